@@ -1,0 +1,75 @@
+// Freeing areas: the four free routines, the release with merging of free
+// neighbours (CMRELS) and the check of an area in use (CMCHEK).
+#include <string_view>
+
+#include "datamgr/cmsteps.h"
+#include "datamgr/coremem.h"
+#include "datamgr/errreport.h"
+#include "datamgr/textutil.h"
+#include "datamgr/usercall.h"
+#include "datamgr/workarray.h"
+
+namespace datamgr {
+
+namespace {
+
+// Frees the area of handle h for public routine name; double handles count word pairs.
+void freearea(std::string_view name, bool dbl, int32_t& h) {
+  USERCALLNAME.CM = name;
+  CMRELS((dbl ? DBLTOWORDS(h) : h) - 2);
+  h = kCmFreedHandle;
+}
+
+}  // namespace
+
+void CMFREI(int32_t& h) { freearea("CMFREI", false, h); }
+void CMFRES(int32_t& h) { freearea("CMFRES", false, h); }
+void CMFRER(int32_t& h) { freearea("CMFRER", true, h); }
+void CMFRED(int32_t& h) { freearea("CMFRED", true, h); }
+
+void CMRELS(int64_t p) {
+  int64_t l = CMCHEK(p);
+  // The word before the area and the word after it hold a free neighbour's
+  // base; the guard words of a region hold 0 and stop the merge there.
+  const int64_t before = iw(p);
+  if (before != 0) {
+    CMUNLK(before);
+    l += iw(before + kCmLength);
+    p = before;
+  }
+  const int64_t after = iw(p + l + 1);
+  if (after != 0) {
+    CMUNLK(after);
+    l += iw(after + kCmLength);
+  }
+  cmbounds(p, l, p);
+  CMINSF(p, l);
+}
+
+int64_t CMCHEK(int64_t p) {
+  constexpr int32_t kNotRead = -2111111111;
+  int32_t h1 = kNotRead, h2 = kNotRead, t1 = kNotRead, t2 = kNotRead;
+  // Locate the region before reading any word: a bad handle may point anywhere.
+  for (int k = 0; k < CMCONTROL.count; ++k) {
+    if (CMCONTROL.first[k] <= p && p + 2 <= CMCONTROL.last[k]) {
+      h1 = iw(p + 1);
+      h2 = iw(p + kCmLength);
+      // Areas have even bases and even lengths of at least 10 words.
+      if (p % 2 == 0 && h1 == 0 && h2 >= kCmMinArea && h2 % 2 == 0 &&
+          p + h2 <= CMCONTROL.last[k]) {
+        t1 = iw(p + h2 - 1);
+        t2 = iw(p + h2);
+        if (t1 == h2 && t2 == 0) return h2;
+      }
+      break;
+    }
+  }
+  ERRVALUE("POINTER", cmentry(p));
+  ERRVALUE("H1 (0)", h1);
+  ERRVALUE("H2 (LEN)", h2);
+  ERRVALUE("T1 (LEN)", t1);
+  ERRVALUE("T2 (0)", t2);
+  ERRREPORT("CM", "CMCHEK", USERCALLNAME.CM, "BAD STARTING ADDRESS POINTER");
+}
+
+}  // namespace datamgr

@@ -1,0 +1,100 @@
+// Getting areas: the four get routines, the request (CMGET) and the search
+// of the free-area tree (CMSRCH).
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "datamgr/cmsteps.h"
+#include "datamgr/coremem.h"
+#include "datamgr/errreport.h"
+#include "datamgr/textutil.h"
+#include "datamgr/usercall.h"
+#include "datamgr/workarray.h"
+
+namespace datamgr {
+
+namespace {
+
+enum class Elem { integer, single, dbl };
+
+// Gets an area of n elements of one type for public routine name.
+int32_t getarea(std::string_view name, Elem type, int32_t n, int32_t option) {
+  USERCALLNAME.CM = name;
+  if (n <= 0) return 0;
+  const int64_t words = (type == Elem::dbl ? DBLTOWORDS(n) : n) + 4;
+  const bool quiet = option % 100 - option % 10 != 0;
+  const int64_t p = CMGET(words, quiet);
+  if (p == 0) return 0;
+  // The elements start at word p + 3 and lie in one region.
+  int32_t* const first = &iw(p + 3);
+  const int fill = option % 10;
+  if (fill == 1) {
+    std::fill_n(first, words - 4, 0);
+  } else if (fill == 2) {
+    switch (type) {
+      case Elem::integer:
+        std::fill_n(first, n, kCmMissingInt);
+        break;
+      case Elem::single:
+        std::fill_n(first, n, std::bit_cast<int32_t>(kCmMissingSingle));
+        break;
+      case Elem::dbl:
+        for (int64_t i = 0; i < n; ++i) {
+          std::memcpy(first + 2 * i, &kCmMissingDouble, sizeof kCmMissingDouble);
+        }
+        break;
+    }
+  }
+  return static_cast<int32_t>(type == Elem::dbl ? WORDSTODBL(p + 2) : p + 2);
+}
+
+}  // namespace
+
+int32_t ICMGTI(int32_t n, int32_t option) { return getarea("ICMGTI", Elem::integer, n, option); }
+int32_t ICMGTS(int32_t n, int32_t option) { return getarea("ICMGTS", Elem::single, n, option); }
+int32_t ICMGTR(int32_t n, int32_t option) { return getarea("ICMGTR", Elem::dbl, n, option); }
+int32_t ICMGTD(int32_t n, int32_t option) { return getarea("ICMGTD", Elem::dbl, n, option); }
+
+int64_t CMGET(int64_t words, bool quiet) {
+  const int64_t r = std::max(kCmMinArea, 2 * ((words + 1) / 2));
+  int64_t p = CMSRCH(r);
+  if (p != 0) return p;
+  if (CMCONTROL.count < kCmMaxRegions &&
+      CMXTND(std::max<int64_t>(CMCONTROL.extension, CMCONTROL.margin + r))) {
+    p = CMSRCH(r);
+    if (p != 0) return p;
+  }
+  if (quiet) return 0;
+  ERRVALUE("REQUEST", cmentry(r));
+  ERRVALUE("AVAIL", 0);
+  ERRREPORT("CM", "CMGET", USERCALLNAME.CM, "INSUFFICIENT STORAGE AVAILABLE FOR GET");
+}
+
+int64_t CMSRCH(int64_t r) {
+  int64_t x = iw(kCmAnchor + kCmRight);
+  if (x == 0) return 0;
+  for (;;) {
+    const int64_t lx = iw(x + kCmLength);
+    if (lx == r) break;
+    if (lx > r) {
+      // One level down only: a good fit, not the best one.
+      const int64_t left = iw(x + kCmLeft);
+      if (left != 0 && iw(left + kCmLength) >= r) x = left;
+      break;
+    }
+    x = iw(x + kCmRight);
+    if (x == 0) return 0;
+  }
+  CMUNLK(x);
+  int64_t l = iw(x + kCmLength);
+  if (l > r + 10) {
+    cmbounds(x + r, l - r, x + r);
+    CMINSF(x + r, l - r);
+    l = r;
+  }
+  cmbounds(x, l, 0);
+  return x;
+}
+
+}  // namespace datamgr

@@ -1,0 +1,60 @@
+// Issuing numbered messages: ISSUEMSG, MSGABORT and the emission of the lines.
+#include <string>
+
+#include "datamgr/errreport.h"
+#include "datamgr/messages.h"
+#include "datamgr/textutil.h"
+
+namespace datamgr {
+
+namespace {
+
+// The DU1 macro shows this text; nothing sets another.
+void set_du1() { MSGSTATE.du1 = "$MACRO ERROR$"; }
+
+}  // namespace
+
+void ISSUEMSG(int32_t n) {
+  auto& st = MSGSTATE;
+  set_du1();
+  MSGFETCH(n);
+  // A hidden warning is not counted, and its arguments stay for the next message.
+  if (st.severity == 2 && st.warning == 0) return;
+  switch (st.severity) {
+    case 1: ++st.mcount; break;
+    case 2: ++st.wcount; break;
+    case 3: ++st.ecount; break;
+    case 4: ++st.acount; break;
+    default: break;
+  }
+  MSGWRAP();
+  MSGEMIT();
+  msgargs_reset(MSGARGS, false);
+}
+
+void MSGABORT(int32_t n, std::string_view caller) {
+  if (TRIMLEN(caller) > 0) {
+    FText<20> called;
+    called = std::string("- CALLED FROM ").append(caller);
+    MSGARGS.line = called.sv();
+  }
+  set_du1();
+  MSGFETCH(n);
+  MSGWRAP();
+  MSGEMIT();  // a severity-4 message stops the run here
+  ABORTECHO();
+  RUNSTOP(5);
+}
+
+void MSGEMIT() {
+  auto& st = MSGSTATE;
+  if (st.severity != 4) {
+    MSGLINEHOOK(st.nlines, st.lines, kMsgLineWidth, 0);
+    return;
+  }
+  MSGLINEHOOK(st.nlines, st.lines, kMsgLineWidth, FATALDEST());
+  ABORTECHO();
+  RUNSTOP(5);
+}
+
+}  // namespace datamgr

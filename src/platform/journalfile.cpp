@@ -1,0 +1,127 @@
+#include "platform/journalfile.h"
+
+#include <array>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kMagic = "DBJRNL01";
+constexpr uint64_t kMaxFiles = 64;  // a header naming more is not a journal's
+
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}();
+
+// CRC-32 (the zip polynomial) of data, continuing from crc.
+uint32_t crc32(std::span<const std::byte> data, uint32_t crc = 0) {
+  crc = ~crc;
+  for (const std::byte b : data) crc = kCrcTable[(crc ^ static_cast<uint32_t>(b)) & 0xFFu] ^ (crc >> 8);
+  return ~crc;
+}
+
+void put(std::vector<std::byte>& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::byte>(value >> (8 * i)));
+}
+
+void put_bytes(std::vector<std::byte>& out, std::span<const std::byte> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Reads little-endian integers from a journal image; the caller checks has().
+struct Reader {
+  std::span<const std::byte> data;
+  std::size_t pos = 0;
+  bool has(uint64_t n) const { return data.size() - pos >= n; }
+  uint64_t get(int bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<uint64_t>(data[pos + i]) << (8 * i);
+    pos += static_cast<std::size_t>(bytes);
+    return value;
+  }
+};
+
+// Reads the entries that follow a valid header, up to the first incomplete,
+// inconsistent or failing one.
+void read_entries(Reader& r, uint32_t seed, JournalImage& j) {
+  while (true) {
+    const std::size_t start = r.pos;
+    if (!r.has(4 + 8 + 8 + 8)) return;
+    const uint64_t file = r.get(4);
+    const uint64_t length = r.get(8);
+    const uint64_t record = r.get(8);
+    const uint64_t count = r.get(8);
+    if (file >= j.names.size() || length == 0 || record == 0 || count == 0 || count > length) return;
+    const auto size = static_cast<uint64_t>(j.sizes[file]);
+    if (record - 1 > size / length || !r.has(count + 4)) return;  // saved bytes start inside the file
+    const std::span<const std::byte> bytes = r.data.subspan(r.pos, count);
+    r.pos += count;
+    const uint32_t crc = crc32(r.data.subspan(start, r.pos - start), seed);
+    if (r.get(4) != crc) return;
+    j.entries.push_back({file, static_cast<int64_t>((record - 1) * length), bytes});
+  }
+}
+
+}  // namespace
+
+std::vector<std::byte> journal_header(std::span<const std::string> names, std::span<const int64_t> sizes,
+                                      uint32_t& seed) {
+  std::vector<std::byte> out;
+  put_bytes(out, std::as_bytes(std::span(kMagic)));
+  put(out, names.size(), 4);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    put(out, names[i].size(), 4);
+    put_bytes(out, std::as_bytes(std::span(names[i])));
+    put(out, static_cast<uint64_t>(sizes[i]), 8);
+  }
+  seed = crc32(out);
+  put(out, seed, 4);
+  return out;
+}
+
+std::vector<std::byte> journal_entry(std::size_t file, int64_t record_bytes, int64_t record,
+                                     std::span<const std::byte> original, uint32_t seed) {
+  std::vector<std::byte> out;
+  put(out, file, 4);
+  put(out, static_cast<uint64_t>(record_bytes), 8);
+  put(out, static_cast<uint64_t>(record), 8);
+  put(out, original.size(), 8);
+  put_bytes(out, original);
+  put(out, crc32(out, seed), 4);
+  return out;
+}
+
+JournalImage read_journal(std::span<const std::byte> image) {
+  JournalImage j;
+  Reader r{image};
+  if (!r.has(kMagic.size() + 4)) return j;
+  for (const char c : kMagic) {
+    if (r.get(1) != static_cast<unsigned char>(c)) return j;
+  }
+  const uint64_t nfiles = r.get(4);
+  if (nfiles == 0 || nfiles > kMaxFiles) return j;
+  for (uint64_t i = 0; i < nfiles; ++i) {
+    if (!r.has(4)) return j;
+    const uint64_t length = r.get(4);
+    if (!r.has(length + 8)) return j;
+    const auto* text = reinterpret_cast<const char*>(image.data() + r.pos);
+    j.names.emplace_back(text, static_cast<std::size_t>(length));
+    r.pos += static_cast<std::size_t>(length);
+    j.sizes.push_back(static_cast<int64_t>(r.get(8)));
+    if (j.sizes.back() < 0) return j;
+  }
+  const uint32_t seed = crc32(image.first(r.pos));
+  if (!r.has(4) || r.get(4) != seed) return j;
+  j.valid = true;
+  read_entries(r, seed, j);
+  return j;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Run-control words restored with the problem data, and the problem option
+// words of the settings block that other subsystems read.
+#pragma once
+
+#include <cstdint>
+
+namespace simdb {
+
+// RUNSWITCHES: 100 words counted from 1 (debug, print and timing levels),
+// followed by the message output option whose last digit selects where a
+// fatal report is routed.
+struct RunSwitches {
+  int32_t word[100];
+  int32_t output_option;
+};
+inline RunSwitches RUNSWITCHES{};
+inline int32_t& runswitch(int k) { return RUNSWITCHES.word[k - 1]; }
+
+inline constexpr int kTimingLevelWord = 27;  // above 0: timed routines count calls
+inline constexpr int kElapsedTimeWord = 29;  // above 0: timed routines add seconds
+
+// Problem option words of the settings block.
+struct ProbOptions {
+  int32_t report_page;    // report page option
+  int32_t addon_package;  // 1: the add-on package is in use
+  int32_t petroleum;      // petroleum option of the property codes
+};
+inline ProbOptions PROBOPTIONS{};
+
+}  // namespace simdb
