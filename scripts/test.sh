@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Builds the library, the client, the tests and the benchmarks, then runs every test.
+# Builds the library, the client, the tests and the benchmarks and runs every
+# test; then builds and runs the whole test suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+asan=${ASAN_BUILD_DIR:-$build-asan}
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMEVLON_SANITIZE=ON -DMEVLON_BENCH=OFF >/dev/null
+cmake --build "$asan" -j "$(nproc)"
+(cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$(nproc)" --timeout 900)
