@@ -15,8 +15,8 @@
  * exit status 15 after writing an abort report to standard error (and to the
  * report file when one is open).
  *
- * The exports arrive with the access interface; this version of the header
- * declares none yet.
+ * The exports are declared here as the access interface grows; this version
+ * declares PAUOM1.
  */
 #ifndef MEVLON511_H
 #define MEVLON511_H
@@ -27,6 +27,13 @@ extern "C" {
 
 /* Version of this library, "5.11". */
 const char* mevlon511_version(void);
+
+/* The unit label of a dimension code as PADATR returns it (option x 1000 +
+ * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
+ * label receives the 30-character blank-padded label, cut to label_len.
+ * *error: 0, or 1 for code 0, a null argument, a negative length or a
+ * length below 30 (what fits is still written). */
+void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 #ifdef __cplusplus
 }

@@ -7,8 +7,11 @@
 namespace simdb {
 
 // RUNSWITCHES: 100 words counted from 1 (debug, print and timing levels),
-// followed by the message output option whose last digit selects where a
-// fatal report is routed.
+// the last 100 of the 200 words of the problem record "GDP" (GDPCOPY fills
+// them at every open; the reset before an open sets them to 0), followed by
+// the message output option whose last digit selects where a fatal report
+// is routed. Which stored word carries the output option is not known, so
+// no restore sets it and it stays 0.
 struct RunSwitches {
   int32_t word[100];
   int32_t output_option;

@@ -1,0 +1,7 @@
+#include "addons/openinithook.h"
+
+namespace addons {
+
+void OPENINITHOOK() {}
+
+}  // namespace addons

@@ -1,0 +1,29 @@
+// CFLASHCTL: the flash-call control words of the flash driver, integers
+// counted from 1, shared by the flash driver and the flash algorithms.
+// Word 11 is the balance-adjusted word of the split evaluation; word 13 the
+// save switch (above 0: the T-P flash saves its state in the area of word
+// 14 and sets the word to 1; 2 asks the next flash to start from the saved
+// state); word 14 the handle of the save area (doubles: element 1 T, 4 P,
+// 7 to 10 the hydrocarbon-liquid, free-water, total-liquid and vapour
+// fractions, 10 + i the K-value of component i).
+#pragma once
+
+#include <cstdint>
+
+namespace flashdrv {
+
+inline constexpr int kCflWords = 16;
+inline constexpr int kCflBalance = 11;
+inline constexpr int kCflSaveSwitch = 13;
+inline constexpr int kCflSaveArea = 14;
+
+struct CFlashCtl {
+  int32_t word[kCflWords];
+};
+inline CFlashCtl CFLASHCTL{};
+inline int32_t& cflashctl(int k) { return CFLASHCTL.word[k - 1]; }
+
+// The open-time values: words 3, 9, 13 and 14 0.
+void CFLASHCTLRESET();
+
+}  // namespace flashdrv

@@ -1,0 +1,7 @@
+#include "kvalfug/klocalsw.h"
+
+namespace kvalfug {
+
+void KLOCALCLEAR() { KLOCALSW = KLocalSw{}; }
+
+}  // namespace kvalfug

@@ -1,0 +1,10 @@
+#include "kvalfug/vllectl.h"
+
+namespace kvalfug {
+
+void VLLECTLRESET() {
+  vllectl(kVllFugacity) = 0;
+  vllectl(kVllIhvlle) = 0;
+}
+
+}  // namespace kvalfug

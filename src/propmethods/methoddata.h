@@ -1,0 +1,32 @@
+// METHODDATA: the method-data control record of the property layer,
+// rewritten by every method-data loader call, with the pseudo-root words of
+// the equation-of-state roots between its parameter words and its data
+// words. Settings block A of the database is read into it from its ninth
+// word (idatabase) on.
+#pragma once
+
+#include <cstdint>
+
+namespace propmethods {
+
+struct MethodData {
+  int32_t paramoffset;  // parameter offset of the property position
+  int32_t paramcount;   // its parameter count
+  int32_t iseudl;       // 0: the liquid was solved at a pseudo root
+  int32_t iseudv;       // 0: the vapour was solved at a pseudo root
+  int32_t iseudi;       // pseudo-root switch of the fugacity routines
+  int32_t iseudp;       // pseudo-root switch passed to the equation-of-state kernels
+  int32_t mdmark;       // marked-component word
+  int32_t iscratch;     // word index of the scratch area
+  int32_t rparam;       // real handle of the position's parameter area
+  int32_t idatabase;    // INTEGER sector 1 of the method-data block: handle,
+  int32_t idatalen;     //   length in words
+  int32_t rdatabase;    // REAL sector 1: handle,
+  int32_t rdatalen;     //   length in values
+};
+inline MethodData METHODDATA{};
+
+// The open-time values of the pseudo-root words: the first three 0, the fourth 1.
+void PSEUDOROOTRESET();
+
+}  // namespace propmethods

@@ -1,0 +1,56 @@
+#include "simdb/recproblem.h"
+
+#include "simdb/recslots.h"
+#include "simdb/vscurrent.h"
+
+namespace simdb {
+
+void NCRESTORE(std::span<int32_t> mb, int32_t option) {
+  recread(mb, "NC", NCREC);
+  ixopen(kNcIndex, NCREC.h.index, NCREC.p(1));
+  scopen(kNcSlots, option, NCREC.h.slots);
+  VSCURRENT.number = 0;
+}
+
+void NCSAVE(std::span<int32_t> mb) {
+  NCSLOTSAVE();
+  ixsave(NCREC.h.index, NCREC.p(1));
+  scdrop(NCREC.h.slots);
+  recwrite(mb, "NC", NCREC);
+}
+
+void NCCLEAR() {
+  ixdrop(NCREC.h.index);
+  scdrop(NCREC.h.slots);
+}
+
+void PRRESTORE(std::span<int32_t> mb, int32_t /*option*/) {
+  recread(mb, "PR", PRREC);
+  ixopen(kPrIndex, PRREC.h.index, PRREC.p(1));
+  sbopen(PRREC.p(2), PRREC.h.block);
+}
+
+void PRSAVE(std::span<int32_t> mb) {
+  ixsave(PRREC.h.index, PRREC.p(1));
+  sbsave(PRREC.h.block, PRREC.p(2));
+  recwrite(mb, "PR", PRREC);
+}
+
+void PRCLEAR() {
+  ixdrop(PRREC.h.index);
+  sbdrop(PRREC.h.block);
+}
+
+void RGRESTORE(std::span<int32_t> mb, int32_t /*option*/) {
+  recread(mb, "RG", RGREC);
+  ixopen(kRgIndex, RGREC.h.index[0], RGREC.p(1));
+  ixopen(kRgIndex, RGREC.h.index[1], RGREC.p(2));
+}
+
+void RGSAVE(std::span<int32_t> mb) {
+  ixsave(RGREC.h.index[0], RGREC.p(1));
+  ixsave(RGREC.h.index[1], RGREC.p(2));
+  recwrite(mb, "RG", RGREC);
+}
+
+}  // namespace simdb

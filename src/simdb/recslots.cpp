@@ -1,0 +1,43 @@
+#include "simdb/recslots.h"
+
+#include "datamgr/fbindex.h"
+#include "datamgr/fixedtext.h"
+#include "datamgr/sbio.h"
+#include "datamgr/slotctl.h"
+#include "simdb/reccase.h"
+#include "simdb/reccomp.h"
+#include "simdb/recproblem.h"
+#include "simdb/recsr.h"
+#include "simdb/recun.h"
+
+namespace simdb {
+
+void slotsave(const SlotCtl& sc, int32_t ctl, int32_t ndata) {
+  for (int32_t s = 1; s <= sc.nslots; ++s) {
+    int32_t entity = 0, length = 0, area = 0, level = 0, write = 0, hierarchy = 0;
+    datamgr::SCGET(sc.handle, s, entity, length, area, level, write, hierarchy);
+    if (entity <= 0 || write != 1) continue;
+    datamgr::FText<24> key;
+    datamgr::BLOCKPTR p;
+    int32_t data[4] = {0, 0, 0, 0}, status = 0;
+    datamgr::FBINUM(datamgr::kFbiGet, ctl, entity, key.sp(), p, std::span<int32_t>(data, ndata), status);
+    // An entity whose index entry is gone has nowhere to go.
+    if (status == 0) {
+      int32_t moved = 0;
+      datamgr::SBWTC(area, p, moved);
+      datamgr::FBINUM(datamgr::kFbiPut, ctl, entity, key.sp(), p, std::span<int32_t>(data, ndata), status);
+    }
+    datamgr::SCSET(sc.handle, s, "WRITE", "STORE", 0);
+  }
+}
+
+void NCSLOTSAVE() { slotsave(NCREC.h.slots, NCREC.h.index, 1); }
+void VSSLOTSAVE() { slotsave(VSREC.h.slots, VSREC.h.index, 1); }
+void SRSLOTSAVE() { slotsave(SRREC.h.main, SRREC.h.index, 1); }
+void UNSLOTSAVE() { slotsave(UNREC.h.slots, UNREC.h.index, 2); }
+void RXSLOTSAVE() { slotsave(RXREC.h.slots, RXREC.h.index, 4); }
+void LPSLOTSAVE() { slotsave(LPREC.h.slots, LPREC.h.index, 1); }
+void COSLOTSAVE1() { slotsave(COREC.h.slots[0], COREC.h.index[0], 3); }
+void COSLOTSAVE2() { slotsave(COREC.h.slots[1], COREC.h.index[1], 3); }
+
+}  // namespace simdb

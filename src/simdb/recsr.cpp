@@ -1,0 +1,29 @@
+#include "simdb/recsr.h"
+
+#include "simdb/recslots.h"
+#include "simdb/srcurrent.h"
+
+namespace simdb {
+
+void SRRESTORE(std::span<int32_t> mb, int32_t option) {
+  recread(mb, "SR", SRREC);
+  ixopen(kSrIndex, SRREC.h.index, SRREC.p(1));
+  scopen(kSrMainSlots, option, SRREC.h.main);
+  for (SlotCtl& sc : SRREC.h.sub) scopen(kSrSubSlots, option, sc);
+  srcurrent(1).number = 0;
+  srcurrent(2).number = 0;
+}
+
+void SRSAVE(std::span<int32_t> mb) {
+  SRSLOTSAVE();
+  ixsave(SRREC.h.index, SRREC.p(1));
+  scdrop(SRREC.h.main);
+  recwrite(mb, "SR", SRREC);
+}
+
+void SRCLEAR() {
+  ixdrop(SRREC.h.index);
+  scdrop(SRREC.h.main);
+}
+
+}  // namespace simdb
