@@ -58,6 +58,9 @@ struct RptState {
   // Texts of the page heading block.
   FText<12> project, problem;
   FText<12> right[3];  // the three right-hand fields
+  // The problem's report headings from its settings (32 and 80 characters).
+  FText<32> setheading32;
+  FText<80> setheading80;
 
   // Pending heading changes, each with its "changed" word.
   FText<40> newheading;

@@ -10,20 +10,21 @@ void SRRESTORE(std::span<int32_t> mb, int32_t option) {
   ixopen(kSrIndex, SRREC.h.index, SRREC.p(1));
   scopen(kSrMainSlots, option, SRREC.h.main);
   for (SlotCtl& sc : SRREC.h.sub) scopen(kSrSubSlots, option, sc);
-  srcurrent(1).number = 0;
-  srcurrent(2).number = 0;
+  srcurclear();
 }
 
 void SRSAVE(std::span<int32_t> mb) {
   SRSLOTSAVE();
   ixsave(SRREC.h.index, SRREC.p(1));
   scdrop(SRREC.h.main);
+  srcurclear();
   recwrite(mb, "SR", SRREC);
 }
 
 void SRCLEAR() {
   ixdrop(SRREC.h.index);
   scdrop(SRREC.h.main);
+  srcurclear();
 }
 
 }  // namespace simdb

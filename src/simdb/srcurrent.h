@@ -22,4 +22,11 @@ inline SrCurrent SRCURRENT{};
 // The set of hierarchy h (1 or 2).
 inline SrCurrentSet& srcurrent(int h) { return SRCURRENT.set[h - 1]; }
 
+// No current stream of either hierarchy: when the main records leave core
+// with the slot control that held them.
+inline void srcurclear() {
+  srcurrent(1).number = 0;
+  srcurrent(2).number = 0;
+}
+
 }  // namespace simdb

@@ -1,0 +1,44 @@
+// XPCURRENT: the correlation-data block of one (data type, set) that XPFIND
+// brought into core last: the positions of its INTEGER sectors 1 (header),
+// 2 (component list) and 3 (entries) and of its REAL sector 1 (the
+// per-component records), and header words 2, 3, 4 and 6. The block lies
+// in the correlation-data area, a real core area that grows to the longest
+// block read (handle 2111111111: none yet). The open forgets the area and
+// the (type, set) last found (XPFINDRESET).
+#pragma once
+
+#include <cstdint>
+
+#include "datamgr/coremem.h"
+
+namespace propmethods {
+
+struct XpCurrent {
+  int32_t int1, int2, int3, real1;  // sector positions
+  int32_t listlen;   // L, the length of the component list
+  int32_t entries;   // M, the number of entries
+  int32_t width;     // W, the words of an entry
+  int32_t coefoff;   // K, the offset of the coefficients in a component's record
+  int32_t type, set; // the pair last found; 0: none
+  int32_t area = datamgr::kCmFreedHandle;  // correlation-data area (real handle)
+  int32_t areasize;                        // its size in doubles
+};
+inline XpCurrent XPCURRENT{};
+
+// The problem switch word of XPSETNUMBER: 1 stores data types 110, 211,
+// 903, 1001 and 1231 under the loaded set number + 1. No stored record
+// carries it, so it stays 0 unless a caller sets it.
+inline int32_t XPSETSWITCH = 0;
+
+// The directory key of the correlation data of a data type and set.
+constexpr int64_t xpkey(int32_t type, int32_t set) { return int64_t{type} * 1000000 + set; }
+
+// Forgets the pair last found and the area (core memory was started anew).
+inline void XPFINDRESET() {
+  XPCURRENT.type = 0;
+  XPCURRENT.set = 0;
+  XPCURRENT.area = datamgr::kCmFreedHandle;
+  XPCURRENT.areasize = 0;
+}
+
+}  // namespace propmethods

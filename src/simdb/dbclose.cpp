@@ -1,0 +1,61 @@
+#include "datamgr/dmrecords.h"
+#include "datamgr/fbflat.h"
+#include "datamgr/fbindex.h"
+#include "datamgr/fiattach.h"
+#include "datamgr/masterblock.h"
+#include "simdb/dbopen.h"
+#include "simdb/dbstate.h"
+#include "simdb/recbp.h"
+#include "simdb/reccomp.h"
+#include "simdb/recglobals.h"
+#include "simdb/recgom.h"
+#include "simdb/recproblem.h"
+#include "simdb/recth.h"
+
+namespace simdb {
+
+void DBCLOSE(int32_t detach) {
+  using namespace datamgr;
+  auto& s = DBSTATE;
+  if (dbreadonly(s.mode)) {
+    DM2CLEAR();
+    BPCLEAR();
+    COCLEAR();
+    NCCLEAR();
+    PRCLEAR();
+    THCLEAR();
+    FBICLR(s.caseindex);
+  } else {
+    CASESAVE();
+    int32_t entry = 0, status = 0;
+    BLOCKPTR old;
+    MBGET(s.mb, "OLD", entry, old);
+    FBSHRT(2, old, {kOldWords, OLDPROBLEM.word, 0, {}, 0, {}, 0, {}}, status);
+    MBPUT(s.mb, "OLD", entry, old);
+    GOMSAVE(s.mb);
+    DM2SAVE(s.mb);
+    THSAVE(s.mb);
+    BPSAVE(s.mb);
+    COSAVE(s.mb);
+    NCSAVE(s.mb);
+    PRSAVE(s.mb);
+    RGSAVE(s.mb);
+    GCLSAVE(s.mb);
+    GDBSAVE(s.mb);
+    GDPSAVE(s.mb);
+    GPRSAVE(s.mb);
+    GSCSAVE(s.mb);
+    GTISAVE(s.mb);
+    GTOSAVE(s.mb);
+    GLOBALSAVE(s.mb, kGlobalWords, s.global);
+    FBIEND(s.caseindex, s.caseindexptr);
+    FBSHRT(2, s.caserec, {0, {}, 0, {}, 1, std::span(&s.caseindexptr, 1), 0, {}}, status);
+    MBPUT(s.mb, "CASE", s.caseentry, s.caserec);
+    dbmasterwrite(s.seq, s.mb, s.mbptr);
+  }
+  FIDTCH(s.seq, detach);
+  dbcommit();
+  DBSCRATCHDEL();
+}
+
+}  // namespace simdb

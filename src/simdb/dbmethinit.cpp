@@ -1,0 +1,62 @@
+#include "addons/useraddcom.h"
+#include "datamgr/fbindex.h"
+#include "datamgr/fixedtext.h"
+#include "datamgr/workarray.h"
+#include "propmethods/compoverride.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methodset.h"
+#include "propmethods/methsets.h"
+#include "simdb/postopen.h"
+#include "simdb/recth.h"
+#include "simdb/workhead.h"
+
+namespace simdb {
+
+namespace {
+
+using propmethods::THSETHEAD;
+
+void select(int32_t set) {
+  int32_t hundreds = 0, thousands = 0, tenthousands = 0, four = 0;
+  propmethods::THSETSELECT(hundreds, thousands, tenthousands, four, set);
+}
+
+// A set whose K-value method is user-added: its K-value option word takes
+// the set-up answer of the user routine (IUSTAT, whose three digits become
+// the hundreds, thousands and ten-thousands digits), the free-water digit
+// and the units digit 2; the set block is written back and its index entry
+// updated.
+void usersetup(int32_t k) {
+  auto& h = THSETHEAD;
+  if (propmethods::setoption(5) == 1) h.fwpos = 0;
+  propmethods::optlist(propmethods::kPosKValue) =
+      addons::USERADDCOM.iustat * 100 + (h.fwpos > 0 ? 100000 : 0) + 2;
+  datamgr::FText<12> name;
+  datamgr::BLOCKPTR p{};
+  int32_t state[1] = {0}, status = 0;
+  datamgr::FBINUM(datamgr::kFbiGet, THREC.h.setindex, k, name.sp(), p, state, status);
+  if (status != 0) datamgr::SBDPCLR(p);
+  propmethods::THSETBLOCKS(2, h.setblocklength, h.setblockhandle, p, status);
+  datamgr::FBINUM(datamgr::kFbiPut, THREC.h.setindex, k, name.sp(), p, state, status);
+}
+
+}  // namespace
+
+void DBMETHINIT() {
+  auto& h = THSETHEAD;
+  h.loadedset = -1;
+  propmethods::MDCACHEKEY = {0, 0};
+  // The component record has just been restored: COMPDIR is the database's own.
+  propmethods::COMPOVERRIDE.active = 0;
+  h.defaultset = WORKHEAD.thint2 == kUnset ? 0 : datamgr::iw(int64_t{WORKHEAD.thint2} + 6);
+  select(h.defaultset);
+
+  for (int32_t k = 1; k <= thsethighest(); ++k) {
+    if (thsetstate(k) != 2) continue;
+    select(k);
+    const int32_t code = propmethods::methlist(propmethods::kPosKValue);
+    if (code >= 901 && code <= 915) usersetup(k);
+  }
+}
+
+}  // namespace simdb

@@ -1,0 +1,75 @@
+#include "simdb/entslot.h"
+
+#include "datamgr/errreport.h"
+#include "datamgr/fbindex.h"
+#include "datamgr/sbio.h"
+#include "datamgr/sbtables.h"
+#include "datamgr/slotctl.h"
+#include "simdb/recdesc.h"
+
+namespace simdb {
+
+using datamgr::BLOCKPTR;
+
+bool entget(int32_t ctl, int32_t n, std::span<char> key, BLOCKPTR& p, std::span<int32_t> data) {
+  if (n <= 0 || ctl == kUnset || ctl == 0) return false;
+  int32_t status = 0;
+  datamgr::FBINUM(datamgr::kFbiGet, ctl, n, key, p, data, status);
+  return status == 0;
+}
+
+int32_t entheld(const SlotCtl& sc, int32_t n) {
+  if (n <= 0 || sc.handle == kUnset || sc.handle == 0) return 0;
+  int32_t slot = 0, area = 0;
+  datamgr::SCLOC(n, sc.handle, slot, area);
+  return slot;
+}
+
+void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area,
+             int32_t& status) {
+  for (;;) {
+    datamgr::SCFIND(n, length, hierarchy, m.slots.handle, slot, area, status);
+    if (slot == 0) datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
+    if (status <= 0) break;
+    // Entity `status` leaves the slot with its record modified: write it
+    // back. An entity whose entry is gone has nowhere to go.
+    datamgr::FText<kEntityMaxKey> key;
+    BLOCKPTR p;
+    int32_t data[kEntityMaxData] = {0, 0, 0, 0};
+    const std::span<int32_t> words(data, static_cast<std::size_t>(m.ndata));
+    if (entget(m.index, status, key.sp(), p, words)) {
+      int32_t moved = 0, put = 0;
+      datamgr::SBWTC(area, p, moved);
+      datamgr::FBINUM(datamgr::kFbiPut, m.index, status, key.sp(), p, words, put);
+    }
+  }
+  m.forget(n);
+}
+
+int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode) {
+  const int32_t level = mode % 10;
+  const int32_t write = 1 - mode / 10;
+  datamgr::FText<kEntityMaxKey> key;
+  BLOCKPTR p;
+  int32_t data[kEntityMaxData] = {0, 0, 0, 0};
+  const bool found = entget(m.index, n, key.sp(), p, std::span<int32_t>(data, static_cast<std::size_t>(m.ndata)));
+  if (!found || data[0] <= 1) {
+    datamgr::ERRVALUE(m.label, n);
+    datamgr::ERRVALUE("STATUS", found ? data[0] : 0);
+    datamgr::ERRREPORT(m.facility, m.stupname, m.usercall.sv(), m.bad);
+  }
+  int32_t length = p(4), slot = 0, area = 0, status = 0;
+  m.slot(n, hierarchy, length, slot, area, status);
+  if (status == -1) {
+    int32_t read = 0;
+    datamgr::SBRDC(length, area, p, read);
+  } else {
+    datamgr::SBSETC(area);
+  }
+  if (m.follow != nullptr) m.follow(n);
+  datamgr::SCSET(m.slots.handle, slot, "LEVEL", "INCREASE", level);
+  datamgr::SCSET(m.slots.handle, slot, "WRITE", "INCREASE", write);
+  return area;
+}
+
+}  // namespace simdb

@@ -1,0 +1,134 @@
+// Creating and deleting streams.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "datamgr/fbindex.h"
+#include "datamgr/sbio.h"
+#include "datamgr/slotctl.h"
+#include "datamgr/usercall.h"
+#include "datamgr/workarray.h"
+#include "simdb/recsr.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+#include "simdb/srsub.h"
+
+namespace simdb {
+
+namespace {
+
+// The next generated name: " S" and the name counter right-justified in six
+// characters, the leading blank made "$" for a temporary name, every blank
+// removed; counter values whose name exists are passed over.
+datamgr::FText<12> srnewname(bool temporary) {
+  int32_t& counter = SRREC.ints[0];
+  for (;;) {
+    counter = counter >= INT32_MAX ? 1 : counter + 1;
+    char field[16];
+    std::snprintf(field, sizeof field, " S%6d", counter);
+    if (temporary) field[0] = '$';
+    std::string_view text(field);
+    datamgr::FText<12> name;
+    std::size_t n = 0;
+    for (char c : text) {
+      if (c != ' ' && n < name.size()) name.c[n++] = c;
+    }
+    if (ISRNO(name) == 0) return name;
+  }
+}
+
+// The initial values of a new main record, the current block in set's area.
+void srinitial(const SrCurrentSet& set) {
+  for (int k = 1; k <= 46; ++k) datamgr::iw(int64_t{set.int1} + k) = 0;
+  datamgr::iw(int64_t{set.int1} + 19) = kIntMissing;
+  datamgr::iw(int64_t{set.int1} + 20) = kIntMissing;
+  for (int k = 1; k <= 95; ++k) datamgr::set_dw(int64_t{set.real[0]} + k, kRealMissing);
+  datamgr::set_dw(int64_t{set.real[0]} + 31, 0.0);
+  datamgr::set_dw(int64_t{set.real[0]} + 35, 0.0);
+  const int32_t nc = datamgr::sbcount(datamgr::kSbReal, 2);
+  for (int k = 1; k <= nc; ++k) datamgr::set_dw(int64_t{set.real[1]} + k, kRealMissing);
+}
+
+}  // namespace
+
+void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& status) {
+  datamgr::USERCALLNAME.SR = "SRCREA";
+  datamgr::FText<12> id(name.substr(0, 12));
+  const bool dollar = id == "$";
+  if (id == "" || dollar) id = srnewname(kind == kSrTemporary || dollar);
+
+  datamgr::BLOCKPTR p;
+  int32_t data[1] = {0}, found = 0;
+  datamgr::FBINAM(datamgr::kFbiGet, SRREC.h.index, id, 0, stream, p, data, found);
+  const int32_t word = data[0];
+  if (word <= 1) {
+    status = 0;
+  } else if (word == kind) {
+    status = 1;
+  } else {
+    status = 2;
+    return;
+  }
+
+  bool written = false;
+  if (kind != kSrNameOnly) {
+    const int32_t main = SRREC.h.main.handle;
+    int32_t slot = 0, area = 0, st = 0;
+    // A stream without a main record gets a new one, as a new stream does.
+    if (word <= 1 || p(8) == kNone) {
+      int32_t length = 0;
+      SRLAYOUT(1, 0, length, area);
+      SRSLOT(stream, 2, length, slot, area, st);
+      int32_t have = 0, handle = 0, level = 0, write = 0, hier = 0, held = 0;
+      datamgr::SCGET(main, slot, held, have, handle, level, write, hier);
+      SRLAYOUT(2, 0, have, area);
+      SRCURSET(stream, 2, area);
+      srinitial(srcurrent(2));
+      datamgr::SBWTC(area, p, st);
+      written = true;
+    } else {
+      SRSLOT(stream, 2, p(4), slot, area, st);
+      if (st == -1) {
+        int32_t length = p(4);
+        datamgr::SBRDC(length, area, p, st);
+      }
+      SRCURSET(stream, 2, area);
+    }
+    datamgr::SCSET(main, slot, "LEVEL", "INCREASE", 1);
+    datamgr::SCSET(main, slot, "WRITE", "INCREASE", 1);
+  }
+
+  if (kind > word || written) {
+    data[0] = std::max(kind, word);
+    datamgr::FBINUM(datamgr::kFbiPut, SRREC.h.index, stream, id.sp(), p, data, found);
+  }
+}
+
+void SRKILL(int32_t stream) {
+  datamgr::USERCALLNAME.SR = "SRKILL";
+  if (stream <= 0) return;
+  const int32_t main = SRREC.h.main.handle;
+  int32_t slot = 0, area = 0;
+  datamgr::SCLOC(stream, main, slot, area);
+  if (slot != 0) {
+    int32_t held = 0, length = 0, level = 0, write = 0, hier = 0;
+    datamgr::SCGET(main, slot, held, length, area, level, write, hier);
+    // The record in core may name sub-records its stored copy does not.
+    if (write == 1) srwriteback(stream, area);
+    datamgr::SCSET(main, slot, "LEVEL", "STORE", 0);
+    datamgr::SCSET(main, slot, "WRITE", "STORE", 0);
+    datamgr::SCSET(main, slot, "HIER", "STORE", 1);
+  }
+  srcurdrop(stream);
+  for (auto& owners : SRSUBOWNER.stream) {
+    for (int32_t& owner : owners) {
+      if (owner == stream) owner = 0;
+    }
+  }
+  datamgr::FText<12> key;
+  datamgr::BLOCKPTR p;
+  int32_t data[1] = {0}, status = 0;
+  datamgr::FBINUM(datamgr::kFbiDelete, SRREC.h.index, stream, key.sp(), p, data, status);
+}
+
+}  // namespace simdb

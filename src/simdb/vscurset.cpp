@@ -1,0 +1,33 @@
+// The current-entity words VSCURRENT.
+#include "datamgr/sbtables.h"
+#include "simdb/vscurrent.h"
+#include "simdb/vsslot.h"
+
+namespace simdb {
+
+using datamgr::sbpos;
+
+void VSCURSET(int32_t number, int32_t hierarchy) {
+  if (hierarchy != 2) return;
+  VsCurrent& c = VSCURRENT;
+  c.number = number;
+  for (int k = 1; k <= 4; ++k) c.intpos[k - 1] = sbpos(datamgr::kSbInteger, k);
+  c.real1 = sbpos(datamgr::kSbReal, 1);
+  c.system1 = sbpos(datamgr::kSbSystem, 1);
+}
+
+namespace {
+
+// The words describe an entity of the given kind that left its slot of sc.
+void forget(int32_t kind, const SlotCtl& sc, int32_t keep) {
+  VsCurrent& c = VSCURRENT;
+  if (c.kind == kind && c.number > 0 && c.number != keep && entheld(sc, c.number) == 0) c.number = 0;
+}
+
+}  // namespace
+
+void vsforget(int32_t keep) { forget(kVsCurSpec, VSREC.h.slots, keep); }
+
+void ncforget(int32_t keep) { forget(kVsCurItem, NCREC.h.slots, keep); }
+
+}  // namespace simdb

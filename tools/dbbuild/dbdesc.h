@@ -1,0 +1,117 @@
+// The readable description of a database that the builder writes: its
+// files, its components, its problem records and its cases. Read from JSON
+// (see README.md in this folder for the format); every section is optional
+// and keys the builder does not know are ignored, so that descriptions can
+// grow with the builder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dbbuild {
+
+inline constexpr int32_t kDescIntMissing = -2111111111;
+inline constexpr double kDescRealMissing = -1.5e35;
+
+// The arrays of one named record, expanded to the record's sizes: integers
+// 0, reals missing (-1.5e35) and text blank where the description gives
+// nothing.
+struct RecordValues {
+  std::vector<int32_t> ints;
+  std::vector<double> reals;
+  std::string text;
+};
+
+// Sizes of the arrays of a record that the description may give directly.
+struct RecordShape {
+  const char* name;
+  bool problem;  // problem level, else case level
+  int32_t ni, nr, nc;
+};
+// The records whose arrays a description may set under "records"; null for another name.
+const RecordShape* record_shape(const std::string& name, bool problem);
+// A record's arrays at their defaults.
+RecordValues default_values(const RecordShape& shape);
+
+// One component: its id and the constants of the component block, in the
+// library's internal units (K, kPa, m3/kmol, kJ/kmol). Missing constants
+// stay -1.5e35, a missing library number -2111111111.
+struct ComponentDesc {
+  std::string id;
+  int32_t library = kDescIntMissing;
+  double mw = kDescRealMissing, sg = kDescRealMissing, tb = kDescRealMissing, tc = kDescRealMissing,
+         pc = kDescRealMissing, vc = kDescRealMissing, zc = kDescRealMissing, omega = kDescRealMissing,
+         hform = kDescRealMissing, gform = kDescRealMissing;
+};
+
+// The problem settings block ("B"), its companion block "A" and the sizes of
+// the flash work areas.
+struct Settings {
+  double stdtemp = 288.7055555555556;  // K
+  double stdpres = 101.325;            // kPa
+  double petroreal1 = 98.0, petroreal2 = 1.0;
+  std::array<int32_t, 11> petroptions{1, 3, 1, 0, 2, 2, 990000000, 0, 0, 0, 0};
+  std::array<int32_t, 14> flashsizes{5000, 5000, 5000, 5000, 5000, 5000, 5000,
+                                     5000, 5000, 5000, 5000, 5000, 5000, 5000};
+  int32_t intflashsize = 5000;  // the integer flash work area ("OLD" word 31)
+  std::string heading32, heading80;
+  std::map<int32_t, int32_t> words;  // further words of block B, from 1
+  std::vector<int32_t> blocka{0, 0, 0, 0, 0};
+};
+
+// The "TH" record's storage block: INTEGER sectors 1 and 2, REAL sector 1.
+struct ThBlock {
+  std::vector<int32_t> int1 = std::vector<int32_t>(10, 0);
+  std::vector<int32_t> int2 = std::vector<int32_t>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0};  // word 6: default method set
+  std::vector<double> real1 = std::vector<double>(10, kDescRealMissing);
+};
+
+// The "BP" record's storage block: the seven option words and two reals as
+// stored (missing: the open supplies defaults).
+struct BpBlock {
+  std::array<int32_t, 7> options{kDescIntMissing, kDescIntMissing, kDescIntMissing, kDescIntMissing,
+                                 kDescIntMissing, kDescIntMissing, kDescIntMissing};
+  std::array<double, 2> reals{kDescRealMissing, kDescRealMissing};
+};
+
+struct StreamEntry {
+  std::string id;
+  int32_t status = 2;
+};
+
+struct CaseDesc {
+  std::string name = "BASECASE";
+  std::map<std::string, RecordValues> records;  // case records by name, "OLD" included
+  std::vector<StreamEntry> streams;            // entries of the stream index
+  std::set<std::string> omit;                  // case records not written
+};
+
+struct DbDesc {
+  // Files: name + ".nv1" to ".nv3" in the output folder.
+  std::string name = "DB";
+  std::string product = "NOVRAK", version = "5.11", description;
+  int32_t readonly = 0;                        // header word 2
+  std::vector<int32_t> recsizes{125, 250, 500};
+  int32_t masterfile = 0;                      // file of the problem master block, 0: the allocator's choice
+
+  std::vector<ComponentDesc> components;
+  std::map<int32_t, int32_t> probdims;         // PROBDIMS words beyond the component counts
+  std::string currentcase;                     // "OLD" words 1 to 3; blank opens "BASECASE"
+  std::map<std::string, RecordValues> records; // problem records by name, "OLD" included
+  ThBlock th;
+  BpBlock bp;
+  Settings settings;
+  std::set<std::string> omit;                  // problem records (and "SETTINGS", "XPDATADIR") not written
+  std::vector<CaseDesc> cases;
+};
+
+// Reads a description from JSON text / from a file. Throws std::runtime_error
+// naming the place of a value of the wrong kind or out of range.
+DbDesc parse_description(const std::string& json);
+DbDesc read_description(const std::string& path);
+
+}  // namespace dbbuild

@@ -1,0 +1,85 @@
+// The component record "CO": pointer 1 the component constants block,
+// 2 a second component block, 3 the block holding PROBDIMS, 5 to 7 the
+// component indexes (list 1 holding every component), 10 to 12 empty paged
+// blocks; 4, 8, 9 and 13 to 15 stay empty.
+//
+// The constants block has two sizing values, the component-vector length n
+// (PROBDIMS word 4) and the length of both component lists, and no sectors
+// but 27 INTEGER and 45 REAL ones. Its header then places the directory word
+// of INTEGER sector 1 at element 52 of the block and that of REAL sector p
+// at element 123 + p, which is where the component attributes read them.
+#include <array>
+
+#include "dbbuild/dbwriteblocks.h"
+#include "simdb/probdims.h"
+#include "simdb/reccomp.h"
+
+namespace dbbuild {
+
+using datamgr::BLOCKPTR;
+
+namespace {
+
+constexpr int kIntSectors = 27, kRealSectors = 45;
+constexpr int kLibrary = 1, kNumber = 4, kIdEntry = 13;  // INTEGER sectors
+constexpr int kListTwoInts[] = {kNumber, kIdEntry};      // sectors sized by both lists
+
+BLOCKPTR constants(const std::vector<ComponentDesc>& comps) {
+  const auto n = static_cast<int32_t>(comps.size());
+  BlockSectors b;
+  b.sizing = {n, n};
+  b.ints.assign(kIntSectors, std::vector<int32_t>(comps.size(), 0));
+  b.reals.assign(kRealSectors, std::vector<double>(comps.size(), kDescRealMissing));
+  b.intcodes.assign(kIntSectors, -1);
+  b.realcodes.assign(kRealSectors, -1);
+  for (int s : kListTwoInts) b.intcodes[s - 1] = -2;
+  b.realcodes[0] = -2;
+  const std::pair<int, double ComponentDesc::*> reals[] = {
+      {1, &ComponentDesc::mw},    {2, &ComponentDesc::sg},  {3, &ComponentDesc::tb},     {5, &ComponentDesc::tc},
+      {6, &ComponentDesc::pc},    {7, &ComponentDesc::vc},  {8, &ComponentDesc::zc},     {9, &ComponentDesc::omega},
+      {17, &ComponentDesc::hform}, {18, &ComponentDesc::gform}};
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    b.ints[kLibrary - 1][i] = comps[i].library;
+    b.ints[kNumber - 1][i] = static_cast<int32_t>(i + 1);
+    b.ints[kIdEntry - 1][i] = static_cast<int32_t>(i + 1);
+    for (const auto& [sector, field] : reals) b.reals[static_cast<std::size_t>(sector - 1)][i] = comps[i].*field;
+  }
+  return newblock(b);
+}
+
+}  // namespace
+
+void writecomponents(std::span<int32_t> mb, const DbDesc& desc) {
+  const auto& comps = desc.components;
+  const auto n = static_cast<int32_t>(comps.size());
+  std::array<BLOCKPTR, 15> p;
+  p.fill(emptyptr());
+  p[0] = constants(comps);
+
+  BlockSectors second;
+  second.ints.assign(3, std::vector<int32_t>(comps.size(), 0));
+  second.reals.assign(17, std::vector<double>(comps.size(), kDescRealMissing));
+  p[1] = newblock(second);
+
+  std::vector<int32_t> dims(simdb::kProbDimsWords, 0);
+  dims[simdb::kPdComponents - 1] = n;
+  dims[simdb::kPdVectorLength - 1] = n;
+  dims[simdb::kPdVapourCount - 1] = n;
+  dims[simdb::kPdLiquidCount - 1] = n;
+  for (const auto& [word, value] : desc.probdims) dims[static_cast<std::size_t>(word - 1)] = value;
+  BlockSectors third;
+  third.ints = {{0}, dims};
+  p[2] = newblock(third);
+
+  std::vector<IndexEntry> list1;
+  for (const ComponentDesc& c : comps) list1.push_back({c.id, {2, 0, 0}});
+  p[4] = newindex(simdb::kCoList12, list1);
+  p[5] = newindex(simdb::kCoList12, {});
+  p[6] = newindex(simdb::kCoList3, {});
+  for (int k = 9; k < 12; ++k) p[static_cast<std::size_t>(k)] = newpaged(simdb::kCoPaged);
+
+  RecordValues none;
+  putrecord(mb, "CO", none, p);
+}
+
+}  // namespace dbbuild
