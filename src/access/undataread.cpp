@@ -1,0 +1,132 @@
+// Reading a unit's data block into the unit data buffer and describing its
+// sectors in one of the two layout copies.
+#include <algorithm>
+#include <array>
+
+#include "access/undata.h"
+#include "datamgr/coremem.h"
+#include "datamgr/diskblocks.h"
+#include "datamgr/fbpaged.h"
+#include "datamgr/messages.h"
+#include "datamgr/sbio.h"
+#include "datamgr/sbutil.h"
+#include "simdb/unbuf.h"
+#include "simdb/unslot.h"
+
+namespace accessif {
+
+namespace {
+
+using datamgr::kSbUnset;
+
+constexpr std::array<int32_t, 9> kHdrWords{31, 32, 35, 42, 43, 51, 52, 55, 63};
+constexpr int kHdrSector = 4;
+
+// Makes UNBUF hold at least n words (and one word at least, so that its
+// handle always names an area): a larger need replaces the area.
+void unbufhold(int32_t n) {
+  auto& b = simdb::UNBUF;
+  n = std::max(n, 1);
+  if (n <= b.size) return;
+  if (b.size > 0) datamgr::CMFREI(b.handle);
+  b.handle = datamgr::ICMGTI(n, 0);
+  b.size = n;
+}
+
+void clearcopy(UnSectorCopy& c) {
+  std::fill(std::begin(c.ibase), std::end(c.ibase), kSbUnset);
+  std::fill(std::begin(c.ilen), std::end(c.ilen), 0);
+  std::fill(std::begin(c.rbase), std::end(c.rbase), kSbUnset);
+  std::fill(std::begin(c.rlen), std::end(c.rlen), 0);
+}
+
+// Sector n of a kind of the current block begins inside the words read.
+bool inread(int kind, int n, int32_t nread) {
+  return n <= datamgr::sbnsect(kind) && datamgr::sboffset(kind, n) < nread;
+}
+
+int32_t base(int kind, int n, int32_t nread) { return inread(kind, n, nread) ? datamgr::sbpos(kind, n) : kSbUnset; }
+
+// The INTEGER and REAL sectors of the current block that begin inside the words read.
+void fillsectors(UnSectorCopy& c, int32_t nread) {
+  for (int n = 1; n <= datamgr::sbnsect(datamgr::kSbInteger); ++n) {
+    if (!inread(datamgr::kSbInteger, n, nread)) continue;
+    c.ibase[n - 1] = datamgr::sbpos(datamgr::kSbInteger, n);
+    c.ilen[n - 1] = datamgr::sbcount(datamgr::kSbInteger, n);
+  }
+  for (int n = 1; n <= datamgr::sbnsect(datamgr::kSbReal); ++n) {
+    if (!inread(datamgr::kSbReal, n, nread)) continue;
+    c.rbase[n - 1] = datamgr::sbpos(datamgr::kSbReal, n);
+    c.rlen[n - 1] = datamgr::sbcount(datamgr::kSbReal, n);
+  }
+}
+
+// The head of the table copy: buffer handle, sector bases, header words.
+void fillhead(int32_t nread) {
+  auto& d = UNITDATA;
+  d.handle = simdb::UNBUF.handle;
+  d.dpbase = base(datamgr::kSbDiskPointer, 1, nread);
+  for (int q = 1; q <= kUnSystemSectors; ++q) d.sysbase[q - 1] = base(datamgr::kSbSystem, q, nread);
+  // Only the words that sector 4 holds inside the words read.
+  const bool held = inread(datamgr::kSbSystem, kHdrSector, nread);
+  const int64_t words = held ? std::min<int64_t>(datamgr::sbcount(datamgr::kSbSystem, kHdrSector),
+                                                 nread - int64_t{datamgr::sboffset(datamgr::kSbSystem, kHdrSector)})
+                             : 0;
+  for (std::size_t i = 0; i < kHdrWords.size(); ++i) {
+    d.hdrword[i] = kHdrWords[i] <= words ? datamgr::iw(int64_t{d.sysbase[kHdrSector - 1]} + kHdrWords[i])
+                                         : datamgr::kCmMissingInt;
+  }
+}
+
+}  // namespace
+
+int32_t HDRWORD(int32_t n) {
+  const auto* at = std::find(kHdrWords.begin(), kHdrWords.end(), n);
+  return at == kHdrWords.end() ? datamgr::kCmMissingInt : UNITDATA.hdrword[at - kHdrWords.begin()];
+}
+
+int32_t SYSBASE(int32_t q) { return q >= 1 && q <= kUnSystemSectors ? UNITDATA.sysbase[q - 1] : kSbUnset; }
+
+void UNDATAREAD(int32_t code, int32_t unit) {
+  const bool recorded = code / 10 % 10 == 2;
+  const bool page = code % 10 == 2;
+  if (simdb::IUNSTA(unit) < 2) {
+    datamgr::msgint(1) = unit;
+    datamgr::MSGABORT(1990001130, " ");
+  }
+
+  int32_t reclen = 0, reckey = 0, part = 0, total = 0, key = 0;
+  simdb::UNBLOCKS(unit, reclen, reckey, part, total, key);
+  datamgr::BLOCKPTR p;
+  datamgr::FBPPNT(1, simdb::UNREC.h.pages, unit, p);
+  // A recorded part covers at least the block's header (page entry word
+  // 6), without which its directories are unknown, and never more than
+  // the block.
+  const int32_t nread = recorded ? std::min(total, std::max(part, p(6))) : total;
+  unbufhold(nread);
+  const int32_t h = simdb::UNBUF.handle;
+  if (nread == total) {
+    // A unit without a data block asks for 0 words: refused by the disk-block layer.
+    datamgr::SBWRD(h, nread, key);
+  } else {
+    const auto words = datamgr::sbcore(h, nread);
+    datamgr::FILPRT(1, words, nread, total, key, 1);
+    datamgr::SBLOAD(words, h, datamgr::SbStore::core);
+    p(5) = std::max(part, nread);
+  }
+  datamgr::FBPPNT(2, simdb::UNREC.h.pages, unit, p);
+
+  clearcopy(UNPAGEPTRS);
+  clearcopy(UNITDATA.sect);
+  simdb::UNCOPYUNITS = simdb::UnCopyUnits{};
+  if (page) {
+    fillsectors(UNPAGEPTRS, nread);
+    simdb::UNCOPYUNITS.page = unit;
+  } else {
+    fillhead(nread);
+    fillsectors(UNITDATA.sect, nread);
+    simdb::UNCOPYUNITS.table = unit;
+  }
+}
+
+}  // namespace accessif
