@@ -7,16 +7,23 @@
  *   - the routines are plain C functions (extern "C") with upper-case names;
  *   - every argument is passed by pointer, in the documented order;
  *   - every text argument is a blank-padded character buffer (not
- *     NUL-terminated) followed directly by its length, an int passed by value;
+ *     NUL-terminated) followed directly by its length, an int passed by
+ *     value; texts are compared blank-padded and case-sensitively;
  *   - integers are 32-bit int; reals are float or double as each routine says.
+ *
+ * Bad arguments (a null pointer, a negative text length, a length above
+ * MEVLON_MAX_TEXT) give the routine's error flag and change nothing else;
+ * when the error flag itself is null the routine returns at once.
  *
  * The library keeps all of its state in global storage and is not re-entrant:
  * call it from one thread at a time. A fatal failure ends the process with
  * exit status 15 after writing an abort report to standard error (and to the
  * report file when one is open).
  *
- * The exports are declared here as the access interface grows; this version
- * declares PAUOM1.
+ * A session: PAOPEN, PAMISC, any number of PADATC / PADATI / PADATR and
+ * PAUOM1 calls, PACLOS. The open writes into the database (it may upgrade
+ * stored tables) and PACLOS writes it back: work on a copy of a database
+ * that must stay unchanged.
  */
 #ifndef MEVLON511_H
 #define MEVLON511_H
@@ -25,8 +32,62 @@
 extern "C" {
 #endif
 
+/* The longest text argument accepted, in characters. */
+#define MEVLON_MAX_TEXT 65536
+
 /* Version of this library, "5.11". */
 const char* mevlon511_version(void);
+
+/* Opens a database. dbpath: the database path without extension (its files
+ * are dbpath + ".nv1", ".nv2", ".nv3"; leading and trailing blanks are
+ * ignored, "/" and "\" both separate directories). workname: the work-file
+ * name from which the message file (extension "err") and the support file
+ * (extension "sp"; its file is name + ".sp1") are found; parts it lacks are
+ * directory "\NKCALC\", name "novrk". *iout: the file unit of the report file
+ * (dbpath + ".pds"). *ierr: 0 opened; 1 a database file is missing (nothing
+ * is opened, *iout unchanged) or a bad argument.
+ * Does not return (exit status 15) when a zipped database (".nvz") lies
+ * beside missing files, when the simulation's output calculations are not
+ * complete, or when the database cannot be read. */
+void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len, int* iout,
+            int* ierr);
+
+/* Counts and builds the id tables that the data requests use; call it after
+ * PAOPEN and before the first request. *ncomp components, *nstrm streams,
+ * *nunit unit operations. *istat: 0 solved, 1 not solved; when a count exceeds
+ * its limit (300 components, 984 streams, 500 units) the process ends with
+ * exit status 1. A null argument leaves everything unchanged. */
+void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
+
+/* The raw counts: *isolved nonzero when the simulation was solved, the
+ * streams and unit operations of the simulation and the components. Note the
+ * order, unlike PAMISC's. No limits. A null argument leaves everything
+ * unchanged. */
+void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
+
+/* Text data of an attribute of a class: classname ("COMPS", ...), attrname,
+ * entityid (a stream or unit id; ignored by "COMPS"). cvals receives *ndata
+ * items of cvals_len characters each (an item is cut or blank-padded): the
+ * caller provides room for all of them (for "COMPS", one per component).
+ * *lenitem: the item's own length. *ierr: 0, or 1 for a failure (unknown
+ * class or attribute or id, an attribute of another type, a bad argument). */
+void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
+            const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem, int* ndata,
+            int* ierr);
+
+/* Integer data: ivals receives *ndata values (room for all of them). */
+void PADATI(const char* classname, int classname_len, const char* attrname, int attrname_len,
+            const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr);
+
+/* Real data in single precision: rvals receives *ndata values, at most
+ * 20,000 (room for all of them). *iuom: the unit set 1 to 7 of the values;
+ * any other value is served in set 5 and *iuom is set to 5. *idim: the
+ * dimension code of the values (0 none), which PAUOM1 turns into their unit
+ * label. More than 20,000 values: a warning on standard output, the first
+ * 20,000 delivered, *ndata the number found. */
+void PADATR(const char* classname, int classname_len, const char* attrname, int attrname_len,
+            const char* entityid, int entityid_len, float* rvals, int* ndata, int* iuom, int* idim,
+            int* ierr);
 
 /* The unit label of a dimension code as PADATR returns it (option x 1000 +
  * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
@@ -34,6 +95,14 @@ const char* mevlon511_version(void);
  * *error: 0, or 1 for code 0, a null argument, a negative length or a
  * length below 30 (what fits is still written). */
 void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
+
+/* Writes the database back and closes it with the report, message and support
+ * files. Does nothing when no database is open. */
+void PACLOS(void);
+
+/* Hooks of the library's message path; both do nothing. */
+void OTHIST(const int* flag, const char* text, int text_len);
+void ERSETU(void);
 
 #ifdef __cplusplus
 }

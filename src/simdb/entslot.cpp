@@ -5,6 +5,7 @@
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/slotctl.h"
+#include "simdb/dbstate.h"
 #include "simdb/recdesc.h"
 
 namespace simdb {
@@ -32,7 +33,9 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
     if (slot == 0) datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
     if (status <= 0) break;
     // Entity `status` leaves the slot with its record modified: write it
-    // back. An entity whose entry is gone has nowhere to go.
+    // back. An entity whose entry is gone has nowhere to go, and a database
+    // attached for reading only is never written: the stored record stands.
+    if (DBSTATE.mode == kDbReadOnly) continue;
     datamgr::FText<kEntityMaxKey> key;
     BLOCKPTR p;
     int32_t data[kEntityMaxData] = {0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "datamgr/slotctl.h"
 #include "datamgr/timing.h"
 #include "datamgr/usercall.h"
+#include "simdb/dbstate.h"
 #include "simdb/recsr.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
@@ -45,8 +46,9 @@ void srwriteback(int32_t stream, int32_t area) {
   datamgr::BLOCKPTR p;
   int32_t data[1] = {0}, status = 0;
   datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, stream, key.sp(), p, data, status);
-  // A stream whose index entry is gone has nowhere to go.
-  if (status != 0) return;
+  // A stream whose index entry is gone has nowhere to go, and a database
+  // attached for reading only is never written: the stored record stands.
+  if (status != 0 || DBSTATE.mode == kDbReadOnly) return;
   datamgr::SBWTC(area, p, status);
   datamgr::FBINUM(datamgr::kFbiPut, SRREC.h.index, stream, key.sp(), p, data, status);
 }

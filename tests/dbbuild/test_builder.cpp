@@ -62,6 +62,7 @@ TEST(Description, RefusesWhatCannotBeStored) {
       {"{\"problem\": {\"settings\": {\"stdpres\": 0}}}", "problem.settings"},
       {"{\"components\": [{\"id\": \"A\"}, {\"id\": \"A\"}]}", "components[1]"},
       {"{\"components\": [{\"id\": \"ABCDEFGHIJKLMNOPQ\"}]}", "components[0].id"},
+      {"{\"components\": [{\"id\": \"X\", \"library\": \"C1\"}]}", "no component data file"},
       {"{\"cases\": [{\"name\": \"A\"}, {\"name\": \"A\"}]}", "cases[1]"},
       {"{\"cases\": [{\"streams\": [\"S\", \"S\"]}]}", "cases[0].streams[1]"},
       {"{\"file\": {\"record_sizes\": [250]}}", "file.record_sizes"},

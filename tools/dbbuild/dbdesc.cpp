@@ -1,33 +1,19 @@
 #include "dbbuild/dbdesc.h"
 
-#include <cstdio>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
+#include "dbbuild/components.h"
+#include "dbbuild/dbdescentities.h"
+#include "simdb/probdims.h"
+
 namespace dbbuild {
 
-namespace {
+namespace descjson {
 
-using nlohmann::json;
-
-constexpr RecordShape kShapes[] = {
-    {"OLD", true, 250, 0, 0},   {"GCL", true, 30, 2, 0},   {"GDB", true, 20, 0, 0},
-    {"GDP", true, 200, 0, 0},   {"GPR", true, 80, 6, 24},  {"GSC", true, 8, 4, 24},
-    {"GTI", true, 2, 0, 1464},  {"GTO", true, 0, 26, 0},   {"GLOBAL", true, 100, 0, 0},
-    {"BP", true, 1, 0, 12},     {"NC", true, 1, 0, 0},     {"OLD", false, 250, 0, 0},
-    {"SR", false, 23, 0, 0},    {"UN", false, 100, 0, 0},  {"LP", false, 1, 0, 0},
-    {"RX", false, 1, 0, 0},     {"VS", false, 1, 0, 0},    {"RW", false, 163, 0, 0},
-};
-
-const std::set<std::string> kProblemRecords = {"CASE", "OLD", "GOM", "DM2", "TH",  "BP",  "CO",  "NC",
-                                               "PR",   "RG",  "GCL", "GDB", "GDP", "GPR", "GSC", "GTI",
-                                               "GTO",  "GLOBAL", "SETTINGS", "XPDATADIR"};
-const std::set<std::string> kCaseRecords = {"OLD", "CS", "LP", "RW", "RX", "SQ", "SR", "UN", "VS"};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
+void fail(const std::string& where, const std::string& what) {
   throw std::runtime_error("description: " + where + ": " + what);
 }
 
@@ -52,44 +38,48 @@ std::string totext(const json& j, const std::string& where, std::size_t limit) {
   return s;
 }
 
-// Values of an array, given as a JSON array (from word 1) or as an object
-// whose keys are word numbers from 1.
-template <class T, class Convert>
-void words(const json& j, std::span<T> out, const std::string& where, Convert convert) {
-  if (j.is_array()) {
-    if (j.size() > out.size()) fail(where, "more than " + std::to_string(out.size()) + " values");
-    for (std::size_t i = 0; i < j.size(); ++i) out[i] = convert(j[i], where + "[" + std::to_string(i) + "]");
-    return;
-  }
-  if (!j.is_object()) fail(where, "an array or an object of word numbers is expected");
-  for (const auto& [key, value] : j.items()) {
-    std::size_t used = 0;
-    long k = 0;
-    try {
-      k = std::stol(key, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != key.size() || k < 1 || k > static_cast<long>(out.size())) {
-      fail(where, "word number '" + key + "' outside 1.." + std::to_string(out.size()));
-    }
-    out[static_cast<std::size_t>(k - 1)] = convert(value, where + "." + key);
-  }
-}
-
-void intwords(const json& j, std::span<int32_t> out, const std::string& where) {
-  words(j, out, where, toint);
-}
-void realwords(const json& j, std::span<double> out, const std::string& where) {
-  words(j, out, where, toreal);
-}
-
-// The value of key in an object, or null.
 const json* member(const json& j, const char* key) {
   if (!j.is_object()) return nullptr;
   const auto it = j.find(key);
   return it == j.end() ? nullptr : &*it;
 }
+
+int wordnumber(const std::string& key, int limit, const std::string& where) {
+  std::size_t used = 0;
+  long k = 0;
+  try {
+    k = std::stol(key, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != key.size() || k < 1 || k > limit) {
+    fail(where, "word number '" + key + "' outside 1.." + std::to_string(limit));
+  }
+  return static_cast<int>(k);
+}
+
+void intwords(const json& j, std::span<int32_t> out, const std::string& where) { words(j, out, where, toint); }
+void realwords(const json& j, std::span<double> out, const std::string& where) { words(j, out, where, toreal); }
+
+}  // namespace descjson
+
+namespace {
+
+using namespace descjson;
+
+constexpr RecordShape kShapes[] = {
+    {"OLD", true, 250, 0, 0},   {"GCL", true, 30, 2, 0},   {"GDB", true, 20, 0, 0},
+    {"GDP", true, 200, 0, 0},   {"GPR", true, 80, 6, 24},  {"GSC", true, 8, 4, 24},
+    {"GTI", true, 2, 0, 1464},  {"GTO", true, 0, 26, 0},   {"GLOBAL", true, 100, 0, 0},
+    {"BP", true, 1, 0, 12},     {"NC", true, 1, 0, 0},     {"OLD", false, 250, 0, 0},
+    {"SR", false, 23, 0, 0},    {"UN", false, 100, 0, 0},  {"LP", false, 1, 0, 0},
+    {"RX", false, 1, 0, 0},     {"VS", false, 1, 0, 0},    {"RW", false, 163, 0, 0},
+};
+
+const std::set<std::string> kProblemRecords = {"CASE", "OLD", "GOM", "DM2", "TH",  "BP",  "CO",  "NC",
+                                               "PR",   "RG",  "GCL", "GDB", "GDP", "GPR", "GSC", "GTI",
+                                               "GTO",  "GLOBAL", "SETTINGS", "XPDATADIR"};
+const std::set<std::string> kCaseRecords = {"OLD", "CS", "LP", "RW", "RX", "SQ", "SR", "UN", "VS"};
 
 void records(const json& j, bool problem, std::map<std::string, RecordValues>& out, const std::string& where) {
   if (!j.is_object()) fail(where, "an object of records is expected");
@@ -138,11 +128,22 @@ void title(const json& j, RecordValues& gti, const std::string& where) {
   }
 }
 
-ComponentDesc component(const json& j, const std::string& where) {
+// A component; a "library" text takes the constants of that entry of the
+// component data file, which the values given here replace.
+ComponentDesc component(const json& j, const std::map<std::string, ComponentDesc>& table, const std::string& where) {
   ComponentDesc c;
+  if (const json* x = member(j, "library"); x != nullptr && x->is_string()) {
+    const std::string key = x->get<std::string>();
+    if (table.empty()) fail(where + ".library", "no component data file was given for '" + key + "'");
+    const auto row = table.find(key);
+    if (row == table.end()) fail(where + ".library", "no entry '" + key + "' in the component data file");
+    c = row->second;
+    c.id.clear();
+  } else if (x != nullptr) {
+    c.library = toint(*x, where + ".library");
+  }
   if (const json* x = j.is_string() ? &j : member(j, "id")) c.id = totext(*x, where + ".id", 16);
   if (c.id.empty()) fail(where, "a component needs an id");
-  if (const json* x = member(j, "library")) c.library = toint(*x, where + ".library");
   const std::pair<const char*, double ComponentDesc::*> reals[] = {
       {"mw", &ComponentDesc::mw}, {"sg", &ComponentDesc::sg},       {"tb", &ComponentDesc::tb},
       {"tc", &ComponentDesc::tc}, {"pc", &ComponentDesc::pc},       {"vc", &ComponentDesc::vc},
@@ -181,38 +182,7 @@ void settings(const json& j, Settings& s, const std::string& where) {
   }
 }
 
-void streams(const json& c, CaseDesc& cs, const std::string& where) {
-  std::set<std::string> seen;
-  const auto add = [&](StreamEntry e, const std::string& at) {
-    if (e.id.empty()) fail(at, "a stream needs an id");
-    if (!seen.insert(e.id).second) fail(at, "stream '" + e.id + "' given twice");
-    cs.streams.push_back(std::move(e));
-  };
-  if (const json* list = member(c, "streams")) {
-    if (!list->is_array()) fail(where + ".streams", "an array is expected");
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      const json& s = (*list)[i];
-      const std::string at = where + ".streams[" + std::to_string(i) + "]";
-      StreamEntry e;
-      if (const json* x = s.is_string() ? &s : member(s, "id")) e.id = totext(*x, at, 12);
-      if (const json* x = member(s, "status")) e.status = toint(*x, at + ".status");
-      add(std::move(e), at);
-    }
-  }
-  if (const json* n = member(c, "stream_count")) {
-    const int32_t count = toint(*n, where + ".stream_count");
-    std::string prefix = "S";
-    if (const json* p = member(c, "stream_prefix")) prefix = totext(*p, where + ".stream_prefix", 6);
-    if (count < 0 || count > 999999) fail(where + ".stream_count", "0 to 999999 streams");
-    for (int32_t k = 1; k <= count; ++k) {
-      char digits[8];
-      std::snprintf(digits, sizeof digits, "%06d", k);
-      add({prefix + digits, 2}, where + ".stream_count");
-    }
-  }
-}
-
-CaseDesc casedesc(const json& c, const std::string& where) {
+CaseDesc casedesc(const json& c, const DbDesc& d, const std::string& where) {
   CaseDesc cs;
   if (const json* x = member(c, "name")) cs.name = totext(*x, where + ".name", 12);
   if (cs.name.find_first_not_of(' ') == std::string::npos) fail(where + ".name", "a case needs a name");
@@ -221,7 +191,7 @@ CaseDesc casedesc(const json& c, const std::string& where) {
   if (const json* x = member(c, "solved")) cs.records["OLD"].ints[4] = toint(*x, where + ".solved");
   if (const json* x = member(c, "records")) records(*x, false, cs.records, where + ".records");
   if (const json* x = member(c, "omit")) omits(*x, kCaseRecords, cs.omit, where + ".omit");
-  streams(c, cs, where);
+  case_entities(c, d, cs, where);
   return cs;
 }
 
@@ -240,7 +210,19 @@ RecordValues default_values(const RecordShape& shape) {
           std::string(static_cast<std::size_t>(shape.nc), ' ')};
 }
 
-DbDesc parse_description(const std::string& text) {
+std::vector<int32_t> probdims_of(const DbDesc& desc) {
+  std::vector<int32_t> dims(simdb::kProbDimsWords, 0);
+  const auto n = static_cast<int32_t>(desc.components.size());
+  dims[simdb::kPdComponents - 1] = n;
+  dims[simdb::kPdVectorLength - 1] = desc.complists ? static_cast<int32_t>(desc.list1.size()) : n;
+  dims[simdb::kPdList2Length - 1] = desc.complists ? static_cast<int32_t>(desc.list2.size()) : 0;
+  dims[simdb::kPdVapourCount - 1] = n;
+  dims[simdb::kPdLiquidCount - 1] = n;
+  for (const auto& [word, value] : desc.probdims) dims[static_cast<std::size_t>(word - 1)] = value;
+  return dims;
+}
+
+DbDesc parse_description(const std::string& text, const std::string& components) {
   json j;
   try {
     j = json::parse(text);
@@ -273,10 +255,11 @@ DbDesc parse_description(const std::string& text) {
 
   if (const json* list = member(j, "components")) {
     if (!list->is_array()) fail("components", "an array is expected");
+    const auto table = components.empty() ? std::map<std::string, ComponentDesc>{} : read_component_file(components);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < list->size(); ++i) {
       const std::string at = "components[" + std::to_string(i) + "]";
-      d.components.push_back(component((*list)[i], at));
+      d.components.push_back(component((*list)[i], table, at));
       if (!seen.insert(d.components.back().id).second) fail(at, "id given twice");
     }
   }
@@ -303,28 +286,35 @@ DbDesc parse_description(const std::string& text) {
     }
     if (const json* x = member(*p, "settings")) settings(*x, d.settings, "problem.settings");
     if (const json* x = member(*p, "omit")) omits(*x, kProblemRecords, d.omit, "problem.omit");
+    if (const json* x = member(*p, "output_status")) {
+      auto& gcl = d.records.try_emplace("GCL", default_values(*record_shape("GCL", true))).first->second;
+      gcl.ints[25] = toint(*x, "problem.output_status");
+    }
   }
+  if (const json* x = member(j, "component_lists")) component_lists(*x, d);
+  if (const json* x = member(j, "method_sets")) method_sets(*x, d);
+  if (const json* x = member(j, "control_items")) control_items(*x, d);
 
   if (const json* list = member(j, "cases")) {
     if (!list->is_array()) fail("cases", "an array is expected");
     std::set<std::string> seen;
     for (std::size_t i = 0; i < list->size(); ++i) {
       const std::string at = "cases[" + std::to_string(i) + "]";
-      d.cases.push_back(casedesc((*list)[i], at));
+      d.cases.push_back(casedesc((*list)[i], d, at));
       if (!seen.insert(d.cases.back().name).second) fail(at, "case given twice");
     }
   } else {
-    d.cases.push_back(casedesc(json::object(), "cases"));
+    d.cases.push_back(casedesc(json::object(), d, "cases"));
   }
   return d;
 }
 
-DbDesc read_description(const std::string& path) {
+DbDesc read_description(const std::string& path, const std::string& components) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream text;
   text << in.rdbuf();
-  return parse_description(text.str());
+  return parse_description(text.str(), components);
 }
 
 }  // namespace dbbuild

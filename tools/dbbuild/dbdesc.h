@@ -1,8 +1,9 @@
 // The readable description of a database that the builder writes: its
-// files, its components, its problem records and its cases. Read from JSON
-// (see README.md in this folder for the format); every section is optional
-// and keys the builder does not know are ignored, so that descriptions can
-// grow with the builder.
+// files, its components, its problem records, method sets and control
+// items, and its cases with their streams, unit operations, specifications
+// and reactions. Read from JSON (see README.md in this folder for the
+// format); every section is optional and keys the builder does not know are
+// ignored, so that descriptions can grow with the builder.
 #pragma once
 
 #include <array>
@@ -11,6 +12,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "dbbuild/entities.h"
+#include "dbbuild/methsets.h"
+#include "dbbuild/streams.h"
+#include "dbbuild/units.h"
 
 namespace dbbuild {
 
@@ -78,15 +84,72 @@ struct BpBlock {
   std::array<double, 2> reals{kDescRealMissing, kDescRealMissing};
 };
 
-struct StreamEntry {
-  std::string id;
-  int32_t status = 2;
+// A stored block as described: sector counts and values of each kind, and
+// values addressed through the block's directory ("R109": the REAL sector
+// whose offset word is block word 109, counted from 1 as the readers count
+// it). The writer resolves the addressed values and expands the sectors:
+// integers 0, reals missing where nothing is given.
+template <class T>
+struct SectorSet {
+  int32_t count = 0;                        // sectors of the kind
+  std::map<int, std::map<int, T>> values;   // sector -> element -> value, from 1
+};
+struct OffsetValues {
+  bool real = false;  // a REAL sector, else an INTEGER or SYSTEM one
+  int32_t word = 0;   // the offset word, from 1
+  std::map<int, int32_t> ints;
+  std::map<int, double> reals;
+};
+struct BlockDesc {
+  int32_t diskptrs = 0;
+  std::vector<BlockDesc> blocks;  // named by DISK POINTER sector 1's entries, in order
+  SectorSet<int32_t> vat, system, integer;
+  SectorSet<float> single;
+  SectorSet<double> real;
+  std::vector<OffsetValues> at;
+};
+
+// A unit operation: its index entry, record and description (units.h; the
+// data block as described here).
+struct UnitDesc {
+  Unit unit;
+  BlockDesc data;
+};
+// A specification or control item, a reaction set, a reaction.
+struct EntityDesc {
+  Entity entity;
+  BlockDesc record;
+};
+struct ReactionSetDesc {
+  ReactionSet set;
+  BlockDesc block;
+};
+struct ReactionDesc {
+  Reaction reaction;
+  BlockDesc record;
+};
+
+// A stored method-data block named by MDDIR records of a method set: given
+// sector by sector, or the equation-of-state constants of the problem's
+// components ("PR" or "SRK", components.h).
+struct MethodDataDesc {
+  std::vector<int> records;  // MDDIR records (positions) that name it
+  std::string eos;
+  BlockDesc block;
+};
+struct MethodSetSpec {
+  MethodSetDesc set;  // its MDDIR pointers are those of the data below
+  std::vector<MethodDataDesc> data;
 };
 
 struct CaseDesc {
   std::string name = "BASECASE";
   std::map<std::string, RecordValues> records;  // case records by name, "OLD" included
-  std::vector<StreamEntry> streams;            // entries of the stream index
+  std::vector<Stream> streams;                 // numbered 1, 2, ... in this order
+  std::vector<UnitDesc> units;
+  std::vector<EntityDesc> specs;
+  std::vector<ReactionSetDesc> reactionsets;
+  std::vector<ReactionDesc> reactions;
   std::set<std::string> omit;                  // case records not written
 };
 
@@ -99,19 +162,31 @@ struct DbDesc {
   int32_t masterfile = 0;                      // file of the problem master block, 0: the allocator's choice
 
   std::vector<ComponentDesc> components;
+  // Component lists 1 and 2 when given (else list 1 holds every component).
+  bool complists = false;
+  std::vector<Component> list1, list2;
   std::map<int32_t, int32_t> probdims;         // PROBDIMS words beyond the component counts
   std::string currentcase;                     // "OLD" words 1 to 3; blank opens "BASECASE"
   std::map<std::string, RecordValues> records; // problem records by name, "OLD" included
   ThBlock th;
   BpBlock bp;
   Settings settings;
+  std::vector<MethodSetSpec> methodsets;       // sets 1, 2, ... of the "TH" index
+  std::vector<EntityDesc> controls;            // control items ("NC")
   std::set<std::string> omit;                  // problem records (and "SETTINGS", "XPDATADIR") not written
   std::vector<CaseDesc> cases;
 };
 
-// Reads a description from JSON text / from a file. Throws std::runtime_error
-// naming the place of a value of the wrong kind or out of range.
-DbDesc parse_description(const std::string& json);
-DbDesc read_description(const std::string& path);
+// The PROBDIMS words the description gives: the component counts and the
+// words of "probdims".
+std::vector<int32_t> probdims_of(const DbDesc& desc);
+
+// Reads a description from JSON text / from a file. components is the
+// component data file (data/components.tsv) from which components naming a
+// "library" entry take their constants; without it such a component is
+// refused. Throws std::runtime_error naming the place of a value of the
+// wrong kind or out of range.
+DbDesc parse_description(const std::string& json, const std::string& components = "");
+DbDesc read_description(const std::string& path, const std::string& components = "");
 
 }  // namespace dbbuild

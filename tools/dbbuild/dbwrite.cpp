@@ -13,6 +13,7 @@
 #include "datamgr/sbio.h"
 #include "datamgr/textpack.h"
 #include "dbbuild/dbwriteblocks.h"
+#include "dbbuild/dbwriteentities.h"
 #include "dbbuild/groupfile.h"
 #include "dbbuild/masterblock.h"
 #include "dbbuild/methsets.h"
@@ -73,7 +74,11 @@ void writeproblem(std::span<int32_t> mb, const DbDesc& d) {
   }
   if (wanted("GOM")) putpointers<1>(mb, "GOM", {newindex(kGomIndex, {})});
   if (wanted("DM2")) write_dm2(mb);
-  if (wanted("TH")) write_th_record(mb, d.th, {});
+  if (wanted("TH")) {
+    write_methods(mb, d);
+  } else if (!d.methodsets.empty()) {
+    throw std::invalid_argument("method sets need the record TH");
+  }
   if (wanted("BP")) {
     const std::vector<int32_t> options(d.bp.options.begin(), d.bp.options.end());
     const std::vector<double> reals(d.bp.reals.begin(), d.bp.reals.end());
@@ -94,10 +99,11 @@ void writeproblem(std::span<int32_t> mb, const DbDesc& d) {
     RecordValues v = valuesof(d.records, name, true);
     putrecord(mb, name, v, {});
   }
+  write_problem_entities(mb, d);
 }
 
 // The case's master block, written; returns its pointer.
-BLOCKPTR writecase(const CaseDesc& c) {
+BLOCKPTR writecase(const CaseDesc& c, const DbDesc& d) {
   using namespace simdb;
   std::vector<int32_t> mb(static_cast<std::size_t>(kCaseMasterSize), 0);
   layout_master_block(mb, kCaseMasterCapacity);
@@ -129,7 +135,7 @@ BLOCKPTR writecase(const CaseDesc& c) {
   if (wanted("SQ")) putpointers<3>(mb, "SQ", pointers<3>());
   if (wanted("SR")) {
     std::vector<IndexEntry> entries;
-    for (const StreamEntry& s : c.streams) entries.push_back({s.id, {s.status}});
+    for (const Stream& s : c.streams) entries.push_back({s.id, {s.status}});
     std::array<BLOCKPTR, 1> p{newindex(kSrIndex, entries)};
     RecordValues sr = values("SR");
     putrecord(mb, "SR", sr, p);
@@ -144,6 +150,7 @@ BLOCKPTR writecase(const CaseDesc& c) {
     RecordValues vs = values("VS");
     putrecord(mb, "VS", vs, p);
   }
+  write_case_entities(mb, c, d);
   BLOCKPTR p = emptyptr();
   int32_t status = 0;
   datamgr::SBWTA(mb, p, status);
@@ -205,7 +212,7 @@ std::string write_database(const DbDesc& desc, const std::string& folder, const 
   writeproblem(mb, desc);
   if (!desc.omit.contains("CASE")) {
     std::vector<IndexEntry> cases;
-    for (const CaseDesc& c : desc.cases) cases.push_back({c.name, {}, writecase(c)});
+    for (const CaseDesc& c : desc.cases) cases.push_back({c.name, {}, writecase(c, desc)});
     putpointers<1>(mb, "CASE", {newindex(simdb::kCaseIndex, cases)});
   }
   store_master_block(seq, mb, mp);

@@ -96,7 +96,7 @@ BLOCKPTR newblock(const BlockSectors& b) {
 }
 
 int32_t rawblock(std::vector<int32_t> words) {
-  int32_t key = kNoBlock;
+  int32_t key = datamgr::kNoBlock;
   const auto n = static_cast<int32_t>(words.size());
   FILEIO(2, words, n, n, key);
   return key;

@@ -1,6 +1,7 @@
 // The component record "CO": pointer 1 the component constants block,
 // 2 a second component block, 3 the block holding PROBDIMS, 5 to 7 the
-// component indexes (list 1 holding every component), 10 to 12 empty paged
+// component indexes (list 1 holding every component unless the description
+// gives the component lists, which are written later), 10 to 12 empty paged
 // blocks; 4, 8, 9 and 13 to 15 stay empty.
 //
 // The constants block has two sizing values, the component-vector length n
@@ -8,10 +9,10 @@
 // but 27 INTEGER and 45 REAL ones. Its header then places the directory word
 // of INTEGER sector 1 at element 52 of the block and that of REAL sector p
 // at element 123 + p, which is where the component attributes read them.
+#include <algorithm>
 #include <array>
 
 #include "dbbuild/dbwriteblocks.h"
-#include "simdb/probdims.h"
 #include "simdb/reccomp.h"
 
 namespace dbbuild {
@@ -24,10 +25,11 @@ constexpr int kIntSectors = 27, kRealSectors = 45;
 constexpr int kLibrary = 1, kNumber = 4, kIdEntry = 13;  // INTEGER sectors
 constexpr int kListTwoInts[] = {kNumber, kIdEntry};      // sectors sized by both lists
 
-BLOCKPTR constants(const std::vector<ComponentDesc>& comps) {
+// lists: the length of the tables of both component lists.
+BLOCKPTR constants(const std::vector<ComponentDesc>& comps, int32_t lists) {
   const auto n = static_cast<int32_t>(comps.size());
   BlockSectors b;
-  b.sizing = {n, n};
+  b.sizing = {n, lists};
   b.ints.assign(kIntSectors, std::vector<int32_t>(comps.size(), 0));
   b.reals.assign(kRealSectors, std::vector<double>(comps.size(), kDescRealMissing));
   b.intcodes.assign(kIntSectors, -1);
@@ -54,25 +56,24 @@ void writecomponents(std::span<int32_t> mb, const DbDesc& desc) {
   const auto n = static_cast<int32_t>(comps.size());
   std::array<BLOCKPTR, 15> p;
   p.fill(emptyptr());
-  p[0] = constants(comps);
+  // Given component lists are written later (write_component_lists); the
+  // tables of both lists must hold them.
+  const auto lists = desc.complists ? static_cast<int32_t>(desc.list1.size() + desc.list2.size()) : n;
+  p[0] = constants(comps, std::max(lists, n));
 
   BlockSectors second;
   second.ints.assign(3, std::vector<int32_t>(comps.size(), 0));
   second.reals.assign(17, std::vector<double>(comps.size(), kDescRealMissing));
   p[1] = newblock(second);
 
-  std::vector<int32_t> dims(simdb::kProbDimsWords, 0);
-  dims[simdb::kPdComponents - 1] = n;
-  dims[simdb::kPdVectorLength - 1] = n;
-  dims[simdb::kPdVapourCount - 1] = n;
-  dims[simdb::kPdLiquidCount - 1] = n;
-  for (const auto& [word, value] : desc.probdims) dims[static_cast<std::size_t>(word - 1)] = value;
   BlockSectors third;
-  third.ints = {{0}, dims};
+  third.ints = {{0}, probdims_of(desc)};
   p[2] = newblock(third);
 
   std::vector<IndexEntry> list1;
-  for (const ComponentDesc& c : comps) list1.push_back({c.id, {2, 0, 0}});
+  if (!desc.complists) {
+    for (const ComponentDesc& c : comps) list1.push_back({c.id, {2, 0, 0}});
+  }
   p[4] = newindex(simdb::kCoList12, list1);
   p[5] = newindex(simdb::kCoList12, {});
   p[6] = newindex(simdb::kCoList3, {});

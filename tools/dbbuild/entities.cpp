@@ -1,6 +1,7 @@
 #include "dbbuild/entities.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "datamgr/coremem.h"
@@ -52,40 +53,51 @@ BLOCKPTR empty_pointer() {
   return p;
 }
 
-// Lays out and fills the block in a new core area; returns its handle.
+// Lays out and fills the block in a new core area; returns its handle. The
+// blocks its disk pointers name are stored first.
 int32_t lay_block(const BlockSpec& b) {
   for (const auto& s : b.vat) {
     if (s.size() % kVatWidth != 0) throw std::invalid_argument("a VAT sector holds 4 words an entry");
   }
+  if (count(b.blocks) > b.diskptrs) throw std::invalid_argument("more blocks than disk pointers");
+  std::vector<BLOCKPTR> named;
+  for (const BlockSpec& child : b.blocks) named.push_back(write_block(child));
   const std::vector<int32_t> dpcodes = b.diskptrs > 0 ? std::vector<int32_t>{b.diskptrs} : std::vector<int32_t>{};
   const std::vector<int32_t> dpwidths(dpcodes.size(), kDpWidth);
   const std::vector<int32_t> vatcodes = codes(b.vat, kVatWidth);
   const std::vector<int32_t> vatwidths(vatcodes.size(), kVatWidth);
-  const std::vector<int32_t> syscodes = codes(b.system), intcodes = codes(b.integer), realcodes = codes(b.real);
+  const std::vector<int32_t> syscodes = codes(b.system), intcodes = codes(b.integer), sglcodes = codes(b.single),
+                             realcodes = codes(b.real);
   datamgr::SbLayout l;
   l.diskptr = {count(dpcodes), dpcodes, dpwidths};
   l.vat = {count(vatcodes), vatcodes, vatwidths};
   l.system = {count(syscodes), syscodes, {}};
   l.integer = {count(intcodes), intcodes, {}};
+  l.single = {count(sglcodes), sglcodes, {}};
   l.real = {count(realcodes), realcodes, {}};
   int32_t length = 0, handle = kUnset, status = 0;
   datamgr::SBMLTC(length, handle, true, status, l);
   if (status != 0) throw std::invalid_argument("block layout refused");
 
-  const auto words = [](int kind, const std::vector<std::vector<int32_t>>& sectors) {
+  const auto words = [](int kind, const auto& sectors) {
     for (std::size_t k = 0; k < sectors.size(); ++k) {
       const int64_t pos = datamgr::sbpos(kind, static_cast<int>(k + 1));
-      for (std::size_t i = 0; i < sectors[k].size(); ++i) iw(pos + static_cast<int64_t>(i) + 1) = sectors[k][i];
+      for (std::size_t i = 0; i < sectors[k].size(); ++i) {
+        iw(pos + static_cast<int64_t>(i) + 1) = std::bit_cast<int32_t>(sectors[k][i]);
+      }
     }
   };
   words(datamgr::kSbVat, b.vat);
   words(datamgr::kSbSystem, b.system);
   words(datamgr::kSbInteger, b.integer);
+  words(datamgr::kSbSingle, b.single);
   for (std::size_t k = 0; k < b.real.size(); ++k) {
     const int64_t pos = datamgr::sbpos(datamgr::kSbReal, static_cast<int>(k + 1));
     for (std::size_t i = 0; i < b.real[k].size(); ++i) datamgr::set_dw(pos + static_cast<int64_t>(i) + 1, b.real[k][i]);
   }
-  for (int32_t e = 1; e <= b.diskptrs; ++e) datamgr::SBPUTC(handle, 1, e, 0, empty_pointer());
+  for (int32_t e = 1; e <= b.diskptrs; ++e) {
+    datamgr::SBPUTC(handle, 1, e, 0, e <= count(named) ? named[static_cast<std::size_t>(e - 1)] : empty_pointer());
+  }
   return handle;
 }
 

@@ -27,10 +27,12 @@ namespace dbbuild {
 // k of a kind is element k - 1). An empty sector gets size code 0 (the
 // minimum size, read as no sector by a partial locate).
 struct BlockSpec {
-  int32_t diskptrs = 0;                      // entries of DISK POINTER sector 1, all empty; 0 no sector
+  int32_t diskptrs = 0;                      // entries of DISK POINTER sector 1; 0 no sector
+  std::vector<BlockSpec> blocks;             // stored first and named by those entries, in order; the rest empty
   std::vector<std::vector<int32_t>> vat;     // VAT sectors, 4 words an entry
   std::vector<std::vector<int32_t>> system;  // SYSTEM sectors
   std::vector<std::vector<int32_t>> integer; // INTEGER sectors
+  std::vector<std::vector<float>> single;    // SINGLE sectors
   std::vector<std::vector<double>> real;     // REAL sectors
 };
 

@@ -5,10 +5,10 @@
 // Writes FOLDER/NAME.nv1 to .nv3 (NAME from the description, "DB" when it
 // gives none), FOLDER/novrk.sp1 and FOLDER/novrk.err, and prints the
 // database path the open takes (FOLDER/NAME). DATADIR holds the message file
-// novrk.err and the unit tables in uom/ (default: the project's data
-// folder); the support file is written from the unit tables unless --support
-// names one to copy. The format of the description is in
-// tools/dbbuild/README.md.
+// novrk.err, the unit tables in uom/ and the component data file
+// components.tsv (default: the project's data folder); the support file is
+// written from the unit tables unless --support names one to copy. The
+// format of the description is in tools/dbbuild/README.md.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
   if (folder.empty()) return usage();
   try {
-    const dbbuild::DbDesc desc = dbbuild::read_description(description);
+    const dbbuild::DbDesc desc = dbbuild::read_description(description, data + "/components.tsv");
     std::cout << dbbuild::write_database(desc, folder, {data + "/uom", data + "/novrk.err", support}) << '\n';
   } catch (const std::exception& e) {
     std::cerr << "mkdb: " << e.what() << '\n';

@@ -1,0 +1,44 @@
+// The one-line messages of the access interface, composed by their fixed
+// formats and handed to MSGSINK.
+#include <string>
+
+#include "access/msgsink.h"
+
+namespace accessif {
+
+std::string fmta(std::string_view text, std::size_t w) {
+  if (text.size() >= w) return std::string(text.substr(0, w));
+  return std::string(w - text.size(), ' ').append(text);
+}
+
+std::string fmti(int64_t value, std::size_t w) {
+  const std::string digits = std::to_string(value);
+  if (digits.size() > w) return std::string(w, '*');
+  return std::string(w - digits.size(), ' ').append(digits);
+}
+
+void MSGNOFILE(std::string_view name) { MSGSINK(" FILE NOT FOUND: " + fmta(name.substr(0, 60), 60)); }
+
+void MSGCOUNTMAX(std::string_view what, int32_t count, int32_t limit) {
+  MSGSINK(" NUMBER OF " + fmta(what, 20) + " " + fmti(count, 5) + " EXCEEDS MAXIMUM ALLOWED " + fmti(limit, 5));
+}
+
+void MSGTYPEWARN(std::string_view cls, std::string_view attr, std::string_view type) {
+  MSGSINK(" WARNING: " + fmta(cls, 12) + " " + fmta(attr, 20) + " NOT OF TYPE: " + fmta(type, 20));
+}
+
+void MSGNOCLASS(std::string_view cls) { MSGSINK(" CLASS NOT SUPPORTED: " + fmta(cls, 20)); }
+
+void MSGNOATTR(std::string_view attr, std::string_view clstext) {
+  MSGSINK(" ATTRIBUTE " + fmta(attr, 20) + " NOT SUPPORTED FOR " + fmta(clstext, 20) + " CLASS");
+}
+
+void MSGBADSTREAM(std::string_view id) { MSGSINK(" INVALID STREAM ID: " + fmta(id, 12)); }
+
+void MSGBADUNIT(std::string_view id) { MSGSINK(" INVALID UNIT ID: " + fmta(id, 12)); }
+
+void MSGUNITCLASS(std::string_view id, std::string_view clstext) {
+  MSGSINK(" UNIT ID: " + fmta(id, 12) + " IS NOT OF CLASS: " + fmta(clstext, 20));
+}
+
+}  // namespace accessif

@@ -1,0 +1,104 @@
+// The class dispatcher of the data requests and the value buffers the class
+// tables fill.
+#include <algorithm>
+
+#include "access/classframe.h"
+#include "access/msgsink.h"
+#include "datamgr/fixedtext.h"
+#include "datamgr/stdunits.h"
+#include "platform/units.h"
+
+namespace accessif {
+
+namespace {
+
+struct ClassEntry {
+  std::string_view name;
+  ClassTable table;  // null: the class's table is not built yet, it answers as an unknown class
+};
+
+// The class names in the order they are compared; "Llex", "Colu" and
+// "Side" share the column table.
+constexpr ClassEntry kClasses[] = {
+    {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", nullptr},       {"Flash", nullptr},
+    {"Valve", nullptr},    {"Compressor", nullptr}, {"Expander", nullptr},   {"Pump", nullptr},
+    {"Pipe", nullptr},     {"Hx", nullptr},         {"HxRig", nullptr},      {"LngHx", nullptr},
+    {"Short", nullptr},    {"Llex", nullptr},       {"Colu", nullptr},       {"Side", nullptr},
+    {"HCurve", nullptr},   {"Phase", nullptr},      {"Calc", nullptr},       {"Reactor", nullptr},
+    {"ConReactor", nullptr}, {"EquReactor", nullptr}, {"Cstr", nullptr},     {"Plug", nullptr},
+    {"Gibbs", nullptr},    {"User", nullptr},       {"TITLE", nullptr},
+};
+
+constexpr int32_t kDefaultSet = 5;
+
+}  // namespace
+
+void datarequest() {
+  DATABUF.nreal = 0;
+  DATABUF.nint = 0;
+}
+
+void putreal(int32_t i, double value) {
+  auto& b = DATABUF;
+  if (i < 1 || i > kDataBufSize) return;
+  if (i > b.nreal) {
+    std::fill(b.real.begin() + b.nreal, b.real.begin() + (i - 1), 0.0);
+    b.nreal = i;
+  }
+  b.real[static_cast<std::size_t>(i - 1)] = value;
+}
+
+void putint(int32_t i, int32_t value) {
+  auto& b = DATABUF;
+  if (i < 1 || i > kDataBufSize) return;
+  if (i > b.nint) {
+    std::fill(b.ints.begin() + b.nint, b.ints.begin() + (i - 1), 0);
+    b.nint = i;
+  }
+  b.ints[static_cast<std::size_t>(i - 1)] = value;
+}
+
+void puttext(const ClassFrame& frame, int32_t i, std::string_view text) {
+  const TextItems& t = frame.cvals;
+  if (t.items == nullptr || i < 1 || t.length <= 0) return;
+  datamgr::txtset({t.items + int64_t{i - 1} * t.length, static_cast<std::size_t>(t.length)}, text);
+}
+
+double realvalue(int32_t i) { return i >= 1 && i <= DATABUF.nreal ? DATABUF.real[static_cast<std::size_t>(i - 1)] : 0.0; }
+
+int32_t intvalue(int32_t i) { return i >= 1 && i <= DATABUF.nint ? DATABUF.ints[static_cast<std::size_t>(i - 1)] : 0; }
+
+void zeromissing(int32_t n) {
+  auto& b = DATABUF;
+  const int32_t m = std::min(n, b.nreal);
+  for (int32_t i = 0; i < m; ++i) {
+    if (b.real[static_cast<std::size_t>(i)] < kMissingBelow) b.real[static_cast<std::size_t>(i)] = 0.0;
+  }
+}
+
+void CLASSDISPATCH(std::string_view cls, ClassFrame& frame) {
+  frame.ierr = 0;
+  if (frame.iuom < 1 || frame.iuom > 7) frame.iuom = kDefaultSet;
+  for (const ClassEntry& e : kClasses) {
+    if (!datamgr::txteq(cls, e.name)) continue;
+    if (e.table != nullptr) {
+      e.table(frame);
+      return;
+    }
+    break;
+  }
+  MSGNOCLASS(cls);
+  frame.ierr = 1;
+  frame.ndata = 0;
+}
+
+void realsdeliver(int32_t ndata, float* rvals) {
+  if (ndata > kDataBufSize) {
+    platform::write_record(datamgr::STDUNITS.output,
+                           " AMOUNT OF DATA FOUND IS TOO LARGE FOR STORAGE. DATA WILL BE LOST AS A RESULT. ");
+  }
+  const int32_t n = std::clamp(ndata, 0, kDataBufSize);
+  for (int32_t i = 1; i <= n; ++i) rvals[i - 1] = static_cast<float>(realvalue(i));
+}
+
+}  // namespace accessif

@@ -1,0 +1,28 @@
+// The end of the access interface's message path: MSGSINK, and the two
+// exported hooks OTHIST and ERSETU, which do nothing.
+#include "access/msgsink.h"
+
+#include "datamgr/textutil.h"
+#include "mevlon511.h"
+
+namespace accessif {
+
+namespace {
+MsgObserver g_observer = nullptr;
+}
+
+void set_msgsink_observer(MsgObserver observer) { g_observer = observer; }
+
+void MSGSINK(std::string_view text) {
+  datamgr::FText<kMsgSinkLine> line(text);
+  datamgr::SQZBLANKS(line.sp());
+  if (g_observer != nullptr) g_observer(line.sv());
+  const int flag = 0;
+  OTHIST(&flag, line.c, kMsgSinkLine);
+}
+
+}  // namespace accessif
+
+extern "C" void OTHIST(const int*, const char*, int) {}
+
+extern "C" void ERSETU(void) {}

@@ -1,0 +1,46 @@
+// The one-line messages of the access interface. Each is composed by a fixed
+// format into a 200-character line and handed to MSGSINK, which squeezes the
+// blanks and passes the line to OTHIST, an export that discards it: none of
+// these lines reaches the client.
+//
+// Format items: a text item shorter than its width is right-aligned in it, a
+// longer one is cut to its first characters; an integer is right-aligned and
+// shows asterisks when it does not fit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datamgr/fixedtext.h"
+
+namespace accessif {
+
+inline constexpr int kMsgSinkLine = 200;
+
+// Copies text into a 200-character line (cut or blank-padded), removes its
+// leading blanks, squeezes every run of blanks to one and calls OTHIST with
+// flag 0.
+void MSGSINK(std::string_view text);
+
+// A text item of width w / an integer item of width w.
+std::string fmta(std::string_view text, std::size_t w);
+std::string fmti(int64_t value, std::size_t w);
+
+// The messages, each with its items.
+void MSGNOFILE(std::string_view name);
+void MSGCOUNTMAX(std::string_view what, int32_t count, int32_t limit);
+void MSGTYPEWARN(std::string_view cls, std::string_view attr, std::string_view type);
+void MSGNOCLASS(std::string_view cls);
+void MSGNOATTR(std::string_view attr, std::string_view clstext);
+void MSGBADSTREAM(std::string_view id);
+void MSGBADUNIT(std::string_view id);
+void MSGUNITCLASS(std::string_view id, std::string_view clstext);
+
+// Test support: an observer that sees every line MSGSINK hands to OTHIST
+// (the squeezed 200-character line); nullptr removes it. Exported from the
+// shared library so that tests of the exports can watch the message path.
+using MsgObserver = void (*)(std::string_view line);
+[[gnu::visibility("default")]] void set_msgsink_observer(MsgObserver observer);
+
+}  // namespace accessif

@@ -1,0 +1,133 @@
+// PAMISC and DBMISC: the counts of a database, and the id tables (ACCESSIDS)
+// in which every data request looks its ids up.
+#include <algorithm>
+#include <string>
+
+#include "access/accessids.h"
+#include "access/msgsink.h"
+#include "flashdrv/compintattr.h"
+#include "mevlon511.h"
+#include "platform/stop.h"
+#include "simdb/compids.h"
+#include "simdb/dbstate.h"
+#include "simdb/probdims.h"
+#include "simdb/srslot.h"
+#include "simdb/unslot.h"
+
+namespace accessif {
+
+namespace {
+
+struct Counts {
+  int32_t solved, nstrm, ncomp, nunit;
+};
+
+// The raw counts: the solution flag of the case, the streams and units of
+// the simulation (status 2) and the problem's components.
+Counts rawcounts() {
+  Counts c{simdb::oldcase(simdb::kOldCaseSolved), 0, simdb::probdim(simdb::kPdComponents), 0};
+  for (int32_t j = 1; j <= simdb::ISRNOS(); ++j) c.nstrm += simdb::ISRSTA(j) == simdb::kSrSimulation ? 1 : 0;
+  for (int32_t j = 1; j <= simdb::IUNNOU(); ++j) c.nunit += simdb::IUNSTA(j) == 2 ? 1 : 0;
+  return c;
+}
+
+// The component tables: the list position of every internal component
+// number, and the id of every component under its number.
+void comptables(int32_t ncomp) {
+  for (int32_t i = 1; i <= std::min(ncomp, kMaxComps); ++i) {
+    int32_t list = 0, position = 0;
+    simdb::COMPLISTPOS(i, list, position);
+    comporder(i) = position;
+  }
+  for (int32_t j = 1; j <= ncomp; ++j) {
+    const int32_t k = flashdrv::COMPINTATTR(j, 1);
+    if (k >= 1 && k <= kMaxComps) compids(k) = simdb::COMPID(1, j);
+  }
+}
+
+// The named streams in index order, whatever their status; the count is
+// lowered to the number found, never raised.
+void streamtable(int32_t& nstrm) {
+  auto& a = ACCESSIDS;
+  int32_t n = 0;
+  for (int32_t j = 1; j <= simdb::ISRNOS() && n < kMaxStreams; ++j) {
+    const auto id = simdb::ISRID(j);
+    if (datamgr::txteq(id, "")) continue;
+    a.streamslots[static_cast<std::size_t>(n)] = j;
+    a.streamids[static_cast<std::size_t>(n)] = id;
+    ++n;
+  }
+  if (n < nstrm) nstrm = n;
+}
+
+// The named units in index order, up to the unit count (one at least when
+// a unit is named); the rest of the table is cleared.
+void unittable(int32_t nunit) {
+  auto& a = ACCESSIDS;
+  a.unitslots.fill(0);
+  for (auto& id : a.unitids) id.blank();
+  int32_t n = 0;
+  for (int32_t j = 1; j <= simdb::IUNNOU() && n < kMaxUnits; ++j) {
+    const auto id = simdb::UNIDSTR(j);
+    if (datamgr::txteq(id, "")) continue;
+    a.unitslots[static_cast<std::size_t>(n)] = j;
+    a.unitids[static_cast<std::size_t>(n)] = id;
+    ++n;
+    if (n >= nunit) break;
+  }
+}
+
+}  // namespace
+
+}  // namespace accessif
+
+extern "C" void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit) {
+  if (isolved == nullptr || nstrm == nullptr || ncomp == nullptr || nunit == nullptr) return;
+  const auto c = accessif::rawcounts();
+  *isolved = c.solved;
+  *nstrm = c.nstrm;
+  *ncomp = c.ncomp;
+  *nunit = c.nunit;
+}
+
+extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
+  using namespace accessif;
+  if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr || istat == nullptr) return;
+  auto c = rawcounts();
+  *istat = 0;
+  if (c.solved == 0) {
+    MSGSINK(" SOLUTION NOT REACHED ");
+    *istat = 1;
+  }
+  // Every count over its limit is told, then the run stops; the lines are
+  // also the stop text, so that the user learns why.
+  std::string overlimit;
+  const auto limit = [&](std::string_view what, int32_t count, int32_t max) {
+    if (count <= max) return;
+    MSGCOUNTMAX(what, count, max);
+    overlimit.append("NUMBER OF ").append(what).append(" ").append(std::to_string(count));
+    overlimit.append(" EXCEEDS MAXIMUM ALLOWED ").append(std::to_string(max)).append("\n");
+    *istat = 2;
+  };
+  limit("COMPONENTS", c.ncomp, kMaxComps);
+  limit("STREAMS", c.nstrm, kMaxStreams);
+  limit("UNITS", c.nunit, kMaxUnits);
+
+  auto& a = ACCESSIDS;
+  a.ncomp = c.ncomp;
+  a.nstrm = c.nstrm;
+  a.nunit = c.nunit;
+  comptables(c.ncomp);
+  streamtable(c.nstrm);
+  a.nstrm = c.nstrm;
+  unittable(c.nunit);
+  *ncomp = c.ncomp;
+  *nstrm = c.nstrm;
+  *nunit = c.nunit;
+  if (*istat == 2) {
+    MSGSINK(" FATAL ERROR - EXECUTION STOPPED !!!");
+    // The run stops without a stop code; a failure must not look like a
+    // success, so the process exits with status 1.
+    platform::stop(1, overlimit + "FATAL ERROR - EXECUTION STOPPED !!!");
+  }
+}

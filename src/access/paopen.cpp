@@ -1,0 +1,161 @@
+// PAOPEN: the existence checks of the database files and the open worker,
+// which starts the data manager, names and opens the work files, opens the
+// database, restores its records, sets up the thermodynamics' work areas
+// and checks that the simulation's output calculations are complete.
+#include <string>
+
+#include "access/exportargs.h"
+#include "access/msgsink.h"
+#include "access/openstate.h"
+#include "datamgr/coremem.h"
+#include "datamgr/dmstartup.h"
+#include "datamgr/errreport.h"
+#include "datamgr/filenames.h"
+#include "datamgr/fileunits.h"
+#include "datamgr/messages.h"
+#include "datamgr/sysident.h"
+#include "datamgr/textutil.h"
+#include "mevlon511.h"
+#include "platform/units.h"
+#include "simdb/dbfileunits.h"
+#include "simdb/dbopen.h"
+#include "simdb/dbstate.h"
+#include "simdb/flashwork.h"
+#include "simdb/gvalues.h"
+#include "simdb/postopen.h"
+#include "simdb/solstat.h"
+
+namespace accessif {
+
+namespace {
+
+constexpr std::string_view kZippedText =
+    "... A .nvz file was found for the database.  In order to  process the database using this "
+    "application, the file  must either be unzipped using PKUNZIP.EXE or saved in  VISTRAM using the "
+    "'Save As' .nv1 file option.";
+constexpr std::string_view kIncompleteText =
+    "... NOVRAK Output calculations must be completed in order  to run this application.  Take the "
+    "following steps to  satisfy this requirement:  1.  Reopen the database in VISTRAM.  2.  Select "
+    "Output->Perform Output Calculations.  3.  Save the database as a .nv1 file.";
+
+// The size of the name field of the existence checks.
+constexpr std::size_t kCheckName = 200;
+
+// The database path without its leading and trailing blanks; inner blanks
+// belong to the path.
+std::string_view trimmedpath(std::string_view path) {
+  const std::size_t first = path.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return path.substr(first, static_cast<std::size_t>(datamgr::TRIMLEN(path)) - first);
+}
+
+// The name of a database file: the path followed by the extension. The open
+// composes its database name the same way, so that the name checked is the
+// name opened.
+std::string dbfilename(std::string_view path, std::string_view ext) {
+  return std::string(trimmedpath(path)).append(ext);
+}
+
+// Whether a database file exists. A name longer than the name field of the
+// checks cannot be told from its cut form and counts as missing.
+bool dbfileexists(const std::string& name) { return name.size() <= kCheckName && platform::file_exists(name); }
+
+// The five double-precision flash work areas (size words 9 and 11 to 14, as
+// the settings left them) and the integer area (size word 10, the size the
+// problem's "OLD" record gives), taken without fill.
+void flashareas() {
+  auto& w = simdb::FLASHWORK;
+  for (const int k : {9, 11, 12, 13, 14}) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    w.handle[i] = datamgr::ICMGTR(w.size[i], 0);
+  }
+  const auto i = static_cast<std::size_t>(simdb::kFwThInt - 1);
+  w.size[i] = simdb::oldproblem(simdb::kOldIntFlashSize);
+  w.handle[i] = datamgr::ICMGTI(w.size[i], 0);
+}
+
+}  // namespace
+
+void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout) {
+  using simdb::fileunit;
+  datamgr::DMSTARTUP();
+  datamgr::SETIDENT("NOVRAK", "R", "5.11", " ");
+  simdb::DBRESET();
+
+  auto& s = OPENSTATE;
+  s = OpenState{};
+  s.workdir = "\\NKCALC\\";
+  int32_t error = 0;  // a path the checks refuse is still tried as it stands
+  datamgr::PATHSPLIT(dbpath, s.dbdir.sp(), s.dbname.sp(), s.dbext.sp(), error);
+  datamgr::FIDFLT(s.dbdir, s.dbname, s.dbext);
+  datamgr::FINAME(s.msgfile.sp(), workname, s.workdir, "novrk", "", "err", 0);
+  datamgr::FINAME(s.supfile.sp(), workname, s.workdir, "novrk", "", "sp", 0);
+  datamgr::FINAME(s.rptfile.sp(), "", "", "", "", "pds", 1);
+
+  datamgr::FIOPEN(fileunit(simdb::kFuReport), 5, s.rptfile, "OUTPUT");
+  s.rptunit = fileunit(simdb::kFuReport);
+  platform::set_report_unit(s.rptunit);
+  datamgr::FIOPEN(fileunit(simdb::kFuMessages), 11, s.msgfile, "ERROR");
+  s.msgunit = fileunit(simdb::kFuMessages);
+  datamgr::MSGCONTROL("FILE", s.msgunit);
+  simdb::SUPOPEN(fileunit(simdb::kFuSupport), s.supfile, 0, 10);
+  s.supattached = true;
+
+  iout = s.rptunit;
+  for (const int k : {simdb::kFuReportCopy1, simdb::kFuReportCopy2, simdb::kFuReportCopy3}) fileunit(k) = iout;
+  datamgr::TRACEUNITSET(iout);
+  datamgr::RPTHEADINGS(iout, -1, -1, -1);
+  const auto& id = datamgr::SYSIDENT;
+  datamgr::VERSIONLINE(id.product, id.mark, id.version, id.text4, id.platform);
+
+  // The database's full name: the path followed by ".nv", to which the
+  // attach adds the file digit, so that the files opened are those the
+  // existence checks found (a dot in the database's own name stays part of
+  // the name).
+  s.dbfull = dbfilename(dbpath, ".nv");
+  simdb::DBOPEN(fileunit(simdb::kFuDatabase), s.dbfull, 0, simdb::kDbUpdate);
+  s.dbattached = true;
+  simdb::DBBASECASE();
+  simdb::DBSETTINGS();
+  flashareas();
+  simdb::DBMETHINIT();
+  int32_t realtotal = 0, inttotal = 0;
+  simdb::PARTTN(realtotal, inttotal, 2);
+  simdb::DBTBLUPGRADE(1, simdb::oldproblem(simdb::kOldXpLength), simdb::oldproblem(simdb::kOldXpKey));
+  simdb::UNSOLSET();
+  int32_t complete = 0;
+  simdb::SOLSTAT("COMPLETE", 0, complete);
+  simdb::outputstatus() %= 10;
+  if (complete != 1) datamgr::ERRREPORT(" ", " ", " ", kIncompleteText);
+  simdb::DBUNITPASS();
+}
+
+}  // namespace accessif
+
+extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len, int* iout,
+                       int* ierr) {
+  using namespace accessif;
+  if (ierr == nullptr) return;
+  std::string_view path, work;
+  if (iout == nullptr || !textarg(dbpath, dbpath_len, path) || !textarg(workname, workname_len, work)) {
+    *ierr = 1;
+    return;
+  }
+  *ierr = 0;
+  bool found = true;
+  for (const std::string_view ext : {".nv1", ".nv2", ".nv3"}) {
+    const std::string name = dbfilename(path, ext);
+    if (!dbfileexists(name)) {
+      MSGNOFILE(name);
+      found = false;
+    }
+  }
+  if (found) {
+    int32_t unit = *iout;
+    PAOPENWORK(path, work, unit);
+    *iout = unit;
+    return;
+  }
+  *ierr = 1;
+  if (dbfileexists(dbfilename(path, ".nvz"))) datamgr::ERRREPORT(" ", " ", " ", kZippedText);
+}

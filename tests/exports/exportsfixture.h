@@ -1,0 +1,126 @@
+// Test support for the exports: databases written by the builder into the
+// test's own temporary folder (or the build's sample, copied there), the
+// message lines that reach OTHIST, and small wrappers that pass texts to
+// the exports as a client does (pointer and length).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "access/msgsink.h"
+#include "dbbuild/dbdesc.h"
+#include "dbbuild/dbwrite.h"
+#include "mevlon511.h"
+
+namespace exptest {
+
+using nlohmann::json;
+
+inline std::vector<std::string>& observed() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// The observer of the message path: keeps each line without its trailing blanks.
+inline void observe(std::string_view line) {
+  const auto end = line.find_last_not_of(' ');
+  observed().emplace_back(end == std::string_view::npos ? std::string_view{} : line.substr(0, end + 1));
+}
+
+inline std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+inline std::string built(const std::string& rel) { return std::string(MEVLON_BUILD_DIR) + "/" + rel; }
+
+inline std::vector<char> file_bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A description the open accepts: one method set, the components named by
+// their keys in the component data file, one solved case.
+inline json basic_description(const std::string& name, const std::vector<json>& components,
+                              const std::vector<json>& streams) {
+  return json{{"name", name},
+              {"components", components},
+              {"method_sets", json::array({json{{"name", "PR"}, {"codes", {101, 0, 0, 0, 0, 0, 101}}}})},
+              {"cases", json::array({json{{"name", "BASECASE"}, {"solved", 1}, {"streams", streams}}})}};
+}
+
+class ExportsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    // A short folder name: the message lines show 60 characters of a path.
+    std::string name = (std::filesystem::temp_directory_path() / "mvxXXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    dir = name;
+    observed().clear();
+    accessif::set_msgsink_observer(observe);
+  }
+  void TearDown() override {
+    PACLOS();
+    accessif::set_msgsink_observer(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+
+  // Writes the database of the description into the folder sub and returns
+  // its path; desc receives the description as the builder read it.
+  std::string build(const json& description, const std::string& sub, dbbuild::DbDesc* desc = nullptr) {
+    const dbbuild::DbDesc d = dbbuild::parse_description(description.dump(), source("data/components.tsv"));
+    if (desc != nullptr) *desc = d;
+    return dbbuild::write_database(d, (dir / sub).string(),
+                                   {source("data/uom"), source("data/novrk.err"), built("data/novrk.sp1")});
+  }
+
+  // The build's sample database, copied into the folder "gasplant" (the open
+  // writes into a database); desc receives its description.
+  std::string sample(dbbuild::DbDesc* desc = nullptr) {
+    const auto to = dir / "gasplant";
+    std::filesystem::copy(built("samples/gasplant"), to);
+    if (desc != nullptr) {
+      *desc = dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv"));
+    }
+    return (to / "GASPLANT").string();
+  }
+
+  // PAOPEN of a path with the work files beside the database.
+  static void open(const std::string& db, int& iout, int& ierr) {
+    const std::string work = std::filesystem::path(db).parent_path().string() + "/novrk";
+    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+  }
+  // PAOPEN and PAMISC that must succeed.
+  static void open_counted(const std::string& db, int& ncomp, int& nstrm, int& nunit) {
+    int iout = 0, ierr = -1, istat = -1;
+    open(db, iout, ierr);
+    ASSERT_EQ(ierr, 0) << db;
+    PAMISC(&ncomp, &nstrm, &nunit, &istat);
+    ASSERT_EQ(istat, 0);
+  }
+};
+
+// The export calls with texts given as std::string.
+struct Request {
+  std::string cls, attr, id;
+};
+
+inline void padatr(const Request& r, float* values, int& ndata, int& iuom, int& idim, int& ierr) {
+  PADATR(r.cls.data(), static_cast<int>(r.cls.size()), r.attr.data(), static_cast<int>(r.attr.size()), r.id.data(),
+         static_cast<int>(r.id.size()), values, &ndata, &iuom, &idim, &ierr);
+}
+inline void padati(const Request& r, int* values, int& ndata, int& ierr) {
+  PADATI(r.cls.data(), static_cast<int>(r.cls.size()), r.attr.data(), static_cast<int>(r.attr.size()), r.id.data(),
+         static_cast<int>(r.id.size()), values, &ndata, &ierr);
+}
+inline void padatc(const Request& r, char* items, int itemlen, int& lenitem, int& ndata, int& ierr) {
+  PADATC(r.cls.data(), static_cast<int>(r.cls.size()), r.attr.data(), static_cast<int>(r.attr.size()), r.id.data(),
+         static_cast<int>(r.id.size()), items, itemlen, &lenitem, &ndata, &ierr);
+}
+
+}  // namespace exptest

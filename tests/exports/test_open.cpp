@@ -1,0 +1,260 @@
+// The open, the counts and the close through the exports: the existence
+// checks and their message lines, paths with blanks, a second database
+// after the first, the counts in both argument orders, and the run-ending
+// failures (a zipped database, incomplete output calculations, counts over
+// their limits) as real process exits.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exportsfixture.h"
+
+namespace {
+
+using namespace exptest;
+namespace fs = std::filesystem;
+
+json three_components() {
+  return json::array({json{{"id", "METHANE"}, {"library", "C1"}}, json{{"id", "ETHANE"}, {"library", "C2"}},
+                      json{{"id", "WATER"}, {"library", "H2O"}}});
+}
+
+class OpenTest : public ExportsTest {
+ protected:
+  // Three components; streams FEED, GAS (status 2) and SPARE (name only); one unit.
+  std::string small(const std::string& sub = "db") {
+    json d = basic_description("PLANT", three_components(),
+                               {"FEED", "GAS", json{{"id", "SPARE"}, {"status", 1}}});
+    d["cases"][0]["units"] = json::array({json{{"id", "V-1"}, {"type", 10001}, {"done", 1}}});
+    return build(d, sub);
+  }
+};
+
+// The sample: its counts as its description gives them (status-2 streams
+// and units; a registered stream name counts in neither), and it reopens
+// after the close wrote it back.
+TEST_F(OpenTest, OpensCountsAndClosesTheSampleAndItReopens) {
+  dbbuild::DbDesc desc;
+  const std::string db = sample(&desc);
+  const auto& cs = desc.cases.at(0);
+  const auto live = [](const auto& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& e) { return e.status == 2; }));
+  };
+  const int wantstreams = live(cs.streams);
+  int wantunits = 0;
+  for (const auto& u : cs.units) wantunits += u.unit.status == 2 ? 1 : 0;
+  ASSERT_LT(wantstreams, static_cast<int>(cs.streams.size())) << "the sample has a stream that is only a name";
+
+  for (int round = 0; round < 2; ++round) {
+    int iout = -7, ierr = -7;
+    open(db, iout, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_GT(iout, 6) << "the report file's unit";
+    EXPECT_TRUE(fs::exists(db + ".pds"));
+
+    int isolved = -1, nstrm = -1, ncomp = -1, nunit = -1;
+    DBMISC(&isolved, &nstrm, &ncomp, &nunit);
+    EXPECT_NE(isolved, 0);
+    EXPECT_EQ(nstrm, wantstreams);
+    EXPECT_EQ(ncomp, static_cast<int>(desc.components.size()));
+    EXPECT_EQ(nunit, wantunits);
+
+    int c = -1, s = -1, u = -1, istat = -1;
+    PAMISC(&c, &s, &u, &istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(c, ncomp);
+    EXPECT_EQ(s, wantstreams) << "more named streams do not raise the count";
+    EXPECT_EQ(u, wantunits);
+    EXPECT_TRUE(observed().empty());
+    PACLOS();
+  }
+}
+
+TEST_F(OpenTest, MissingFilesAreToldOneLineEachAndNothingIsOpened) {
+  const std::string db = small();
+  struct Case {
+    std::vector<std::string> missing;
+  };
+  for (const Case& c : std::vector<Case>{{{".nv2"}}, {{".nv1", ".nv3"}}, {{".nv1", ".nv2", ".nv3"}}}) {
+    const fs::path hold = dir / "hold";
+    fs::create_directories(hold);
+    for (const auto& ext : c.missing) fs::rename(db + ext, hold / ext);
+    observed().clear();
+    int iout = 77, ierr = -1;
+    open(db, iout, ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(iout, 77) << "IOUT unchanged";
+    std::vector<std::string> expected;
+    for (const auto& ext : c.missing) expected.push_back("FILE NOT FOUND: " + (db + ext).substr(0, 60));
+    EXPECT_EQ(observed(), expected);
+    EXPECT_FALSE(fs::exists(db + ".pds")) << "nothing opened";
+    for (const auto& ext : c.missing) fs::rename(hold / ext, db + ext);
+  }
+  // The files are back: the database opens.
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(OpenTest, AFileNameLongerThanSixtyCharactersIsCutInItsMessage) {
+  const std::string db = (dir / "a_folder_name_that_makes_the_path_long" / "ANDLONGER" / "NOSUCH").string();
+  ASSERT_GT(db.size() + 4, 60u);
+  int iout = 0, ierr = 0;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 1);
+  ASSERT_EQ(observed().size(), 3u);
+  EXPECT_EQ(observed()[0], "FILE NOT FOUND: " + (db + ".nv1").substr(0, 60));
+}
+
+// The path is used as given, blanks inside it included; blanks around it are
+// not part of it. (Checking a name with the inner blanks removed would make
+// every database in such a folder unopenable.)
+TEST_F(OpenTest, PathsWithInnerBlanksOpenAndSurroundingBlanksAreIgnored) {
+  const std::string db = small("folder with blanks");
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0);
+  PACLOS();
+  const std::string padded = "  " + db + "   ";
+  const std::string work = (dir / "folder with blanks" / "novrk").string();
+  PAOPEN(padded.data(), static_cast<int>(padded.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(fs::exists(db + ".pds"));
+}
+
+TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
+  const std::string a = small("a");
+  json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {"S1"});
+  const std::string b = build(other, "b");
+
+  int c = 0, s = 0, u = 0;
+  open_counted(a, c, s, u);
+  EXPECT_EQ(c, 3);
+  PACLOS();
+  open_counted(b, c, s, u);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(s, 1);
+  EXPECT_EQ(u, 0);
+
+  // Without a close between: the second open forgets the first database
+  // (nothing it changed is kept), and the close closes the second.
+  open_counted(a, c, s, u);
+  open_counted(b, c, s, u);
+  char id[16];
+  int lenitem = 0, ndata = 0, ierr = -1;
+  padatc({"COMPS", "IDS", ""}, id, 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(ndata, 1);
+  EXPECT_EQ(std::string(id, 16), "PROPANE         ");
+  PACLOS();
+  open_counted(a, c, s, u);
+  EXPECT_EQ(c, 3);
+}
+
+TEST_F(OpenTest, AnUnsolvedSimulationCountsWithStatusOne) {
+  json d = basic_description("UNSOLVED", three_components(), {"FEED"});
+  d["cases"][0]["solved"] = 0;
+  const std::string db = build(d, "db");
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  ASSERT_EQ(ierr, 0);
+  int c = 0, s = 0, u = 0, istat = -1;
+  PAMISC(&c, &s, &u, &istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ(c, 3);
+  EXPECT_EQ(s, 1);
+  EXPECT_EQ(observed(), std::vector<std::string>{"SOLUTION NOT REACHED"});
+  int isolved = -1, nstrm = 0, ncomp = 0, nunit = 0;
+  DBMISC(&isolved, &nstrm, &ncomp, &nunit);
+  EXPECT_EQ(isolved, 0);
+}
+
+// Without an open, and after a close, the routines find nothing and fail nothing.
+TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
+  PACLOS();
+  PACLOS();
+  const std::string db = small();
+  int c = 0, s = 0, u = 0;
+  open_counted(db, c, s, u);
+  PACLOS();
+  PACLOS();
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0) << "the double close left the database whole";
+}
+
+TEST_F(OpenTest, BadArgumentsGiveTheErrorFlag) {
+  const std::string db = small();
+  const std::string work = (dir / "db" / "novrk").string();
+  int iout = 5, ierr = 0;
+  PAOPEN(nullptr, 10, work.data(), static_cast<int>(work.size()), &iout, &ierr);
+  EXPECT_EQ(ierr, 1);
+  ierr = 0;
+  PAOPEN(db.data(), -1, work.data(), static_cast<int>(work.size()), &iout, &ierr);
+  EXPECT_EQ(ierr, 1);
+  ierr = 0;
+  PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), MEVLON_MAX_TEXT + 1, &iout, &ierr);
+  EXPECT_EQ(ierr, 1);
+  ierr = 0;
+  PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), nullptr, &ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(iout, 5);
+  PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, nullptr);
+  EXPECT_FALSE(fs::exists(db + ".pds")) << "nothing was opened";
+  int c = 9, s = 9, u = 9;
+  PAMISC(&c, &s, &u, nullptr);
+  DBMISC(&c, &s, &u, nullptr);
+  EXPECT_EQ(c, 9);
+  EXPECT_TRUE(observed().empty());
+}
+
+// ---- Run-ending failures: the process exits, the client gets no return.
+
+using OpenDeathTest = OpenTest;
+
+TEST_F(OpenDeathTest, AZippedDatabaseBesideMissingFilesEndsTheRun) {
+  std::ofstream(dir / "ZIPPED.nvz") << "zip";
+  const std::string db = (dir / "ZIPPED").string();
+  int iout = 0, ierr = 0;
+  EXPECT_EXIT(open(db, iout, ierr), ::testing::ExitedWithCode(15), "A \\.nvz file was found");
+}
+
+TEST_F(OpenDeathTest, IncompleteOutputCalculationsEndTheRunAndLeaveTheDatabaseAsItWas) {
+  json d = basic_description("INCOMPLETE", three_components(), {"FEED"});
+  // An exchanger whose output calculations were requested and not done.
+  d["cases"][0]["units"] = json::array({json{{"id", "E-1"}, {"type", 20001}, {"requested", 1}, {"done", 0}}});
+  const std::string db = build(d, "db");
+  const auto before = file_bytes(db + ".nv1");
+  int iout = 0, ierr = 0;
+  EXPECT_EXIT(open(db, iout, ierr), ::testing::ExitedWithCode(15), "Output calculations");
+  EXPECT_EQ(file_bytes(db + ".nv1"), before);
+}
+
+// Every count over its limit is told before the run stops; the stop has no
+// stop code in the original, and exits with status 1 here so that it is not
+// taken for a success.
+TEST_F(OpenDeathTest, CountsOverTheirLimitsEndTheRun) {
+  json comps = json::array();
+  for (int k = 1; k <= 301; ++k) comps.push_back(json{{"id", "X" + std::to_string(k)}, {"mw", 10.0 + k}});
+  json d = basic_description("LIMITS", comps, json::array());
+  d["cases"][0]["stream_count"] = 985;
+  json units = json::array();
+  for (int k = 1; k <= 501; ++k) units.push_back(json{{"id", "U" + std::to_string(k)}, {"type", 10001}, {"done", 1}});
+  d["cases"][0]["units"] = units;
+  const std::string db = build(d, "db");
+  const auto run = [&] {
+    int iout = 0, ierr = 0;
+    open(db, iout, ierr);
+    int c = 0, s = 0, u = 0, istat = 0;
+    PAMISC(&c, &s, &u, &istat);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
+              "NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300\n"
+              "NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984\n"
+              "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500\n"
+              "FATAL ERROR - EXECUTION STOPPED !!!");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The frame of the data requests through the exports: class names, unit
+// sets outside 1 to 7, unknown attributes, attributes of another type than
+// the export's, and bad arguments. A failed request never writes into the
+// caller's array what the request did not produce.
+#include <string>
+#include <vector>
+
+#include "exportsfixture.h"
+
+namespace {
+
+using namespace exptest;
+
+class RequestTest : public ExportsTest {
+ protected:
+  int ncomp = 0;
+  void SetUp() override {
+    ExportsTest::SetUp();
+    const json comps = json::array({json{{"id", "METHANE"}, {"library", "C1"}}, json{{"id", "WATER"}, {"library", "H2O"}}});
+    const std::string db = build(basic_description("REQ", comps, {"FEED"}), "db");
+    int s = 0, u = 0;
+    open_counted(db, ncomp, s, u);
+    ASSERT_EQ(ncomp, 2);
+    observed().clear();
+  }
+  // A real request for the two components; the values array has a
+  // sentinel in every place.
+  std::vector<float> real(const Request& r, int& ndata, int& iuom, int& idim, int& ierr) {
+    std::vector<float> v(3, -7.0f);
+    padatr(r, v.data(), ndata, iuom, idim, ierr);
+    return v;
+  }
+};
+
+TEST_F(RequestTest, ClassNamesAreComparedBlankPaddedAndCaseSensitively) {
+  struct Case {
+    std::string cls;
+    bool served;
+    std::string message;  // the line of a class not served
+  };
+  const std::vector<Case> cases = {
+      {"COMPS", true, ""},
+      {"COMPS      ", true, ""},
+      {"comps", false, "CLASS NOT SUPPORTED: comps"},
+      {"Comps", false, "CLASS NOT SUPPORTED: Comps"},
+      {" COMPS", false, "CLASS NOT SUPPORTED: COMPS"},
+      {"COMPSX", false, "CLASS NOT SUPPORTED: COMPSX"},
+      {"STREAM", false, "CLASS NOT SUPPORTED: STREAM"},  // its table comes with the stream attributes
+      {"A CLASS NAME LONGER THAN TWENTY", false, "CLASS NOT SUPPORTED: A CLASS NAME LONGER"},
+      {"", false, "CLASS NOT SUPPORTED:"},
+  };
+  for (const Case& c : cases) {
+    observed().clear();
+    int ndata = 55, iuom = 1, idim = 0, ierr = -1;
+    const auto v = real({c.cls, "MolWeight", ""}, ndata, iuom, idim, ierr);
+    if (c.served) {
+      EXPECT_EQ(ierr, 0) << c.cls;
+      EXPECT_EQ(ndata, 2);
+      EXPECT_FLOAT_EQ(v[0], 16.043f);
+      EXPECT_TRUE(observed().empty());
+    } else {
+      EXPECT_EQ(ierr, 1) << c.cls;
+      EXPECT_EQ(ndata, 0) << "no values";
+      EXPECT_EQ(v, std::vector<float>(3, -7.0f)) << "nothing written";
+      EXPECT_EQ(observed(), std::vector<std::string>{c.message}) << c.cls;
+    }
+  }
+}
+
+TEST_F(RequestTest, AUnitSetOutsideOneToSevenIsServedInSetFiveAndWrittenBack) {
+  int ndata = 0, iuom = 5, idim = 0, ierr = -1;
+  const float set5 = real({"COMPS", "NormBoilPt", ""}, ndata, iuom, idim, ierr)[1];
+  EXPECT_NEAR(set5, 100.0f, 1e-4f) << "water boils at 100 degC";
+  for (const int wanted : {0, 8, -3, 1000}) {
+    iuom = wanted;
+    const auto v = real({"COMPS", "NormBoilPt", ""}, ndata, iuom, idim, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(iuom, 5) << wanted;
+    EXPECT_EQ(v[1], set5) << wanted;
+  }
+  // The text and integer requests have no set of their own.
+  char ids[32];
+  int lenitem = 0;
+  padatc({"COMPS", "IDS", ""}, ids, 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(RequestTest, AnUnknownAttributeFailsWithItsMessage) {
+  int ndata = 0, iuom = 1, idim = 0, ierr = -1;
+  const auto v = real({"COMPS", "BoilingPoint", ""}, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 2) << "the count of the class";
+  EXPECT_EQ(v[0], 0.0f) << "no earlier request's values";
+  EXPECT_EQ(v[2], -7.0f);
+  EXPECT_EQ(observed(), std::vector<std::string>{"ATTRIBUTE BoilingPoint NOT SUPPORTED FOR COMPS CLASS"});
+  // Names are case-sensitive.
+  std::vector<int> iv(2, -1);
+  padati({"COMPS", "librarynumber", ""}, iv.data(), ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+}
+
+// The table runs; its values are of another type than the export's: the
+// warning, the error flag, and the caller's array untouched.
+TEST_F(RequestTest, AnAttributeOfAnotherTypeGivesTheTypeWarning) {
+  std::string items(33, '#');
+  int lenitem = 0, ndata = 0, ierr = -1;
+  padatc({"COMPS", "MolWeight", ""}, items.data(), 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(items, std::string(33, '#'));
+
+  int iuom = 1, idim = 0;
+  const auto v = real({"COMPS", "IDS", ""}, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 2);
+  EXPECT_EQ(v, std::vector<float>(3, -7.0f));
+  real({"COMPS", "LibraryNumber", ""}, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 1);
+
+  std::vector<int> iv(3, -1);
+  padati({"COMPS", "CritTemp", ""}, iv.data(), ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(iv, std::vector<int>(3, -1));
+
+  EXPECT_EQ(observed(), (std::vector<std::string>{"WARNING: COMPS MolWeight NOT OF TYPE: CHARACTER",
+                                                  "WARNING: COMPS IDS NOT OF TYPE: FLOATING POINT",
+                                                  "WARNING: COMPS LibraryNumber NOT OF TYPE: FLOATING POINT",
+                                                  "WARNING: COMPS CritTemp NOT OF TYPE: INTEGER"}));
+}
+
+TEST_F(RequestTest, BadArgumentsGiveTheErrorFlagAndWriteNothing) {
+  const std::string cls = "COMPS", attr = "CritTemp";
+  std::vector<float> v(3, -7.0f);
+  int ndata = 3, iuom = 1, idim = 0, ierr = 0;
+  // A null array, count, set, code; a null or negative-length text; a text past the limit.
+  PADATR(cls.data(), 5, attr.data(), 8, nullptr, 0, nullptr, &ndata, &iuom, &idim, &ierr);
+  EXPECT_EQ(ierr, 1);
+  for (int k = 0; k < 6; ++k) {
+    ierr = 0;
+    PADATR(k == 0 ? nullptr : cls.data(), k == 1 ? -1 : 5, attr.data(), k == 2 ? MEVLON_MAX_TEXT + 1 : 8, nullptr, 0,
+           v.data(), k == 3 ? nullptr : &ndata, k == 4 ? nullptr : &iuom, k == 5 ? nullptr : &idim, &ierr);
+    EXPECT_EQ(ierr, 1) << k;
+  }
+  EXPECT_EQ(v, std::vector<float>(3, -7.0f));
+  EXPECT_EQ(ndata, 3);
+  PADATR(cls.data(), 5, attr.data(), 8, nullptr, 0, v.data(), &ndata, &iuom, &idim, nullptr);  // no flag: no effect
+  EXPECT_EQ(v, std::vector<float>(3, -7.0f));
+
+  // An entity id of no characters may be null.
+  ierr = -1;
+  PADATR(cls.data(), 5, attr.data(), 8, nullptr, 0, v.data(), &ndata, &iuom, &idim, &ierr);
+  EXPECT_EQ(ierr, 0);
+
+  char items[16];
+  int lenitem = 0;
+  ierr = 0;
+  PADATC(cls.data(), 5, "IDS", 3, nullptr, 0, items, -16, &lenitem, &ndata, &ierr);
+  EXPECT_EQ(ierr, 1);
+  ierr = 0;
+  PADATC(cls.data(), 5, "IDS", 3, nullptr, 0, nullptr, 16, &lenitem, &ndata, &ierr);
+  EXPECT_EQ(ierr, 1);
+  ierr = 0;
+  PADATI(cls.data(), 5, "LibraryNumber", 13, nullptr, 0, nullptr, &ndata, &ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_TRUE(observed().empty()) << "bad arguments reach no table";
+}
+
+TEST_F(RequestTest, OtherMessageRoutesStaySilent) {
+  const int flag = 0;
+  OTHIST(&flag, "TEXT", 4);
+  OTHIST(nullptr, nullptr, 0);
+  ERSETU();
+  EXPECT_TRUE(observed().empty());
+}
+
+}  // namespace
