@@ -1,6 +1,4 @@
-#include "datamgr/fbflat.h"
 #include "datamgr/fbindex.h"
-#include "datamgr/masterblock.h"
 #include "datamgr/sbio.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
@@ -30,10 +28,7 @@ void CASELOAD(std::string_view name, int32_t option, int32_t& status) {
   SRRESTORE(s.casemb, option);
   UNRESTORE(s.casemb, option);
   VSRESTORE(s.casemb, option);
-  BLOCKPTR old;
-  MBGET(s.casemb, "OLD", entry, old);
-  OLDCASE = OldRecord{};
-  FBSHRT(1, old, {kOldWords, OLDCASE.word, 0, {}, 0, {}, 0, {}}, status);
+  oldread(s.casemb, OLDCASE);
   status = 0;
 }
 

@@ -1,6 +1,4 @@
-#include "datamgr/fbflat.h"
 #include "datamgr/fbindex.h"
-#include "datamgr/masterblock.h"
 #include "datamgr/sbio.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
@@ -24,11 +22,7 @@ void CASESAVE() {
     UNCLEAR();
     VSCLEAR();
   } else {
-    int32_t entry = 0, status = 0;
-    BLOCKPTR old;
-    MBGET(s.casemb, "OLD", entry, old);
-    FBSHRT(2, old, {kOldWords, OLDCASE.word, 0, {}, 0, {}, 0, {}}, status);
-    MBPUT(s.casemb, "OLD", entry, old);
+    oldwrite(s.casemb, OLDCASE);
     CSSAVE(s.casemb);
     LPSAVE(s.casemb);
     RWSAVE(s.casemb);
@@ -37,6 +31,7 @@ void CASESAVE() {
     SRSAVE(s.casemb);
     UNSAVE(s.casemb);
     VSSAVE(s.casemb);
+    int32_t entry = 0, status = 0;
     SBWTA(s.casemb, s.casembptr, status);
     FBINAM(kFbiPut, s.caseindex, s.casename, 0, entry, s.casembptr, {}, status);
   }

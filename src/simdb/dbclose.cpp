@@ -27,11 +27,7 @@ void DBCLOSE(int32_t detach) {
     FBICLR(s.caseindex);
   } else {
     CASESAVE();
-    int32_t entry = 0, status = 0;
-    BLOCKPTR old;
-    MBGET(s.mb, "OLD", entry, old);
-    FBSHRT(2, old, {kOldWords, OLDPROBLEM.word, 0, {}, 0, {}, 0, {}}, status);
-    MBPUT(s.mb, "OLD", entry, old);
+    oldwrite(s.mb, OLDPROBLEM);
     GOMSAVE(s.mb);
     DM2SAVE(s.mb);
     THSAVE(s.mb);
@@ -49,6 +45,7 @@ void DBCLOSE(int32_t detach) {
     GTOSAVE(s.mb);
     GLOBALSAVE(s.mb, kGlobalWords, s.global);
     FBIEND(s.caseindex, s.caseindexptr);
+    int32_t status = 0;
     FBSHRT(2, s.caserec, {0, {}, 0, {}, 1, std::span(&s.caseindexptr, 1), 0, {}}, status);
     MBPUT(s.mb, "CASE", s.caseentry, s.caserec);
     dbmasterwrite(s.seq, s.mb, s.mbptr);

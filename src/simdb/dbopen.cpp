@@ -80,12 +80,7 @@ void DBOPEN(int32_t unit, std::string_view name, int32_t option, int32_t mode) {
   GTIRESTORE(s.mb);
   GTORESTORE(s.mb);
   GLOBALRESTORE(s.mb, kGlobalWords, s.global);
-
-  int32_t entry = 0;
-  BLOCKPTR old;
-  MBGET(s.mb, "OLD", entry, old);
-  OLDPROBLEM = OldRecord{};
-  FBSHRT(1, old, {kOldWords, OLDPROBLEM.word, 0, {}, 0, {}, 0, {}}, status);
+  oldread(s.mb, OLDPROBLEM);
 }
 
 }  // namespace simdb

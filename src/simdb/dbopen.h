@@ -23,6 +23,8 @@
 
 namespace simdb {
 
+struct OldRecord;
+
 // Resets the library's global state before an open: STDCONDRESET,
 // DBDEFAULTS, TEXTCLEAR, CLOCKRESET, DBRESETHOOK, every FILEUNITS word but
 // 27 to -1; it also forgets the database and support state of an earlier
@@ -76,5 +78,9 @@ void dbmasterwrite(int32_t seq, std::span<int32_t> mb, datamgr::BLOCKPTR& p);
 void dbrecover(std::string_view name);
 void dbbegin(std::string_view name);
 void dbcommit();
+// Reads the "OLD" record of the master block mb into old (all 0 when it is
+// not stored), or writes old as that record.
+void oldread(std::span<int32_t> mb, OldRecord& old);
+void oldwrite(std::span<int32_t> mb, OldRecord& old);
 
 }  // namespace simdb

@@ -26,25 +26,29 @@ int32_t entheld(const SlotCtl& sc, int32_t n) {
   return slot;
 }
 
+void entwriteback(int32_t ctl, int32_t ndata, int32_t n, int32_t area) {
+  if (DBSTATE.mode == kDbReadOnly) return;
+  datamgr::FText<kEntityMaxKey> key;
+  BLOCKPTR p;
+  int32_t data[kEntityMaxData] = {0, 0, 0, 0};
+  const std::span<int32_t> words(data, static_cast<std::size_t>(ndata));
+  if (!entget(ctl, n, key.sp(), p, words)) return;
+  int32_t moved = 0, put = 0;
+  datamgr::SBWTC(area, p, moved);
+  datamgr::FBINUM(datamgr::kFbiPut, ctl, n, key.sp(), p, words, put);
+}
+
 void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area,
              int32_t& status) {
   for (;;) {
     datamgr::SCFIND(n, length, hierarchy, m.slots.handle, slot, area, status);
-    if (slot == 0) datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
-    if (status <= 0) break;
-    // Entity `status` leaves the slot with its record modified: write it
-    // back. An entity whose entry is gone has nowhere to go, and a database
-    // attached for reading only is never written: the stored record stands.
-    if (DBSTATE.mode == kDbReadOnly) continue;
-    datamgr::FText<kEntityMaxKey> key;
-    BLOCKPTR p;
-    int32_t data[kEntityMaxData] = {0, 0, 0, 0};
-    const std::span<int32_t> words(data, static_cast<std::size_t>(m.ndata));
-    if (entget(m.index, status, key.sp(), p, words)) {
-      int32_t moved = 0, put = 0;
-      datamgr::SBWTC(area, p, moved);
-      datamgr::FBINUM(datamgr::kFbiPut, m.index, status, key.sp(), p, words, put);
+    if (slot == 0) {
+      if (m.slotvalue) datamgr::ERRVALUE(m.label, n);
+      datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
     }
+    if (status <= 0) break;
+    // Entity `status` leaves the slot with its record modified.
+    entwriteback(m.index, m.ndata, status, area);
   }
   m.forget(n);
 }
@@ -56,7 +60,8 @@ int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mo
   BLOCKPTR p;
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
   const bool found = entget(m.index, n, key.sp(), p, std::span<int32_t>(data, static_cast<std::size_t>(m.ndata)));
-  if (!found || data[0] <= 1) {
+  const bool norecord = m.needrecord && (p(8) == kNone || p(4) <= 0);
+  if (!found || data[0] <= 1 || norecord) {
     datamgr::ERRVALUE(m.label, n);
     datamgr::ERRVALUE("STATUS", found ? data[0] : 0);
     datamgr::ERRREPORT(m.facility, m.stupname, m.usercall.sv(), m.bad);

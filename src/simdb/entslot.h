@@ -1,9 +1,9 @@
-// The slot-module pattern shared by the unit, specification, control-item
-// and reaction modules. Each module has an index whose entry number is the
-// entity number, whose data word 1 is the entity's status (live above 1)
-// and whose pointer names the entity's stored record, and a slot control
-// through which records are brought into core slots; the current-entity
-// words of the module describe records held in those slots.
+// The slot-module pattern shared by the stream, unit, specification,
+// control-item and reaction modules. Each module has an index whose entry
+// number is the entity number, whose data word 1 is the entity's status
+// (live above 1) and whose pointer names the entity's stored record, and a
+// slot control through which records are brought into core slots; the
+// current-entity words of the module describe records held in those slots.
 //
 // A slot may pass to another entity in two ways: a modified record is
 // written back first (SCFIND answers with the leaving entity), while an
@@ -27,7 +27,7 @@ inline constexpr int kEntityMaxData = 4;  // data words per entry, at most
 inline constexpr int kEntityMaxKey = 24;  // key characters, at most
 
 struct EntityModule {
-  std::string_view facility;    // "UN", "VS", "NC" or "RX"
+  std::string_view facility;    // "SR", "UN", "VS", "NC" or "RX"
   datamgr::FText<6>& usercall;  // the facility's current-call word
   const int32_t& index;         // control handle of the index
   const SlotCtl& slots;         // the slot control over its records
@@ -44,6 +44,10 @@ struct EntityModule {
   // Refreshes, from the current block, the core positions in every set of
   // current-entity words that names n (its area may have been replaced).
   void (*follow)(int32_t n);
+  // Streams: "NO SLOTS AVAILABLE" carries the value line of the number, and
+  // an entity without a stored record is a bad number as well.
+  bool slotvalue = false;
+  bool needrecord = false;
 };
 
 // Entry n of an index: its key (blank-filled), pointer and data words.
@@ -54,6 +58,12 @@ bool entget(int32_t ctl, int32_t n, std::span<char> key, datamgr::BLOCKPTR& p, s
 // The slot of sc that holds entity n, 0 when none (or sc is closed).
 int32_t entheld(const SlotCtl& sc, int32_t n);
 
+// Writes the record of entity n in area back through entry n of the index
+// ctl (ndata data words per entry), whose pointer receives the record's new
+// place. An entity whose entry is gone has nowhere to go, and a database
+// attached for reading only is never written: the stored record stands.
+void entwriteback(int32_t ctl, int32_t ndata, int32_t n, int32_t area);
+
 // The slot worker: repeats SCFIND until entity n has a slot for a record
 // of length words at the hierarchy. No slot ends the run with "NO SLOTS
 // AVAILABLE" from the slot routine; a modified record that must leave its
@@ -62,13 +72,14 @@ int32_t entheld(const SlotCtl& sc, int32_t n);
 void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area,
              int32_t& status);
 
-// The set-up worker: checks entity n (a missing entry or a status of 1 or
-// below ends the run with the module's message and the value lines of the
-// number and "STATUS"), gets a slot through the module's slot routine,
-// reads the record into the slot's area or makes the record already there
-// the current block, refreshes the current-entity words naming n and raises
-// the slot's "LEVEL" to mode mod 10 and "WRITE" to 1 - mode / 10. The
-// record is left as the current block; returns its area.
+// The set-up worker: checks entity n (a missing entry, a status of 1 or
+// below or, where the module needs one, no stored record ends the run with
+// the module's message and the value lines of the number and "STATUS"),
+// gets a slot through the module's slot routine, reads the record into the
+// slot's area or makes the record already there the current block,
+// refreshes the current-entity words naming n and raises the slot's "LEVEL"
+// to mode mod 10 and "WRITE" to 1 - mode / 10. The record is left as the
+// current block; returns its area.
 int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode);
 
 }  // namespace simdb

@@ -5,9 +5,7 @@ namespace simdb {
 
 void NCSET(int32_t item, int32_t mode) {
   datamgr::USERCALLNAME.NC = "NCSET";
-  entsetup(kNcEntity, item, 2, mode);
-  VSCURSET(item, 2);
-  VSCURRENT.kind = kVsCurItem;
+  vsstup(kNcEntity, item, mode, kVsCurItem);
 }
 
 void NCSLOT(int32_t item, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area, int32_t& status) {

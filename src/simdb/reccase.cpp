@@ -144,22 +144,15 @@ void SQCLEAR() {
 }
 
 void VSRESTORE(std::span<int32_t> mb, int32_t option) {
-  recread(mb, "VS", VSREC);
-  ixopen(kVsIndex, VSREC.h.index, VSREC.p(1));
-  scopen(kVsSlots, option, VSREC.h.slots);
+  isrestore(mb, "VS", VSREC, kVsIndex, kVsSlots, option);
   VSCURRENT.number = 0;
 }
 
 void VSSAVE(std::span<int32_t> mb) {
   VSSLOTSAVE();
-  ixsave(VSREC.h.index, VSREC.p(1));
-  scdrop(VSREC.h.slots);
-  recwrite(mb, "VS", VSREC);
+  issave(mb, "VS", VSREC);
 }
 
-void VSCLEAR() {
-  ixdrop(VSREC.h.index);
-  scdrop(VSREC.h.slots);
-}
+void VSCLEAR() { isclear(VSREC); }
 
 }  // namespace simdb

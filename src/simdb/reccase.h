@@ -52,11 +52,7 @@ struct SqHandles {
 };
 inline RECDESC<0, 0, 3, 0, SqHandles> SQREC;
 
-struct VsHandles {
-  int32_t index = kUnset;  // specifications, one status word each
-  SlotCtl slots;
-};
-inline RECDESC<1, 0, 1, 0, VsHandles> VSREC;
+inline IndexSlotsRecord VSREC;  // specifications
 inline constexpr IndexShape kVsIndex{6, 12, 1, 20, 5};
 inline constexpr SlotShape kVsSlots{2, 2, 20};
 

@@ -118,4 +118,18 @@ void scdrop(SlotCtl& sc);
 // Frees a core area when its handle is set and makes the pair empty.
 void areafree(int32_t& length, int32_t& handle);
 
+// A record whose one further block is an index (pointer 1) of entities, one
+// status word each, whose records are brought into the slots of a slot
+// control: "NC" and "VS". Restored; saved (the modified records in its slots
+// must be written back before); cleared.
+struct IndexSlots {
+  int32_t index = kUnset;
+  SlotCtl slots;
+};
+using IndexSlotsRecord = RECDESC<1, 0, 1, 0, IndexSlots>;
+void isrestore(std::span<int32_t> mb, std::string_view name, IndexSlotsRecord& rec, const IndexShape& index,
+               const SlotShape& slots, int32_t option);
+void issave(std::span<int32_t> mb, std::string_view name, IndexSlotsRecord& rec);
+void isclear(IndexSlotsRecord& rec);
+
 }  // namespace simdb

@@ -92,6 +92,24 @@ void scdrop(SlotCtl& sc) {
   sc.nslots = 0;
 }
 
+void isrestore(std::span<int32_t> mb, std::string_view name, IndexSlotsRecord& rec, const IndexShape& index,
+               const SlotShape& slots, int32_t option) {
+  recread(mb, name, rec);
+  ixopen(index, rec.h.index, rec.p(1));
+  scopen(slots, option, rec.h.slots);
+}
+
+void issave(std::span<int32_t> mb, std::string_view name, IndexSlotsRecord& rec) {
+  ixsave(rec.h.index, rec.p(1));
+  scdrop(rec.h.slots);
+  recwrite(mb, name, rec);
+}
+
+void isclear(IndexSlotsRecord& rec) {
+  ixdrop(rec.h.index);
+  scdrop(rec.h.slots);
+}
+
 void areafree(int32_t& length, int32_t& handle) {
   if (handle != kUnset && handle != 0) datamgr::CMFREI(handle);
   handle = kUnset;

@@ -27,6 +27,13 @@ void copyreals(int32_t option, std::span<double> r, std::span<double> w) {
 }
 void copytext(int32_t option, std::span<char> r, std::span<char> w) { copyvalues<char>(option, r, w, ' '); }
 
+// Reads the record, then copies its arrays into its working block.
+template <class R>
+void restorecopy(std::span<int32_t> mb, std::string_view name, R& rec, void (*copy)(int32_t)) {
+  recread(mb, name, rec);
+  copy(2);
+}
+
 }  // namespace
 
 void GCLCOPY(int32_t option) {
@@ -61,46 +68,19 @@ void GTICOPY(int32_t option) {
 
 void GTOCOPY(int32_t option) { copyreals(option, GTOREC.reals, GTOVALUES.reals); }
 
-void GCLRESTORE(std::span<int32_t> mb) {
-  recread(mb, "GCL", GCLREC);
-  GCLCOPY(2);
-}
+void GCLRESTORE(std::span<int32_t> mb) { restorecopy(mb, "GCL", GCLREC, GCLCOPY); }
 void GCLSAVE(std::span<int32_t> mb) { recwrite(mb, "GCL", GCLREC); }
-
-void GDBRESTORE(std::span<int32_t> mb) {
-  recread(mb, "GDB", GDBREC);
-  GDBCOPY(2);
-}
+void GDBRESTORE(std::span<int32_t> mb) { restorecopy(mb, "GDB", GDBREC, GDBCOPY); }
 void GDBSAVE(std::span<int32_t> mb) { recwrite(mb, "GDB", GDBREC); }
-
-void GDPRESTORE(std::span<int32_t> mb) {
-  recread(mb, "GDP", GDPREC);
-  GDPCOPY(2);
-}
+void GDPRESTORE(std::span<int32_t> mb) { restorecopy(mb, "GDP", GDPREC, GDPCOPY); }
 void GDPSAVE(std::span<int32_t> mb) { recwrite(mb, "GDP", GDPREC); }
-
-void GPRRESTORE(std::span<int32_t> mb) {
-  recread(mb, "GPR", GPRREC);
-  GPRCOPY(2);
-}
+void GPRRESTORE(std::span<int32_t> mb) { restorecopy(mb, "GPR", GPRREC, GPRCOPY); }
 void GPRSAVE(std::span<int32_t> mb) { recwrite(mb, "GPR", GPRREC); }
-
-void GSCRESTORE(std::span<int32_t> mb) {
-  recread(mb, "GSC", GSCREC);
-  GSCCOPY(2);
-}
+void GSCRESTORE(std::span<int32_t> mb) { restorecopy(mb, "GSC", GSCREC, GSCCOPY); }
 void GSCSAVE(std::span<int32_t> mb) { recwrite(mb, "GSC", GSCREC); }
-
-void GTIRESTORE(std::span<int32_t> mb) {
-  recread(mb, "GTI", GTIREC);
-  GTICOPY(2);
-}
+void GTIRESTORE(std::span<int32_t> mb) { restorecopy(mb, "GTI", GTIREC, GTICOPY); }
 void GTISAVE(std::span<int32_t> mb) { recwrite(mb, "GTI", GTIREC); }
-
-void GTORESTORE(std::span<int32_t> mb) {
-  recread(mb, "GTO", GTOREC);
-  GTOCOPY(2);
-}
+void GTORESTORE(std::span<int32_t> mb) { restorecopy(mb, "GTO", GTOREC, GTOCOPY); }
 void GTOSAVE(std::span<int32_t> mb) { recwrite(mb, "GTO", GTOREC); }
 
 namespace {

@@ -6,23 +6,16 @@
 namespace simdb {
 
 void NCRESTORE(std::span<int32_t> mb, int32_t option) {
-  recread(mb, "NC", NCREC);
-  ixopen(kNcIndex, NCREC.h.index, NCREC.p(1));
-  scopen(kNcSlots, option, NCREC.h.slots);
+  isrestore(mb, "NC", NCREC, kNcIndex, kNcSlots, option);
   VSCURRENT.number = 0;
 }
 
 void NCSAVE(std::span<int32_t> mb) {
   NCSLOTSAVE();
-  ixsave(NCREC.h.index, NCREC.p(1));
-  scdrop(NCREC.h.slots);
-  recwrite(mb, "NC", NCREC);
+  issave(mb, "NC", NCREC);
 }
 
-void NCCLEAR() {
-  ixdrop(NCREC.h.index);
-  scdrop(NCREC.h.slots);
-}
+void NCCLEAR() { isclear(NCREC); }
 
 void PRRESTORE(std::span<int32_t> mb, int32_t /*option*/) {
   recread(mb, "PR", PRREC);

@@ -9,11 +9,7 @@
 
 namespace simdb {
 
-struct NcHandles {
-  int32_t index = kUnset;  // control items, one status word each
-  SlotCtl slots;
-};
-inline RECDESC<1, 0, 1, 0, NcHandles> NCREC;
+inline IndexSlotsRecord NCREC;  // control items
 inline constexpr IndexShape kNcIndex{6, 12, 1, 20, 5};
 inline constexpr SlotShape kNcSlots{2, 2, 20};
 

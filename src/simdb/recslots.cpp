@@ -1,9 +1,7 @@
 #include "simdb/recslots.h"
 
-#include "datamgr/fbindex.h"
-#include "datamgr/fixedtext.h"
-#include "datamgr/sbio.h"
 #include "datamgr/slotctl.h"
+#include "simdb/entslot.h"
 #include "simdb/reccase.h"
 #include "simdb/reccomp.h"
 #include "simdb/recproblem.h"
@@ -17,16 +15,7 @@ void slotsave(const SlotCtl& sc, int32_t ctl, int32_t ndata) {
     int32_t entity = 0, length = 0, area = 0, level = 0, write = 0, hierarchy = 0;
     datamgr::SCGET(sc.handle, s, entity, length, area, level, write, hierarchy);
     if (entity <= 0 || write != 1) continue;
-    datamgr::FText<24> key;
-    datamgr::BLOCKPTR p;
-    int32_t data[4] = {0, 0, 0, 0}, status = 0;
-    datamgr::FBINUM(datamgr::kFbiGet, ctl, entity, key.sp(), p, std::span<int32_t>(data, ndata), status);
-    // An entity whose index entry is gone has nowhere to go.
-    if (status == 0) {
-      int32_t moved = 0;
-      datamgr::SBWTC(area, p, moved);
-      datamgr::FBINUM(datamgr::kFbiPut, ctl, entity, key.sp(), p, std::span<int32_t>(data, ndata), status);
-    }
+    entwriteback(ctl, ndata, entity, area);
     datamgr::SCSET(sc.handle, s, "WRITE", "STORE", 0);
   }
 }

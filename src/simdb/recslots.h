@@ -1,7 +1,7 @@
 // Slot write-backs: before a record is saved, every entity held in a slot
 // of its slot control with its write flag set is written back as its
-// storage block, its index entry receives the block's pointer and the
-// slot's write flag is cleared.
+// storage block (entwriteback), its index entry receives the block's pointer
+// and the slot's write flag is cleared.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "datamgr/slotctl.h"
 #include "datamgr/usercall.h"
 #include "datamgr/workarray.h"
+#include "simdb/entslot.h"
 #include "simdb/recsr.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
@@ -114,7 +115,7 @@ void SRKILL(int32_t stream) {
     int32_t held = 0, length = 0, level = 0, write = 0, hier = 0;
     datamgr::SCGET(main, slot, held, length, area, level, write, hier);
     // The record in core may name sub-records its stored copy does not.
-    if (write == 1) srwriteback(stream, area);
+    if (write == 1) entwriteback(SRREC.h.index, 1, stream, area);
     datamgr::SCSET(main, slot, "LEVEL", "STORE", 0);
     datamgr::SCSET(main, slot, "WRITE", "STORE", 0);
     datamgr::SCSET(main, slot, "HIER", "STORE", 1);

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "datamgr/errreport.h"
-#include "datamgr/fbindex.h"
-#include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/slotctl.h"
 #include "datamgr/timing.h"
 #include "datamgr/usercall.h"
-#include "simdb/dbstate.h"
+#include "simdb/entslot.h"
 #include "simdb/recsr.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
@@ -29,6 +27,13 @@ void srcurcheck(int32_t stream) {
   }
 }
 
+// Streams in the slot pattern: main records in the main slot control over
+// the stream index; a stream needs a main record, and "NO SLOTS AVAILABLE"
+// names the stream.
+constexpr EntityModule kSrEntity{"SR",     datamgr::USERCALLNAME.SR, SRREC.h.index, SRREC.h.main, 1,
+                                 "SRSTUP", "SRSLOT", "BAD STREAM NUMBER", "STREAM", SRSLOT, srcurcheck,
+                                 nullptr,  true,     true};
+
 }  // namespace
 
 void srfail(std::string_view routine, std::string_view message) {
@@ -41,32 +46,8 @@ void srcurdrop(int32_t stream) {
   }
 }
 
-void srwriteback(int32_t stream, int32_t area) {
-  datamgr::FText<12> key;
-  datamgr::BLOCKPTR p;
-  int32_t data[1] = {0}, status = 0;
-  datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, stream, key.sp(), p, data, status);
-  // A stream whose index entry is gone has nowhere to go, and a database
-  // attached for reading only is never written: the stored record stands.
-  if (status != 0 || DBSTATE.mode == kDbReadOnly) return;
-  datamgr::SBWTC(area, p, status);
-  datamgr::FBINUM(datamgr::kFbiPut, SRREC.h.index, stream, key.sp(), p, data, status);
-}
-
 void SRSLOT(int32_t stream, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area, int32_t& status) {
-  for (;;) {
-    datamgr::SCFIND(stream, length, hierarchy, SRREC.h.main.handle, slot, area, status);
-    if (slot == 0) {
-      datamgr::ERRVALUE("STREAM", stream);
-      srfail("SRSLOT", "NO SLOTS AVAILABLE");
-    }
-    if (status <= 0) break;
-    // Another stream's modified record leaves the slot.
-    srwriteback(status, area);
-    srcurdrop(status);
-  }
-  // An unmodified record may have left the slot as well.
-  srcurcheck(stream);
+  entslot(kSrEntity, stream, hierarchy, length, slot, area, status);
 }
 
 void SRCURSET(int32_t stream, int32_t hierarchy, int32_t area) {
@@ -82,29 +63,7 @@ void SRCURSET(int32_t stream, int32_t hierarchy, int32_t area) {
 }
 
 void SRSTUP(int32_t stream, int32_t hierarchy, int32_t mode) {
-  const int32_t level = mode % 10;
-  const int32_t write = 1 - mode / 10;
-
-  datamgr::FText<12> key;
-  datamgr::BLOCKPTR p;
-  int32_t data[1] = {0}, status = 1;
-  if (stream > 0) datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, stream, key.sp(), p, data, status);
-  // A stream needs an entry, a status of 2 or more and a main record.
-  if (status != 0 || data[0] <= 1 || p(8) == kNone || p(4) <= 0) {
-    datamgr::ERRVALUE("STREAM", stream);
-    datamgr::ERRVALUE("STATUS", status != 0 ? 0 : data[0]);
-    srfail("SRSTUP", "BAD STREAM NUMBER");
-  }
-
-  int32_t slot = 0, area = 0;
-  SRSLOT(stream, hierarchy, p(4), slot, area, status);
-  if (status == -1) {
-    int32_t length = p(4);
-    datamgr::SBRDC(length, area, p, status);
-  }
-  SRCURSET(stream, hierarchy, area);
-  datamgr::SCSET(SRREC.h.main.handle, slot, "LEVEL", "INCREASE", level);
-  datamgr::SCSET(SRREC.h.main.handle, slot, "WRITE", "INCREASE", write);
+  SRCURSET(stream, hierarchy, entsetup(kSrEntity, stream, hierarchy, mode));
 }
 
 void SRSET(int32_t stream, int32_t mode) {

@@ -84,8 +84,6 @@ void SRSTUP(int32_t stream, int32_t hierarchy, int32_t mode);
 void SRCURSET(int32_t stream, int32_t hierarchy, int32_t area);
 
 // Steps shared by the module's routines.
-// Writes the main record in area back through the stream's index entry.
-void srwriteback(int32_t stream, int32_t area);
 // Clears every SRCURRENT set that names the stream.
 void srcurdrop(int32_t stream);
 // Ends the run with a report of facility "SR" from routine.

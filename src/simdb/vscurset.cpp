@@ -16,6 +16,12 @@ void VSCURSET(int32_t number, int32_t hierarchy) {
   c.system1 = sbpos(datamgr::kSbSystem, 1);
 }
 
+void vsstup(const EntityModule& m, int32_t n, int32_t mode, int32_t kind) {
+  entsetup(m, n, 2, mode);
+  VSCURSET(n, 2);
+  VSCURRENT.kind = kind;
+}
+
 namespace {
 
 // The words describe an entity of the given kind that left its slot of sc.

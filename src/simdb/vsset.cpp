@@ -5,9 +5,7 @@ namespace simdb {
 
 void VSSET(int32_t spec, int32_t mode) {
   datamgr::USERCALLNAME.VS = "VSSET";
-  entsetup(kVsEntity, spec, 2, mode);
-  VSCURSET(spec, 2);
-  VSCURRENT.kind = kVsCurSpec;
+  vsstup(kVsEntity, spec, mode, kVsCurSpec);
 }
 
 void VSSLOT(int32_t spec, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area, int32_t& status) {

@@ -145,6 +145,24 @@ inline std::vector<int32_t> get_entry(int32_t ctl, std::string_view key, BLOCKPT
   return data;
 }
 
+// A call that must end the run, and the report it must end it with.
+struct ReportCase {
+  const char* name;
+  std::function<void()> call;
+  std::string message, routine, usercall;
+  std::vector<std::string> entries;
+};
+
+inline void expect_report(const ReportCase& c) {
+  SCOPED_TRACE(c.name);
+  const fitest::Report r = fitest::stops(c.call);
+  ASSERT_TRUE(r.stopped);
+  EXPECT_EQ(r.message, c.message);
+  EXPECT_EQ(r.routine, c.routine);
+  EXPECT_EQ(r.usercall, c.usercall);
+  EXPECT_EQ(r.entries, c.entries);
+}
+
 class RecTest : public fitest::GroupTest {
  protected:
   void SetUp() override {

@@ -3,7 +3,6 @@
 // and the failure reports.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,12 @@ class ReactionTest : public RecTest {
   void SetUp() override {
     RecTest::SetUp();
     restore_all();
-    std::vector<dbbuild::ReactionSet> sets;
+    std::vector<dbbuild::Entity> sets;
     for (int s = 1; s <= kSets; ++s) {
-      dbbuild::ReactionSet x;
+      dbbuild::Entity x;
       x.id = std::string("SET") + static_cast<char>('A' + s - 1);
       x.status = s == kSetNameOnly ? 1 : 2;
-      x.block.integer = {{11 * s}, {22 * s, 23 * s}};
+      x.record.integer = {{11 * s}, {22 * s, 23 * s}};
       sets.push_back(x);
     }
     EXPECT_EQ(dbbuild::write_reaction_sets(sets), (std::vector<int32_t>{1, 2, 3}));
@@ -213,14 +212,8 @@ TEST_F(ReactionTest, BadAreaNumberIsAnsweredWithStatusOne) {
 
 TEST_F(ReactionTest, FailureReports) {
   reopen_with(1);
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    std::string message, routine, usercall;
-    std::vector<std::string> entries;
-  };
   static int32_t status = 0;
-  const std::vector<Case> cases{
+  const std::vector<ReportCase> cases{
       {"reaction status 1", [] { RXSET(6, 2); }, "BAD REACTION NUMBER", "RXSTUP", "RXSET", {"REACTION 6", "STATUS 1"}},
       {"reaction status 0", [] { RXSET(7, 2); }, "BAD REACTION NUMBER", "RXSTUP", "RXSET", {"REACTION 7", "STATUS 0"}},
       {"reaction above", [] { RXSET(9, 2); }, "BAD REACTION NUMBER", "RXSTUP", "RXSET", {"REACTION 9", "STATUS 0"}},
@@ -229,17 +222,11 @@ TEST_F(ReactionTest, FailureReports) {
       {"set missing", [] { RXSFRE1(9, 0, status); }, "BAD REACTION SET", "RXSFRE", "", {"REACTION 9", "STATUS 0"}},
       {"slots", [] { RXSET(1, 2), RXSET(2, 2); }, "NO SLOTS AVAILABLE", "RXSLOT", "RXSET", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const ReportCase& c : cases) {
     status = 0;
-    const fitest::Report r = fitest::stops(c.call);
-    ASSERT_TRUE(r.stopped);
-    EXPECT_EQ(r.message, c.message);
-    EXPECT_EQ(r.routine, c.routine);
-    EXPECT_EQ(r.usercall, c.usercall);
-    EXPECT_EQ(r.entries, c.entries);
+    expect_report(c);
     if (c.message == "BAD REACTION SET") {
-      EXPECT_EQ(status, 2);
+      EXPECT_EQ(status, 2) << c.name;
     }
   }
 }

@@ -4,7 +4,6 @@
 // the failure reports.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,13 +121,7 @@ TEST_F(SpecTest, WordsOfAnEntityThatLostItsSlotAreDropped) {
 
 TEST_F(SpecTest, FailureReports) {
   reopen_with(1);
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    std::string facility_message, routine, usercall;
-    std::vector<std::string> entries;
-  };
-  const std::vector<Case> cases{
+  const std::vector<ReportCase> cases{
       {"spec above highest", [] { VSSET(kSpecs + 1, 2); }, "BAD SPEC NUMBER", "VSSET", "", {"SPEC 7", "STATUS 0"}},
       {"spec status 1", [] { VSSET(kSpecNameOnly, 2); }, "BAD SPEC NUMBER", "VSSET", "", {"SPEC 3", "STATUS 1"}},
       {"item status 1", [] { NCSET(kItemNameOnly, 2); }, "BAD CS ITEM NUMBER", "NCSET", "",
@@ -137,15 +130,7 @@ TEST_F(SpecTest, FailureReports) {
       {"spec slots", [] { VSSET(1, 2), VSSET(2, 2); }, "NO SLOTS AVAILABLE", "VSSLOT", "VSSET", {}},
       {"item slots", [] { NCSET(1, 2), NCSET(3, 2); }, "NO SLOTS AVAILABLE", "NCSLOT", "NCSET", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fitest::Report r = fitest::stops(c.call);
-    ASSERT_TRUE(r.stopped);
-    EXPECT_EQ(r.message, c.facility_message);
-    EXPECT_EQ(r.routine, c.routine);
-    EXPECT_EQ(r.usercall, c.usercall);
-    EXPECT_EQ(r.entries, c.entries);
-  }
+  for (const ReportCase& c : cases) expect_report(c);
 }
 
 }  // namespace

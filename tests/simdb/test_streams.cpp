@@ -307,6 +307,7 @@ TEST_F(StreamTest, MoreStreamsThanSlots) {
   EXPECT_EQ(r.message, "NO SLOTS AVAILABLE");
   EXPECT_EQ(r.routine, "SRSLOT");
   EXPECT_EQ(r.usercall, "SRSET");
+  EXPECT_EQ(r.entries, std::vector<std::string>{"STREAM 32"});
 
   // A modified stream at level 0 is written back when its slot is taken.
   for (int n = 1; n <= 31; ++n) SRFREE(n, 1);
@@ -324,6 +325,15 @@ TEST_F(StreamTest, FailureReports) {
   build();
   int32_t n = 0, status = 0;
   SRCREA(kSrNameOnly, "ONLYNAME", n, status);
+  // A stream of the simulation whose entry names no main record.
+  int32_t bare = 0;
+  SRCREA(kSrNameOnly, "NORECORD", bare, status);
+  datamgr::FText<12> key;
+  datamgr::BLOCKPTR p;
+  int32_t data[1] = {0};
+  datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, bare, key.sp(), p, data, status);
+  data[0] = kSrSimulation;
+  datamgr::FBINUM(datamgr::kFbiPut, SRREC.h.index, bare, key.sp(), p, data, status);
   struct Case {
     int32_t stream;
     bool secondary;
@@ -335,6 +345,7 @@ TEST_F(StreamTest, FailureReports) {
       {-4, true, {"STREAM -4", "STATUS 0"}, "SRSETT"},
       {kStreams + 5, false, {"STREAM 45", "STATUS 0"}, "SRSET"},
       {n, true, {"STREAM 41", "STATUS 1"}, "SRSETT"},
+      {bare, false, {"STREAM 42", "STATUS 2"}, "SRSET"},
   };
   for (const Case& c : cases) {
     const fitest::Report r = fitest::stops([&] { c.secondary ? SRSETT(c.stream) : SRSET(c.stream, 1); });

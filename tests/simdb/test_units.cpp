@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,27 +264,13 @@ TEST_F(UnitTest, Labels) {
 }
 
 TEST_F(UnitTest, FailureReports) {
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    std::string message, routine, usercall;
-    std::vector<std::string> entries;
-  };
-  const std::vector<Case> cases{
+  const std::vector<ReportCase> cases{
       {"status 1", [] { UNSETT(kNameOnly); }, "BAD UNIT NUMBER", "UNSTUP", "UNSETT", {"UNIT 30", "STATUS 1"}},
       {"above highest", [] { UNSET(kUnits + 1, 2); }, "BAD UNIT NUMBER", "UNSTUP", "UNSET", {"UNIT 31", "STATUS 0"}},
       {"zero", [] { UNSETC(0); }, "BAD UNIT NUMBER", "UNSTUP", "UNSETC", {"UNIT 0", "STATUS 0"}},
       {"no slot", [] { for (int u = 1; u <= 6; ++u) UNSETC(u); }, "NO SLOTS AVAILABLE", "UNSLOT", "UNSETC", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fitest::Report r = fitest::stops(c.call);
-    ASSERT_TRUE(r.stopped);
-    EXPECT_EQ(r.message, c.message);
-    EXPECT_EQ(r.routine, c.routine);
-    EXPECT_EQ(r.usercall, c.usercall);
-    EXPECT_EQ(r.entries, c.entries);
-  }
+  for (const ReportCase& c : cases) expect_report(c);
 }
 
 }  // namespace

@@ -115,14 +115,10 @@ struct UnitDesc {
   Unit unit;
   BlockDesc data;
 };
-// A specification or control item, a reaction set, a reaction.
+// A specification, control item or reaction set; a reaction.
 struct EntityDesc {
   Entity entity;
   BlockDesc record;
-};
-struct ReactionSetDesc {
-  ReactionSet set;
-  BlockDesc block;
 };
 struct ReactionDesc {
   Reaction reaction;
@@ -148,7 +144,7 @@ struct CaseDesc {
   std::vector<Stream> streams;                 // numbered 1, 2, ... in this order
   std::vector<UnitDesc> units;
   std::vector<EntityDesc> specs;
-  std::vector<ReactionSetDesc> reactionsets;
+  std::vector<EntityDesc> reactionsets;
   std::vector<ReactionDesc> reactions;
   std::set<std::string> omit;                  // case records not written
 };

@@ -286,14 +286,16 @@ UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& wh
   return u;
 }
 
-Entity entity(const json& j, BlockDesc& record, const std::string& where) {
+// An entity with its id, status and record, the record under key.
+EntityDesc entity(const json& j, const std::string& where, const char* key) {
   if (!j.is_object()) fail(where, "an object is expected");
-  Entity e;
+  EntityDesc d;
+  Entity& e = d.entity;
   if (const json* v = member(j, "id")) e.id = totext(*v, where + ".id", 12);
   if (e.id.empty()) fail(where, "an id is expected");
   if (const json* v = member(j, "status")) e.status = toint(*v, where + ".status");
-  if (const json* v = member(j, "record")) record = block(*v, nullptr, where + ".record");
-  return e;
+  if (const json* v = member(j, key)) d.record = block(*v, nullptr, where + "." + key);
+  return d;
 }
 
 // Calls f for each element of the array list at where (nothing when null).
@@ -345,11 +347,8 @@ void method_sets(const json& j, DbDesc& d) {
 }
 
 void control_items(const json& j, DbDesc& d) {
-  each(&j, "control_items", [&](const json& x, const std::string& at) {
-    EntityDesc e;
-    e.entity = entity(x, e.record, at);
-    d.controls.push_back(std::move(e));
-  });
+  each(&j, "control_items",
+       [&](const json& x, const std::string& at) { d.controls.push_back(entity(x, at, "record")); });
 }
 
 void component_lists(const json& j, DbDesc& d) {
@@ -382,20 +381,10 @@ void case_entities(const json& c, const DbDesc& d, CaseDesc& cs, const std::stri
     cs.units.push_back(unit(u, numbers, at));
     if (!ids.insert(cs.units.back().unit.id).second) fail(at, "unit '" + cs.units.back().unit.id + "' given twice");
   });
-  each(member(c, "specs"), where + ".specs", [&](const json& x, const std::string& at) {
-    EntityDesc e;
-    e.entity = entity(x, e.record, at);
-    cs.specs.push_back(std::move(e));
-  });
-  each(member(c, "reaction_sets"), where + ".reaction_sets", [&](const json& x, const std::string& at) {
-    ReactionSetDesc r;
-    if (!x.is_object()) fail(at, "an object is expected");
-    if (const json* v = member(x, "id")) r.set.id = totext(*v, at + ".id", 12);
-    if (r.set.id.empty()) fail(at, "an id is expected");
-    if (const json* v = member(x, "status")) r.set.status = toint(*v, at + ".status");
-    if (const json* v = member(x, "block")) r.block = block(*v, nullptr, at + ".block");
-    cs.reactionsets.push_back(std::move(r));
-  });
+  each(member(c, "specs"), where + ".specs",
+       [&](const json& x, const std::string& at) { cs.specs.push_back(entity(x, at, "record")); });
+  each(member(c, "reaction_sets"), where + ".reaction_sets",
+       [&](const json& x, const std::string& at) { cs.reactionsets.push_back(entity(x, at, "block")); });
   each(member(c, "reactions"), where + ".reactions", [&](const json& x, const std::string& at) {
     ReactionDesc r;
     if (!x.is_object()) fail(at, "an object is expected");

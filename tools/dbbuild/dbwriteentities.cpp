@@ -114,6 +114,15 @@ std::vector<E> entities(const std::vector<D>& list, Make make) {
   return out;
 }
 
+// Specifications, control items or reaction sets (what) with their records laid out.
+std::vector<Entity> status_entities(const std::vector<EntityDesc>& list, const std::string& what) {
+  return entities<EntityDesc, Entity>(list, [&](const EntityDesc& x) {
+    Entity e = x.entity;
+    e.record = block_of(x.record, what + " " + e.id);
+    return e;
+  });
+}
+
 }  // namespace
 
 BlockSpec block_of(const BlockDesc& desc, const std::string& owner) {
@@ -173,11 +182,7 @@ void write_problem_entities(std::span<int32_t> mb, const DbDesc& desc) {
   if (!desc.controls.empty()) {
     need(desc.omit, "NC", "control items");
     simdb::NCRESTORE(mb, 0);
-    write_control_items(entities<EntityDesc, Entity>(desc.controls, [](const EntityDesc& x) {
-      Entity e = x.entity;
-      e.record = block_of(x.record, "control item " + e.id);
-      return e;
-    }));
+    write_control_items(status_entities(desc.controls, "control item"));
     simdb::NCSAVE(mb);
   }
 }
@@ -210,21 +215,13 @@ void write_case_entities(std::span<int32_t> mb, const CaseDesc& c, const DbDesc&
   if (!c.specs.empty()) {
     need(c.omit, "VS", "specifications");
     simdb::VSRESTORE(mb, 0);
-    write_specs(entities<EntityDesc, Entity>(c.specs, [](const EntityDesc& x) {
-      Entity e = x.entity;
-      e.record = block_of(x.record, "specification " + e.id);
-      return e;
-    }));
+    write_specs(status_entities(c.specs, "specification"));
     simdb::VSSAVE(mb);
   }
   if (!c.reactionsets.empty() || !c.reactions.empty()) {
     need(c.omit, "RX", "reactions");
     simdb::RXRESTORE(mb, 0);
-    write_reaction_sets(entities<ReactionSetDesc, ReactionSet>(c.reactionsets, [](const ReactionSetDesc& x) {
-      ReactionSet s = x.set;
-      s.block = block_of(x.block, "reaction set " + s.id);
-      return s;
-    }));
+    write_reaction_sets(status_entities(c.reactionsets, "reaction set"));
     write_reactions(entities<ReactionDesc, Reaction>(c.reactions, [](const ReactionDesc& x) {
       Reaction r = x.reaction;
       r.record = block_of(x.record, "reaction " + r.id);

@@ -154,17 +154,8 @@ std::vector<int32_t> write_control_items(std::span<const Entity> items) {
   return write_status_entities(simdb::NCREC.h.index, "NC", items);
 }
 
-std::vector<int32_t> write_reaction_sets(std::span<const ReactionSet> sets) {
-  const int32_t ctl = simdb::RXREC.h.setindex;
-  check_open(ctl, "RX");
-  std::vector<int32_t> numbers;
-  for (const ReactionSet& s : sets) {
-    check_id(s.id, 12);
-    const BLOCKPTR p = s.status >= 2 ? write_block(s.block) : empty_pointer();
-    const int32_t data[1] = {s.status};
-    numbers.push_back(add_entry(ctl, s.id, data, p));
-  }
-  return numbers;
+std::vector<int32_t> write_reaction_sets(std::span<const Entity> sets) {
+  return write_status_entities(simdb::RXREC.h.setindex, "RX", sets);
 }
 
 std::vector<int32_t> write_reactions(std::span<const Reaction> reactions) {

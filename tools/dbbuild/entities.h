@@ -41,8 +41,9 @@ struct BlockSpec {
 datamgr::BLOCKPTR write_block(const BlockSpec& block);
 
 // An entity of an index with one status word and a stored record: a
-// specification ("VS") or a control item ("NC"). A status of 2 or more
-// makes it usable; a record is written only for those.
+// specification ("VS"), a control item ("NC") or a reaction set ("RX"; the
+// reaction module records INTEGER sectors 1 and 2 of its record). A status
+// of 2 or more makes it usable; a record is written only for those.
 struct Entity {
   std::string id;  // at most 12 characters
   int32_t status = 2;
@@ -60,19 +61,11 @@ struct Reaction {
   BlockSpec record;
 };
 
-// A reaction set and its block (INTEGER sectors 1 and 2 are what the
-// reaction module records), written for a status of 2 or more.
-struct ReactionSet {
-  std::string id;  // at most 12 characters
-  int32_t status = 2;
-  BlockSpec block;
-};
-
 // The entities are numbered in the order given, after those already in the
 // index; each call returns their numbers.
 std::vector<int32_t> write_specs(std::span<const Entity> specs);
 std::vector<int32_t> write_control_items(std::span<const Entity> items);
-std::vector<int32_t> write_reaction_sets(std::span<const ReactionSet> sets);
+std::vector<int32_t> write_reaction_sets(std::span<const Entity> sets);
 std::vector<int32_t> write_reactions(std::span<const Reaction> reactions);
 
 // A component of a component list: its id, the status of its id-index
