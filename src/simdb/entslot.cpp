@@ -60,7 +60,8 @@ int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mo
   BLOCKPTR p;
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
   const bool found = entget(m.index, n, key.sp(), p, std::span<int32_t>(data, static_cast<std::size_t>(m.ndata)));
-  const bool norecord = m.needrecord && (p(8) == kNone || p(4) <= 0);
+  // A live entry without a stored record has nothing to bring into core.
+  const bool norecord = p(8) == kNone || p(4) <= 0;
   if (!found || data[0] <= 1 || norecord) {
     datamgr::ERRVALUE(m.label, n);
     datamgr::ERRVALUE("STATUS", found ? data[0] : 0);

@@ -44,10 +44,8 @@ struct EntityModule {
   // Refreshes, from the current block, the core positions in every set of
   // current-entity words that names n (its area may have been replaced).
   void (*follow)(int32_t n);
-  // Streams: "NO SLOTS AVAILABLE" carries the value line of the number, and
-  // an entity without a stored record is a bad number as well.
+  // Streams: "NO SLOTS AVAILABLE" carries the value line of the number.
   bool slotvalue = false;
-  bool needrecord = false;
 };
 
 // Entry n of an index: its key (blank-filled), pointer and data words.
@@ -73,7 +71,7 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
              int32_t& status);
 
 // The set-up worker: checks entity n (a missing entry, a status of 1 or
-// below or, where the module needs one, no stored record ends the run with
+// below or no stored record ends the run with
 // the module's message and the value lines of the number and "STATUS"),
 // gets a slot through the module's slot routine, reads the record into the
 // slot's area or makes the record already there the current block,

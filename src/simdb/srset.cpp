@@ -32,7 +32,7 @@ void srcurcheck(int32_t stream) {
 // names the stream.
 constexpr EntityModule kSrEntity{"SR",     datamgr::USERCALLNAME.SR, SRREC.h.index, SRREC.h.main, 1,
                                  "SRSTUP", "SRSLOT", "BAD STREAM NUMBER", "STREAM", SRSLOT, srcurcheck,
-                                 nullptr,  true,     true};
+                                 nullptr,  true};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datamgr/fbindex.h"
 #include "datamgr/textpack.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/units.h"
@@ -264,11 +265,23 @@ TEST_F(UnitTest, Labels) {
 }
 
 TEST_F(UnitTest, FailureReports) {
+  // Unit 30 made a unit of the simulation while its entry names no record:
+  // nothing could be brought into core, so it is a bad unit number too.
+  const auto live_without_record = [] {
+    datamgr::FText<24> key;
+    datamgr::BLOCKPTR p;
+    int32_t data[2] = {0, 0}, status = 0;
+    datamgr::FBINUM(datamgr::kFbiGet, UNREC.h.index, kNameOnly, key.sp(), p, data, status);
+    data[0] = 2;
+    datamgr::FBINUM(datamgr::kFbiPut, UNREC.h.index, kNameOnly, key.sp(), p, data, status);
+    UNSET(kNameOnly, 2);
+  };
   const std::vector<ReportCase> cases{
       {"status 1", [] { UNSETT(kNameOnly); }, "BAD UNIT NUMBER", "UNSTUP", "UNSETT", {"UNIT 30", "STATUS 1"}},
       {"above highest", [] { UNSET(kUnits + 1, 2); }, "BAD UNIT NUMBER", "UNSTUP", "UNSET", {"UNIT 31", "STATUS 0"}},
       {"zero", [] { UNSETC(0); }, "BAD UNIT NUMBER", "UNSTUP", "UNSETC", {"UNIT 0", "STATUS 0"}},
       {"no slot", [] { for (int u = 1; u <= 6; ++u) UNSETC(u); }, "NO SLOTS AVAILABLE", "UNSLOT", "UNSETC", {}},
+      {"no record (changes unit 30, so last)", live_without_record, "BAD UNIT NUMBER", "UNSTUP", "UNSET", {"UNIT 30", "STATUS 2"}},
   };
   for (const ReportCase& c : cases) expect_report(c);
 }
