@@ -1,11 +1,19 @@
-// Fuzz target: opens corrupted copies of a built database through the
+// Fuzz target: opens corrupted copies of built databases through the
 // library's own open and close, with a stop action that throws, so that a
 // corrupted database must end in the fatal report and never in a crash, a
-// hang or memory corruption.
+// hang, unbounded memory or memory corruption.
 //
-// The input is read as patches of five bytes: file (0..2), a 24-bit offset
-// into that file, and a byte XORed in there. The last byte chooses the open
-// mode (update or read only).
+// Two databases are built once: the small sample and the gas plant (method
+// sets, many components, streams and units). The last byte of the input
+// chooses the database (bit 2: the gas plant) and the open mode (update
+// when its two low bits are 0, read only otherwise: an update costs about
+// three read-only opens). The rest is read as patches of five bytes: file
+// (0..2), a 24-bit offset into that file, and a byte XORed in there.
+//
+// The databases live in a new folder under $TMPDIR, or else under /dev/shm
+// when there is one, or /tmp. An update syncs the rollback journal at every
+// block it writes; on a memory file system those syncs cost nothing, on a
+// disk they take most of the time of a run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +37,17 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
 
+constexpr const char* kExts[] = {".nv1", ".nv2", ".nv3"};
+
+// A built database: its path without extension and its three files as
+// built, patched and restored by each run.
+struct Database {
+  std::string name;
+  std::vector<Bytes> files;
+};
+
 fs::path g_dir;
-std::string g_db;              // the working copy's path, without extension
-std::vector<Bytes> g_pristine;  // the three files as built
+std::vector<Database> g_dbs;
 
 Bytes read_file(const fs::path& name) {
   std::ifstream in(name, std::ios::binary);
@@ -43,41 +59,56 @@ void write_file(const fs::path& name, const Bytes& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/mevlon-fuzz-XXXXXX";
-  g_dir = mkdtemp(tmpl);
-  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/data/samples/small.json");
+void build(const std::string& sample) {
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/data/samples/" + sample);
   const std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const dbbuild::BuildOptions options{std::string(MEVLON_SOURCE_DIR) + "/data/uom",
                                       std::string(MEVLON_SOURCE_DIR) + "/data/novrk.err",
                                       std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"};
-  g_db = dbbuild::write_database(dbbuild::parse_description(json), g_dir.string(), options);
-  for (const char* ext : {".nv1", ".nv2", ".nv3"}) g_pristine.push_back(read_file(g_db + ext));
+  const std::string components = std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv";
+  Database db{dbbuild::write_database(dbbuild::parse_description(json, components), g_dir.string(), options), {}};
+  for (const char* ext : kExts) db.files.push_back(read_file(db.name + ext));
+  g_dbs.push_back(std::move(db));
+}
+
+// XORs the patches into the files; a second call undoes the first.
+void patch(Database& db, const uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i + 5 <= size; i += 5) {
+    Bytes& f = db.files[data[i] % 3];
+    if (f.empty()) continue;
+    const std::size_t at = (data[i + 1] | data[i + 2] << 8 | data[i + 3] << 16) % f.size();
+    f[at] = static_cast<char>(f[at] ^ data[i + 4]);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  std::string tmpl = base + "/mevlon-fuzz-XXXXXX";
+  g_dir = mkdtemp(tmpl.data());
+  build("small.json");
+  build("gasplant.json");
   platform::set_stop_action(platform::throw_on_stop);
   std::atexit([] { fs::remove_all(g_dir); });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::vector<Bytes> files = g_pristine;
-  for (std::size_t i = 0; i + 5 <= size; i += 5) {
-    Bytes& f = files[data[i] % 3];
-    if (f.empty()) continue;
-    const std::size_t at = (data[i + 1] | data[i + 2] << 8 | data[i + 3] << 16) % f.size();
-    f[at] = static_cast<char>(f[at] ^ data[i + 4]);
-  }
-  const char* exts[] = {".nv1", ".nv2", ".nv3"};
-  for (int k = 0; k < 3; ++k) write_file(g_db + exts[k], files[k]);
-  fs::remove(g_db + ".nv1-journal");
+  const uint8_t choice = size > 0 ? data[size - 1] : 1;
+  Database& db = g_dbs[(choice >> 2) & 1];
+  patch(db, data, size);
+  for (int k = 0; k < 3; ++k) write_file(db.name + kExts[k], db.files[k]);
+  patch(db, data, size);
+  fs::remove(db.name + ".nv1-journal");
 
-  const int32_t mode = size > 0 && data[size - 1] % 2 == 1 ? simdb::kDbReadOnly : simdb::kDbUpdate;
+  const int32_t mode = choice % 4 == 0 ? simdb::kDbUpdate : simdb::kDbReadOnly;
   try {
     datamgr::DMSTARTUP();
     simdb::DBRESET();
     simdb::SUPOPEN(simdb::fileunit(simdb::kFuSupport), g_dir.string() + "/novrk.sp", 0, 10);
-    simdb::DBOPEN(simdb::fileunit(simdb::kFuDatabase), g_db + ".nv", 0, mode);
+    simdb::DBOPEN(simdb::fileunit(simdb::kFuDatabase), db.name + ".nv", 0, mode);
     simdb::DBBASECASE();
     simdb::DBCLOSE(3);
     simdb::SUPCLOSE(3);

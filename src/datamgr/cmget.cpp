@@ -60,7 +60,7 @@ int64_t CMGET(int64_t words, bool quiet) {
   const int64_t r = std::max(kCmMinArea, 2 * ((words + 1) / 2));
   int64_t p = CMSRCH(r);
   if (p != 0) return p;
-  if (CMCONTROL.count < kCmMaxRegions &&
+  if (CMCONTROL.count < kCmMaxRegions && r <= kCmMaxRequest &&
       CMXTND(std::max<int64_t>(CMCONTROL.extension, CMCONTROL.margin + r))) {
     p = CMSRCH(r);
     if (p != 0) return p;

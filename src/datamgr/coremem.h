@@ -26,7 +26,8 @@ inline constexpr double kCmMissingDouble = -1.5e35;
 void CMINIT(int32_t size, int32_t extension, int32_t margin);
 
 // Get an area of n elements; 0 when n is 0 or less, or (quiet option) when
-// there is no storage.
+// there is no storage. No heap region is taken for a request longer than
+// kCmMaxRequest words (workarray.h).
 int32_t ICMGTI(int32_t n, int32_t option);
 int32_t ICMGTS(int32_t n, int32_t option);
 int32_t ICMGTR(int32_t n, int32_t option);

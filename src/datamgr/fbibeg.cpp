@@ -39,7 +39,11 @@ void fresh_page(int32_t c) {
   }
 }
 
+// A page read from disk must hold the keys and data words of every slot.
 void locate_page(int32_t c) {
+  const int64_t e = fbpgctl(c, kFbcPerPage);
+  fbpgsectors(kSbInteger, 1, fbpgctl(c, kFbcEntryWords) * e, "IDXPAGESWAP");
+  fbpgsectors(kSbInteger, 2, fbpgctl(c, kFbcEntryLength) * e, "IDXPAGESWAP");
   fbpgctl(c, kFbcKeyPos) = sbpos(kSbInteger, 1);
   fbpgctl(c, kFbcDataPos) = sbpos(kSbInteger, 2);
 }
@@ -86,7 +90,7 @@ void FBIBEG(int32_t width, int32_t keylen, int32_t ndata, int32_t perpage, int32
       ERRVALUE("BLK TYP ", p(2));
       fbfail(kMe, "BLOCK IS NOT AN INDEX BLOCK");
     }
-    fbpghdrread(c, p);
+    fbpghdrread(c, p, kMe);
     if (fbpgctl(c, kFbcType) != kFbIndexBlockType) {
       ERRVALUE("BLK TYP ", fbpgctl(c, kFbcType));
       fbfail(kMe, "BLOCK IS NOT AN INDEX BLOCK");
@@ -98,6 +102,7 @@ void FBIBEG(int32_t width, int32_t keylen, int32_t ndata, int32_t perpage, int32
     fbpgmatch(fbpgctl(c, kFbcKeyLength), keylen, kMe, "NAME LENGTHS DO NOT MATCH");
     fbpgmatch(fbpgctl(c, kFbcEntryLength), ndata, kMe, "DATA LENGTHS DO NOT MATCH");
     fbpgmatch(fbpgctl(c, kFbcPerPage), perpage, kMe, "PAGE LENGTHS DO NOT MATCH");
+    fbpgsize(fbpgctl(c, kFbcEntryWords) == (keylen + 3) / 4, fbpgctl(c, kFbcEntryWords), kMe);
   }
   fbpgopen(c, p, kIndexPages);
   ctl = c;

@@ -136,8 +136,13 @@ int32_t fbpgcreate();
 // header words and copies them into control words 1 to 9.
 void fbpghdrnew(int32_t c, int32_t type, std::span<const int32_t, 9> words);
 // Reads the stored header block into a new header buffer and copies its
-// header words into control words 1 to 9.
-void fbpghdrread(int32_t c, const BLOCKPTR& p);
+// header words into control words 1 to 9. A header whose sectors or counts
+// contradict each other (page slots, pages in use, entries per page, highest
+// entry) is refused under the routine's name ("SIZE IS NOT VALID").
+void fbpghdrread(int32_t c, const BLOCKPTR& p, std::string_view routine);
+// Refuses, under the routine's name, a current block without sector n of the
+// kind or whose sector holds fewer than count elements ("SIZE IS NOT VALID").
+void fbpgsectors(int kind, int n, int64_t count, std::string_view routine);
 // Lays out the page buffer (no page loaded) and keeps p as the block's own pointer.
 void fbpgopen(int32_t c, const BLOCKPTR& p, const FbPageKind& kind);
 // Brings page n into the page buffer: writes the page there when modified,

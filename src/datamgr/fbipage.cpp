@@ -128,13 +128,35 @@ void fbpghdrnew(int32_t c, int32_t type, std::span<const int32_t, 9> words) {
   header_words_to_control(c);
 }
 
-void fbpghdrread(int32_t c, const BLOCKPTR& p) {
+void fbpghdrread(int32_t c, const BLOCKPTR& p, std::string_view routine) {
   int32_t length = 0, handle = kSbUnset, status = 0;
   SBRDC(length, handle, p, status);
   fbpgctl(c, kFbcHdrLength) = length;
   fbpgctl(c, kFbcHdrHandle) = handle;
+  // The sectors of a header block: the primary entry, the page slots and the 9 header words.
+  const bool sectors = sbnsect(kSbDiskPointer) >= kPageSlotSector && sbwidth(kSbDiskPointer, 1) == 9 &&
+                       sbcount(kSbDiskPointer, 1) >= 1 && sbwidth(kSbDiskPointer, kPageSlotSector) == kSlotWidth &&
+                       sbnsect(kSbInteger) >= 1 && sbcount(kSbInteger, 1) >= 9;
+  fbpgsize(sectors, sbtotal(), routine);
+  const int32_t slots = sbcount(kSbDiskPointer, kPageSlotSector);
   fbpgctl(c, kFbcHdrPos) = sbpos(kSbInteger, 1);
   header_words_to_control(c);
+  // The stored counts must agree with the page slots the header holds: the
+  // scans and page swaps go by them.
+  const int32_t capacity = fbpgctl(c, kFbcCapacity), pages = fbpgctl(c, kFbcPages);
+  const int32_t perpage = fbpgctl(c, kFbcPerPage), highest = fbpgctl(c, kFbcHighest);
+  fbpgsize(capacity == slots, capacity, routine);
+  fbpgsize(pages >= 0 && pages <= capacity, pages, routine);
+  fbpgsize(perpage >= 1, perpage, routine);
+  fbpgsize(highest >= 0 && highest <= int64_t{pages} * perpage, highest, routine);
+}
+
+void fbpgsectors(int kind, int n, int64_t count, std::string_view routine) {
+  const int32_t stored = sbnsect(kind) >= n ? sbcount(kind, n) : 0;
+  if (stored >= count) return;
+  ERRVALUE("FIL SIZ ", stored);
+  ERRVALUE("USR SIZ ", sbvalue(count));
+  fbfail(routine, "SIZE IS NOT VALID");
 }
 
 void fbpgopen(int32_t c, const BLOCKPTR& p, const FbPageKind& kind) {

@@ -57,7 +57,12 @@ void fresh_page(int32_t c) {
   for (int32_t e = 1; e <= sector.count; ++e) SBPUTC(handle, 1, e, 0, empty);
 }
 
-void locate_page(int32_t c) { fbpgctl(c, kFbcDataPos) = sbpos(page_sector(c).kind, 1); }
+// A page read from disk must hold every entry of the page.
+void locate_page(int32_t c) {
+  const PageSector sector = page_sector(c);
+  fbpgsectors(sector.kind, 1, sector.count, "PAGEDPAGESWAP");
+  fbpgctl(c, kFbcDataPos) = sbpos(sector.kind, 1);
+}
 
 constexpr FbPageKind kPagedPages{fresh_page, locate_page};
 
@@ -111,13 +116,15 @@ void FBPBEG(int32_t type, int32_t length, int32_t perpage, int32_t slots, int32_
       ERRVALUE("BLK TYP ", p(2));
       fbfail(kMe, "BLOCK IS NOT A PAGED BLOCK");
     }
-    fbpghdrread(c, p);
+    fbpghdrread(c, p, kMe);
     if (fbpgctl(c, kFbcType) != type) {
       ERRVALUE("BLK TYP ", fbpgctl(c, kFbcType));
       fbfail(kMe, fbptypemessage(type));
     }
     fbpgmatch(fbpgctl(c, kFbcEntryLength), length, kMe, "ENTRY LENGTHS DO NOT MATCH");
     fbpgmatch(fbpgctl(c, kFbcPerPage), perpage, kMe, "PAGE LENGTHS DO NOT MATCH");
+    const int32_t words = fbpgctl(c, kFbcEntryWords);
+    fbpgsize(words == (type == kFbpTexts ? (length + 3) / 4 : 0), words, kMe);
   }
   fbpgopen(c, p, kPagedPages);
   ctl = c;

@@ -23,9 +23,16 @@ void need_room(std::string_view routine, std::string_view message, int64_t requi
 
 int64_t size_of(std::span<int32_t> array) { return static_cast<int64_t>(array.size()); }
 
-// Reads n words of the block at key into the words given and makes them current.
+// Reads n words of the block at key into the words given and makes them
+// current. The block must lie within the words read: its sectors are then
+// inside the area or array that holds them.
 void read_block(std::span<int32_t> words, int32_t n, int32_t key, int32_t base, SbStore store) {
   FILEIO(1, words, n, n, key);
+  if (n >= 3 && words[2] > n) {
+    ERRVALUE("TOT LEN ", words[2]);
+    ERRVALUE("READ    ", n);
+    sbfail("SBLOAD", "STORAGE BLOCK LAYOUT INVALID");
+  }
   SBLOAD(words, base, store);
 }
 

@@ -22,7 +22,8 @@ void SBRDC(int32_t& length, int32_t& handle, const BLOCKPTR& p, int32_t& status)
 // Reads the block into the caller's array and makes it current.
 void SBRDA(std::span<int32_t> array, const BLOCKPTR& p, int32_t& status);
 // Reads the first n words of the block at key into the array / the core
-// area at handle and makes it current.
+// area at handle and makes it current. Every read refuses a block whose
+// total length (header word 2) exceeds the words read.
 void SBURD(std::span<int32_t> array, int32_t n, int32_t key);
 void SBWRD(int32_t handle, int32_t n, int32_t key);
 

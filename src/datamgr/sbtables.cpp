@@ -19,6 +19,20 @@ void clear_sectors(int k, int n) {
 
 int inuse(int32_t n) { return std::clamp<int32_t>(n, 0, kSbMax); }
 
+// Words that sector i (from 0) of kind k reaches from its offset, in a block
+// whose header, sizing values and directory dir were checked: count x width,
+// the minimum for a code that is not positive, and, for a block held at
+// base, the word a REAL or DOUBLE sector at an odd word reaches past its
+// values (its position rounds up).
+int64_t sbsectorwords(std::span<const int32_t> block, int k, int32_t n, int32_t dir, int i, int64_t base,
+                      bool held) {
+  const int32_t code = block[dir + i];
+  const int64_t count = code < 0 ? block[block[14] - code - 1] : code;
+  const int64_t width = k <= kSbVat ? block[dir + 2 * n + i] : k >= kSbReal ? 2 : 1;
+  const int64_t words = code > 0 ? count * width : std::max<int64_t>(count * width, k >= kSbReal ? 2 : 1);
+  return words + (held && k >= kSbReal ? (base + block[dir + n + i]) % 2 : 0);
+}
+
 // A header that does not describe a block of the words given ends the run.
 void need(bool ok, int64_t word, int32_t value) {
   if (ok) return;
@@ -60,13 +74,25 @@ void SBLOAD(std::span<const int32_t> block, int32_t base, SbStore store) {
   const int32_t nsz = block[6];
   need(nsz >= 0 && nsz <= kSbMax, 6, nsz);
   if (nsz > 0) need(inside(block[14], nsz), 14, block[14]);
+  for (int i = 0; i < nsz; ++i) need(block[block[14] + i] >= 0, block[14] + i, block[block[14] + i]);
+  // Every sector lies after the header and inside the block's total length,
+  // so that no element reached through a position leaves the block.
+  const int32_t total = block[2];
+  need(total >= hdrlen && total <= kSbMaxLength, 2, total);
   for (int k = 1; k <= kSbKinds; ++k) {
     const int32_t n = block[6 + k];
     need(n >= 0 && n <= kSbMax, 6 + k, n);
     if (n == 0) continue;
     const int32_t dir = block[14 + k];
     need(inside(dir, int64_t{n} * sbdirwords(k)), 14 + k, dir);
-    for (int i = 0; i < n; ++i) need(block[dir + i] >= -nsz, dir + i, block[dir + i]);
+    for (int i = 0; i < n; ++i) {
+      const int32_t code = block[dir + i];
+      need(code >= -nsz, dir + i, code);
+      if (k <= kSbVat) need(block[dir + 2 * n + i] >= 0, dir + 2 * n + i, block[dir + 2 * n + i]);
+      const int32_t offset = block[dir + n + i];
+      need(offset >= hdrlen && offset + sbsectorwords(block, k, n, dir, i, base, store != SbStore::none) <= total,
+           dir + n + i, offset);
+    }
   }
 
   // Clear what the previous block used, then copy the header and sizing values.

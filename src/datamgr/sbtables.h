@@ -121,8 +121,9 @@ void SBINIT();
 // Makes the block whose words (at least its header) are given current:
 // loads its header and directories into the tables, resolves size codes
 // naming sizing values and computes the positions from base. A header
-// that does not fit the words given, or whose counts or directories are
-// out of range, ends the run.
+// that does not fit the words given, whose counts, directories or sizing
+// values are out of range, or whose sectors do not lie between the header
+// and the total length (header word 2), ends the run.
 void SBLOAD(std::span<const int32_t> block, int32_t base, SbStore store);
 
 // Makes the block in the core area at handle / in the caller's array current.

@@ -25,6 +25,10 @@ inline constexpr int kCmMaxRegions = 100;
 // Heap regions never reach past this index, so that every word index and
 // handle stays far below the integer missing markers (990000000, 2111111111).
 inline constexpr int64_t kCmIndexLimit = 500000000;
+// The longest area one get may take (words, boundary words included): a
+// longer request ends as when the heap refuses, before any heap region is
+// taken for it, so that a corrupt length never claims gigabytes.
+inline constexpr int64_t kCmMaxRequest = int64_t{1} << 26;
 // Word indices are grouped in chunks of 2^16 for finding a heap region fast.
 inline constexpr int kCmChunkShift = 16;
 inline constexpr int64_t kCmChunks = (kCmIndexLimit >> kCmChunkShift) + 1;

@@ -351,6 +351,11 @@ TEST_F(CoreMemory, RegionTableFull) {
 TEST_F(CoreMemory, ImpossibleRequest) {
   EXPECT_EQ(ICMGTI(2000000000, 10), 0);
   EXPECT_EQ(ICMGTD(2147483647, 12), 0);
+  // Requests the index space could hold but no get may take (a corrupt
+  // length, say): no heap region is taken for them, however large.
+  EXPECT_EQ(ICMGTI(static_cast<int32_t>(kCmMaxRequest) - 3, 10), 0);
+  EXPECT_EQ(ICMGTI(400000000, 10), 0);
+  EXPECT_EQ(ICMGTD(100000000, 10), 0);
   EXPECT_EQ(CMCONTROL.count, 1);
   expect_sound();
   EXPECT_EQ(cmtest::cm_walk().inuse.size(), 0u);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamgr/coremem.h"
@@ -347,6 +348,59 @@ TEST_F(IndexBlocks, OpeningAStoredIndexWithOtherSizesIsRefused) {
   ctl = open({6, 12, 2, 20, 7}, p, 1);
   EXPECT_EQ(by_name(1, ctl, "K", 1).entry, 1);
   FBICLR(ctl);
+}
+
+// Rewrites the stored block of p in place with edit applied to its words.
+void edit_stored(const BLOCKPTR& p, const std::function<void(Words&)>& edit) {
+  Words w(static_cast<std::size_t>(p(4)));
+  int32_t key = p(8);
+  FILEIO(1, w, p(4), p(4), key);
+  edit(w);
+  FILEIO(2, w, p(4), p(4), key);
+}
+
+// Header word k (1 to 9) of a header block's words: INTEGER sector 1, whose
+// offset follows its size code in the INTEGER directory (header word 18).
+int32_t& header_word(Words& w, int k) { return w[static_cast<std::size_t>(w[w[18] + 1] + k - 1)]; }
+
+// A stored index whose header counts contradict its page slots is refused
+// when it is opened: the scans and page swaps go by those counts (a corrupt
+// highest entry or page count made FBICNT create pages without end).
+TEST_F(IndexBlocks, CorruptStoredHeaderOrPageIsRefused) {
+  const Shape shape{6, 12, 2, 20, 1};
+  int32_t ctl = open(shape, empty_pointer(), 2);
+  for (int i = 1; i <= 50; ++i) by_name(2, ctl, key_of(i), 0);  // pages 1 to 3
+  const BLOCKPTR p = close(ctl);
+  struct Case {
+    int word;
+    int32_t value;
+  };
+  const Case cases[] = {{3, 61}, {3, -1}, {3, 2000000000}, {4, 4}, {4, -1}, {8, 2000000}, {8, 2}, {7, 0}, {9, 4}};
+  for (const Case& c : cases) {
+    int32_t old = 0;
+    edit_stored(p, [&](Words& w) { old = std::exchange(header_word(w, c.word), c.value); });
+    const auto r = stops([&] { open(shape, p, 1); });
+    EXPECT_EQ(r.message, "SIZE IS NOT VALID") << c.word;
+    EXPECT_EQ(r.routine, "FBIBEG");
+    EXPECT_EQ(r.entries, std::vector<std::string>{"SIZ " + std::to_string(c.value)}) << c.word;
+    edit_stored(p, [&](Words& w) { header_word(w, c.word) = old; });
+  }
+  // A page whose key sector is shorter than its slots need (3 words x 20).
+  ctl = open(shape, p, 1);
+  const BLOCKPTR page = [&] {
+    int32_t length = 0, h = kSbUnset, status = 0;
+    SBRDC(length, h, p, status);
+    BLOCKPTR pg;
+    SBGETC(h, 1, 1, 1, pg);
+    CMFREI(h);
+    return pg;
+  }();
+  edit_stored(page, [](Words& w) { w[static_cast<std::size_t>(w[18])] = 30; });
+  const auto r = stops([&] { by_number(1, ctl, 1); });
+  EXPECT_EQ(r.message, "SIZE IS NOT VALID");
+  EXPECT_EQ(r.routine, "IDXPAGESWAP");
+  EXPECT_EQ(r.usercall, "FBINUM");
+  EXPECT_EQ(r.entries, (std::vector<std::string>{"FIL SIZ 30", "USR SIZ 60"}));
 }
 
 TEST_F(IndexBlocks, CallerErrorsAreReported) {

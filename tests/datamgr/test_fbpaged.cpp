@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamgr/coremem.h"
@@ -225,6 +226,51 @@ TEST_F(PagedBlocks, ClearDiscardsTheChangesHeldInCore) {
   EXPECT_EQ(word(ctl, 3), 2);
   EXPECT_EQ(text(ctl, 2, 38, 4), "KEPT");
   FBPCLR(ctl);
+}
+
+// Rewrites the stored block of p in place with edit applied to its words.
+void edit_stored(const BLOCKPTR& p, const std::function<void(Words&)>& edit) {
+  Words w(static_cast<std::size_t>(p(4)));
+  int32_t key = p(8);
+  FILEIO(1, w, p(4), p(4), key);
+  edit(w);
+  FILEIO(2, w, p(4), p(4), key);
+}
+
+// A stored paged block whose header counts contradict its page slots, or
+// whose page holds fewer entries than a page has, is refused: a corrupt
+// highest entry made a read swap in a page far beyond the header.
+TEST_F(PagedBlocks, CorruptStoredHeaderOrPageIsRefused) {
+  int32_t ctl = open(8, 38, 10, 1, empty_pointer(), 2);
+  for (int n = 1; n <= 25; ++n) put_text(ctl, n, "T" + std::to_string(n));  // pages 1 to 3
+  const BLOCKPTR p = close(ctl);
+  // Header word k is word k of the header's INTEGER sector 1.
+  const auto header_word = [](Words& w, int k) -> int32_t& {
+    return w[static_cast<std::size_t>(w[w[18] + 1] + k - 1)];
+  };
+  struct Case {
+    int word;
+    int32_t value;
+  };
+  const Case cases[] = {{3, 31}, {3, 2000000000}, {4, 5}, {8, 7}, {9, 0}};
+  for (const Case& c : cases) {
+    int32_t old = 0;
+    edit_stored(p, [&](Words& w) { old = std::exchange(header_word(w, c.word), c.value); });
+    const auto r = stops([&] { open(8, 38, 10, 1, p, 1); });
+    EXPECT_EQ(r.message, "SIZE IS NOT VALID") << c.word;
+    EXPECT_EQ(r.routine, "FBPBEG");
+    EXPECT_EQ(r.entries, std::vector<std::string>{"SIZ " + std::to_string(c.value)}) << c.word;
+    edit_stored(p, [&](Words& w) { header_word(w, c.word) = old; });
+  }
+  ctl = open(8, 38, 10, 1, p, 1);
+  EXPECT_EQ(text(ctl, 25), "T25" + std::string(37, ' '));
+  // Page 2 cut to 5 entries of 10 words (its INTEGER size code).
+  edit_stored(stored_slot(p, 2), [](Words& w) { w[static_cast<std::size_t>(w[18])] = 50; });
+  const auto r = stops([&] { text(ctl, 11); });
+  EXPECT_EQ(r.message, "SIZE IS NOT VALID");
+  EXPECT_EQ(r.routine, "PAGEDPAGESW");  // PAGEDPAGESWAP in the report's 11 characters
+  EXPECT_EQ(r.usercall, "FBPCHR");
+  EXPECT_EQ(r.entries, (std::vector<std::string>{"FIL SIZ 50", "USR SIZ 100"}));
 }
 
 TEST_F(PagedBlocks, FailuresAreReported) {

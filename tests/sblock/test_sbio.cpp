@@ -310,6 +310,70 @@ TEST_F(SbIo, HeaderThatDoesNotDescribeABlockIsRefused) {
   }
 }
 
+// A corrupted block must not place a sector where a position would reach
+// past the block: sectors lie between the header and the total length, and
+// sizing values and entry widths are not negative.
+TEST_F(SbIo, SectorsOutsideTheBlockAreRefused) {
+  const int32_t h = lay_out(every_kind());
+  const std::vector<int32_t> words = core_words(h, sbtotal());
+  const int32_t total = words[2], hdrlen = words[4];
+  const int32_t dp_dir = words[15], int_dir = words[18], dbl_dir = words[21];
+  struct Case {
+    int word;
+    int32_t value;
+    int reported;  // the word the report names
+  };
+  const Case cases[] = {
+      {int_dir + 3, total - 1, int_dir + 3},          // INTEGER sector 2 (4 words) ends past the total
+      {int_dir + 2, hdrlen - 1, int_dir + 2},         // INTEGER sector 1 overlaps the directories
+      {int_dir + 2, 2000000000, int_dir + 2},         // far outside
+      {int_dir + 1, 2000000000, int_dir + 3},         // a count that runs past the total
+      {2, total - 1, dbl_dir + 1},                    // the last sector ends past a shorter total
+      {2, hdrlen - 1, 2},                             // a total shorter than the header
+      {22, -5, 22},                                   // a negative sizing value
+      {dp_dir + 2, -9, dp_dir + 2},                   // a negative entry width
+  };
+  for (const auto& c : cases) {
+    std::vector<int32_t> bad = words;
+    bad[static_cast<std::size_t>(c.word)] = c.value;
+    const auto r = stops([&] { SBSETA(bad); });
+    EXPECT_EQ(r.message, "STORAGE BLOCK LAYOUT INVALID") << c.word;
+    EXPECT_EQ(r.routine, "SBLOAD");
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"WORD " + std::to_string(c.reported),
+                                                   "VALUE " + std::to_string(bad[static_cast<std::size_t>(c.reported)])}))
+        << c.word;
+  }
+  // A DOUBLE sector (two values) at an odd word reaches one word past its
+  // values: it fits a total one word longer than the values only.
+  std::vector<int32_t> odd = words;
+  odd[2] = total - 1;
+  odd[static_cast<std::size_t>(dbl_dir + 1)] = total - 5;
+  ASSERT_NE((total - 5) % 2, 0);
+  const auto r = stops([&] { SBSETA(odd); });
+  EXPECT_EQ(r.entries, (std::vector<std::string>{"WORD " + std::to_string(dbl_dir + 1),
+                                                 "VALUE " + std::to_string(total - 5)}));
+  odd[2] = total;
+  SBSETA(odd);
+  EXPECT_EQ(sboffset(kSbDouble, 1), total - 5);
+}
+
+// A stored block whose header claims more words than its pointer names is
+// refused when read, before any of its sectors is used.
+TEST_F(SbIo, StoredBlockLongerThanItsPointerIsRefused) {
+  const BLOCKPTR p = store(lay_out(every_kind()));
+  std::vector<int32_t> words = disk_words(p(8), p(4));
+  words[2] = p(4) + 1000;
+  int32_t key = p(8);
+  FILEIO(2, words, p(4), p(4), key);
+  int32_t length = 0, h = U, status = -1;
+  const auto r = stops([&] { SBRDC(length, h, p, status); });
+  EXPECT_EQ(r.message, "STORAGE BLOCK LAYOUT INVALID");
+  EXPECT_EQ(r.routine, "SBLOAD");
+  EXPECT_EQ(r.usercall, "SBRDC");
+  EXPECT_EQ(r.entries, (std::vector<std::string>{"TOT LEN " + std::to_string(p(4) + 1000),
+                                                 "READ " + std::to_string(p(4))}));
+}
+
 TEST_F(SbIo, PointerCheck) {
   struct Case {
     BLOCKPTR p;

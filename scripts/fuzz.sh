@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz target of the database open (clang's libFuzzer with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and fuzzes it for a
+# bounded time, starting from the seed inputs in fuzz/corpus. Fails on any
+# finding: a crash, a hang, a leak, undefined behaviour or too much memory.
+# The inputs of findings are written to <build>/fuzz-artifacts; the inputs
+# found along the way are kept in <build>/fuzz-corpus for the next run.
+#
+#   FUZZ_BUILD_DIR  build directory (default build-fuzz)
+#   FUZZ_SECONDS    fuzzing time (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+
+bash "$root/scripts/deps.sh"
+need=()
+for pkg in clang libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  echo "installing: ${need[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+fi
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEVLON_FUZZ=ON \
+  -DMEVLON_TESTS=OFF -DMEVLON_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz_dbopen mevlon_supportfile -j "$(nproc)"
+
+# The database copies live in a folder of their own, in memory where possible
+# (the journal's syncs of an update then cost nothing).
+shm=/dev/shm; [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+work=$(mktemp -d "$shm/mevlon-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$build/fuzz-corpus" "$build/fuzz-artifacts"
+log=$build/fuzz.log
+status=0
+TMPDIR=$work "$build/fuzz_dbopen" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$build/fuzz-artifacts/" -print_final_stats=1 \
+  "$build/fuzz-corpus" "$root/fuzz/corpus" >"$log" 2>&1 || status=$?
+# Every input opens a corrupted database, so the log is full of fatal reports:
+# show only the fuzzer's own summary, or the end of the log after a finding.
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$log"
+  echo "fuzz_dbopen: finding (exit status $status); its input is in $build/fuzz-artifacts, the log in $log" >&2
+  exit 1
+fi
+grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
