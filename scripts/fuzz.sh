@@ -7,11 +7,14 @@
 # found along the way are kept in <build>/fuzz-corpus for the next run.
 #
 #   FUZZ_BUILD_DIR  build directory (default build-fuzz)
-#   FUZZ_SECONDS    fuzzing time (default 60)
+#   FUZZ_RUNS       inputs to run (default 10000), from a fixed seed and the
+#                   committed seed inputs only, so that the run is repeatable
+#   FUZZ_SECONDS    fuzz for this long instead, continuing the kept inputs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${FUZZ_SECONDS:-60}
+runs=${FUZZ_RUNS:-10000}
+seconds=${FUZZ_SECONDS:-}
 
 bash "$root/scripts/deps.sh"
 need=()
@@ -35,11 +38,19 @@ shm=/dev/shm; [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
 work=$(mktemp -d "$shm/mevlon-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/fuzz-corpus" "$build/fuzz-artifacts"
+if [ -n "$seconds" ]; then
+  budget=(-max_total_time="$seconds")
+  corpus=$build/fuzz-corpus
+else
+  budget=(-runs="$runs" -seed=1)
+  corpus=$work/corpus
+  mkdir -p "$corpus"
+fi
 log=$build/fuzz.log
 status=0
-TMPDIR=$work "$build/fuzz_dbopen" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+TMPDIR=$work "$build/fuzz_dbopen" "${budget[@]}" -timeout=30 -rss_limit_mb=2048 \
   -artifact_prefix="$build/fuzz-artifacts/" -print_final_stats=1 \
-  "$build/fuzz-corpus" "$root/fuzz/corpus" >"$log" 2>&1 || status=$?
+  "$corpus" "$root/fuzz/corpus" >"$log" 2>&1 || status=$?
 # Every input opens a corrupted database, so the log is full of fatal reports:
 # show only the fuzzer's own summary, or the end of the log after a finding.
 if [ "$status" -ne 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library, the client, the tests and the benchmarks and runs every
 # test; then builds and runs the whole test suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the open of
+# corrupted databases for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
@@ -13,3 +14,6 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMEVLON_SANITIZE=
 cmake --build "$asan" -j "$(nproc)"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$(nproc)" --timeout 900)
+
+# A short bounded fuzz run of the open of corrupted databases.
+bash "$root/scripts/fuzz.sh"

@@ -357,7 +357,9 @@ void component_lists(const json& j, DbDesc& d) {
   for (std::size_t i = 0; i < d.components.size(); ++i) numbers.emplace(d.components[i].id, static_cast<int32_t>(i + 1));
   d.complists = true;
   const std::pair<const char*, std::vector<Component>*> lists[] = {{"1", &d.list1}, {"2", &d.list2}};
-  for (const auto& [key, list] : lists) {
+  for (const auto& entry : lists) {
+    const char* key = entry.first;
+    std::vector<Component>* list = entry.second;
     each(member(j, key), std::string("component_lists.") + key, [&](const json& e, const std::string& at) {
       Component c;
       if (const json* x = e.is_string() ? &e : member(e, "id")) c.id = totext(*x, at, 16);
