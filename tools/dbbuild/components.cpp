@@ -1,9 +1,12 @@
 #include "dbbuild/components.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "dbbuild/textnum.h"
 
 namespace dbbuild {
 
@@ -14,14 +17,8 @@ constexpr double kGas = 8.314471;  // kPa m3/(kmol K), the library's gas constan
 // A number of the file, or missing for "-".
 double value(const std::string& field, const std::string& where) {
   if (field == "-") return kDescRealMissing;
-  std::size_t used = 0;
   double v = 0.0;
-  try {
-    v = std::stod(field, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != field.size()) throw std::runtime_error(where + ": '" + field + "' is not a number");
+  if (!whole_real(field, v)) throw std::runtime_error(where + ": '" + field + "' is not a number");
   return v;
 }
 
@@ -60,13 +57,11 @@ std::map<std::string, ComponentDesc> read_component_file(const std::string& path
     c.id = key;
     if (key.size() > 16) throw std::runtime_error(where + ": key longer than 16 characters");
     if (library != "-") {
-      std::size_t used = 0;
-      try {
-        c.library = std::stoi(library, &used);
-      } catch (const std::exception&) {
-        used = 0;
+      long n = 0;
+      if (!whole_integer(library, n) || n < INT32_MIN || n > INT32_MAX) {
+        throw std::runtime_error(where + ": bad library number '" + library + "'");
       }
-      if (used != library.size()) throw std::runtime_error(where + ": bad library number '" + library + "'");
+      c.library = static_cast<int32_t>(n);
     }
     c.mw = value(f[0], where);
     c.sg = value(f[1], where);

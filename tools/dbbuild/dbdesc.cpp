@@ -7,6 +7,7 @@
 
 #include "dbbuild/components.h"
 #include "dbbuild/dbdescentities.h"
+#include "dbbuild/textnum.h"
 #include "simdb/probdims.h"
 
 namespace dbbuild {
@@ -45,14 +46,8 @@ const json* member(const json& j, const char* key) {
 }
 
 int wordnumber(const std::string& key, int limit, const std::string& where) {
-  std::size_t used = 0;
   long k = 0;
-  try {
-    k = std::stol(key, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != key.size() || k < 1 || k > limit) {
+  if (!whole_integer(key, k) || k < 1 || k > limit) {
     fail(where, "word number '" + key + "' outside 1.." + std::to_string(limit));
   }
   return static_cast<int>(k);

@@ -17,6 +17,7 @@
 #include "datamgr/sblayout.h"
 #include "dbbuild/groupfile.h"
 #include "dbbuild/masterblock.h"
+#include "dbbuild/textnum.h"
 
 namespace dbbuild {
 
@@ -66,14 +67,8 @@ class Table {
 
   // An integer field within lo..hi.
   int32_t integer(const std::string& s, int32_t lo, int32_t hi, const char* what) const {
-    std::size_t used = 0;
     long v = 0;
-    try {
-      v = std::stol(s, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != s.size() || v < lo || v > hi) fail(std::string(what) + " '" + s + "' out of range");
+    if (!whole_integer(s, v) || v < lo || v > hi) fail(std::string(what) + " '" + s + "' out of range");
     return static_cast<int32_t>(v);
   }
 
@@ -85,14 +80,8 @@ class Table {
     while (true) {
       const std::size_t end = std::min(s.find_first_of("*/", i), s.size());
       const std::string term = s.substr(i, end - i);
-      std::size_t used = 0;
       double x = 0.0;
-      try {
-        x = std::stod(term, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (term.empty() || used != term.size()) fail("bad number '" + s + "'");
+      if (!whole_real(term, x)) fail("bad number '" + s + "'");
       v = op == '*' ? v * x : v / x;
       if (end == s.size()) return v;
       op = s[end];
