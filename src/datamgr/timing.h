@@ -28,6 +28,7 @@ inline constexpr int kTimeFILEIO = 24;
 inline constexpr int kTimeFILPRT = 25;
 inline constexpr int kTimeUOMCONVERT = 30;
 inline constexpr int kTimeUOMFACTOR = 31;
+inline constexpr int kTimeWPROP = 32;
 
 // CLOCKTABLE: stamp 0 is the reference stamp of the last reset, stamps 1..10
 // belong to the numbered clocks; a mode word of 0 marks a free clock.
