@@ -3,6 +3,7 @@
 // content, the derivatives, the fundamental equation at its critical
 // inverse temperature, bad input, the call records and the call counter.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
