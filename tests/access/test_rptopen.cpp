@@ -102,4 +102,31 @@ TEST_F(ReportOpenTest, AReportThatCannotBeWrittenLeavesTheOpenAnswering) {
   EXPECT_EQ(rpttest::file_lines(db + ".pds").size(), 11u);
 }
 
+// The converted-output header: the title's ids and fields go into the page
+// heading, the counts of the simulation and the labels of the current set
+// (set 1: K, kPa, kmol/h, kJ/h, labelled as data/uom/units.tsv spells them) into the header words.
+TEST_F(ReportOpenTest, ConvertedOutputHeader) {
+  json d = basic_description("PLANT", {json{{"id", "METHANE"}, {"library", "C1"}}}, {"FEED", "GAS"});
+  d["problem"]["title"] = {{"project", "GAS PLANT"}, {"problem", "GASPLANT"}, {"user", "MKDB"},
+                           {"date", "2024-06-01"},   {"site", "DEMO"}};
+  const std::string db = build(d, "db");
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  ASSERT_EQ(ierr, 0);
+  accessif::RPTHEADSET();
+  const auto& r = accessif::RPTSTATE;
+  EXPECT_EQ(r.headcounts[0], 2);
+  EXPECT_EQ(r.headcounts[1], 0);
+  const std::vector<std::string> labels = {"K", "KPA", "KG-MOL/HR", "KJ/HR"};
+  const int at[] = {0, 1, 2, 6};  // temperature, pressure, molar rate, duty
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    EXPECT_EQ(r.headlabels[at[k]], labels[k]) << r.headlabels[at[k]].sv();
+  }
+  accessif::RPTWRITE("AFTER THE HEADER");
+  PACLOS();
+  auto want = rpttest::heading(1, "");
+  want.push_back(" AFTER THE HEADER");
+  EXPECT_EQ(rpttest::file_lines(db + ".pds"), want);
+}
+
 }  // namespace

@@ -207,6 +207,46 @@ TEST_F(ReportTest, TerminalModePagesWithMore) {
   EXPECT_TRUE(report().empty());
 }
 
+// Mode 3: the terminal while its budget lasts, every line to the copy
+// unit, and a running line count that numbers the pages.
+TEST_F(ReportTest, TerminalAndCopyMode) {
+  terminal({});
+  ASSERT_EQ(platform::open_sequential(kContents, path("copy"), platform::FileStatus::Unknown,
+                                      platform::FileForm::Formatted, false),
+            0);
+  auto& r = RPTSTATE;
+  r.mode = accessif::kRptTerminalCopy;
+  r.copyunit = kContents;
+  r.budget = 2;
+  r.pagelines = 2;
+  for (const char* text : {"A", "B", "C", "D", "E"}) RPTWRITE(text);
+  EXPECT_EQ(shown(), (std::vector<std::string>{" A", " B"}));
+  EXPECT_EQ(records(kContents, "copy"), (std::vector<std::string>{" A", " B", " C", " D", " E"}));
+  EXPECT_EQ(r.chan[0].page, 2);
+  EXPECT_TRUE(report().empty());
+}
+
+// Page-width styles 2 and 3: every heading line is 117 or 130 columns wide
+// after its carriage-control character, the texts centred between runs.
+TEST_F(ReportTest, WiderPageStyles) {
+  for (const int style : {2, 3}) {
+    SCOPED_TRACE(style);
+    const std::string file = "wide" + std::to_string(style);
+    platform::close_unit(kReport, true);
+    ASSERT_EQ(platform::open_sequential(kReport, path(file), platform::FileStatus::Unknown,
+                                        platform::FileForm::Formatted, false),
+              0);
+    RPTSTATE.style = style;
+    RPTSTATE.chan[0].page = 0;
+    RPTWRITE("SKIP");
+    const auto got = records(kReport, file);
+    ASSERT_EQ(got.size(), 5u);
+    const std::size_t width = style == 2 ? 117 : 130, extra = width - 78;
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(got[i].size(), width + 1) << "record " << i + 1;
+    EXPECT_EQ(got[2].substr(28, 1 + extra / 2 + 25), sp(1 + extra / 2) + sp(5) + "NOVRAK  VERSION 5.11");
+  }
+}
+
 // RPTASK: answers in any case, squeezed; an empty answer or the end of the
 // input gives the default; anything else asks again.
 TEST_F(ReportTest, QuestionAnswers) {
