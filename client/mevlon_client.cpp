@@ -1,7 +1,7 @@
 // Example client of the library: opens a simulation database, prints its
 // counts, its component table in a chosen unit set with the unit labels,
-// and the ids of its streams and unit operations, then closes it. It uses
-// nothing but the public header.
+// and the ids of its streams and unit operations, then closes it and says
+// where the open's report file went. It uses nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
@@ -87,6 +87,16 @@ Column column(const char* attr, int ncomp, int uom) {
   return c;
 }
 
+// The number of lines of a text file (0 when it cannot be read).
+int lines(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "r");
+  if (f == nullptr) return 0;
+  int n = 0;
+  for (int c = 0; (c = std::fgetc(f)) != EOF;) n += c == '\n' ? 1 : 0;
+  std::fclose(f);
+  return n;
+}
+
 std::string jsontext(const std::string& s) {
   std::string out = "\"";
   for (const char ch : s) {
@@ -156,6 +166,10 @@ int main(int argc, char** argv) {
   const auto streams = texts("STREAM", "IDS", nstrm, streamsok);
   const auto units = texts("UNIT", "IDS", nunit, unitsok);
   PACLOS();
+  // The report file the open wrote beside the database (unit -1: it could
+  // not be written), and how many lines it holds.
+  const std::string report = o.db + ".pds";
+  const int reportlines = iout > 0 ? lines(report) : -1;
 
   if (o.json) {
     std::printf("{\n  \"database\": %s,\n  \"solved\": %s,\n", jsontext(o.db).c_str(), istat == 0 ? "true" : "false");
@@ -176,8 +190,14 @@ int main(int argc, char** argv) {
       std::printf("%s\"%s\": %s", first ? "" : ", ", c.attr, jsontext(c.unit).c_str());
       first = false;
     }
-    std::printf("},\n  \"streams\": %s,\n  \"unit_operations\": %s\n}\n",
+    std::printf("},\n  \"streams\": %s,\n  \"unit_operations\": %s,\n",
                 streamsok ? jsonlist(streams).c_str() : "null", unitsok ? jsonlist(units).c_str() : "null");
+    if (iout > 0) {
+      std::printf("  \"report\": {\"file\": %s, \"unit\": %d, \"lines\": %d}\n}\n", jsontext(report).c_str(), iout,
+                  reportlines);
+    } else {
+      std::printf("  \"report\": null\n}\n");
+    }
     return 0;
   }
 
@@ -217,5 +237,10 @@ int main(int argc, char** argv) {
   };
   list("Streams", streamsok, streams);
   list("Unit operations", unitsok, units);
+  if (iout > 0) {
+    std::printf("\nReport file (unit %d): %s, %d lines\n", iout, report.c_str(), reportlines);
+  } else {
+    std::printf("\nReport file: none (it could not be written)\n");
+  }
   return 0;
 }

@@ -44,8 +44,10 @@ const char* mevlon511_version(void);
  * name from which the message file (extension "err") and the support file
  * (extension "sp"; its file is name + ".sp1") are found; parts it lacks are
  * directory "\NKCALC\", name "novrk". *iout: the file unit of the report file
- * (dbpath + ".pds"). *ierr: 0 opened; 1 a database file is missing (nothing
- * is opened, *iout unchanged) or a bad argument.
+ * (dbpath + ".pds"), created empty; -1 when that file cannot be written (the
+ * reason goes to standard error, the open goes on without a report).
+ * *ierr: 0 opened; 1 a database file is missing (nothing is opened, *iout
+ * unchanged) or a bad argument.
  * Does not return (exit status 15) when a zipped database (".nvz") lies
  * beside missing files, when the simulation's output calculations are not
  * complete, or when the database cannot be read. */

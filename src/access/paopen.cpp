@@ -7,6 +7,7 @@
 #include "access/exportargs.h"
 #include "access/msgsink.h"
 #include "access/openstate.h"
+#include "access/rptwrite.h"
 #include "datamgr/coremem.h"
 #include "datamgr/dmstartup.h"
 #include "datamgr/errreport.h"
@@ -92,7 +93,7 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   datamgr::FINAME(s.supfile.sp(), workname, s.workdir, "novrk", "", "sp", 0);
   datamgr::FINAME(s.rptfile.sp(), "", "", "", "", "pds", 1);
 
-  datamgr::FIOPEN(fileunit(simdb::kFuReport), 5, s.rptfile, "OUTPUT");
+  RPTOPEN(fileunit(simdb::kFuReport), s.rptfile);
   s.rptunit = fileunit(simdb::kFuReport);
   platform::set_report_unit(s.rptunit);
   datamgr::FIOPEN(fileunit(simdb::kFuMessages), 11, s.msgfile, "ERROR");

@@ -15,6 +15,7 @@ using datamgr::FText;
 inline constexpr int kRptChannels = 10;
 inline constexpr int kRptColumnLines = 10;
 inline constexpr int kRptCopyRecords = 10;
+inline constexpr int kRptHeadLabels = 8;
 
 // Output modes.
 inline constexpr int32_t kRptPaged = 1;          // paged report (the default)
@@ -75,6 +76,14 @@ struct RptState {
   int32_t copyunit;
   int32_t linecount;
   int32_t copyrec[kRptCopyRecords];
+
+  // The converted-output header (RPTHEADSET): the stream and unit counts and
+  // the labels of the current set's units of its classes.
+  int32_t headcounts[2];
+  FText<24> headlabels[kRptHeadLabels];
+
+  // 1 once a failed write to the report has been told (told once an open).
+  int32_t writefailed;
 };
 inline RptState RPTSTATE{};
 

@@ -108,7 +108,23 @@ int open_sequential(int unit, std::string_view name, FileStatus status, FileForm
   return 0;
 }
 
-int write_record(int unit, std::string_view text) {
+bool create_empty(std::string_view name, int& error) {
+  const std::string n = native_name(name);
+  const int fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = io_error();
+    return false;
+  }
+  ::close(fd);
+  error = 0;
+  return true;
+}
+
+namespace {
+
+// Writes text, and a line end when asked, to a sequential unit, or to
+// standard output for unit 6 and units below 1 while no file is open there.
+int write_sequential(int unit, std::string_view text, bool line_end) {
   Unit* u = unit_at(unit);
   std::FILE* f = nullptr;
   if (u != nullptr && u->kind == Kind::Sequential) {
@@ -127,11 +143,18 @@ int write_record(int unit, std::string_view text) {
   } else {
     return kIoBadRequest;
   }
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fputc('\n', f) == EOF) {
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || (line_end && std::fputc('\n', f) == EOF)) {
     return io_error();
   }
+  if (!line_end && std::fflush(f) != 0) return io_error();
   return 0;
 }
+
+}  // namespace
+
+int write_record(int unit, std::string_view text) { return write_sequential(unit, text, true); }
+
+int write_text(int unit, std::string_view text) { return write_sequential(unit, text, false); }
 
 int read_record(int unit, std::span<char> record) {
   Unit* u = unit_at(unit);

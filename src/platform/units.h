@@ -42,10 +42,16 @@ int open_sequential(int unit, std::string_view name, FileStatus status, FileForm
                     bool read_only);
 // Writes one formatted record (a line) exactly as given.
 int write_record(int unit, std::string_view text);
+// Writes text without a line end (a prompt) and flushes it.
+int write_text(int unit, std::string_view text);
 // Reads the next formatted record into record, without its line end (LF or
 // CR LF), blank-padded or cut.
 int read_record(int unit, std::span<char> record);
 int rewind_unit(int unit);
+
+// Creates the file, or empties an existing one, for writing; false with the
+// system error number in error when that is not possible.
+bool create_empty(std::string_view name, int& error);
 
 // Direct-access unformatted files: record r occupies bytes (r-1)*RS*4 to
 // r*RS*4-1, RS = record_words. Status Scratch makes an anonymous file that

@@ -2,15 +2,14 @@
 #include <initializer_list>
 #include <string>
 
+#include "access/rptwrite.h"
 #include "datamgr/coremem.h"
 #include "datamgr/fixedtext.h"
 #include "flashdrv/methsetentry.h"
-#include "platform/units.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/propcachewords.h"
-#include "simdb/dbfileunits.h"
 #include "simdb/flashwork.h"
 #include "simdb/postopen.h"
 #include "simdb/probdims.h"
@@ -92,15 +91,15 @@ void areafit(int w, int64_t needed, bool real) {
   handle = real ? datamgr::ICMGTR(size, 0) : datamgr::ICMGTI(size, 0);
 }
 
+// One total to the report, between blank lines.
 void report(std::string_view what, int32_t total) {
-  const int unit = fileunit(kFuReport);
   std::string line(what);
   line += "SPACE (LPRFLW) IS ";
   const std::string number = std::to_string(total);
   line += std::string(number.size() < 10 ? 10 - number.size() : 0, ' ') + number + " WORDS";
-  platform::write_record(unit, " ");
-  platform::write_record(unit, line);
-  platform::write_record(unit, " ");
+  accessif::RPTWRITE(" ");
+  accessif::RPTWRITE(line);
+  accessif::RPTWRITE(" ");
 }
 
 }  // namespace
