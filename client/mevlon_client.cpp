@@ -1,15 +1,16 @@
 // Example client of the library: opens a simulation database, prints its
 // counts, its component table in a chosen unit set with the unit labels,
-// and the ids of its streams and unit operations, then closes it. It uses
-// nothing but the public header.
+// the ids of its streams and unit operations, and each unit operation's
+// kind, description, feeds, products and main results in the same unit
+// set, then closes it. It uses nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
 // DBPATH is the database path without extension (default: the sample
 // database of the build); WORKNAME finds the message and support files
 // (default: "novrk" in the database's folder); SET is the unit set 1 to 7
-// of the component table (default 2, English units); --json prints the same
-// as one JSON object.
+// of the component table and the unit results (default 2, English units);
+// --json prints the same as one JSON object.
 //
 // The open writes into the database and the close writes it back: give it
 // a copy of a database that must stay unchanged.
@@ -119,7 +120,7 @@ struct UnitOp {
   std::string id, type, cls, name;
   std::vector<std::string> feeds, products;
   std::vector<Result> results;
-  std::vector<std::pair<std::string, std::string>> texts;  // text results
+  std::vector<std::pair<std::string, std::string>> counts, texts;  // integer and text results
 };
 
 // The integer value of a unit attribute; ok false when it fails.
@@ -132,7 +133,7 @@ int unitint(const char* cls, const char* attr, const std::string& id, bool& ok) 
 }
 
 UnitOp unitop(const std::string& id, int uom) {
-  UnitOp u{id, "", "", "", {}, {}, {}, {}};
+  UnitOp u{id, "", "", "", {}, {}, {}, {}, {}};
   bool ok = false;
   const auto first = [&](const char* attr) {
     const auto items = texts("UNIT", attr, 1, ok, id);
@@ -170,7 +171,7 @@ UnitOp unitop(const std::string& id, int uom) {
       bool iok = false;
       const int n = unitint(c.cls, attr, id, iok);
       if (iok) {
-        u.texts.emplace_back(attr, std::to_string(n));
+        u.counts.emplace_back(attr, std::to_string(n));
         continue;
       }
       const auto items = texts(c.cls, attr, 1, ok, id);
@@ -285,6 +286,10 @@ int main(int argc, char** argv) {
                     static_cast<double>(r.value), jsontext(r.unit).c_str());
         firstresult = false;
       }
+      for (const auto& [attr, count] : u.counts) {
+        std::printf("%s\"%s\": %s", firstresult ? "" : ", ", attr.c_str(), count.c_str());
+        firstresult = false;
+      }
       for (const auto& [attr, text] : u.texts) {
         std::printf("%s\"%s\": %s", firstresult ? "" : ", ", attr.c_str(), jsontext(text).c_str());
         firstresult = false;
@@ -345,6 +350,7 @@ int main(int argc, char** argv) {
     for (const Result& r : u.results) {
       std::printf("    %-18s %14.6g %s\n", r.attr, static_cast<double>(r.value), r.unit.c_str());
     }
+    for (const auto& [attr, count] : u.counts) std::printf("    %-18s %14s\n", attr.c_str(), count.c_str());
     for (const auto& [attr, text] : u.texts) std::printf("    %-18s %14s\n", attr.c_str(), text.c_str());
   }
   return 0;
