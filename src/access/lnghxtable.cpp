@@ -41,7 +41,7 @@ int32_t buildcells(std::array<Cell, kMaxCells>& cells) {
         c.pin = streamvalue(2, kMainValues, 2);
         simdb::SRFREE(feed, 0);
       }
-      if (streamset(prod)) {
+      if (streamvalid(prod)) {
         // The product as the secondary current stream.
         simdb::SRSETT(prod);
         c.pout = streamvalue(1, kMainValues, 2);

@@ -22,8 +22,10 @@ constexpr int32_t kRate = 11;
 
 }  // namespace
 
+bool streamvalid(int32_t s) { return s >= 1 && s <= simdb::ISRNOS() && simdb::ISRSTA(s) >= simdb::kSrSimulation; }
+
 bool streamset(int32_t s) {
-  if (s < 1 || s > simdb::ISRNOS() || simdb::ISRSTA(s) < simdb::kSrSimulation) return false;
+  if (!streamvalid(s)) return false;
   simdb::SRSET(s, 0);
   return true;
 }

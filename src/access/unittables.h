@@ -81,6 +81,8 @@ int32_t unsys(int32_t q, int32_t k);
 // simulation (0, beyond the stream index, or of status below 2) is never
 // made current: its values read as missing, it does not flow and it has no
 // K-values.
+// True for a stream of the simulation.
+bool streamvalid(int32_t s);
 // Makes the stream the primary current stream (mode 0); false for no stream.
 bool streamset(int32_t s);
 // Real element k of the vector whose offset is word `word` of the main

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "access/unittables.h"
 #include "exportsfixture.h"
 
 namespace {
@@ -748,6 +749,14 @@ TEST_F(UnitsTest, FailuresGiveTheErrorFlagAndTheirMessageLines) {
   EXPECT_EQ(observed(), std::vector<std::string>{"WARNING: Flash TempCalc NOT OF TYPE: CHARACTER"});
   // The unit was released on every path: the same request works after all of them.
   expect_value(real("Flash", "TempCalc", "FL-1", 2), 251.5, 1, 2);
+}
+
+// The exchanger designation: front head, shell and rear head from the
+// hundreds, tens and units digits.
+TEST(TemaType, LettersOfTheThreeDigits) {
+  const std::pair<int32_t, const char*> cases[] = {{113, "AEU"}, {527, "DFP"}, {478, "NXW"}, {193, "N/A"},
+                                                   {1113, "N/A"}, {0, "N/A"},  {110, "N/A"}, {-113, "N/A"}};
+  for (const auto& [code, letters] : cases) EXPECT_EQ(accessif::TEMATYPE(code), letters) << code;
 }
 
 // The sample plant: every unit's class serves its main results, and they
