@@ -32,10 +32,12 @@ int32_t buildcells(std::array<Cell, kMaxCells>& cells) {
   int32_t n = 0;
   const int32_t groups = unint(104, 10);
   for (int32_t z = 1; z <= groups && n < kMaxCells; ++z) {
-    const int32_t entries = unsys(23, 6 * z - 5), feeds = unsys(23, 6 * z - 4), prods = unsys(23, 6 * z - 1);
+    const int64_t group = 6 * int64_t{z};
+    const int32_t entries = unsys(23, group - 5), feeds = unsys(23, group - 4), prods = unsys(23, group - 1);
+    if (entries == kIntMissing) break;  // no more group words in the block
     for (int32_t j = 1; j <= entries && n < kMaxCells; ++j) {
       Cell& c = cells[static_cast<std::size_t>(n++)];
-      const int32_t feed = unsys(11, feeds + j) % 10000, prod = unsys(12, prods + j) % 10000;
+      const int32_t feed = unsys(11, int64_t{feeds} + j) % 10000, prod = unsys(12, int64_t{prods} + j) % 10000;
       if (streamset(feed)) {
         c.tin = streamvalue(2, kMainValues, 1);
         c.pin = streamvalue(2, kMainValues, 2);

@@ -82,7 +82,7 @@ double unreal(int32_t n, int32_t k) {
 
 double unrealall(int32_t k) { return bufreal(int64_t{UNITDATA.RBASE} + k); }
 
-int32_t unsys(int32_t q, int32_t k) {
+int32_t unsys(int32_t q, int64_t k) {
   const int64_t base = SYSBASE(q);
   if (base == datamgr::kSbUnset || k < 1) return datamgr::kCmMissingInt;
   const int64_t at = bufword(base + k - UNITDATA.handle);

@@ -75,7 +75,7 @@ int32_t unword(int32_t n);
 int32_t unint(int32_t n, int32_t k);
 double unreal(int32_t n, int32_t k);
 double unrealall(int32_t k);
-int32_t unsys(int32_t q, int32_t k);
+int32_t unsys(int32_t q, int64_t k);
 
 // Streams named by a block. A number that is not a stream of the
 // simulation (0, beyond the stream index, or of status below 2) is never
