@@ -234,7 +234,8 @@ json description() {
   c1["data"]["at"]["I119"] = {{"2", 1}, {"9", "ISEN"}, {"11", "LIQ2"}};
   units.push_back(c1);
   // An air cooler without duty; no air cooler and no inlet pressure.
-  json c2 = unit("CMP-2", 10005, {{"", "R181", 28, 35.0, 5}, {"", "R181", 30, 322.15, 1}, {"", "R181", 50, 0.0, 26}}, 14);
+  json c2 = unit("CMP-2", 10005,
+                 {{"", "R181", 28, 35.0, 5}, {"", "R181", 30, 322.15, 1}, {"", "R181", 50, 0.0, 26}}, 14);
   c2["data"]["at"]["I119"] = {{"2", 1}};
   units.push_back(c2);
   json c3 = unit("CMP-3", 10005,
@@ -255,8 +256,9 @@ json description() {
   pp["data"]["at"]["I87"] = {{"23", 4}, {"24", 6}, {"26", 10}, {"42", kSegPos}};
   pp["data"]["at"]["R94"][std::to_string(kSegPos)] = static_cast<double>(kRegimes.size()) + 0.7;
   for (int s = 1; s <= static_cast<int>(kRegimes.size()); ++s) {
-    for (int v = 1; v <= 12; ++v) pp["data"]["at"]["R98"][std::to_string(kSegPos + 4 + 14 * (s - 1) + v)] = segvalue(s, v);
-    pp["data"]["at"]["R98"][std::to_string(kSegPos + 4 + 14 * (s - 1) + 13)] = kRegimes[s - 1];
+    json& row = pp["data"]["at"]["R98"];
+    for (int v = 1; v <= 12; ++v) row[std::to_string(kSegPos + 4 + 14 * (s - 1) + v)] = segvalue(s, v);
+    row[std::to_string(kSegPos + 4 + 14 * (s - 1) + 13)] = kRegimes[s - 1];
   }
   units.push_back(pp);
   json p2 = unit("PIPE-2", 10012, {}, 19);
@@ -492,10 +494,11 @@ TEST_F(UnitsTest, PipeSegmentsAndFlowRegimes) {
   const Ints regimes = ints("Pipe", "SegFlowRegime", "PIPE-1");
   ASSERT_EQ(regimes.ndata, 3);
   EXPECT_EQ(std::vector<int>(regimes.v.begin(), regimes.v.begin() + 3), (std::vector<int>{9, 7, 8}));
-  const std::pair<const char*, int> segs[] = {{"SegDistanceInlet", 9}, {"SegChangeElevn", 9}, {"SegPressure", 4},
-                                              {"SegTemperatue", 1},    {"SegFricPresDrop", 5}, {"SegElevnPresDrop", 5},
-                                              {"SegAccelPresDrop", 5}, {"SegTotalPresDrop", 5}, {"SegLiquidVelocity", 14},
-                                              {"SegVaporVelocity", 14}, {"SegFluidVelocity", 14}, {"SegLiquidFrac", 0}};
+  // The twelve values of a segment's row and their classes.
+  const std::pair<const char*, int> segs[] = {
+      {"SegDistanceInlet", 9},  {"SegChangeElevn", 9},    {"SegPressure", 4},        {"SegTemperatue", 1},
+      {"SegFricPresDrop", 5},   {"SegElevnPresDrop", 5},  {"SegAccelPresDrop", 5},   {"SegTotalPresDrop", 5},
+      {"SegLiquidVelocity", 14}, {"SegVaporVelocity", 14}, {"SegFluidVelocity", 14}, {"SegLiquidFrac", 0}};
   for (int v = 1; v <= 12; ++v) {
     const auto [attr, cls] = segs[v - 1];
     SCOPED_TRACE(attr);
@@ -774,8 +777,9 @@ TEST_F(ExportsTest, SamplePlantUnitsAreConsistent) {
   // The valve lets down; the compressor's work is its theoretical work over its efficiency.
   EXPECT_LT(value("Valve", "PresCalc", "JT-VALVE"),
             value("Flash", "PresCalc", "INLET-SEP") - value("Hx", "HotDeltaP", "GG-EXCH"));
-  EXPECT_NEAR(value("Compressor", "WorkTheoCalc", "SALES-COMP") / value("Compressor", "EffAdiaCalc", "SALES-COMP"),
-              value("Compressor", "WorkActualCalc", "SALES-COMP"), 1e-3 * value("Compressor", "WorkActualCalc", "SALES-COMP"));
+  const double work = value("Compressor", "WorkActualCalc", "SALES-COMP");
+  EXPECT_NEAR(value("Compressor", "WorkTheoCalc", "SALES-COMP") / value("Compressor", "EffAdiaCalc", "SALES-COMP"), work,
+              1e-3 * work);
   EXPECT_GT(value("Compressor", "PRatio", "SALES-COMP"), 1.0);
   EXPECT_NEAR(value("Expander", "WorkTheoCalc", "FUEL-EXP") * value("Expander", "EffAdiaCalc", "FUEL-EXP"),
               value("Expander", "WorkActualCalc", "FUEL-EXP"), 1e-3 * value("Expander", "WorkActualCalc", "FUEL-EXP"));

@@ -34,7 +34,8 @@ bool covers(const std::vector<int32_t>& words, int32_t dir, int32_t n) {
 }  // namespace
 
 bool unit_layout(int32_t type, int32_t before, int32_t single, int32_t integer, UnitLayout& layout) {
-  const auto* t = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const TypeWords& x) { return x.type == type; });
+  const auto* t =
+      std::find_if(std::begin(kTypes), std::end(kTypes), [&](const TypeWords& x) { return x.type == type; });
   if (t == std::end(kTypes)) return false;
   // Block words from 1: the directories follow the header and the words before them.
   const int32_t intdir = kHeader + before + 2 * kSystem + 1;
