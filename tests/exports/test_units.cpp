@@ -778,8 +778,8 @@ TEST_F(ExportsTest, SamplePlantUnitsAreConsistent) {
   EXPECT_LT(value("Valve", "PresCalc", "JT-VALVE"),
             value("Flash", "PresCalc", "INLET-SEP") - value("Hx", "HotDeltaP", "GG-EXCH"));
   const double work = value("Compressor", "WorkActualCalc", "SALES-COMP");
-  EXPECT_NEAR(value("Compressor", "WorkTheoCalc", "SALES-COMP") / value("Compressor", "EffAdiaCalc", "SALES-COMP"), work,
-              1e-3 * work);
+  const double theo = value("Compressor", "WorkTheoCalc", "SALES-COMP");
+  EXPECT_NEAR(theo / value("Compressor", "EffAdiaCalc", "SALES-COMP"), work, 1e-3 * work);
   EXPECT_GT(value("Compressor", "PRatio", "SALES-COMP"), 1.0);
   EXPECT_NEAR(value("Expander", "WorkTheoCalc", "FUEL-EXP") * value("Expander", "EffAdiaCalc", "FUEL-EXP"),
               value("Expander", "WorkActualCalc", "FUEL-EXP"), 1e-3 * value("Expander", "WorkActualCalc", "FUEL-EXP"));
