@@ -288,6 +288,13 @@ json description() {
   at["data"]["system"]["4"] = {{"63", 2}};
   at["data"]["at"]["I96"] = {{"23", 3}, {"24", 1}, {"34", 7}, {"68", 3}};  // unit 3 is FL-1
   units.push_back(at);
+  json u0 = unit("HX-U0", 20001, {}, 30);  // a utility exchanger whose utility flag is 0
+  u0["feeds"] = {"FEED"};
+  u0["products"] = {"PROD"};
+  u0["data"]["system"]["4"] = {{"63", 2}};
+  u0["data"]["at"]["I96"] = {{"17", 1}, {"18", 0}};
+  units.push_back(u0);
+  units.push_back(unit("RIG-0", 20003, {}, 31));  // attached to no unit
   json one = unit("HX-1S", 20001, {}, 23);
   one["data"]["system"]["4"] = {{"63", 1}};
   units.push_back(one);
@@ -566,6 +573,9 @@ TEST_F(UnitsTest, ExchangerFlagsSidesAndTexts) {
   // The attached unit is the id at that place of the unit id table.
   const Texts ids = texts("UNIT", "IDS", "", 12);
   EXPECT_EQ(texts("HxRig", "AttachUnit", "RIG-1").v[0], ids.v.at(1));
+  const Texts unattached = texts("HxRig", "AttachUnit", "RIG-0");
+  EXPECT_EQ(unattached.ierr, 1);
+  EXPECT_EQ(unattached.v[0], "");
   EXPECT_TRUE(observed().empty());
 }
 
@@ -654,6 +664,7 @@ TEST_F(UnitsTest, FeedsProductsAndSides) {
       {"FL-1", "NumberFeeds", 1, 0},    {"FL-1", "NumberProducts", 2, 0}, {"HX-1", "NumberSides", 2, 0},
       {"HX-UT", "NumberSides", 2, 0},   // a utility exchanger with a utility flag
       {"HX-AT", "NumberSides", 1, 0},   // one feed, one product: its utility flag request fails
+      {"HX-U0", "NumberSides", 1, 0},   // and a utility flag 0
       {"LNG-1", "NumberFeeds", 3, 0},   {"HC-1", "NumberFeeds", 0, 1},
   };
   for (const Case& c : cases) {
