@@ -1,5 +1,5 @@
 // The exports as a client calls them: a session of PAOPEN, PAMISC and
-// PACLOS on the sample database (13 components, 24 streams, 6 units) and on
+// PACLOS on the sample database (13 components, 33 streams, 11 units) and on
 // a built database whose stream index holds 1,000 entries (984 streams of
 // the simulation, the most the counts allow, and 16 registered names), and
 // PADATR of the real "COMPS" attributes of the open sample (13 values each)

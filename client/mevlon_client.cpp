@@ -1,15 +1,17 @@
 // Example client of the library: opens a simulation database, prints its
 // counts, its component table in a chosen unit set with the unit labels,
-// and the ids of its streams and unit operations, then closes it and says
-// where the open's report file went. It uses nothing but the public header.
+// the ids of its streams and unit operations, and each unit operation's
+// kind, description, feeds, products and main results in the same unit
+// set, then closes it and says where the open's report file went. It uses
+// nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
 // DBPATH is the database path without extension (default: the sample
 // database of the build); WORKNAME finds the message and support files
 // (default: "novrk" in the database's folder); SET is the unit set 1 to 7
-// of the component table (default 2, English units); --json prints the same
-// as one JSON object.
+// of the component table and the unit results (default 2, English units);
+// --json prints the same as one JSON object.
 //
 // The open writes into the database and the close writes it back: give it
 // a copy of a database that must stay unchanged.
@@ -49,12 +51,13 @@ std::string trim(const char* text, std::size_t n) {
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// The items of a text attribute, or an empty list with ok false.
-std::vector<std::string> texts(const char* cls, const char* attr, int count, bool& ok) {
-  constexpr int kItem = 16;
+// The items (at most count, of 40 characters at most) of a text attribute
+// of an entity, or an empty list with ok false.
+std::vector<std::string> texts(const char* cls, const char* attr, int count, bool& ok, const std::string& id = "") {
+  constexpr int kItem = 40;
   std::vector<char> buffer(static_cast<std::size_t>(count > 0 ? count : 1) * kItem, ' ');
   int lenitem = 0, ndata = 0, ierr = 0;
-  PADATC(cls, static_cast<int>(std::strlen(cls)), attr, static_cast<int>(std::strlen(attr)), nullptr, 0,
+  PADATC(cls, static_cast<int>(std::strlen(cls)), attr, static_cast<int>(std::strlen(attr)), id.data(), len(id),
          buffer.data(), kItem, &lenitem, &ndata, &ierr);
   ok = ierr == 0 && ndata <= count;
   std::vector<std::string> items;
@@ -95,6 +98,98 @@ int lines(const std::string& name) {
   for (int c = 0; (c = std::fgetc(f)) != EOF;) n += c == '\n' ? 1 : 0;
   std::fclose(f);
   return n;
+}
+
+// One main result of a unit operation in the unit set, with its unit label.
+struct Result {
+  const char* attr;
+  float value = 0.0f;
+  std::string unit;
+};
+
+// The main results of each class of unit operation.
+struct ClassResults {
+  const char* cls;
+  std::vector<const char*> attrs;
+};
+const ClassResults kMainResults[] = {
+    {"Flash", {"TempCalc", "PresCalc", "DutyCalc"}},
+    {"Valve", {"TempCalc", "PresCalc"}},
+    {"Compressor", {"PresInletCalc", "PresCalc", "TempCalc", "PRatio", "WorkActualCalc", "EffAdiaCalc"}},
+    {"Expander", {"PresInletCalc", "PresCalc", "TempCalc", "WorkActualCalc", "EffAdiaCalc"}},
+    {"Pump", {"PresCalc", "TempCalc", "WorkCalc", "EffCalc"}},
+    {"Pipe", {"OutletTemp", "OutletPres", "CalcDeltaPres", "LineLength", "NumSegments"}},
+    {"Hx", {"DutyCalc", "HotFeedTempCalc", "HotProdTempCalc", "ColdFeedTempCalc", "ColdProdTempCalc", "MTDCalc",
+            "UACalc"}},
+    {"HxRig", {"ExchHtDuty", "ShellTempIn", "ShellTempOut", "TubeTempIn", "TubeTempOut", "AreaCalc", "TEMAType"}},
+    {"LngHx", {"OverallDuty", "ZoneLMTD", "ZoneMITA", "ZoneUA", "NumberOfCells"}},
+};
+
+// A unit operation: its kind, description, feeds and products, and the
+// main results of its class that the library serves.
+struct UnitOp {
+  std::string id, type, cls, name;
+  std::vector<std::string> feeds, products;
+  std::vector<Result> results;
+  std::vector<std::pair<std::string, std::string>> counts, texts;  // integer and text results
+};
+
+// The integer value of a unit attribute; ok false when it fails.
+int unitint(const char* cls, const char* attr, const std::string& id, bool& ok) {
+  int value = 0, ndata = 0, ierr = 0;
+  PADATI(cls, static_cast<int>(std::strlen(cls)), attr, static_cast<int>(std::strlen(attr)), id.data(), len(id),
+         &value, &ndata, &ierr);
+  ok = ierr == 0 && ndata == 1;
+  return value;
+}
+
+UnitOp unitop(const std::string& id, int uom) {
+  UnitOp u{id, "", "", "", {}, {}, {}, {}, {}};
+  bool ok = false;
+  const auto first = [&](const char* attr) {
+    const auto items = texts("UNIT", attr, 1, ok, id);
+    return ok && !items.empty() ? items[0] : std::string();
+  };
+  u.type = first("TYPE");
+  u.cls = first("CLASS");
+  u.name = first("NAME");
+  const auto streamlist = [&](const char* count, const char* attr) {
+    bool cok = false;
+    const int n = unitint("UNIT", count, id, cok);
+    return cok && n > 0 ? texts("UNIT", attr, n, ok, id) : std::vector<std::string>();
+  };
+  u.feeds = streamlist("NumberFeeds", "FeedData");
+  u.products = streamlist("NumberProducts", "ProdData");
+  for (const ClassResults& c : kMainResults) {
+    if (u.cls != c.cls) continue;
+    for (const char* attr : c.attrs) {
+      float v = 0.0f;
+      int ndata = 0, set = uom, idim = 0, ierr = 0;
+      PADATR(c.cls, static_cast<int>(std::strlen(c.cls)), attr, static_cast<int>(std::strlen(attr)), id.data(),
+             len(id), &v, &ndata, &set, &idim, &ierr);
+      if (ierr == 0 && ndata == 1) {
+        Result r{attr, v, ""};
+        if (idim != 0) {
+          char label[30];
+          int lerr = 0;
+          PAUOM1(&idim, &set, &lerr, label, 30);
+          if (lerr == 0) r.unit = trim(label, 30);
+        }
+        u.results.push_back(r);
+        continue;
+      }
+      // An integer or a text result.
+      bool iok = false;
+      const int n = unitint(c.cls, attr, id, iok);
+      if (iok) {
+        u.counts.emplace_back(attr, std::to_string(n));
+        continue;
+      }
+      const auto items = texts(c.cls, attr, 1, ok, id);
+      if (ok && !items.empty()) u.texts.emplace_back(attr, items[0]);
+    }
+  }
+  return u;
 }
 
 std::string jsontext(const std::string& s) {
@@ -165,6 +260,8 @@ int main(int argc, char** argv) {
   PADATI("COMPS", 5, "LibraryNumber", 13, nullptr, 0, library.data(), &nlib, &liberr);
   const auto streams = texts("STREAM", "IDS", nstrm, streamsok);
   const auto units = texts("UNIT", "IDS", nunit, unitsok);
+  std::vector<UnitOp> unitops;
+  for (const std::string& id : units) unitops.push_back(unitop(id, o.uom));
   PACLOS();
   // The report file the open wrote beside the database (unit -1: it could
   // not be written), and how many lines it holds.
@@ -190,8 +287,31 @@ int main(int argc, char** argv) {
       std::printf("%s\"%s\": %s", first ? "" : ", ", c.attr, jsontext(c.unit).c_str());
       first = false;
     }
-    std::printf("},\n  \"streams\": %s,\n  \"unit_operations\": %s,\n",
-                streamsok ? jsonlist(streams).c_str() : "null", unitsok ? jsonlist(units).c_str() : "null");
+    std::printf("},\n  \"streams\": %s,\n  \"unit_operations\": [",
+                streamsok ? jsonlist(streams).c_str() : "null");
+    for (std::size_t k = 0; k < unitops.size(); ++k) {
+      const UnitOp& u = unitops[k];
+      std::printf("%s\n    {\"id\": %s, \"type\": %s, \"class\": %s, \"name\": %s,\n", k ? "," : "",
+                  jsontext(u.id).c_str(), jsontext(u.type).c_str(), jsontext(u.cls).c_str(), jsontext(u.name).c_str());
+      std::printf("     \"feeds\": %s, \"products\": %s,\n     \"results\": {", jsonlist(u.feeds).c_str(),
+                  jsonlist(u.products).c_str());
+      bool firstresult = true;
+      for (const Result& r : u.results) {
+        std::printf("%s\"%s\": {\"value\": %.7g, \"unit\": %s}", firstresult ? "" : ", ", r.attr,
+                    static_cast<double>(r.value), jsontext(r.unit).c_str());
+        firstresult = false;
+      }
+      for (const auto& [attr, count] : u.counts) {
+        std::printf("%s\"%s\": %s", firstresult ? "" : ", ", attr.c_str(), count.c_str());
+        firstresult = false;
+      }
+      for (const auto& [attr, text] : u.texts) {
+        std::printf("%s\"%s\": %s", firstresult ? "" : ", ", attr.c_str(), jsontext(text).c_str());
+        firstresult = false;
+      }
+      std::printf("}}");
+    }
+    std::printf("%s],\n", unitops.empty() ? "" : "\n  ");
     if (iout > 0) {
       std::printf("  \"report\": {\"file\": %s, \"unit\": %d, \"lines\": %d}\n}\n", jsontext(report).c_str(), iout,
                   reportlines);
@@ -237,6 +357,23 @@ int main(int argc, char** argv) {
   };
   list("Streams", streamsok, streams);
   list("Unit operations", unitsok, units);
+  if (!unitops.empty()) std::printf("\nUnit operations and their main results in unit set %d:\n", o.uom);
+  for (const UnitOp& u : unitops) {
+    std::printf("\n  %-12s %-16s %-14s %s\n", u.id.c_str(), u.type.c_str(), u.cls.c_str(), u.name.c_str());
+    const auto streamids = [](const char* what, const std::vector<std::string>& ids) {
+      if (ids.empty()) return;
+      std::printf("    %-9s", what);
+      for (const auto& s : ids) std::printf(" %s", s.c_str());
+      std::printf("\n");
+    };
+    streamids("feeds:", u.feeds);
+    streamids("products:", u.products);
+    for (const Result& r : u.results) {
+      std::printf("    %-18s %14.6g %s\n", r.attr, static_cast<double>(r.value), r.unit.c_str());
+    }
+    for (const auto& [attr, count] : u.counts) std::printf("    %-18s %14s\n", attr.c_str(), count.c_str());
+    for (const auto& [attr, text] : u.texts) std::printf("    %-18s %14s\n", attr.c_str(), text.c_str());
+  }
   if (iout > 0) {
     std::printf("\nReport file (unit %d): %s, %d lines\n", iout, report.c_str(), reportlines);
   } else {

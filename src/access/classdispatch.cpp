@@ -4,6 +4,7 @@
 
 #include "access/classframe.h"
 #include "access/msgsink.h"
+#include "access/unittables.h"
 #include "datamgr/fixedtext.h"
 #include "datamgr/stdunits.h"
 #include "platform/units.h"
@@ -20,9 +21,9 @@ struct ClassEntry {
 // The class names in the order they are compared; "Llex", "Colu" and
 // "Side" share the column table.
 constexpr ClassEntry kClasses[] = {
-    {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", nullptr},       {"Flash", nullptr},
-    {"Valve", nullptr},    {"Compressor", nullptr}, {"Expander", nullptr},   {"Pump", nullptr},
-    {"Pipe", nullptr},     {"Hx", nullptr},         {"HxRig", nullptr},      {"LngHx", nullptr},
+    {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", UNITTABLE},     {"Flash", FLASHTABLE},
+    {"Valve", VALVETABLE}, {"Compressor", COMPRESSTABLE}, {"Expander", EXPANDTABLE}, {"Pump", PUMPTABLE},
+    {"Pipe", PIPETABLE},   {"Hx", HXTABLE},         {"HxRig", HXRIGTABLE},   {"LngHx", LNGHXTABLE},
     {"Short", nullptr},    {"Llex", nullptr},       {"Colu", nullptr},       {"Side", nullptr},
     {"HCurve", nullptr},   {"Phase", nullptr},      {"Calc", nullptr},       {"Reactor", nullptr},
     {"ConReactor", nullptr}, {"EquReactor", nullptr}, {"Cstr", nullptr},     {"Plug", nullptr},

@@ -485,11 +485,13 @@ TEST_F(Sample, OpensWithTheCountsDescribed) {
   EXPECT_EQ(probdim(kPdComponents), 13);
   const char* ids[] = {"N2", "CO2", "H2S", "H2O", "C1", "C2", "C3", "IC4", "NC4", "IC5", "NC5", "NC6", "C7+"};
   for (int p = 1; p <= 13; ++p) EXPECT_EQ(COMPID(1, p), ids[p - 1]) << p;
-  EXPECT_EQ(ISRNOS(), 24);
+  EXPECT_EQ(ISRNOS(), 33);
   EXPECT_EQ(ISRSTA(ISRNO("FLARE-HDR")), 1);
-  EXPECT_EQ(IUNNOU(), 6);
-  const std::map<std::string, int32_t> types = {{"INLET-SEP", 10001}, {"LT-SEP", 10001},     {"JT-VALVE", 10004},
-                                                {"SALES-COMP", 10005}, {"GG-EXCH", 20001}, {"DEETHANIZER", 120001}};
+  EXPECT_EQ(IUNNOU(), 11);
+  const std::map<std::string, int32_t> types = {
+      {"INLET-SEP", 10001},  {"LT-SEP", 10001},     {"JT-VALVE", 10004},   {"SALES-COMP", 10005},
+      {"GG-EXCH", 20001},    {"DEETHANIZER", 120001}, {"FUEL-PREHT", 20002}, {"FUEL-EXP", 10006},
+      {"NGL-COOLER", 20003}, {"NGL-PUMP", 10007},   {"NGL-LINE", 10012}};
   for (const auto& [id, type] : types) EXPECT_EQ(KUNTYP(unit_no(id)), type) << id;
   EXPECT_EQ(thsethighest(), 1);
   int32_t d1 = 0, d2 = 0, d3 = 0, d4 = 0;
@@ -515,15 +517,18 @@ TEST_F(Sample, UnitsBalanceMassAndEnergy) {
     const char* unit;
     int32_t word;  // B[n] of the result vector
     int32_t k;     // its element holding the duty or work; 0: none
+    double sign = 1.0;  // -1: work the unit gives off
   };
   const Duty duties[] = {{"INLET-SEP", 109, 12}, {"LT-SEP", 109, 12},      {"JT-VALVE", 0, 0},
-                         {"GG-EXCH", 0, 0},      {"SALES-COMP", 181, 46}, {"DEETHANIZER", 858, 0}};
+                         {"GG-EXCH", 0, 0},      {"SALES-COMP", 181, 46}, {"DEETHANIZER", 858, 0},
+                         {"FUEL-PREHT", 0, 0},   {"FUEL-EXP", 92, 22, -1.0}, {"NGL-COOLER", 0, 0},
+                         {"NGL-PUMP", 91, 14},   {"NGL-LINE", 94, 45}};
   for (const Duty& d : duties) {
     SCOPED_TRACE(d.unit);
     const int32_t u = unit_no(d.unit);
     int32_t flags = 0;
     accessif::UNDATAFETCH(u, 3, flags);
-    double q = d.word == 0 ? 0.0 : d.k > 0 ? R(d.word, d.k) : R(d.word, 1) + R(d.word, 2);
+    double q = d.sign * (d.word == 0 ? 0.0 : d.k > 0 ? R(d.word, d.k) : R(d.word, 1) + R(d.word, 2));
     std::vector<int32_t> feeds, products;
     for (int k = 1; k <= accessif::HDRWORD(51); ++k) feeds.push_back(S(11, k) % 10000);
     for (int k = 1; k <= accessif::HDRWORD(52); ++k) products.push_back(S(12, k) % 10000);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+#include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
 
@@ -241,6 +242,19 @@ std::map<int, int32_t> streamlist(const json& j, const StreamNumbers& numbers, c
   return entries;
 }
 
+// The INTEGER and REAL sector counts that the description leaves to the
+// builder: those that serve the class table of the unit's type.
+void unitcounts(const json* data, int32_t type, BlockDesc& b) {
+  const bool ints = data != nullptr && member(*data, "integer") != nullptr;
+  const bool reals = data != nullptr && member(*data, "real") != nullptr;
+  if (ints && reals) return;
+  const int32_t before = 3 * (b.diskptrs > 0 ? 1 : 0) + 3 * b.vat.count;
+  UnitLayout l;
+  if (!unit_layout(type, before, b.single.count, ints ? b.integer.count : -1, l)) return;
+  if (!ints) b.integer.count = l.integer;
+  if (!reals) b.real.count = l.real;
+}
+
 UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& where) {
   if (!j.is_object()) fail(where, "an object is expected");
   UnitDesc u;
@@ -273,6 +287,7 @@ UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& wh
   if (const json* v = member(j, "recorded")) x.recorded = toint(*v, where + ".recorded");
   if (const json* v = member(j, "data")) u.data = block(*v, &numbers, where + ".data");
   u.data.system.count = std::max(u.data.system.count, kUnitSystemSectors);
+  unitcounts(member(j, "data"), x.type, u.data);
   // Feeds and products: their counts are words 51 and 52 of SYSTEM sector
   // 4, their entries SYSTEM sectors 11 and 12.
   const std::pair<const char*, int> lists[] = {{"feeds", 11}, {"products", 12}};

@@ -1,0 +1,24 @@
+// The sector counts of a unit's data block that put the result vectors of
+// its type where the class tables read them: a table reads the vector
+// whose offset is block word n ("I119": an INTEGER or SYSTEM sector,
+// "R181": a REAL sector), so the counts of each kind decide which sector
+// that word names.
+#pragma once
+
+#include <cstdint>
+
+namespace dbbuild {
+
+struct UnitLayout {
+  int32_t integer = 0, real = 0;  // INTEGER and REAL sector counts
+};
+
+// The fewest INTEGER and REAL sectors of a data block of the type with
+// `before` directory words ahead of those of its 23 SYSTEM sectors (3 a
+// DISK POINTER or VAT sector, 1 a sizing value), `single` SINGLE sectors
+// and `integer` INTEGER sectors (below 0: the fewest that serve), such that
+// every offset word its class table reads names a sector of the right
+// kind; false for a type without a class table here or without such counts.
+bool unit_layout(int32_t type, int32_t before, int32_t single, int32_t integer, UnitLayout& layout);
+
+}  // namespace dbbuild
