@@ -188,19 +188,20 @@ void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t ps
   out.hr = sr + gr;
 
   if (level >= 3) {
+    // CvR/R = -T^2 d2F/dT2 - 2T dF/dT at constant v, F = A^R/RT
+    // = -ln(1 - b/v) + L, exact also for a co-volume that depends on T.
     const double ww = bb / zb;
     const double x = mix.d2bdt2 / b, yy = mix.d2adt2 / a;
-    double cv;
-    if (vdw) {
-      cv = t * t * (-yy * ll - ww * (x + (2.0 / t + ww * w) * w));
-    } else {
-      const double e1 = z - d1 * bb, e2 = z - d2 * bb, dd = d1 - d2;
-      cv = t * t *
-           ((x + 2.0 * w * (u - w) - yy) * ll - ww * (x + (2.0 / t + ww * w) * w) + (z * aa / prod) * (x + 2.0 * u * w) +
-            (aa / (bb * dd)) * w * w *
-                (d1 * d1 / e1 * (bb / e1 - 2.0 / dd) - d2 * d2 / e2 * (2.0 / dd + bb / e2) -
-                 (2.0 * d1 * d2 / e1) * (bb / e2 - 2.0 / dd)));
+    const double k = u - w - 1.0 / t;                             // d ln(a/(bRT))/dT
+    const double kt = yy - u * u - x + w * w + 1.0 / (t * t);       // dk/dT
+    const double azp = aa * z / prod;
+    double dterm = 0.0;
+    if (!vdw) {
+      const double e1 = z - d1 * bb, e2 = z - d2 * bb;
+      dterm = aa * bb * w * w / (d1 - d2) * (d2 * d2 / (e2 * e2) - d1 * d1 / (e1 * e1));
     }
+    const double cv = -t * t * (x * ww + w * w * ww * ww + (k * k + kt) * ll - (2.0 * k * w + x) * azp + dterm) -
+                      2.0 * t * (w * ww + k * ll - w * azp);
     const double pr = p / kRgas;
     const double dpdt = (p / t) * ((1.0 + pr * b1 / zb) / zb -
                                    (pr / prod) * (a1 / rt + aa * b1 * (d1 / (z - d1 * bb) + d2 / (z - d2 * bb))));
