@@ -89,6 +89,21 @@ inline double eos_pairv(std::span<const double> v, std::size_t i, std::size_t j)
   return v[hi * (hi - 1) / 2 + lo];
 }
 
+// sqrt(a_i) and its first two temperature derivatives.
+struct SqrtA {
+  double w, w1, w2;
+};
+inline SqrtA eos_sqrta(const EosPure& pure, std::size_t i) {
+  const double w = pure.sqrta[i];
+  const double d1 = pure.dadt.empty() ? 0.0 : pure.dadt[i];
+  const double d2 = pure.d2adt2.empty() ? 0.0 : pure.d2adt2[i];
+  return {w, d1 / (2.0 * w), (d2 - d1 * d1 / (2.0 * w * w)) / (2.0 * w)};
+}
+
+// The largest component count of a problem; the mixing routines keep
+// per-component intermediates on the stack up to it.
+inline constexpr int32_t kEosMaxComp = 300;
+
 // The co-volume items of the linear rule that every mixing routine shares:
 // b = sum y_i b_i, bbar_i = b_i, B(r, c) = b_r, temperature derivatives 0.
 void eos_linear_b(const EosPure& pure, int32_t level, int32_t nc, std::span<const double> y,
