@@ -50,11 +50,14 @@ void TMMIXGE(const EosPure& pure, const GexInput& gex, double t, int32_t level, 
     for (std::size_t i = 0; i < n; ++i) sa2 += y[i] * pure.d2adt2[i] / pure.b[i];
     mix.d2adt2 = b * (sa2 - kRgas * (gex.gex - gex.hex) / (q * t));
   }
+  // A(r, c) = d(n abar_r)/dn_c. The models' composition derivatives are
+  // n d ln gamma_r/dn_c (rows weighted by x sum to 0), so the derivative of
+  // the ln gamma_r in abar_r contributes (R T b/q)(ln gamma_r + n d ln gamma_r/dn_c).
   if (level == 4)
     for (std::size_t c = 0; c < n; ++c)
       for (std::size_t r = 0; r < n; ++r) {
         const double br = pure.b[r] / b, bc = pure.b[c] / b;
-        mix.amat[c * n + r] = (kRgas * t * b / q) * gex.dlngdn[c * n + r] + (bc - 1.0) * mix.abar[r] +
+        mix.amat[c * n + r] = (kRgas * t * b / q) * (gex.lng[r] + gex.dlngdn[c * n + r]) + (bc - 1.0) * mix.abar[r] +
                               (br - 1.0) * mix.abar[c] + ai[r] / br - (bc - 1.0) * (2.0 * br - 1.0) * a;
         mix.bmat[c * n + r] = pure.b[r];
       }
