@@ -220,17 +220,20 @@ void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t ps
       out.dhrdn[i] = out.lnphi[i] - gr + (zi - bb * (xi - 1.0)) / zb -
                      t * ((mix.dabardt[i] / a - xi * u) * ll + (zi - (xi - 1.0) * z) * (aa / prod) * u);
     }
+    const double ia = 1.0 / a, ib = 1.0 / b, izb = 1.0 / zb, ap = aa / prod;
     for (std::size_t i = 0; i < n; ++i) {
-      const double xi = mix.bbar[i] / b;
-      const double ai = mix.abar[i] / a;
+      const double xi = mix.bbar[i] * ib;
+      const double ai = mix.abar[i] * ia;
       const double di = 1.0 + ai - xi;
+      const double* ma = mix.amat.data() + i;  // row i: element (i, j) at ma[j n]
+      const double* mb = mix.bmat.data() + i;
       for (std::size_t j = 0; j <= i; ++j) {
-        const double xj = mix.bbar[j] / b;
-        const double aj = mix.abar[j] / a;
+        const double xj = mix.bbar[j] * ib;
+        const double aj = mix.abar[j] * ia;
         const double zj = out.dzdn[j];
-        const double mb = mix.bmat[j * n + i] / b - xi * xj;
-        const double v = (bb * xj - bb - zj) / zb + mb * (z - 1.0) + xi * zj + di * (aa / prod) * (zj - (xj - 1.0) * z) +
-                         ll * (mix.amat[j * n + i] / a - aj * ai - mb + di * (aj - xj));
+        const double mbv = mb[j * n] * ib - xi * xj;
+        const double v = (bb * xj - bb - zj) * izb + mbv * (z - 1.0) + xi * zj + di * ap * (zj - (xj - 1.0) * z) +
+                         ll * (ma[j * n] * ia - aj * ai - mbv + di * (aj - xj));
         out.dlnphidn[j * n + i] = v;
         out.dlnphidn[i * n + j] = v;
       }

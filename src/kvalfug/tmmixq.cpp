@@ -1,5 +1,6 @@
 // The quadratic mixing rule (TMMIXQ), method 108's rule (TMMIXBLEND), which
 // returns the same block, and the linear co-volume rule they all share.
+#include <array>
 #include <cstddef>
 
 #include "kvalfug/eosmix.h"
@@ -41,28 +42,37 @@ void TMMIXQ(const EosPure& pure, const EosPairs& pairs, int32_t level, int32_t n
     eos_linear_b(pure, level, nc, y, mix);
     return;
   }
+  if (nc > kEosMaxComp) KVFATAL("TMMIXQ", "TOO MANY COMPONENTS");
   // With s_i = y_i sqrt(a_i): S_i = sum_j s_j k_ij, and for the derivatives
   // S'_i = sum_j (s'_j k_ij + s_j k'_ij), K1_i = sum_j s_j k'_ij, K2_i = sum_j s_j k''_ij
   // and P_i = sum_j s'_j k_ij, from which
   // a'' = sum_i (2 s''_i S_i + s_i K2_i + 2 s'_i P_i + 4 s'_i K1_i).
+  std::array<double, kEosMaxComp> s0, s1;
+  for (std::size_t j = 0; j < n; ++j) {
+    s0[j] = y[j] * sa[j];
+    s1[j] = level >= 2 ? y[j] * da[j] / (2.0 * sa[j]) : 0.0;
+  }
   double a = 0.0, dadt = 0.0, d2adt2 = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    double sum = 0.0, k1sum = 0.0, k2sum = 0.0, psum = 0.0;
+    double sum = s0[i], k1sum = 0.0, k2sum = 0.0, psum = s1[i];
+    // Pairs (j, i), j < i, lie at i (i - 1)/2 + j; pairs (i, j), j > i, at j (j - 1)/2 + i.
+    const std::size_t row = i * (i - 1) / 2;
     for (std::size_t j = 0; j < n; ++j) {
-      const double sj = y[j] * sa[j];
-      const double kij = i == j ? 1.0 : eos_pairv(pairs.k1, i, j);
-      sum += sj * kij;
-      if (level >= 2 && i != j) {
-        k1sum += sj * eos_pairv(pairs.dk1, i, j);
-        if (level >= 3) k2sum += sj * eos_pairv(pairs.d2k1, i, j);
+      if (j == i) continue;
+      const std::size_t pq = j < i ? row + j : j * (j - 1) / 2 + i;
+      const double kij = pairs.k1[pq];
+      sum += s0[j] * kij;
+      if (level >= 2) {
+        psum += s1[j] * kij;
+        k1sum += s0[j] * pairs.dk1[pq];
+        if (level >= 3) k2sum += s0[j] * pairs.d2k1[pq];
       }
-      if (level >= 2) psum += y[j] * da[j] / (2.0 * sa[j]) * kij;
     }
-    const double si = y[i] * sa[i];
+    const double si = s0[i];
     a += si * sum;
     mix.abar[i] = 2.0 * sa[i] * sum;
     if (level >= 2) {
-      const double s1i = y[i] * da[i] / (2.0 * sa[i]);
+      const double s1i = s1[i];
       const double sum1 = psum + k1sum;
       dadt += si * sum1 + s1i * sum;
       mix.dabardt[i] = 2.0 * sa[i] * sum1 + da[i] / sa[i] * sum;
@@ -80,9 +90,13 @@ void TMMIXQ(const EosPure& pure, const EosPairs& pairs, int32_t level, int32_t n
   }
   if (level >= 3) mix.d2adt2 = d2adt2;
   if (level == 4)
-    for (std::size_t c = 0; c < n; ++c)
-      for (std::size_t r = 0; r < n; ++r)
-        mix.amat[c * n + r] = 2.0 * sa[r] * sa[c] * (r == c ? 1.0 : eos_pairv(pairs.k1, r, c)) - mix.abar[c];
+    for (std::size_t c = 0; c < n; ++c) {
+      const double two_sc = 2.0 * sa[c], abc = mix.abar[c];
+      double* col = mix.amat.data() + c * n;
+      for (std::size_t r = 0; r < c; ++r) col[r] = two_sc * sa[r] * pairs.k1[c * (c - 1) / 2 + r] - abc;
+      col[c] = two_sc * sa[c] - abc;
+      for (std::size_t r = c + 1; r < n; ++r) col[r] = two_sc * sa[r] * pairs.k1[r * (r - 1) / 2 + c] - abc;
+    }
   eos_linear_b(pure, level, nc, y, mix);
 }
 
