@@ -288,11 +288,15 @@ struct Unifac {
     iwork.assign(2 * ns + nc * ns, 0);
     lng.resize(nc), dlngt.resize(nc), diag.resize(nc), dlngx.resize(nc * nc);
   }
-  kvalfug::ActModel run(const std::vector<double>& x, double t, int ktderv = 101) {
+  kvalfug::ActModel model(const std::vector<double>& x, double t, int ktderv) {
     kvalfug::ActModel m;
     m.x = x, m.t = t, m.p = 101.325, m.nc = nc, m.ktderv = ktderv;
     m.rdata = rdata, m.idata = idata, m.cache = cache, m.work = work, m.iwork = iwork;
     m.lng = lng, m.dlngt = dlngt, m.diag = diag, m.dlngx = dlngx;
+    return m;
+  }
+  kvalfug::ActModel run(const std::vector<double>& x, double t, int ktderv = 101) {
+    kvalfug::ActModel m = model(x, t, ktderv);
     kvalfug::TMGROUPAC(m);
     return m;
   }
@@ -321,6 +325,13 @@ TEST(GroupContribution, PureComponentInfiniteDilutionAndGibbsDuhem) {
   one.run({1.0}, 340.0);
   EXPECT_NEAR(one.lng[0], 0.0, 1e-15);
   EXPECT_NEAR(one.dlngt[0], 0.0, 1e-15);
+  // The free-volume form: a pure component's reduced volume is the mixture's, so ln gamma = 0.
+  Unifac fv({kPentane}, 4);
+  const double molvol[1] = {115.2};  // n-pentane, 72.15 g/mol over 0.626
+  std::vector<double> x1 = {1.0};
+  kvalfug::ActModel m = fv.model(x1, 300.0, 1);
+  kvalfug::TMGROUPAC(m, molvol);
+  EXPECT_NEAR(fv.lng[0], 0.0, 1e-15);
   // Infinite dilution: a component at x = 0 gets the limit of small x.
   Unifac bin({kEthanol, kWater});
   bin.run({0.0, 1.0}, 340.0);
@@ -399,6 +410,14 @@ TEST(GroupContribution, InteractionFactorsByForm) {
   kvalfug::TMGROUPPSI(2, t, a, b, c, 7, psi, dpsi);
   EXPECT_EQ(psi[1], 1.0);
   EXPECT_EQ(dpsi[1], 0.0);
+  // Modified (Lyngby) parameters of unifac_lyngby.tsv (Larsen et al. 1987), CH2-OH and OH-CH2 at
+  // 373.15 K: dPsi/dT as documented with another implementation, 9.554723112e-4 and 9.512842969e-3.
+  {
+    const std::vector<double> la = {0, 637.5, 972.8, 0}, lb = {0, -5.832, 0.2687, 0}, lc = {0, -0.8703, 8.773, 0};
+    kvalfug::TMGROUPPSI(2, 373.15, la, lb, lc, 1, psi, dpsi);
+    EXPECT_NEAR(dpsi[2], 9.554723112e-4, 1e-9 * 9.554723112e-4);
+    EXPECT_NEAR(dpsi[1], 9.512842969e-3, 1e-9 * 9.512842969e-3);
+  }
   for (int form = 1; form <= 3; ++form) {
     std::vector<double> aa = {0, 120, -80, 0}, bb = {0, 0.4, -0.2, 0}, cc = {0, 1e-6, 2e-7, 0}, p1(4), p2(4), d0(4), dd(4);
     kvalfug::TMGROUPPSI(2, t, aa, bb, cc, form, psi, d0);
