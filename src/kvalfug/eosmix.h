@@ -81,14 +81,6 @@ void TMMIXEXP(const EosPure& pure, const EosPairs& pairs, int32_t level, int32_t
 void TMMIXGE(const EosPure& pure, const GexInput& gex, double t, int32_t level, int32_t nc,
              double d1, double d2, std::span<const double> y, EosMix& mix);
 
-// Position (1-based) of the pair m < n in the pair vectors.
-constexpr int32_t eos_pair(int32_t m, int32_t n) { return (n - 1) * (n - 2) / 2 + m; }
-// The value of the pair of the 0-based components i and j (i != j) in v.
-inline double eos_pairv(std::span<const double> v, std::size_t i, std::size_t j) {
-  const std::size_t lo = i < j ? i : j, hi = i < j ? j : i;
-  return v[hi * (hi - 1) / 2 + lo];
-}
-
 // sqrt(a_i) and its first two temperature derivatives.
 struct SqrtA {
   double w, w1, w2;

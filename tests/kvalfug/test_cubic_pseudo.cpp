@@ -124,6 +124,37 @@ TEST(PseudoRoot, OneRootStatesKeepTheCubicRootWithTheSwitchOffAndReplaceItWithTh
   }
 }
 
+TEST(CubicRoot, VanDerWaalsFormAndTheRepulsiveBranch) {
+  // d1 = d2 = 0: the root satisfies P = RT/(v - b) - a/v^2, and ln phi is the textbook
+  // ln phi = b/(v - b) - ln((v - b) P/RT) - 2a/(RT v).
+  const double a = 550.0, b = 0.09, t = 320.0, rt = kvtest::kR * t;
+  for (double p : {300.0, 3000.0}) {
+    for (int phase : {1, 2}) {
+      EosStore s(1);
+      s.mix.a = s.abar[0] = a;
+      s.mix.b = s.bbar[0] = b;
+      int32_t flag;
+      kvalfug::TMCUBIC(s.mix, {.phase = phase, .level = 1, .nc = 1, .p = p, .d1 = 0.0, .d2 = 0.0, .t = t}, s.out, 1,
+                       flag);
+      const double v = s.out.z * rt / p;
+      EXPECT_NEAR(rt / (v - b) - a / (v * v), p, 1e-9 * p);
+      EXPECT_NEAR(s.lnphi[0], b / (v - b) - std::log((v - b) * p / rt) - 2.0 * a / (rt * v), 1e-11);
+    }
+  }
+  // A <= 0: one root at or above B + 1 for both phases.
+  EosStore s(1);
+  s.mix.a = s.abar[0] = -5.0;
+  s.mix.b = s.bbar[0] = b;
+  int32_t flag;
+  kvalfug::TMCUBIC(s.mix, {.phase = 2, .level = 1, .nc = 1, .p = 1000.0, .d1 = kvtest::kPR.d1, .d2 = kvtest::kPR.d2,
+                           .t = t},
+                   s.out, 1, flag);
+  const double bb = b * 1000.0 / rt;
+  EXPECT_GE(s.out.z, bb + 1.0);
+  const double v = s.out.z * rt / 1000.0;
+  EXPECT_NEAR(rt / (v - b) + 5.0 / ((v - kvtest::kPR.d1 * b) * (v - kvtest::kPR.d2 * b)), 1000.0, 1e-8);
+}
+
 TEST(PseudoRoot, CriticalVolumesOfTheThreeKnownPairs) {
   // Vc = (1/Omega_b + s + 1) b / 3: 3 b (van der Waals), 3.8473 b (d1 = 0, d2 = -1), 3.9514 b (PR).
   EXPECT_NEAR((8.0 + 0.0 + 1.0) / 3.0, 3.0, 1e-12);
