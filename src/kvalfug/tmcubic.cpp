@@ -116,7 +116,8 @@ void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t ps
           lncorr = std::log(ps / p);
           root_flag = 0;
         }
-      } else if (replace) {
+      } else if (replace && a > 0.0) {
+        // (Without attraction the vapour continuation has no start: the root stays.)
         const double target = 0.1 * rt;
         double rho = 0.45 * rt / a;
         bool found = false;

@@ -153,6 +153,12 @@ TEST(CubicRoot, VanDerWaalsFormAndTheRepulsiveBranch) {
   EXPECT_GE(s.out.z, bb + 1.0);
   const double v = s.out.z * rt / 1000.0;
   EXPECT_NEAR(rt / (v - b) + 5.0 / ((v - kvtest::kPR.d1 * b) * (v - kvtest::kPR.d2 * b)), 1000.0, 1e-8);
+  // With pseudo roots on, the vapour keeps that root (the continuation needs a > 0).
+  kvalfug::TMCUBIC(s.mix, {.phase = 1, .level = 2, .nc = 1, .p = 1000.0, .d1 = kvtest::kPR.d1, .d2 = kvtest::kPR.d2,
+                           .t = t},
+                   s.out, 0, flag);
+  EXPECT_NEAR(s.out.z * rt / 1000.0, v, 1e-12);
+  EXPECT_TRUE(std::isfinite(s.lnphi[0]) && std::isfinite(s.out.hr));
 }
 
 TEST(PseudoRoot, CriticalVolumesOfTheThreeKnownPairs) {
