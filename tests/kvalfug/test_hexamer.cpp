@@ -11,8 +11,8 @@
 #include "kvalfug/tmvapproot.h"
 
 TEST(HexamerBalance, WorkedValues) {
-  // Worked values of the balance (w - z)(6 - 5z)^5 = X (6 - 5w)^6 z^6 (reading notes of the
-  // subsystem, re-derived from the equations): root and Newton steps.
+  // Worked values of the balance (w - z)(6 - 5z)^5 = X (6 - 5w)^6 z^6, derived independently
+  // from the equation: root and Newton steps; the balance itself is checked below.
   struct Case {
     double x, w, z, tol;
     int steps;
