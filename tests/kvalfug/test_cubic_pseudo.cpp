@@ -1,0 +1,245 @@
+// The pseudo-root rule of TMCUBIC: the flag, continuity across the switch
+// points, the one-root states; PRKAPPA; and the fatal reports on bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datamgr/msgstate.h"
+#include "eoscase.h"
+#include "kvalfug/eosmix.h"
+#include "kvalfug/kvbadinput.h"
+#include "kvalfug/prkappa.h"
+#include "platform/stop.h"
+
+namespace {
+
+using kvtest::EosCase;
+using kvtest::EosStore;
+
+// Propane under Peng-Robinson (constants of data/cubic_systems.json).
+EosCase propane() { return {kvtest::kPR, {369.83}, {4248.0}, {0.152}, 0.0}; }
+const std::vector<double> kPure = {1.0};
+
+// P(rho) of the pure fluid at t, evaluated independently of the kernel.
+struct Iso {
+  double a, b, d1, d2, t;
+  double p(double rho) const {
+    const double v = 1.0 / rho;
+    return kvtest::kR * t / (v - b) - a / ((v - d1 * b) * (v - d2 * b));
+  }
+  double slope(double rho) const { const double h = 1e-7 * rho; return (p(rho + h) - p(rho - h)) / (2 * h); }
+};
+
+Iso isotherm(const EosCase& c, double t) {
+  EosStore s(1);
+  c.mix(t, kPure, 1, s);
+  return {s.mix.a, s.mix.b, c.eos.d1, c.eos.d2, t};
+}
+
+// Bisection for f(x) = 0 with a sign change on [lo, hi].
+double bisect(const std::function<double(double)>& f, double lo, double hi) {
+  const bool up = f(hi) > 0.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = (lo + hi) / 2.0;
+    ((f(mid) > 0.0) == up ? hi : lo) = mid;
+  }
+  return (lo + hi) / 2.0;
+}
+
+// The kernel on both sides of a switch pressure: the flags, and Z and ln phi
+// continuous to 1e-6.
+void expect_continuous(const EosCase& c, double t, double psw, int phase, int flag_below, int flag_above) {
+  EosStore below(1), above(1);
+  c.run(t, psw * (1.0 - 1e-9), kPure, phase, 1, below, 0);
+  const int fb = c.last_flag;
+  c.run(t, psw * (1.0 + 1e-9), kPure, phase, 1, above, 0);
+  EXPECT_EQ(fb, flag_below);
+  EXPECT_EQ(c.last_flag, flag_above);
+  EXPECT_NEAR(below.out.z, above.out.z, 1e-6 * above.out.z);
+  EXPECT_NEAR(below.lnphi[0], above.lnphi[0], 1e-6);
+}
+
+}  // namespace
+
+TEST(PseudoRoot, ContinuousWhereTheLiquidRootLeavesTheLiquidSide) {
+  // Above Tc the liquid root is replaced once its volume exceeds Vc = 3.9514 b.
+  const EosCase c = propane();
+  const double t = 1.3 * 369.83;
+  const Iso iso = isotherm(c, t);
+  // Vc of the kernel: (1/Omega_b + s + 1) b / 3 with Omega_b = 0.0777960739039.
+  const double vc = (1.0 / 0.0777960739039 - 2.0 + 1.0) * iso.b / 3.0;
+  EXPECT_NEAR(vc / iso.b, 3.9514, 1e-4);
+  expect_continuous(c, t, iso.p(1.0 / vc), 2, 0, 1);
+}
+
+TEST(PseudoRoot, ContinuousWhereTheLiquidSlopeFallsBelowTheTarget) {
+  // Below Tc: the liquid root is replaced where dP/drho < 0.1 RT.
+  const EosCase c = propane();
+  const double t = 0.95 * 369.83;
+  const Iso iso = isotherm(c, t);
+  const double vc = (1.0 / 0.0777960739039 - 1.0) * iso.b / 3.0;
+  const double rho = bisect([&](double r) { return iso.slope(r) - 0.1 * kvtest::kR * t; }, 1.0 / vc, 0.999 / iso.b);
+  ASSERT_GT(iso.p(rho), 0.0);
+  expect_continuous(c, t, iso.p(rho), 2, 0, 1);
+}
+
+TEST(PseudoRoot, ContinuousWhereTheVapourSlopeFallsBelowTheTarget) {
+  const EosCase c = propane();
+  const double t = 0.9 * 369.83;
+  const Iso iso = isotherm(c, t);
+  const double vc = (1.0 / 0.0777960739039 - 1.0) * iso.b / 3.0;
+  const double rho = bisect([&](double r) { return iso.slope(r) - 0.1 * kvtest::kR * t; }, 1e-6 / vc, 1.0 / vc);
+  expect_continuous(c, t, iso.p(rho), 1, 1, 0);
+}
+
+TEST(PseudoRoot, OneRootStatesKeepTheCubicRootWithTheSwitchOffAndReplaceItWithTheSwitchOn) {
+  const EosCase c = propane();
+  const double t = 0.95 * 369.83;
+  const Iso iso = isotherm(c, t);
+  // Half the pressure of the liquid spinodal: the cubic has one, vapour-like root.
+  const double vc = (1.0 / 0.0777960739039 - 1.0) * iso.b / 3.0;
+  const double pspin = iso.p(bisect([&](double r) { return iso.slope(r); }, 1.0 / vc, 0.999 / iso.b));
+  ASSERT_GT(pspin, 0.0);
+  const double p = 0.5 * pspin;
+  EosStore vap(1), liq(1), ps(1);
+  c.run(t, p, kPure, 1, 2, vap, 1);
+  c.run(t, p, kPure, 2, 2, liq, 1);
+  EXPECT_EQ(c.last_flag, 1);
+  EXPECT_EQ(liq.out.z, vap.out.z);
+  c.run(t, p, kPure, 2, 2, ps, 0);
+  EXPECT_EQ(c.last_flag, 0);
+  EXPECT_LT(ps.out.z, 0.3 * vap.out.z);  // a liquid-like density
+  // The liquid's ln phi carries ln(P*/P) > 0: the pseudo liquid lies above the vapour in G.
+  EXPECT_GT(ps.lnphi[0], vap.lnphi[0]);
+  // A vapour at 1e-6 kPa or below: Z = 1, flag 1 whatever the switch.
+  for (int sw : {0, 1}) {
+    EosStore low(1);
+    c.run(t, 1e-7, kPure, 1, 2, low, sw);
+    EXPECT_EQ(low.out.z, 1.0);
+    EXPECT_EQ(c.last_flag, 1);
+    EXPECT_NEAR(low.lnphi[0], 0.0, 1e-8);  // ln phi -> 0 as P -> 0
+  }
+}
+
+TEST(CubicRoot, VanDerWaalsFormAndTheRepulsiveBranch) {
+  // d1 = d2 = 0: the root satisfies P = RT/(v - b) - a/v^2, and ln phi is the textbook
+  // ln phi = b/(v - b) - ln((v - b) P/RT) - 2a/(RT v).
+  const double a = 550.0, b = 0.09, t = 320.0, rt = kvtest::kR * t;
+  for (double p : {300.0, 3000.0}) {
+    for (int phase : {1, 2}) {
+      EosStore s(1);
+      s.mix.a = s.abar[0] = a;
+      s.mix.b = s.bbar[0] = b;
+      int32_t flag;
+      kvalfug::TMCUBIC(s.mix, {.phase = phase, .level = 1, .nc = 1, .p = p, .d1 = 0.0, .d2 = 0.0, .t = t}, s.out, 1,
+                       flag);
+      const double v = s.out.z * rt / p;
+      EXPECT_NEAR(rt / (v - b) - a / (v * v), p, 1e-9 * p);
+      EXPECT_NEAR(s.lnphi[0], b / (v - b) - std::log((v - b) * p / rt) - 2.0 * a / (rt * v), 1e-11);
+    }
+  }
+  // A <= 0: one root at or above B + 1 for both phases.
+  EosStore s(1);
+  s.mix.a = s.abar[0] = -5.0;
+  s.mix.b = s.bbar[0] = b;
+  int32_t flag;
+  kvalfug::TMCUBIC(s.mix, {.phase = 2, .level = 1, .nc = 1, .p = 1000.0, .d1 = kvtest::kPR.d1, .d2 = kvtest::kPR.d2,
+                           .t = t},
+                   s.out, 1, flag);
+  const double bb = b * 1000.0 / rt;
+  EXPECT_GE(s.out.z, bb + 1.0);
+  const double v = s.out.z * rt / 1000.0;
+  EXPECT_NEAR(rt / (v - b) + 5.0 / ((v - kvtest::kPR.d1 * b) * (v - kvtest::kPR.d2 * b)), 1000.0, 1e-8);
+  // With pseudo roots on, the vapour keeps that root (the continuation needs a > 0).
+  kvalfug::TMCUBIC(s.mix, {.phase = 1, .level = 2, .nc = 1, .p = 1000.0, .d1 = kvtest::kPR.d1, .d2 = kvtest::kPR.d2,
+                           .t = t},
+                   s.out, 0, flag);
+  EXPECT_NEAR(s.out.z * rt / 1000.0, v, 1e-12);
+  EXPECT_TRUE(std::isfinite(s.lnphi[0]) && std::isfinite(s.out.hr));
+}
+
+TEST(PseudoRoot, CriticalVolumesOfTheThreeKnownPairs) {
+  // Vc = (1/Omega_b + s + 1) b / 3: 3 b (van der Waals), 3.8473 b (d1 = 0, d2 = -1), 3.9514 b (PR).
+  EXPECT_NEAR((8.0 + 0.0 + 1.0) / 3.0, 3.0, 1e-12);
+  EXPECT_NEAR((3.0 / (std::cbrt(2.0) - 1.0) - 1.0 + 1.0) / 3.0, 3.8473, 1e-4);
+  EXPECT_NEAR((1.0 / 0.0777960739039 - 2.0 + 1.0) / 3.0, 3.9514, 1e-4);
+}
+
+TEST(PrKappa, CorrelationAndItsInverse) {
+  for (double w : {-0.15, 0.0, 0.1, 0.3, 0.39849, 0.45, 0.8, 1.2}) {
+    double kappa = 0.0, ww = w;
+    kvalfug::PRKAPPA(0, kappa, ww);
+    const double want = w <= 0.39849 ? 0.37464 + 1.54226 * w - 0.26992 * w * w
+                                     : 0.379642 + 1.48503 * w - 0.164423 * w * w + 0.016666 * w * w * w;
+    EXPECT_DOUBLE_EQ(kappa, want);
+    double back = 0.0;
+    kvalfug::PRKAPPA(1, kappa, back);
+    EXPECT_NEAR(back, w, 1e-6) << w;
+  }
+  // Below kappa = 0.0554 the smaller quadratic root lies below -0.2; it still is the answer
+  // (the larger root, near 6, would not reproduce kappa).
+  for (double kappa : {0.05, -0.27}) {
+    double w = 0.0, k = kappa;
+    kvalfug::PRKAPPA(1, k, w);
+    EXPECT_LT(w, -0.2);
+    EXPECT_NEAR(0.37464 + 1.54226 * w - 0.26992 * w * w, kappa, 1e-12);
+  }
+}
+
+namespace {
+
+class BadInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datamgr::MSGSTATE = datamgr::MsgState{};
+    platform::set_stop_action(platform::throw_on_stop);
+  }
+  void TearDown() override { platform::set_stop_action(nullptr); }
+  // Runs f, which must end the run with code 15 and a report holding text.
+  void expect_fatal(const std::function<void()>& f, const std::string& text) {
+    try {
+      f();
+      ADD_FAILURE() << "no fatal report: " << text;
+    } catch (const platform::RunStopped& stop) {
+      EXPECT_EQ(stop.code, 15);
+      std::string all;
+      for (int i = 0; i < datamgr::MSGSTATE.nlines; ++i) all += std::string(datamgr::MSGSTATE.lines[i].sv());
+      EXPECT_NE(all.find(text), std::string::npos) << all;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(BadInput, TemperaturePressureCovolumeAndConstantsEndTheRun) {
+  const EosCase c = propane();
+  EosStore s(1);
+  c.mix(300.0, kPure, 2, s);
+  auto run = [&](double t, double p, double d1) {
+    int32_t flag;
+    kvalfug::TMCUBIC(s.mix, {.phase = 1, .level = 2, .nc = 1, .p = p, .d1 = d1, .d2 = c.eos.d2, .t = t}, s.out, 1,
+                     flag);
+  };
+  expect_fatal([&] { run(0.0, 100.0, c.eos.d1); }, "TEMPERATURE IS NOT A POSITIVE NUMBER");
+  expect_fatal([&] { run(-5.0, 100.0, c.eos.d1); }, "TEMPERATURE");
+  expect_fatal([&] { run(300.0, 0.0, c.eos.d1); }, "PRESSURE IS NOT A POSITIVE NUMBER");
+  expect_fatal([&] { run(300.0, NAN, c.eos.d1); }, "PRESSURE");
+  // d1 = 1 + sqrt 2 (the other sign convention): the attractive denominator vanishes above b.
+  expect_fatal([&] { run(300.0, 100.0, 1.0 + std::sqrt(2.0)); }, "NO ROOT ABOVE THE CO-VOLUME");
+  s.mix.b = 0.0;
+  expect_fatal([&] { run(300.0, 100.0, c.eos.d1); }, "CO-VOLUME");
+  s.mix.b = 0.05;
+  s.mix.a = NAN;
+  expect_fatal([&] { run(300.0, 100.0, c.eos.d1); }, "ATTRACTION");
+}
+
+TEST_F(BadInput, CompositionsThatSumToZeroOrHoldNonNumbersEndTheRun) {
+  const EosCase c{kvtest::kPR, {304.12, 369.83}, {7374.0, 4248.0}, {0.225, 0.152}, 0.13};
+  EosStore s(2);
+  expect_fatal([&] { c.mix(300.0, {0.0, 0.0}, 1, s); }, "COMPOSITION SUMS TO ZERO");
+  expect_fatal([&] { c.mix(300.0, {0.5, NAN}, 1, s); }, "NOT A NUMBER");
+  expect_fatal([&] { c.mix(0.0, {0.5, 0.5}, 1, s); }, "TEMPERATURE");
+}
