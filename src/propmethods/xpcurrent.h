@@ -19,6 +19,7 @@ struct XpCurrent {
   int32_t entries;   // M, the number of entries
   int32_t width;     // W, the words of an entry
   int32_t coefoff;   // K, the offset of the coefficients in a component's record
+  int32_t int2len, int3len, real1len;  // lengths of INTEGER sectors 2 and 3 and REAL sector 1
   int32_t type, set; // the pair last found; 0: none
   int32_t area = datamgr::kCmFreedHandle;  // correlation-data area (real handle)
   int32_t areasize;                        // its size in doubles

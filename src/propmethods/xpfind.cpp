@@ -43,6 +43,9 @@ void XPFIND(int32_t type, int32_t set, int32_t& found) {
   x.entries = datamgr::iw(int64_t{x.int1} + 3);
   x.width = datamgr::iw(int64_t{x.int1} + 4);
   x.coefoff = datamgr::iw(int64_t{x.int1} + 6);
+  x.int2len = datamgr::sbcount(datamgr::kSbInteger, 2);
+  x.int3len = datamgr::sbcount(datamgr::kSbInteger, 3);
+  x.real1len = datamgr::sbcount(datamgr::kSbReal, 1);
   x.type = type;
   x.set = set;
   found = type;
