@@ -34,6 +34,10 @@ inline int32_t XPSETSWITCH = 0;
 // The directory key of the correlation data of a data type and set.
 constexpr int64_t xpkey(int32_t type, int32_t set) { return int64_t{type} * 1000000 + set; }
 
+// Publishes the current storage block (see sbtables.h) as the correlation
+// data set of (type, set): its sector positions and header words.
+void XPPUBLISH(int32_t type, int32_t set);
+
 // Forgets the pair last found and the area (core memory was started anew).
 inline void XPFINDRESET() {
   XPCURRENT.type = 0;
