@@ -31,6 +31,7 @@
 #include "simdb/probdims.h"
 #include "simdb/runswitches.h"
 #include "simdb/thworkptrs.h"
+#include "simdb/xpdatadir.h"
 
 namespace xptest {
 
@@ -51,6 +52,7 @@ inline void fresh() {
   datamgr::DMSTARTUP();
   unitcodes();
   propmethods::XPFINDRESET();
+  simdb::XPDATADIRRESET();
   propmethods::MDCACHERESET();
   propmethods::PROPCACHEWORDS.idealgas = propmethods::PROPCACHEWORDS.vappres = {-1.5e35, -1.5e35, -2111111111};
   simdb::PROBDIMS = simdb::ProbDims{};
