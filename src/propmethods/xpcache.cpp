@@ -46,6 +46,9 @@ void evaluate(int32_t type, int kv, int kd, int32_t ifdrv, int32_t iextrp, doubl
 
 void XPCACHE(int32_t u, double t, double p) {
   const double stamp = datamgr::TIMERENTER(kTimeXPCACHE);
+  // Checked first: a temperature that is not a number compares equal to
+  // the cached one and would pass for it.
+  XPTEMPCHECK(kXpIdealGasH, t);
   if (stale(PROPCACHEWORDS.idealgas, u % 10 != 0, t)) {
     const double inner = datamgr::TIMERENTER(kTimeXPCACHEIN);
     evaluate(kXpIdealGasH, kThIdealGasH, kThIdealGasCp, u, 0, t, p);
@@ -55,6 +58,7 @@ void XPCACHE(int32_t u, double t, double p) {
 }
 
 void PROPREFRESH(int32_t d, double t, double p) {
+  XPTEMPCHECK(kXpVapourPressure, t);
   if (stale(PROPCACHEWORDS.vappres, d != 0, t)) evaluate(kXpVapourPressure, kThVapPres, kThVapPresDT, d, 2, t, p);
 }
 

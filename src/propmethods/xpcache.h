@@ -28,7 +28,8 @@ inline double thvec(int k, int32_t i) { return datamgr::dw(int64_t{simdb::thoff(
 // asks for the heat capacities too. Recomputes only when T differs (by
 // FUZZYCMP) from the cached temperature, or the derivatives were last
 // computed at another temperature when they are asked for, or another set
-// is loaded. P (kPa) is passed on.
+// is loaded. P (kPa) is passed on. A temperature that is not a positive
+// number ends the run (message 1990002101), cached or not.
 void XPCACHE(int32_t u, double t, double p);
 
 // PROPREFRESH: the vapour-pressure vectors (data type 1001, logarithmic

@@ -140,7 +140,7 @@ void XPCALC(int32_t type, int32_t set, int32_t ncomps, int32_t iconly, int32_t i
     if (r < 0 || int64_t{r} + std::max(x.coefoff + ncoef, 9) > x.real1len) continue;
     f.cvf = realword(r, 1);
     XPAUXVAL = realword(r, 2);
-    dump = {.entry = k, .ideqn = f.ideqn, .itempc = f.itempc, .itempu = f.itempu, .logbas = f.logbas,
+    dump = {.ideqn = f.ideqn, .itempc = f.itempc, .itempu = f.itempu, .logbas = f.logbas,
             .molbas = molbas, .jextrp = jextrp, .nocoef = ncoef, .cvf = f.cvf};
 
     double y = 0.0, dy = 0.0;
@@ -179,7 +179,6 @@ void XPCALC(int32_t type, int32_t set, int32_t ncomps, int32_t iconly, int32_t i
     }
     val.set(pos, y);
     if (ifdrv > 0) drv.set(pos, dy);
-    dump.pos = pos;
   }
   if (dumpwanted()) {
     XPDUMP({type, set, ncomps, iconly, maxcix, ifdrv, iextrp, t, p}, dump, val, drv);

@@ -405,6 +405,12 @@ TEST_F(XpCalc, CachesRecomputeOnlyForAnotherTemperatureOrSet) {
   EXPECT_EQ(thvec(kThVapPresDT, 2), 3.0);
   PROPREFRESH(0, 300.0, 100.0);
   EXPECT_EQ(thvec(kThVapPres, 2), 902.0);
+
+  // A temperature that is not a number never passes for the cached one.
+  for (double bad : {std::nan(""), 0.0}) {
+    EXPECT_NE(stops([bad] { PROPREFRESH(0, bad, 100.0); }).find("DATA TYPE 1001 ASKED FOR"), std::string::npos);
+    EXPECT_NE(stops([bad] { XPCACHE(0, bad, 100.0); }).find("DATA TYPE 110 ASKED FOR"), std::string::npos);
+  }
 }
 
 }  // namespace
