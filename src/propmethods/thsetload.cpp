@@ -1,4 +1,5 @@
 #include "datamgr/coremem.h"
+#include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methodset.h"
@@ -39,12 +40,7 @@ void activityload() {
     mc.kvalue.henry = 0;
     return;
   }
-  const int32_t liqenth = methlist(kPosLiqEnth);
-  int32_t variant = methlist(kPosHenry) > 0 ? 10000 : 0;
-  if (liqenth >= 418 && liqenth <= 420) variant += 1000;
-  if (methlist(kPosVapFug) != 107) variant += 110;
-  if (setoption(8) == 1) variant += 1;
-  mc.activity = {kcode, variant, kPosKValue, mddir(kPosKValue, kDirKey), mddir(kPosKValue, kDirLength)};
+  mc.activity = {kcode, ACTVARIANT(kPosKValue), kPosKValue, mddir(kPosKValue, kDirKey), mddir(kPosKValue, kDirLength)};
   mc.kvalue.henry = methlist(kPosHenry) > 0 ? 1 : 0;
 }
 

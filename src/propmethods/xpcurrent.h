@@ -19,6 +19,7 @@ struct XpCurrent {
   int32_t entries;   // M, the number of entries
   int32_t width;     // W, the words of an entry
   int32_t coefoff;   // K, the offset of the coefficients in a component's record
+  int32_t int2len, int3len, real1len;  // lengths of INTEGER sectors 2 and 3 and REAL sector 1
   int32_t type, set; // the pair last found; 0: none
   int32_t area = datamgr::kCmFreedHandle;  // correlation-data area (real handle)
   int32_t areasize;                        // its size in doubles
@@ -32,6 +33,10 @@ inline int32_t XPSETSWITCH = 0;
 
 // The directory key of the correlation data of a data type and set.
 constexpr int64_t xpkey(int32_t type, int32_t set) { return int64_t{type} * 1000000 + set; }
+
+// Publishes the current storage block (see sbtables.h) as the correlation
+// data set of (type, set): its sector positions and header words.
+void XPPUBLISH(int32_t type, int32_t set);
 
 // Forgets the pair last found and the area (core memory was started anew).
 inline void XPFINDRESET() {

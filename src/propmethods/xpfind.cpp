@@ -35,6 +35,12 @@ void XPFIND(int32_t type, int32_t set, int32_t& found) {
   }
   // Double h + 1 of the area starts at word 2h + 1: the block's word 0.
   datamgr::SBWRD(2 * x.area, length, blockkey);
+  XPPUBLISH(type, set);
+  found = type;
+}
+
+void XPPUBLISH(int32_t type, int32_t set) {
+  auto& x = XPCURRENT;
   x.int1 = datamgr::sbpos(datamgr::kSbInteger, 1);
   x.int2 = datamgr::sbpos(datamgr::kSbInteger, 2);
   x.int3 = datamgr::sbpos(datamgr::kSbInteger, 3);
@@ -43,9 +49,11 @@ void XPFIND(int32_t type, int32_t set, int32_t& found) {
   x.entries = datamgr::iw(int64_t{x.int1} + 3);
   x.width = datamgr::iw(int64_t{x.int1} + 4);
   x.coefoff = datamgr::iw(int64_t{x.int1} + 6);
+  x.int2len = datamgr::sbcount(datamgr::kSbInteger, 2);
+  x.int3len = datamgr::sbcount(datamgr::kSbInteger, 3);
+  x.real1len = datamgr::sbcount(datamgr::kSbReal, 1);
   x.type = type;
   x.set = set;
-  found = type;
 }
 
 }  // namespace propmethods

@@ -3,6 +3,7 @@
 #include "datamgr/fixedtext.h"
 #include "datamgr/workarray.h"
 #include "propmethods/compoverride.h"
+#include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
@@ -45,7 +46,7 @@ void usersetup(int32_t k) {
 void DBMETHINIT() {
   auto& h = THSETHEAD;
   h.loadedset = -1;
-  propmethods::MDCACHEKEY = {0, 0};
+  propmethods::MDCACHERESET();
   // The component record has just been restored: COMPDIR is the database's own.
   propmethods::COMPOVERRIDE.active = 0;
   h.defaultset = WORKHEAD.thint2 == kUnset ? 0 : datamgr::iw(int64_t{WORKHEAD.thint2} + 6);

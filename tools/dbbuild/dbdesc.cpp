@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dbbuild/components.h"
+#include "dbbuild/dbdesccorr.h"
 #include "dbbuild/dbdescentities.h"
 #include "dbbuild/textnum.h"
 #include "simdb/probdims.h"
@@ -289,6 +290,7 @@ DbDesc parse_description(const std::string& text, const std::string& components)
   if (const json* x = member(j, "component_lists")) component_lists(*x, d);
   if (const json* x = member(j, "method_sets")) method_sets(*x, d);
   if (const json* x = member(j, "control_items")) control_items(*x, d);
+  if (const json* x = member(j, "correlations")) correlations(*x, j, d, components);
 
   if (const json* list = member(j, "cases")) {
     if (!list->is_array()) fail("cases", "an array is expected");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dbbuild/correlations.h"
 #include "dbbuild/entities.h"
 #include "dbbuild/methsets.h"
 #include "dbbuild/streams.h"
@@ -169,6 +170,7 @@ struct DbDesc {
   Settings settings;
   std::vector<MethodSetSpec> methodsets;       // sets 1, 2, ... of the "TH" index
   std::vector<EntityDesc> controls;            // control items ("NC")
+  std::vector<CorrSet> correlations;           // temperature-dependent data sets (correlations.h)
   std::set<std::string> omit;                  // problem records (and "SETTINGS", "XPDATADIR") not written
   std::vector<CaseDesc> cases;
 };

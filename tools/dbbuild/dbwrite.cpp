@@ -12,6 +12,7 @@
 #include "datamgr/fitables.h"
 #include "datamgr/sbio.h"
 #include "datamgr/textpack.h"
+#include "dbbuild/correlations.h"
 #include "dbbuild/dbwriteblocks.h"
 #include "dbbuild/dbwriteentities.h"
 #include "dbbuild/groupfile.h"
@@ -69,7 +70,7 @@ void writeproblem(std::span<int32_t> mb, const DbDesc& d) {
     // A blank current case leaves words 1 to 3 as given (0 unpacks as blanks).
     if (!d.currentcase.empty()) packtext(old.ints, 1, 3, d.currentcase);
     if (wanted("SETTINGS")) write_settings(d.settings, old.ints);
-    if (wanted("XPDATADIR")) write_xpdatadir({}, old.ints);
+    if (wanted("XPDATADIR")) write_xpdatadir(write_correlations(d.correlations, d.components), old.ints);
     putrecord(mb, "OLD", old, {});
   }
   if (wanted("GOM")) putpointers<1>(mb, "GOM", {newindex(kGomIndex, {})});

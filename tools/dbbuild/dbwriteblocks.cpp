@@ -62,7 +62,7 @@ BLOCKPTR newpaged(const simdb::PagedShape& s) {
   return p;
 }
 
-BLOCKPTR newblock(const BlockSectors& b) {
+int32_t layblock(const BlockSectors& b) {
   const auto sizes = [](const auto& sectors, const std::vector<int32_t>& codes) {
     if (!codes.empty()) return codes;
     std::vector<int32_t> n;
@@ -89,6 +89,11 @@ BLOCKPTR newblock(const BlockSectors& b) {
     const auto count = std::min<std::size_t>(b.reals[s].size(), static_cast<std::size_t>(sbcount(kSbReal, n)));
     for (std::size_t k = 0; k < count; ++k) set_dw(pos + 1 + static_cast<int64_t>(k), b.reals[s][k]);
   }
+  return handle;
+}
+
+BLOCKPTR newblock(const BlockSectors& b) {
+  int32_t handle = layblock(b), status = 0;
   BLOCKPTR p = emptyptr();
   SBWTC(handle, p, status);
   CMFREI(handle);

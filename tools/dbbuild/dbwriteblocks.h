@@ -42,6 +42,9 @@ struct BlockSectors {
   std::vector<int32_t> sizing, intcodes, realcodes;
 };
 datamgr::BLOCKPTR newblock(const BlockSectors& sectors);
+// The same block laid out in a new core area (it becomes the current
+// block); returns the area's handle.
+int32_t layblock(const BlockSectors& sectors);
 
 // Writes words as a new raw block; returns its key.
 int32_t rawblock(std::vector<int32_t> words);

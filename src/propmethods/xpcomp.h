@@ -1,0 +1,40 @@
+// The component data that the correlations read: constants by component
+// number from the component data directory, and the solid component range.
+#pragma once
+
+#include <cstdint>
+
+#include "datamgr/workarray.h"
+#include "simdb/compdir.h"
+#include "simdb/probdims.h"
+#include "simdb/recdesc.h"
+
+namespace propmethods {
+
+// REAL sectors of the component block: molecular weight, normal boiling
+// point (K), critical temperature (K) and pressure (kPa).
+inline constexpr int kCompMw = 1;
+inline constexpr int kCompTb = 3;
+inline constexpr int kCompTc = 5;
+inline constexpr int kCompPc = 6;
+
+// Words of PROBDIMS that give the solid component range: its first
+// component number and the counts of its two parts. No stored layout
+// fixes them; a database that sets none has no solid components.
+inline constexpr int kPdSolidFirst = 32;
+inline constexpr int kPdSolidPart1 = 33;
+inline constexpr int kPdSolidPart2 = 34;
+
+// Constant of component n (from 1) in REAL sector `sector` of the
+// component block; missing (-1.5e35) when the sector is not in core or n
+// lies below 1.
+inline double compconst(int sector, int32_t n) {
+  const int32_t pos = simdb::COMPDIR.realpos[sector - 1];
+  if (n < 1 || pos == simdb::kUnset || pos == -simdb::kUnset || pos == 0) return -1.5e35;
+  return datamgr::dw(int64_t{pos} + n);
+}
+
+inline int32_t solidfirst() { return simdb::probdim(kPdSolidFirst); }
+inline int32_t solidcount() { return simdb::probdim(kPdSolidPart1) + simdb::probdim(kPdSolidPart2); }
+
+}  // namespace propmethods
