@@ -56,10 +56,12 @@
 // Journal format (integers little-endian):
 //   header:  8 bytes "DBJRNL02"; u32 number of files; for each file: u32
 //            name length, the name (as native_name gives it), i64 original
-//            size in bytes, u64 content hash of the original bytes (64-bit
-//            FNV-1a: start 0xcbf29ce484222325, for each byte: xor the byte,
-//            multiply by 0x100000001b3 modulo 2^64); u32 CRC-32 of all
-//            header bytes before it.
+//            size in bytes, u64 content hash of the original bytes; u32
+//            CRC-32 of all header bytes before it.
+//            The content hash h starts at 0xcbf29ce484222325; for each
+//            8-byte little-endian word w of the bytes (the last one filled
+//            up with zeros): h = (h xor w) x 0x9e3779b97f4a7c15 modulo 2^64,
+//            then h = h xor (h >> 32).
 //   entries, one per changed record inside its file's original size:
 //            u32 file index (0-based); u64 record length in bytes; u64 record
 //            number (1-based: the record starts at (number - 1) x length);

@@ -1,7 +1,12 @@
 #include "platform/journalfile.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
+
+static_assert(std::endian::native == std::endian::little, "the content hash reads little-endian words");
 
 namespace platform {
 
@@ -72,7 +77,12 @@ void read_entries(Reader& r, uint32_t seed, JournalImage& j) {
 }  // namespace
 
 uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash) {
-  for (const std::byte b : bytes) hash = (hash ^ static_cast<uint64_t>(b)) * 0x100000001b3u;
+  for (std::size_t i = 0; i < bytes.size(); i += 8) {
+    uint64_t word = 0;  // little-endian, as the host is
+    std::memcpy(&word, bytes.data() + i, std::min<std::size_t>(8, bytes.size() - i));
+    hash = (hash ^ word) * kContentHashFactor;
+    hash ^= hash >> 32;
+  }
   return hash;
 }
 

@@ -412,10 +412,17 @@ uint32_t reference_crc(const Image& bytes) {
   return ~crc;
 }
 
-// 64-bit FNV-1a as published (offset basis and prime of the 64-bit variant).
-uint64_t reference_fnv1a(const Image& bytes) {
-  uint64_t hash = 14695981039346656037u;
-  for (const unsigned char b : bytes) hash = (hash ^ b) * 1099511628211u;
+// The journal's content hash as documented: 8-byte little-endian words, the
+// last one zero-filled.
+uint64_t reference_hash(Image bytes) {
+  bytes.resize((bytes.size() + 7) / 8 * 8, 0);
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (std::size_t i = 0; i < bytes.size(); i += 8) {
+    uint64_t word = 0;
+    for (int k = 7; k >= 0; --k) word = word << 8 | bytes[i + static_cast<std::size_t>(k)];
+    hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
+    hash ^= hash >> 32;
+  }
   return hash;
 }
 
@@ -440,7 +447,7 @@ TEST_F(Journal, JournalLayoutAndDamagedJournals) {
     put(header, names[f].size(), 4);
     header.insert(header.end(), names[f].begin(), names[f].end());
     put(header, kFiles[f].size, 8);
-    put(header, reference_fnv1a(before[f]), 8);
+    put(header, reference_hash(before[f]), 8);
   }
   Image entry;
   put(entry, 1, 4);
