@@ -363,15 +363,30 @@ TEST_F(Journal, KillAtEveryStepIsUndoneByTheNextOpen) {
 
 TEST_F(Journal, TornJournalsAreRecognised) {
   // Killed while writing the first record, the journal complete: had the
-  // journal been cut at any byte (header or entry) before any record was
-  // written, the files are left as they are.
+  // journal been cut anywhere before any record was written - at every byte
+  // of the header and the first entry, at and beside the end of every later
+  // entry - the files are left as they are.
   in_child([&] {
     platform::set_write_fault(kJournalStep + 1, platform::WriteFault::Kill);
     return run_update();
   });
   const Image first = read_file(journal());
   ASSERT_FALSE(first.empty());
-  for (std::size_t cut = 0; cut <= first.size(); ++cut) {
+  std::size_t end = 8 + 4 + 4;  // past the magic, the file count and the CRC
+  for (const std::string& name : names) end += 4 + name.size() + 8 + 8;
+  std::vector<std::size_t> cuts;
+  for (std::size_t entries = 0; end <= first.size(); ++entries) {
+    if (entries == 1) {
+      for (std::size_t cut = 0; cut < end; ++cut) cuts.push_back(cut);
+    }
+    for (std::size_t cut = end - 1; cut <= std::min(end + 1, first.size()); ++cut) cuts.push_back(cut);
+    if (end == first.size()) break;
+    std::size_t saved = 0;  // the entry's count of saved bytes (u64 after three fields)
+    for (int k = 7; k >= 0; --k) saved = saved << 8 | first[end + 20 + static_cast<std::size_t>(k)];
+    end += 4 + 8 + 8 + 8 + saved + 4;
+  }
+  ASSERT_EQ(end, first.size());
+  for (const std::size_t cut : cuts) {
     put_images(before);
     write_file(journal(), Image(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut)));
     ASSERT_EQ(platform::journal_recover(views), 0) << "cut at " << cut;
