@@ -11,9 +11,9 @@
 // (0..2), a 24-bit offset into that file, and a byte XORed in there.
 //
 // The databases live in a new folder under $TMPDIR, or else under /dev/shm
-// when there is one, or /tmp. An update syncs the rollback journal at every
-// block it writes; on a memory file system those syncs cost nothing, on a
-// disk they take most of the time of a run.
+// when there is one, or /tmp. An update that changes the files syncs four
+// to six times at its commit; on a memory file system those syncs cost
+// nothing, on a disk they take most of the time of a run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

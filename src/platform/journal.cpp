@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
-#include <set>
-#include <tuple>
+#include <map>
+#include <utility>
 #include <vector>
 
-#include "platform/fdio.h"
 #include "platform/journalfile.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -21,38 +20,59 @@ namespace platform {
 namespace {
 
 constexpr int kFaultStopCode = 15;
+constexpr int64_t kHashPiece = int64_t{1} << 20;  // bytes read at a time to hash a file
 
 // A file of the update, held open for reading and writing while it lasts.
 struct ProtectedFile {
+  std::string name;  // as native_name gives it
   int fd = -1;
-  dev_t dev = 0;
-  ino_t ino = 0;
+  FileId id;
+  int64_t size = 0;          // original size in bytes (the disk's until the commit writes)
+  int64_t record_bytes = 0;  // record length of its held writes; 0 while none is held
+  int64_t end = 0;           // its size once the held writes are made
+  bool written = false;      // the commit wrote into it
+};
+
+// A record write held until the commit, with the bytes the file held there
+// at the first write (fewer where the record runs past the file's end).
+struct Held {
+  std::vector<std::byte> image;
+  std::vector<std::byte> original;
+  bool changes() const { return !std::ranges::equal(image, original); }
 };
 
 struct Journal {
   bool active = false;
+  bool created = false;  // the commit created the journal file
   std::string path;
   int fd = -1;
-  int64_t end = 0;    // offset of the next entry
-  uint32_t seed = 0;  // header CRC, the start of every entry CRC
-  std::vector<std::string> names;
-  std::vector<int64_t> sizes;  // original sizes in bytes
   std::vector<ProtectedFile> files;
-  std::set<std::tuple<std::size_t, int64_t, int64_t>> saved;  // (file, record length, record)
+  std::map<std::pair<std::size_t, int64_t>, Held> held;  // by file index and record number
 };
 
 struct Fault {
   int64_t steps = 0;
   int64_t at = 0;
   WriteFault action = WriteFault::None;
+  int error = EIO;
 };
 
 Journal g_journal;
 Fault g_fault;
+JournalFailure g_failure;
+
+// A name as the system reads it: up to the first NUL byte.
+std::string_view system_name(std::string_view name) { return name.substr(0, name.find('\0')); }
 
 std::string_view base_name(std::string_view path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Records a failing step and returns its status.
+int fail(std::string_view action, std::string_view file, int error) {
+  g_failure = {std::string(action), std::string(system_name(file)), error};
+  return error;
 }
 
 // Counts a step of the update and carries out the fault armed for it: a stop
@@ -67,7 +87,7 @@ bool fault_strikes(int fd, std::span<const std::byte> bytes, int64_t at) {
 }
 
 int checked_write(int fd, std::span<const std::byte> bytes, int64_t at) {
-  return fault_strikes(fd, bytes, at) ? EIO : write_at(fd, bytes, at);
+  return fault_strikes(fd, bytes, at) ? g_fault.error : write_at(fd, bytes, at);
 }
 
 // Closes the descriptors of the update and forgets it.
@@ -77,45 +97,92 @@ void end_update() {
   g_journal = Journal{};
 }
 
-// Writes the saved bytes of the journal at path back into files (the last
-// saved first), cuts every file to its original size, syncs them and
-// removes the journal. No journal: nothing to do. A journal cut off inside
-// its header is removed.
+// A journal's name is taken only when, as the system reads the names, it
+// ends in "-journal" and is none of the files' names.
+bool journal_name_taken(std::string_view journal, const std::vector<std::string>& files) {
+  const std::string_view j = system_name(journal);
+  return j.ends_with("-journal") &&
+         std::none_of(files.begin(), files.end(), [&](const std::string& f) { return system_name(f) == j; });
+}
+
+// Content hash of the first size bytes of the file fd is open on, as they
+// read with entries of file put back (the earliest entry's bytes winning)
+// and with zeros past the file's end.
+int restored_hash(int fd, int64_t size, std::size_t file, std::span<const JournalEntry> entries, uint64_t& hash) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return io_error();
+  std::vector<std::byte> piece;
+  hash = kContentHashStart;
+  for (int64_t at = 0; at < size; at += kHashPiece) {
+    const int64_t n = std::min(kHashPiece, size - at);
+    piece.assign(static_cast<std::size_t>(n), std::byte{0});
+    const int64_t on_disk = std::clamp<int64_t>(st.st_size - at, 0, n);
+    const int status = read_at(fd, std::span(piece).first(static_cast<std::size_t>(on_disk)), at);
+    if (status != 0) return status;
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+      const int64_t from = std::max(at, e->at);
+      const int64_t to = std::min(at + n, e->at + static_cast<int64_t>(e->bytes.size()));
+      if (e->file != file || from >= to) continue;
+      std::copy(e->bytes.begin() + (from - e->at), e->bytes.begin() + (to - e->at), piece.begin() + (from - at));
+    }
+    hash = content_hash(piece, hash);
+  }
+  return 0;
+}
+
+// Puts the saved bytes of a valid journal back into the files it was made
+// for (the last saved first), cuts them to their original sizes and syncs
+// them, once every file is found to be one the journal was made for.
+int put_back(const JournalImage& p, const std::string& path, const std::vector<std::string>& files) {
+  const bool named = p.names.size() == files.size() &&
+                     std::equal(files.begin(), files.end(), p.names.begin(),
+                                [](const std::string& a, const std::string& b) { return base_name(a) == base_name(b); });
+  if (!named) return fail("match", path, kIoJournalForeign);
+  std::vector<int> fds;
+  int status = 0;
+  for (const std::string& name : files) {
+    const int fd = status == 0 ? ::open(name.c_str(), O_RDWR | O_CLOEXEC) : -1;
+    if (fd < 0 && status == 0) status = fail("open", name, io_error());
+    fds.push_back(fd);
+  }
+  for (std::size_t i = 0; i < fds.size() && status == 0; ++i) {
+    uint64_t hash = 0;
+    status = restored_hash(fds[i], p.sizes[i], i, p.entries, hash);
+    if (status != 0) status = fail("read", files[i], status);
+    if (status == 0 && hash != p.hashes[i]) status = fail("match", path, kIoJournalForeign);
+  }
+  for (auto e = p.entries.rbegin(); e != p.entries.rend() && status == 0; ++e) {
+    status = write_at(fds[e->file], e->bytes, e->at);
+    if (status != 0) status = fail("write", files[e->file], status);
+  }
+  for (std::size_t i = 0; i < fds.size() && status == 0; ++i) {
+    if (::ftruncate(fds[i], static_cast<off_t>(p.sizes[i])) != 0) status = fail("cut", files[i], io_error());
+    if (status == 0 && sync_data(fds[i]) != 0) status = fail("sync", files[i], io_error());
+  }
+  for (const int fd : fds) {
+    if (fd >= 0) ::close(fd);
+  }
+  return status;
+}
+
+// Replays and removes the journal at path of files. No journal: nothing to
+// do. A journal cut off inside its header is removed.
 int replay(const std::string& path, const std::vector<std::string>& files) {
+  if (!journal_name_taken(path, files)) return fail("take as a journal", path, kIoJournalName);
   const int jfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (jfd < 0) return errno == ENOENT ? 0 : io_error();
+  if (jfd < 0) return errno == ENOENT ? 0 : fail("open", path, io_error());
   struct stat st {};
   int status = ::fstat(jfd, &st) == 0 ? 0 : io_error();
   std::vector<std::byte> image(status == 0 ? static_cast<std::size_t>(st.st_size) : 0);
   if (status == 0) status = read_at(jfd, image, 0);
   ::close(jfd);
-  if (status != 0) return status;
+  if (status != 0) return fail("read", path, status);
 
   const JournalImage p = read_journal(image);
-  if (p.valid) {
-    const bool ours = p.names.size() == files.size() &&
-                      std::equal(files.begin(), files.end(), p.names.begin(),
-                                 [](const std::string& a, const std::string& b) { return base_name(a) == base_name(b); });
-    if (!ours) return kIoJournalForeign;
-    std::vector<int> fds;
-    for (const std::string& name : files) {
-      const int fd = status == 0 ? ::open(name.c_str(), O_RDWR | O_CLOEXEC) : -1;
-      if (fd < 0 && status == 0) status = io_error();
-      fds.push_back(fd);
-    }
-    for (auto e = p.entries.rbegin(); e != p.entries.rend() && status == 0; ++e) {
-      status = write_at(fds[e->file], e->bytes, e->at);
-    }
-    for (std::size_t i = 0; i < fds.size() && status == 0; ++i) {
-      if (::ftruncate(fds[i], static_cast<off_t>(p.sizes[i])) != 0 || ::fsync(fds[i]) != 0) status = io_error();
-    }
-    for (const int fd : fds) {
-      if (fd >= 0) ::close(fd);
-    }
-    if (status != 0) return status;
-  }
-  if (::unlink(path.c_str()) != 0) return io_error();
-  return sync_folder_of(path);
+  if (p.valid && (status = put_back(p, path, files)) != 0) return status;
+  if (::unlink(path.c_str()) != 0) return fail("remove", path, io_error());
+  status = sync_folder_of(path);
+  return status == 0 ? 0 : fail("sync", folder_of(path), status);
 }
 
 std::vector<std::string> native_names(std::span<const std::string_view> files) {
@@ -124,28 +191,51 @@ std::vector<std::string> native_names(std::span<const std::string_view> files) {
   return names;
 }
 
-// Index of the protected file that fd is open on, or npos.
-std::size_t protected_index(int fd) {
-  struct stat st {};
-  if (!g_journal.active || ::fstat(fd, &st) != 0) return std::string::npos;
+std::vector<std::string> file_names() {
+  std::vector<std::string> names;
+  for (const ProtectedFile& f : g_journal.files) names.push_back(f.name);
+  return names;
+}
+
+// Index of the protected file with identity id, or npos.
+std::size_t protected_index(FileId id) {
+  if (!g_journal.active) return std::string::npos;
   for (std::size_t i = 0; i < g_journal.files.size(); ++i) {
-    const ProtectedFile& f = g_journal.files[i];
-    if (f.dev == st.st_dev && f.ino == st.st_ino) return i;
+    if (g_journal.files[i].id == id) return i;
   }
   return std::string::npos;
 }
 
-// Appends the original bytes of a record to the journal and makes them durable.
-int save_record(std::size_t file, int64_t record_bytes, int64_t record) {
-  const int64_t at = (record - 1) * record_bytes;
-  std::vector<std::byte> original(static_cast<std::size_t>(std::min(record_bytes, g_journal.sizes[file] - at)));
-  int status = read_at(g_journal.files[file].fd, original, at);
-  if (status != 0) return status;
-  const std::vector<std::byte> entry = journal_entry(file, record_bytes, record, original, g_journal.seed);
-  status = checked_write(g_journal.fd, entry, g_journal.end);
-  if (status == 0 && ::fdatasync(g_journal.fd) != 0) status = io_error();
-  if (status == 0) g_journal.end += static_cast<int64_t>(entry.size());
-  return status;
+// Creates the journal of the held writes that change records, and makes it
+// and its name durable.
+int write_journal() {
+  Journal& j = g_journal;
+  std::vector<int64_t> sizes;
+  std::vector<uint64_t> hashes;
+  for (const ProtectedFile& f : j.files) {
+    uint64_t hash = 0;
+    const int status = restored_hash(f.fd, f.size, 0, {}, hash);
+    if (status != 0) return fail("read", f.name, status);
+    sizes.push_back(f.size);
+    hashes.push_back(hash);
+  }
+  uint32_t seed = 0;
+  std::vector<std::byte> bytes = journal_header(file_names(), sizes, hashes, seed);
+  for (const auto& [key, h] : j.held) {
+    if (!h.changes() || h.original.empty()) continue;
+    const std::vector<std::byte> entry =
+        journal_entry(key.first, j.files[key.first].record_bytes, key.second, h.original, seed);
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+  }
+  j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (j.fd < 0) return fail("create", j.path, io_error());
+  // From here a rollback replays the journal, which removes it.
+  j.created = true;
+  int status = checked_write(j.fd, bytes, 0);
+  if (status != 0) return fail("write", j.path, status);
+  if ((status = sync_data(j.fd)) != 0) return fail("sync", j.path, status);
+  if ((status = sync_folder_of(j.path)) != 0) return fail("sync", folder_of(j.path), status);
+  return 0;
 }
 
 }  // namespace
@@ -158,63 +248,70 @@ int journal_begin(std::span<const std::string_view> files) {
   int status = journal_recover(files);
   if (status != 0) return status;
 
-  Journal j;
+  Journal& j = g_journal;
   j.path = journal_name(files[0]);
-  j.names = native_names(files);
-  for (const std::string& name : j.names) {
+  for (const std::string& name : native_names(files)) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-      status = io_error();
+      status = fail("open", name, io_error());
       if (fd >= 0) ::close(fd);
       break;
     }
-    j.files.push_back({fd, st.st_dev, st.st_ino});
-    j.sizes.push_back(st.st_size);
+    j.files.push_back({name, fd, file_id(fd), st.st_size, 0, st.st_size, false});
   }
-  if (status == 0) {
-    j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (j.fd < 0) status = io_error();
+  // The commit creates the journal here: the folder must let it.
+  const std::string folder = folder_of(j.path);
+  if (status == 0 && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    status = fail("write in", folder, io_error());
   }
-  g_journal = std::move(j);
   if (status != 0) {
     end_update();
     return status;
   }
-
-  // From here a stop rolls back, which removes the journal.
-  g_journal.active = true;
-  const std::vector<std::byte> header = journal_header(g_journal.names, g_journal.sizes, g_journal.seed);
-  status = checked_write(g_journal.fd, header, 0);
-  if (status == 0 && ::fsync(g_journal.fd) != 0) status = io_error();
-  if (status == 0) status = sync_folder_of(g_journal.path);
-  if (status != 0) {
-    journal_rollback();
-    return status;
-  }
-  g_journal.end = static_cast<int64_t>(header.size());
+  j.active = true;
   return 0;
 }
 
 int journal_commit() {
-  if (!g_journal.active) return 0;
-  for (const ProtectedFile& f : g_journal.files) {
-    if (::fsync(f.fd) != 0) return io_error();
+  Journal& j = g_journal;
+  if (!j.active) return 0;
+  if (std::none_of(j.held.begin(), j.held.end(), [](const auto& h) { return h.second.changes(); })) {
+    end_update();
+    return 0;
   }
-  if (fault_strikes(-1, {}, 0)) return EIO;
-  if (::unlink(g_journal.path.c_str()) != 0) return io_error();
+  int status = write_journal();
+  if (status != 0) return status;
+  for (const auto& [key, h] : j.held) {
+    if (!h.changes()) continue;
+    ProtectedFile& f = j.files[key.first];
+    status = checked_write(f.fd, h.image, (key.second - 1) * f.record_bytes);
+    if (status != 0) return fail("write", f.name, status);
+    f.written = true;
+  }
+  for (const ProtectedFile& f : j.files) {
+    if (f.written && (status = sync_data(f.fd)) != 0) return fail("sync", f.name, status);
+  }
+  if (fault_strikes(-1, {}, 0)) return fail("remove", j.path, g_fault.error);
+  if (::unlink(j.path.c_str()) != 0) return fail("remove", j.path, io_error());
   // The update is final once the removal is durable.
-  const std::string path = g_journal.path;
+  const std::string path = j.path;
   end_update();
-  return sync_folder_of(path);
+  status = sync_folder_of(path);
+  if (status != 0) {
+    fail("sync", folder_of(path), status);
+    return kIoJournalUnconfirmed;
+  }
+  return 0;
 }
 
 int journal_rollback() {
   if (!g_journal.active) return 0;
+  const bool created = g_journal.created;
   const std::string path = g_journal.path;
-  const std::vector<std::string> names = g_journal.names;
+  const std::vector<std::string> names = file_names();
   end_update();
-  return replay(path, names);
+  return created ? replay(path, names) : 0;
 }
 
 int journal_recover(std::span<const std::string_view> files) {
@@ -223,20 +320,50 @@ int journal_recover(std::span<const std::string_view> files) {
   return replay(journal_name(files[0]), native_names(files));
 }
 
-int journal_write(int fd, int64_t record_bytes, int64_t record, std::span<const std::byte> image) {
+int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<std::byte> dst) {
   const int64_t at = (record - 1) * record_bytes;
-  const std::size_t file = protected_index(fd);
-  if (file == std::string::npos) return write_at(fd, image, at);
-  const auto key = std::tuple(file, record_bytes, record);
-  if (at < g_journal.sizes[file] && !g_journal.saved.contains(key)) {
-    const int status = save_record(file, record_bytes, record);
-    if (status != 0) return status;
-    g_journal.saved.insert(key);
+  const std::size_t i = protected_index(id);
+  if (i == std::string::npos || g_journal.files[i].record_bytes == 0) return read_at(fd, dst, at);
+  const ProtectedFile& f = g_journal.files[i];
+  if (f.record_bytes != record_bytes) return kIoBadRequest;
+  if (const auto h = g_journal.held.find({i, record}); h != g_journal.held.end()) {
+    std::copy_n(h->second.image.begin(), dst.size(), dst.begin());
+    return 0;
   }
-  return checked_write(fd, image, at);
+  const auto n = static_cast<int64_t>(dst.size());
+  if (at + n > f.end) return EIO;  // beyond the end, as the file would read
+  const int64_t on_disk = std::clamp<int64_t>(f.size - at, 0, n);
+  std::fill(dst.begin() + on_disk, dst.end(), std::byte{0});
+  return on_disk > 0 ? read_at(fd, dst.first(static_cast<std::size_t>(on_disk)), at) : 0;
 }
 
-void set_write_fault(int64_t n, WriteFault action) { g_fault = Fault{0, n, action}; }
+int journal_write(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<const std::byte> image) {
+  const int64_t at = (record - 1) * record_bytes;
+  const std::size_t i = protected_index(id);
+  if (i == std::string::npos) return write_at(fd, image, at);
+  ProtectedFile& f = g_journal.files[i];
+  if (f.record_bytes != 0 && f.record_bytes != record_bytes) return kIoBadRequest;
+  if (fault_strikes(-1, {}, 0)) return g_fault.error;
+  const auto key = std::pair(i, record);
+  if (const auto h = g_journal.held.find(key); h != g_journal.held.end()) {
+    h->second.image.assign(image.begin(), image.end());
+    return 0;
+  }
+  Held h;
+  h.original.resize(static_cast<std::size_t>(std::clamp<int64_t>(f.size - at, 0, record_bytes)));
+  const int status = read_at(f.fd, h.original, at);
+  if (status != 0) return status;
+  h.image.assign(image.begin(), image.end());
+  if (!h.changes()) return 0;
+  f.record_bytes = record_bytes;
+  f.end = std::max(f.end, at + record_bytes);
+  g_journal.held.emplace(key, std::move(h));
+  return 0;
+}
+
+const JournalFailure& journal_failure() { return g_failure; }
+
+void set_write_fault(int64_t n, WriteFault action, int error) { g_fault = Fault{0, n, action, error}; }
 
 int64_t write_steps() { return g_fault.steps; }
 

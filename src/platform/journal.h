@@ -1,17 +1,24 @@
 // Protected updates of a set of direct-access files (the three files of a
 // database): after any interruption - a fatal stop, a kill at any instant, a
-// failed write - the files read exactly as before journal_begin or exactly as
-// after journal_commit.
+// failed write, a full disk - the files read exactly as before journal_begin
+// or exactly as after journal_commit.
 //
-// The means is a rollback journal beside the first file, named by
-// journal_name. While an update is active, write_direct saves the original
-// bytes of each record of a protected file in the journal, and makes them
-// durable, before the record's first overwrite; records beyond the original
-// end of a file are not saved, since the rollback cuts the file back to its
-// original size. Rolling back writes the saved bytes back (last saved first,
-// so the earliest copy of any byte wins), cuts every file to its original
-// size, syncs the files and removes the journal. Every step can be repeated,
-// so an interrupted rollback is simply rolled back again by the next open.
+// While an update is active, the record writes to its files are held in
+// memory, and the record layer's reads of those files see them; a write
+// that leaves a record's bytes as they are is dropped. Nothing reaches the
+// disk before the commit, which, when some record really changes:
+//   1. writes a rollback journal beside the first file (named by
+//      journal_name): the identity of every file and the original bytes of
+//      every changed record inside the files' original sizes (records past an
+//      original end are not saved: the rollback cuts the file back to its
+//      original size); one sync of the journal, one of its folder;
+//   2. writes the changed records, then syncs each file written;
+//   3. removes the journal and syncs its folder.
+// An update that changes nothing touches no file and syncs nothing.
+// Rolling back writes the saved bytes back (last saved first, so the
+// earliest copy of any byte wins), cuts every file to its original size,
+// syncs the files and removes the journal. Every step can be repeated, so
+// an interrupted rollback is simply rolled back again by the next open.
 //
 // The caller:
 //   - at every open of the database, before reading it: journal_recover (it
@@ -24,19 +31,38 @@
 // it back on the spot; when that rollback cannot finish, or the process is
 // killed, the journal stays and the next open replays it.
 //
+// A journal is replayed only onto the files it was made for: the names
+// (compared without their folders, so a moved database still recovers), the
+// number of files, and their contents - the files with the journal's saved
+// bytes put back and cut to their original sizes must hash to the contents
+// hashes the journal recorded. Otherwise journal and files are left as they
+// are. The layer removes or replays only a file whose name, as the system
+// reads it (up to a NUL byte), ends in "-journal" and is none of the files'
+// names.
+//
 // Status values: 0 success; kIoJournalActive from journal_begin or
 // journal_recover while an update is active; kIoJournalForeign when the
-// journal found names other files (compared without their folders, so a
-// moved database still recovers; the journal is left untouched);
-// kIoBadRequest for an empty list of files; any other value is the system
-// error number of the failing call - notably EACCES, EPERM or EROFS when a
-// file or the folder is read-only, ENOENT when a file is missing.
+// journal found was made for other files (the journal is left untouched);
+// kIoJournalName when the journal's name is refused (nothing is touched);
+// kIoJournalUnconfirmed from journal_commit when the update is complete but
+// the last sync of the folder failed, so that its durability is not
+// confirmed; kIoBadRequest for an empty list of files or a transfer whose
+// record length differs from that of the records held for its file; any
+// other value is the system error number of the failing call - notably
+// EACCES, EPERM or EROFS when a file or the folder is read-only, ENOENT when
+// a file is missing, ENOSPC when the disk is full. journal_failure tells
+// which file failed, and how.
 //
 // Journal format (integers little-endian):
-//   header:  8 bytes "DBJRNL01"; u32 number of files; for each file: u32
+//   header:  8 bytes "DBJRNL02"; u32 number of files; for each file: u32
 //            name length, the name (as native_name gives it), i64 original
-//            size in bytes; u32 CRC-32 of all header bytes before it.
-//   entries, appended one per first overwrite of a record:
+//            size in bytes, u64 content hash of the original bytes; u32
+//            CRC-32 of all header bytes before it.
+//            The content hash h starts at 0xcbf29ce484222325; for each
+//            8-byte little-endian word w of the bytes (the last one filled
+//            up with zeros): h = (h xor w) x 0x9e3779b97f4a7c15 modulo 2^64,
+//            then h = h xor (h >> 32).
+//   entries, one per changed record inside its file's original size:
 //            u32 file index (0-based); u64 record length in bytes; u64 record
 //            number (1-based: the record starts at (number - 1) x length);
 //            u64 number of original bytes saved (the record length, less for
@@ -51,53 +77,74 @@
 // database write never happened, and is ignored.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/fdio.h"
+
 namespace platform {
 
 inline constexpr int kIoJournalActive = 1001;
 inline constexpr int kIoJournalForeign = 1002;
+inline constexpr int kIoJournalName = 1003;
+inline constexpr int kIoJournalUnconfirmed = 1004;
 
 // Name of the journal of the files whose first file is first_file.
 std::string journal_name(std::string_view first_file);
 
 // Starts a protected update of files: replays a journal left by an
-// interrupted update, checks that every file exists and is writable, creates
-// the journal and makes it durable. On failure nothing has been written and
-// no update is active.
+// interrupted update, checks that every file exists and is writable and
+// that their folder is writable. Writes nothing. On failure no update is
+// active.
 int journal_begin(std::span<const std::string_view> files);
 
-// Ends the active update for good: syncs the files, removes the journal and
-// syncs its folder. A failure before the removal leaves the update active,
-// and the stop that follows rolls it back; a failure of the last sync leaves
-// it final (unless a system crash undoes the removal: then the next open
-// rolls it back). Without an active update it does nothing.
+// Ends the active update for good (the steps above). A failure before the
+// journal's removal leaves the update active, and the stop that follows
+// rolls it back; kIoJournalUnconfirmed leaves it final (unless a system
+// crash undoes the removal: then the next open rolls it back). Without an
+// active update it does nothing.
 int journal_commit();
 
-// Undoes the active update (the stop path calls it); without one it does
-// nothing. Nonzero: the journal stays for the next open to replay. Either way
-// the update is no longer active.
+// Undoes the active update (the stop path calls it): drops the held writes
+// and replays the journal when the commit had written one; without an
+// update it does nothing. Nonzero: the journal stays for the next open to
+// replay. Either way the update is no longer active.
 int journal_rollback();
 
 // Replays and removes the journal of files when one is found.
 int journal_recover(std::span<const std::string_view> files);
 
-// Writes the record image of a direct-access file at record (record_bytes a
-// record) through fd; the record layer's only write. During an update,
-// journals the first overwrite of a record of a protected file first.
-int journal_write(int fd, int64_t record_bytes, int64_t record, std::span<const std::byte> image);
+// The record layer's only transfers of direct-access records (record_bytes
+// a record, record from 1): a read of dst.size() bytes, and a write of a
+// whole record image, through fd, open on the file id. During an update a
+// write to one of its files is held, and a read of one sees the held writes
+// (a record never written past a held one reads as zeros).
+int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<std::byte> dst);
+int journal_write(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<const std::byte> image);
+
+// What the last failing step of journal_begin, journal_commit,
+// journal_rollback or journal_recover did: "open", "read", "write",
+// "sync", "remove", "create" ...; the file or folder it did it on (as the
+// system reads the name); the status it failed with.
+struct JournalFailure {
+  std::string action;
+  std::string file;
+  int error = 0;
+};
+const JournalFailure& journal_failure();
 
 // Fault injection for tests. The steps of a protected update are counted
-// from each call of set_write_fault: the journal header, each journal entry,
-// each database record write and the removal of the journal at commit. At
-// step n, Fail writes half of the bytes and fails the step with EIO, Stop
-// makes a fatal stop (platform::stop with code 15) before the step, Kill
-// writes half of the bytes and kills the process (SIGKILL). None disarms.
+// from each call of set_write_fault: each record write to a file of the
+// update (held), then at commit the journal's write, each changed record's
+// write and the removal of the journal. At step n, Fail writes half of the
+// bytes and fails the step with error, Stop makes a fatal stop
+// (platform::stop with code 15) before the step, Kill writes half of the
+// bytes and kills the process (SIGKILL). None disarms.
 enum class WriteFault { None, Fail, Stop, Kill };
-void set_write_fault(int64_t n, WriteFault action);
+void set_write_fault(int64_t n, WriteFault action, int error = EIO);
 // Steps counted since the last set_write_fault.
 int64_t write_steps();
 

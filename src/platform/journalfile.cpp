@@ -1,13 +1,18 @@
 #include "platform/journalfile.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
+
+static_assert(std::endian::native == std::endian::little, "the content hash reads little-endian words");
 
 namespace platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "DBJRNL01";
+constexpr std::string_view kMagic = "DBJRNL02";
 constexpr uint64_t kMaxFiles = 64;  // a header naming more is not a journal's
 
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
@@ -71,8 +76,18 @@ void read_entries(Reader& r, uint32_t seed, JournalImage& j) {
 
 }  // namespace
 
+uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash) {
+  for (std::size_t i = 0; i < bytes.size(); i += 8) {
+    uint64_t word = 0;  // little-endian, as the host is
+    std::memcpy(&word, bytes.data() + i, std::min<std::size_t>(8, bytes.size() - i));
+    hash = (hash ^ word) * kContentHashFactor;
+    hash ^= hash >> 32;
+  }
+  return hash;
+}
+
 std::vector<std::byte> journal_header(std::span<const std::string> names, std::span<const int64_t> sizes,
-                                      uint32_t& seed) {
+                                      std::span<const uint64_t> hashes, uint32_t& seed) {
   std::vector<std::byte> out;
   put_bytes(out, std::as_bytes(std::span(kMagic)));
   put(out, names.size(), 4);
@@ -80,6 +95,7 @@ std::vector<std::byte> journal_header(std::span<const std::string> names, std::s
     put(out, names[i].size(), 4);
     put_bytes(out, std::as_bytes(std::span(names[i])));
     put(out, static_cast<uint64_t>(sizes[i]), 8);
+    put(out, hashes[i], 8);
   }
   seed = crc32(out);
   put(out, seed, 4);
@@ -110,11 +126,12 @@ JournalImage read_journal(std::span<const std::byte> image) {
   for (uint64_t i = 0; i < nfiles; ++i) {
     if (!r.has(4)) return j;
     const uint64_t length = r.get(4);
-    if (!r.has(length + 8)) return j;
+    if (!r.has(length + 16)) return j;
     const auto* text = reinterpret_cast<const char*>(image.data() + r.pos);
     j.names.emplace_back(text, static_cast<std::size_t>(length));
     r.pos += static_cast<std::size_t>(length);
     j.sizes.push_back(static_cast<int64_t>(r.get(8)));
+    j.hashes.push_back(r.get(8));
     if (j.sizes.back() < 0) return j;
   }
   const uint32_t seed = crc32(image.first(r.pos));

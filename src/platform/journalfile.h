@@ -20,13 +20,22 @@ struct JournalImage {
   bool valid = false;  // the header is complete and checks
   std::vector<std::string> names;
   std::vector<int64_t> sizes;
+  std::vector<uint64_t> hashes;  // content hashes of the files before the update
   std::vector<JournalEntry> entries;  // the complete, checking ones, in order
 };
 
-// Header of a journal of files names with original sizes; seed receives
-// the CRC that the entries continue from.
+// The content hash of a journal (layout in journal.h): content_hash of the
+// whole of a file's bytes, or of its bytes piece after piece, each piece
+// hashed on from the hash of those before it, starting from
+// kContentHashStart; every piece but the last a multiple of 8 bytes.
+inline constexpr uint64_t kContentHashStart = 0xcbf29ce484222325u;
+inline constexpr uint64_t kContentHashFactor = 0x9e3779b97f4a7c15u;
+uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash = kContentHashStart);
+
+// Header of a journal of files names with original sizes and content
+// hashes; seed receives the CRC that the entries continue from.
 std::vector<std::byte> journal_header(std::span<const std::string> names, std::span<const int64_t> sizes,
-                                      uint32_t& seed);
+                                      std::span<const uint64_t> hashes, uint32_t& seed);
 
 // Entry saving the original bytes of record (record_bytes a record) of file.
 std::vector<std::byte> journal_entry(std::size_t file, int64_t record_bytes, int64_t record,

@@ -27,6 +27,7 @@ struct Unit {
   Last last = Last::None;     // sequential
   int fd = -1;                // direct access
   int64_t record_bytes = 0;   // direct access
+  FileId id;                  // direct access
   std::string name;           // empty for scratch files
 };
 
@@ -215,6 +216,7 @@ int open_direct(int unit, std::string_view name, FileStatus status, int record_w
   u->kind = Kind::Direct;
   u->fd = fd;
   u->record_bytes = int64_t{4} * record_words;
+  u->id = file_id(fd);
   u->name = status == FileStatus::Scratch ? std::string() : n;
   return 0;
 }
@@ -222,22 +224,20 @@ int open_direct(int unit, std::string_view name, FileStatus status, int record_w
 int read_direct(int unit, int64_t record, std::span<std::byte> dst) {
   Unit* u = unit_at(unit);
   if (u == nullptr || u->kind != Kind::Direct) return kIoBadRequest;
-  const off_t at = record_offset(*u, record, dst.size());
-  if (at < 0) return kIoBadRequest;
-  return read_at(u->fd, dst, at);
+  if (record_offset(*u, record, dst.size()) < 0) return kIoBadRequest;
+  return journal_read(u->id, u->fd, u->record_bytes, record, dst);
 }
 
 int write_direct(int unit, int64_t record, std::span<const std::byte> src) {
   Unit* u = unit_at(unit);
   if (u == nullptr || u->kind != Kind::Direct) return kIoBadRequest;
-  const off_t at = record_offset(*u, record, src.size());
-  if (at < 0) return kIoBadRequest;
+  if (record_offset(*u, record, src.size()) < 0) return kIoBadRequest;
   // The whole record goes out in one write: the data, then zeros. The image
   // buffer is kept between calls (the library is single-threaded).
   static std::vector<std::byte> image;
   image.assign(static_cast<std::size_t>(u->record_bytes), std::byte{0});
   std::copy(src.begin(), src.end(), image.begin());
-  return journal_write(u->fd, u->record_bytes, record, image);
+  return journal_write(u->id, u->fd, u->record_bytes, record, image);
 }
 
 int close_unit(int unit, bool keep) {

@@ -59,7 +59,7 @@ bool create_empty(std::string_view name, int& error);
 // record and may move fewer than the record holds; a write fills the rest of
 // the record with zeros. Reading past the end of the file is an error.
 // While a protected update is active (journal.h), a write to one of its files
-// first saves the record's original bytes in the update's journal.
+// is held until the update's commit, and a read of one sees the held writes.
 int open_direct(int unit, std::string_view name, FileStatus status, int record_words);
 int read_direct(int unit, int64_t record, std::span<std::byte> dst);
 int write_direct(int unit, int64_t record, std::span<const std::byte> src);

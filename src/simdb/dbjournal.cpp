@@ -27,11 +27,24 @@ struct DbFiles {
   }
 };
 
-// Ends the run with message and the status of the journal step (a system
-// error number, or one of the journal's own codes).
-[[noreturn]] void journalfail(int status, std::string_view message) {
-  datamgr::ERRVALUE("STATUS", status);
-  datamgr::ERRREPORT("", "", "", message);
+// What the failing journal step did: `cannot ACTION "FILE": SYSTEM TEXT`, or
+// the journal's own reasons for leaving a journal alone.
+std::string failure_text() {
+  const platform::JournalFailure& f = platform::journal_failure();
+  const std::string file = "\"" + f.file + "\"";
+  switch (f.error) {
+    case platform::kIoJournalForeign:
+      return "journal " + file + " was made for other files; journal and database files are left as they are";
+    case platform::kIoJournalName:
+      return "their journal's name " + file + " is not a journal's; nothing is recovered or removed";
+    default:
+      return "cannot " + f.action + " " + file + ": " + platform::error_text(f.error);
+  }
+}
+
+// Ends the run with message, followed by what the failing step did.
+[[noreturn]] void journalfail(std::string_view message) {
+  datamgr::ERRREPORT("", "", "", std::string(message) + ": " + failure_text());
 }
 
 }  // namespace
@@ -39,18 +52,25 @@ struct DbFiles {
 void dbrecover(std::string_view name) {
   const DbFiles f(name);
   const int status = platform::journal_recover(f.view);
-  if (status != 0) journalfail(status, "Interrupted update of the database cannot be undone");
+  if (status == platform::kIoJournalName) journalfail("Database file names cannot be used");
+  if (status != 0) journalfail("Interrupted update of the database cannot be undone");
 }
 
 void dbbegin(std::string_view name) {
   const DbFiles f(name);
   const int status = platform::journal_begin(f.view);
-  if (status != 0) journalfail(status, "Database files or their folder cannot be written");
+  if (status != 0) {
+    datamgr::ERRVALUE("STATUS", status);
+    datamgr::ERRREPORT("", "", "", "Database files or their folder cannot be written");
+  }
 }
 
 void dbcommit() {
   const int status = platform::journal_commit();
-  if (status != 0) journalfail(status, "Database update cannot be completed");
+  if (status == platform::kIoJournalUnconfirmed) {
+    journalfail("Database update is complete, but its durability could not be confirmed");
+  }
+  if (status != 0) journalfail("Database update cannot be completed");
 }
 
 }  // namespace simdb

@@ -1,8 +1,9 @@
 // Protected updates of three direct-access files: after a commit the files
-// hold every write; after a failed write, a fatal stop or a kill at any step
-// of the update, and the recovery that follows, they hold exactly what they
-// held before it. Also torn journals, a journal of other files, and
-// read-only files or folders.
+// hold every write; after a failed write or sync, a fatal stop or a kill at
+// any step of the update, and the recovery that follows, they hold exactly
+// what they held before it. Held writes read back; an update that changes
+// nothing touches and syncs nothing. Also torn journals, journals of other
+// files, names that are not a journal's, and read-only files or folders.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fdio.h"
 #include "platform/journal.h"
 #include "platform/units.h"
 
@@ -48,10 +51,14 @@ struct Step {
 // record 7 and file 3 record 5 lie beyond the original ends.
 constexpr Step kSteps[] = {{0, 2, 4}, {1, 3, 8}, {2, 1, 1}, {0, 2, 3}, {0, 7, 4},
                            {1, 1, 5}, {2, 4, 3}, {2, 5, 2}, {1, 3, 6}, {0, 5, 4}};
-// Counted steps of the update: the journal header, one entry for each record
-// first overwritten inside the original size (six of them), the ten record
-// writes and the removal of the journal at commit.
-constexpr int64_t kUpdateSteps = 1 + 6 + 10 + 1;
+// Counted steps of the update: the ten record writes (held), then at the
+// commit the journal's write, the writes of the eight records changed and
+// the removal of the journal.
+constexpr int64_t kHeldSteps = 10;
+constexpr int64_t kJournalStep = kHeldSteps + 1;
+constexpr int64_t kUpdateSteps = kHeldSteps + 1 + 8 + 1;
+// Syncs of the commit: the journal, its folder, the three files, the folder.
+constexpr int64_t kUpdateSyncs = 6;
 
 std::vector<int32_t> step_words(std::size_t k) {
   std::vector<int32_t> w(static_cast<std::size_t>(kSteps[k].words));
@@ -151,20 +158,115 @@ class Journal : public ::testing::Test {
 };
 
 TEST_F(Journal, CommitKeepsEveryWriteAndRemovesTheJournal) {
+  const int64_t syncs = platform::sync_count();
   ASSERT_EQ(run_update(), 0);
   EXPECT_EQ(images(), after);
   EXPECT_FALSE(fs::exists(journal()));
+  EXPECT_EQ(platform::sync_count() - syncs, kUpdateSyncs);
 
-  // The journal lies beside the files for the length of an update, and a
-  // second update cannot start over it.
+  // Begun, an update writes nothing (the journal is made by the commit), and
+  // a second update cannot start over it.
   put_images(before);
   ASSERT_EQ(platform::journal_begin(views), 0);
-  EXPECT_TRUE(fs::exists(journal()));
+  EXPECT_FALSE(fs::exists(journal()));
   EXPECT_EQ(platform::journal_begin(views), platform::kIoJournalActive);
   EXPECT_EQ(platform::journal_recover(views), platform::kIoJournalActive);
   ASSERT_EQ(platform::journal_commit(), 0);
-  EXPECT_FALSE(fs::exists(journal()));
   EXPECT_EQ(images(), before);
+}
+
+// Held writes are what the record layer reads back until the commit, which
+// alone reaches the files.
+TEST_F(Journal, HeldWritesReadBackAndReachTheFilesAtTheCommit) {
+  for (std::size_t f = 0; f < 3; ++f) ASSERT_EQ(open(f), 0);
+  ASSERT_EQ(platform::journal_begin(views), 0);
+  auto write = [&](std::size_t f, int64_t record, const std::vector<int32_t>& w) {
+    return platform::write_direct(kFiles[f].unit, record, std::as_bytes(std::span(w)));
+  };
+  auto read = [&](std::size_t f, int64_t record, int words, std::vector<int32_t>& w) {
+    w.assign(static_cast<std::size_t>(words), -1);
+    return platform::read_direct(kFiles[f].unit, record, std::as_writable_bytes(std::span(w)));
+  };
+  ASSERT_EQ(write(0, 2, {11, 12}), 0);
+  ASSERT_EQ(write(0, 2, {21, 22, 23}), 0);  // the later image replaces the earlier
+  ASSERT_EQ(write(0, 7, {71}), 0);          // past the end (five records)
+  std::vector<int32_t> w;
+  ASSERT_EQ(read(0, 2, 4, w), 0);
+  EXPECT_EQ(w, (std::vector<int32_t>{21, 22, 23, 0}));
+  ASSERT_EQ(read(0, 2, 1, w), 0);
+  EXPECT_EQ(w, std::vector<int32_t>{21});
+  ASSERT_EQ(read(0, 6, 4, w), 0);  // between the old end and a held record
+  EXPECT_EQ(w, std::vector<int32_t>(4, 0));
+  ASSERT_EQ(read(0, 7, 2, w), 0);
+  EXPECT_EQ(w, (std::vector<int32_t>{71, 0}));
+  EXPECT_EQ(read(0, 8, 1, w), EIO);  // past the end with the held writes
+  ASSERT_EQ(read(0, 3, 4, w), 0);    // untouched: from the file
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(static_cast<uint32_t>(w[i / 4]) >> (8 * (i % 4))), before[0][32 + i]);
+  }
+  EXPECT_EQ(images(), before);
+
+  // Another record length on a file with held records is refused.
+  ASSERT_EQ(platform::open_direct(20, names[0], platform::FileStatus::Old, 2), 0);
+  EXPECT_EQ(platform::read_direct(20, 1, std::as_writable_bytes(std::span(w).first(1))), platform::kIoBadRequest);
+  ASSERT_EQ(platform::close_unit(20, true), 0);
+
+  for (std::size_t f = 0; f < 3; ++f) ASSERT_EQ(platform::close_unit(kFiles[f].unit, true), 0);
+  ASSERT_EQ(platform::journal_commit(), 0);
+  const Image file = read_file(names[0]);
+  ASSERT_EQ(file.size(), 7u * 16);
+  EXPECT_EQ(file[16], 21);
+  EXPECT_EQ(file[28], 0);
+  EXPECT_EQ(Image(file.begin() + 80, file.begin() + 96), Image(16, 0));
+  EXPECT_EQ(file[96], 71);
+}
+
+// An update that rewrites every record as it stands, or changes one and
+// writes it back, touches no file (bytes and modification times), makes no
+// journal and syncs nothing; changing one file syncs the journal, the
+// folder, that file and the folder again.
+TEST_F(Journal, SyncsFollowTheFilesReallyChanged) {
+  struct Case {
+    const char* what;
+    int changed_file;  // -1: none
+    int64_t syncs;
+  };
+  const Case cases[] = {{"nothing changed", -1, 0}, {"one file changed", 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_images(before);
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::string& name : names) fs::last_write_time(name, past);
+    const int64_t syncs = platform::sync_count();
+    for (std::size_t f = 0; f < 3; ++f) ASSERT_EQ(open(f), 0);
+    ASSERT_EQ(platform::journal_begin(views), 0);
+    for (std::size_t f = 0; f < 3; ++f) {
+      const auto record_bytes = static_cast<std::size_t>(4 * kFiles[f].record_words);
+      for (std::size_t at = 0; at + record_bytes <= kFiles[f].size; at += record_bytes) {
+        const auto record = static_cast<int64_t>(at / record_bytes + 1);
+        Image bytes(before[f].begin() + static_cast<std::ptrdiff_t>(at),
+                    before[f].begin() + static_cast<std::ptrdiff_t>(at + record_bytes));
+        if (static_cast<int>(f) == c.changed_file && record == 1) {
+          bytes[0] ^= 1;
+          ASSERT_EQ(platform::write_direct(kFiles[f].unit, record, std::as_bytes(std::span(bytes))), 0);
+        } else {
+          bytes[0] ^= 1;  // changed, then written back as it was
+          ASSERT_EQ(platform::write_direct(kFiles[f].unit, record, std::as_bytes(std::span(bytes))), 0);
+          bytes[0] ^= 1;
+          ASSERT_EQ(platform::write_direct(kFiles[f].unit, record, std::as_bytes(std::span(bytes))), 0);
+        }
+      }
+    }
+    for (std::size_t f = 0; f < 3; ++f) ASSERT_EQ(platform::close_unit(kFiles[f].unit, true), 0);
+    ASSERT_EQ(platform::journal_commit(), 0);
+    EXPECT_EQ(platform::sync_count() - syncs, c.syncs);
+    EXPECT_FALSE(fs::exists(journal()));
+    for (std::size_t f = 0; f < 3; ++f) {
+      const bool changed = static_cast<int>(f) == c.changed_file;
+      EXPECT_EQ(read_file(names[f]) != before[f], changed) << f;
+      EXPECT_EQ(fs::last_write_time(names[f]) != past, changed) << f;
+    }
+  }
 }
 
 // A write that fails half-done (a full disk, an I/O error) is followed by the
@@ -174,10 +276,19 @@ TEST_F(Journal, FailedWriteAtEveryStepIsRolledBackByTheStop) {
   for (;; ++n) {
     ASSERT_LE(n, kUpdateSteps + 1);
     put_images(before);
-    platform::set_write_fault(n, platform::WriteFault::Fail);
+    platform::set_write_fault(n, platform::WriteFault::Fail, ENOSPC);
     const int status = run_update();
     if (status == 0) break;
-    EXPECT_EQ(status, EIO) << "fault at step " << n;
+    EXPECT_EQ(status, ENOSPC) << "fault at step " << n;
+    if (n > kHeldSteps) {
+      // The commit's failure names the journal, then the file of each
+      // changed record in turn (three, two and three of them), then the
+      // journal (its removal).
+      const std::size_t file = n < kJournalStep + 4 ? 0 : n < kJournalStep + 6 ? 1 : 2;
+      const std::string failed = n == kJournalStep || n == kUpdateSteps ? journal().string() : names[file];
+      EXPECT_EQ(platform::journal_failure().file, failed) << "fault at step " << n;
+      EXPECT_EQ(platform::journal_failure().error, ENOSPC) << "fault at step " << n;
+    }
     platform::close_all_units();
     EXPECT_EQ(images(), before) << "fault at step " << n;
     EXPECT_FALSE(fs::exists(journal())) << "fault at step " << n;
@@ -185,6 +296,26 @@ TEST_F(Journal, FailedWriteAtEveryStepIsRolledBackByTheStop) {
   EXPECT_EQ(n, kUpdateSteps + 1);
   EXPECT_EQ(platform::write_steps(), kUpdateSteps);
   EXPECT_EQ(images(), after);
+}
+
+// A failed sync of the commit before the journal's removal rolls back; a
+// failed last sync, after it, leaves the update complete but unconfirmed.
+TEST_F(Journal, FailedSyncAtEveryPlaceOfTheCommit) {
+  for (int64_t n = 1; n <= kUpdateSyncs; ++n) {
+    SCOPED_TRACE(n);
+    put_images(before);
+    platform::set_sync_fault(n, EIO);
+    const int status = run_update();
+    platform::set_sync_fault(0, 0);
+    const bool last = n == kUpdateSyncs;
+    EXPECT_EQ(status, last ? platform::kIoJournalUnconfirmed : EIO);
+    EXPECT_EQ(platform::journal_failure().action, "sync");
+    EXPECT_EQ(platform::journal_failure().file,
+              n == 1 ? journal().string() : n == 2 || last ? dir.string() : names[static_cast<std::size_t>(n - 3)]);
+    platform::close_all_units();
+    EXPECT_EQ(images(), last ? after : before);
+    EXPECT_FALSE(fs::exists(journal()));
+  }
 }
 
 // A real fatal stop (exit code 15) at every step: the process ends with the
@@ -204,10 +335,11 @@ TEST_F(Journal, FatalStopAtEveryStepLeavesTheFilesAsBefore) {
   }
 }
 
-// A kill tearing the write of every step in turn (the journal header, an
-// entry, a record, or coming before the journal's removal): the journal
-// stays, and the next open - its recovery alone, or the begin of its update
-// - gives back the files as before. Unkilled, the update is complete.
+// A kill at every step in turn: before the commit nothing was written; from
+// the journal's write on (torn, or a torn record, or before the journal's
+// removal) the journal stays, and the next open - its recovery alone, or the
+// begin of its update - gives back the files as before. Unkilled, the update
+// is complete.
 TEST_F(Journal, KillAtEveryStepIsUndoneByTheNextOpen) {
   for (int64_t n = 1; n <= kUpdateSteps + 1; ++n) {
     put_images(before);
@@ -217,7 +349,7 @@ TEST_F(Journal, KillAtEveryStepIsUndoneByTheNextOpen) {
     });
     const bool killed = n <= kUpdateSteps;
     EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, killed) << "kill at step " << n;
-    EXPECT_EQ(fs::exists(journal()), killed) << "kill at step " << n;
+    EXPECT_EQ(fs::exists(journal()), killed && n >= kJournalStep) << "kill at step " << n;
     if (n % 2 == 0) {
       ASSERT_EQ(platform::journal_recover(views), 0) << "kill at step " << n;
     } else {
@@ -230,15 +362,32 @@ TEST_F(Journal, KillAtEveryStepIsUndoneByTheNextOpen) {
 }
 
 TEST_F(Journal, TornJournalsAreRecognised) {
-  // Killed while writing the first entry, before any record was written: the
-  // journal cut at any byte, header or entry, leaves the files as they are.
+  // Killed while writing the first record, the journal complete: had the
+  // journal been cut anywhere before any record was written - at every byte
+  // of the header and the first entry, at and beside the end of every later
+  // entry - the files are left as they are.
   in_child([&] {
-    platform::set_write_fault(2, platform::WriteFault::Kill);
+    platform::set_write_fault(kJournalStep + 1, platform::WriteFault::Kill);
     return run_update();
   });
   const Image first = read_file(journal());
   ASSERT_FALSE(first.empty());
-  for (std::size_t cut = 0; cut <= first.size(); ++cut) {
+  std::size_t end = 8 + 4 + 4;  // past the magic, the file count and the CRC
+  for (const std::string& name : names) end += 4 + name.size() + 8 + 8;
+  std::vector<std::size_t> cuts;
+  for (std::size_t entries = 0; end <= first.size(); ++entries) {
+    if (entries == 1) {
+      for (std::size_t cut = 0; cut < end; ++cut) cuts.push_back(cut);
+    }
+    for (std::size_t cut = end - 1; cut <= std::min(end + 1, first.size()); ++cut) cuts.push_back(cut);
+    if (end == first.size()) break;
+    std::size_t saved = 0;  // the entry's count of saved bytes (u64 after three fields)
+    for (int k = 7; k >= 0; --k) saved = saved << 8 | first[end + 20 + static_cast<std::size_t>(k)];
+    end += 4 + 8 + 8 + 8 + saved + 4;
+  }
+  ASSERT_EQ(end, first.size());
+  for (const std::size_t cut : cuts) {
+    put_images(before);
     write_file(journal(), Image(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut)));
     ASSERT_EQ(platform::journal_recover(views), 0) << "cut at " << cut;
     EXPECT_EQ(images(), before) << "cut at " << cut;
@@ -278,25 +427,42 @@ uint32_t reference_crc(const Image& bytes) {
   return ~crc;
 }
 
+// The journal's content hash as documented: 8-byte little-endian words, the
+// last one zero-filled.
+uint64_t reference_hash(Image bytes) {
+  bytes.resize((bytes.size() + 7) / 8 * 8, 0);
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (std::size_t i = 0; i < bytes.size(); i += 8) {
+    uint64_t word = 0;
+    for (int k = 7; k >= 0; --k) word = word << 8 | bytes[i + static_cast<std::size_t>(k)];
+    hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
+    hash ^= hash >> 32;
+  }
+  return hash;
+}
+
 void put(Image& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// The journal's bytes as documented, after the first overwrite of record 1
-// of the second file; then a journal whose header or entry was damaged where
-// no record write depends on it.
+// The journal's bytes as documented, for an update changing record 1 of the
+// second file; then a journal whose header or entry was damaged where no
+// record write depends on it.
 TEST_F(Journal, JournalLayoutAndDamagedJournals) {
   in_child([&] {
     const std::vector<int32_t> w = step_words(5);
     if (open(1) != 0 || platform::journal_begin(views) != 0) return 1;
-    return platform::write_direct(kFiles[1].unit, 1, std::as_bytes(std::span(w)));  // then ends, as if killed
+    if (platform::write_direct(kFiles[1].unit, 1, std::as_bytes(std::span(w))) != 0) return 1;
+    platform::set_write_fault(2, platform::WriteFault::Kill);  // at the record's write
+    return platform::journal_commit();
   });
-  Image header(std::begin("DBJRNL01"), std::end("DBJRNL01") - 1);
+  Image header(std::begin("DBJRNL02"), std::end("DBJRNL02") - 1);
   put(header, 3, 4);
   for (std::size_t f = 0; f < 3; ++f) {
     put(header, names[f].size(), 4);
     header.insert(header.end(), names[f].begin(), names[f].end());
     put(header, kFiles[f].size, 8);
+    put(header, reference_hash(before[f]), 8);
   }
   Image entry;
   put(entry, 1, 4);
@@ -311,6 +477,7 @@ TEST_F(Journal, JournalLayoutAndDamagedJournals) {
   put(expected, reference_crc(header), 4);  // the entry's CRC runs on from the header's
   const Image journal_bytes = read_file(journal());
   ASSERT_EQ(journal_bytes, expected);
+  EXPECT_NE(images(), before);  // the record half written
 
   ASSERT_EQ(platform::journal_recover(views), 0);
   EXPECT_EQ(images(), before);
@@ -327,7 +494,10 @@ TEST_F(Journal, JournalLayoutAndDamagedJournals) {
   }
 }
 
-TEST_F(Journal, JournalNamingOtherFilesIsLeftAlone) {
+// A journal is replayed only onto the files it was made for: other names
+// (in another order), or files of its names and sizes whose contents were
+// not the ones it saved, leave journal and files as they are.
+TEST_F(Journal, JournalOfOtherFilesIsLeftAlone) {
   in_child([&] {
     platform::set_write_fault(kUpdateSteps, platform::WriteFault::Kill);
     return run_update();
@@ -338,6 +508,59 @@ TEST_F(Journal, JournalNamingOtherFilesIsLeftAlone) {
   EXPECT_EQ(platform::journal_begin(swapped), platform::kIoJournalForeign);
   EXPECT_EQ(read_file(journal()), full);
   EXPECT_EQ(images(), after);
+
+  // The third file's second record is no record of the update; other
+  // contents there, or everywhere, are other files.
+  Images one_byte = after;
+  one_byte[2][13] ^= 1;
+  Images other = after;
+  for (Image& image : other) {
+    for (unsigned char& b : image) b = static_cast<unsigned char>(b + 1);
+  }
+  for (const Images& state : {one_byte, other}) {
+    put_images(state);
+    EXPECT_EQ(platform::journal_recover(views), platform::kIoJournalForeign);
+    EXPECT_EQ(platform::journal_failure().file, journal().string());
+    EXPECT_EQ(read_file(journal()), full);
+    EXPECT_EQ(images(), state);
+  }
+  put_images(after);
+  ASSERT_EQ(platform::journal_recover(views), 0);
+  EXPECT_EQ(images(), before);
+}
+
+// Names holding a NUL byte, as the system reads them, make the journal's
+// name the name of a database file (or of their folder): the layer refuses
+// to take it, and whatever lies under that name stays.
+TEST_F(Journal, JournalNameThatIsNoJournalsIsRefused) {
+  const std::string folder = dir.string();
+  const std::string nul(3, '\0');
+  struct Case {
+    const char* what;
+    std::string stem;  // the files are the stem followed by 1, 2, 3
+    std::string seen;  // the journal's name as the system reads it
+  };
+  const Case cases[] = {
+      {"padded after a file name", names[0] + nul, names[0]},
+      {"NUL in the middle", folder + "/DB" + nul + ".nv", folder + "/DB"},
+      {"NUL after the folder", folder + "/" + nul + "DB.nv", folder + "/"},
+  };
+  write_file(dir / "DB", Image(40, 9));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<std::string, 3> files;
+    std::array<std::string_view, 3> v;
+    for (std::size_t f = 0; f < 3; ++f) {
+      files[f] = c.stem + static_cast<char>('1' + f);
+      v[f] = files[f];
+    }
+    const Images kept = images();
+    EXPECT_EQ(platform::journal_recover(v), platform::kIoJournalName);
+    EXPECT_EQ(platform::journal_failure().file, c.seen);
+    EXPECT_EQ(platform::journal_begin(v), platform::kIoJournalName);
+    EXPECT_EQ(images(), kept);
+    EXPECT_EQ(read_file(dir / "DB"), Image(40, 9));
+  }
 }
 
 // Runs as an unprivileged user where permissions would not bind (root).

@@ -319,7 +319,8 @@ TEST_F(DbOpen, SecondDatabaseSeesOnlyItsOwnRecords) {
     CASELOAD("BASECASE", 0, status);  // writes the changed case back
     if (close_first) close();
     const auto rich_after = images(rich);
-    EXPECT_NE(rich_after, rich_before);
+    // Writes reach the files only when the close commits them.
+    EXPECT_EQ(rich_after != rich_before, close_first);
     open(bare);
     EXPECT_EQ(images(rich), close_first ? rich_after : rich_before);
     EXPECT_FALSE(journal_left(rich));
