@@ -50,18 +50,15 @@ int64_t CMCHEK(int64_t p) {
   constexpr int32_t kNotRead = -2111111111;
   int32_t h1 = kNotRead, h2 = kNotRead, t1 = kNotRead, t2 = kNotRead;
   // Locate the region before reading any word: a bad handle may point anywhere.
-  for (int k = 0; k < CMCONTROL.count; ++k) {
-    if (CMCONTROL.first[k] <= p && p + 2 <= CMCONTROL.last[k]) {
-      h1 = iw(p + 1);
-      h2 = iw(p + kCmLength);
-      // Areas have even bases and even lengths of at least 10 words.
-      if (p % 2 == 0 && h1 == 0 && h2 >= kCmMinArea && h2 % 2 == 0 &&
-          p + h2 <= CMCONTROL.last[k]) {
-        t1 = iw(p + h2 - 1);
-        t2 = iw(p + h2);
-        if (t1 == h2 && t2 == 0) return h2;
-      }
-      break;
+  const int k = cmregionof(p);
+  if (k >= 0) {
+    h1 = iw(p + 1);
+    h2 = iw(p + kCmLength);
+    // Areas have even bases and even lengths of at least 10 words.
+    if (p % 2 == 0 && h1 == 0 && h2 >= kCmMinArea && h2 % 2 == 0 && p + h2 <= CMCONTROL.last[k]) {
+      t1 = iw(p + h2 - 1);
+      t2 = iw(p + h2);
+      if (t1 == h2 && t2 == 0) return h2;
     }
   }
   ERRVALUE("POINTER", cmentry(p));

@@ -72,22 +72,23 @@ int64_t CMGET(int64_t words, bool quiet) {
 }
 
 int64_t CMSRCH(int64_t r) {
-  int64_t x = iw(kCmAnchor + kCmRight);
+  int64_t x = cmnode(kCmAnchor)[kCmRight];
   if (x == 0) return 0;
   for (;;) {
-    const int64_t lx = iw(x + kCmLength);
+    const int32_t* const xw = cmnode(x);
+    const int64_t lx = xw[kCmLength];
     if (lx == r) break;
     if (lx > r) {
       // One level down only: a good fit, not the best one.
-      const int64_t left = iw(x + kCmLeft);
-      if (left != 0 && iw(left + kCmLength) >= r) x = left;
+      const int64_t left = xw[kCmLeft];
+      if (left != 0 && cmnode(left)[kCmLength] >= r) x = left;
       break;
     }
-    x = iw(x + kCmRight);
+    x = xw[kCmRight];
     if (x == 0) return 0;
   }
   CMUNLK(x);
-  int64_t l = iw(x + kCmLength);
+  int64_t l = cmnode(x)[kCmLength];
   if (l > r + 10) {
     cmbounds(x + r, l - r, x + r);
     CMINSF(x + r, l - r);
