@@ -1,10 +1,9 @@
 // Freeing areas: the four free routines, the release with merging of free
 // neighbours (CMRELS) and the check of an area in use (CMCHEK).
-#include <string_view>
-
 #include "datamgr/cmsteps.h"
 #include "datamgr/coremem.h"
 #include "datamgr/errreport.h"
+#include "datamgr/fixedtext.h"
 #include "datamgr/textutil.h"
 #include "datamgr/usercall.h"
 #include "datamgr/workarray.h"
@@ -14,7 +13,7 @@ namespace datamgr {
 namespace {
 
 // Frees the area of handle h for public routine name; double handles count word pairs.
-void freearea(std::string_view name, bool dbl, int32_t& h) {
+void freearea(const FText<6>& name, bool dbl, int32_t& h) {
   USERCALLNAME.CM = name;
   CMRELS((dbl ? DBLTOWORDS(h) : h) - 2);
   h = kCmFreedHandle;
@@ -22,10 +21,10 @@ void freearea(std::string_view name, bool dbl, int32_t& h) {
 
 }  // namespace
 
-void CMFREI(int32_t& h) { freearea("CMFREI", false, h); }
-void CMFRES(int32_t& h) { freearea("CMFRES", false, h); }
-void CMFRER(int32_t& h) { freearea("CMFRER", true, h); }
-void CMFRED(int32_t& h) { freearea("CMFRED", true, h); }
+void CMFREI(int32_t& h) { freearea(FText<6>{"CMFREI"}, false, h); }
+void CMFRES(int32_t& h) { freearea(FText<6>{"CMFRES"}, false, h); }
+void CMFRER(int32_t& h) { freearea(FText<6>{"CMFRER"}, true, h); }
+void CMFRED(int32_t& h) { freearea(FText<6>{"CMFRED"}, true, h); }
 
 void CMRELS(int64_t p) {
   int64_t l = CMCHEK(p);

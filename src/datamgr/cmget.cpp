@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <string_view>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/coremem.h"
 #include "datamgr/errreport.h"
+#include "datamgr/fixedtext.h"
 #include "datamgr/textutil.h"
 #include "datamgr/usercall.h"
 #include "datamgr/workarray.h"
@@ -19,7 +19,7 @@ namespace {
 enum class Elem { integer, single, dbl };
 
 // Gets an area of n elements of one type for public routine name.
-int32_t getarea(std::string_view name, Elem type, int32_t n, int32_t option) {
+int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
   USERCALLNAME.CM = name;
   if (n <= 0) return 0;
   const int64_t words = (type == Elem::dbl ? DBLTOWORDS(n) : n) + 4;
@@ -51,10 +51,10 @@ int32_t getarea(std::string_view name, Elem type, int32_t n, int32_t option) {
 
 }  // namespace
 
-int32_t ICMGTI(int32_t n, int32_t option) { return getarea("ICMGTI", Elem::integer, n, option); }
-int32_t ICMGTS(int32_t n, int32_t option) { return getarea("ICMGTS", Elem::single, n, option); }
-int32_t ICMGTR(int32_t n, int32_t option) { return getarea("ICMGTR", Elem::dbl, n, option); }
-int32_t ICMGTD(int32_t n, int32_t option) { return getarea("ICMGTD", Elem::dbl, n, option); }
+int32_t ICMGTI(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTI"}, Elem::integer, n, option); }
+int32_t ICMGTS(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTS"}, Elem::single, n, option); }
+int32_t ICMGTR(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTR"}, Elem::dbl, n, option); }
+int32_t ICMGTD(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTD"}, Elem::dbl, n, option); }
 
 int64_t CMGET(int64_t words, bool quiet) {
   const int64_t r = std::max(kCmMinArea, 2 * ((words + 1) / 2));

@@ -1,8 +1,9 @@
 // Regions of core memory: the array itself and the heap regions taken when
 // it is full. Heap regions lie one after the other in the index space above
-// the anchor, in the reservation of cmspace.cpp, so that their words are
-// reached by plain integer indices and a region is found by its index alone.
+// the anchor (cmspace.cpp), so that their words are reached by plain integer
+// indices and a region is found by its index alone.
 #include <algorithm>
+#include <bit>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/errreport.h"
@@ -19,9 +20,13 @@ void CMWORD(int64_t k) {
 int cmregionof(int64_t p) {
   const CmControl& c = CMCONTROL;
   // Regions lie in ascending index order: the one holding p is the last
-  // whose lowest area base is not above p.
-  const int k = static_cast<int>(std::upper_bound(c.first, c.first + c.count, p) - c.first) - 1;
-  return k >= 0 && p + 2 <= c.last[k] ? k : -1;
+  // whose lowest area base is not above p (a binary search without branches).
+  int k = 0;
+  for (int step = std::bit_floor(static_cast<unsigned>(c.count)); step != 0; step /= 2) {
+    const int next = std::min(k + step, c.count - 1);
+    k += (k + step < c.count) & (c.first[next] <= p) ? step : 0;
+  }
+  return c.first[k] <= p && p + 2 <= c.last[k] ? k : -1;
 }
 
 void cmregion(int64_t s, int64_t z) {
@@ -36,7 +41,7 @@ void cmregion(int64_t s, int64_t z) {
 bool CMXTND(int64_t z) {
   CmControl& c = CMCONTROL;
   const int64_t s = kCmHeapBase + c.heapwords;
-  if (s + z > kCmIndexLimit || !cmcommit(c.heapwords + z)) return false;
+  if (s + z > kCmIndexLimit || !cmcommit(s + z)) return false;
   const int k = c.count;
   c.size[k] = static_cast<int32_t>(z);
   c.first[k] = static_cast<int32_t>(s + 2);
@@ -44,6 +49,7 @@ bool CMXTND(int64_t z) {
   c.base[k] = static_cast<int32_t>(s);
   c.count = k + 1;
   c.heapwords += z;
+  WORKARRAY.limit = s + z;
   cmregion(s, z);
   return true;
 }
@@ -53,6 +59,7 @@ void cmdropregions() {
   std::fill(c.size + 1, c.size + kCmMaxRegions, 0);
   c.count = std::min(c.count, 1);
   c.heapwords = 0;
+  WORKARRAY.limit = kWorkLastWord;
   cmdecommit();
 }
 

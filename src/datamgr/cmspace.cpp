@@ -1,10 +1,12 @@
-// The index space of the heap regions: one reservation of address space,
-// taken when the first heap region is needed, whose pages are made usable as
-// regions are taken and given back by a new start. Pages never move.
+// The index space of core memory: one reservation of address space for the
+// array, the anchor and every heap region, made when the program starts.
+// Its pages are made usable as regions are taken and given back by a new
+// start; they never move, so word k stays at element k - 1.
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/workarray.h"
@@ -13,52 +15,63 @@ namespace datamgr {
 
 namespace {
 
-// Pages are committed in steps of this many words (2 MiB, a multiple of the page size).
+// Pages are made usable in steps of this many words (2 MiB, so that the
+// system may back them with large pages) and given back from a multiple of
+// kCmPage words (64 KiB, a multiple of the page size).
 constexpr int64_t kCmGranule = int64_t{1} << 19;
-// A smaller reservation is taken when the system refuses the whole index
-// space, down to this many words.
-constexpr int64_t kCmLeastReservation = int64_t{1} << 20;
+constexpr int64_t kCmPage = int64_t{1} << 14;
+
+constexpr int64_t roundup(int64_t words, int64_t step) { return (words + step - 1) / step * step; }
 
 std::size_t bytes(int64_t words) { return static_cast<std::size_t>(words) * sizeof(int32_t); }
 
-// Takes the reservation: the whole index space above the anchor, or as much of it as the system allows.
-void reserve() {
-  CmControl& c = CMCONTROL;
-  for (int64_t words = (kCmIndexLimit - kCmHeapBase) / kCmGranule * kCmGranule;
-       words >= kCmLeastReservation; words /= 2) {
-    void* const at = mmap(nullptr, bytes(words + kCmGranule), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (at != MAP_FAILED) {
-      auto* h = static_cast<int32_t*>(at);
-      h += (kCmGranule - (reinterpret_cast<uintptr_t>(h) / 4) % kCmGranule) % kCmGranule;
-      madvise(h, bytes(words), MADV_HUGEPAGE);
-      c.heap = h;
-      c.reserved = words;
-      c.committed = 0;
-      return;
-    }
-  }
-}
-
 }  // namespace
 
-bool cmcommit(int64_t words) {
+WorkArray cmworkarray() {
   CmControl& c = CMCONTROL;
-  if (c.heap == nullptr) reserve();
-  if (words > c.reserved) return false;
-  if (words <= c.committed) return true;
-  const int64_t upto = std::min(c.reserved, (words + kCmGranule - 1) / kCmGranule * kCmGranule);
-  if (mprotect(c.heap + c.committed, bytes(upto - c.committed), PROT_READ | PROT_WRITE) != 0) return false;
-  c.committed = upto;
+  // The whole index space, or as much of it as the system allows.
+  for (int64_t words = roundup(kCmIndexLimit, kCmGranule); words >= kWorkLastWord;
+       words = roundup(words / 2, kCmGranule)) {
+    const std::size_t span = bytes(words + kCmGranule);
+    void* const at = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at == MAP_FAILED) continue;
+    // Start at a multiple of the granule, where large pages can begin.
+    const auto skip = (kCmGranule - static_cast<int64_t>(reinterpret_cast<uintptr_t>(at) / sizeof(int32_t)) % kCmGranule) %
+                      kCmGranule;
+    int32_t* const first = static_cast<int32_t*>(at) + skip;
+    madvise(first, bytes(words), MADV_HUGEPAGE);
+    const int64_t usable = std::min(words, roundup(kWorkLastWord, kCmGranule));
+    if (mprotect(first, bytes(usable), PROT_READ | PROT_WRITE) == 0) {
+      c.reserved = words;
+      c.committed = usable;
+      return {0, first, kWorkLastWord};
+    }
+    munmap(at, span);
+  }
+  // Without address space for a reservation: the array alone, no heap regions.
+  alignas(8) static int32_t alone[kWorkLastWord];
+  c.reserved = kWorkLastWord;
+  c.committed = kWorkLastWord;
+  return {0, alone, kWorkLastWord};
+}
+
+bool cmcommit(int64_t upto) {
+  CmControl& c = CMCONTROL;
+  if (upto > c.reserved) return false;
+  if (upto <= c.committed) return true;
+  const int64_t to = std::min(c.reserved, roundup(upto, kCmGranule));
+  if (mprotect(WORKARRAY.words + c.committed, bytes(to - c.committed), PROT_READ | PROT_WRITE) != 0) return false;
+  c.committed = to;
   return true;
 }
 
 void cmdecommit() {
   CmControl& c = CMCONTROL;
-  if (c.committed == 0) return;
-  // The pages go back to the system; the reservation keeps its address.
-  if (madvise(c.heap, bytes(c.committed), MADV_DONTNEED) == 0 &&
-      mprotect(c.heap, bytes(c.committed), PROT_NONE) == 0) {
-    c.committed = 0;
+  const int64_t from = std::min(c.committed, roundup(kWorkLastWord, kCmPage));
+  std::fill(WORKARRAY.words + kWorkLastWord, WORKARRAY.words + from, 0);
+  if (from < c.committed && madvise(WORKARRAY.words + from, bytes(c.committed - from), MADV_DONTNEED) == 0 &&
+      mprotect(WORKARRAY.words + from, bytes(c.committed - from), PROT_NONE) == 0) {
+    c.committed = from;
   }
 }
 

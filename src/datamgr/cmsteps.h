@@ -31,12 +31,8 @@ inline constexpr int64_t kCmMinArea = 10;
 // the result is word p + j. Ends the run as iw does when they do not.
 inline int32_t* cmnode(int64_t p) {
   const uint64_t j = static_cast<uint64_t>(p - 1);
-  if (j < static_cast<uint64_t>(kWorkLastWord - 7)) [[likely]] {
-    return &WORKARRAY.words[j];
-  }
-  const int64_t jh = p - 1 - kCmHeapBase;
-  if (jh >= 0 && jh + 7 < CMCONTROL.heapwords) [[likely]] {
-    return &CMCONTROL.heap[jh];
+  if (j < static_cast<uint64_t>(WORKARRAY.limit - 7)) [[likely]] {
+    return WORKARRAY.words + j;
   }
   iw(p);
   CMWORD(p + 7);
@@ -80,10 +76,10 @@ int cmregionof(int64_t p);
 void cmregion(int64_t s, int64_t z);
 // Gives back every heap region; one region remains.
 void cmdropregions();
-// Makes the first words words of the heap reservation usable, taking the
-// reservation first when there is none; false when the system refuses.
-bool cmcommit(int64_t words);
-// Gives the usable pages of the reservation back to the system.
+// Makes words 1 to upto of the reservation usable; false when the system refuses.
+bool cmcommit(int64_t upto);
+// Gives the pages beyond the array and the anchor back to the system; the
+// words of heap regions read 0 again when they are taken anew.
 void cmdecommit();
 
 }  // namespace datamgr

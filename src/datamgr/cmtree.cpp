@@ -87,10 +87,10 @@ void CMBALN(int64_t n, int side, int change) {
     nw[kCmBalance] = shifted;
     if (shifted == 2 || shifted == -2) {
       change = CMROTA(n) + (change > 0 ? 1 : 0);
-    } else if (change > 0) {
-      change = shifted == 0 ? 0 : 1;
     } else {
-      change = shifted == 0 ? -1 : 0;
+      // Growth passes up when the node leaned before it (balance now not 0),
+      // shrinking when it no longer leans (balance now 0).
+      change = (shifted != 0 ? 1 : 0) - (change < 0 ? 1 : 0);
     }
     n = up;
     side = upside;

@@ -34,16 +34,21 @@ inline constexpr int64_t kCmHeapBase = kWorkLastWord + 1;
 
 struct WorkArray {
   int32_t size;  // words of region 1 in use, set by CMINIT
-  // Word k at element k - 1, so that double j (words 2j - 1 and 2j) is 8-byte aligned.
-  alignas(8) int32_t words[kWorkLastWord + 1];
+  // Word k at element k - 1 for k from 1 to limit: the array itself, the
+  // anchor and the heap regions, all in one reservation of address space
+  // that never moves (cmspace.cpp). It is 8-byte aligned, so that double j
+  // (words 2j - 1 and 2j) is too.
+  int32_t* words;
+  int64_t limit;
 };
-inline WorkArray WORKARRAY{};
+// The reservation, with the array and the anchor usable: the start of the program makes it.
+WorkArray cmworkarray();
+inline WorkArray WORKARRAY = cmworkarray();
 
 // Region k (1-based) is entry k - 1 of the tables. Region 1 is the array
 // (base 0). Heap regions follow in ascending index order without gaps, the
-// first with base kCmHeapBase. All of them lie in one reservation of address
-// space, heap, whose element j is word kCmHeapBase + 1 + j; its pages become
-// usable as regions are taken and never move.
+// first with base kCmHeapBase, so that the region of a word is found by
+// its index alone.
 struct CmControl {
   int32_t extension;             // words of a new heap region
   int32_t margin;                // words added to a request when a heap region must hold it
@@ -53,9 +58,8 @@ struct CmControl {
   int32_t last[kCmMaxRegions];   // s + Z - 2, the highest word an area may use
   int32_t base[kCmMaxRegions];   // s: the region spans words s + 1 to s + Z
   int64_t heapwords;             // words of the heap regions, from word kCmHeapBase + 1 on
-  // The reservation (null until the first heap region), the words it spans
-  // and the words of it that are usable; kept from one start to the next.
-  int32_t* heap;
+  // Words of the reservation, and words of it usable (from word 1 on); kept
+  // from one start to the next.
   int64_t reserved;
   int64_t committed;
 };
@@ -68,12 +72,8 @@ inline CmControl CMCONTROL{};
 // Word k.
 inline int32_t& iw(int64_t k) {
   const uint64_t j = static_cast<uint64_t>(k - 1);
-  if (j < static_cast<uint64_t>(kWorkLastWord)) [[likely]] {
+  if (j < static_cast<uint64_t>(WORKARRAY.limit)) [[likely]] {
     return WORKARRAY.words[j];
-  }
-  const uint64_t jh = j - static_cast<uint64_t>(kCmHeapBase);
-  if (jh < static_cast<uint64_t>(CMCONTROL.heapwords)) [[likely]] {
-    return CMCONTROL.heap[jh];
   }
   CMWORD(k);
 }
