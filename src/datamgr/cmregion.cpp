@@ -24,7 +24,7 @@ int cmregionof(int64_t p) {
   int k = 0;
   for (int step = std::bit_floor(static_cast<unsigned>(c.count)); step != 0; step /= 2) {
     const int next = std::min(k + step, c.count - 1);
-    k += (k + step < c.count) & (c.first[next] <= p) ? step : 0;
+    k += ((k + step < c.count) & (c.first[next] <= p)) ? step : 0;
   }
   return c.first[k] <= p && p + 2 <= c.last[k] ? k : -1;
 }

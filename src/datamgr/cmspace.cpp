@@ -29,24 +29,25 @@ std::size_t bytes(int64_t words) { return static_cast<std::size_t>(words) * size
 
 WorkArray cmworkarray() {
   CmControl& c = CMCONTROL;
+  constexpr int64_t kArrayWords = roundup(kWorkLastWord, kCmGranule);
   // The whole index space, or as much of it as the system allows.
-  for (int64_t words = roundup(kCmIndexLimit, kCmGranule); words >= kWorkLastWord;
-       words = roundup(words / 2, kCmGranule)) {
+  for (int64_t want = kCmIndexLimit;; want /= 2) {
+    const int64_t words = std::max(roundup(want, kCmGranule), kArrayWords);
     const std::size_t span = bytes(words + kCmGranule);
     void* const at = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (at == MAP_FAILED) continue;
-    // Start at a multiple of the granule, where large pages can begin.
-    const auto skip = (kCmGranule - static_cast<int64_t>(reinterpret_cast<uintptr_t>(at) / sizeof(int32_t)) % kCmGranule) %
-                      kCmGranule;
-    int32_t* const first = static_cast<int32_t*>(at) + skip;
-    madvise(first, bytes(words), MADV_HUGEPAGE);
-    const int64_t usable = std::min(words, roundup(kWorkLastWord, kCmGranule));
-    if (mprotect(first, bytes(usable), PROT_READ | PROT_WRITE) == 0) {
-      c.reserved = words;
-      c.committed = usable;
-      return {0, first, kWorkLastWord};
+    if (at != MAP_FAILED) {
+      // Start at a multiple of the granule, where large pages can begin.
+      const auto offset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(at) / sizeof(int32_t)) % kCmGranule;
+      int32_t* const first = static_cast<int32_t*>(at) + (kCmGranule - offset) % kCmGranule;
+      madvise(first, bytes(words), MADV_HUGEPAGE);
+      if (mprotect(first, bytes(kArrayWords), PROT_READ | PROT_WRITE) == 0) {
+        c.reserved = words;
+        c.committed = kArrayWords;
+        return {0, first, kWorkLastWord};
+      }
+      munmap(at, span);
     }
-    munmap(at, span);
+    if (words == kArrayWords) break;
   }
   // Without address space for a reservation: the array alone, no heap regions.
   alignas(8) static int32_t alone[kWorkLastWord];
