@@ -28,6 +28,13 @@
 #ifndef MEVLON511_H
 #define MEVLON511_H
 
+/* Marks the routines the shared library exports; it exports nothing else. */
+#if defined(__GNUC__)
+#define MEVLON511_API __attribute__((visibility("default")))
+#else
+#define MEVLON511_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -36,7 +43,7 @@ extern "C" {
 #define MEVLON_MAX_TEXT 65536
 
 /* Version of this library, "5.11". */
-const char* mevlon511_version(void);
+MEVLON511_API const char* mevlon511_version(void);
 
 /* Opens a database. dbpath: the database path without extension (its files
  * are dbpath + ".nv1", ".nv2", ".nv3"; leading and trailing blanks are
@@ -51,21 +58,21 @@ const char* mevlon511_version(void);
  * Does not return (exit status 15) when a zipped database (".nvz") lies
  * beside missing files, when the simulation's output calculations are not
  * complete, or when the database cannot be read. */
-void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len, int* iout,
-            int* ierr);
+MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
+                          int* iout, int* ierr);
 
 /* Counts and builds the id tables that the data requests use; call it after
  * PAOPEN and before the first request. *ncomp components, *nstrm streams,
  * *nunit unit operations. *istat: 0 solved, 1 not solved; when a count exceeds
  * its limit (300 components, 984 streams, 500 units) the process ends with
  * exit status 1. A null argument leaves everything unchanged. */
-void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
+MEVLON511_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
 
 /* The raw counts: *isolved nonzero when the simulation was solved, the
  * streams and unit operations of the simulation and the components. Note the
  * order, unlike PAMISC's. No limits. A null argument leaves everything
  * unchanged. */
-void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
+MEVLON511_API void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
 
 /* Text data of an attribute of a class: classname ("COMPS", ...), attrname,
  * entityid (a stream or unit id; ignored by "COMPS"). cvals receives *ndata
@@ -73,13 +80,13 @@ void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
  * caller provides room for all of them (for "COMPS", one per component).
  * *lenitem: the item's own length. *ierr: 0, or 1 for a failure (unknown
  * class or attribute or id, an attribute of another type, a bad argument). */
-void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
-            const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem, int* ndata,
-            int* ierr);
+MEVLON511_API void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
+                          const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem,
+                          int* ndata, int* ierr);
 
 /* Integer data: ivals receives *ndata values (room for all of them). */
-void PADATI(const char* classname, int classname_len, const char* attrname, int attrname_len,
-            const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr);
+MEVLON511_API void PADATI(const char* classname, int classname_len, const char* attrname, int attrname_len,
+                          const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr);
 
 /* Real data in single precision: rvals receives *ndata values, at most
  * 20,000 (room for all of them). *iuom: the unit set 1 to 7 of the values;
@@ -87,24 +94,24 @@ void PADATI(const char* classname, int classname_len, const char* attrname, int 
  * dimension code of the values (0 none), which PAUOM1 turns into their unit
  * label. More than 20,000 values: a warning on standard output, the first
  * 20,000 delivered, *ndata the number found. */
-void PADATR(const char* classname, int classname_len, const char* attrname, int attrname_len,
-            const char* entityid, int entityid_len, float* rvals, int* ndata, int* iuom, int* idim,
-            int* ierr);
+MEVLON511_API void PADATR(const char* classname, int classname_len, const char* attrname, int attrname_len,
+                          const char* entityid, int entityid_len, float* rvals, int* ndata, int* iuom,
+                          int* idim, int* ierr);
 
 /* The unit label of a dimension code as PADATR returns it (option x 1000 +
  * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
  * label receives the 30-character blank-padded label, cut to label_len.
  * *error: 0, or 1 for code 0, a null argument, a negative length or a
  * length below 30 (what fits is still written). */
-void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
+MEVLON511_API void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 /* Writes the database back and closes it with the report, message and support
  * files. Does nothing when no database is open. */
-void PACLOS(void);
+MEVLON511_API void PACLOS(void);
 
 /* Hooks of the library's message path; both do nothing. */
-void OTHIST(const int* flag, const char* text, int text_len);
-void ERSETU(void);
+MEVLON511_API void OTHIST(const int* flag, const char* text, int text_len);
+MEVLON511_API void ERSETU(void);
 
 #ifdef __cplusplus
 }

@@ -1,10 +1,9 @@
 // Freeing areas: the four free routines, the release with merging of free
 // neighbours (CMRELS) and the check of an area in use (CMCHEK).
-#include <string_view>
-
 #include "datamgr/cmsteps.h"
 #include "datamgr/coremem.h"
 #include "datamgr/errreport.h"
+#include "datamgr/fixedtext.h"
 #include "datamgr/textutil.h"
 #include "datamgr/usercall.h"
 #include "datamgr/workarray.h"
@@ -14,7 +13,7 @@ namespace datamgr {
 namespace {
 
 // Frees the area of handle h for public routine name; double handles count word pairs.
-void freearea(std::string_view name, bool dbl, int32_t& h) {
+void freearea(const FText<6>& name, bool dbl, int32_t& h) {
   USERCALLNAME.CM = name;
   CMRELS((dbl ? DBLTOWORDS(h) : h) - 2);
   h = kCmFreedHandle;
@@ -22,10 +21,10 @@ void freearea(std::string_view name, bool dbl, int32_t& h) {
 
 }  // namespace
 
-void CMFREI(int32_t& h) { freearea("CMFREI", false, h); }
-void CMFRES(int32_t& h) { freearea("CMFRES", false, h); }
-void CMFRER(int32_t& h) { freearea("CMFRER", true, h); }
-void CMFRED(int32_t& h) { freearea("CMFRED", true, h); }
+void CMFREI(int32_t& h) { freearea(FText<6>{"CMFREI"}, false, h); }
+void CMFRES(int32_t& h) { freearea(FText<6>{"CMFRES"}, false, h); }
+void CMFRER(int32_t& h) { freearea(FText<6>{"CMFRER"}, true, h); }
+void CMFRED(int32_t& h) { freearea(FText<6>{"CMFRED"}, true, h); }
 
 void CMRELS(int64_t p) {
   int64_t l = CMCHEK(p);
@@ -50,18 +49,15 @@ int64_t CMCHEK(int64_t p) {
   constexpr int32_t kNotRead = -2111111111;
   int32_t h1 = kNotRead, h2 = kNotRead, t1 = kNotRead, t2 = kNotRead;
   // Locate the region before reading any word: a bad handle may point anywhere.
-  for (int k = 0; k < CMCONTROL.count; ++k) {
-    if (CMCONTROL.first[k] <= p && p + 2 <= CMCONTROL.last[k]) {
-      h1 = iw(p + 1);
-      h2 = iw(p + kCmLength);
-      // Areas have even bases and even lengths of at least 10 words.
-      if (p % 2 == 0 && h1 == 0 && h2 >= kCmMinArea && h2 % 2 == 0 &&
-          p + h2 <= CMCONTROL.last[k]) {
-        t1 = iw(p + h2 - 1);
-        t2 = iw(p + h2);
-        if (t1 == h2 && t2 == 0) return h2;
-      }
-      break;
+  const int k = cmregionof(p);
+  if (k >= 0) {
+    h1 = iw(p + 1);
+    h2 = iw(p + kCmLength);
+    // Areas have even bases and even lengths of at least 10 words.
+    if (p % 2 == 0 && h1 == 0 && h2 >= kCmMinArea && h2 % 2 == 0 && p + h2 <= CMCONTROL.last[k]) {
+      t1 = iw(p + h2 - 1);
+      t2 = iw(p + h2);
+      if (t1 == h2 && t2 == 0) return h2;
     }
   }
   ERRVALUE("POINTER", cmentry(p));

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <string_view>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/coremem.h"
 #include "datamgr/errreport.h"
+#include "datamgr/fixedtext.h"
 #include "datamgr/textutil.h"
 #include "datamgr/usercall.h"
 #include "datamgr/workarray.h"
@@ -19,7 +19,7 @@ namespace {
 enum class Elem { integer, single, dbl };
 
 // Gets an area of n elements of one type for public routine name.
-int32_t getarea(std::string_view name, Elem type, int32_t n, int32_t option) {
+int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
   USERCALLNAME.CM = name;
   if (n <= 0) return 0;
   const int64_t words = (type == Elem::dbl ? DBLTOWORDS(n) : n) + 4;
@@ -51,10 +51,10 @@ int32_t getarea(std::string_view name, Elem type, int32_t n, int32_t option) {
 
 }  // namespace
 
-int32_t ICMGTI(int32_t n, int32_t option) { return getarea("ICMGTI", Elem::integer, n, option); }
-int32_t ICMGTS(int32_t n, int32_t option) { return getarea("ICMGTS", Elem::single, n, option); }
-int32_t ICMGTR(int32_t n, int32_t option) { return getarea("ICMGTR", Elem::dbl, n, option); }
-int32_t ICMGTD(int32_t n, int32_t option) { return getarea("ICMGTD", Elem::dbl, n, option); }
+int32_t ICMGTI(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTI"}, Elem::integer, n, option); }
+int32_t ICMGTS(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTS"}, Elem::single, n, option); }
+int32_t ICMGTR(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTR"}, Elem::dbl, n, option); }
+int32_t ICMGTD(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTD"}, Elem::dbl, n, option); }
 
 int64_t CMGET(int64_t words, bool quiet) {
   const int64_t r = std::max(kCmMinArea, 2 * ((words + 1) / 2));
@@ -72,22 +72,23 @@ int64_t CMGET(int64_t words, bool quiet) {
 }
 
 int64_t CMSRCH(int64_t r) {
-  int64_t x = iw(kCmAnchor + kCmRight);
+  int64_t x = cmnode(kCmAnchor)[kCmRight];
   if (x == 0) return 0;
   for (;;) {
-    const int64_t lx = iw(x + kCmLength);
+    const int32_t* const xw = cmnode(x);
+    const int64_t lx = xw[kCmLength];
     if (lx == r) break;
     if (lx > r) {
       // One level down only: a good fit, not the best one.
-      const int64_t left = iw(x + kCmLeft);
-      if (left != 0 && iw(left + kCmLength) >= r) x = left;
+      const int64_t left = xw[kCmLeft];
+      if (left != 0 && cmnode(left)[kCmLength] >= r) x = left;
       break;
     }
-    x = iw(x + kCmRight);
+    x = xw[kCmRight];
     if (x == 0) return 0;
   }
   CMUNLK(x);
-  int64_t l = iw(x + kCmLength);
+  int64_t l = cmnode(x)[kCmLength];
   if (l > r + 10) {
     cmbounds(x + r, l - r, x + r);
     CMINSF(x + r, l - r);

@@ -44,7 +44,6 @@ void CMINIT(int32_t size, int32_t extension, int32_t margin) {
   c.margin = static_cast<int32_t>(std::clamp<int64_t>(evensetting(margin, kCmMargin), 4, kCmIndexLimit));
   c.count = 1;
   c.size[0] = 0;
-  c.block[0] = nullptr;
   c.first[0] = 2;
   c.last[0] = static_cast<int32_t>(z - 2);
   c.base[0] = 0;

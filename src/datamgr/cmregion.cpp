@@ -1,10 +1,9 @@
 // Regions of core memory: the array itself and the heap regions taken when
-// it is full. A heap region is one calloc block that never moves; it is
-// given the index range just above the previous region (the first one just
-// above the anchor), so that its words are reached by plain integer indices.
+// it is full. Heap regions lie one after the other in the index space above
+// the anchor (cmspace.cpp), so that their words are reached by plain integer
+// indices and a region is found by its index alone.
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
+#include <bit>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/errreport.h"
@@ -13,21 +12,21 @@
 
 namespace datamgr {
 
-int32_t& CMWORD(int64_t k) {
-  const CmControl& c = CMCONTROL;
-  if (k >= 1 && k <= kCmIndexLimit) {
-    // Start at the first region reaching into k's chunk; regions lie in
-    // ascending order, so the one holding k is that one or a later one.
-    for (int r = c.regionat[(k - 1) >> kCmChunkShift]; r != 0 && r < c.count; ++r) {
-      if (k <= static_cast<int64_t>(c.base[r]) + c.size[r]) {
-        if (k > c.base[r]) return c.block[r][k - c.base[r] - 1];
-        break;
-      }
-    }
-  }
-  // A word outside every region: the caller holds a handle that was never one.
+void CMWORD(int64_t k) {
   ERRVALUE("POINTER", cmentry(k));
   ERRREPORT("CM", "CMWORD", USERCALLNAME.CM, "BAD STARTING ADDRESS POINTER");
+}
+
+int cmregionof(int64_t p) {
+  const CmControl& c = CMCONTROL;
+  // Regions lie in ascending index order: the one holding p is the last
+  // whose lowest area base is not above p (a binary search without branches).
+  int k = 0;
+  for (int step = std::bit_floor(static_cast<unsigned>(c.count)); step != 0; step /= 2) {
+    const int next = std::min(k + step, c.count - 1);
+    k += ((k + step < c.count) & (c.first[next] <= p)) ? step : 0;
+  }
+  return c.first[k] <= p && p + 2 <= c.last[k] ? k : -1;
 }
 
 void cmregion(int64_t s, int64_t z) {
@@ -41,33 +40,27 @@ void cmregion(int64_t s, int64_t z) {
 
 bool CMXTND(int64_t z) {
   CmControl& c = CMCONTROL;
+  const int64_t s = kCmHeapBase + c.heapwords;
+  if (s + z > kCmIndexLimit || !cmcommit(s + z)) return false;
   const int k = c.count;
-  const int64_t s = k == 1 ? kWorkLastWord + 1 : static_cast<int64_t>(c.base[k - 1]) + c.size[k - 1];
-  if (s + z > kCmIndexLimit) return false;
-  auto* const block = static_cast<int32_t*>(std::calloc(static_cast<std::size_t>(z), sizeof(int32_t)));
-  if (block == nullptr) return false;
   c.size[k] = static_cast<int32_t>(z);
-  c.block[k] = block;
   c.first[k] = static_cast<int32_t>(s + 2);
   c.last[k] = static_cast<int32_t>(s + z - 2);
   c.base[k] = static_cast<int32_t>(s);
-  for (int64_t chunk = s >> kCmChunkShift; chunk <= (s + z - 1) >> kCmChunkShift; ++chunk) {
-    if (c.regionat[chunk] == 0) c.regionat[chunk] = static_cast<uint8_t>(k);
-  }
   c.count = k + 1;
+  c.heapwords += z;
+  WORKARRAY.limit = s + z;
   cmregion(s, z);
   return true;
 }
 
 void cmdropregions() {
   CmControl& c = CMCONTROL;
-  for (int k = 1; k < c.count; ++k) {
-    std::free(c.block[k]);
-    c.block[k] = nullptr;
-    c.size[k] = 0;
-  }
-  std::fill(std::begin(c.regionat), std::end(c.regionat), uint8_t{0});
+  std::fill(c.size + 1, c.size + kCmMaxRegions, 0);
   c.count = std::min(c.count, 1);
+  c.heapwords = 0;
+  WORKARRAY.limit = kWorkLastWord;
+  cmdecommit();
 }
 
 }  // namespace datamgr

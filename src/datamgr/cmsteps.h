@@ -26,6 +26,18 @@ inline constexpr int kCmRight = 6;    // right child, 0 = none
 inline constexpr int kCmSide = 7;     // kCmLeft or kCmRight: the parent's link that holds the node
 inline constexpr int64_t kCmMinArea = 10;
 
+// The words p to p + 7 of the area with base p (the word before it, its head
+// boundary words and its node words), which lie in one region: element j of
+// the result is word p + j. Ends the run as iw does when they do not.
+inline int32_t* cmnode(int64_t p) {
+  const uint64_t j = static_cast<uint64_t>(p - 1);
+  if (j < static_cast<uint64_t>(WORKARRAY.limit - 7)) [[likely]] {
+    return WORKARRAY.words + j;
+  }
+  iw(p);
+  CMWORD(p + 7);
+}
+
 // Writes the boundary words of area (p, l): mark 0 for an area in use, p for a free one.
 inline void cmbounds(int64_t p, int64_t l, int64_t mark) {
   iw(p + 1) = static_cast<int32_t>(mark);
@@ -58,9 +70,16 @@ void CMRELS(int64_t p);
 int64_t CMCHEK(int64_t p);
 // Takes a heap region of z words and offers it as one free area; false when refused.
 bool CMXTND(int64_t z);
+// Entry of the region holding the area base p (0 for region 1), -1 for none.
+int cmregionof(int64_t p);
 // Lays out region (s, z): guard words and one free area in the tree.
 void cmregion(int64_t s, int64_t z);
-// Gives back the heap blocks of every heap region; one region remains.
+// Gives back every heap region; one region remains.
 void cmdropregions();
+// Makes words 1 to upto of the reservation usable; false when the system refuses.
+bool cmcommit(int64_t upto);
+// Gives the pages beyond the array and the anchor back to the system; the
+// words of heap regions read 0 again when they are taken anew.
+void cmdecommit();
 
 }  // namespace datamgr

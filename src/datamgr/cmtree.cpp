@@ -8,71 +8,89 @@ namespace datamgr {
 
 namespace {
 
-// Hangs child (0 = none) on link side of node parent.
-void hang(int64_t parent, int side, int64_t child) {
-  iw(parent + side) = static_cast<int32_t>(child);
-  if (child != 0) {
-    iw(child + kCmParent) = static_cast<int32_t>(parent);
-    iw(child + kCmSide) = side;
+// A node: its area base and its words (cmnode).
+struct Node {
+  int64_t at;
+  int32_t* w;
+};
+
+Node node(int64_t p) { return {p, cmnode(p)}; }
+
+// Hangs child c on link side of node n.
+void hang(Node n, int side, Node c) {
+  n.w[side] = static_cast<int32_t>(c.at);
+  c.w[kCmParent] = static_cast<int32_t>(n.at);
+  c.w[kCmSide] = side;
+}
+
+// Hangs the node with base c, or none when c is 0, on link side of node n.
+void hang(Node n, int side, int64_t c) {
+  if (c != 0) {
+    hang(n, side, node(c));
+  } else {
+    n.w[side] = 0;
   }
 }
 
 }  // namespace
 
 void CMINSF(int64_t p, int64_t l) {
-  int64_t n = kCmAnchor;
+  Node n = node(kCmAnchor);
   int side;
   for (;;) {
-    side = l < iw(n + kCmLength) ? kCmLeft : kCmRight;
-    const int64_t child = iw(n + side);
+    side = l < n.w[kCmLength] ? kCmLeft : kCmRight;
+    const int64_t child = n.w[side];
     if (child == 0) break;
-    n = child;
+    n = node(child);
   }
-  iw(p + kCmBalance) = 0;
-  iw(p + kCmLeft) = 0;
-  iw(p + kCmRight) = 0;
-  hang(n, side, p);
-  CMBALN(n, side, +1);
+  const Node pn = node(p);
+  pn.w[kCmBalance] = 0;
+  pn.w[kCmLeft] = 0;
+  pn.w[kCmRight] = 0;
+  hang(n, side, pn);
+  CMBALN(n.at, side, +1);
 }
 
 void CMUNLK(int64_t p) {
-  const int64_t left = iw(p + kCmLeft);
-  const int64_t right = iw(p + kCmRight);
+  // The words of p are read where they are used: the rebalance below may rotate at p.
+  const Node pn = node(p);
+  const int64_t left = pn.w[kCmLeft];
+  const int64_t right = pn.w[kCmRight];
   if (left == 0 || right == 0) {
-    const int64_t parent = iw(p + kCmParent);
-    const int side = iw(p + kCmSide);
-    hang(parent, side, left != 0 ? left : right);
+    const int64_t parent = pn.w[kCmParent];
+    const int side = pn.w[kCmSide];
+    hang(node(parent), side, left != 0 ? left : right);
     CMBALN(parent, side, -1);
     return;
   }
   // Two children: the in-order predecessor q leaves its place to its left
   // child, then takes p's place.
-  int64_t q = left;
-  while (iw(q + kCmRight) != 0) q = iw(q + kCmRight);
-  const int64_t qparent = iw(q + kCmParent);
-  const int qside = iw(q + kCmSide);
-  hang(qparent, qside, iw(q + kCmLeft));
+  Node q = node(left);
+  while (q.w[kCmRight] != 0) q = node(q.w[kCmRight]);
+  const int64_t qparent = q.w[kCmParent];
+  const int qside = q.w[kCmSide];
+  hang(node(qparent), qside, q.w[kCmLeft]);
   CMBALN(qparent, qside, -1);
-  iw(q + kCmBalance) = iw(p + kCmBalance);
-  hang(iw(p + kCmParent), iw(p + kCmSide), q);
-  hang(q, kCmLeft, iw(p + kCmLeft));
-  hang(q, kCmRight, iw(p + kCmRight));
+  q.w[kCmBalance] = pn.w[kCmBalance];
+  hang(node(pn.w[kCmParent]), pn.w[kCmSide], q);
+  hang(q, kCmLeft, pn.w[kCmLeft]);
+  hang(q, kCmRight, pn.w[kCmRight]);
 }
 
 void CMBALN(int64_t n, int side, int change) {
   while (n != kCmAnchor && change != 0) {
-    const int64_t up = iw(n + kCmParent);
-    const int upside = iw(n + kCmSide);
-    const int balance = iw(n + kCmBalance);
+    int32_t* const nw = cmnode(n);
+    const int64_t up = nw[kCmParent];
+    const int upside = nw[kCmSide];
     // Growth on the right and shrinking on the left raise the balance.
-    const int shifted = balance + (side == kCmRight ? change : -change);
-    iw(n + kCmBalance) = shifted;
+    const int shifted = nw[kCmBalance] + (side == kCmRight ? change : -change);
+    nw[kCmBalance] = shifted;
     if (shifted == 2 || shifted == -2) {
       change = CMROTA(n) + (change > 0 ? 1 : 0);
-    } else if (change > 0) {
-      change = shifted == 0 ? 0 : 1;
     } else {
-      change = shifted == 0 ? -1 : 0;
+      // Growth passes up when the node leaned before it (balance now not 0),
+      // shrinking when it no longer leans (balance now 0).
+      change = (shifted != 0 ? 1 : 0) - (change < 0 ? 1 : 0);
     }
     n = up;
     side = upside;
@@ -80,39 +98,40 @@ void CMBALN(int64_t n, int side, int change) {
 }
 
 int CMROTA(int64_t n) {
-  const int sign = iw(n + kCmBalance) < 0 ? -1 : 1;
+  const Node nn = node(n);
+  const int sign = nn.w[kCmBalance] < 0 ? -1 : 1;
   const int heavy = sign < 0 ? kCmLeft : kCmRight;
   const int light = kCmLeft + kCmRight - heavy;
-  const int64_t parent = iw(n + kCmParent);
-  const int side = iw(n + kCmSide);
-  const int64_t c = iw(n + heavy);
-  const int cbalance = iw(c + kCmBalance);
+  const Node parent = node(nn.w[kCmParent]);
+  const int side = nn.w[kCmSide];
+  const Node c = node(nn.w[heavy]);
+  const int cbalance = c.w[kCmBalance];
   if (cbalance != -sign) {
     // Single rotation: c rises, n becomes its light child.
-    hang(n, heavy, iw(c + light));
-    hang(c, light, n);
+    hang(nn, heavy, c.w[light]);
+    hang(c, light, nn);
     hang(parent, side, c);
     if (cbalance == sign) {
-      iw(n + kCmBalance) = 0;
-      iw(c + kCmBalance) = 0;
+      nn.w[kCmBalance] = 0;
+      c.w[kCmBalance] = 0;
       return -1;
     }
     // Only after a removal: c was balanced, the subtree keeps its height.
-    iw(n + kCmBalance) = sign;
-    iw(c + kCmBalance) = -sign;
+    nn.w[kCmBalance] = sign;
+    c.w[kCmBalance] = -sign;
     return 0;
   }
   // Double rotation through g, c's child on the light side.
-  const int64_t g = iw(c + light);
-  const int gbalance = iw(g + kCmBalance);
-  hang(c, light, iw(g + heavy));
-  hang(n, heavy, iw(g + light));
+  const Node g = node(c.w[light]);
+  const int gbalance = g.w[kCmBalance];
+  hang(c, light, g.w[heavy]);
+  hang(nn, heavy, g.w[light]);
   hang(g, heavy, c);
-  hang(g, light, n);
+  hang(g, light, nn);
   hang(parent, side, g);
-  iw(g + kCmBalance) = 0;
-  iw(n + kCmBalance) = gbalance == sign ? -sign : 0;
-  iw(c + kCmBalance) = gbalance == -sign ? sign : 0;
+  g.w[kCmBalance] = 0;
+  nn.w[kCmBalance] = gbalance == sign ? -sign : 0;
+  c.w[kCmBalance] = gbalance == -sign ? sign : 0;
   return -1;
 }
 

@@ -29,43 +29,53 @@ inline constexpr int64_t kCmIndexLimit = 500000000;
 // longer request ends as when the heap refuses, before any heap region is
 // taken for it, so that a corrupt length never claims gigabytes.
 inline constexpr int64_t kCmMaxRequest = int64_t{1} << 26;
-// Word indices are grouped in chunks of 2^16 for finding a heap region fast.
-inline constexpr int kCmChunkShift = 16;
-inline constexpr int64_t kCmChunks = (kCmIndexLimit >> kCmChunkShift) + 1;
+// Base of the first heap region: the even index after the anchor.
+inline constexpr int64_t kCmHeapBase = kWorkLastWord + 1;
 
 struct WorkArray {
   int32_t size;  // words of region 1 in use, set by CMINIT
-  // Word k at element k - 1, so that double j (words 2j - 1 and 2j) is 8-byte aligned.
-  alignas(8) int32_t words[kWorkLastWord + 1];
+  // Word k at element k - 1 for k from 1 to limit: the array itself, the
+  // anchor and the heap regions, all in one reservation of address space
+  // that never moves (cmspace.cpp). It is 8-byte aligned, so that double j
+  // (words 2j - 1 and 2j) is too.
+  int32_t* words;
+  int64_t limit;
 };
-inline WorkArray WORKARRAY{};
+// The reservation, with the array and the anchor usable: the start of the program makes it.
+WorkArray cmworkarray();
+inline WorkArray WORKARRAY = cmworkarray();
 
 // Region k (1-based) is entry k - 1 of the tables. Region 1 is the array
-// (base 0, no block); heap regions follow in ascending index order.
+// (base 0). Heap regions follow in ascending index order without gaps, the
+// first with base kCmHeapBase, so that the region of a word is found by
+// its index alone.
 struct CmControl {
-  int32_t extension;               // words of a new heap region
-  int32_t margin;                  // words added to a request when a heap region must hold it
-  int32_t count;                   // regions in use
-  int32_t size[kCmMaxRegions];     // Z of each heap region, 0 for region 1
-  int32_t* block[kCmMaxRegions];   // the heap block of each heap region, null for region 1
-  int32_t first[kCmMaxRegions];    // s + 2, the lowest area base of the region
-  int32_t last[kCmMaxRegions];     // s + Z - 2, the highest word an area may use
-  int32_t base[kCmMaxRegions];     // s: the region spans words s + 1 to s + Z
-  // For each chunk of word indices, the entry of the first heap region
-  // reaching into it; 0 for none.
-  uint8_t regionat[kCmChunks];
+  int32_t extension;             // words of a new heap region
+  int32_t margin;                // words added to a request when a heap region must hold it
+  int32_t count;                 // regions in use
+  int32_t size[kCmMaxRegions];   // Z of each heap region, 0 for region 1
+  int32_t first[kCmMaxRegions];  // s + 2, the lowest area base of the region
+  int32_t last[kCmMaxRegions];   // s + Z - 2, the highest word an area may use
+  int32_t base[kCmMaxRegions];   // s: the region spans words s + 1 to s + Z
+  int64_t heapwords;             // words of the heap regions, from word kCmHeapBase + 1 on
+  // Words of the reservation, and words of it usable (from word 1 on); kept
+  // from one start to the next.
+  int64_t reserved;
+  int64_t committed;
 };
 inline CmControl CMCONTROL{};
 
-// Word k of a heap region; ends the run when k lies in no region.
-int32_t& CMWORD(int64_t k);
+// Ends the run for word k, which lies in no region: the caller holds a
+// handle that was never one.
+[[noreturn]] void CMWORD(int64_t k);
 
 // Word k.
 inline int32_t& iw(int64_t k) {
-  if (static_cast<uint64_t>(k - 1) < static_cast<uint64_t>(kWorkLastWord)) [[likely]] {
-    return WORKARRAY.words[k - 1];
+  const uint64_t j = static_cast<uint64_t>(k - 1);
+  if (j < static_cast<uint64_t>(WORKARRAY.limit)) [[likely]] {
+    return WORKARRAY.words[j];
   }
-  return CMWORD(k);
+  CMWORD(k);
 }
 
 // Single-precision value at word k.

@@ -321,10 +321,44 @@ TEST_F(CoreMemory, HeapRegionsAndTheirGuardWords) {
   EXPECT_EQ(cmtest::cm_walk().nfree, 3);
   expect_sound();
 
-  // A new start gives the heap regions back.
+  // A new start gives the heap regions back; taken anew, their words read 0
+  // (apart from the node words of the free area the new one is cut from).
+  for (int32_t k = 1; k <= 20; ++k) iw(250020 + k) = k;
   CMINIT(0, 0, 0);
   EXPECT_EQ(CMCONTROL.count, 1);
   EXPECT_EQ(ICMGTI(1, 0), 4);
+  CMINIT(100, 0, 0);
+  ICMGTI(92, 0);
+  const int32_t again = ICMGTI(40, 0);
+  EXPECT_EQ(again, 250012);
+  for (int32_t i = 6; i <= 40; ++i) EXPECT_EQ(iw(again + i), 0) << i;
+}
+
+// A word outside every region, asked for through the accessors or reached
+// through a corrupt link of the tree, ends the run with its index.
+TEST_F(CoreMemory, AWordOutsideEveryRegionEndsTheRun) {
+  CMINIT(100, 0, 0);
+  ICMGTI(92, 0);
+  ICMGTI(6, 0);  // takes the first heap region
+  const int64_t top = int64_t{CMCONTROL.base[1]} + CMCONTROL.size[1];
+  EXPECT_EQ(iw(top), 0);  // the region's last guard word
+  for (const int64_t k : {int64_t{0}, int64_t{-4}, top + 1, kCmIndexLimit}) {
+    MSGSTATE = MsgState{};
+    const Stopped s = run_to_stop([&] { iw(k) = 1; });
+    ASSERT_TRUE(s.stopped) << k;
+    EXPECT_EQ(s.code, 15) << k;
+    EXPECT_EQ(s.entries, std::vector<std::string>{"POINTER " + std::to_string(k)}) << k;
+    ASSERT_GE(s.lines.size(), 2u) << k;
+    EXPECT_EQ(s.lines[0], "*** ABORT ***  BAD STARTING ADDRESS POINTER") << k;
+    EXPECT_EQ(s.lines[1], idline("CMWORD", "ICMGTI")) << k;
+  }
+  MSGSTATE = MsgState{};
+  iw(kCmAnchor + 6) = static_cast<int32_t>(top + 2);
+  const Stopped s = run_to_stop([] { ICMGTS(3, 0); });
+  ASSERT_TRUE(s.stopped);
+  EXPECT_EQ(s.entries, std::vector<std::string>{"POINTER " + std::to_string(top + 2)});
+  ASSERT_GE(s.lines.size(), 2u);
+  EXPECT_EQ(s.lines[1], idline("CMWORD", "ICMGTS"));
 }
 
 // The region table holds 100 regions. Settings of 1 are rounded to 2; the
