@@ -4,7 +4,10 @@
 // with more than 300 components and with missing constants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,7 +80,7 @@ class UomConvTest : public ::testing::Test {
   static std::string numbered(int n) {
     json comps = json::array();
     for (int p = 1; p <= n; ++p) {
-      char id[8];
+      char id[16];
       std::snprintf(id, sizeof id, "C%03d", p);
       if (p == 2) {
         comps.push_back(id);
