@@ -26,10 +26,9 @@ struct OpenState {
 };
 inline OpenState OPENSTATE{};
 
-// The open after the existence checks. (The export always passes conversion
-// option 0, so the unit-of-measure conversion of the stored data that a
-// positive option asks for is never run and has no argument here.)
-void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout);
+// The open after the existence checks. A conversion option above 0 also
+// sets up converted output (DBUOMFACT, DBUOMCONV); the export passes 0.
+void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt);
 // Closes what the last open opened: the database, the support file, then
 // the report and message files.
 void PACLOSWORK();

@@ -77,7 +77,7 @@ void flashareas() {
 
 }  // namespace
 
-void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout) {
+void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt) {
   using simdb::fileunit;
   datamgr::DMSTARTUP();
   datamgr::SETIDENT("NOVRAK", "R", "5.11", " ");
@@ -123,6 +123,10 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   int32_t realtotal = 0, inttotal = 0;
   simdb::PARTTN(realtotal, inttotal, 2);
   simdb::DBTBLUPGRADE(1, simdb::oldproblem(simdb::kOldXpLength), simdb::oldproblem(simdb::kOldXpKey));
+  if (convopt > 0) {
+    simdb::DBUOMFACT();
+    simdb::DBUOMCONV();
+  }
   simdb::UNSOLSET();
   int32_t complete = 0;
   simdb::SOLSTAT("COMPLETE", 0, complete);
@@ -153,7 +157,7 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   }
   if (found) {
     int32_t unit = *iout;
-    PAOPENWORK(path, work, unit);
+    PAOPENWORK(path, work, unit, 0);
     *iout = unit;
     return;
   }

@@ -70,8 +70,8 @@ inline constexpr int kUomCurrentSet = 1;  // the set of a set argument 0
 inline constexpr int kUomModeSet1 = 2;    // 2 to 5: label multiplier modes of sets 1 to 4
 inline constexpr int kUomTempSet = 6;     // the run's unit sets of temperatures,
 inline constexpr int kUomPresSet = 7;     // pressures,
-inline constexpr int kUomResultSet = 8;   // results
-inline constexpr int kUomGravitySet = 9;  // and gravities (stored component data)
+inline constexpr int kUomGravitySet = 8;  // gravities (stored component data)
+inline constexpr int kUomResultSet = 9;   // and results
 
 // Word of RUNSWITCHES whose value 1 turns label multiplier mode 1 into mode 2.
 inline constexpr int kLabelStyleWord = 50;

@@ -9,6 +9,7 @@
 #include "propmethods/eoscells.h"
 #include "propmethods/methoddata.h"
 #include "simdb/complists.h"
+#include "simdb/convcomps.h"
 #include "simdb/convfactors.h"
 #include "simdb/dbopen.h"
 #include "simdb/flashtol.h"
@@ -42,6 +43,8 @@ void DBDEFAULTS() {
   streamprops::SPROPRESET();
   streamprops::SPROPREQCLEAR();
   CONVCLEAR();
+  CONVFACTORS.out = OutputFactors{};
+  CONVCOMPS = ConvComps{};
   isoflash::FLWORK(0, 0);
   FLASHTOLINIT();
   propmethods::PSEUDOROOTRESET();

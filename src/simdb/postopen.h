@@ -4,10 +4,13 @@
 // vectors inside the flash work areas (PARTTN, thworkptrs.h), the directory
 // of temperature-dependent data (DBTBLUPGRADE), the completeness of the
 // output calculations (UNSOLSET, UNSOLCHECK) and the result pages of
-// composite columns (DBUNITPASS). The open runs them in this order:
-// DBSETTINGS; the flash work areas are taken; DBMETHINIT; PARTTN with
-// option 2; DBTBLUPGRADE with option 1 and the directory's length and key;
-// UNSOLSET; SOLSTAT "COMPLETE"; DBUNITPASS.
+// composite columns (DBUNITPASS), and for converted output the output
+// conversion factors and converted component constants (DBUOMFACT,
+// DBUOMCONV). The open runs them in this order: DBSETTINGS; the flash work
+// areas are taken; DBMETHINIT; PARTTN with option 2; DBTBLUPGRADE with
+// option 1 and the directory's length and key; DBUOMFACT and DBUOMCONV when
+// the open's conversion option is above 0; UNSOLSET; SOLSTAT "COMPLETE";
+// DBUNITPASS.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +72,13 @@ int32_t UNSOLCHECK(int32_t unit, int32_t request, int32_t& type);
 
 // Restores the result pages of the composite column units.
 void DBUNITPASS();
+
+// The output conversion words of CONVFACTORS (convfactors.h) from the unit
+// tables and the run's unit sets.
+void DBUOMFACT();
+// The component constants of the first min(component count, 300) positions
+// converted into the output set: CONVCOMPS (convcomps.h).
+void DBUOMCONV();
 
 // The highest entry number of the method-set index (0 without an index).
 // Sets are looked at up to it, since deleted entries leave gaps below it.
