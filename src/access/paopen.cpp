@@ -126,6 +126,7 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   if (convopt > 0) {
     simdb::DBUOMFACT();
     simdb::DBUOMCONV();
+    RPTHEADSET();
   }
   simdb::UNSOLSET();
   int32_t complete = 0;

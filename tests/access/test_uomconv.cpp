@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "access/openstate.h"
+#include "access/rptstate.h"
 #include "access/uomconvert.h"
 #include "access/uomtables.h"
 #include "dbbuild/dbdesc.h"
@@ -283,6 +284,10 @@ TEST_F(UomConvTest, AnOpenWithoutTheOptionLeavesNothingConverted) {
   open(sample(), 1);
   ASSERT_NE(CONVFACTORS.out.gasconst, 0.0f);
   ASSERT_NE(CONVCOMPS.mw[0], 0.0f);
+  // The branch also sets up the converted-output header: the sample's live
+  // streams and its eleven units.
+  EXPECT_GT(accessif::RPTSTATE.headcounts[0], 0);
+  EXPECT_EQ(accessif::RPTSTATE.headcounts[1], 11);
   PACLOS();
   std::filesystem::remove_all(dir / "db");
   open(sample(), 0);
