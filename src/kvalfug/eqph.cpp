@@ -119,7 +119,9 @@ void EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, 
   datamgr::INIDAT(st.inislot, first);
   if (first == 1) st.T = -1.0;
   const auto coef = coefficients(d);
-  if (std::abs(T - st.T) >= 0.01 || coef != st.coef) {
+  // Temperatures 0.01 K apart are apart even where their difference rounds
+  // just below 0.01.
+  if (std::abs(T - st.T) >= 0.01 - 1e-9 || coef != st.coef) {
     std::array<double, kSwReactions> lnk{};
     SWEQK(d, T, lnk);
     keqtable(lnk, SWKEQ.K);
