@@ -62,13 +62,11 @@ void SWKVAL(const SwData& d, double T, double P, std::span<const double> x, std:
   }
   if (!((xs[0] >= 0.5 || force == 1) && xs[1] > 1e-9 && (xs[3] > 1e-9 || xs[2] > 1e-9))) return;
 
-  double ratio = sy / sx;
-  double ps = sy * P / 100.0 / 1.01325;
-  if (sy <= 0.0) {
-    // No species in the vapour: sy cancels between the ratio and PS.
-    ratio = 1.0 / sx;
-    ps = P / 100.0 / 1.01325;
-  }
+  // No species in the vapour: sy cancels between the ratio and PS; the
+  // limit is taken at a vanishing fraction instead of dividing by zero.
+  const double vap = sy > 0.0 ? sy : 1e-12;
+  const double ratio = vap / sx;
+  const double ps = vap * P / 100.0 / 1.01325;
   if (ns != nc) {
     for (std::size_t k = 0; k < nn; ++k) {
       xs[k] /= sx;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kPsi = 6.895;       // kPa per psi
 constexpr double kGas = 8.314471;    // kPa m3/(kmol K)
+constexpr double kVanishing = 1e-12;  // vapour fraction of the species taken for none
 
 // Quartics in u = 1000/TR of ln K1 .. ln K5.
 constexpr double kQuartic[5][5] = {
@@ -193,10 +194,12 @@ void SWKVAL2(const SwCorrData& d, std::array<int32_t, 6>& f, int32_t request, do
   if (!((xs[3] >= 0.4 || force == 1) && (xs[0] > 1e-9 || xs[1] > 1e-9 || xs[2] > 1e-9))) return;
 
   // Without species in the vapour their fraction cancels from the ratio
-  // and P': the limit is taken instead of dividing by zero.
+  // and P': the limit is taken at a vanishing fraction instead of dividing
+  // by zero.
   const bool novap = datamgr::FUZZYCMP2(sy, 0.0) == 0;
-  const double ratio = novap ? 1.0 / sx : sy / sx;
-  const double pp = novap ? P : sy * P;
+  const double vap = novap ? kVanishing : sy;
+  const double ratio = vap / sx;
+  const double pp = vap * P;
   for (std::size_t k = 0; k < 4; ++k) {
     xs[k] /= sx;
     if (!novap) ys[k] /= sy;

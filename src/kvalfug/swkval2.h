@@ -1,7 +1,7 @@
 // Correlation sour-water K-values: the entry (SWKVAL2) and the correlation
 // of the equilibrium constants, the pH and the partial pressures (SWCOEFTBL).
 //
-// Species slots: 1 carbon dioxide, 2 ammonia, 3 hydrogen sulphide, 4 water;
+// Species slots: 1 ammonia, 2 carbon dioxide, 3 hydrogen sulphide, 4 water;
 // slots 5 and 6 always carry the flag 0. Units: T in K, P in kPa; the
 // correlations work in psia and degR (6.895 kPa per psi, TR = 1.8 T).
 #pragma once
@@ -31,8 +31,8 @@ void SWCOEFTBL(const SwCorrData& d, const std::array<int32_t, 6>& f, int32_t req
 // positions (from 1; 0 = absent) of slots 1 to 4 from the liquid x and
 // vapour y of all components; writes the slot flags f. Nothing is written
 // unless (the water fraction is at least 0.4 or force = 1) and a solute is
-// above 1e-9. Without species in the vapour the K-values are the limit that
-// their vapour fraction cancels from (P' is the whole pressure).
+// above 1e-9. Without species in the vapour the K-values are their limit
+// as the species' vapour fraction goes to 0.
 void SWKVAL2(const SwCorrData& d, std::array<int32_t, 6>& f, int32_t request, double P, double T,
              std::span<const double> x, std::span<const double> y, std::span<double> K, std::span<double> dKdT,
              const std::array<int32_t, 4>& positions, int32_t force);

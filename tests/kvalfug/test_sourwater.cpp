@@ -303,14 +303,14 @@ TEST(SourWaterK, AbsentSpeciesHasKOne) {
 }
 
 TEST(SourWaterK, NoSpeciesInTheVapourGivesTheLimit) {
-  // With the species' vapour fraction going to 0 the K-values tend to the
-  // ideal-vapour values; at 0 they are those, not a division by zero.
+  // With the species' vapour fraction going to 0 the K-values tend to a
+  // limit; at 0 they are that limit, not a division by zero.
   const std::array<double, 4> x{0.95, 0.03, 0.01, 0.01};
   const KResult zero = kvalues(330.0, 150.0, x, {0.0, 0.0, 0.0, 0.0});
   const KResult tiny = kvalues(330.0, 150.0, x, {1e-9, 1e-10, 1e-11, 1e-11});
   for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_TRUE(std::isfinite(zero.K[k]));
-    EXPECT_NEAR(zero.K[k] / tiny.K[k], 1.0, 5e-3) << k;  // the Poynting factor at P stays
+    EXPECT_NEAR(zero.K[k] / tiny.K[k], 1.0, 1e-6) << k;
   }
 }
 

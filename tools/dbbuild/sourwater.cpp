@@ -91,7 +91,7 @@ kvalfug::SwData sourwater_data() {
 
 kvalfug::SwCorrData sourwater_corr_data() {
   kvalfug::SwCorrData d;
-  const Species sp[4] = {kCarbonDioxide, kAmmonia, kHydrogenSulphide, kWater};
+  const Species sp[4] = {kAmmonia, kCarbonDioxide, kHydrogenSulphide, kWater};
   for (std::size_t k = 0; k < 4; ++k) {
     const Species& s = sp[k];
     // Redlich-Kwong critical attraction and co-volume.
@@ -126,8 +126,8 @@ BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& pos
     ints.insert(ints.end(), si.begin(), si.end());
     reals.insert(reals.end(), sr.begin(), sr.end());
   } else if (method == 503) {
-    // Slots: carbon dioxide, ammonia, hydrogen sulphide, water; six flags.
-    for (int k : {2, 1, 3, 0}) ints.push_back(positions[static_cast<std::size_t>(k)]);
+    // Slots: ammonia, carbon dioxide, hydrogen sulphide, water; six flags.
+    for (int k : {1, 2, 3, 0}) ints.push_back(positions[static_cast<std::size_t>(k)]);
     ints.insert(ints.end(), 6, 0);
     const std::vector<double> r = kvalfug::swcorrwrite(sourwater_corr_data());
     reals.insert(reals.end(), r.begin(), r.end());

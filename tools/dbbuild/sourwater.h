@@ -17,7 +17,7 @@ namespace dbbuild {
 // dioxide, hydrogen sulphide), sources in sourwater.cpp.
 kvalfug::SwData sourwater_data();
 
-// The correlation method's data of its slots (carbon dioxide, ammonia,
+// The correlation method's data of its slots (ammonia, carbon dioxide,
 // hydrogen sulphide, water).
 kvalfug::SwCorrData sourwater_corr_data();
 
