@@ -181,7 +181,9 @@ void SWKDRIVER(const SwData& d, double T, double PS, std::span<const double> x, 
 // positions[slotorder[k-1]-1] (from 1). P in kPa, T in K; x and y the liquid
 // and vapour fractions of all nc components; force = 1 runs the ionic model
 // below a water fraction of 0.5. Writes K (and dK/dT for request >= 2) of
-// the species' components only when the model applies.
+// the species' components only when the model applies. Without species in
+// the vapour the K-values are their limit as the species' vapour fraction
+// goes to 0.
 void SWKVAL(const SwData& d, double T, double P, std::span<const double> x, std::span<const double> y, int nc,
             int32_t force, std::span<const int32_t> slotorder, std::span<const int32_t> positions,
             std::span<double> K, std::span<double> dKdT, int32_t request);
