@@ -23,6 +23,7 @@ namespace kvalfug {
 inline constexpr int kSwIons = 8;
 inline constexpr int kSwOthers = 2;
 inline constexpr int kSwReactions = 9;
+inline constexpr double kSwTmax = 647.3;  // K: the model's forms end here
 
 // Stored sour-water method data (swlayout.h places them in the block).
 struct SwData {
@@ -181,7 +182,8 @@ void SWKDRIVER(const SwData& d, double T, double PS, std::span<const double> x, 
 // positions[slotorder[k-1]-1] (from 1). P in kPa, T in K; x and y the liquid
 // and vapour fractions of all nc components; force = 1 runs the ionic model
 // below a water fraction of 0.5. Writes K (and dK/dT for request >= 2) of
-// the species' components only when the model applies. Without species in
+// the species' components only when the model applies (and T is below
+// 647.3 K, where its Henry and water-volume forms end). Without species in
 // the vapour the K-values are their limit as the species' vapour fraction
 // goes to 0.
 void SWKVAL(const SwData& d, double T, double P, std::span<const double> x, std::span<const double> y, int nc,

@@ -61,6 +61,8 @@ void SWKVAL(const SwData& d, double T, double P, std::span<const double> x, std:
     sy += ys[k];
   }
   if (!((xs[0] >= 0.5 || force == 1) && xs[1] > 1e-9 && (xs[3] > 1e-9 || xs[2] > 1e-9))) return;
+  // The Henry and water-volume forms end at 647.3 K (no liquid water).
+  if (!(T < kSwTmax)) return;
 
   // No species in the vapour: sy cancels between the ratio and PS; the
   // limit is taken at a vanishing fraction instead of dividing by zero.

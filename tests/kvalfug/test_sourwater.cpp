@@ -176,6 +176,12 @@ TEST(SourWaterSpeciation, BalancesCloseAtTheConvergedSpeciation) {
     all = std::accumulate(s.xi.begin(), s.xi.end(), all);
     all = std::accumulate(s.xo.begin(), s.xo.end(), all);
     EXPECT_NEAR(all, 1.0, 2e-6) << c.T;
+    // The same liquid on another basis gives the same speciation.
+    std::vector<double> scaled = c.A;
+    for (double& a : scaled) a *= 7.0;
+    SwSpecies s7;
+    kvalfug::EQPH(false, 0.0, data(), p, c.T, scaled, s7, false);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(s7.xm[k], s.xm[k], 1e-12 + 1e-9 * s.xm[k]) << c.T;
     if (c.A[2] == 0.0) {
       EXPECT_EQ(s.xm[2], 0.0);
       EXPECT_EQ(s.xi[5] + s.xi[6] + s.xi[7] + s.xo[0] + s.xo[1], 0.0);
@@ -286,6 +292,8 @@ TEST(SourWaterK, ApplicabilityGates) {
   }
   // The force flag runs the model below 0.5 water.
   EXPECT_GT(kvalues(320.0, 200.0, {0.45, 0.35, 0.1, 0.1}, y, 1, 1).K[0], 0.0);
+  // No liquid water above 647.3 K: the model's forms end there.
+  EXPECT_EQ(kvalues(650.0, 20000.0, {0.97, 0.02, 0.005, 0.005}, y).K[0], -1.0);
   // Ammonia with hydrogen sulphide and no carbon dioxide: the route runs.
   const KResult r = kvalues(320.0, 200.0, {0.97, 0.02, 0.0, 0.01}, y);
   for (double k : r.K) EXPECT_GT(k, 0.0);
