@@ -138,8 +138,8 @@ struct SwBalanceState {
 };
 
 // GPSWAT: the ammonia and carbon-dioxide balances for S4 and S9 at fixed S1,
-// S3 and ST (ST in S[0]'s place is passed as st). Ends the run (message
-// 1990020004) after 50 Newton steps.
+// S3 and the species total st (Newton on S4, steps held within S4/2). Ends
+// the run (message 1990020004) after 50 Newton steps.
 void GPSWAT(const std::array<double, kSwReactions>& Kp, SwBalanceState& s, double st);
 
 // SWROOT: the species at u = (S1, ln S3, ST) and the oxygen, charge and sum
@@ -147,8 +147,10 @@ void GPSWAT(const std::array<double, kSwReactions>& Kp, SwBalanceState& s, doubl
 void SWROOT(const std::array<double, kSwReactions>& Kp, const std::array<double, 3>& u, SwBalanceState& s,
             std::array<double, 3>& r);
 
-// SWBALANCE: the element and charge balances at fixed K'; mole fractions of
-// the groups out (further species: their apparent amount over ST).
+// SWBALANCE: the element and charge balances at fixed K': a secant search on
+// the pH (at most 50 steps) and a Newton solve on (S1, ln S3, ST) to residuals
+// below 1e-6 (at most 50 steps; the last iterate stands). Mole fractions of
+// the groups and ST out (further species: their apparent amount over ST).
 void SWBALANCE(const std::array<double, kSwReactions>& Kp, std::span<const double> A, SwSpecies& sp);
 
 // SWINIT: the first K' (from SWKEQ) and the first estimate of the species;
