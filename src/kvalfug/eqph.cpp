@@ -66,9 +66,15 @@ double SWINIT(bool havepH, double pH, std::span<const double> A, SwSpecies& sp) 
     oh = (a3 - g) / (g * sp.Kp[4]);
   }
   double h = sp.Kp[0] * a1 / (oh * w);
-  if (!havepH) pH = std::clamp(-std::log10(h), 5.0, 12.0);
-  h = std::pow(10.0, -pH) * (a1 / w) / kWaterMolal;
-  oh = sp.Kp[0] * a1 / (h * w);
+  const double estimate = -std::log10(h);
+  const double held = std::clamp(estimate, 5.0, 12.0);
+  if (havepH || held != estimate) {
+    if (!havepH) pH = held;
+    h = std::pow(10.0, -pH) * (a1 / w) / kWaterMolal;
+    oh = sp.Kp[0] * a1 / (h * w);
+  } else {
+    pH = estimate;
+  }
 
   // First species, as fractions of the apparent total.
   sp.xm.assign(A.size(), 0.0);
