@@ -252,20 +252,21 @@ KResult kvalues(double T, double P, const std::array<double, 4>& x, const std::a
 TEST(SourWaterK, PartialPressuresOverDiluteSolutionsAgainstHenrysLaw) {
   // Henry's-law solubilities compiled by Sander, Atmos. Chem. Phys. 15
   // (2015) 4399: NH3 Hcp = 0.59 mol/(m3 Pa), d ln H/d(1/T) = 4200 K; H2S
-  // 1.0e-3 mol/(m3 Pa), 2100 K. The solution at 1e-3 mole fraction is
+  // 1.0e-3 mol/(m3 Pa), 2100 K; CO2 3.3e-4 mol/(m3 Pa), 2400 K. The solution at 1e-3 mole fraction is
   // 0.0556 mol/kg (about mol/L); the partial pressure of the apparent
   // solute is its concentration over H. The model agrees within 10 %.
   struct Case {
     double T;
-    int solute;   // 1 NH3, 3 H2S
+    int solute;   // 1 NH3, 2 CO2, 3 H2S
     double hcp;   // mol/(m3 Pa) at 298.15 K
     double dlnh;  // K
   };
-  const Case cases[] = {{298.15, 1, 0.59, 4200.0}, {323.15, 1, 0.59, 4200.0}, {298.15, 3, 1.0e-3, 2100.0}};
+  const Case cases[] = {{298.15, 1, 0.59, 4200.0}, {323.15, 1, 0.59, 4200.0}, {298.15, 3, 1.0e-3, 2100.0},
+                        {298.15, 2, 3.3e-4, 2400.0}};
   for (const Case& c : cases) {
     std::array<double, 4> x{0.0, 1e-8, 0.0, 1e-8};
     x[static_cast<std::size_t>(c.solute)] = 1e-3;
-    x[0] = 1.0 - x[1] - x[3];
+    x[0] = 1.0 - x[1] - x[2] - x[3];
     const std::array<double, 4> y{0.95, 0.025, 0.0, 0.025};
     const KResult r = kvalues(c.T, 101.325, x, y);
     const auto k = static_cast<std::size_t>(c.solute);

@@ -44,19 +44,21 @@ double psat_wagner(double T) {
 
 TEST(SourWaterCorrelation, PartialPressuresOverDiluteSolutionsAgainstHenrysLaw) {
   // Sander, Atmos. Chem. Phys. 15 (2015) 4399: NH3 Hcp = 0.59 mol/(m3 Pa),
-  // 4200 K; H2S 1.0e-3 mol/(m3 Pa), 2100 K. The correlation agrees within
+  // 4200 K; H2S 1.0e-3 mol/(m3 Pa), 2100 K; CO2 3.3e-4 mol/(m3 Pa), 2400 K.
+  // The correlation agrees within
   // 15 % at 1e-3 mole fraction.
   struct Case {
     double T;
-    int component;  // 2 NH3, 4 H2S (from 1)
+    int component;  // 2 NH3, 3 CO2, 4 H2S (from 1)
     double hcp, dlnh;
   };
-  const Case cases[] = {{298.15, 2, 0.59, 4200.0}, {323.15, 2, 0.59, 4200.0}, {298.15, 4, 1.0e-3, 2100.0}};
+  const Case cases[] = {{298.15, 2, 0.59, 4200.0}, {323.15, 2, 0.59, 4200.0}, {298.15, 4, 1.0e-3, 2100.0},
+                        {298.15, 3, 3.3e-4, 2400.0}};
   for (const Case& c : cases) {
     std::array<double, 4> x{0.0, 1e-8, 0.0, 1e-8};
     const auto k = static_cast<std::size_t>(c.component - 1);
     x[k] = 1e-3;
-    x[0] = 1.0 - x[1] - x[3];
+    x[0] = 1.0 - x[1] - x[2] - x[3];
     const Result r = kvalues(c.T, 101.325, x, {0.95, 0.025, 0.0, 0.025});
     const double p_pa = r.K[k] * x[k] * 101325.0;
     const double conc = x[k] / x[0] * 1000.0 / 18.015 * 1000.0;
