@@ -132,6 +132,8 @@ struct ReactionDesc {
 struct MethodDataDesc {
   std::vector<int> records;  // MDDIR records (positions) that name it
   std::string eos;
+  int32_t sourwater = 0;                // sour-water method 503 or 510 (sourwater.h)
+  std::vector<int> sourpositions;       // its water, ammonia, CO2 and H2S positions
   BlockDesc block;
 };
 struct MethodSetSpec {

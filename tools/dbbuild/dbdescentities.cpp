@@ -313,6 +313,24 @@ EntityDesc entity(const json& j, const std::string& where, const char* key) {
   return d;
 }
 
+// Sour-water method data: {"method": 503 or 510, "species": [ids of water,
+// ammonia, carbon dioxide, hydrogen sulphide]}.
+void sourwater_desc(const json& j, const std::map<std::string, int>& pos, MethodDataDesc& data,
+                    const std::string& where) {
+  const json* m = member(j, "method");
+  const json* sp = member(j, "species");
+  if (m == nullptr || sp == nullptr || !sp->is_array() || sp->size() != 4) {
+    fail(where, "a method and four species are expected");
+  }
+  data.sourwater = toint(*m, where + ".method");
+  if (data.sourwater != 503 && data.sourwater != 510) fail(where + ".method", "503 or 510 is expected");
+  for (const json& id : *sp) {
+    const auto it = pos.find(totext(id, where + ".species", 16));
+    if (it == pos.end()) fail(where + ".species", "a component id is expected");
+    data.sourpositions.push_back(it->second);
+  }
+}
+
 // Calls f for each element of the array list at where (nothing when null).
 template <class F>
 void each(const json* list, const std::string& where, F f) {
@@ -350,10 +368,12 @@ void method_sets(const json& j, DbDesc& d) {
       if (const json* x = member(md, "eos")) {
         data.eos = totext(*x, mat + ".eos", 8);
         if (data.eos != "PR" && data.eos != "SRK") fail(mat + ".eos", "PR or SRK is expected");
+      } else if (const json* x = member(md, "sour_water")) {
+        sourwater_desc(*x, positions(d), data, mat + ".sour_water");
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state or a block is expected");
+        fail(mat, "an equation of state, sour-water data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });
