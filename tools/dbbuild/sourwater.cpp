@@ -79,8 +79,10 @@ kvalfug::SwData sourwater_data() {
   //  6 HCO3- + OH- = CO3 2- + H2O
   //  7 with 8: NH3 + CO2 + OH- = NH2COO- + H2O, from reaction 5 and the
   //    carbamate constant ln K = 2895.65/T - 8.5994 of NH3 + HCO3- =
-  //    NH2COO- + H2O (Edwards, Maurer, Newman, Prausnitz, AIChE J. 24
-  //    (1978) 966), less reaction 8's ln K;
+  //    NH2COO- + H2O in the form of Edwards, Maurer, Newman, Prausnitz,
+  //    AIChE J. 24 (1978) 966, less reaction 8's ln K. These two
+  //    coefficients have not been checked against the paper's table: the
+  //    carbamate share of ammonia-carbon dioxide liquids is unverified;
   //  8, 9 the neutral carbamate-type species, for which no constants are
   //    at hand: ln K = -30 and -60 keep them below 1e-13 of the liquid.
   d.rA = {13345.1, -12480.9, -8063.1, -1227.5, -11519.1, -9795.9, -17272.8, 0.0, 0.0};
