@@ -5,6 +5,7 @@
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/slotctl.h"
+#include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
 #include "simdb/recdesc.h"
 
@@ -27,7 +28,7 @@ int32_t entheld(const SlotCtl& sc, int32_t n) {
 }
 
 void entwriteback(int32_t ctl, int32_t ndata, int32_t n, int32_t area) {
-  if (DBSTATE.mode == kDbReadOnly) return;
+  if (dbreadonly(DBSTATE.mode)) return;
   datamgr::FText<kEntityMaxKey> key;
   BLOCKPTR p;
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
