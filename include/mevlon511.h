@@ -12,8 +12,10 @@
  *   - integers are 32-bit int; reals are float or double as each routine says.
  *
  * Bad arguments (a null pointer, a negative text length, a length above
- * MEVLON_MAX_TEXT) give the routine's error flag and change nothing else;
- * when the error flag itself is null the routine returns at once.
+ * MEVLON_MAX_TEXT, a text that names a file and holds a NUL or another byte
+ * below 32) give the routine's error flag and change nothing else: no file
+ * is opened or written; when the error flag itself is null the routine
+ * returns at once.
  *
  * The library keeps all of its state in global storage and is not re-entrant:
  * call it from one thread at a time. A fatal failure ends the process with
@@ -44,11 +46,15 @@ const char* mevlon511_version(void);
  * name from which the message file (extension "err") and the support file
  * (extension "sp"; its file is name + ".sp1") are found; parts it lacks are
  * directory "\NKCALC\", name "novrk". *iout: the file unit of the report file
- * (dbpath + ".pds"). *ierr: 0 opened; 1 a database file is missing (nothing
- * is opened, *iout unchanged) or a bad argument.
+ * (dbpath + ".pds", dbpath as given without its surrounding blanks).
+ * *ierr: 0 opened; 1 a database file is missing (nothing is opened, *iout
+ * unchanged) or a bad argument (a NUL or another byte below 32 in dbpath or
+ * workname included: nothing is opened).
  * Does not return (exit status 15) when a zipped database (".nvz") lies
- * beside missing files, when the simulation's output calculations are not
- * complete, or when the database cannot be read. */
+ * beside missing files, when the message file or the support file that
+ * workname leads to is missing or unreadable, when the report file cannot be
+ * created, when the simulation's output calculations are not complete, or
+ * when the database cannot be read. */
 void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len, int* iout,
             int* ierr);
 

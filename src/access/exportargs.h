@@ -2,6 +2,7 @@
 // is a pointer and a length; a bad one gives the export's error flag.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "mevlon511.h"
@@ -14,6 +15,16 @@ inline bool textarg(const char* text, int length, std::string_view& out) {
   if (length < 0 || length > MEVLON_MAX_TEXT || (text == nullptr && length > 0)) return false;
   out = length == 0 ? std::string_view{} : std::string_view(text, static_cast<std::size_t>(length));
   return true;
+}
+
+// The text of a text argument that becomes a file name. False as for
+// textarg, and for a text holding a byte below 32: the system cuts a name
+// at a NUL, so that the name checked or opened would be another file's
+// (a NUL-padded buffer holding "DIR/NAME.nv1" would name the database file
+// itself), and no system's file names hold the other control bytes.
+inline bool filenamearg(const char* text, int length, std::string_view& out) {
+  return textarg(text, length, out) &&
+         std::none_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 }  // namespace accessif

@@ -137,7 +137,7 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   using namespace accessif;
   if (ierr == nullptr) return;
   std::string_view path, work;
-  if (iout == nullptr || !textarg(dbpath, dbpath_len, path) || !textarg(workname, workname_len, work)) {
+  if (iout == nullptr || !filenamearg(dbpath, dbpath_len, path) || !filenamearg(workname, workname_len, work)) {
     *ierr = 1;
     return;
   }

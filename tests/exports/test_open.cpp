@@ -210,6 +210,61 @@ TEST_F(OpenTest, BadArgumentsGiveTheErrorFlag) {
   EXPECT_TRUE(observed().empty());
 }
 
+// Every file in a folder, with its bytes.
+std::vector<std::pair<std::string, std::vector<char>>> folder_files(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::vector<char>>> files;
+  for (const auto& f : fs::recursive_directory_iterator(folder)) {
+    if (f.is_regular_file()) files.emplace_back(f.path().string(), file_bytes(f.path().string()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A NUL (or another control byte) cannot be part of a file name: the system
+// would cut the name there and act on another file (a NUL-padded buffer
+// holding "DIR/GASPLANT.nv1" names the database file itself, and its journal
+// name becomes that file's name). Such a path or work name is a bad
+// argument: error flag 1, nothing opened, nothing written, no message.
+TEST_F(OpenTest, ATextWithANulOrAControlByteIsABadArgumentAndNoFileIsTouched) {
+  const std::string db = small();
+  const std::string folder = (dir / "db").string();
+  const std::string work = folder + "/novrk";
+  const auto before = folder_files(dir);
+
+  char padded[64] = {};  // a zero-filled buffer passed with its size
+  const std::string nv1 = db + ".nv1";
+  ASSERT_LT(nv1.size(), sizeof padded);
+  nv1.copy(padded, nv1.size());
+  struct Case {
+    const char* what;
+    std::string path, work;
+  };
+  const Case cases[] = {
+      {"the file's own name, NUL-padded", std::string(padded, sizeof padded), work},
+      {"the stem, NUL-padded", std::string(db) + std::string(40, '\0'), work},
+      {"a NUL in the middle", folder + "/PLA" + std::string(1, '\0') + "NT", work},
+      {"a NUL right after the folder", folder + "/" + std::string(1, '\0') + "PLANT", work},
+      {"a newline in the path", folder + "/PLANT\n", work},
+      {"a NUL in the work name", db, work + std::string(1, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    observed().clear();
+    int iout = 77, ierr = -1;
+    PAOPEN(c.path.data(), static_cast<int>(c.path.size()), c.work.data(), static_cast<int>(c.work.size()), &iout,
+           &ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(iout, 77);
+    EXPECT_TRUE(observed().empty());
+    PACLOS();
+    EXPECT_EQ(folder_files(dir), before);
+  }
+  // The database is whole and opens.
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
 // ---- Run-ending failures: the process exits, the client gets no return.
 
 using OpenDeathTest = OpenTest;
