@@ -124,6 +124,22 @@ TEST_F(OpenTest, PathsWithInnerBlanksOpenAndSurroundingBlanksAreIgnored) {
   EXPECT_TRUE(fs::exists(db + ".pds"));
 }
 
+// Every file the open names comes from the one path it checked: a dot in
+// the database's name stays part of it, so "GAS.A" and "GAS.B" each write
+// their own report file beside them.
+TEST_F(OpenTest, TheReportFileIsThePathFollowedByPds) {
+  for (const std::string name : {"GAS.A", "GAS.B"}) {
+    const std::string db = build(basic_description(name, three_components(), {"FEED"}), "db");
+    ASSERT_EQ(fs::path(db).filename().string(), name);
+    int iout = 0, ierr = -1;
+    open(db, iout, ierr);
+    ASSERT_EQ(ierr, 0);
+    PACLOS();
+    EXPECT_TRUE(fs::exists(db + ".pds")) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "db" / "GAS.pds"));
+}
+
 TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
   const std::string a = small("a");
   json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {"S1"});
