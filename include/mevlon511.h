@@ -62,13 +62,14 @@ void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workna
  * PAOPEN and before the first request. *ncomp components, *nstrm streams,
  * *nunit unit operations. *istat: 0 solved, 1 not solved; when a count exceeds
  * its limit (300 components, 984 streams, 500 units) the process ends with
- * exit status 1. A null argument leaves everything unchanged. */
+ * exit status 1. Without an open database (none yet, or after PACLOS): counts
+ * 0 and *istat 1. A null argument leaves everything unchanged. */
 void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
 
 /* The raw counts: *isolved nonzero when the simulation was solved, the
  * streams and unit operations of the simulation and the components. Note the
- * order, unlike PAMISC's. No limits. A null argument leaves everything
- * unchanged. */
+ * order, unlike PAMISC's. No limits. Without an open database all four are
+ * 0. A null argument leaves everything unchanged. */
 void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
 
 /* Text data of an attribute of a class: classname ("COMPS", ...), attrname,
@@ -76,7 +77,8 @@ void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
  * items of cvals_len characters each (an item is cut or blank-padded): the
  * caller provides room for all of them (for "COMPS", one per component).
  * *lenitem: the item's own length. *ierr: 0, or 1 for a failure (unknown
- * class or attribute or id, an attribute of another type, a bad argument). */
+ * class or attribute or id, an attribute of another type, no open database,
+ * a bad argument). */
 void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
             const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem, int* ndata,
             int* ierr);

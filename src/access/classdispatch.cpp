@@ -4,6 +4,7 @@
 
 #include "access/classframe.h"
 #include "access/msgsink.h"
+#include "access/openstate.h"
 #include "datamgr/fixedtext.h"
 #include "datamgr/stdunits.h"
 #include "platform/units.h"
@@ -79,6 +80,12 @@ void zeromissing(int32_t n) {
 void CLASSDISPATCH(std::string_view cls, ClassFrame& frame) {
   frame.ierr = 0;
   if (frame.iuom < 1 || frame.iuom > 7) frame.iuom = kDefaultSet;
+  // Without an open database no class has anything to answer.
+  if (!OPENSTATE.dbattached) {
+    frame.ierr = 1;
+    frame.ndata = 0;
+    return;
+  }
   for (const ClassEntry& e : kClasses) {
     if (!datamgr::txteq(cls, e.name)) continue;
     if (e.table != nullptr) {

@@ -78,7 +78,7 @@ void zeromissing(int32_t n);
 // Sets ierr 0, serves a unit set outside 1 to 7 in set 5 (frame.iuom
 // changes), and calls the table of the class, compared blank-padded and
 // case-sensitively; an unknown class gives its message, ierr 1 and no
-// values (ndata 0).
+// values (ndata 0). Without an open database: ierr 1 and no values.
 void CLASSDISPATCH(std::string_view cls, ClassFrame& frame);
 
 // Delivers the real values of a real request into the caller's array in

@@ -5,6 +5,7 @@
 
 #include "access/accessids.h"
 #include "access/msgsink.h"
+#include "access/openstate.h"
 #include "flashdrv/compintattr.h"
 #include "mevlon511.h"
 #include "platform/stop.h"
@@ -23,8 +24,10 @@ struct Counts {
 };
 
 // The raw counts: the solution flag of the case, the streams and units of
-// the simulation (status 2) and the problem's components.
+// the simulation (status 2) and the problem's components; all 0 when no
+// database is open (a closed database's records are not its answers).
 Counts rawcounts() {
+  if (!OPENSTATE.dbattached) return {0, 0, 0, 0};
   Counts c{simdb::oldcase(simdb::kOldCaseSolved), 0, simdb::probdim(simdb::kPdComponents), 0};
   for (int32_t j = 1; j <= simdb::ISRNOS(); ++j) c.nstrm += simdb::ISRSTA(j) == simdb::kSrSimulation ? 1 : 0;
   for (int32_t j = 1; j <= simdb::IUNNOU(); ++j) c.nunit += simdb::IUNSTA(j) == 2 ? 1 : 0;
@@ -94,6 +97,14 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
   using namespace accessif;
   if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr || istat == nullptr) return;
   auto c = rawcounts();
+  auto& a = ACCESSIDS;
+  if (!OPENSTATE.dbattached) {
+    // No database: no counts, and no id for a request to find.
+    a.ncomp = a.nstrm = a.nunit = 0;
+    *ncomp = *nstrm = *nunit = 0;
+    *istat = 1;
+    return;
+  }
   *istat = 0;
   if (c.solved == 0) {
     MSGSINK(" SOLUTION NOT REACHED ");
@@ -113,7 +124,6 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
   limit("STREAMS", c.nstrm, kMaxStreams);
   limit("UNITS", c.nunit, kMaxUnits);
 
-  auto& a = ACCESSIDS;
   a.ncomp = c.ncomp;
   a.nstrm = c.nstrm;
   a.nunit = c.nunit;

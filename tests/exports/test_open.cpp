@@ -201,6 +201,45 @@ TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
   EXPECT_EQ(ierr, 0) << "the double close left the database whole";
 }
 
+// What every count and request answers when no database is open: the
+// error flag and counts of zero, never the closed database's values.
+void expect_no_database() {
+  int c = 9, s = 9, u = 9, istat = -1;
+  PAMISC(&c, &s, &u, &istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ((std::vector<int>{c, s, u}), (std::vector<int>{0, 0, 0}));
+  int isolved = 9;
+  c = s = u = 9;
+  DBMISC(&isolved, &s, &c, &u);
+  EXPECT_EQ((std::vector<int>{isolved, c, s, u}), (std::vector<int>{0, 0, 0, 0}));
+  float values[16] = {};
+  int ndata = 5, iuom = 1, idim = 0, ierr = 0;
+  padatr({"COMPS", "MolWeight", ""}, values, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 0);
+  char ids[16 * 16];
+  int lenitem = 0;
+  ndata = 5;
+  ierr = 0;
+  padatc({"COMPS", "IDS", ""}, ids, 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 0);
+}
+
+TEST_F(OpenTest, WithoutAnOpenDatabaseCountsAreZeroAndRequestsFail) {
+  {
+    SCOPED_TRACE("before any open");
+    expect_no_database();
+  }
+  const std::string db = small();
+  int c = 0, s = 0, u = 0;
+  open_counted(db, c, s, u);
+  ASSERT_EQ(c, 3);
+  PACLOS();
+  SCOPED_TRACE("after the close");
+  expect_no_database();
+}
+
 TEST_F(OpenTest, BadArgumentsGiveTheErrorFlag) {
   const std::string db = small();
   const std::string work = (dir / "db" / "novrk").string();
