@@ -76,7 +76,8 @@ void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
  * entityid (a stream or unit id; ignored by "COMPS"). cvals receives *ndata
  * items of cvals_len characters each (an item is cut or blank-padded): the
  * caller provides room for all of them (for "COMPS", one per component).
- * *lenitem: the item's own length. *ierr: 0, or 1 for a failure (unknown
+ * *lenitem: the item's own length (an unknown class leaves it as it was);
+ * cvals_len above MEVLON_MAX_TEXT is a bad argument. *ierr: 0, or 1 for a failure (unknown
  * class or attribute or id, an attribute of another type, no open database,
  * a bad argument). */
 void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
@@ -100,8 +101,9 @@ void PADATR(const char* classname, int classname_len, const char* attrname, int 
 /* The unit label of a dimension code as PADATR returns it (option x 1000 +
  * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
  * label receives the 30-character blank-padded label, cut to label_len.
- * *error: 0, or 1 for code 0, a null argument, a negative length or a
- * length below 30 (what fits is still written). */
+ * *error: 0, or 1 for code 0, a null argument, a negative length or one
+ * above MEVLON_MAX_TEXT (nothing written), or a length below 30 (what fits
+ * is still written). */
 void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 /* Writes the database back and closes it with the report, message and support

@@ -9,10 +9,16 @@
 
 namespace accessif {
 
+// Whether a caller's text buffer of `length` characters is a good argument:
+// length within 0..MEVLON_MAX_TEXT, and a buffer unless the length is 0.
+inline bool textbuffer(const char* buffer, int length) {
+  return length >= 0 && length <= MEVLON_MAX_TEXT && (buffer != nullptr || length == 0);
+}
+
 // The text of a text argument. False for a length outside 0..MEVLON_MAX_TEXT
 // and for a null pointer with a length above 0 (a null empty text is empty).
 inline bool textarg(const char* text, int length, std::string_view& out) {
-  if (length < 0 || length > MEVLON_MAX_TEXT || (text == nullptr && length > 0)) return false;
+  if (!textbuffer(text, length)) return false;
   out = length == 0 ? std::string_view{} : std::string_view(text, static_cast<std::size_t>(length));
   return true;
 }
