@@ -62,8 +62,7 @@ int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mo
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
   const bool found = entget(m.index, n, key.sp(), p, std::span<int32_t>(data, static_cast<std::size_t>(m.ndata)));
   // A live entry without a stored record has nothing to bring into core.
-  const bool norecord = p(8) == kNone || p(4) <= 0;
-  if (!found || data[0] <= 1 || norecord) {
+  if (!found || !entlive(data[0], p)) {
     datamgr::ERRVALUE(m.label, n);
     datamgr::ERRVALUE("STATUS", found ? data[0] : 0);
     datamgr::ERRREPORT(m.facility, m.stupname, m.usercall.sv(), m.bad);

@@ -21,12 +21,16 @@ json three_components() {
                       json{{"id", "WATER"}, {"library", "H2O"}}});
 }
 
+// A stream of the simulation with its record (an id alone registers only
+// the index entry).
+json stream(const std::string& id) { return json{{"id", id}, {"temperature", 300.0}}; }
+
 class OpenTest : public ExportsTest {
  protected:
   // Three components; streams FEED, GAS (status 2) and SPARE (name only); one unit.
   std::string small(const std::string& sub = "db") {
     json d = basic_description("PLANT", three_components(),
-                               {"FEED", "GAS", json{{"id", "SPARE"}, {"status", 1}}});
+                               {stream("FEED"), stream("GAS"), json{{"id", "SPARE"}, {"status", 1}}});
     d["cases"][0]["units"] = json::array({json{{"id", "V-1"}, {"type", 10001}, {"done", 1}}});
     return build(d, sub);
   }
@@ -142,7 +146,7 @@ TEST_F(OpenTest, TheReportFileIsThePathFollowedByPds) {
 
 TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
   const std::string a = small("a");
-  json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {"S1"});
+  json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {stream("S1")});
   const std::string b = build(other, "b");
 
   int c = 0, s = 0, u = 0;
@@ -170,7 +174,7 @@ TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
 }
 
 TEST_F(OpenTest, AnUnsolvedSimulationCountsWithStatusOne) {
-  json d = basic_description("UNSOLVED", three_components(), {"FEED"});
+  json d = basic_description("UNSOLVED", three_components(), {stream("FEED")});
   d["cases"][0]["solved"] = 0;
   const std::string db = build(d, "db");
   int iout = 0, ierr = -1;
