@@ -10,6 +10,7 @@
 // left unwritten below the count is delivered as 0).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -64,7 +65,16 @@ using ClassTable = void (*)(ClassFrame& frame);
 // Starts a request: no value written yet.
 void datarequest();
 // Value i (from 1) of the request; values past the buffer are dropped.
-void putreal(int32_t i, double value);
+// (putreal is inline: the tables call it for every value.)
+inline void putreal(int32_t i, double value) {
+  auto& b = DATABUF;
+  if (i < 1 || i > kDataBufSize) return;
+  if (i > b.nreal) {
+    std::fill(b.real.begin() + b.nreal, b.real.begin() + (i - 1), 0.0);
+    b.nreal = i;
+  }
+  b.real[static_cast<std::size_t>(i - 1)] = value;
+}
 void putint(int32_t i, int32_t value);
 // Item i (from 1) of the text items, cut or blank-padded to their length;
 // dropped when the request has no text items.
