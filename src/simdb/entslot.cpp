@@ -43,10 +43,7 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
              int32_t& status) {
   for (;;) {
     datamgr::SCFIND(n, length, hierarchy, m.slots.handle, slot, area, status);
-    if (slot == 0) {
-      if (m.slotvalue) datamgr::ERRVALUE(m.label, n);
-      datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
-    }
+    if (slot == 0) datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
     if (status <= 0) break;
     // Entity `status` leaves the slot with its record modified.
     entwriteback(m.index, m.ndata, status, area);

@@ -45,8 +45,6 @@ struct EntityModule {
   // Refreshes, from the current block, the core positions in every set of
   // current-entity words that names n (its area may have been replaced).
   void (*follow)(int32_t n);
-  // Streams: "NO SLOTS AVAILABLE" carries the value line of the number.
-  bool slotvalue = false;
 };
 
 // Entry n of an index: its key (blank-filled), pointer and data words.
