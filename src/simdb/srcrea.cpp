@@ -111,7 +111,7 @@ void SRKILL(int32_t stream) {
   // its index entry below ends the run.
   const int32_t main = SRREC.h.main.handle;
   int32_t slot = 0, area = 0;
-  datamgr::SCLOC(stream, main, slot, area);
+  if (stream > 0) datamgr::SCLOC(stream, main, slot, area);
   if (slot != 0) {
     int32_t held = 0, length = 0, level = 0, write = 0, hier = 0;
     datamgr::SCGET(main, slot, held, length, area, level, write, hier);
