@@ -191,6 +191,24 @@ TEST_F(OpenTest, AnUnsolvedSimulationCountsWithStatusOne) {
   EXPECT_EQ(isolved, 0);
 }
 
+// A database whose stored current case is not in its case index opens with
+// no case: its components, no streams or units, and no solution.
+TEST_F(OpenTest, AMissingCurrentCaseOpensWithNoCase) {
+  json d = basic_description("NOCASE", three_components(), {stream("FEED")});
+  d["problem"] = json{{"current_case", "MISSING"}};
+  const std::string db = build(d, "db");
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  ASSERT_EQ(ierr, 0);
+  int c = 0, s = -1, u = -1, istat = -1;
+  PAMISC(&c, &s, &u, &istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ((std::vector<int>{c, s, u}), (std::vector<int>{3, 0, 0}));
+  PACLOS();
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0) << "the close left the database whole";
+}
+
 // Without an open, and after a close, the routines find nothing and fail nothing.
 TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
   PACLOS();
