@@ -1,9 +1,11 @@
 // The exports as a client calls them: a session of PAOPEN, PAMISC and
 // PACLOS on the sample database (13 components, 33 streams, 11 units) and on
-// a built database whose stream index holds 1,000 entries (984 streams of
-// the simulation, the most the counts allow, and 16 registered names), and
-// PADATR of the real "COMPS" attributes of the open sample (13 values each)
-// in English units.
+// built databases of 10 and of 1,000 stream index entries (the latter 16
+// registered names and 984 streams of the simulation, the most the counts
+// allow); PAMISC alone on the open built databases (the open and close of
+// an update are dominated by the journal's syncs, which do not depend on
+// the number of streams); and PADATR of the real "COMPS" attributes of the
+// open sample (13 values each) in English units.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,8 +18,18 @@
 
 namespace {
 
-// The sample, written from its description, and the database of 1,000
-// stream entries, in a temporary folder removed at exit.
+// The stream list of a built database: `names` registered names, then
+// `streams` streams of the simulation with their records.
+std::string streamlist(int names, int streams) {
+  std::string list;
+  const auto add = [&](const std::string& entry) { list += (list.empty() ? "" : ", ") + entry; };
+  for (int k = 1; k <= names; ++k) add(R"({"id": "NAME)" + std::to_string(k) + R"(", "status": 1})");
+  for (int k = 1; k <= streams; ++k) add(R"({"id": "S)" + std::to_string(k) + R"(", "temperature": 300.0})");
+  return list;
+}
+
+// The sample, written from its description, and the databases of 10 and
+// 1,000 stream entries, in a temporary folder removed at exit.
 class Databases {
  public:
   Databases() {
@@ -29,23 +41,26 @@ class Databases {
     sample_ = dbbuild::write_database(
         dbbuild::read_description(src + "/data/samples/gasplant.json", src + "/data/components.tsv"),
         dir_ + "/gasplant", options);
-    std::string names;
-    for (int k = 1; k <= 16; ++k) names += (k > 1 ? ", " : "") + std::string(R"({"id": "NAME)") + std::to_string(k) + R"(", "status": 1})";
-    const std::string json = R"({"name": "STREAMS", "components": [{"id": "C1", "library": "C1"}, {"id": "C2", "library": "C2"}],
-        "method_sets": [{"name": "PR", "codes": [101, 0, 0, 0, 0, 0, 101]}],
-        "cases": [{"streams": [)" + names + R"(], "stream_count": 984}]})";
-    streams_ = dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"),
-                                       dir_ + "/streams", options);
+    const auto streams = [&](const std::string& name, int names, int live) {
+      const std::string json = R"({"name": ")" + name + R"(", "components": [{"id": "C1", "library": "C1"}, {"id": "C2", "library": "C2"}],
+          "method_sets": [{"name": "PR", "codes": [101, 0, 0, 0, 0, 0, 101]}],
+          "cases": [{"streams": [)" + streamlist(names, live) + R"(]}]})";
+      return dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"),
+                                     dir_ + "/" + name, options);
+    };
+    ten_ = streams("TEN", 0, 10);
+    thousand_ = streams("THOUSAND", 16, 984);
   }
   ~Databases() {
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   const std::string& sample() const { return sample_; }
-  const std::string& streams() const { return streams_; }
+  const std::string& ten() const { return ten_; }
+  const std::string& thousand() const { return thousand_; }
 
  private:
-  std::string dir_, sample_, streams_;
+  std::string dir_, sample_, ten_, thousand_;
 };
 
 Databases& databases() {
@@ -76,8 +91,32 @@ void session(benchmark::State& state, const std::string& db) {
 void BM_SessionSample(benchmark::State& state) { session(state, databases().sample()); }
 BENCHMARK(BM_SessionSample)->Unit(benchmark::kMillisecond);
 
-void BM_SessionThousandStreams(benchmark::State& state) { session(state, databases().streams()); }
+void BM_SessionTenStreams(benchmark::State& state) { session(state, databases().ten()); }
+BENCHMARK(BM_SessionTenStreams)->Unit(benchmark::kMillisecond);
+
+void BM_SessionThousandStreams(benchmark::State& state) { session(state, databases().thousand()); }
 BENCHMARK(BM_SessionThousandStreams)->Unit(benchmark::kMillisecond);
+
+// PAMISC alone, on the open database.
+void counts(benchmark::State& state, const std::string& db) {
+  if (!open(db)) {
+    state.SkipWithError("the database does not open");
+    return;
+  }
+  int ncomp = 0, nstrm = 0, nunit = 0, istat = 0;
+  for (auto _ : state) {
+    PAMISC(&ncomp, &nstrm, &nunit, &istat);
+    benchmark::DoNotOptimize(nstrm);
+  }
+  PACLOS();
+  state.counters["streams"] = nstrm;
+}
+
+void BM_PamiscTenStreams(benchmark::State& state) { counts(state, databases().ten()); }
+BENCHMARK(BM_PamiscTenStreams)->Unit(benchmark::kMicrosecond);
+
+void BM_PamiscThousandStreams(benchmark::State& state) { counts(state, databases().thousand()); }
+BENCHMARK(BM_PamiscThousandStreams)->Unit(benchmark::kMicrosecond);
 
 void BM_PadatrComps(benchmark::State& state) {
   static const char* const kAttrs[] = {"MolWeight", "NormBoilPt", "StdLiqDens", "SpecGravity",

@@ -12,8 +12,10 @@
  *   - integers are 32-bit int; reals are float or double as each routine says.
  *
  * Bad arguments (a null pointer, a negative text length, a length above
- * MEVLON_MAX_TEXT) give the routine's error flag and change nothing else;
- * when the error flag itself is null the routine returns at once.
+ * MEVLON_MAX_TEXT, a text that names a file and holds a NUL or another byte
+ * below 32) give the routine's error flag and change nothing else: no file
+ * is opened or written; when the error flag itself is null the routine
+ * returns at once.
  *
  * The library keeps all of its state in global storage and is not re-entrant:
  * call it from one thread at a time. A fatal failure ends the process with
@@ -51,13 +53,16 @@ MEVLON511_API const char* mevlon511_version(void);
  * name from which the message file (extension "err") and the support file
  * (extension "sp"; its file is name + ".sp1") are found; parts it lacks are
  * directory "\NKCALC\", name "novrk". *iout: the file unit of the report file
- * (dbpath + ".pds"), created empty; -1 when that file cannot be written (the
- * reason goes to standard error, the open goes on without a report).
+ * (dbpath + ".pds", dbpath as given without its surrounding blanks), created
+ * empty; -1 when that file cannot be written (the reason goes to standard
+ * error, the open goes on without a report).
  * *ierr: 0 opened; 1 a database file is missing (nothing is opened, *iout
- * unchanged) or a bad argument.
+ * unchanged) or a bad argument (a NUL or another byte below 32 in dbpath or
+ * workname included: nothing is opened).
  * Does not return (exit status 15) when a zipped database (".nvz") lies
- * beside missing files, when the simulation's output calculations are not
- * complete, or when the database cannot be read. */
+ * beside missing files, when the message file or the support file that
+ * workname leads to is missing or unreadable, when the simulation's output
+ * calculations are not complete, or when the database cannot be read. */
 MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
                           int* iout, int* ierr);
 
@@ -65,21 +70,24 @@ MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workna
  * PAOPEN and before the first request. *ncomp components, *nstrm streams,
  * *nunit unit operations. *istat: 0 solved, 1 not solved; when a count exceeds
  * its limit (300 components, 984 streams, 500 units) the process ends with
- * exit status 1. A null argument leaves everything unchanged. */
+ * exit status 1. Without an open database (none yet, or after PACLOS): counts
+ * 0 and *istat 1. A null argument leaves everything unchanged. */
 MEVLON511_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
 
 /* The raw counts: *isolved nonzero when the simulation was solved, the
  * streams and unit operations of the simulation and the components. Note the
- * order, unlike PAMISC's. No limits. A null argument leaves everything
- * unchanged. */
+ * order, unlike PAMISC's. No limits. Without an open database all four are
+ * 0. A null argument leaves everything unchanged. */
 MEVLON511_API void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
 
 /* Text data of an attribute of a class: classname ("COMPS", ...), attrname,
  * entityid (a stream or unit id; ignored by "COMPS"). cvals receives *ndata
  * items of cvals_len characters each (an item is cut or blank-padded): the
  * caller provides room for all of them (for "COMPS", one per component).
- * *lenitem: the item's own length. *ierr: 0, or 1 for a failure (unknown
- * class or attribute or id, an attribute of another type, a bad argument). */
+ * *lenitem: the item's own length (an unknown class leaves it as it was);
+ * cvals_len above MEVLON_MAX_TEXT is a bad argument. *ierr: 0, or 1 for a failure (unknown
+ * class or attribute or id, an attribute of another type, no open database,
+ * a bad argument). */
 MEVLON511_API void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
                           const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem,
                           int* ndata, int* ierr);
@@ -101,8 +109,9 @@ MEVLON511_API void PADATR(const char* classname, int classname_len, const char* 
 /* The unit label of a dimension code as PADATR returns it (option x 1000 +
  * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
  * label receives the 30-character blank-padded label, cut to label_len.
- * *error: 0, or 1 for code 0, a null argument, a negative length or a
- * length below 30 (what fits is still written). */
+ * *error: 0, or 1 for code 0, a null argument, a negative length or one
+ * above MEVLON_MAX_TEXT (nothing written), or a length below 30 (what fits
+ * is still written). */
 MEVLON511_API void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 /* Writes the database back and closes it with the report, message and support

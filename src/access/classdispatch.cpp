@@ -4,6 +4,7 @@
 
 #include "access/classframe.h"
 #include "access/msgsink.h"
+#include "access/openstate.h"
 #include "access/unittables.h"
 #include "datamgr/fixedtext.h"
 #include "datamgr/stdunits.h"
@@ -39,16 +40,6 @@ void datarequest() {
   DATABUF.nint = 0;
 }
 
-void putreal(int32_t i, double value) {
-  auto& b = DATABUF;
-  if (i < 1 || i > kDataBufSize) return;
-  if (i > b.nreal) {
-    std::fill(b.real.begin() + b.nreal, b.real.begin() + (i - 1), 0.0);
-    b.nreal = i;
-  }
-  b.real[static_cast<std::size_t>(i - 1)] = value;
-}
-
 void putint(int32_t i, int32_t value) {
   auto& b = DATABUF;
   if (i < 1 || i > kDataBufSize) return;
@@ -80,6 +71,12 @@ void zeromissing(int32_t n) {
 void CLASSDISPATCH(std::string_view cls, ClassFrame& frame) {
   frame.ierr = 0;
   if (frame.iuom < 1 || frame.iuom > 7) frame.iuom = kDefaultSet;
+  // Without an open database no class has anything to answer.
+  if (!OPENSTATE.dbattached) {
+    frame.ierr = 1;
+    frame.ndata = 0;
+    return;
+  }
   for (const ClassEntry& e : kClasses) {
     if (!datamgr::txteq(cls, e.name)) continue;
     if (e.table != nullptr) {
@@ -99,7 +96,9 @@ void realsdeliver(int32_t ndata, float* rvals) {
                            " AMOUNT OF DATA FOUND IS TOO LARGE FOR STORAGE. DATA WILL BE LOST AS A RESULT. ");
   }
   const int32_t n = std::clamp(ndata, 0, kDataBufSize);
-  for (int32_t i = 1; i <= n; ++i) rvals[i - 1] = static_cast<float>(realvalue(i));
+  const int32_t written = std::min(n, DATABUF.nreal);
+  for (int32_t i = 0; i < written; ++i) rvals[i] = static_cast<float>(DATABUF.real[static_cast<std::size_t>(i)]);
+  std::fill(rvals + written, rvals + n, 0.0f);
 }
 
 }  // namespace accessif

@@ -10,6 +10,7 @@
 // left unwritten below the count is delivered as 0).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -64,7 +65,16 @@ using ClassTable = void (*)(ClassFrame& frame);
 // Starts a request: no value written yet.
 void datarequest();
 // Value i (from 1) of the request; values past the buffer are dropped.
-void putreal(int32_t i, double value);
+// (putreal is inline: the tables call it for every value.)
+inline void putreal(int32_t i, double value) {
+  auto& b = DATABUF;
+  if (i < 1 || i > kDataBufSize) return;
+  if (i > b.nreal) {
+    std::fill(b.real.begin() + b.nreal, b.real.begin() + (i - 1), 0.0);
+    b.nreal = i;
+  }
+  b.real[static_cast<std::size_t>(i - 1)] = value;
+}
 void putint(int32_t i, int32_t value);
 // Item i (from 1) of the text items, cut or blank-padded to their length;
 // dropped when the request has no text items.
@@ -78,7 +88,7 @@ void zeromissing(int32_t n);
 // Sets ierr 0, serves a unit set outside 1 to 7 in set 5 (frame.iuom
 // changes), and calls the table of the class, compared blank-padded and
 // case-sensitively; an unknown class gives its message, ierr 1 and no
-// values (ndata 0).
+// values (ndata 0). Without an open database: ierr 1 and no values.
 void CLASSDISPATCH(std::string_view cls, ClassFrame& frame);
 
 // Delivers the real values of a real request into the caller's array in

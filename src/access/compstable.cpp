@@ -67,27 +67,39 @@ int32_t blockint(int32_t element, int32_t p) {
   return word == 0 ? kIntMissing : datamgr::iw(word);
 }
 
-// The p-th value of the real array of an offset element.
-double blockreal(int32_t element, int32_t p) {
+// The real array of an offset element: the double-precision slot of its
+// first value (the slot holding element o + 1; 0 when the block does not
+// hold it) and the last slot that lies within the block.
+struct RealArray {
+  int64_t first = 0, last = 0;
+};
+RealArray realarray(int32_t element) {
   const int64_t at = blockword(element);
-  if (at == 0 || p < 1) return kMissingReal;
-  const int64_t first = blockword(int64_t{datamgr::iw(at)} + 1);  // word of element o + 1
-  if (first == 0) return kMissingReal;
-  const int64_t slot = (first + 1) / 2 + (p - 1);  // the slot holding it, then p - 1 further
-  const int64_t handle = simdb::COREC.h.block[0].handle;
-  if (2 * slot > handle + simdb::COREC.h.block[0].length) return kMissingReal;
+  if (at == 0) return {};
+  const int64_t word = blockword(int64_t{datamgr::iw(at)} + 1);
+  if (word == 0) return {};
+  const simdb::CoreBlock& b = simdb::COREC.h.block[0];
+  return {(word + 1) / 2, (int64_t{b.handle} + b.length) / 2};
+}
+
+// The p-th value of the array; missing beyond the block.
+double blockreal(const RealArray& a, int32_t p) {
+  const int64_t slot = a.first + (p - 1);
+  if (a.first == 0 || p < 1 || slot > a.last) return kMissingReal;
   return datamgr::dw(slot);
 }
 
-double convert(const RealAttr& a, double v, int32_t iuom) {
+// The conversion of an attribute's values into the set iuom, looked up once
+// for all of them.
+UomConversion conversion(const RealAttr& a, int32_t iuom) {
   const int32_t sg = datamgr::supsysword(datamgr::kSupSgCode);
   switch (a.conv) {
-    case Conv::None: return v;
-    case Conv::Set1: return UOMCONVERT(v, a.cls, 1, iuom);
-    case Conv::SgToSet: return UOMCONVERT(v, a.cls, sg, iuom);
-    case Conv::SgToApi: return UOMCONVERT(v, a.cls, sg, datamgr::supsysword(datamgr::kSupApiCode));
+    case Conv::None: return {};
+    case Conv::Set1: return uomresolve(a.cls, 1, iuom);
+    case Conv::SgToSet: return uomresolve(a.cls, sg, iuom);
+    case Conv::SgToApi: return uomresolve(a.cls, sg, datamgr::supsysword(datamgr::kSupApiCode));
   }
-  return v;
+  return {};
 }
 
 }  // namespace
@@ -106,7 +118,9 @@ void COMPSTABLE(ClassFrame& f) {
   const auto* a = std::find_if(std::begin(kRealAttrs), std::end(kRealAttrs),
                                [&](const RealAttr& r) { return datamgr::txteq(f.attr, r.name); });
   if (a != std::end(kRealAttrs)) {
-    for (int32_t i = 1; i <= n; ++i) putreal(i, convert(*a, blockreal(a->element, comporder(i)), f.iuom));
+    const UomConversion conv = conversion(*a, f.iuom);
+    const RealArray values = realarray(a->element);
+    for (int32_t i = 1; i <= n; ++i) putreal(i, uomapply(conv, blockreal(values, comporder(i))));
     f.idim = a->idim;
   } else if (datamgr::txteq(f.attr, "LibraryNumber")) {
     for (int32_t i = 1; i <= n; ++i) {

@@ -24,8 +24,10 @@ bool requesttexts(const char* cls, int clslen, const char* attr, int attrlen, co
 }
 
 // Runs the request's class table with the frame preset to the export's type.
-ClassFrame request(const RequestTexts& t, int32_t dtype, int32_t iuom, int32_t idim, int32_t ndata, TextItems cvals) {
+ClassFrame request(const RequestTexts& t, int32_t dtype, int32_t iuom, int32_t idim, int32_t ndata, TextItems cvals,
+                   int32_t lenitem = 0) {
   ClassFrame f;
+  f.lenitem = lenitem;
   f.attr = t.attr;
   f.id = t.id;
   f.cvals = cvals;
@@ -48,12 +50,14 @@ extern "C" void PADATC(const char* classname, int classname_len, const char* att
   using namespace accessif;
   if (ierr == nullptr) return;
   RequestTexts t;
-  if (lenitem == nullptr || ndata == nullptr || cvals_len < 0 || (cvals == nullptr && cvals_len > 0) ||
+  if (lenitem == nullptr || ndata == nullptr || !textbuffer(cvals, cvals_len) ||
       !requesttexts(classname, classname_len, attrname, attrname_len, entityid, entityid_len, t)) {
     *ierr = 1;
     return;
   }
-  ClassFrame f = request(t, kDtText, 0, 0, *ndata, {cvals, cvals_len});
+  // The caller's LENITEM goes into the frame: a class that sets none (an
+  // unknown one) passes it back unchanged.
+  ClassFrame f = request(t, kDtText, 0, 0, *ndata, {cvals, cvals_len}, *lenitem);
   if (f.dtype != kDtText) {
     MSGTYPEWARN(t.cls, t.attr, "CHARACTER");
     f.ierr = 1;

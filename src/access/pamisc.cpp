@@ -5,6 +5,7 @@
 
 #include "access/accessids.h"
 #include "access/msgsink.h"
+#include "access/openstate.h"
 #include "flashdrv/compintattr.h"
 #include "mevlon511.h"
 #include "platform/stop.h"
@@ -20,14 +21,40 @@ namespace {
 
 struct Counts {
   int32_t solved, nstrm, ncomp, nunit;
+  int32_t streamentries;  // entries of the stream table filled while counting
 };
 
+// The stream index in one pass (its highest number asked once): the
+// streams of the simulation (status 2), and when fill is set the stream
+// table: the streams that a request can make current (a status of 2 or
+// more and a stored record) and that have an id, in index order. A name
+// registered without a stream, or a stream without its record, would be
+// found by id and then end the run in the slot module, and would push live
+// streams out of the counted part of the table.
+void streamscan(bool fill, Counts& c) {
+  auto& a = ACCESSIDS;
+  const int32_t highest = simdb::ISRNOS();
+  for (int32_t j = 1; j <= highest; ++j) {
+    const simdb::EntityEntry e = simdb::srindexentry(j);
+    if (e.status == simdb::kSrSimulation) ++c.nstrm;
+    if (!fill || !e.live || datamgr::txteq(e.id, "") || c.streamentries >= kMaxStreams) continue;
+    a.streamslots[static_cast<std::size_t>(c.streamentries)] = j;
+    a.streamids[static_cast<std::size_t>(c.streamentries)] = e.id;
+    ++c.streamentries;
+  }
+}
+
 // The raw counts: the solution flag of the case, the streams and units of
-// the simulation (status 2) and the problem's components.
-Counts rawcounts() {
-  Counts c{simdb::oldcase(simdb::kOldCaseSolved), 0, simdb::probdim(simdb::kPdComponents), 0};
-  for (int32_t j = 1; j <= simdb::ISRNOS(); ++j) c.nstrm += simdb::ISRSTA(j) == simdb::kSrSimulation ? 1 : 0;
-  for (int32_t j = 1; j <= simdb::IUNNOU(); ++j) c.nunit += simdb::IUNSTA(j) == 2 ? 1 : 0;
+// the simulation (status 2) and the problem's components; all 0 when no
+// database is open (a closed database's records are not its answers).
+Counts rawcounts(bool streamtable) {
+  Counts c{0, 0, 0, 0, 0};
+  if (!OPENSTATE.dbattached) return c;
+  c.solved = simdb::oldcase(simdb::kOldCaseSolved);
+  c.ncomp = simdb::probdim(simdb::kPdComponents);
+  streamscan(streamtable, c);
+  const int32_t highest = simdb::IUNNOU();
+  for (int32_t j = 1; j <= highest; ++j) c.nunit += simdb::IUNSTA(j) == 2 ? 1 : 0;
   return c;
 }
 
@@ -45,33 +72,20 @@ void comptables(int32_t ncomp) {
   }
 }
 
-// The named streams in index order, whatever their status; the count is
-// lowered to the number found, never raised.
-void streamtable(int32_t& nstrm) {
-  auto& a = ACCESSIDS;
-  int32_t n = 0;
-  for (int32_t j = 1; j <= simdb::ISRNOS() && n < kMaxStreams; ++j) {
-    const auto id = simdb::ISRID(j);
-    if (datamgr::txteq(id, "")) continue;
-    a.streamslots[static_cast<std::size_t>(n)] = j;
-    a.streamids[static_cast<std::size_t>(n)] = id;
-    ++n;
-  }
-  if (n < nstrm) nstrm = n;
-}
-
-// The named units in index order, up to the unit count (one at least when
-// a unit is named); the rest of the table is cleared.
+// The units that a request can make current and that have an id, in index
+// order, up to the unit count (one at least when there is such a unit); the
+// rest of the table is cleared.
 void unittable(int32_t nunit) {
   auto& a = ACCESSIDS;
   a.unitslots.fill(0);
   for (auto& id : a.unitids) id.blank();
   int32_t n = 0;
-  for (int32_t j = 1; j <= simdb::IUNNOU() && n < kMaxUnits; ++j) {
-    const auto id = simdb::UNIDSTR(j);
-    if (datamgr::txteq(id, "")) continue;
+  const int32_t highest = simdb::IUNNOU();
+  for (int32_t j = 1; j <= highest && n < kMaxUnits; ++j) {
+    const simdb::EntityEntry e = simdb::unindexentry(j);
+    if (!e.live || datamgr::txteq(e.id, "")) continue;
     a.unitslots[static_cast<std::size_t>(n)] = j;
-    a.unitids[static_cast<std::size_t>(n)] = id;
+    a.unitids[static_cast<std::size_t>(n)] = e.id;
     ++n;
     if (n >= nunit) break;
   }
@@ -83,7 +97,7 @@ void unittable(int32_t nunit) {
 
 extern "C" void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit) {
   if (isolved == nullptr || nstrm == nullptr || ncomp == nullptr || nunit == nullptr) return;
-  const auto c = accessif::rawcounts();
+  const auto c = accessif::rawcounts(false);
   *isolved = c.solved;
   *nstrm = c.nstrm;
   *ncomp = c.ncomp;
@@ -93,7 +107,15 @@ extern "C" void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit) {
 extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
   using namespace accessif;
   if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr || istat == nullptr) return;
-  auto c = rawcounts();
+  auto c = rawcounts(true);
+  auto& a = ACCESSIDS;
+  if (!OPENSTATE.dbattached) {
+    // No database: no counts, and no id for a request to find.
+    a.ncomp = a.nstrm = a.nunit = 0;
+    *ncomp = *nstrm = *nunit = 0;
+    *istat = 1;
+    return;
+  }
   *istat = 0;
   if (c.solved == 0) {
     MSGSINK(" SOLUTION NOT REACHED ");
@@ -113,12 +135,12 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
   limit("STREAMS", c.nstrm, kMaxStreams);
   limit("UNITS", c.nunit, kMaxUnits);
 
-  auto& a = ACCESSIDS;
   a.ncomp = c.ncomp;
   a.nstrm = c.nstrm;
   a.nunit = c.nunit;
   comptables(c.ncomp);
-  streamtable(c.nstrm);
+  // The stream count is lowered to the entries of the stream table, never raised.
+  c.nstrm = std::min(c.nstrm, c.streamentries);
   a.nstrm = c.nstrm;
   unittable(c.nunit);
   *ncomp = c.ncomp;

@@ -91,7 +91,10 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   datamgr::FIDFLT(s.dbdir, s.dbname, s.dbext);
   datamgr::FINAME(s.msgfile.sp(), workname, s.workdir, "novrk", "", "err", 0);
   datamgr::FINAME(s.supfile.sp(), workname, s.workdir, "novrk", "", "sp", 0);
-  datamgr::FINAME(s.rptfile.sp(), "", "", "", "", "pds", 1);
+  // The report file and the database files are named from the one path the
+  // existence checks found (the split would take a dot in the database's
+  // own name for its extension: "GAS.A" and "GAS.B" would share "GAS.pds").
+  s.rptfile = dbfilename(dbpath, ".pds");
 
   RPTOPEN(fileunit(simdb::kFuReport), s.rptfile);
   s.rptunit = fileunit(simdb::kFuReport);
@@ -110,9 +113,7 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   datamgr::VERSIONLINE(id.product, id.mark, id.version, id.text4, id.platform);
 
   // The database's full name: the path followed by ".nv", to which the
-  // attach adds the file digit, so that the files opened are those the
-  // existence checks found (a dot in the database's own name stays part of
-  // the name).
+  // attach adds the file digit.
   s.dbfull = dbfilename(dbpath, ".nv");
   simdb::DBOPEN(fileunit(simdb::kFuDatabase), s.dbfull, 0, simdb::kDbUpdate);
   s.dbattached = true;
@@ -143,7 +144,7 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   using namespace accessif;
   if (ierr == nullptr) return;
   std::string_view path, work;
-  if (iout == nullptr || !textarg(dbpath, dbpath_len, path) || !textarg(workname, workname_len, work)) {
+  if (iout == nullptr || !filenamearg(dbpath, dbpath_len, path) || !filenamearg(workname, workname_len, work)) {
     *ierr = 1;
     return;
   }

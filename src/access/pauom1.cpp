@@ -1,11 +1,13 @@
+// PAUOM1: the unit label of a dimension code, for a client.
 #include <algorithm>
 
+#include "access/exportargs.h"
 #include "access/uomlabel.h"
 #include "mevlon511.h"
 
 extern "C" void PAUOM1(int* code, int* set, int* error, char* label, int label_len) {
   if (error == nullptr) return;
-  if (code == nullptr || set == nullptr || label == nullptr || label_len < 0) {
+  if (code == nullptr || set == nullptr || label == nullptr || !accessif::textbuffer(label, label_len)) {
     *error = 1;
     return;
   }

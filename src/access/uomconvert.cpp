@@ -1,49 +1,41 @@
+// Conversion of values between unit sets and units: UOMCONVERT, UOMFACTOR,
+// and the look-up done once for many values of a table.
 #include "access/uomconvert.h"
 
 #include "datamgr/timing.h"
 
 namespace accessif {
 
+namespace {
+
+// Both routines count and time themselves under the timing level.
+constexpr int kTimedUnder = simdb::kTimingLevelWord;
+
+}  // namespace
+
+UomConversion uomresolve(int32_t cls, int32_t from, int32_t to) {
+  UomConversion c;
+  UOMLOOKUP(cls, from, to, c.kind, c.f1, c.f2, c.off1, c.off2);
+  return c;
+}
+
 double UOMCONVERT(double x, int32_t cls, int32_t from, int32_t to) {
-  const double stamp = datamgr::TIMERENTER(datamgr::kTimeUOMCONVERT);
-  int32_t kind = kUomNone;
-  double f1, f2, off1, off2;
-  UOMLOOKUP(cls, from, to, kind, f1, f2, off1, off2);
-  double y = x;
-  if (x >= -1e35) {
-    switch (kind) {
-      case kUomLinear:
-        y = (x + off1) * f1 / f2 - off2;
-        break;
-      case kUomFromApi:
-        // An API gravity at or below -131.5 has no specific gravity.
-        if (x + 131.5 > 0.0) y = (141.5 / (x + 131.5) + off1) * f1 / f2 - off2;
-        break;
-      case kUomToApi: {
-        const double t = (x + off1) * f1 / f2 - off2;
-        if (t > 0.0) y = 141.5 / t - 131.5;
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  datamgr::TIMERLEAVE(datamgr::kTimeUOMCONVERT, stamp);
+  const double stamp = datamgr::TIMERENTER(datamgr::kTimeUOMCONVERT, kTimedUnder);
+  const double y = uomapply(uomresolve(cls, from, to), x);
+  datamgr::TIMERLEAVE(datamgr::kTimeUOMCONVERT, stamp, kTimedUnder);
   return y;
 }
 
 void UOMFACTOR(int32_t cls, int32_t from, int32_t to, double& factor, double& offset) {
-  const double stamp = datamgr::TIMERENTER(datamgr::kTimeUOMFACTOR);
-  int32_t kind = kUomNone;
-  double f1, f2, off1, off2;
-  UOMLOOKUP(cls, from, to, kind, f1, f2, off1, off2);
+  const double stamp = datamgr::TIMERENTER(datamgr::kTimeUOMFACTOR, kTimedUnder);
+  const UomConversion c = uomresolve(cls, from, to);
   factor = 1.0;
   offset = 0.0;
-  if (kind == kUomLinear) {
-    factor = f1 / f2;
-    offset = off1 * factor - off2;
+  if (c.kind == kUomLinear) {
+    factor = c.f1 / c.f2;
+    offset = c.off1 * factor - c.off2;
   }
-  datamgr::TIMERLEAVE(datamgr::kTimeUOMFACTOR, stamp);
+  datamgr::TIMERLEAVE(datamgr::kTimeUOMFACTOR, stamp, kTimedUnder);
 }
 
 }  // namespace accessif

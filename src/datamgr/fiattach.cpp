@@ -22,11 +22,8 @@ constexpr int32_t kAccessRead = 1;
 constexpr int32_t kAccessWrite = 2;
 
 int32_t access_of(int32_t irw) {
-  switch (irw) {
-    case 1: case 10: case 11: return kAccessRead;
-    case 2: case 20: case 21: case 22: return kAccessWrite;
-    default: return 0;
-  }
+  if (readonlymode(irw)) return kAccessRead;
+  return irw == 2 || irw == 20 || irw == 21 || irw == 22 ? kAccessWrite : 0;
 }
 
 int32_t byte_reversed(int32_t w) {

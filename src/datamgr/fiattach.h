@@ -28,6 +28,10 @@ inline constexpr int kHdrLevlText = 33;     // LEVL text, 3 words
 inline constexpr int kHdrDescText = 40;     // DESC text, 25 words
 inline constexpr int kMaxGroupFiles = 9;
 
+// Whether an attach mode asks for reading only (1, 10 or 11). Every place
+// that asks whether an attachment may be written asks this.
+constexpr bool readonlymode(int32_t irw) { return irw == 1 || irw == 10 || irw == 11; }
+
 // Group status: inactive, active for reading, active for writing.
 inline constexpr int32_t kGroupInactive = 0;
 inline constexpr int32_t kGroupReading = 1;

@@ -70,16 +70,15 @@ void CLOCKRESET();
 // per switch when timing is off:
 //   const double t = TIMERENTER(kTimeXXX);  ...  TIMERLEAVE(kTimeXXX, t);
 // Calls are counted under the timing level, seconds added under the
-// elapsed-time switch.
-inline double TIMERENTER(int slot) {
+// switch word `secondsword`: the elapsed-time switch unless the routine
+// times itself under the timing level too (pass kTimingLevelWord to both).
+inline double TIMERENTER(int slot, int secondsword = simdb::kElapsedTimeWord) {
   if (simdb::runswitch(simdb::kTimingLevelWord) > 0) ++TIMETABLE.count[slot];
-  return simdb::runswitch(simdb::kElapsedTimeWord) > 0 ? CLOCKSECS() : 0.0;
+  return simdb::runswitch(secondsword) > 0 ? CLOCKSECS() : 0.0;
 }
 
-inline void TIMERLEAVE(int slot, double stamp) {
-  if (simdb::runswitch(simdb::kElapsedTimeWord) > 0) {
-    TIMERADD(stamp, TIMETABLE.seconds[slot], TIMETABLE.aux[slot]);
-  }
+inline void TIMERLEAVE(int slot, double stamp, int secondsword = simdb::kElapsedTimeWord) {
+  if (simdb::runswitch(secondsword) > 0) TIMERADD(stamp, TIMETABLE.seconds[slot], TIMETABLE.aux[slot]);
 }
 
 }  // namespace datamgr

@@ -53,6 +53,10 @@ void DBCLOSE(int32_t detach) {
   FIDTCH(s.seq, detach);
   dbcommit();
   DBSCRATCHDEL();
+  // Nothing of this attachment outlives the close: a later user of the
+  // slots (another open, the builder) must not find its mode.
+  s.mode = 0;
+  s.seq = -1;
 }
 
 }  // namespace simdb

@@ -7,7 +7,7 @@
 
 namespace simdb {
 
-bool dbreadonly(int32_t mode) { return mode == 1 || mode == 10 || mode == 11; }
+bool dbreadonly(int32_t mode) { return datamgr::readonlymode(mode); }
 
 datamgr::BLOCKPTR dbmasterptr(int32_t iumlen, int32_t iumpnt) {
   datamgr::BLOCKPTR p = dbemptyptr();

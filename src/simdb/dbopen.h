@@ -28,7 +28,8 @@ struct OldRecord;
 // Resets the library's global state before an open: STDCONDRESET,
 // DBDEFAULTS, TEXTCLEAR, CLOCKRESET, DBRESETHOOK, every FILEUNITS word but
 // 27 to -1; it also forgets the database and support state of an earlier
-// open and undoes an update that an earlier open never committed.
+// open (the case-level records included) and undoes an update that an
+// earlier open never committed.
 void DBRESET();
 // Standard conditions (60 F, 101.325 kPa, their molar volume), the control
 // words of the unit-of-measure dictionary and UNITEMCODE.
@@ -49,7 +50,7 @@ void SUPCLOSE(int32_t detach);
 // records. name is the path ending in ".nv" (the files add the digits 1 to 3).
 void DBOPEN(int32_t unit, std::string_view name, int32_t option, int32_t mode);
 // Loads the case that was current at the last close; a case missing from the
-// case index ends the run.
+// case index leaves no case current.
 void DBBASECASE();
 // Makes the named case current (blank: "BASECASE"), writing the previous
 // one back. Status 1 when the case index has no such case: nothing is loaded.

@@ -4,6 +4,10 @@
 #include "simdb/dbfileunits.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
+#include "simdb/reccase.h"
+#include "simdb/recsr.h"
+#include "simdb/recun.h"
+#include "simdb/srcurrent.h"
 
 namespace simdb {
 
@@ -21,11 +25,25 @@ void DBRESET() {
   for (int k = 1; k <= kFileUnitWords; ++k) {
     if (k != kFuScratch) fileunit(k) = -1;
   }
-  // Nothing of an earlier open's database, support file or current case survives.
+  // Nothing of an earlier open's database, support file or current case
+  // survives: the start-up before the reset re-initialised core memory, so
+  // the handles the case-level records hold (a read-only close releases
+  // none of them) name nothing, and an open that finds no current case to
+  // load must not read through them.
   DBSTATE = DbState{};
   SUPSTATE = SupState{};
   OLDPROBLEM = OldRecord{};
   OLDCASE = OldRecord{};
+  CSREC = {};
+  LPREC = {};
+  RWREC = {};
+  RWWORDS = {};
+  RXREC = {};
+  SQREC = {};
+  SRREC = {};
+  UNREC = {};
+  VSREC = {};
+  srcurclear();
 }
 
 }  // namespace simdb

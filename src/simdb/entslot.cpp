@@ -5,6 +5,7 @@
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/slotctl.h"
+#include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
 #include "simdb/recdesc.h"
 
@@ -27,7 +28,7 @@ int32_t entheld(const SlotCtl& sc, int32_t n) {
 }
 
 void entwriteback(int32_t ctl, int32_t ndata, int32_t n, int32_t area) {
-  if (DBSTATE.mode == kDbReadOnly) return;
+  if (dbreadonly(DBSTATE.mode)) return;
   datamgr::FText<kEntityMaxKey> key;
   BLOCKPTR p;
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
@@ -42,10 +43,7 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
              int32_t& status) {
   for (;;) {
     datamgr::SCFIND(n, length, hierarchy, m.slots.handle, slot, area, status);
-    if (slot == 0) {
-      if (m.slotvalue) datamgr::ERRVALUE(m.label, n);
-      datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
-    }
+    if (slot == 0) datamgr::ERRREPORT(m.facility, m.slotname, m.usercall.sv(), "NO SLOTS AVAILABLE");
     if (status <= 0) break;
     // Entity `status` leaves the slot with its record modified.
     entwriteback(m.index, m.ndata, status, area);
@@ -61,8 +59,7 @@ int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mo
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
   const bool found = entget(m.index, n, key.sp(), p, std::span<int32_t>(data, static_cast<std::size_t>(m.ndata)));
   // A live entry without a stored record has nothing to bring into core.
-  const bool norecord = p(8) == kNone || p(4) <= 0;
-  if (!found || data[0] <= 1 || norecord) {
+  if (!found || !entlive(data[0], p)) {
     datamgr::ERRVALUE(m.label, n);
     datamgr::ERRVALUE("STATUS", found ? data[0] : 0);
     datamgr::ERRREPORT(m.facility, m.stupname, m.usercall.sv(), m.bad);

@@ -20,6 +20,7 @@
 #include "datamgr/fixedtext.h"
 #include "datamgr/sbpointer.h"
 #include "simdb/coreblock.h"
+#include "simdb/recdesc.h"
 
 namespace simdb {
 
@@ -44,14 +45,28 @@ struct EntityModule {
   // Refreshes, from the current block, the core positions in every set of
   // current-entity words that names n (its area may have been replaced).
   void (*follow)(int32_t n);
-  // Streams: "NO SLOTS AVAILABLE" carries the value line of the number.
-  bool slotvalue = false;
 };
 
 // Entry n of an index: its key (blank-filled), pointer and data words.
 // False, with nothing read, for n of 0 or below, a closed index or a
 // missing entry.
 bool entget(int32_t ctl, int32_t n, std::span<char> key, datamgr::BLOCKPTR& p, std::span<int32_t> data);
+
+// Whether the set-up worker can make the entity of an index entry with this
+// status word and pointer current: a status of 2 or more (a name only, 0
+// or 1, has no record) and a pointer naming a stored record.
+constexpr bool entlive(int32_t status, const datamgr::BLOCKPTR& p) {
+  return status >= 2 && p(8) != kNone && p(4) > 0;
+}
+
+// What a look-up of one index entry tells: the id as the id routines give
+// it (blank for none and for "$" ids), the status word (0 for none) and
+// whether the set-up worker can make the entity current (entlive).
+struct EntityEntry {
+  datamgr::FText<12> id;
+  int32_t status = 0;
+  bool live = false;
+};
 
 // The slot of sc that holds entity n, 0 when none (or sc is closed).
 int32_t entheld(const SlotCtl& sc, int32_t n);

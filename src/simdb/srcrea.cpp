@@ -107,10 +107,11 @@ void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& statu
 
 void SRKILL(int32_t stream) {
   datamgr::USERCALLNAME.SR = "SRKILL";
-  if (stream <= 0) return;
+  // A number of 0 or below holds no slot and names no stream: the delete of
+  // its index entry below ends the run.
   const int32_t main = SRREC.h.main.handle;
   int32_t slot = 0, area = 0;
-  datamgr::SCLOC(stream, main, slot, area);
+  if (stream > 0) datamgr::SCLOC(stream, main, slot, area);
   if (slot != 0) {
     int32_t held = 0, length = 0, level = 0, write = 0, hier = 0;
     datamgr::SCGET(main, slot, held, length, area, level, write, hier);

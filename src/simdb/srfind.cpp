@@ -15,14 +15,17 @@ namespace simdb {
 
 namespace {
 
-// The key and status word of entry stream; false when there is none.
-bool srentry(int32_t stream, datamgr::FText<12>& key, int32_t& word) {
+// The key, status word and pointer of entry stream; false when there is none.
+bool srentry(int32_t stream, datamgr::FText<12>& key, int32_t& word, datamgr::BLOCKPTR& p) {
   if (stream <= 0 || SRREC.h.index == kUnset) return false;
-  datamgr::BLOCKPTR p;
   int32_t data[1] = {0}, status = 0;
   datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, stream, key.sp(), p, data, status);
   word = data[0];
   return status == 0;
+}
+bool srentry(int32_t stream, datamgr::FText<12>& key, int32_t& word) {
+  datamgr::BLOCKPTR p;
+  return srentry(stream, key, word, p);
 }
 
 }  // namespace
@@ -58,6 +61,19 @@ int32_t ISRSTA(int32_t stream) {
   datamgr::FText<12> key;
   int32_t word = 0;
   return srentry(stream, key, word) ? word : 0;
+}
+
+EntityEntry srindexentry(int32_t stream) {
+  EntityEntry e;
+  datamgr::BLOCKPTR p;
+  if (!srentry(stream, e.id, e.status, p)) {
+    e.id.blank();
+    e.status = 0;
+    return e;
+  }
+  if (e.id.at(1) == '$') e.id.blank();
+  e.live = entlive(e.status, p);
+  return e;
 }
 
 datamgr::FText<40> SRDESC(int32_t stream) {

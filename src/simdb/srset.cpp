@@ -28,11 +28,10 @@ void srcurcheck(int32_t stream) {
 }
 
 // Streams in the slot pattern: main records in the main slot control over
-// the stream index; a stream needs a main record, and "NO SLOTS AVAILABLE"
-// names the stream.
+// the stream index; a stream needs a main record.
 constexpr EntityModule kSrEntity{"SR",     datamgr::USERCALLNAME.SR, SRREC.h.index, SRREC.h.main, 1,
                                  "SRSTUP", "SRSLOT", "BAD STREAM NUMBER", "STREAM", SRSLOT, srcurcheck,
-                                 nullptr,  true};
+                                 nullptr};
 
 }  // namespace
 

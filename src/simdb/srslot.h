@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "datamgr/fixedtext.h"
+#include "simdb/entslot.h"
 
 namespace simdb {
 
@@ -64,6 +65,9 @@ int32_t ISRNOS();
 datamgr::FText<12> ISRID(int32_t stream);
 // The stream's status word; 0 when none.
 int32_t ISRSTA(int32_t stream);
+// Id, status and whether SRSET can make it current, of entry stream, in one
+// look-up of the index.
+EntityEntry srindexentry(int32_t stream);
 // The stream's 40-character description (the stream becomes the secondary
 // current stream); blank unless its status is 2 or more.
 datamgr::FText<40> SRDESC(int32_t stream);

@@ -32,6 +32,8 @@ void SUPCLOSE(int32_t detach) {
     dbmasterwrite(s.seq, s.mb, s.mbptr);
   }
   datamgr::FIDTCH(s.seq, detach);
+  s.mode = 0;
+  s.seq = -1;
 }
 
 }  // namespace simdb

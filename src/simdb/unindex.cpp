@@ -37,6 +37,20 @@ datamgr::FText<12> KUNID(int32_t unit) {
 
 datamgr::FText<12> UNIDSTR(int32_t unit) { return KUNID(unit); }
 
+EntityEntry unindexentry(int32_t unit) {
+  EntityEntry e;
+  datamgr::BLOCKPTR p;
+  int32_t data[2];
+  if (!unentry(unit, e.id, p, data)) {
+    e.id.blank();
+    return e;
+  }
+  if (e.id.at(1) == '$') e.id.blank();
+  e.status = data[0];
+  e.live = entlive(e.status, p);
+  return e;
+}
+
 int32_t IUNNOU() {
   const int32_t ctl = UNREC.h.index;
   if (ctl == kUnset || ctl == 0) return 0;

@@ -55,6 +55,9 @@ int32_t IUNSTA(int32_t unit);
 datamgr::FText<12> KUNID(int32_t unit);
 // The same id as a text result.
 datamgr::FText<12> UNIDSTR(int32_t unit);
+// Id (as KUNID), status and whether UNSET can make it current, of entry
+// unit, in one look-up of the index.
+EntityEntry unindexentry(int32_t unit);
 // The description, when IUNSTA is above 0; else blanks.
 datamgr::FText<40> UNDESC(int32_t unit);
 // Highest unit number in use (0 when the unit index is not open).

@@ -19,6 +19,7 @@
 #include "datamgr/timing.h"
 #include "dbbuild/masterblock.h"
 #include "mevlon511.h"
+#include "platform/clock.h"
 #include "simdb/gscvalues.h"
 
 namespace {
@@ -218,17 +219,34 @@ TEST_F(Uom, BasisScaling) {
   EXPECT_EQ(UOMCONVERT(10.0, 31, 1, 1), 10.0);
 }
 
+// A clock that moves on by half a second at every reading.
+double g_now = 0.0;
+platform::ClockReading ticking() {
+  g_now += 0.5;
+  const int s = static_cast<int>(g_now);
+  return {2026, 1, 1, s / 3600, s / 60 % 60, s % 60, static_cast<int>((g_now - s) * 100.0)};
+}
+
+// Both routines count their calls and add their seconds under the timing
+// level alone; the elapsed-time switch of other routines plays no part.
 TEST_F(Uom, ConversionsAreTimedUnderTheTimingLevel) {
   using datamgr::TIMETABLE;
-  const int32_t c0 = TIMETABLE.count[datamgr::kTimeUOMCONVERT], f0 = TIMETABLE.count[datamgr::kTimeUOMFACTOR];
+  datamgr::TIMERESET();
+  g_now = 36000.0;
+  platform::set_clock_source(ticking);
   double f, o;
   UOMCONVERT(1.0, 1, 1, 2);
   simdb::runswitch(simdb::kTimingLevelWord) = 1;
+  simdb::runswitch(simdb::kElapsedTimeWord) = 0;
   UOMCONVERT(1.0, 1, 1, 2);
   UOMCONVERT(1.0, 0, 1, 2);
   UOMFACTOR(1, 1, 2, f, o);
-  EXPECT_EQ(TIMETABLE.count[datamgr::kTimeUOMCONVERT] - c0, 2);
-  EXPECT_EQ(TIMETABLE.count[datamgr::kTimeUOMFACTOR] - f0, 1);
+  simdb::runswitch(simdb::kTimingLevelWord) = 0;
+  platform::set_clock_source(nullptr);
+  EXPECT_EQ(TIMETABLE.count[datamgr::kTimeUOMCONVERT], 2);
+  EXPECT_EQ(TIMETABLE.count[datamgr::kTimeUOMFACTOR], 1);
+  EXPECT_FLOAT_EQ(TIMETABLE.seconds[datamgr::kTimeUOMCONVERT], 1.0f);
+  EXPECT_FLOAT_EQ(TIMETABLE.seconds[datamgr::kTimeUOMFACTOR], 0.5f);
 }
 
 TEST_F(Uom, LabelsOfDimensionCodes) {

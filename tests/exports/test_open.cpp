@@ -21,12 +21,16 @@ json three_components() {
                       json{{"id", "WATER"}, {"library", "H2O"}}});
 }
 
+// A stream of the simulation with its record (an id alone registers only
+// the index entry).
+json stream(const std::string& id) { return json{{"id", id}, {"temperature", 300.0}}; }
+
 class OpenTest : public ExportsTest {
  protected:
   // Three components; streams FEED, GAS (status 2) and SPARE (name only); one unit.
   std::string small(const std::string& sub = "db") {
     json d = basic_description("PLANT", three_components(),
-                               {"FEED", "GAS", json{{"id", "SPARE"}, {"status", 1}}});
+                               {stream("FEED"), stream("GAS"), json{{"id", "SPARE"}, {"status", 1}}});
     d["cases"][0]["units"] = json::array({json{{"id", "V-1"}, {"type", 10001}, {"done", 1}}});
     return build(d, sub);
   }
@@ -124,9 +128,25 @@ TEST_F(OpenTest, PathsWithInnerBlanksOpenAndSurroundingBlanksAreIgnored) {
   EXPECT_TRUE(fs::exists(db + ".pds"));
 }
 
+// Every file the open names comes from the one path it checked: a dot in
+// the database's name stays part of it, so "GAS.A" and "GAS.B" each write
+// their own report file beside them.
+TEST_F(OpenTest, TheReportFileIsThePathFollowedByPds) {
+  for (const std::string name : {"GAS.A", "GAS.B"}) {
+    const std::string db = build(basic_description(name, three_components(), {"FEED"}), "db");
+    ASSERT_EQ(fs::path(db).filename().string(), name);
+    int iout = 0, ierr = -1;
+    open(db, iout, ierr);
+    ASSERT_EQ(ierr, 0);
+    PACLOS();
+    EXPECT_TRUE(fs::exists(db + ".pds")) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "db" / "GAS.pds"));
+}
+
 TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
   const std::string a = small("a");
-  json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {"S1"});
+  json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {stream("S1")});
   const std::string b = build(other, "b");
 
   int c = 0, s = 0, u = 0;
@@ -154,7 +174,7 @@ TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
 }
 
 TEST_F(OpenTest, AnUnsolvedSimulationCountsWithStatusOne) {
-  json d = basic_description("UNSOLVED", three_components(), {"FEED"});
+  json d = basic_description("UNSOLVED", three_components(), {stream("FEED")});
   d["cases"][0]["solved"] = 0;
   const std::string db = build(d, "db");
   int iout = 0, ierr = -1;
@@ -171,6 +191,24 @@ TEST_F(OpenTest, AnUnsolvedSimulationCountsWithStatusOne) {
   EXPECT_EQ(isolved, 0);
 }
 
+// A database whose stored current case is not in its case index opens with
+// no case: its components, no streams or units, and no solution.
+TEST_F(OpenTest, AMissingCurrentCaseOpensWithNoCase) {
+  json d = basic_description("NOCASE", three_components(), {stream("FEED")});
+  d["problem"] = json{{"current_case", "MISSING"}};
+  const std::string db = build(d, "db");
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  ASSERT_EQ(ierr, 0);
+  int c = 0, s = -1, u = -1, istat = -1;
+  PAMISC(&c, &s, &u, &istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ((std::vector<int>{c, s, u}), (std::vector<int>{3, 0, 0}));
+  PACLOS();
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0) << "the close left the database whole";
+}
+
 // Without an open, and after a close, the routines find nothing and fail nothing.
 TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
   PACLOS();
@@ -183,6 +221,45 @@ TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
   int iout = 0, ierr = -1;
   open(db, iout, ierr);
   EXPECT_EQ(ierr, 0) << "the double close left the database whole";
+}
+
+// What every count and request answers when no database is open: the
+// error flag and counts of zero, never the closed database's values.
+void expect_no_database() {
+  int c = 9, s = 9, u = 9, istat = -1;
+  PAMISC(&c, &s, &u, &istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ((std::vector<int>{c, s, u}), (std::vector<int>{0, 0, 0}));
+  int isolved = 9;
+  c = s = u = 9;
+  DBMISC(&isolved, &s, &c, &u);
+  EXPECT_EQ((std::vector<int>{isolved, c, s, u}), (std::vector<int>{0, 0, 0, 0}));
+  float values[16] = {};
+  int ndata = 5, iuom = 1, idim = 0, ierr = 0;
+  padatr({"COMPS", "MolWeight", ""}, values, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 0);
+  char ids[16 * 16];
+  int lenitem = 0;
+  ndata = 5;
+  ierr = 0;
+  padatc({"COMPS", "IDS", ""}, ids, 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 0);
+}
+
+TEST_F(OpenTest, WithoutAnOpenDatabaseCountsAreZeroAndRequestsFail) {
+  {
+    SCOPED_TRACE("before any open");
+    expect_no_database();
+  }
+  const std::string db = small();
+  int c = 0, s = 0, u = 0;
+  open_counted(db, c, s, u);
+  ASSERT_EQ(c, 3);
+  PACLOS();
+  SCOPED_TRACE("after the close");
+  expect_no_database();
 }
 
 TEST_F(OpenTest, BadArgumentsGiveTheErrorFlag) {
@@ -208,6 +285,61 @@ TEST_F(OpenTest, BadArgumentsGiveTheErrorFlag) {
   DBMISC(&c, &s, &u, nullptr);
   EXPECT_EQ(c, 9);
   EXPECT_TRUE(observed().empty());
+}
+
+// Every file in a folder, with its bytes.
+std::vector<std::pair<std::string, std::vector<char>>> folder_files(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::vector<char>>> files;
+  for (const auto& f : fs::recursive_directory_iterator(folder)) {
+    if (f.is_regular_file()) files.emplace_back(f.path().string(), file_bytes(f.path().string()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A NUL (or another control byte) cannot be part of a file name: the system
+// would cut the name there and act on another file (a NUL-padded buffer
+// holding "DIR/GASPLANT.nv1" names the database file itself, and its journal
+// name becomes that file's name). Such a path or work name is a bad
+// argument: error flag 1, nothing opened, nothing written, no message.
+TEST_F(OpenTest, ATextWithANulOrAControlByteIsABadArgumentAndNoFileIsTouched) {
+  const std::string db = small();
+  const std::string folder = (dir / "db").string();
+  const std::string work = folder + "/novrk";
+  const auto before = folder_files(dir);
+
+  char padded[64] = {};  // a zero-filled buffer passed with its size
+  const std::string nv1 = db + ".nv1";
+  ASSERT_LT(nv1.size(), sizeof padded);
+  nv1.copy(padded, nv1.size());
+  struct Case {
+    const char* what;
+    std::string path, work;
+  };
+  const Case cases[] = {
+      {"the file's own name, NUL-padded", std::string(padded, sizeof padded), work},
+      {"the stem, NUL-padded", std::string(db) + std::string(40, '\0'), work},
+      {"a NUL in the middle", folder + "/PLA" + std::string(1, '\0') + "NT", work},
+      {"a NUL right after the folder", folder + "/" + std::string(1, '\0') + "PLANT", work},
+      {"a newline in the path", folder + "/PLANT\n", work},
+      {"a NUL in the work name", db, work + std::string(1, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    observed().clear();
+    int iout = 77, ierr = -1;
+    PAOPEN(c.path.data(), static_cast<int>(c.path.size()), c.work.data(), static_cast<int>(c.work.size()), &iout,
+           &ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(iout, 77);
+    EXPECT_TRUE(observed().empty());
+    PACLOS();
+    EXPECT_EQ(folder_files(dir), before);
+  }
+  // The database is whole and opens.
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 0);
 }
 
 // ---- Run-ending failures: the process exits, the client gets no return.

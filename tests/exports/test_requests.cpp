@@ -161,7 +161,31 @@ TEST_F(RequestTest, BadArgumentsGiveTheErrorFlagAndWriteNothing) {
   ierr = 0;
   PADATI(cls.data(), 5, "LibraryNumber", 13, nullptr, 0, nullptr, &ndata, &ierr);
   EXPECT_EQ(ierr, 1);
+
+  // Item and label lengths above the limit of text arguments.
+  constexpr int kLong = MEVLON_MAX_TEXT + 1;
+  std::string big(2 * static_cast<std::size_t>(kLong), '#');
+  ierr = 0;
+  ndata = 3;
+  PADATC(cls.data(), 5, "IDS", 3, nullptr, 0, big.data(), kLong, &lenitem, &ndata, &ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 3);
+  EXPECT_EQ(big, std::string(big.size(), '#')) << "nothing written";
+  int code = 1, set = 1;
+  ierr = 0;
+  PAUOM1(&code, &set, &ierr, big.data(), kLong);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(big, std::string(big.size(), '#')) << "nothing written";
   EXPECT_TRUE(observed().empty()) << "bad arguments reach no table";
+}
+
+// An unknown class leaves the caller's item length as it was.
+TEST_F(RequestTest, AnUnknownClassLeavesTheItemLength) {
+  char items[32];
+  int lenitem = 123, ndata = 0, ierr = 0;
+  padatc({"NOSUCH", "IDS", ""}, items, 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(lenitem, 123);
 }
 
 TEST_F(RequestTest, OtherMessageRoutesStaySilent) {

@@ -47,6 +47,8 @@
 #include "simdb/recproblem.h"
 #include "simdb/recsr.h"
 #include "simdb/recun.h"
+#include "simdb/srslot.h"
+#include "simdb/unslot.h"
 #include "simdb/titleblock.h"
 #include "simdb/workhead.h"
 #include "streamprops/petroptions.h"
@@ -396,28 +398,45 @@ TEST_F(DbOpen, HeaderFailuresEndTheOpenWritingNothing) {
   }
 }
 
-TEST_F(DbOpen, CurrentCaseIsTheStoredOneOrBasecase) {
+// A stored current case missing from the case index opens with no case
+// current: no case-level record is restored, so nothing of the case of an
+// earlier open (here one attached read-only, whose close releases nothing)
+// may remain: no streams, no units, the solution flag 0; the close writes
+// no case.
+TEST_F(DbOpen, CurrentCaseIsTheStoredOneOrBasecaseOrNone) {
+  const std::string rich = build(kRich, "rich");
   struct Case {
     const char* current;
-    const char* loaded;  // empty: the open ends
+    const char* loaded;  // blank: no case is current
+    int32_t solved;
   };
-  const Case cases[] = {{"", "BASECASE"}, {"OTHER", "OTHER"}, {"MISSING", ""}};
+  const Case cases[] = {{"", "BASECASE", 1}, {"OTHER", "OTHER", 2}, {"MISSING", "", 0}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.current);
+    open(rich, kDbReadOnly);
+    ASSERT_GT(ISRNOS(), 0);
+    close();
     const std::string db = build(std::string(R"({"problem": {"current_case": ")") + c.current +
-                                     R"("}, "cases": [{"name": "BASECASE", "solved": 1}, {"name": "OTHER", "solved": 2}]})",
+                                     R"("}, "cases": [{"name": "BASECASE", "solved": 1, "streams": ["B1"]},
+                                     {"name": "OTHER", "solved": 2, "streams": ["O1"]}]})",
                                  "case" + std::to_string(++n));
     const auto r = stops([&] { open(db); });
-    if (*c.loaded == '\0') {
-      EXPECT_EQ(r.message, "Current case MISSING      is not in the case index");
-      close_units();
-      continue;
-    }
     ASSERT_FALSE(r.stopped) << r.message;
     EXPECT_EQ(DBSTATE.casename, c.loaded);
-    EXPECT_EQ(oldcase(kOldCaseSolved), std::string_view(c.loaded) == "OTHER" ? 2 : 1);
+    EXPECT_EQ(oldcase(kOldCaseSolved), c.solved);
+    EXPECT_EQ(ISRNOS(), *c.loaded == '\0' ? 0 : 1);
+    EXPECT_EQ(IUNNOU(), 0);
     close();
+    if (*c.loaded == '\0') {
+      // The case index still holds both cases, and the database reopens.
+      open(db, kDbReadOnly);
+      int32_t status = -1;
+      CASELOAD("OTHER", 0, status);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(ISRNO("O1"), 1);
+      close();
+    }
   }
 }
 

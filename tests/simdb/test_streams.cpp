@@ -307,7 +307,7 @@ TEST_F(StreamTest, MoreStreamsThanSlots) {
   EXPECT_EQ(r.message, "NO SLOTS AVAILABLE");
   EXPECT_EQ(r.routine, "SRSLOT");
   EXPECT_EQ(r.usercall, "SRSET");
-  EXPECT_EQ(r.entries, std::vector<std::string>{"STREAM 32"});
+  EXPECT_TRUE(r.entries.empty()) << "the report has no value line";
 
   // A modified stream at level 0 is written back when its slot is taken.
   for (int n = 1; n <= 31; ++n) SRFREE(n, 1);
@@ -353,6 +353,12 @@ TEST_F(StreamTest, FailureReports) {
     EXPECT_EQ(r.routine, "SRSTUP");
     EXPECT_EQ(r.usercall, c.usercall);
     EXPECT_EQ(r.entries, c.entries);
+  }
+  // Deleting stream 0 or below ends the run as the index refuses the number.
+  for (const int32_t stream : {0, -3}) {
+    const fitest::Report r = fitest::stops([&] { SRKILL(stream); });
+    EXPECT_EQ(r.message, "ENTRY NUMBER NEGATIVE OR ZERO") << stream;
+    EXPECT_EQ(r.entries, std::vector<std::string>{"ENTRY " + std::to_string(stream)});
   }
   // The look-ups never fail, not even with the stream index closed.
   EXPECT_EQ(SRDESC(n), "");
