@@ -38,9 +38,8 @@ void MSGBADUNIT(std::string_view id);
 void MSGUNITCLASS(std::string_view id, std::string_view clstext);
 
 // Test support: an observer that sees every line MSGSINK hands to OTHIST
-// (the squeezed 200-character line); nullptr removes it. Exported from the
-// shared library so that tests of the exports can watch the message path.
+// (the squeezed 200-character line); nullptr removes it.
 using MsgObserver = void (*)(std::string_view line);
-[[gnu::visibility("default")]] void set_msgsink_observer(MsgObserver observer);
+void set_msgsink_observer(MsgObserver observer);
 
 }  // namespace accessif

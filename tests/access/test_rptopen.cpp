@@ -24,7 +24,7 @@ class ReportOpenTest : public ExportsTest {
   // totals (run switch 16, word 116 of "GDP") as given.
   std::string database(int print, const std::string& sub = "db") {
     json d = basic_description("PLANT", {json{{"id", "METHANE"}, {"library", "C1"}}, json{{"id", "ETHANE"}, {"library", "C2"}}},
-                               {"FEED"});
+                               {json{{"id", "FEED"}, {"temperature", 300.0}}});
     d["problem"]["records"]["GDP"]["ints"]["116"] = print;
     return build(d, sub);
   }

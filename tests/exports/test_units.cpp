@@ -705,19 +705,23 @@ TEST_F(UnitsTest, SolutionFlagsFollowTheIdTable) {
   for (const auto& u : d["cases"][0]["units"]) {
     if (u.contains("flags")) stored[u["id"].get<std::string>()] = u["flags"].get<int>();
   }
-  bool ghost = false;
+  // The registered name GHOST never enters the id table; the unit count
+  // also holds the "$" unit, which has no entry: its item is blank and its
+  // flags cannot be read (-1, the error flag).
+  bool noentry = false;
   for (int k = 0; k < ids.ndata; ++k) {
     const std::string& id = ids.v[static_cast<std::size_t>(k)];
     SCOPED_TRACE(id);
-    ASSERT_TRUE(id == "GHOST" || stored.contains(id)) << "item " << k;
-    if (id == "GHOST") {
-      EXPECT_EQ(flags.v[static_cast<std::size_t>(k)], -1) << "a name without a unit";
-      ghost = true;
+    ASSERT_TRUE(id.empty() || stored.contains(id)) << "item " << k << ": " << id;
+    if (id.empty()) {
+      EXPECT_EQ(flags.v[static_cast<std::size_t>(k)], -1) << "an item without a unit";
+      noentry = true;
     } else {
       EXPECT_EQ(flags.v[static_cast<std::size_t>(k)], stored.at(id));
     }
   }
-  EXPECT_EQ(flags.ierr, ghost ? 1 : 0);
+  EXPECT_EQ(std::count(ids.v.begin(), ids.v.end(), "GHOST"), 0);
+  EXPECT_EQ(flags.ierr, noentry ? 1 : 0);
   EXPECT_EQ(std::count(ids.v.begin(), ids.v.end(), "FL-1"), 1);
 }
 
