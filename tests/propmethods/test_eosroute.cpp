@@ -289,3 +289,32 @@ TEST_F(EosRouteTest, DesignatedComponentAndOneComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CubicDescriptions, WhatCannotBeStoredIsRefused) {
+  struct Case {
+    json data;
+    const char* what;
+  };
+  const std::vector<Case> list = {
+      {{{"records", {7}}, {"eos", "PR"}, {"code", 103}}, "a cubic method code with stored pair data"},
+      {{{"records", {7}}, {"eos", "VDW"}}, "PR or SRK"},
+      {{{"records", {7}}, {"eos", "PR"}, {"kij", {{"ETHANE/WATER", 0.1}}}}, "no component 'WATER'"},
+      {{{"records", {7}}, {"eos", "PR"}, {"kij", {{"ETHANE-HEPTANE", 0.1}}}}, "ID1/ID2"},
+      {{{"records", {7}}, {"eos", "PR"}, {"kij", "table"}}, "\"library\""},
+      {{{"records", {7}}, {"eos", "PR"}, {"designated", {"ETHANE"}}}, "belong to code 122"},
+  };
+  for (const Case& c : list) {
+    json d = description(kC2Nc7);
+    d["method_sets"] = json::array({json{{"name", "X"}, {"codes", {{"7", 101}}}, {"method_data", {c.data}}}});
+    try {
+      dbbuild::parse_description(d.dump(), source("data/components.tsv"));
+      ADD_FAILURE() << c.what;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
