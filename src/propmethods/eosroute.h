@@ -65,6 +65,8 @@ struct EosRouteCall {
 struct EosRouteArea {
   std::vector<double> abar, dabar, amat, bbar, dbbar, bmat;  // mixture
   std::vector<double> sqrta, a, dadt, d2adt2, b;              // pure components (cached)
+  std::vector<double> acrit, params, tc;                      // their stored data
+  std::vector<int32_t> forms;
   std::vector<double> k, dk, d2k, l, dl, d2l, e, f;           // pairs (cached)
   double tcache = -1.5e35;
   int32_t key = 0;  // method-data block the cached values belong to (0: none)
