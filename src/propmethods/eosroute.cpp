@@ -201,7 +201,7 @@ void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
   size(r.bmat, n * n);
   EosMix mix{.abar = r.abar, .dabardt = r.dabar, .amat = r.amat, .bbar = r.bbar, .dbbardt = r.dbbar, .bmat = r.bmat};
   const EosPairs pr{.k1 = r.k, .dk1 = r.dk, .d2k1 = r.d2k, .k2 = r.l, .dk2 = r.dl, .d2k2 = r.d2l, .e = r.e, .f = r.f};
-  double d1 = mx == Mix::Group ? 0.0 : dd(1), d2 = mx == Mix::Group ? 0.0 : dd(2);
+  const double d1 = mx == Mix::Group ? 0.0 : dd(1), d2 = mx == Mix::Group ? 0.0 : dd(2);
   switch (mx) {
     case Mix::Quadratic:
     case Mix::Blend:
@@ -219,6 +219,7 @@ void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
     case Mix::Nrtl:
     case Mix::Group: {
       status = excess(c, mx == Mix::Nrtl, r);
+      if (status != 0) return;  // the model's failure, to the caller; no kernel on its results
       if (mx == Mix::Group) {
         const int32_t last = METHODDATA.rdatalen - 6 * nc + 1;
         alpha(last, METHODDATA.idatalen - nc + 1, level, nc, c.t, r);

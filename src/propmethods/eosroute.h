@@ -79,8 +79,8 @@ struct EosRouteArea {
 inline EosRouteArea EOSROUTEAREA{};
 
 // Runs the route into out (spans of NC, NC x NC for dlnphidn); status 0, the
-// status of an excess-energy model, or 100 for a code the route does not
-// serve (nothing is computed then).
+// status of an excess-energy model that failed (the kernel is then not run),
+// or 100 for a code the route does not serve (nothing is computed then).
 void EOSROUTE(const EosRouteCall& call, kvalfug::CubicOut& out, int32_t& status);
 
 }  // namespace propmethods
