@@ -115,7 +115,7 @@ TEST(HaydenOConnell, NonpolarPairIsTheCorrelationWrittenOut) {
 }
 
 TEST(HaydenOConnell, PhysicalFormDerivativesAndDepartures) {
-  // Plain path (water, acetone, propane): d ln phi/dT, dZ/dT against central differences; HR/RT =
+  // Plain path (water, acetone, propane): sum y ln phi = integral of (Z - 1)/P dP; d ln phi/dT, dZ/dT against central differences; HR/RT =
   // -T d(sum y ln phi)/dT; CpR/R = d(T HR/RT)/dT; CpR - CvR = (Cp - Cv)/R - 1; d(n ln phi_i)/dn_j against a
   // difference in the amounts; SR/R - ln(101.325/P) -> 0 and Z -> 1 as P -> 0.
   const std::vector<Comp> cs = {kWater, kAcetone, kPropane};
@@ -128,6 +128,8 @@ TEST(HaydenOConnell, PhysicalFormDerivativesAndDepartures) {
     return y[0] * q.lnphi[0] + y[1] * q.lnphi[1] + y[2] * q.lnphi[2];
   };
   EXPECT_NEAR(r.out.hr, -t * (g(t + h) - g(t - h)) / (2 * h), 1e-8);
+  // The truncated equation's isotherm integral of (Z - 1)/P is Z - 1 itself.
+  EXPECT_NEAR(g(t), r.out.z - 1.0, 1e-14);
   const VirRun up = virhoc(cs, y, t + h, p, 2), dn = virhoc(cs, y, t - h, p, 2);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.dlnphidt[i], (up.lnphi[i] - dn.lnphi[i]) / (2 * h), 1e-9) << i;
   EXPECT_NEAR(r.out.dzdt, (up.out.z - dn.out.z) / (2 * h), 1e-10);
