@@ -31,11 +31,11 @@ std::vector<double> data_of(int code) {
     comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + k + R"(", "library": ")" + k + "\"}";
     keys += std::string(keys.empty() ? "" : ", ") + "\"" + k + "\"";
   }
-  const dbbuild::DbDesc d = dbbuild::parse_description(
-      R"({"components": [)" + comps + R"(], "method_sets": [{"name": "M", "codes": {"1": 101},
-          "method_data": [{"records": [1], "method": {"code": )" + std::to_string(code) + R"(, "keys": [)" + keys +
-          "]}}]}]}",
-      std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv");
+  const dbbuild::DbDesc d = dbbuild::parse_description(R"({"components": [)" + comps +
+                                                           R"(], "method_sets": [{"name": "M", "codes": {"1": 101},
+          "method_data": [{"records": [1], "method": {"code": )" +
+                                                           std::to_string(code) + R"(, "keys": [)" + keys + "]}}]}]}",
+                                                       std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv");
   return dbbuild::pairvirial_method_data(d.methodsets[0].data[0].method, d.components, d.methodsdir).real.at(0);
 }
 
@@ -43,7 +43,8 @@ void BM_Bwrs(benchmark::State& state) {
   const std::vector<double> r = data_of(110);
   const std::span<const double> all(r);
   const std::size_t nb = kN * (kN - 1) / 2, m = 11 * kN;
-  const propmethods::PairData data{all.first(nb), all.subspan(nb, m), all.subspan(nb + m, m), all.subspan(nb + 2 * m, m)};
+  const propmethods::PairData data{all.first(nb), all.subspan(nb, m), all.subspan(nb + m, m),
+                                   all.subspan(nb + 2 * m, m)};
   std::vector<double> lnphi(kN), dl(kN);
   const std::vector<int32_t> flags(kN, 1);
   propmethods::PairOut out;
@@ -78,8 +79,8 @@ BENCHMARK(BM_CorrespondingStates)->Arg(0)->Arg(1);
 void BM_Virial(benchmark::State& state) {
   const std::vector<double> r = data_of(210);
   const std::span<const double> s(r);
-  const propmethods::VirialData d{s.subspan(0, kN), s.subspan(kN, kN), s.subspan(2 * kN, kN), s.subspan(3 * kN, kN),
-                                  s.subspan(4 * kN, kN), s.subspan(5 * kN, kN)};
+  const propmethods::VirialData d{s.subspan(0, kN),      s.subspan(kN, kN),     s.subspan(2 * kN, kN),
+                                  s.subspan(3 * kN, kN), s.subspan(4 * kN, kN), s.subspan(5 * kN, kN)};
   std::vector<double> lnphi(kN), dl(kN), b(55), db(55), d2b(55);
   double z = 0, dz = 0;
   for (auto _ : state) {
