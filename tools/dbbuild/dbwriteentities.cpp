@@ -164,11 +164,12 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
   for (const MethodSetSpec& m : desc.methodsets) {
     MethodSetDesc s = m.set;
     for (const MethodDataDesc& data : m.data) {
+      const int ncv = static_cast<int>(vector_components(desc).size());
       const BlockSpec b =
-          data.sourwater != 0
-              ? sourwater_method_data(data.sourwater, static_cast<int>(vector_components(desc).size()), data.sourpositions)
-          : data.cubic.eos.empty() ? block_of(data.block, "method set " + s.name)
-                                   : cubic_method_data(data.cubic, vector_components(desc));
+          data.sourwater != 0       ? sourwater_method_data(data.sourwater, ncv, data.sourpositions)
+          : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
+          : data.method.code != 0   ? pairvirial_method_data(data.method, vector_components(desc), desc.methodsdir)
+                                    : block_of(data.block, "method set " + s.name);
       const datamgr::BLOCKPTR p = write_block(b);
       for (int r : data.records) s.mddir[r] = p;
     }
