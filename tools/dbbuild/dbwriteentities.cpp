@@ -163,8 +163,10 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
   for (const MethodSetSpec& m : desc.methodsets) {
     MethodSetDesc s = m.set;
     for (const MethodDataDesc& data : m.data) {
-      const BlockSpec b = data.cubic.eos.empty() ? block_of(data.block, "method set " + s.name)
-                                                 : cubic_method_data(data.cubic, vector_components(desc));
+      const BlockSpec b = !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
+                          : data.method.code != 0 ? pairvirial_method_data(data.method, vector_components(desc),
+                                                                           desc.methodsdir)
+                                                  : block_of(data.block, "method set " + s.name);
       const datamgr::BLOCKPTR p = write_block(b);
       for (int r : data.records) s.mddir[r] = p;
     }
