@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "datamgr/textutil.h"
-
 namespace kvalfug {
 
 struct HscRecord {
@@ -23,7 +21,8 @@ struct HscRecord {
     pair1 = rec.subspan(4 + 2 * nn + npp, npp);
     if (blocks == 3) pair2 = rec.subspan(4 + 2 * nn + 2 * npp, npp);
   }
-  bool present(int32_t i) const { return datamgr::FUZZYCMP2(x[i], 0.0) != 0; }
+  // Exactly what FUZZYCMP2(x_i, 0) != 0 says: a non-zero fraction.
+  bool present(int32_t i) const { return x[i] != 0.0; }
 };
 
 struct HscSums {

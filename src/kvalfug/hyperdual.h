@@ -8,8 +8,10 @@
 
 namespace kvalfug {
 
+// No default member values: arrays of them cost nothing to declare; write
+// HDual x{} for a zero.
 struct HDual {
-  double v = 0.0, a = 0.0, b = 0.0, ab = 0.0;
+  double v, a, b, ab;
 };
 
 inline HDual hd(double v) { return {v, 0.0, 0.0, 0.0}; }
@@ -26,7 +28,13 @@ inline HDual operator*(const HDual& x, const HDual& y) {
 }
 inline HDual operator*(double s, const HDual& x) { return {s * x.v, s * x.a, s * x.b, s * x.ab}; }
 inline HDual operator+(double s, const HDual& x) { return {s + x.v, x.a, x.b, x.ab}; }
-inline HDual& operator+=(HDual& x, const HDual& y) { return x = x + y; }
+inline HDual& operator+=(HDual& x, const HDual& y) {
+  x.v += y.v;
+  x.a += y.a;
+  x.b += y.b;
+  x.ab += y.ab;
+  return x;
+}
 
 // f(x) from f(v), f'(v) and f''(v).
 inline HDual hdchain(const HDual& x, double f, double f1, double f2) {

@@ -5,6 +5,7 @@
 #include "kvalfug/tmhardsph.h"
 
 #include <cmath>
+#include <vector>
 
 #include "datamgr/textutil.h"
 #include "kvalfug/hsckern.h"
@@ -15,6 +16,8 @@
 namespace kvalfug {
 
 namespace {
+
+using std::size_t;
 
 constexpr double kExpo = 0.3333333432674408;  // exponent of the contact-value size ratio
 constexpr int kTheta = -2;                    // direction ln T
@@ -69,10 +72,17 @@ struct HscModel {
     return {v[p], t1 ? tv[p] : 0.0, t2 ? tv[p] : 0.0, (t1 && t2) ? ttv[p] + tv[p] : 0.0};
   }
 
+  // A function of ln T stored as value, first and second derivative at k.
+  static HDual lnt(const std::vector<double>& f, size_t k, int d1, int d2) {
+    const bool t1 = d1 == kTheta, t2 = d2 == kTheta;
+    return {f[k], t1 ? f[k + 1] : 0.0, t2 ? f[k + 1] : 0.0, (t1 && t2) ? f[k + 2] : 0.0};
+  }
+
   HDual helmholtz(int d1, int d2) const {
     const HscPairs& q = *pairs;
     HDual n[kHscMaxComp];
     HDual bii[kHscMaxComp], b23[kHscMaxComp], be[kHscMaxComp];
+    const HscWork& wk = HSCWORK;
     int act[kHscMaxComp];
     int na = 0;
     for (int32_t i = 0; i < nc; ++i) {
@@ -80,11 +90,11 @@ struct HscModel {
       act[na++] = i;
       n[i] = {y[i], d1 == i ? 1.0 : 0.0, d2 == i ? 1.0 : 0.0, 0.0};
       bii[i] = par(q.b, q.tb, q.ttb, hscpair(i, i), d1, d2);
-      b23[i] = pow(bii[i], 2.0 / 3.0);
-      be[i] = pow(bii[i], kExpo);
+      b23[i] = lnt(wk.comp, 6 * static_cast<size_t>(i), d1, d2);
+      be[i] = lnt(wk.comp, 6 * static_cast<size_t>(i) + 3, d1, d2);
     }
     const HDual v = {vol, d1 == kVol ? 1.0 : 0.0, d2 == kVol ? 1.0 : 0.0, 0.0};
-    HDual s3, s2, mn;
+    HDual s3{}, s2{}, mn{};
     for (int k = 0; k < na; ++k) {
       const int i = act[k];
       s3 += m[i] * (n[i] * bii[i]);
@@ -99,7 +109,7 @@ struct HscModel {
     hsfuncs(eta, phi);
     const HDual om = 1.0 + (-eta);
     const HDual r = inv(om);
-    HDual hs, attr, wu, w;
+    HDual hs{}, attr{}, wu{}, w{};
     for (int k = 0; k < na; ++k) {
       const int i = act[k];
       for (int l = 0; l <= k; ++l) {
@@ -108,7 +118,7 @@ struct HscModel {
         const double twice = i == j ? 1.0 : 2.0;
         const HDual nn = (twice * m[i] * m[j]) * (n[i] * n[j]);
         const HDual bij = par(q.b, q.tb, q.ttb, p, d1, d2);
-        const HDual kij = i == j ? ratio * be[i] : ratio * pow(bii[i] * bii[j] / bij, kExpo);
+        const HDual kij = ratio * (i == j ? be[i] : lnt(wk.pair, 3 * static_cast<size_t>(p), d1, d2));
         hs += nn * bij * (phi[0] + 1.5 * (kij * phi[1]) + 0.5 * (kij * kij * phi[2]));
         const HDual eij = par(q.e, q.te, q.tte, p, d1, d2);
         if (saft) {
@@ -137,10 +147,10 @@ struct HscModel {
       if (w.v > 0.0) {
         const HDual u = wu / w;
         const HDual x = (1.0 / kCloseEta) * eta;
-        HDual sum, un = hd(1.0);
+        HDual sum{}, un = hd(1.0);
         for (int kk = 0; kk < 4; ++kk) {
           un = un * u;
-          HDual xk = hd(1.0), row;
+          HDual xk = hd(1.0), row{};
           for (int j = 0; j < kDispCount[kk]; ++j) {
             xk = xk * x;
             row += kDisp[kk][j] * xk;
@@ -217,6 +227,24 @@ void hscrun(bool saft, const HscCall& call, const HscData& data, const HscPairs&
     return;
   }
   eta = std::fmax(eta, 1e-30);
+  // The size factors of the contact values as functions of ln T, once per call.
+  HscWork& wk = HSCWORK;
+  wk.comp.resize(6 * un);
+  wk.pair.resize(3 * un * (un + 1) / 2);
+  auto bpar = [&](int32_t p) { return hd(pairs.b[p], pairs.tb[p], pairs.tb[p], pairs.ttb[p] + pairs.tb[p]); };
+  auto store = [](std::vector<double>& f, size_t k, const HDual& x) {
+    f[k] = x.v;
+    f[k + 1] = x.a;
+    f[k + 2] = x.ab;
+  };
+  for (int32_t i = 0; i < nc; ++i) {
+    const HDual bi = bpar(hscpair(i, i));
+    store(wk.comp, 6 * static_cast<size_t>(i), pow(bi, 2.0 / 3.0));
+    store(wk.comp, 6 * static_cast<size_t>(i) + 3, pow(bi, kExpo));
+    for (int32_t j = 0; j < i; ++j) {
+      store(wk.pair, 3 * static_cast<size_t>(hscpair(i, j)), pow(bi * bpar(hscpair(j, j)) / bpar(hscpair(i, j)), kExpo));
+    }
+  }
   const HscModel model{saft, nc, call.y, data.m, data.sigma, &pairs, s3 / (4.0 * eta),
                        std::span<const int8_t>(present, un)};
   const double vol = model.vol;

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace kvalfug {
 
@@ -42,6 +43,14 @@ struct HscTCache {
 inline HscTCache HSCTCACHE{};
 // What the two-phase flash does when it starts: forget the cached T*.
 void HSCTRESET();
+
+// Work of the kernels, grown to the largest mixture seen: the contact-value
+// size factors b_ii^(2/3), b_ii^e and (b_ii b_jj/b_ij)^e as functions of ln T
+// (value, first and second derivative) for the call in progress.
+struct HscWork {
+  std::vector<double> comp, pair;
+};
+inline HscWork HSCWORK{};
 
 struct HscCall {
   double t = 0.0, p = 0.0, pref = 101.325;

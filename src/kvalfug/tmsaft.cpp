@@ -70,12 +70,13 @@ double hschardsphere(const HscRecord& r, const HscSums& s, double eta, std::span
   for (int32_t i = 0; i < r.n; ++i) {
     if (!r.present(i)) continue;
     const double bii = r.b[hscpair(i, i)];
-    for (int32_t j = 0; j < r.n; ++j) {
+    for (int32_t j = 0; j <= i; ++j) {
       if (!r.present(j)) continue;
       const int32_t p = hscpair(i, j);
       const double v = i == j ? s.xi * std::cbrt(bii) : s.xi * std::cbrt(bii * r.b[hscpair(j, j)] / r.b[p]);
       const double g = hsccontact(v, eta);
-      sum += r.x[i] * r.x[j] * r.m[i] * r.m[j] * (r.b[p] * g - (attr.empty() ? 0.0 : attr[p]));
+      const double term = r.x[i] * r.x[j] * r.m[i] * r.m[j] * (r.b[p] * g - (attr.empty() ? 0.0 : attr[p]));
+      sum += i == j ? term : 2.0 * term;
     }
   }
   return s.rho * sum;
@@ -96,11 +97,11 @@ double TMSAFTRES(double eta, std::span<const double> rec) {
     const double etadg = eta * (1.0 / (om * om) + 3.0 * v / (om * om * om) + 1.5 * v * v / (om * om * om * om)) +
                          v * (1.5 / (om * om) + v / (om * om * om));
     zchain -= r.x[i] * (r.m[i] - 1.0) * etadg / g;
-    for (int32_t j = 0; j < r.n; ++j) {
+    for (int32_t j = 0; j <= i; ++j) {
       if (!r.present(j)) continue;
       const int32_t p = hscpair(i, j);
       const double s3 = r.pair2[p] * r.pair2[p] * r.pair2[p];
-      const double wij = r.x[i] * r.x[j] * r.m[i] * r.m[j] * s3;
+      const double wij = (i == j ? 1.0 : 2.0) * r.x[i] * r.x[j] * r.m[i] * r.m[j] * s3;
       wu += wij * r.pair1[p];
       w += wij;
     }
