@@ -20,10 +20,13 @@
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmhardsph.h"
 #include "mevlon511.h"
+#include "kvalfug/tmvirhoc.h"
+#include "propmethods/csmixmethod.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
 #include "propmethods/pairmethod.h"
+#include "propmethods/virialpc.h"
 
 namespace {
 
@@ -190,8 +193,36 @@ TEST_F(FvcalcTest, EachCodeAgainstItsMethodCalledDirectly) {
       zw = out.z;
     } else if (c.code == 107) {
       zw = 1.0;
-    } else {
-      continue;  // 204, 115, 210: compared through the limits and derivatives below
+    } else if (c.code == 204) {
+      const std::vector<double> d = stored();
+      const std::span<const double> s(d);
+      double zz[2] = {0.0, 0.0};
+      propmethods::CsMixOut out;
+      out.z = zz;
+      out.lnphi = want;
+      out.dlnphidt = dt;
+      int32_t status = 0;
+      propmethods::CSMIXMETHOD(3, 0, 0, 0, 1, 1, status, p, t, kY,
+                               {s.subspan(0, 24), s.subspan(24, 40), s.subspan(64, 50), s.subspan(114)}, 204, out);
+      zw = zz[0];
+    } else if (c.code == 115) {
+      const std::vector<double> d = stored();
+      std::vector<double> parea(7 * 6 + 3), work(7 * 6 + 18), dp(3), dn(9);
+      kvalfug::VirHocOut out;
+      out.lnphi = want;
+      out.dlnphidt = dt;
+      out.dlnphidp = dp;
+      out.dlnphidn = dn;
+      kvalfug::TMVIRHOC(d, 1, 9, 3, p, t, kY, out, parea, work);
+      zw = out.z;
+    } else if (c.code == 210) {
+      const std::vector<double> d = stored();
+      const std::span<const double> s(d);
+      std::vector<double> b(6), db(6), d2b(6);
+      double dzdt = 0.0;
+      propmethods::VIRIALFV({s.subspan(0, 3), s.subspan(3, 3), s.subspan(6, 3), s.subspan(9, 3), s.subspan(12, 3),
+                             s.subspan(15, 3)},
+                            kY, 3, p, t, want, dt, zw, dzdt, b, db, d2b);
     }
     EXPECT_NEAR(z, zw, 1e-9 * zw);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(lnphi[i], want[i], 1e-9) << i;
