@@ -51,7 +51,8 @@ json vset(const std::string& name, int vcode, const json& method) {
 }
 
 // Sets in order: K-value methods 101, 110, 204, 125, 126, 127, 128; activity
-// K-value method with vapour methods 107, 115, 210, 123, 101.
+// K-value method with vapour methods 107, 115, 210, 123, 101; then (set 13)
+// the associating cubic 122.
 struct SetCase {
   int set, code;
   bool vapour;
@@ -79,6 +80,7 @@ json description() {
   json cub = vset("PRV", 101, nullptr);
   cub["method_data"] = json::array({{{"records", {17}}, {"eos", "PR"}, {"code", 101}}});
   sets.push_back(cub);
+  sets.push_back(kset("PR122", 122, {{"records", {1}}, {"eos", "PR"}, {"code", 122}, {"designated", {"NC4"}}}));
   json comps = json::array();
   for (const std::string& k : kKeys) comps.push_back({{"id", k}, {"library", k}});
   return {{"name", "FV"}, {"components", comps}, {"method_sets", sets}};
@@ -94,7 +96,8 @@ class FvcalcTest : public ::testing::Test {
     dir = name;
     const dbbuild::DbDesc d = dbbuild::parse_description(description().dump(), source("data/components.tsv"));
     const std::string db = dbbuild::write_database(
-        d, dir.string(), {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
+        d, dir.string(),
+        {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
     const std::string work = dir.string() + "/novrk";
     int iout = 0, ierr = -1;
     PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
@@ -284,4 +287,26 @@ TEST_F(FvcalcTest, HardSphereCompositionDerivativesReachTheWorkArea) {
       }
     }
   }
+}
+
+TEST_F(FvcalcTest, AssociatingCubicLeavesCompositionDerivativesToTheCaller) {
+  // Code 122 with composition derivatives asked for: the first call computes
+  // the temperature derivatives only and sets NUMDER; with NUMDER 1 only values.
+  select(13);
+  const std::vector<int32_t> flags(3, 1);
+  std::vector<double> lnphi(3);
+  int32_t status = 0, numder = 0;
+  double z = 0.0;
+  kvalfug::kwork(kvalfug::kDlnPhiVY).fill(9, -7.0);
+  kvalfug::kwork(kvalfug::kDlnPhiVT).fill(3, -7.0);
+  kvalfug::FVCALC(3, kY, lnphi, 320.0, 1500.0, z, 101, flags, 0, status, numder);
+  EXPECT_EQ(numder, 1);
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnPhiVY).get(k), -7.0);
+  EXPECT_NE(kvalfug::kwork(kvalfug::kDlnPhiVT).get(0), -7.0);
+  kvalfug::kwork(kvalfug::kDlnPhiVT).fill(3, -7.0);
+  const std::vector<double> first = lnphi;
+  kvalfug::FVCALC(3, kY, lnphi, 320.0, 1500.0, z, 101, flags, 0, status, numder);
+  EXPECT_EQ(numder, 1);
+  EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnPhiVT).get(0), -7.0);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(lnphi[i], first[i]);
 }
