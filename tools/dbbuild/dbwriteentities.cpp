@@ -1,4 +1,5 @@
 #include "dbbuild/dbwriteentities.h"
+#include "dbbuild/hscdata.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -168,8 +169,10 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
       const BlockSpec b =
           data.sourwater != 0       ? sourwater_method_data(data.sourwater, ncv, data.sourpositions)
           : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
-          : data.method.code != 0   ? pairvirial_method_data(data.method, vector_components(desc), desc.methodsdir)
-                                    : block_of(data.block, "method set " + s.name);
+          : data.method.code >= 125 && data.method.code <= 128
+              ? hsc_method_data(data.method, vector_components(desc).size(), desc.methodsdir)
+          : data.method.code != 0 ? pairvirial_method_data(data.method, vector_components(desc), desc.methodsdir)
+                                  : block_of(data.block, "method set " + s.name);
       const datamgr::BLOCKPTR p = write_block(b);
       for (int r : data.records) s.mddir[r] = p;
     }
