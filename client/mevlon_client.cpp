@@ -2,9 +2,8 @@
 // problem title, its counts, its component table in a chosen unit set with
 // the unit labels, the ids of its streams and unit operations, and each
 // unit operation's kind, description, feeds, products and main results in
-// the same unit
-// set, then closes it and says where the open's report file went. It uses
-// nothing but the public header.
+// the same unit set, then closes it and says where the open's report file
+// went. It uses nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
