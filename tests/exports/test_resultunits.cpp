@@ -269,6 +269,41 @@ TEST_F(ResultsTest, HeatingCurveWithoutPointBlockOrSourceRate) {
   EXPECT_EQ(i.v[1], 0) << "no real value reaches an integer request";
 }
 
+TEST_F(ResultsTest, HeatingCurvesOfUnitSides) {
+  // Curves of the sides of a unit: the source id is the unit's, the side
+  // numbers come from I(113) for an exchanger (Hx) and from I(112) for any
+  // other unit, and the molar rates from REAL sector 9.
+  json& units = desc["cases"][0]["units"];
+  const json curves = unitdesc(desc, "HC-FEED");
+  units.push_back({{"id", "HX-1"}, {"type", 20001}, {"description", "Feed preheater"}});
+  const int hx = static_cast<int>(units.size()), reactor = 1;  // R-STOICH is unit 1
+  for (const auto& [id, source] : {std::pair{"HC-HX", hx}, std::pair{"HC-RX", reactor}}) {
+    json u = curves;
+    u["id"] = id;
+    u["data"]["at"]["I119"]["1"] = source;
+    u["data"]["at"]["I112"] = {1, 2};
+    u["data"]["at"]["I113"] = {3, 4};
+    u["data"]["at"].erase("I107");
+    u["data"]["real"] = {{"count", 9}, {"9", {40.0, 80.0}}};
+    units.push_back(u);
+  }
+  openbuilt(desc, "sides");
+  const Ints sides = ints("HCurve", "SideNumber", "HC-HX");
+  EXPECT_EQ(std::vector<int>(sides.v.begin(), sides.v.begin() + 2), (std::vector<int>{3, 4}));
+  const Ints rx = ints("HCurve", "SideNumber", "HC-RX");
+  EXPECT_EQ(std::vector<int>(rx.v.begin(), rx.v.begin() + 2), (std::vector<int>{1, 2}));
+  const Texts type = texts("HCurve", "SourceType", "HC-HX", 8), id = texts("HCurve", "SourceID", "HC-HX", 12);
+  EXPECT_EQ(type.items, (std::vector<std::string>{"UNIT    ", "UNIT    "}));
+  EXPECT_EQ(id.items, (std::vector<std::string>{padded("HX-1", 12), padded("HX-1", 12)}));
+  const Reals v = reals("HCurve", "MoleRateVapor", "HC-HX", 2), f = reals("HCurve", "MoleFracVapor", "HC-HX", 2);
+  ASSERT_EQ(v.ndata, f.ndata);
+  const int first = storedint(curves, "I116", 1);
+  for (int k = 0; k < v.ndata; ++k) {
+    const double rate = k < first ? 40.0 : 80.0;
+    expect_near_rel(v.v[static_cast<std::size_t>(k)], f.v[static_cast<std::size_t>(k)] * rate / kLbm, "MoleRateVapor");
+  }
+}
+
 TEST_F(ResultsTest, HeatingCurveNameInNeitherTableAndNoCurves) {
   openplant();
   observed().clear();
