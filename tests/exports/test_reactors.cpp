@@ -214,8 +214,10 @@ TEST_F(ResultsTest, ReactorOutletsBalanceTheirFeedsByTheirReactions) {
   }
 }
 
-TEST_F(ResultsTest, StirredTankWithoutFeedRateHasNoSpaceVelocity) {
-  unitdesc(desc, "R-CSTR")["data"]["at"]["R201"]["29"] = 0.0;
+TEST_F(ResultsTest, StirredTankWithoutFeedRateOrConversionSector) {
+  json& u = unitdesc(desc, "R-CSTR");
+  u["data"]["at"]["R201"]["29"] = 0.0;
+  u["items"][10][0] = 0;  // item 11 names no REAL sector
   openbuilt(desc, "nofeed");
   const Reals t = reals("Cstr", "ReactorSpaceTime", "R-CSTR", 4), v = reals("Cstr", "ReactorSpaceVelocity", "R-CSTR", 4);
   EXPECT_EQ(t.v[0], 0.0f);
@@ -223,6 +225,10 @@ TEST_F(ResultsTest, StirredTankWithoutFeedRateHasNoSpaceVelocity) {
   EXPECT_EQ(v.v[0], 0.0f);
   EXPECT_EQ(v.idim, -2);
   EXPECT_EQ(v.ierr, 0);
+  const Reals c = reals("Cstr", "ConversionBaseComp", "R-CSTR", 2);
+  EXPECT_EQ(c.ndata, 2);
+  EXPECT_EQ(c.v[0], 0.0f);
+  EXPECT_EQ(c.v[1], 0.0f);
 }
 
 TEST_F(ResultsTest, ReactorBadIdsClassesAndNames) {

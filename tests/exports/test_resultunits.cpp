@@ -304,6 +304,36 @@ TEST_F(ResultsTest, HeatingCurvesOfUnitSides) {
   }
 }
 
+TEST_F(ResultsTest, HeatingCurvesBeyondTheFiftyTheTableHolds) {
+  // 60 stored curves, 50 of them with their blocks: the count says 60,
+  // every other attribute covers the first 50.
+  json& u = unitdesc(desc, "HC-FEED")["data"];
+  const json block = u["blocks"][0];
+  const int points = static_cast<int>(block["at"]["R78"].size());
+  u["blocks"] = json::array();
+  json& at = u["at"];
+  at["I105"]["1"] = 60;
+  for (const char* vec : {"I106", "I107", "I112", "I113", "I116"}) at[vec] = json::array();
+  u["integer"]["11"] = json::array();
+  for (int i = 1; i <= 60; ++i) {
+    if (i <= 50) u["blocks"].push_back(block);
+    at["I106"].push_back(1);
+    at["I107"].push_back("FEED");
+    at["I112"].push_back(0);
+    at["I113"].push_back(0);
+    at["I116"].push_back(points);
+    u["integer"]["11"].push_back(3000006);
+  }
+  openbuilt(desc, "sixty");
+  EXPECT_EQ(ints("HCurve", "NumberOfHCurves", "HC-FEED").v[0], 60);
+  EXPECT_EQ(ints("HCurve", "NumberOfPoints", "HC-FEED").ndata, 50);
+  const Reals t = reals("HCurve", "Temperatures", "HC-FEED", 4);
+  EXPECT_EQ(t.ierr, 0);
+  ASSERT_EQ(t.ndata, 50 * points);
+  EXPECT_FLOAT_EQ(t.v[static_cast<std::size_t>(49 * points)], static_cast<float>(element(block["at"]["R78"], 1)));
+  EXPECT_FLOAT_EQ(t.v[static_cast<std::size_t>(50 * points - 1)], static_cast<float>(element(block["at"]["R78"], points)));
+}
+
 TEST_F(ResultsTest, HeatingCurveNameInNeitherTableAndNoCurves) {
   openplant();
   observed().clear();
