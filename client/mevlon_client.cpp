@@ -1,9 +1,9 @@
 // Example client of the library: opens a simulation database, prints its
-// counts, its component table in a chosen unit set with the unit labels,
-// the ids of its streams and unit operations, and each unit operation's
-// kind, description, feeds, products and main results in the same unit
-// set, then closes it and says where the open's report file went. It uses
-// nothing but the public header.
+// problem title, its counts, its component table in a chosen unit set with
+// the unit labels, the ids of its streams and unit operations, and each
+// unit operation's kind, description, feeds, products and main results in
+// the same unit set, then closes it and says where the open's report file
+// went. It uses nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
@@ -51,10 +51,10 @@ std::string trim(const char* text, std::size_t n) {
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// The items (at most count, of 40 characters at most) of a text attribute
-// of an entity, or an empty list with ok false.
-std::vector<std::string> texts(const char* cls, const char* attr, int count, bool& ok, const std::string& id = "") {
-  constexpr int kItem = 40;
+// The items (at most count, of kItem characters at most) of a text
+// attribute of an entity, or an empty list with ok false.
+std::vector<std::string> texts(const char* cls, const char* attr, int count, bool& ok, const std::string& id = "",
+                               int kItem = 40) {
   std::vector<char> buffer(static_cast<std::size_t>(count > 0 ? count : 1) * kItem, ' ');
   int lenitem = 0, ndata = 0, ierr = 0;
   PADATC(cls, static_cast<int>(std::strlen(cls)), attr, static_cast<int>(std::strlen(attr)), id.data(), len(id),
@@ -123,7 +123,37 @@ const ClassResults kMainResults[] = {
             "UACalc"}},
     {"HxRig", {"ExchHtDuty", "ShellTempIn", "ShellTempOut", "TubeTempIn", "TubeTempOut", "AreaCalc", "TEMAType"}},
     {"LngHx", {"OverallDuty", "ZoneLMTD", "ZoneMITA", "ZoneUA", "NumberOfCells"}},
+    {"Short", {"LtKeyComponent", "HvyKeyComponent", "NumberOfSections", "MinimumReflux", "MinimumTrays",
+               "FeedQuality"}},
+    {"HCurve", {"NumberOfHCurves"}},
+    {"Phase", {"NumberOfPCurves"}},
+    {"Calc", {"NumberOfConstants", "NumberOfParameters", "NumberOfResults"}},
+    {"Reactor", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalDuty", "TotalHeatOfReaction"}},
+    {"ConReactor", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalDuty", "TotalHeatOfReaction"}},
+    {"EquReactor", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalDuty", "TotalHeatOfReaction"}},
+    {"Cstr", {"NumberOfReactions", "ReactorTemperature", "ReactorPressure", "TotalDuty", "ReactorVolumeCalc",
+              "ReactorSpaceTime"}},
+    {"Plug", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalHeatOfReaction", "TotalVolume"}},
+    {"Gibbs", {"ReactorTemperature", "ReactorPressure", "TotalDuty", "GibbsMinFreeEnergy"}},
 };
+
+// The problem title: its one-line fields and its ten description lines.
+struct Title {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::vector<std::string> lines;
+};
+Title title() {
+  Title t;
+  bool ok = false;
+  for (const char* f : {"PROJECT", "PROBLEM", "USER", "DATE", "SITE", "VERSION"}) {
+    const auto items = texts("TITLE", f, 1, ok);
+    if (ok && !items.empty()) t.fields.emplace_back(f, items[0]);
+  }
+  t.lines = texts("TITLE", "DESCRIP", 10, ok, "", 68);
+  // Trailing blank lines say nothing.
+  while (!t.lines.empty() && t.lines.back().empty()) t.lines.pop_back();
+  return t;
+}
 
 // A unit operation: its kind, description, feeds and products, and the
 // main results of its class that the library serves.
@@ -260,6 +290,7 @@ int main(int argc, char** argv) {
   PADATI("COMPS", 5, "LibraryNumber", 13, nullptr, 0, library.data(), &nlib, &liberr);
   const auto streams = texts("STREAM", "IDS", nstrm, streamsok);
   const auto units = texts("UNIT", "IDS", nunit, unitsok);
+  const Title problem = title();
   std::vector<UnitOp> unitops;
   for (const std::string& id : units) unitops.push_back(unitop(id, o.uom));
   PACLOS();
@@ -270,6 +301,9 @@ int main(int argc, char** argv) {
 
   if (o.json) {
     std::printf("{\n  \"database\": %s,\n  \"solved\": %s,\n", jsontext(o.db).c_str(), istat == 0 ? "true" : "false");
+    std::printf("  \"title\": {");
+    for (const auto& [field, text] : problem.fields) std::printf("\"%s\": %s, ", field.c_str(), jsontext(text).c_str());
+    std::printf("\"DESCRIP\": %s},\n", jsonlist(problem.lines).c_str());
     std::printf("  \"counts\": {\"components\": %d, \"streams\": %d, \"units\": %d},\n", ncomp, nstrm, nunit);
     std::printf("  \"unit_set\": %d,\n  \"components\": [", o.uom);
     for (int i = 0; i < ncomp; ++i) {
@@ -322,6 +356,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf("mevlon511 %s: database %s\n\n", mevlon511_version(), o.db.c_str());
+  for (const auto& [field, text] : problem.fields) std::printf("%-8s %s\n", field.c_str(), text.c_str());
+  for (const auto& line : problem.lines) std::printf("  %s\n", line.c_str());
+  if (!problem.fields.empty()) std::printf("\n");
   std::printf("Components: %d   Streams: %d   Unit operations: %d   Simulation %s\n\n", ncomp, nstrm, nunit,
               istat == 0 ? "solved" : "NOT solved");
   std::printf("Component constants in unit set %d:\n", o.uom);

@@ -5,6 +5,7 @@
 #include "access/classframe.h"
 #include "access/msgsink.h"
 #include "access/openstate.h"
+#include "access/resulttables.h"
 #include "access/unittables.h"
 #include "datamgr/fixedtext.h"
 #include "datamgr/stdunits.h"
@@ -25,10 +26,10 @@ constexpr ClassEntry kClasses[] = {
     {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", UNITTABLE},     {"Flash", FLASHTABLE},
     {"Valve", VALVETABLE}, {"Compressor", COMPRESSTABLE}, {"Expander", EXPANDTABLE}, {"Pump", PUMPTABLE},
     {"Pipe", PIPETABLE},   {"Hx", HXTABLE},         {"HxRig", HXRIGTABLE},   {"LngHx", LNGHXTABLE},
-    {"Short", nullptr},    {"Llex", nullptr},       {"Colu", nullptr},       {"Side", nullptr},
-    {"HCurve", nullptr},   {"Phase", nullptr},      {"Calc", nullptr},       {"Reactor", nullptr},
-    {"ConReactor", nullptr}, {"EquReactor", nullptr}, {"Cstr", nullptr},     {"Plug", nullptr},
-    {"Gibbs", nullptr},    {"User", nullptr},       {"TITLE", nullptr},
+    {"Short", SHORTTABLE}, {"Llex", nullptr},       {"Colu", nullptr},       {"Side", nullptr},
+    {"HCurve", HCURVETABLE}, {"Phase", PHASETABLE}, {"Calc", CALCTABLE},     {"Reactor", REACTORTABLE},
+    {"ConReactor", CONREACTTABLE}, {"EquReactor", EQUREACTTABLE}, {"Cstr", CSTRTABLE}, {"Plug", PLUGTABLE},
+    {"Gibbs", GIBBSTABLE}, {"User", USERTABLE},     {"TITLE", TITLETABLE},
 };
 
 constexpr int32_t kDefaultSet = 5;

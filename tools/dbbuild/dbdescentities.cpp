@@ -17,6 +17,7 @@ constexpr int kMaxElements = 1000000;  // elements of one described sector
 constexpr int kMaxSectors = 250;
 constexpr int kUnitSystemSectors = 23;  // a unit data block has at least these
 constexpr int kUnitRecordMax = 100;     // words of a unit record's INTEGER sector 1 that can be given
+constexpr int32_t kTypeHeatCurves = 310001;
 
 // Stream ids of a case and their numbers (index entries 1, 2, ... in order).
 using StreamNumbers = std::map<std::string, int32_t>;
@@ -255,6 +256,47 @@ void unitcounts(const json* data, int32_t type, BlockDesc& b) {
   if (!reals) b.real.count = l.real;
 }
 
+// Words a block needs at most: its header and directories, and each
+// sector's last element given (with room for its alignment).
+template <class T>
+int64_t sectorwords(const SectorSet<T>& set, int64_t width) {
+  int64_t w = 8 * int64_t{set.count};
+  for (const auto& [n, values] : set.values) {
+    if (!values.empty()) w += width * values.rbegin()->first + 2;
+  }
+  return w;
+}
+int64_t blockwords(const BlockDesc& b) {
+  int64_t w = 64 + 12 * int64_t{b.diskptrs} + sectorwords(b.vat, 1) + sectorwords(b.system, 1) +
+              sectorwords(b.integer, 1) + sectorwords(b.single, 1) + sectorwords(b.real, 2);
+  for (const OffsetValues& o : b.at) {
+    if (o.real && !o.reals.empty()) w += 2 * int64_t{o.reals.rbegin()->first} + 2;
+    if (!o.real && !o.ints.empty()) w += o.ints.rbegin()->first + 2;
+  }
+  return w;
+}
+
+// A heating-curve unit: the point blocks that its DISK POINTER entries name
+// get the REAL sectors that put their vectors where the curve table reads
+// them, unless given; and its data block the size codes of the point area
+// unless given (SYSTEM sector 22, their number word 42 of SYSTEM sector 4):
+// one code of reals that hold the largest point block.
+void curveblocks(BlockDesc& b) {
+  int64_t largest = 0;
+  for (BlockDesc& c : b.blocks) {
+    UnitLayout l;
+    if (c.real.count == 0 && c.real.values.empty() &&
+        unit_layout(kCurvePointBlock, 3 * (c.diskptrs > 0 ? 1 : 0) + 3 * c.vat.count, c.single.count,
+                    c.integer.count, l)) {
+      c.real.count = l.real;
+    }
+    largest = std::max(largest, blockwords(c));
+  }
+  if (b.system.values.contains(22)) return;
+  b.system.values[22][1] = static_cast<int32_t>((largest + 1) / 2 * 10 + 2);
+  b.system.values[4][42] = 1;
+}
+
 UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& where) {
   if (!j.is_object()) fail(where, "an object is expected");
   UnitDesc u;
@@ -288,6 +330,7 @@ UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& wh
   if (const json* v = member(j, "data")) u.data = block(*v, &numbers, where + ".data");
   u.data.system.count = std::max(u.data.system.count, kUnitSystemSectors);
   unitcounts(member(j, "data"), x.type, u.data);
+  if (x.type == kTypeHeatCurves) curveblocks(u.data);
   // Feeds and products: their counts are words 51 and 52 of SYSTEM sector
   // 4, their entries SYSTEM sectors 11 and 12.
   const std::pair<const char*, int> lists[] = {{"feeds", 11}, {"products", 12}};

@@ -9,12 +9,17 @@
 
 namespace dbbuild {
 
+// The layout of a heating curve's point block (which has no SYSTEM
+// sectors), asked as if it were a type.
+inline constexpr int32_t kCurvePointBlock = -310001;
+
 struct UnitLayout {
   int32_t integer = 0, real = 0;  // INTEGER and REAL sector counts
 };
 
 // The fewest INTEGER and REAL sectors of a data block of the type with
-// `before` directory words ahead of those of its 23 SYSTEM sectors (3 a
+// `before` directory words ahead of those of its SYSTEM sectors (23 in a
+// unit's data block, none in a heating curve's point block; 3 a
 // DISK POINTER or VAT sector, 1 a sizing value), `single` SINGLE sectors
 // and `integer` INTEGER sectors (below 0: the fewest that serve), such that
 // every offset word its class table reads names a sector of the right
