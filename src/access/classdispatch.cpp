@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "access/classframe.h"
+#include "access/coltables.h"
 #include "access/msgsink.h"
 #include "access/unittables.h"
 #include "datamgr/fixedtext.h"
@@ -24,7 +25,7 @@ constexpr ClassEntry kClasses[] = {
     {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", UNITTABLE},     {"Flash", FLASHTABLE},
     {"Valve", VALVETABLE}, {"Compressor", COMPRESSTABLE}, {"Expander", EXPANDTABLE}, {"Pump", PUMPTABLE},
     {"Pipe", PIPETABLE},   {"Hx", HXTABLE},         {"HxRig", HXRIGTABLE},   {"LngHx", LNGHXTABLE},
-    {"Short", nullptr},    {"Llex", nullptr},       {"Colu", nullptr},       {"Side", nullptr},
+    {"Short", nullptr},    {"Llex", COLUMNTABLE},   {"Colu", COLUMNTABLE},   {"Side", COLUMNTABLE},
     {"HCurve", nullptr},   {"Phase", nullptr},      {"Calc", nullptr},       {"Reactor", nullptr},
     {"ConReactor", nullptr}, {"EquReactor", nullptr}, {"Cstr", nullptr},     {"Plug", nullptr},
     {"Gibbs", nullptr},    {"User", nullptr},       {"TITLE", nullptr},

@@ -39,7 +39,7 @@ double bufreal(int64_t d) {
 
 }  // namespace
 
-int32_t unitfetch(ClassFrame& f, std::span<const int32_t> types, std::string_view clstext) {
+int32_t unitfetch(ClassFrame& f, std::span<const int32_t> types, std::string_view clstext, int32_t kind) {
   const int32_t unit = UNITLOOKUP(f.id);
   // An id-table entry of a unit the slot module cannot make current is no unit of the simulation.
   if (unit == 0 || simdb::IUNSTA(unit) < 2) {
@@ -55,7 +55,7 @@ int32_t unitfetch(ClassFrame& f, std::span<const int32_t> types, std::string_vie
     return 0;
   }
   int32_t flags = 0;
-  UNDATAFETCH(unit, 2, flags);
+  UNDATAFETCH(unit, kind, flags);
   f.ndata = 1;
   f.dtype = kDtReal;
   f.lenitem = 4;

@@ -59,13 +59,14 @@ std::string_view UNCLASSNAME(std::string_view id);
 int32_t nestedint(std::string_view cls, std::string_view attr, std::string_view id, int32_t& value);
 
 // Finds the unit of the frame's id, checks that its type is one of types
-// and fetches its recorded data (UNDATAFETCH, read kind 2); then the unit
+// and fetches its data (UNDATAFETCH: read kind 2 the recorded part, 3 the
+// whole block); then the unit
 // is current and must be released with unitrelease, and the frame holds
 // one real value (ndata 1, dtype 0, lenitem 4) until the table says more. An id not found (or a
 // unit the slot module cannot make current) gives the invalid-id message,
 // another type the class message with clstext; both ierr 1, ndata 0 and
 // the result 0.
-int32_t unitfetch(ClassFrame& f, std::span<const int32_t> types, std::string_view clstext);
+int32_t unitfetch(ClassFrame& f, std::span<const int32_t> types, std::string_view clstext, int32_t kind = 2);
 void unitrelease(int32_t unit);
 
 // The fetched block: B[n]; I(n; k) and R(n; k), element k of the integer
