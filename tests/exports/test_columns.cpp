@@ -500,3 +500,83 @@ TEST_F(ColumnsTest, RebuiltTrayCompositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample's deethanizer: every attribute in every unit set, and a tray
+// profile that is physically consistent.
+TEST_F(ExportsTest, SampleDeethanizerInEveryUnitSet) {
+  int ncomp = 0, nstrm = 0, nunit = 0;
+  open_counted(sample(), ncomp, nstrm, nunit);
+  const std::string id = "DEETHANIZER";
+  const int nt = ints("Colu", "NumberOfTrays", id).v[0];
+  ASSERT_EQ(nt, 12);
+  const char* integers[] = {"NumberOfTrays", "AlgorithmType", "FeedSeparateFlag", "NumberFeedTrays",
+                            "NumberDrawTrays", "NumberDecantTrays", "NumberOfPumpArounds", "NumberOfHeaters",
+                            "CondenserType", "ReboilerType", "LtKeyComponents", "HvyKeyComponents",
+                            "FeedTrays", "DrawTrays", "DrawPhase", "DecantTrays", "HeaterTrays",
+                            "PumpAroundTrayFrom", "PumpAroundTrayTo", "PumpAroundPhase"};
+  for (const char* attr : integers) EXPECT_EQ(ints("Colu", attr, id).ierr, 0) << attr;
+  std::vector<std::string> reals = {"PumpAroundRate", "DecantDrawRate", "HeaterDuties", "CondenserDuty",
+                                    "ReboilerDuty", "QLossData", "QLossTotal", "TrayPressures",
+                                    "TrayTemperatures", "TrayNetVapRates", "TrayNetLiqRates", "TrayTotalVapRates",
+                                    "TrayTotalLiqRates", "TrayLiquidMoleFracs", "TrayVaporMoleFracs", "TrayVleKValues"};
+  for (const PropCase& p : kProps) reals.emplace_back(p.attr);
+  for (const std::string& attr : reals) {
+    for (int set = 1; set <= 7; ++set) {
+      const Reals r = real("Colu", attr, id, set, 400);
+      EXPECT_EQ(r.ierr, 0) << attr << " set " << set;
+      EXPECT_GE(r.ndata, 0) << attr;
+    }
+  }
+  EXPECT_TRUE(observed().empty());
+
+  // In set 1: temperatures rising down the column, fractions summing to 1,
+  // K = y/x, and the component balances of the sections above the first
+  // feed and below the last one.
+  const auto v = [&](const char* attr) { return real("Colu", attr, id, 1, 400).v; };
+  const std::vector<float> temp = v("TrayTemperatures"), vap = v("TrayNetVapRates"), liq = v("TrayNetLiqRates");
+  const std::vector<float> x = v("TrayLiquidMoleFracs"), y = v("TrayVaporMoleFracs"), k = v("TrayVleKValues");
+  for (int t = 1; t < nt; ++t) EXPECT_GT(temp[t], temp[t - 1]) << "tray " << t + 1;
+  const int nc = ncomp;
+  const auto at = [&](const std::vector<float>& a, int t, int c) { return double{a[static_cast<std::size_t>((t - 1) * nc + c)]}; };
+  for (int t = 1; t <= nt; ++t) {
+    double sx = 0.0, sy = 0.0;
+    for (int c = 0; c < nc; ++c) {
+      sx += at(x, t, c), sy += at(y, t, c);
+      if (at(x, t, c) > 1e-4) {
+        EXPECT_NEAR(at(k, t, c), at(y, t, c) / at(x, t, c), 1e-5 * at(k, t, c)) << t << " " << c;
+      }
+    }
+    EXPECT_NEAR(sx, 1.0, 1e-5) << "tray " << t;
+    EXPECT_NEAR(sy, 1.0, 1e-5) << "tray " << t;
+  }
+  const std::vector<int> feeds = ints("Colu", "FeedTrays", id).v;
+  ASSERT_EQ(ints("Colu", "NumberFeedTrays", id).v[0], 2);
+  const int first = std::min(feeds[0], feeds[1]), last = std::max(feeds[0], feeds[1]);
+  const auto flow = [&](const std::vector<float>& a, int t) { return double{a[static_cast<std::size_t>(t - 1)]}; };
+  for (int c = 0; c < nc; ++c) {
+    const double top = flow(vap, 1) * at(y, 1, c), bottom = flow(liq, nt) * at(x, nt, c);
+    for (int t = 1; t < first; ++t) {
+      EXPECT_NEAR(flow(vap, t + 1) * at(y, t + 1, c) - flow(liq, t) * at(x, t, c), top, 2e-3) << t << " " << c;
+    }
+    for (int t = last; t < nt; ++t) {
+      EXPECT_NEAR(flow(liq, t) * at(x, t, c) - flow(vap, t + 1) * at(y, t + 1, c), bottom, 2e-3) << t << " " << c;
+    }
+  }
+  // The condenser and reboiler duties are the heaters' on the top and bottom trays.
+  const std::vector<int> heaters = ints("Colu", "HeaterTrays", id).v;
+  const std::vector<float> duties = v("HeaterDuties");
+  for (int h = 0; h < ints("Colu", "NumberOfHeaters", id).v[0]; ++h) {
+    const float duty = duties[static_cast<std::size_t>(h)];
+    if (heaters[static_cast<std::size_t>(h)] == 1) {
+      EXPECT_EQ(v("CondenserDuty")[0], duty);
+    }
+    if (heaters[static_cast<std::size_t>(h)] == nt) {
+      EXPECT_EQ(v("ReboilerDuty")[0], duty);
+    }
+  }
+  EXPECT_EQ(text("UNIT", "CLASS", id), "Colu");
+}
+
+}  // namespace
