@@ -13,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "access/accessids.h"
+#include "access/coltables.h"
+#include "datamgr/workarray.h"
 #include "exportsfixture.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+#include "simdb/uncurrent.h"
 
 namespace {
 
@@ -577,6 +583,49 @@ TEST_F(ExportsTest, SampleDeethanizerInEveryUnitSet) {
     }
   }
   EXPECT_EQ(text("UNIT", "CLASS", id), "Colu");
+}
+
+}  // namespace
+
+namespace {
+
+// The fill of a tray stream reads the same tray values from the stored
+// data block, with partial reads, as from the fetched one.
+TEST_F(ColumnsTest, TrayStreamFillFromTheStoredBlockAndFromTheFetchedOne) {
+  openstatus(1);
+  const int32_t col = accessif::UNITLOOKUP("COL-1");
+  ASSERT_GT(col, 0);
+  // The main values and the total, vapour and liquid fractions of a new
+  // temporary stream filled with the liquid of tray 2.
+  const auto fill = [&] {
+    int32_t s = 0, status = -1;
+    simdb::SRCREA(simdb::kSrTemporary, "    ", s, status);
+    EXPECT_EQ(status, 0);
+    simdb::SRSETT(s);
+    simdb::SRSET(s, 0);
+    accessif::TRAYSTREAMFILL(col, 2, 2);
+    std::vector<double> v;
+    const simdb::SrCurrentSet& c = simdb::srcurrent(1);
+    for (int k : {1, 2, 11, 12, 19, 25, 26, 28}) v.push_back(datamgr::dw(int64_t{c.real[0]} + k));
+    for (int sector = 1; sector <= 3; ++sector) {
+      for (int i = 1; i <= kNc; ++i) v.push_back(datamgr::dw(int64_t{c.real[sector]} + i));
+    }
+    simdb::SRKILL(s);
+    return v;
+  };
+  // Another unit fetched last: the column's stored block.
+  EXPECT_EQ(ints("Side", "NumberOfTrays", "SS-1").v[0], 2);
+  ASSERT_NE(simdb::uncurrent(3).number, col);
+  const std::vector<double> stored = fill();
+  const std::vector<double> want = {kTemps[1], kPres[1], kNetLiq[1], kLiqEnth[1], 0.0, 1.0, kLiqEnth[1], -1.5e35,
+                                    kX[3],     kX[4],    kX[5],      0.0,         0.0, 0.0, kX[3],       kX[4],
+                                    kX[5]};
+  ASSERT_EQ(stored.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_DOUBLE_EQ(stored[i], want[i]) << "value " << i;
+  // The column fetched last: the same values from the fetched block.
+  EXPECT_EQ(ints("Colu", "NumberOfTrays", "COL-1").v[0], kNt);
+  ASSERT_EQ(simdb::uncurrent(3).number, col);
+  EXPECT_EQ(fill(), stored);
 }
 
 }  // namespace
