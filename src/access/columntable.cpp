@@ -6,7 +6,8 @@
 //
 // The lists are read entry by entry from the fetched block for as many
 // entries as the column's counts say, so a column has no limit on its
-// feeds, draws, decants, heaters or pumparounds.
+// feeds, draws, decants, heaters or pumparounds but that of the values one
+// request delivers (kDataBufSize), which also bounds every loop over them.
 #include <algorithm>
 #include <cmath>
 
@@ -78,7 +79,7 @@ ColumnConfig COLUMNCONFIG() {
   if (heavy != datamgr::kCmMissingInt) c.heavykeys[0] = heavy / 10000, c.heavykeys[1] = heavy % 10000;
   // The condenser and reboiler duties are those of the heaters on the top
   // and on the bottom tray, the last such heater winning.
-  for (int32_t k = 1; k <= header(kHeaters); ++k) {
+  for (int32_t k = 1; k <= std::min(header(kHeaters), kDataBufSize); ++k) {
     const int32_t tray = trayof(unint(497, k));
     const double duty = present(unreal(858, k));
     if (c.condenser != 0 && tray == 1) c.condduty = duty;
@@ -86,7 +87,7 @@ ColumnConfig COLUMNCONFIG() {
   }
   // The heat losses as stored: one missing value makes the total missing.
   if (header(231) == 1) {
-    for (int32_t t = 1; t <= c.nt; ++t) c.qloss += unreal(970, t);
+    for (int32_t t = 1; t <= std::min(c.nt, kDataBufSize); ++t) c.qloss += unreal(970, t);
   }
   return c;
 }
