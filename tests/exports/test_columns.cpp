@@ -178,8 +178,10 @@ std::vector<json> others() {
   json big{{"id", "COL-BIG"}, {"type", 120001}, {"flags", 10}};
   big["feeds"] = {"FEED"};
   big["data"]["at"]["I491"] = {{"4", 301}};
+  json none{{"id", "COL-NT0"}, {"type", 120001}, {"flags", 12}};
+  none["data"]["at"]["I491"] = {{"4", 0}};
   json fl{{"id", "FL-1"}, {"type", 10001}, {"flags", 11}};
-  return {ss, llx, c0, cq, big, fl};
+  return {ss, llx, c0, cq, big, none, fl};
 }
 
 // Streams: the column's first feed gives the temporary tray streams their
@@ -326,6 +328,13 @@ TEST_F(ColumnsTest, ConfigurationEdges) {
   // A missing heat loss: the total is missing, 0; the tray's own value is 0.
   expect_reals(real("Colu", "QLossTotal", "COL-Q", 4), {0.0}, 26, 26, 4);
   expect_reals(real("Colu", "QLossData", "COL-Q", 4), {50.0, 0.0}, 26, 26, 4);
+  // A column without trays: no tray values, and no error.
+  for (const char* attr : {"TrayPressures", "TrayVaporMoleFracs", "TrayLiqDensityAct", "QLossData"}) {
+    const Reals r = real("Colu", attr, "COL-NT0", 2);
+    EXPECT_EQ(r.ierr, 0) << attr;
+    EXPECT_EQ(r.ndata, 0) << attr;
+    EXPECT_EQ(r.v[0], -7.0f) << attr;
+  }
   // A negative pumparound count is returned as stored, with no entries.
   const Ints from = ints("Colu", "PumpAroundTrayFrom", "COL-Q");
   EXPECT_EQ(from.ierr, 0);
