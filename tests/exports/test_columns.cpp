@@ -458,6 +458,8 @@ TEST_F(ColumnsTest, BadIdsAttributesAndTrays) {
 // zeros. The tray properties cannot be rebuilt yet: the request fails.
 TEST_F(ColumnsTest, RebuiltTrayCompositions) {
   openstatus(0);
+  int nc = 0, streams = 0, nu = 0, istat = -1;
+  PAMISC(&nc, &streams, &nu, &istat);
   const Reals x = real("Colu", "TrayLiquidMoleFracs", "COL-1", 2);
   const Reals y = real("Colu", "TrayVaporMoleFracs", "COL-1", 4);
   const Reals k = real("Colu", "TrayVleKValues", "COL-1", 2);
@@ -481,9 +483,9 @@ TEST_F(ColumnsTest, RebuiltTrayCompositions) {
   }
   EXPECT_TRUE(observed().empty());
   // The temporary tray streams are gone: the stream count is unchanged.
-  int nc = 0, ns = 0, nu = 0, istat = -1;
+  int ns = 0;
   PAMISC(&nc, &ns, &nu, &istat);
-  EXPECT_EQ(ns, 5);
+  EXPECT_EQ(ns, streams);
 
   // A column without a feed stream has nothing to rebuild from: zeros.
   const Reals none = real("Colu", "TrayVaporMoleFracs", "COL-0", 2);
