@@ -45,7 +45,8 @@ void COLTRAYTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 // rebuilt tray by tray into TRAYCOMPS; the rest goes on to TRAYPROPTABLE.
 void TRAYCOMPTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 // The vapour and liquid properties of every tray: from the column's stored
-// tray-property block when the output-status word is above 0.
+// tray-property block when the output-status word is above 0; otherwise a
+// message and the error flag, as they cannot be evaluated here yet.
 void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 
 // NP: the components of a tray's compositions, the problem's component
