@@ -2,8 +2,8 @@
 // problem title, its counts, its component table in a chosen unit set with
 // the unit labels, the ids of its streams and unit operations, and each
 // unit operation's kind, description, feeds, products and main results in
-// the same unit set, then closes it and says where the open's report file
-// went. It uses nothing but the public header.
+// the same unit set (with a column's tray profile), then closes it and says
+// where the open's report file went. It uses nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
@@ -135,6 +135,9 @@ const ClassResults kMainResults[] = {
               "ReactorSpaceTime"}},
     {"Plug", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalHeatOfReaction", "TotalVolume"}},
     {"Gibbs", {"ReactorTemperature", "ReactorPressure", "TotalDuty", "GibbsMinFreeEnergy"}},
+    {"Colu", {"NumberOfTrays", "CondenserDuty", "ReboilerDuty"}},
+    {"Side", {"NumberOfTrays"}},
+    {"Llex", {"NumberOfTrays"}},
 };
 
 // The problem title: its one-line fields and its ten description lines.
@@ -155,14 +158,33 @@ Title title() {
   return t;
 }
 
-// A unit operation: its kind, description, feeds and products, and the
-// main results of its class that the library serves.
+// One tray profile of a column: a value per tray, top tray first, with
+// the label of its unit.
+struct TrayProfile {
+  const char* attr;
+  std::vector<float> values;
+  std::string unit;
+};
+const char* const kTrayProfiles[] = {"TrayTemperatures", "TrayPressures", "TrayNetVapRates", "TrayNetLiqRates"};
+
+// A unit operation: its kind, description, feeds and products, the main
+// results of its class that the library serves, and a column's trays.
 struct UnitOp {
   std::string id, type, cls, name;
   std::vector<std::string> feeds, products;
   std::vector<Result> results;
   std::vector<std::pair<std::string, std::string>> counts, texts;  // integer and text results
+  std::vector<TrayProfile> trays;
 };
+
+// The label of the unit of a dimension code in the unit set; empty for none.
+std::string unitlabel(int idim, int set) {
+  if (idim == 0) return "";
+  char label[30];
+  int lerr = 0;
+  PAUOM1(&idim, &set, &lerr, label, 30);
+  return lerr == 0 ? trim(label, 30) : "";
+}
 
 // The integer value of a unit attribute; ok false when it fails.
 int unitint(const char* cls, const char* attr, const std::string& id, bool& ok) {
@@ -173,8 +195,26 @@ int unitint(const char* cls, const char* attr, const std::string& id, bool& ok) 
   return value;
 }
 
+// The tray profiles of a column that its class serves.
+std::vector<TrayProfile> trayprofile(const std::string& cls, const std::string& id, int uom) {
+  bool ok = false;
+  const int nt = unitint(cls.c_str(), "NumberOfTrays", id, ok);
+  std::vector<TrayProfile> trays;
+  if (!ok || nt <= 0) return trays;
+  for (const char* attr : kTrayProfiles) {
+    TrayProfile p{attr, std::vector<float>(static_cast<std::size_t>(nt)), ""};
+    int ndata = 0, set = uom, idim = 0, ierr = 0;
+    PADATR(cls.data(), len(cls), attr, static_cast<int>(std::strlen(attr)), id.data(), len(id), p.values.data(), &ndata,
+           &set, &idim, &ierr);
+    if (ierr != 0 || ndata != nt) continue;
+    p.unit = unitlabel(idim, set);
+    trays.push_back(std::move(p));
+  }
+  return trays;
+}
+
 UnitOp unitop(const std::string& id, int uom) {
-  UnitOp u{id, "", "", "", {}, {}, {}, {}, {}};
+  UnitOp u{id, "", "", "", {}, {}, {}, {}, {}, {}};
   bool ok = false;
   const auto first = [&](const char* attr) {
     const auto items = texts("UNIT", attr, 1, ok, id);
@@ -198,14 +238,7 @@ UnitOp unitop(const std::string& id, int uom) {
       PADATR(c.cls, static_cast<int>(std::strlen(c.cls)), attr, static_cast<int>(std::strlen(attr)), id.data(),
              len(id), &v, &ndata, &set, &idim, &ierr);
       if (ierr == 0 && ndata == 1) {
-        Result r{attr, v, ""};
-        if (idim != 0) {
-          char label[30];
-          int lerr = 0;
-          PAUOM1(&idim, &set, &lerr, label, 30);
-          if (lerr == 0) r.unit = trim(label, 30);
-        }
-        u.results.push_back(r);
+        u.results.push_back(Result{attr, v, unitlabel(idim, set)});
         continue;
       }
       // An integer or a text result.
@@ -219,6 +252,7 @@ UnitOp unitop(const std::string& id, int uom) {
       if (ok && !items.empty()) u.texts.emplace_back(attr, items[0]);
     }
   }
+  if (u.cls == "Colu" || u.cls == "Side" || u.cls == "Llex") u.trays = trayprofile(u.cls, id, uom);
   return u;
 }
 
@@ -343,7 +377,20 @@ int main(int argc, char** argv) {
         std::printf("%s\"%s\": %s", firstresult ? "" : ", ", attr.c_str(), jsontext(text).c_str());
         firstresult = false;
       }
-      std::printf("}}");
+      std::printf("}");
+      if (!u.trays.empty()) {
+        std::printf(",\n     \"trays\": {");
+        for (std::size_t p = 0; p < u.trays.size(); ++p) {
+          const TrayProfile& t = u.trays[p];
+          std::printf("%s\"%s\": {\"unit\": %s, \"values\": [", p ? ", " : "", t.attr, jsontext(t.unit).c_str());
+          for (std::size_t i = 0; i < t.values.size(); ++i) {
+            std::printf("%s%.7g", i ? ", " : "", static_cast<double>(t.values[i]));
+          }
+          std::printf("]}");
+        }
+        std::printf("}");
+      }
+      std::printf("}");
     }
     std::printf("%s],\n", unitops.empty() ? "" : "\n  ");
     if (iout > 0) {
@@ -410,6 +457,18 @@ int main(int argc, char** argv) {
     }
     for (const auto& [attr, count] : u.counts) std::printf("    %-18s %14s\n", attr.c_str(), count.c_str());
     for (const auto& [attr, text] : u.texts) std::printf("    %-18s %14s\n", attr.c_str(), text.c_str());
+    if (u.trays.empty()) continue;
+    // The tray profile, a line per tray.
+    std::printf("\n    %4s", "Tray");
+    for (const TrayProfile& t : u.trays) std::printf(" %16s", t.attr);
+    std::printf("\n    %4s", "");
+    for (const TrayProfile& t : u.trays) std::printf(" %16.16s", t.unit.c_str());
+    std::printf("\n");
+    for (std::size_t i = 0; i < u.trays.front().values.size(); ++i) {
+      std::printf("    %4zu", i + 1);
+      for (const TrayProfile& t : u.trays) std::printf(" %16.6g", static_cast<double>(t.values[i]));
+      std::printf("\n");
+    }
   }
   if (iout > 0) {
     std::printf("\nReport file (unit %d): %s, %d lines\n", iout, report.c_str(), reportlines);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "access/classframe.h"
+#include "access/coltables.h"
 #include "access/msgsink.h"
 #include "access/openstate.h"
 #include "access/resulttables.h"
@@ -26,7 +27,7 @@ constexpr ClassEntry kClasses[] = {
     {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", UNITTABLE},     {"Flash", FLASHTABLE},
     {"Valve", VALVETABLE}, {"Compressor", COMPRESSTABLE}, {"Expander", EXPANDTABLE}, {"Pump", PUMPTABLE},
     {"Pipe", PIPETABLE},   {"Hx", HXTABLE},         {"HxRig", HXRIGTABLE},   {"LngHx", LNGHXTABLE},
-    {"Short", SHORTTABLE}, {"Llex", nullptr},       {"Colu", nullptr},       {"Side", nullptr},
+    {"Short", SHORTTABLE}, {"Llex", COLUMNTABLE},   {"Colu", COLUMNTABLE},   {"Side", COLUMNTABLE},
     {"HCurve", HCURVETABLE}, {"Phase", PHASETABLE}, {"Calc", CALCTABLE},     {"Reactor", REACTORTABLE},
     {"ConReactor", CONREACTTABLE}, {"EquReactor", EQUREACTTABLE}, {"Cstr", CSTRTABLE}, {"Plug", PLUGTABLE},
     {"Gibbs", GIBBSTABLE}, {"User", USERTABLE},     {"TITLE", TITLETABLE},

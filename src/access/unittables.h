@@ -59,7 +59,7 @@ std::string_view UNCLASSNAME(std::string_view id);
 int32_t nestedint(std::string_view cls, std::string_view attr, std::string_view id, int32_t& value);
 
 // Finds the unit of the frame's id, checks that its type is one of types
-// and fetches its data (UNDATAFETCH, read kind 2 the recorded part, 3 the
+// and fetches its data (UNDATAFETCH: read kind 2 the recorded part, 3 the
 // whole block); then the unit
 // is current and must be released with unitrelease, and the frame holds
 // one real value (ndata 1, dtype 0, lenitem 4) until the table says more. An id not found (or a

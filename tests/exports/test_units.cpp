@@ -638,12 +638,12 @@ TEST_F(UnitsTest, UnitClassNamesTypesAndDescriptions) {
   }
   EXPECT_TRUE(observed().empty()) << "TYPE and CLASS of an unknown id say nothing";
 
-  // A column's class asks the column class for its algorithm type; without
-  // that class the request fails and the column is "Colu".
+  // A column's class asks the column class for its algorithm type: a
+  // column without an algorithm code is "Colu" (test_columns.cpp has "Llex").
   const Texts col = texts("UNIT", "CLASS", "COL-1");
   EXPECT_EQ(col.v[0], "Colu");
   EXPECT_EQ(col.ierr, 0);
-  EXPECT_EQ(observed(), std::vector<std::string>{"CLASS NOT SUPPORTED: Colu"});
+  EXPECT_TRUE(observed().empty());
 
   const Texts name = texts("UNIT", "NAME", "PMP-1");
   EXPECT_EQ(name.v[0], "The unit PMP-1");

@@ -246,6 +246,11 @@ std::map<int, int32_t> streamlist(const json& j, const StreamNumbers& numbers, c
 // The INTEGER and REAL sector counts that the description leaves to the
 // builder: those that serve the class table of the unit's type.
 void unitcounts(const json* data, int32_t type, BlockDesc& b) {
+  // A column's directory words before its SYSTEM sectors, and its SINGLE sector.
+  if (const int32_t vat = column_vat(type, b.diskptrs > 0 ? 1 : 0); vat >= 0) {
+    if (data == nullptr || member(*data, "vat") == nullptr) b.vat.count = vat;
+    if (data == nullptr || member(*data, "single") == nullptr) b.single.count = kColumnSingle;
+  }
   const bool ints = data != nullptr && member(*data, "integer") != nullptr;
   const bool reals = data != nullptr && member(*data, "real") != nullptr;
   if (ints && reals) return;

@@ -14,13 +14,20 @@ struct TypeWords {
   std::vector<int32_t> ints, reals;  // offset words read as INTEGER and as REAL vectors
   // Sectors read by number, which must exist and be none of the vectors above.
   std::vector<int32_t> intsectors = {}, realsectors = {};
-  int32_t system = 23;  // SYSTEM sectors of the block
+  int32_t system = 23;     // SYSTEM sectors of the block
+  bool anchored = false;   // the first of each names sector 1
 };
+
+// The column's INTEGER sectors 1 (its header) to 50 and REAL sectors 1 to
+// 118 (the tray vectors R(859) ... R(970)).
+constexpr int32_t kColumnInt1 = 491, kColumnInts = 50, kColumnReal1 = 853, kColumnReals = 118;
+const std::vector<int32_t> kColumnIntWords{kColumnInt1, kColumnInt1 + kColumnInts - 1};
+const std::vector<int32_t> kColumnRealWords{kColumnReal1, kColumnReal1 + kColumnReals - 1};
 
 // Flash, valve, compressor, expander, pump, pipe; Hx, LngHx, HxRig; the
 // shortcut column, the heating curves and their point blocks, the phase
 // envelope, the calculator, the reactors (the conversion reactor reads its
-// sectors by number), the user-added unit.
+// sectors by number), the user-added unit; the columns.
 const TypeWords kTypes[] = {
     {10001, {}, {109}},
     {10004, {}, {89}},
@@ -43,7 +50,12 @@ const TypeWords kTypes[] = {
     {20004, {140, 141}, {216, 230, 242}},
     {10009, {113}, {149}},
     {410000, {96}, {104, 106, 108}},
+    {120001, kColumnIntWords, kColumnRealWords, {}, {}, 23, true},
+    {120002, kColumnIntWords, kColumnRealWords, {}, {}, 23, true},
 };
+
+// The feed list of a column, SYSTEM sector 11, has its offset word at 368.
+constexpr int32_t kColumnFeedWord = 368, kFeedSector = 11, kColumnSystem = 23;
 
 constexpr int32_t kHeader = 22;  // words of a block's header
 constexpr int32_t kMaxSectors = 250;
@@ -73,6 +85,16 @@ bool unit_layout(int32_t type, int32_t before, int32_t single, int32_t integer, 
   if (t == std::end(kTypes)) return false;
   // Block words from 1: the directories follow the header and the words before them.
   const int32_t intdir = kHeader + before + 2 * t->system + 1;
+  if (t->anchored) {
+    const int32_t i = t->ints.front() - intdir;
+    const int32_t r = t->reals.front() - (intdir + 2 * i + 2 * single);
+    if ((integer >= 0 && integer != i) || r < 1 || r > kMaxSectors || !covers(t->ints, intdir, i) ||
+        !covers(t->reals, intdir + 2 * i + 2 * single, r)) {
+      return false;
+    }
+    layout = {i, r};
+    return true;
+  }
   const int32_t lo = integer >= 0 ? integer : t->ints.empty() && t->intsectors.empty() ? 0 : 1;
   const int32_t hi = integer >= 0 ? integer : kMaxSectors;
   for (int32_t i = lo; i <= hi; ++i) {
@@ -86,6 +108,13 @@ bool unit_layout(int32_t type, int32_t before, int32_t single, int32_t integer, 
     }
   }
   return false;
+}
+
+int32_t column_vat(int32_t type, int32_t diskptrs) {
+  if (type != 120001 && type != 120002) return -1;
+  // The SYSTEM directory (counts, then offsets) follows the header and the words before it.
+  const int32_t before = kColumnFeedWord - kHeader - kColumnSystem - kFeedSector;
+  return (before - 3 * diskptrs) / 3;
 }
 
 }  // namespace dbbuild
