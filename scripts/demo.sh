@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the library and runs the example client. Without arguments it opens
-# a copy of the sample database (the open writes into a database, so the
-# build's sample stays as it was written) and prints it in English units;
+# a copy of the sample database in build/demo (the open writes into a
+# database, so the build's sample stays as it was written; the copy and the
+# report file the open wrote beside it stay there after the run) and prints
+# it in English units;
 # with arguments they are passed to the client as they stand, e.g.
 #   scripts/demo.sh build/samples/gasplant/GASPLANT --uom 5 --json
 set -euo pipefail
@@ -9,8 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 if [ $# -eq 0 ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  work="$build/demo"
+  rm -rf "$work"
+  mkdir -p "$work"
   cp -r "$build/samples/gasplant" "$work/"
   "$build/mevlon_client" "$work/gasplant/GASPLANT"
 else
