@@ -5,6 +5,7 @@
 
 #include "datamgr/sblayout.h"
 #include "dbbuild/components.h"
+#include "dbbuild/cubicdata.h"
 #include "simdb/probdims.h"
 #include "simdb/reccase.h"
 #include "simdb/reccomp.h"
@@ -162,8 +163,8 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
   for (const MethodSetSpec& m : desc.methodsets) {
     MethodSetDesc s = m.set;
     for (const MethodDataDesc& data : m.data) {
-      const BlockSpec b = data.eos.empty() ? block_of(data.block, "method set " + s.name)
-                                           : eos_method_data(data.eos, vector_components(desc));
+      const BlockSpec b = data.cubic.eos.empty() ? block_of(data.block, "method set " + s.name)
+                                                 : cubic_method_data(data.cubic, vector_components(desc));
       const datamgr::BLOCKPTR p = write_block(b);
       for (int r : data.records) s.mddir[r] = p;
     }
