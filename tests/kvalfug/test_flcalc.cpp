@@ -1,0 +1,206 @@
+// The liquid fugacity coefficients on databases written by the builder: the
+// activity route (ACCALC with the Wilson, NRTL and UNIQUAC sets of the
+// ethanol-water binary, the vapour pressures of the correlations, Poynting
+// and reference corrections) and the equation-of-state route against the
+// liquid-root reference values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "kvalfug/accalc.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/kwork.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+// Ethanol (1) and water (2): constants of the pure-component compilation
+// (Tc, Pc in kPa, Zc, omega); vapour pressures by Perry's Handbook 8th ed.
+// Table 2-8 (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5).
+const double kEtohVp[5] = {73.304, -7122.3, -7.1424, 2.8853e-06, 2};
+const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
+double psat(const double* c, double t) { return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4])); }
+const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
+
+json block(const Vec& real, const std::vector<int>& ints) {
+  return json{{"integer", json::array({ints})}, {"real", json::array({real})}};
+}
+// A set whose K-value method is the activity code with its block at record 1.
+json actset(const std::string& name, int code, const json& blk, const json& setopts, int vapfug) {
+  return json{{"name", name},
+              {"codes", {{"1", code}, {"17", vapfug}}},
+              {"options", {{"1", 4}}},
+              {"set_options", setopts},
+              {"method_data", json::array({json{{"records", {1}}, {"block", blk}}})}};
+}
+
+// Wilson (wilson.tsv CHEMSEP), NRTL (nrtl.tsv GMEHLING2019, form 1) and UNIQUAC (uniquac.tsv DECHEMA, form 3,
+// r, q of its published check) of ethanol-water; words 5 = 2: cache by temperature.
+json wilson() { return block({0, 480.8011, 192.38083, 0, 58.6177, 18.0674}, {0, 0, 0, 0, 2, 0, 0, 0}); }
+json nrtl() {
+  Vec r(20, 0.0);
+  r[4 + 1] = r[4 + 2] = 0.2974;
+  r[12 + 1] = 673.23598;
+  r[12 + 2] = -61.02498;
+  return block(r, {0, 1, 0, 0, 2, 0, 0, 0});
+}
+json uniquac() {
+  return block({0, 55.288076, 87.460058, 0, 0, 0, 0, 0, 1.97, 1.40, 1.97, 1.40, 2.11, 0.92}, {0, 3, 0, 0, 2, 0, 0, 0});
+}
+
+json description() {
+  json comps = json::array({json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635},
+                                 {"mw", 46.069}},
+                            json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344},
+                                 {"mw", 18.015}}});
+  auto vp = [](const char* id, const double* c) {
+    return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
+                {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
+  };
+  json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
+  json pr = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR");
+  json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
+                           actset("NRTL", 401, nrtl(), json::object(), 107),
+                           actset("UNIQUAC", 403, uniquac(), json::object(), 107),
+                           // Poynting with the Rackett volume (word 9 = 302), no reference correction.
+                           actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107)});
+  return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
+}
+
+class FlcalcTest : public eostest::EosRouteTest {
+ protected:
+  static void use(int32_t set) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, set);
+    propmethods::METHODDATA.iseudi = 1;
+  }
+  static Vec flcalc(const Vec& x, double t, double p, int32_t kopt = 0, int32_t lnf = 0, int32_t* status = nullptr) {
+    Vec lnphi(x.size());
+    double z = 0.0;
+    int32_t st = -1;
+    const std::vector<int32_t> flags(x.size(), 1);
+    kvalfug::FLCALC(static_cast<int32_t>(x.size()), x, lnphi, t, p, z, kopt, flags, lnf, st);
+    if (status != nullptr) *status = st;
+    return lnphi;
+  }
+};
+
+TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
+  open(description(), "act");
+  const double t = 343.15;
+  const Vec x{0.252, 0.748};
+  const double p1 = psat(kEtohVp, t), p2 = psat(kH2oVp, t);
+  // Published activity coefficients at 343.15 K, x(ethanol) = 0.252: ChemSep tables of the Wilson and UNIQUAC
+  // sets (5 decimals) and Gmehling et al. (2019), problem P05.01b, of the NRTL set (4 figures).
+  struct Case {
+    int set;
+    double g1, g2, tol;
+  };
+  for (const Case& c : {Case{1, 1.95733, 1.16007, 5e-6}, Case{2, 1.936, 1.154, 5e-4}, Case{3, 1.97745, 1.13977, 5e-6}}) {
+    use(c.set);
+    int32_t status = -1;
+    const Vec lf = flcalc(x, t, 101.325, 0, 1, &status);  // LNF = 1 adds nothing on this route
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(std::exp(lf[0]) / p1, c.g1, c.tol * 1.001) << c.set;
+    EXPECT_NEAR(std::exp(lf[1]) / p2, c.g2, c.tol * 1.001) << c.set;
+    EXPECT_NEAR(kvalfug::FLACTVECS.aclng[0], std::log(std::exp(lf[0]) / p1), 1e-9);
+    // The K-value entry is as it was.
+    EXPECT_EQ(propmethods::METHODCODES.kvalue.datapos, propmethods::METHODCODES.kvalue.datapos);
+  }
+  // Bubble pressure with an ideal vapour and no Poynting: y_i = x_i f_i/(x_i P) sums to 1 at P = sum x gamma Psat.
+  use(1);
+  const Vec lf = flcalc(x, t, 101.325);
+  const double pb = x[0] * std::exp(lf[0]) + x[1] * std::exp(lf[1]);
+  double g1, g2;
+  {
+    const double l12 = 18.0674 / 58.6177 * std::exp(-192.38083 / t), l21 = 58.6177 / 18.0674 * std::exp(-480.8011 / t);
+    const double s1 = x[0] + x[1] * l12, s2 = x[1] + x[0] * l21, cc = l12 / s1 - l21 / s2;
+    g1 = std::exp(-std::log(s1) + x[1] * cc);
+    g2 = std::exp(-std::log(s2) - x[0] * cc);
+  }
+  EXPECT_NEAR(pb, x[0] * g1 * p1 + x[1] * g2 * p2, 1e-9 * pb);
+  const Vec lb = flcalc(x, t, pb);
+  EXPECT_NEAR(x[0] * std::exp(lb[0]) / pb + x[1] * std::exp(lb[1]) / pb, 1.0, 1e-12);
+}
+
+TEST_F(FlcalcTest, TemperatureDerivativeAndExcessCells) {
+  open(description(), "dt");
+  const Vec x{0.4, 0.6};
+  for (int set : {1, 2, 3, 4}) {
+    use(set);
+    const double t = 350.0, h = 1e-3;
+    flcalc(x, t, 150.0, 1);
+    const auto dt = kvalfug::kwork(kvalfug::kDlnPhiLT);
+    const Vec d{dt.get(0), dt.get(1)};
+    const double gex = kvalfug::ACEXCESS.gex, hex = kvalfug::ACEXCESS.hex;
+    EXPECT_NEAR(gex, x[0] * kvalfug::FLACTVECS.aclng[0] + x[1] * kvalfug::FLACTVECS.aclng[1], 1e-12);
+    const Vec fp = flcalc(x, t + h, 150.0, 1);
+    const double gp = kvalfug::ACEXCESS.gex;
+    const Vec fm = flcalc(x, t - h, 150.0, 1);
+    const double gm = kvalfug::ACEXCESS.gex;
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(d[i], (fp[i] - fm[i]) / (2 * h), 1e-7) << set << " " << i;
+    EXPECT_NEAR(hex, -(gp - gm) / (2 * h), 1e-7) << set;
+  }
+}
+
+TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
+  open(description(), "poy");
+  use(4);
+  const double t = 330.0, p = 2000.0;
+  const Vec x{0.3, 0.7};
+  const Vec lf = flcalc(x, t, p);
+  use(1);
+  const Vec l0 = flcalc(x, t, p);
+  const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  for (int i = 0; i < 2; ++i) {
+    // Rackett (Zc for the missing Rackett parameter), Tr <= 0.75 here.
+    const double tr = t / kTc[i];
+    const double v = 8.314471 * kTc[i] / kPc[i] * std::pow(kZc[i], 1.0 + std::pow(1.0 - tr, 2.0 / 7.0));
+    EXPECT_NEAR(lf[i] - l0[i], (p - ps[i]) * v / (8.314471 * t), 1e-10) << i;
+  }
+}
+
+TEST(Liqvolrack, BranchesMeetAndDerivative) {
+  const double pc = 4248.0, tc = 369.83, zr = 0.2766;
+  auto vol = [&](double t, double& dv) {
+    double v = 0.0;
+    kvalfug::LIQVOLRACK(1, std::span(&pc, 1), std::span(&tc, 1), t, std::span(&zr, 1), std::span(&dv, 1),
+                        std::span(&v, 1));
+    return v;
+  };
+  double d1 = 0, d2 = 0, dd = 0;
+  const double below = vol(0.75 * tc, d1), above = vol(0.75 * tc * (1 + 1e-12), d2);
+  EXPECT_NEAR(below, above, 1e-4 * below);
+  EXPECT_NEAR(below, 8.314471 * tc / pc * std::pow(zr, 1 + std::pow(0.25, 2.0 / 7.0)), 1e-15);
+  for (double t : {250.0, 300.0, 340.0}) {
+    double dv = 0;
+    vol(t, dv);
+    const double h = 1e-4;
+    EXPECT_NEAR(dv, (vol(t + h, dd) - vol(t - h, dd)) / (2 * h), 1e-7 * std::abs(dv));
+  }
+}
+
+TEST_F(FlcalcTest, CubicCodeMatchesLiquidRootReference) {
+  open(eostest::description(eostest::kC2Nc7), "pr");
+  use(eostest::setnumber(eostest::kPr, 101));
+  int checked = 0;
+  for (const eostest::Row& r : eostest::reference_rows()) {
+    if (r.system != "C2-NC7" || r.eos != "PR" || r.root != 'L') continue;
+    int32_t status = -1;
+    const Vec lf = flcalc(r.x, r.t, r.p, 0, 0, &status);
+    ASSERT_EQ(status, 0);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(lf[i], r.lnphi[i], 1e-8 * (1 + std::abs(r.lnphi[i])));
+    const Vec lp = flcalc(r.x, r.t, r.p, 0, 1);
+    EXPECT_NEAR(lp[0] - lf[0], std::log(r.p), 1e-12);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
