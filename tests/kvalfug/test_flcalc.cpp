@@ -28,30 +28,28 @@ const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
 double psat(const double* c, double t) { return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4])); }
 const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
 
-json block(const Vec& real, const std::vector<int>& ints) {
-  return json{{"integer", json::array({ints})}, {"real", json::array({real})}};
-}
-// A set whose K-value method is the activity code with its block at record 1.
-json actset(const std::string& name, int code, const json& blk, const json& setopts, int vapfug) {
+// A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
+json actset(const std::string& name, int code, const json& act, const json& setopts, int vapfug) {
   return json{{"name", name},
               {"codes", {{"1", code}, {"17", vapfug}}},
               {"options", {{"1", 4}}},
               {"set_options", setopts},
-              {"method_data", json::array({json{{"records", {1}}, {"block", blk}}})}};
+              {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
 }
 
-// Wilson (wilson.tsv CHEMSEP), NRTL (nrtl.tsv GMEHLING2019, form 1) and UNIQUAC (uniquac.tsv DECHEMA, form 3,
-// r, q of its published check) of ethanol-water; words 5 = 2: cache by temperature.
-json wilson() { return block({0, 480.8011, 192.38083, 0, 58.6177, 18.0674}, {0, 0, 0, 0, 2, 0, 0, 0}); }
-json nrtl() {
-  Vec r(20, 0.0);
-  r[4 + 1] = r[4 + 2] = 0.2974;
-  r[12 + 1] = 673.23598;
-  r[12 + 2] = -61.02498;
-  return block(r, {0, 1, 0, 0, 2, 0, 0, 0});
+// Wilson (wilson.tsv CHEMSEP, a_ij in K, volumes cm3/mol), NRTL (nrtl.tsv GMEHLING2019, B_ij in K, form 1) and
+// UNIQUAC (uniquac.tsv DECHEMA, a_ij in K, form 3, with the r, q of its published check) of ethanol-water.
+json wilson() {
+  return json{{"model", "WILSON"},
+              {"pairs", {{"ETOH/H2O", {192.38083, 480.8011}}}},
+              {"volumes", {{"ETOH", 58.6177}, {"H2O", 18.0674}}}};
 }
+json nrtl() { return json{{"model", "NRTL"}, {"pairs", {{"ETOH/H2O", {-61.02498, 673.23598, 0.2974}}}}}; }
 json uniquac() {
-  return block({0, 55.288076, 87.460058, 0, 0, 0, 0, 0, 1.97, 1.40, 1.97, 1.40, 2.11, 0.92}, {0, 3, 0, 0, 2, 0, 0, 0});
+  return json{{"model", "UNIQUAC"},
+              {"pairs", {{"ETOH/H2O", {87.460058, 55.288076}}}},
+              {"r", {{"ETOH", 2.11}, {"H2O", 0.92}}},
+              {"q", {{"ETOH", 1.97}, {"H2O", 1.40}}}};
 }
 
 json description() {

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+
+#include "dbbuild/activitydata.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
@@ -349,6 +351,8 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       if (data.records.empty()) fail(mat, "the records that name the block are expected");
       if (member(md, "eos") != nullptr) {
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
+      } else if (const json* x = member(md, "activity")) {
+        data.block = activity_block(*x, d, mat + ".activity");
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
