@@ -21,8 +21,8 @@ int32_t ii(int32_t k) { return datamgr::iw(int64_t{propmethods::METHODDATA.idata
 
 // The cubic route: blocks of the stored data from D(1) (d1, d2, A, b, three
 // alpha parameters a row, Tc), located with ncv; the alpha form codes from I(1).
-void cubic(double t, std::span<const double> ps, std::span<const int32_t> sw, int32_t kt, std::span<double> lnphir,
-           std::span<double> dlnphirt, int32_t ncv) {
+void cubic(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw, int32_t kt,
+           std::span<double> lnphir, std::span<double> dlnphirt, int32_t ncv) {
   auto& md = propmethods::METHODDATA;
   const int32_t level = kt + 1;
   for (int32_t i = 1; i <= ncv; ++i) {
@@ -52,18 +52,19 @@ void cubic(double t, std::span<const double> ps, std::span<const int32_t> sw, in
                          .t = t};
     TMCUBIC(mix, call, out, md.iseudi, md.iseudv);
     lnphir[k] = lnphi[0];
-    if (kt >= 1) dlnphirt[k] = dt[0];
+    // Along the saturation line: the pressure PS(T) moves with T.
+    if (kt >= 1) dlnphirt[k] = dt[0] + dp[0] * dps[k];
   }
 }
 
 }  // namespace
 
-void REFUGAC(double t, std::span<const double> ps, std::span<const double> /*dps*/, std::span<const int32_t> sw,
+void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
              int32_t /*phase*/, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
              int32_t ncv, int32_t& status) {
   status = 0;
   if (code == 106 || propmethods::ISMETHXCOMP(code)) {
-    cubic(t, ps, sw, kt, lnphir, dlnphirt, ncv);
+    cubic(t, ps, dps, sw, kt, lnphir, dlnphirt, ncv);
     return;
   }
   status = 100;

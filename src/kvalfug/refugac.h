@@ -9,7 +9,8 @@
 namespace kvalfug {
 
 // For i < ncv: ln phi of pure component i as a vapour at T (K) and PS(i)
-// (kPa), with its temperature derivative at fixed pressure when kt = 1, by
+// (kPa), with its temperature derivative along the vapour-pressure curve
+// (dps: dPS/dT, kPa/K) when kt = 1, by
 // the vapour-fugacity method code of the method data METHODDATA describes.
 // Served: 106 and the codes of ISMETHXCOMP (the cubic kernel with the
 // component's stored alpha and co-volume data; a component with sw(i) <= 0

@@ -62,12 +62,18 @@ json description() {
                 {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
   };
   json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
-  json pr = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR");
+  json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
+  refset["method_data"].push_back(json{{"records", {17}},
+                                       {"eos", "PR"},
+                                       {"omega_a", eostest::kPr.omegaa},
+                                       {"omega_b", eostest::kPr.omegab}});
   json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
                            actset("NRTL", 401, nrtl(), json::object(), 107),
                            actset("UNIQUAC", 403, uniquac(), json::object(), 107),
                            // Poynting with the Rackett volume (word 9 = 302), no reference correction.
-                           actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107)});
+                           actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107),
+                           // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
+                           refset});
   return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
 }
 
@@ -130,7 +136,7 @@ TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
 TEST_F(FlcalcTest, TemperatureDerivativeAndExcessCells) {
   open(description(), "dt");
   const Vec x{0.4, 0.6};
-  for (int set : {1, 2, 3, 4}) {
+  for (int set : {1, 2, 3, 4, 5}) {
     use(set);
     const double t = 350.0, h = 1e-3;
     flcalc(x, t, 150.0, 1);
@@ -161,6 +167,39 @@ TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
     const double tr = t / kTc[i];
     const double v = 8.314471 * kTc[i] / kPc[i] * std::pow(kZc[i], 1.0 + std::pow(1.0 - tr, 2.0 / 7.0));
     EXPECT_NEAR(lf[i] - l0[i], (p - ps[i]) * v / (8.314471 * t), 1e-10) << i;
+  }
+}
+
+// ln phi of a pure Peng-Robinson vapour (the largest root), written out.
+double pr_lnphi_vapour(double tc, double pc, double w, double t, double p) {
+  const double r = 8.314471, s2 = std::sqrt(2.0);
+  const double k = 0.37464 + 1.54226 * w - 0.26992 * w * w;
+  const double al = std::pow(1 + k * (1 - std::sqrt(t / tc)), 2);
+  const double a = 0.45723552892138225 * r * r * tc * tc / pc * al, b = 0.07779607390388849 * r * tc / pc;
+  const double A = a * p / (r * r * t * t), B = b * p / (r * t);
+  double z = 1.0;
+  for (int it = 0; it < 100; ++it) {
+    const double f = z * z * z - (1 - B) * z * z + (A - 3 * B * B - 2 * B) * z - (A * B - B * B - B * B * B);
+    const double df = 3 * z * z - 2 * (1 - B) * z + (A - 3 * B * B - 2 * B);
+    z -= f / df;
+  }
+  return z - 1 - std::log(z - B) - A / (2 * s2 * B) * std::log((z + (1 + s2) * B) / (z + (1 - s2) * B));
+}
+
+TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
+  open(description(), "ref");
+  const double t = 360.0, p = 101.325;
+  const Vec x{0.5, 0.5};
+  use(5);
+  int32_t status = -1;
+  const Vec lr = flcalc(x, t, p, 0, 0, &status);
+  EXPECT_EQ(status, 0);
+  use(1);
+  const Vec l0 = flcalc(x, t, p);
+  const double w[2] = {0.635, 0.344}, ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(lr[i] - l0[i], pr_lnphi_vapour(kTc[i], kPc[i], w[i], t, ps[i]), 1e-9) << i;
+    EXPECT_LT(lr[i] - l0[i], 0.0);
   }
 }
 
