@@ -325,6 +325,24 @@ void each(const json* list, const std::string& where, F f) {
 
 }  // namespace
 
+// A method written from the published tables: {"code": 110, "keys": [...], "a": [...], "b": [...], "eta": [...]}.
+PairVirialDesc pairvirial_desc(const json& j, const std::string& at) {
+  PairVirialDesc m;
+  if (const json* x = member(j, "code")) m.code = toint(*x, at + ".code");
+  if (m.code == 0) fail(at + ".code", "a method code is expected");
+  if (const json* x = member(j, "keys")) {
+    if (!x->is_array()) fail(at + ".keys", "an array of table keys is expected");
+    for (std::size_t i = 0; i < x->size(); ++i) m.keys.push_back(totext((*x)[i], at + ".keys", 16));
+  }
+  for (auto [key, list] : {std::pair{"a", &m.a}, std::pair{"b", &m.b}, std::pair{"eta", &m.eta}}) {
+    if (const json* x = member(j, key)) {
+      if (!x->is_array()) fail(at + "." + key, "an array of numbers is expected");
+      for (std::size_t i = 0; i < x->size(); ++i) list->push_back(toreal((*x)[i], at + "." + key));
+    }
+  }
+  return m;
+}
+
 void method_sets(const json& j, const json& whole, DbDesc& d, const std::string& componentfile) {
   each(&j, "method_sets", [&](const json& s, const std::string& at) {
     if (!s.is_object()) fail(at, "an object is expected");
@@ -353,10 +371,12 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
       } else if (const json* x = member(md, "activity")) {
         data.block = activity_block(*x, d, mat + ".activity");
+      } else if (const json* x = member(md, "method")) {
+        data.method = pairvirial_desc(*x, mat + ".method");
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state or a block is expected");
+        fail(mat, "an equation of state, a method or a block is expected");
       }
       m.data.push_back(std::move(data));
     });
