@@ -2,12 +2,14 @@
 // the activity driver.
 #include "kvalfug/flcalc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/actmodel.h"
+#include "kvalfug/fvcalc.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/tmcubic.h"
 #include "propmethods/eosroute.h"
@@ -77,11 +79,26 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
 
 // Step 6: the equation-of-state route with the liquid root.
 void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p,
-         double& z, int32_t kopt, int32_t& status) {
+         double& z, int32_t kopt, int32_t level, std::span<const int32_t> flags, int32_t& status) {
   const std::size_t n = static_cast<std::size_t>(nc);
-  const bool dt = ktderv_t(kopt) == 1, dx = ktderv_x(kopt) == 1;
-  const int32_t level = dx ? 4 : (dt ? 2 : 1);
+  const bool dt = ktderv_t(kopt) == 1, dx = level >= 4;
   std::vector<double> ldt(n), ldp(n), ldn(n * n), dh(n), dz(n);
+  // The stored data of the pair-parameter and corresponding-states methods.
+  if (code == 110 || code == 204) {
+    const auto& md = propmethods::METHODDATA;
+    std::vector<double> d(static_cast<std::size_t>(std::max(md.rdatalen, 0)));
+    for (std::size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+    if (code == 110) {
+      FUGWRAPA(t, p, x, lnphi, ldt, d, flags, nc, kopt, 2, z);
+    } else {
+      FUGWRAPB(t, p, x, d, nc, 2, kopt, code, lnphi, ldt, z, status);
+    }
+    if (dt) {
+      const auto vt = kwork(kDlnPhiLT);
+      for (std::size_t i = 0; i < n && i < vt.size(); ++i) vt.set(i, ldt[i]);
+    }
+    return;
+  }
   CubicOut out{};
   out.lnphi = lnphi;
   out.dlnphidt = ldt;
@@ -108,7 +125,7 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
 }  // namespace
 
 void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,
-            int32_t kopt, std::span<const int32_t> flags, int32_t lnf, int32_t& status) {
+            int32_t kopt, std::span<const int32_t> flags, int32_t lnf, int32_t& status, int32_t& numder) {
   z = 1.0;
   status = 0;
   auto& k = propmethods::METHODCODES.kvalue;
@@ -117,11 +134,22 @@ void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, doub
     k.code = propmethods::methlist(propmethods::kPosKValue2);
     k.datapos = 2;
   }
+  // The derivative level, and code 122's composition derivatives by differences.
+  int32_t level = ktderv_t(kopt) == 1 ? 2 : 1;
+  if (ktderv_x(kopt) == 1) level = 4;
+  if (k.code == 122 && level == 4) {
+    if (numder == 0) {
+      level = 2;
+      numder = 1;
+    } else {
+      level = 1;
+    }
+  }
   propmethods::KMDLOAD(k.datapos > 0 ? k.datapos : propmethods::kPosKValue);
   if (k.option == 4) {
     activity(nc, x, lnphi, t, p, kopt, flags, status);
   } else {
-    eos(k.code, nc, x, lnphi, t, p, z, kopt, status);
+    eos(k.code, nc, x, lnphi, t, p, z, kopt, level, flags, status);
     if (lnf == 1 && status != 100)
       for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) lnphi[i] += std::log(p);
   }

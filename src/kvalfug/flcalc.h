@@ -27,9 +27,13 @@ inline FlActVecs FLACTVECS{};
 // (kPa); z out; kopt: units digit 1 temperature derivatives, hundreds digit
 // 1 composition derivatives; flags the presence flags; lnf 1 adds ln P on
 // the equation-of-state route; status out (0, or 100 from a model, or 100
-// for a code without a route here). Derivatives go to the liquid vectors of
-// the K work area (DLNPHILT, DLNPHILP, DLNPHILX).
+// for a code without a route here); numder: the numeric-differentiation word
+// of code 122 (as FVCALC). Routes: the activity driver when the K-value
+// option digit is 4; 110 and 204 through FUGWRAPA and FUGWRAPB with the
+// liquid phase; any other code the equation-of-state route with the liquid
+// root. Derivatives go to the liquid vectors of the K work area (DLNPHILT,
+// DLNPHILP, DLNPHILX).
 void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,
-            int32_t kopt, std::span<const int32_t> flags, int32_t lnf, int32_t& status);
+            int32_t kopt, std::span<const int32_t> flags, int32_t lnf, int32_t& status, int32_t& numder);
 
 }  // namespace kvalfug

@@ -11,6 +11,7 @@
 #include "kvalfug/tmcubic.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methoddata.h"
+#include "propmethods/virialpc.h"
 
 namespace kvalfug {
 
@@ -57,6 +58,23 @@ void cubic(double t, std::span<const double> ps, std::span<const double> dps, st
   }
 }
 
+// The virial route: B of each pure component from its entries of the six
+// blocks of code 210 (Vc, Tc, Pc, omega, mu, eta at D(1), D(NCV+1) ...),
+// then the closed form at its vapour pressure.
+void virial(double t, std::span<const double> ps, std::span<const double> dps, std::span<double> lnphir,
+            std::span<double> dlnphirt, int32_t ncv) {
+  for (int32_t i = 1; i <= ncv; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    std::array<double, 6> v{};
+    for (int32_t blk = 0; blk < 6; ++blk) v[static_cast<std::size_t>(blk)] = dd(blk * ncv + i);
+    const propmethods::VirialData d{std::span(&v[0], 1), std::span(&v[1], 1), std::span(&v[2], 1),
+                                    std::span(&v[3], 1), std::span(&v[4], 1), std::span(&v[5], 1)};
+    std::array<double, 1> b{}, db{}, d2b{};
+    propmethods::VIRIALPC(d, 1, t, b, db, d2b);
+    VIRPHISAT(b, db, dps.subspan(k, 1), 1, ps.subspan(k, 1), t, lnphir.subspan(k, 1), dlnphirt.subspan(k, 1));
+  }
+}
+
 }  // namespace
 
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
@@ -65,6 +83,10 @@ void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, 
   status = 0;
   if (code == 106 || propmethods::ISMETHXCOMP(code)) {
     cubic(t, ps, dps, sw, kt, lnphir, dlnphirt, ncv);
+    return;
+  }
+  if (code == 210) {
+    virial(t, ps, dps, lnphir, dlnphirt, ncv);
     return;
   }
   status = 100;

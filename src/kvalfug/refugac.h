@@ -14,7 +14,8 @@ namespace kvalfug {
 // the vapour-fugacity method code of the method data METHODDATA describes.
 // Served: 106 and the codes of ISMETHXCOMP (the cubic kernel with the
 // component's stored alpha and co-volume data; a component with sw(i) <= 0
-// is not evaluated and gets 0 and 0). Any other code: status 100 and the
+// is not evaluated and gets 0 and 0); 210 the virial route (Pitzer-Curl B
+// with the polar terms, then VIRPHISAT). Any other code: status 100 and the
 // outputs are left as they are. phase: the phase word of the pair route
 // (callers pass 1).
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,

@@ -12,8 +12,10 @@
 #include "kvalfug/accalc.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/kwork.h"
+#include "kvalfug/refugac.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "propmethods/virialpc.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ json uniquac() {
               {"q", {{"ETOH", 1.97}, {"H2O", 1.40}}}};
 }
 
+// Code 210 data of the two components: Vc (m3/kmol), Tc, Pc, omega, dipole moment (debye), association 0.
+const std::vector<double> kVirial{0.167, 0.056, 516.2, 647.3, 6383.475, 22048.321, 0.635, 0.344, 1.69, 1.85, 0.0, 0.0};
+
 json description() {
   json comps = json::array({json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635},
                                  {"mw", 46.069}},
@@ -62,6 +67,8 @@ json description() {
                 {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
   };
   json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
+  json virset = actset("WILSON-VIR", 404, wilson(), json{{"24", 1}}, 210);
+  virset["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({kVirial})}}}});
   json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
   refset["method_data"].push_back(json{{"records", {17}},
                                        {"eos", "PR"},
@@ -73,7 +80,9 @@ json description() {
                            // Poynting with the Rackett volume (word 9 = 302), no reference correction.
                            actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107),
                            // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
-                           refset});
+                           refset,
+                           // Reference correction by the virial vapour (code 210 at position 17).
+                           virset});
   return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
 }
 
@@ -87,9 +96,9 @@ class FlcalcTest : public eostest::EosRouteTest {
   static Vec flcalc(const Vec& x, double t, double p, int32_t kopt = 0, int32_t lnf = 0, int32_t* status = nullptr) {
     Vec lnphi(x.size());
     double z = 0.0;
-    int32_t st = -1;
+    int32_t st = -1, numder = 0;
     const std::vector<int32_t> flags(x.size(), 1);
-    kvalfug::FLCALC(static_cast<int32_t>(x.size()), x, lnphi, t, p, z, kopt, flags, lnf, st);
+    kvalfug::FLCALC(static_cast<int32_t>(x.size()), x, lnphi, t, p, z, kopt, flags, lnf, st, numder);
     if (status != nullptr) *status = st;
     return lnphi;
   }
@@ -136,7 +145,7 @@ TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
 TEST_F(FlcalcTest, TemperatureDerivativeAndExcessCells) {
   open(description(), "dt");
   const Vec x{0.4, 0.6};
-  for (int set : {1, 2, 3, 4, 5}) {
+  for (int set : {1, 2, 3, 4, 5, 6}) {
     use(set);
     const double t = 350.0, h = 1e-3;
     flcalc(x, t, 150.0, 1);
@@ -201,6 +210,35 @@ TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
     EXPECT_NEAR(lr[i] - l0[i], pr_lnphi_vapour(kTc[i], kPc[i], w[i], t, ps[i]), 1e-9) << i;
     EXPECT_LT(lr[i] - l0[i], 0.0);
   }
+}
+
+TEST_F(FlcalcTest, VirialReferenceCorrection) {
+  open(description(), "vir");
+  const double t = 350.0, p = 101.325;
+  const Vec x{0.5, 0.5};
+  use(6);
+  int32_t status = -1;
+  const Vec lr = flcalc(x, t, p, 0, 0, &status);
+  EXPECT_EQ(status, 0);
+  use(1);
+  const Vec l0 = flcalc(x, t, p);
+  const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  for (int i = 0; i < 2; ++i) {
+    const std::span<const double> v(kVirial);
+    const propmethods::VirialData d{v.subspan(0 + i, 1), v.subspan(2 + i, 1), v.subspan(4 + i, 1),
+                                    v.subspan(6 + i, 1), v.subspan(8 + i, 1), v.subspan(10 + i, 1)};
+    double b = 0, db = 0, d2b = 0;
+    propmethods::VIRIALPC(d, 1, t, std::span(&b, 1), std::span(&db, 1), std::span(&d2b, 1));
+    EXPECT_LT(b, 0.0);
+    EXPECT_NEAR(lr[i] - l0[i], b * ps[i] / (8.314471 * t), 1e-12) << i;
+  }
+  // The closed form vanishes with the vapour pressure.
+  const double b = -1.2, db = 0.01, dps = 0.0, zero = 0.0;
+  double lnphi = 1.0, dl = 1.0;
+  kvalfug::VIRPHISAT(std::span(&b, 1), std::span(&db, 1), std::span(&dps, 1), 1, std::span(&zero, 1), 300.0,
+                     std::span(&lnphi, 1), std::span(&dl, 1));
+  EXPECT_EQ(lnphi, 0.0);
+  EXPECT_EQ(dl, 0.0);
 }
 
 TEST(Liqvolrack, BranchesMeetAndDerivative) {
