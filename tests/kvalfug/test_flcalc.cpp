@@ -13,6 +13,10 @@
 #include "kvalfug/flcalc.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/refugac.h"
+#include "datamgr/msgstate.h"
+#include "datamgr/stdunits.h"
+#include "platform/stop.h"
+#include "simdb/probdims.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/virialpc.h"
@@ -239,6 +243,49 @@ TEST_F(FlcalcTest, VirialReferenceCorrection) {
                      std::span(&lnphi, 1), std::span(&dl, 1));
   EXPECT_EQ(lnphi, 0.0);
   EXPECT_EQ(dl, 0.0);
+}
+
+// ACCALC called directly on the open database: the ideal solution, a trailing liquid-only component, the dump,
+// the request digit KT = 2 and an unknown activity code.
+TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
+  open(description(), "drv");
+  use(1);
+  propmethods::METHODCODES.activity.option = 0;  // no corrections
+  const int32_t ncv = simdb::probdim(simdb::kPdVapourCount);
+  simdb::probdim(simdb::kPdVapourCount) = 1;  // the water becomes a liquid-only component
+  const double t = 340.0, p = 101.325;
+  Vec x{0.4, 0.6}, rdata(1), work(8), cache(17), lnfx(2, -9), dlnfxt(2, -9), lng(2, -9), dlngt(2, -9), diag(2, -9),
+      dlngx(4, -9), v1(2), v2(2), v3(2), v4(2), v5(2), v6(2);
+  std::vector<int32_t> idata{0, 0, 1, datamgr::STDUNITS.output, 2, 0, 0, 0}, flags{1, 1}, iwork, icache;
+  kvalfug::AcCall call{.t = t, .p = p, .x = x, .rdata = rdata, .idata = idata, .flags = flags, .mcode = 1,
+                       .ktderv = 101, .work = work, .cache = cache, .iwork = iwork, .icache = icache};
+  kvalfug::AcOut out{.lnfx = lnfx, .dlnfxt = dlnfxt, .lng = lng, .dlngt = dlngt, .diag = diag, .dlngx = dlngx,
+                     .lnpoy = v1, .dlnpoyt = v2, .vl = v3, .dvlt = v4, .lnphir = v5, .dlnphirt = v6};
+  testing::internal::CaptureStdout();
+  kvalfug::ACCALC(call, out);
+  const std::string dumped = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(lng[0], 0.0);
+  EXPECT_EQ(lng[1], 0.0);
+  EXPECT_EQ(dlngx[3], 0.0);
+  EXPECT_EQ(kvalfug::ACEXCESS.gex, 0.0);
+  EXPECT_NEAR(lnfx[0], std::log(psat(kEtohVp, t)), 1e-5);
+  EXPECT_EQ(lnfx[1], 0.0);  // ln gamma only
+  EXPECT_EQ(dlnfxt[1], 0.0);
+  EXPECT_NE(dumped.find("ACCALC DUMP"), std::string::npos);
+  EXPECT_NE(dumped.find("PSAT(PSIA)"), std::string::npos);
+  // KT = 2: ln(f/x) formed, its temperature derivative not written.
+  dlnfxt = {-9, -9};
+  call.ktderv = 2;
+  idata[2] = 0;
+  kvalfug::ACCALC(call, out);
+  EXPECT_EQ(dlnfxt[0], -9.0);
+  simdb::probdim(simdb::kPdVapourCount) = ncv;
+  // An activity code outside the table ends the run.
+  datamgr::MSGSTATE = datamgr::MsgState{};
+  platform::set_stop_action(platform::throw_on_stop);
+  call.mcode = 999;
+  EXPECT_THROW(kvalfug::ACCALC(call, out), platform::RunStopped);
+  platform::set_stop_action(nullptr);
 }
 
 TEST(Liqvolrack, BranchesMeetAndDerivative) {
