@@ -31,15 +31,20 @@ using std::size_t;
 FvArea& area(int32_t code, int32_t nc) {
   FvArea& a = FVAREA;
   const int32_t key = propmethods::MDCACHEKEY.key;
-  if (a.key != key || a.code != code || a.nc != nc) {
+  const propmethods::MethodData& md = propmethods::METHODDATA;
+  const size_t len = static_cast<size_t>(std::max(md.rdatalen, 0));
+  // Another block, code or count, or other data under the same key (a block
+  // of another database): the kept values belong to something else.
+  bool same = a.key == key && a.code == code && a.nc == nc && a.d.size() == len;
+  for (size_t k = 0; same && k < len; ++k) same = a.d[k] == datamgr::dw(int64_t{md.rdatabase} + 1 + int64_t(k));
+  if (!same) {
     a = FvArea{};
     a.key = key;
     a.code = code;
     a.nc = nc;
+    a.d.resize(len);
+    for (size_t k = 0; k < len; ++k) a.d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
   }
-  const propmethods::MethodData& md = propmethods::METHODDATA;
-  a.d.resize(static_cast<size_t>(std::max(md.rdatalen, 0)));
-  for (size_t k = 0; k < a.d.size(); ++k) a.d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
   const size_t n = static_cast<size_t>(nc);
   a.lnphi.resize(n);
   a.dt.resize(n);

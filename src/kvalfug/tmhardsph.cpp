@@ -242,7 +242,8 @@ void hscrun(bool saft, const HscCall& call, const HscData& data, const HscPairs&
     store(wk.comp, 6 * static_cast<size_t>(i), pow(bi, 2.0 / 3.0));
     store(wk.comp, 6 * static_cast<size_t>(i) + 3, pow(bi, kExpo));
     for (int32_t j = 0; j < i; ++j) {
-      store(wk.pair, 3 * static_cast<size_t>(hscpair(i, j)), pow(bi * bpar(hscpair(j, j)) / bpar(hscpair(i, j)), kExpo));
+      const HDual ratio = bi * bpar(hscpair(j, j)) / bpar(hscpair(i, j));
+      store(wk.pair, 3 * static_cast<size_t>(hscpair(i, j)), pow(ratio, kExpo));
     }
   }
   const HscModel model{saft, nc, call.y, data.m, data.sigma, &pairs, s3 / (4.0 * eta),

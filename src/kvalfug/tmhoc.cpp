@@ -36,8 +36,7 @@ bool recompute_params(const HocInput& in, int32_t n, int32_t& assoc, const HocPa
     const double mu = in.mu[i];
     if (mu >= 1.45) {
       const double c1big = 16.0 + 400.0 * w;
-      const double xi = 17491000.0 * std::pow(mu, 4) /
-                        (s3p * s3p * epsp * in.tc[i] * (2.882 - 1.882 * w / (0.03 + w)));
+      const double xi = 17491000.0 * std::pow(mu, 4) / (s3p * s3p * epsp * in.tc[i] * (2.882 - 1.882 * w / (0.03 + w)));
       if (xi < -1.0) return false;
       const double c1 = c1big / (c1big - 6.0);
       s3 = s3p * (1.0 + 3.0 * xi / (c1big - 6.0));
@@ -61,8 +60,8 @@ bool recompute_params(const HocInput& in, int32_t n, int32_t& assoc, const HocPa
       if (in.mu[j] >= 2.0 && in.mu[i] <= 0.0) pol = j, non = i;
       if (pol >= 0) {
         const std::size_t pp = pk(pol, pol), nn = pk(non, non);
-        const double xi = in.mu[pol] * in.mu[pol] * std::cbrt(par.eps[nn] * par.eps[nn] * par.b0[nn]) /
-                          (epsp * par.b0[pp]);
+        const double xi =
+            in.mu[pol] * in.mu[pol] * std::cbrt(par.eps[nn] * par.eps[nn] * par.b0[nn]) / (epsp * par.b0[pp]);
         const double c1big = 16.0 + 400.0 * w;
         s3 = s3p * (1.0 - 3.0 * xi / (c1big - 6.0));
         eps = epsp * (1.0 + xi * c1big / (c1big - 6.0));
@@ -103,8 +102,8 @@ Chem chem_terms(double eta, double d, double b0, double t, int32_t level) {
 
 }  // namespace
 
-void TMHOCB(const HocInput& in, int32_t level, int32_t recompute, int32_t nclear, int32_t n, double t,
-            int32_t& status, int32_t& assoc, const HocB& b, const HocParams& par) {
+void TMHOCB(const HocInput& in, int32_t level, int32_t recompute, int32_t nclear, int32_t n, double t, int32_t& status,
+            int32_t& assoc, const HocB& b, const HocParams& par) {
   if (recompute == 1 || recompute == 9) {
     if (!recompute_params(in, n, assoc, par)) {
       status = 1;
@@ -238,7 +237,8 @@ void TMHOCPHI(const HocInput& in, const HocB& b, int32_t level, int32_t recomput
       for (int i = 0; i < n; ++i) {
         if (!out.dlnphidp.empty()) out.dlnphidp[i] = out.lnphi[i] / p;
         if (out.dlnphidn.empty()) continue;
-        for (int k = 0; k < n; ++k) out.dlnphidn[static_cast<std::size_t>(i * n + k)] = 2.0 * q * b.b[pk(k, i)] - out.lnphi[i];
+        for (int k = 0; k < n; ++k)
+          out.dlnphidn[static_cast<std::size_t>(i * n + k)] = 2.0 * q * b.b[pk(k, i)] - out.lnphi[i];
       }
     }
     if (st != 0) out.status = 1;

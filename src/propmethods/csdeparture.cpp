@@ -37,12 +37,23 @@ void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t /*r
   for (std::size_t i = 0; i < n; ++i) wm += y[i] * block(3)[i];
   double tcm = 0.0, pcm = 0.0, vm = 0.0;
   switch (code) {
-    case 215: CSMIXDOT(nc, block(2), pcm, block(1), tcm, y); break;
-    case 216: CSMIXSQRT(nc, block(2), pcm, p, block(1), tcm, t, block(4), block(6), vm, y, block(5)); break;
-    case 217: CSMIXSQRT2(nc, block(2), pcm, block(1), tcm, y); break;
-    case 201: CSMIXVCTC(nc, block(2), pcm, block(4), block(1), tcm, vm, block(5), y); break;
-    case 218: CSMIXZCPC(nc, wm, pcm, block(1), tcm, block(4), block(5), vm, y); break;
-    default: break;
+    case 215:
+      CSMIXDOT(nc, block(2), pcm, block(1), tcm, y);
+      break;
+    case 216:
+      CSMIXSQRT(nc, block(2), pcm, p, block(1), tcm, t, block(4), block(6), vm, y, block(5));
+      break;
+    case 217:
+      CSMIXSQRT2(nc, block(2), pcm, block(1), tcm, y);
+      break;
+    case 201:
+      CSMIXVCTC(nc, block(2), pcm, block(4), block(1), tcm, vm, block(5), y);
+      break;
+    case 218:
+      CSMIXZCPC(nc, wm, pcm, block(1), tcm, block(4), block(5), vm, y);
+      break;
+    default:
+      break;
   }
   tr = t / tcm;
   pr = p / pcm;
@@ -77,11 +88,12 @@ void REDPOLYTAB(double& s1, double b, double& out, int32_t& status, int32_t phas
   if (simple == 4 && pr < 0.1) s0 *= 10.0 * pr;
   double s1d = 0.0;
   if (eff == 2 && tr < 1.0) {
-    const double p8 = -660.08698 +
-                      tr * (7766.7774 +
-                            tr * (-40007.379 +
-                                  tr * (116582.6 +
-                                        tr * (-209756.24 + tr * (238673.14 + tr * (-167856.45 + tr * (66762.602 - 11504.984 * tr)))))));
+    const double p8 =
+        -660.08698 +
+        tr * (7766.7774 +
+              tr * (-40007.379 +
+                    tr * (116582.6 + tr * (-209756.24 +
+                                           tr * (238673.14 + tr * (-167856.45 + tr * (66762.602 - 11504.984 * tr)))))));
     const double p4 = -0.28997623 + tr * (0.96418856 + tr * (-1.3344703 + tr * (0.82575807 - 0.1893941 * tr)));
     s1d = 2.3025851 * (p8 + (pr - 0.6) * p4);
   } else {

@@ -203,8 +203,8 @@ Pass run_pass(std::array<Fluid, 2>& fluids, const CsMixData& d, int32_t request,
     const double t3 = tr * tr * tr;
     const double ee = fl.c4 / (2.0 * fl.gamma * t3) * (fl.beta + 1.0 - (fl.beta + 1.0 + fl.gamma / v2s) * ev);
     if (request == 3) {
-      r.s = std::log(r.z) - (fl.b1 + fl.b3 / (tr * tr) + 2.0 * fl.b4 / t3) / v - (fl.c1 - 2.0 * fl.c3 / t3) / (2.0 * v2s) -
-            big * fl.d1 / (5.0 * v5) + 2.0 * ee;
+      r.s = std::log(r.z) - (fl.b1 + fl.b3 / (tr * tr) + 2.0 * fl.b4 / t3) / v -
+            (fl.c1 - 2.0 * fl.c3 / t3) / (2.0 * v2s) - big * fl.d1 / (5.0 * v5) + 2.0 * ee;
       continue;
     }
     if (request == 1) {
@@ -274,8 +274,8 @@ void CSMIXVTPAIR(int32_t nc, std::span<const double> v, std::span<const double> 
 }
 
 void CSMIXLNPHI(int32_t nc, std::span<const double> v, std::span<const double> tt, std::span<const double> vp,
-                std::span<const double> tp, double eta, std::span<const double> x, double tcm, double omega,
-                double vm, std::span<double> lnphi, double z, double hrt, double lnfp1, double lnfp2,
+                std::span<const double> tp, double eta, std::span<const double> x, double tcm, double omega, double vm,
+                std::span<double> lnphi, double z, double hrt, double lnfp1, double lnfp2,
                 std::span<const double> omegai) {
   const auto pair = [&](std::span<const double> diag, std::span<const double> off, int i, int j) {
     if (i == j) return diag[i];
@@ -348,7 +348,8 @@ void CSMIXMETHOD(int32_t nc, int32_t unit, int32_t print, int32_t deriv, int32_t
   std::array<Fluid, 2> fluids{};
   for (int s = 0; s < 2; ++s) {
     const double* c = &d.fluids[static_cast<std::size_t>(12 * s)];
-    fluids[static_cast<std::size_t>(s)] = Fluid{c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
+    fluids[static_cast<std::size_t>(s)] =
+        Fluid{c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
   }
   const auto values = [](const Pass& ps, double FluidResult::*m) {
     return std::array<double, 2>{ps.fl[0].*m, ps.fl[1].*m};

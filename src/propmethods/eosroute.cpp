@@ -60,14 +60,13 @@ void size(std::vector<double>& v, std::size_t n) {
 // element fbase.
 void alpha(int32_t base, int32_t fbase, int32_t level, int32_t nc, double t, EosRouteArea& r) {
   const std::size_t n = static_cast<std::size_t>(nc);
-  std::vector<double> acrit, params, tc;
-  copyd(base, n, acrit);
+  copyd(base, n, r.acrit);
   copyd(base + nc, n, r.b);
-  copyd(base + 2 * nc, 3 * n, params);
-  copyd(base + 5 * nc, n, tc);
-  std::vector<int32_t> forms(n);
-  for (std::size_t i = 0; i < n; ++i) forms[i] = ii(fbase + static_cast<int32_t>(i));
-  kvalfug::TMALPHA(acrit, params, forms, level, 3, nc, t, tc, r.sqrta, r.a, r.dadt, r.d2adt2);
+  copyd(base + 2 * nc, 3 * n, r.params);
+  copyd(base + 5 * nc, n, r.tc);
+  r.forms.resize(n);
+  for (std::size_t i = 0; i < n; ++i) r.forms[i] = ii(fbase + static_cast<int32_t>(i));
+  kvalfug::TMALPHA(r.acrit, r.params, r.forms, level, 3, nc, t, r.tc, r.sqrta, r.a, r.dadt, r.d2adt2);
 }
 
 // Step 4: the pair factors from P0 = D(6NC+3).
@@ -202,7 +201,7 @@ void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
   size(r.bmat, n * n);
   EosMix mix{.abar = r.abar, .dabardt = r.dabar, .amat = r.amat, .bbar = r.bbar, .dbbardt = r.dbbar, .bmat = r.bmat};
   const EosPairs pr{.k1 = r.k, .dk1 = r.dk, .d2k1 = r.d2k, .k2 = r.l, .dk2 = r.dl, .d2k2 = r.d2l, .e = r.e, .f = r.f};
-  double d1 = mx == Mix::Group ? 0.0 : dd(1), d2 = mx == Mix::Group ? 0.0 : dd(2);
+  const double d1 = mx == Mix::Group ? 0.0 : dd(1), d2 = mx == Mix::Group ? 0.0 : dd(2);
   switch (mx) {
     case Mix::Quadratic:
     case Mix::Blend:
@@ -220,6 +219,7 @@ void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
     case Mix::Nrtl:
     case Mix::Group: {
       status = excess(c, mx == Mix::Nrtl, r);
+      if (status != 0) return;  // the model's failure, to the caller; no kernel on its results
       if (mx == Mix::Group) {
         const int32_t last = METHODDATA.rdatalen - 6 * nc + 1;
         alpha(last, METHODDATA.idatalen - nc + 1, level, nc, c.t, r);

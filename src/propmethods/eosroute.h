@@ -65,6 +65,8 @@ struct EosRouteCall {
 struct EosRouteArea {
   std::vector<double> abar, dabar, amat, bbar, dbbar, bmat;  // mixture
   std::vector<double> sqrta, a, dadt, d2adt2, b;              // pure components (cached)
+  std::vector<double> acrit, params, tc;                      // their stored data
+  std::vector<int32_t> forms;
   std::vector<double> k, dk, d2k, l, dl, d2l, e, f;           // pairs (cached)
   double tcache = -1.5e35;
   int32_t key = 0;  // method-data block the cached values belong to (0: none)
@@ -77,8 +79,8 @@ struct EosRouteArea {
 inline EosRouteArea EOSROUTEAREA{};
 
 // Runs the route into out (spans of NC, NC x NC for dlnphidn); status 0, the
-// status of an excess-energy model, or 100 for a code the route does not
-// serve (nothing is computed then).
+// status of an excess-energy model that failed (the kernel is then not run),
+// or 100 for a code the route does not serve (nothing is computed then).
 void EOSROUTE(const EosRouteCall& call, kvalfug::CubicOut& out, int32_t& status);
 
 }  // namespace propmethods

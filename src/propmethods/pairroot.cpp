@@ -43,8 +43,8 @@ double chord(bool vapour, double p, const PairCoef& c, double m, double rho0, do
     double f = 0.0, fp = 0.0;
     PAIRPRES(p, c, r, f, fp);
     const double next = r - f / m;
-    const bool beyond = vapour ? (next > rhom || (inclusive && next == rhom))
-                               : (next < rhom || (inclusive && next == rhom));
+    const bool beyond =
+        vapour ? (next > rhom || (inclusive && next == rhom)) : (next < rhom || (inclusive && next == rhom));
     if (beyond) {
       crossed = true;
       return next;
@@ -79,8 +79,9 @@ void PAIRPCURV(const PairCoef& c, double rho, double& fp, double& fpp) {
   double f = 0.0;
   PAIRPRES(0.0, c, rho, f, fp);
   const double r2 = rho * rho, g = c.gamma, e = std::exp(-g * r2);
-  fpp = 2.0 * c.b2 + 6.0 * c.b3 * rho + 30.0 * c.b6 * r2 * r2 +
-        c.b7 * (6.0 * rho + 6.0 * g * r2 * rho - 18.0 * g * g * r2 * r2 * rho + 4.0 * g * g * g * r2 * r2 * r2 * rho) * e;
+  fpp =
+      2.0 * c.b2 + 6.0 * c.b3 * rho + 30.0 * c.b6 * r2 * r2 +
+      c.b7 * (6.0 * rho + 6.0 * g * r2 * rho - 18.0 * g * g * r2 * r2 * rho + 4.0 * g * g * g * r2 * r2 * r2 * rho) * e;
 }
 
 double PAIRSLOPEMAX(const PairCoef& c, double lo, double hi) {

@@ -1,6 +1,7 @@
 // Method data of the pair-parameter, corresponding-states, virial and
 // dimerisation methods as the builder writes them from the published tables:
-// layout, values against the tables, the kernels run on them, and refusals.
+// layout, values against the tables, the kernels run on them, refusals, and
+// the blocks read back from a written database through its method set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "../simdb/dbfixture.h"
+#include "datamgr/coremem.h"
+#include "datamgr/sbio.h"
+#include "datamgr/sbtables.h"
+#include "datamgr/workarray.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/pairvirialdata.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/csmixmethod.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methodset.h"
+#include "propmethods/methsets.h"
 #include "propmethods/pairmethod.h"
 #include "propmethods/virialpc.h"
 #include "simdb/flashtol.h"
@@ -132,4 +141,42 @@ TEST(PairVirialData, VirialBlocks) {
   EXPECT_THROW(reals(R"({"code": 123, "a": [1], "b": [2]})"), std::invalid_argument);
   EXPECT_THROW(reals(R"({"code": 999, "keys": ["C1", "C3", "H2O"]})"), std::invalid_argument);
   EXPECT_THROW(reals(R"({"code": 115, "keys": ["C1", "XX", "H2O"]})"), std::invalid_argument);
+}
+
+namespace {
+
+class PairVirialDb : public dbtest::DbTest {};
+
+}  // namespace
+
+TEST_F(PairVirialDb, WrittenBlocksReadBackThroughTheMethodSet) {
+  // A database whose method set names the pair-parameter data for the vapour density (position 9) and the
+  // corresponding-states data for the vapour enthalpy (position 7): the blocks read back hold the reals the
+  // builder derived from the tables.
+  const std::string json = R"({"name": "PVD", "components": [{"id": "METHANE", "library": "C1"},
+                               {"id": "PROPANE", "library": "C3"}],
+                               "method_sets": [{"name": "BWRS", "codes": {"1": 101, "7": 204, "9": 110},
+                                 "method_data": [{"records": [9], "method": {"code": 110, "keys": ["C1", "C3"]}},
+                                                 {"records": [7], "method": {"code": 204, "keys": ["C1", "C3"]}}]}]})";
+  const dbbuild::DbDesc d = dbbuild::parse_description(json, kComponents);
+  open(dbbuild::write_database(d, (dir / "db").string(), options()));
+  int32_t d1 = 0, d2 = 0, d3 = 0, d4 = 0;
+  propmethods::THSETSELECT(d1, d2, d3, d4, 1);
+  EXPECT_EQ(propmethods::methlist(9), 110);
+  for (auto [index, slot] :
+       {std::pair{0, &propmethods::METHODCODES.vapdens}, std::pair{1, &propmethods::METHODCODES.vapenth}}) {
+    const auto expected =
+        dbbuild::pairvirial_method_data(d.methodsets[0].data[static_cast<std::size_t>(index)].method, d.components,
+                                        d.methodsdir)
+            .real.at(0);
+    ASSERT_NE(slot->key, 0);
+    int32_t h = datamgr::ICMGTI(slot->length, 0);
+    datamgr::SBWRD(h, slot->length, slot->key);
+    ASSERT_EQ(datamgr::sbcount(datamgr::kSbReal, 1), static_cast<int32_t>(expected.size()));
+    const int64_t r1 = datamgr::sbpos(datamgr::kSbReal, 1);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(datamgr::dw(r1 + 1 + static_cast<int64_t>(k)), expected[k]) << k;
+    }
+    datamgr::CMFREI(h);
+  }
 }

@@ -75,10 +75,10 @@ TEST(DimerSolve, ClosedFormsAndGeneralMethodsAgainstTheBalances) {
   };
   // one self-dimeriser with an inert; a cross pair alone with an inert; two self-dimerisers (general);
   // three mutually dimerising components (general).
-  for (const Case& c : {Case{{0.6, 0.4}, {1.5, 0.0, 0.0}, 1e-10}, Case{{0.3, 0.5, 0.2}, {0, 0.8, 0, 0, 0, 0}, 1e-10},
-                        Case{{0.5, 0.5}, {1.5, 0.0, 0.7}, 1e-7},
-                        Case{{0.3, 0.3, 0.4}, {0.9, 0.4, 0.3, 1.2, 0.5, 0.6}, 1e-7},
-                        Case{{0.5, 0.3, 0.2}, {0.9, 1.2, 0.0, 0.4, 0.0, 0.0}, 1e-7}}) {
+  for (const Case& c :
+       {Case{{0.6, 0.4}, {1.5, 0.0, 0.0}, 1e-10}, Case{{0.3, 0.5, 0.2}, {0, 0.8, 0, 0, 0, 0}, 1e-10},
+        Case{{0.5, 0.5}, {1.5, 0.0, 0.7}, 1e-7}, Case{{0.3, 0.3, 0.4}, {0.9, 0.4, 0.3, 1.2, 0.5, 0.6}, 1e-7},
+        Case{{0.5, 0.3, 0.2}, {0.9, 1.2, 0.0, 0.4, 0.0, 0.0}, 1e-7}}) {
     const std::size_t n = c.y.size();
     std::vector<std::vector<double>> kp(n, std::vector<double>(n));
     std::size_t q = 0;
@@ -101,7 +101,8 @@ TEST(DimerSolve, EdgeCases) {
   EXPECT_EQ(s.r, 1.0);
   EXPECT_EQ(s.phi[0], 1.0);
   // A negative constant counts as 0: the remaining self-dimeriser takes the closed form.
-  const Solved neg = solve({0.6, 0.4}, {1.5, -3.0, 0.0}, 202.65, 2), ref = solve({0.6, 0.4}, {1.5, 0.0, 0.0}, 202.65, 2);
+  const Solved neg = solve({0.6, 0.4}, {1.5, -3.0, 0.0}, 202.65, 2),
+               ref = solve({0.6, 0.4}, {1.5, 0.0, 0.0}, 202.65, 2);
   EXPECT_EQ(neg.phi, ref.phi);
   // A composition that sums to 0, or a negative pressure, leaves the results as they were.
   s = solve({0.0, 0.0}, {1.0, 0.0, 1.0}, 100.0, 2);

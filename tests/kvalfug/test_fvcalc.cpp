@@ -20,10 +20,13 @@
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmhardsph.h"
 #include "mevlon511.h"
+#include "kvalfug/tmvirhoc.h"
+#include "propmethods/csmixmethod.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
 #include "propmethods/pairmethod.h"
+#include "propmethods/virialpc.h"
 
 namespace {
 
@@ -48,7 +51,8 @@ json vset(const std::string& name, int vcode, const json& method) {
 }
 
 // Sets in order: K-value methods 101, 110, 204, 125, 126, 127, 128; activity
-// K-value method with vapour methods 107, 115, 210, 123, 101.
+// K-value method with vapour methods 107, 115, 210, 123, 101; then (set 13)
+// the associating cubic 122.
 struct SetCase {
   int set, code;
   bool vapour;
@@ -76,6 +80,7 @@ json description() {
   json cub = vset("PRV", 101, nullptr);
   cub["method_data"] = json::array({{{"records", {17}}, {"eos", "PR"}, {"code", 101}}});
   sets.push_back(cub);
+  sets.push_back(kset("PR122", 122, {{"records", {1}}, {"eos", "PR"}, {"code", 122}, {"designated", {"NC4"}}}));
   json comps = json::array();
   for (const std::string& k : kKeys) comps.push_back({{"id", k}, {"library", k}});
   return {{"name", "FV"}, {"components", comps}, {"method_sets", sets}};
@@ -91,7 +96,8 @@ class FvcalcTest : public ::testing::Test {
     dir = name;
     const dbbuild::DbDesc d = dbbuild::parse_description(description().dump(), source("data/components.tsv"));
     const std::string db = dbbuild::write_database(
-        d, dir.string(), {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
+        d, dir.string(),
+        {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
     const std::string work = dir.string() + "/novrk";
     int iout = 0, ierr = -1;
     PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
@@ -190,8 +196,36 @@ TEST_F(FvcalcTest, EachCodeAgainstItsMethodCalledDirectly) {
       zw = out.z;
     } else if (c.code == 107) {
       zw = 1.0;
-    } else {
-      continue;  // 204, 115, 210: compared through the limits and derivatives below
+    } else if (c.code == 204) {
+      const std::vector<double> d = stored();
+      const std::span<const double> s(d);
+      double zz[2] = {0.0, 0.0};
+      propmethods::CsMixOut out;
+      out.z = zz;
+      out.lnphi = want;
+      out.dlnphidt = dt;
+      int32_t status = 0;
+      propmethods::CSMIXMETHOD(3, 0, 0, 0, 1, 1, status, p, t, kY,
+                               {s.subspan(0, 24), s.subspan(24, 40), s.subspan(64, 50), s.subspan(114)}, 204, out);
+      zw = zz[0];
+    } else if (c.code == 115) {
+      const std::vector<double> d = stored();
+      std::vector<double> parea(7 * 6 + 3), work(7 * 6 + 18), dp(3), dn(9);
+      kvalfug::VirHocOut out;
+      out.lnphi = want;
+      out.dlnphidt = dt;
+      out.dlnphidp = dp;
+      out.dlnphidn = dn;
+      kvalfug::TMVIRHOC(d, 1, 9, 3, p, t, kY, out, parea, work);
+      zw = out.z;
+    } else if (c.code == 210) {
+      const std::vector<double> d = stored();
+      const std::span<const double> s(d);
+      std::vector<double> b(6), db(6), d2b(6);
+      double dzdt = 0.0;
+      propmethods::VIRIALFV({s.subspan(0, 3), s.subspan(3, 3), s.subspan(6, 3), s.subspan(9, 3), s.subspan(12, 3),
+                             s.subspan(15, 3)},
+                            kY, 3, p, t, want, dt, zw, dzdt, b, db, d2b);
     }
     EXPECT_NEAR(z, zw, 1e-9 * zw);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(lnphi[i], want[i], 1e-9) << i;
@@ -253,4 +287,26 @@ TEST_F(FvcalcTest, HardSphereCompositionDerivativesReachTheWorkArea) {
       }
     }
   }
+}
+
+TEST_F(FvcalcTest, AssociatingCubicLeavesCompositionDerivativesToTheCaller) {
+  // Code 122 with composition derivatives asked for: the first call computes
+  // the temperature derivatives only and sets NUMDER; with NUMDER 1 only values.
+  select(13);
+  const std::vector<int32_t> flags(3, 1);
+  std::vector<double> lnphi(3);
+  int32_t status = 0, numder = 0;
+  double z = 0.0;
+  kvalfug::kwork(kvalfug::kDlnPhiVY).fill(9, -7.0);
+  kvalfug::kwork(kvalfug::kDlnPhiVT).fill(3, -7.0);
+  kvalfug::FVCALC(3, kY, lnphi, 320.0, 1500.0, z, 101, flags, 0, status, numder);
+  EXPECT_EQ(numder, 1);
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnPhiVY).get(k), -7.0);
+  EXPECT_NE(kvalfug::kwork(kvalfug::kDlnPhiVT).get(0), -7.0);
+  kvalfug::kwork(kvalfug::kDlnPhiVT).fill(3, -7.0);
+  const std::vector<double> first = lnphi;
+  kvalfug::FVCALC(3, kY, lnphi, 320.0, 1500.0, z, 101, flags, 0, status, numder);
+  EXPECT_EQ(numder, 1);
+  EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnPhiVT).get(0), -7.0);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(lnphi[i], first[i]);
 }

@@ -48,8 +48,13 @@ struct VirRun {
 
 VirRun virhoc(const std::vector<Comp>& cs, const std::vector<double>& y, double t, double p, int level) {
   const std::size_t n = cs.size(), np = n * (n + 1) / 2;
-  VirRun r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(n * n),
-           std::vector<double>(7 * np + n), std::vector<double>(7 * np + 6 * n), {}};
+  VirRun r{std::vector<double>(n),
+           std::vector<double>(n),
+           std::vector<double>(n),
+           std::vector<double>(n * n),
+           std::vector<double>(7 * np + n),
+           std::vector<double>(7 * np + 6 * n),
+           {}};
   r.out.lnphi = r.lnphi;
   r.out.dlnphidt = r.dlnphidt;
   r.out.dlnphidp = r.dlnphidp;
@@ -75,10 +80,9 @@ TEST(HaydenOConnell, PolarComponentsAgainstIndependentEvaluationAndMeasurements)
     Comp c;
     double t, independent, measured, tol;
   };
-  for (const Case& c : {Case{kAcetone, 320.0, -1502.164993, -1522.0, 0.06},
-                        Case{kAcetone, 350.0, -1103.367657, -1074.9, 0.06},
-                        Case{kAcetone, 400.0, -720.5429103, -683.2, 0.06},
-                        Case{kAmmonia, 350.0, -208.0152435, -165.6, 0.33}}) {
+  for (const Case& c :
+       {Case{kAcetone, 320.0, -1502.164993, -1522.0, 0.06}, Case{kAcetone, 350.0, -1103.367657, -1074.9, 0.06},
+        Case{kAcetone, 400.0, -720.5429103, -683.2, 0.06}, Case{kAmmonia, 350.0, -208.0152435, -165.6, 0.33}}) {
     const double b = pure_b(c.c, c.t) * 1000.0;
     EXPECT_NEAR(b / c.independent, 1.0, 1e-8) << c.t;
     EXPECT_NEAR(b / c.measured, 1.0, c.tol) << c.t;
@@ -104,8 +108,8 @@ TEST(HaydenOConnell, NonpolarPairIsTheCorrelationWrittenOut) {
   };
   const Pure a = pure(kMethane), c = pure(kPropane);
   const double b11 = b(a.w, a.s3, a.eps), b22 = b(c.w, c.s3, c.eps);
-  const double b12 = b(0.5 * (a.w + c.w), std::sqrt(a.s3 * c.s3),
-                       0.7 * std::sqrt(a.eps * c.eps) + 0.6 / (1.0 / a.eps + 1.0 / c.eps));
+  const double b12 =
+      b(0.5 * (a.w + c.w), std::sqrt(a.s3 * c.s3), 0.7 * std::sqrt(a.eps * c.eps) + 0.6 / (1.0 / a.eps + 1.0 / c.eps));
   const std::vector<double> y = {0.6, 0.4};
   const VirRun r = virhoc({kMethane, kPropane}, y, t, p, 1);
   const double q = p / (8.314471 * t), bm = y[0] * y[0] * b11 + 2 * y[0] * y[1] * b12 + y[1] * y[1] * b22;
@@ -115,9 +119,9 @@ TEST(HaydenOConnell, NonpolarPairIsTheCorrelationWrittenOut) {
 }
 
 TEST(HaydenOConnell, PhysicalFormDerivativesAndDepartures) {
-  // Plain path (water, acetone, propane): d ln phi/dT, dZ/dT against central differences; HR/RT =
-  // -T d(sum y ln phi)/dT; CpR/R = d(T HR/RT)/dT; CpR - CvR = (Cp - Cv)/R - 1; d(n ln phi_i)/dn_j against a
-  // difference in the amounts; SR/R - ln(101.325/P) -> 0 and Z -> 1 as P -> 0.
+  // Plain path (water, acetone, propane): sum y ln phi = integral of (Z - 1)/P dP; d ln phi/dT, dZ/dT against central
+  // differences; HR/RT = -T d(sum y ln phi)/dT; CpR/R = d(T HR/RT)/dT; CpR - CvR = (Cp - Cv)/R - 1; d(n ln phi_i)/dn_j
+  // against a difference in the amounts; SR/R - ln(101.325/P) -> 0 and Z -> 1 as P -> 0.
   const std::vector<Comp> cs = {kWater, kAcetone, kPropane};
   const std::vector<double> y = {0.2, 0.3, 0.5};
   const double t = 420.0, p = 300.0, h = 1e-3;
@@ -128,6 +132,8 @@ TEST(HaydenOConnell, PhysicalFormDerivativesAndDepartures) {
     return y[0] * q.lnphi[0] + y[1] * q.lnphi[1] + y[2] * q.lnphi[2];
   };
   EXPECT_NEAR(r.out.hr, -t * (g(t + h) - g(t - h)) / (2 * h), 1e-8);
+  // The truncated equation's isotherm integral of (Z - 1)/P is Z - 1 itself.
+  EXPECT_NEAR(g(t), r.out.z - 1.0, 1e-14);
   const VirRun up = virhoc(cs, y, t + h, p, 2), dn = virhoc(cs, y, t - h, p, 2);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.dlnphidt[i], (up.lnphi[i] - dn.lnphi[i]) / (2 * h), 1e-9) << i;
   EXPECT_NEAR(r.out.dzdt, (up.out.z - dn.out.z) / (2 * h), 1e-10);
@@ -147,8 +153,7 @@ TEST(HaydenOConnell, PhysicalFormDerivativesAndDepartures) {
     const auto lp = ng(1e-5), lm = ng(-1e-5);
     for (int i = 0; i < 3; ++i) {
       // d(n ln phi_i)/dn_j = ln phi_i + n d ln phi_i/dn_j
-      EXPECT_NEAR(r.dlnphidn[static_cast<std::size_t>(j * 3 + i)], r.lnphi[i] + (lp[i] - lm[i]) / 2e-5, 1e-8)
-          << i << j;
+      EXPECT_NEAR(r.dlnphidn[static_cast<std::size_t>(j * 3 + i)], r.lnphi[i] + (lp[i] - lm[i]) / 2e-5, 1e-8) << i << j;
     }
   }
   const VirRun low = virhoc(cs, y, t, 1e-8, 2);

@@ -1,50 +1,12 @@
-// The K work area: each named vector has the length of its side in the
-// partition an open makes and no two share storage; the digits of the
-// packed option words.
+// The digits of the packed option words of the K-value call (the work
+// vectors are tested on an open database with the route, tests/propmethods).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include "kvalfug/kwork.h"
-#include "simdb/thworkptrs.h"
 
 namespace {
 
 using namespace kvalfug;
-
-TEST(KWork, VectorsHaveTheirSideAndNoSharedStorage) {
-  // The partition of an open with NCV = 4 and NC = 6 and a K-value method.
-  simdb::THWORKPTRS = simdb::ThWorkPtrs{};
-  const int ncv = 4, nc = 6;
-  for (int k : {4, 7, 8, 20, 21, 24}) simdb::thlen(k) = ncv;
-  for (int k : {3, 5, 6, 11, 12, 46, 52}) simdb::thlen(k) = nc;
-  for (int k : {25, 29, 30}) simdb::thlen(k) = ncv * ncv;
-  for (int k : {27, 28}) simdb::thlen(k) = nc * nc;
-  int32_t off = 0;
-  for (int k = 1; k <= simdb::kThRealVectors; ++k) {
-    simdb::thoff(k) = off;
-    off += simdb::thlen(k);
-  }
-  struct Named {
-    int k, need;
-  };
-  const std::vector<Named> named = {
-      {kKvCompY, ncv},   {kKvCompX, nc},     {kDkDtVec, nc},        {kDkDpVec, nc},      {kLnPhiV, ncv},
-      {kLnPhiL, nc},     {kDlnPhiVT, ncv},   {kDlnPhiLT, nc},       {kDlnPhiVP, ncv},    {kDlnPhiLP, nc},
-      {kDlnPhiVY, ncv * ncv}, {kDlnPhiLX, nc * nc}, {kDlnGamX, ncv * ncv}, {kDlnKX, ncv * ncv}, {kDlnKY, ncv * ncv},
-      {kDlnKXD, ncv},    {kDlnKYD, ncv},     {kLnPhiVSav, ncv}};
-  std::vector<std::pair<int32_t, int32_t>> spans;
-  for (const Named& v : named) {
-    EXPECT_GE(simdb::thlen(v.k), v.need) << v.k;
-    EXPECT_EQ(kwork(v.k).size(), static_cast<std::size_t>(simdb::thlen(v.k)));
-    spans.emplace_back(simdb::thoff(v.k), simdb::thoff(v.k) + simdb::thlen(v.k));
-  }
-  std::sort(spans.begin(), spans.end());
-  for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first);
-  simdb::THWORKPTRS = simdb::ThWorkPtrs{};
-}
 
 TEST(KWork, OptionDigits) {
   EXPECT_EQ(kopt_route(0), 0);

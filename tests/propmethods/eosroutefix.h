@@ -74,7 +74,8 @@ inline json description(const System& s) {
   sets.push_back(methodset(s, kPr, 122, "PR-122-ASSOC", true));  // set kAssocSet
   json comps = json::array();
   for (int i = 0; i < 2; ++i)
-    comps.push_back({{"id", i == 0 ? s.id1 : s.id2}, {"tc", s.tc[i]}, {"pc", s.pc[i]}, {"omega", s.w[i]}, {"mw", 50.0}});
+    comps.push_back(
+        {{"id", i == 0 ? s.id1 : s.id2}, {"tc", s.tc[i]}, {"pc", s.pc[i]}, {"omega", s.w[i]}, {"mw", 50.0}});
   return json{{"name", "EOS"}, {"components", comps}, {"method_sets", sets}};
 }
 

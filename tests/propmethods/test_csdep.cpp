@@ -44,8 +44,8 @@ struct GivenRow {
   std::vector<double> values;
 };
 const std::vector<GivenRow> kGiven = {
-    {1, 4.0, {-200.0, -4.605199, -3.688899, -3.0576, -2.500999, -2.2073, -2.0402, -1.9519, -1.930999, -1.973299, -2.0402,
-              -2.253799}},
+    {1, 4.0, {-200.0, -4.605199, -3.688899, -3.0576, -2.500999, -2.2073, -2.0402, -1.9519, -1.930999, -1.973299,
+              -2.0402, -2.253799}},
     {1, 1.4, {-200.0, -2.3126, -1.328, -0.6161999, 0.1823, 0.5822, 0.7792999, 0.8878999, 0.9282, 0.9478, 0.9631999,
               0.9821}},
     {9, 1.0, {0.1025, 0.205, 0.3069999, 0.41, 0.5399999, 0.6699999, 0.97, 1.279999, 2.659999}},
@@ -220,14 +220,40 @@ TEST(CsMixing, PureComponentsKeepTheirCriticalsAndBinariesFollowTheRules) {
   const double j = (0.3 * 190.6 / 4599.0 + 0.7 * 425.1 / 3796.0) / 3.0 + 2.0 * s * s / 3.0;
   EXPECT_NEAR(tcm, k * k / j, 1e-10);
   EXPECT_NEAR(pcm, k * k / j / j, 1e-7);
-  // The pressure-dependent exponent of code 216 is limited to [1, 2.2]:
-  // with two equal components the rule returns the component at any v.
-  const std::vector<double> tt{tc, tc}, pp{pc, pc}, vv{vc, vc}, zz{zc, zc}, cc{std::cbrt(vc), std::cbrt(vc)},
-      yy{0.5, 0.5};
-  for (double pres : {0.0, 1.9325 * 300.0 * pc / tc, 5.0 * pc}) {
-    CSMIXSQRT(2, pp, pcm, pres, tt, tcm, 300.0, vv, cc, vm, yy, zz);
-    EXPECT_NEAR(tcm, tc, 1e-9);
-    EXPECT_NEAR(pcm, pc, 1e-7);
+  // Code 201 and code 218 (the Lee-Kesler rules) written out for the binary.
+  const std::vector<double> c3{std::cbrt(0.099), std::cbrt(0.255)},
+      rt{std::sqrt(190.6), std::sqrt(425.1)}, sq{std::sqrt(4599.0), std::sqrt(3796.0)},
+      cb{std::cbrt(190.6 / 4599.0), std::cbrt(425.1 / 3796.0)};
+  CSMIXVCTC(2, p, pcm, sq, t, tcm, vm, cb, y);
+  const double v201 = 0.09 * 190.6 / 4599.0 + 0.49 * 425.1 / 3796.0 + 0.21 * std::pow(cb[0] + cb[1], 3) / 4.0;
+  const double k201 = 0.3 * 190.6 / sq[0] + 0.7 * 425.1 / sq[1];
+  EXPECT_NEAR(vm, v201, 1e-15);
+  EXPECT_NEAR(tcm, k201 * k201 / v201, 1e-9);
+  EXPECT_NEAR(pcm, k201 * k201 / v201 / v201, 1e-7);
+  CSMIXZCPC(2, 0.2, pcm, t, tcm, rt, c3, vm, y);
+  const double v12 = std::pow(c3[0] + c3[1], 3) / 8.0;
+  const double w218 = 0.09 * 0.099 + 0.49 * 0.255 + 0.42 * v12;
+  EXPECT_NEAR(vm, w218, 1e-15);
+  EXPECT_NEAR(tcm, (0.09 * 0.099 * 190.6 + 0.49 * 0.255 * 425.1 + 0.42 * v12 * std::sqrt(190.6 * 425.1)) / w218, 1e-9);
+  EXPECT_NEAR(pcm, (0.2905 - 0.085 * 0.2) * 8.314471 * tcm / w218, 1e-8);
+
+  // Code 216: the exponent v = 2.43 - 0.74 (P Tk)/(T Pk) is limited to
+  // [1, 2.2]: 2.2 at P = 0, 1 from (P Tk)/(T Pk) = 1.9325 on.
+  const std::vector<double> vv{0.099, 0.255}, zz{0.286, 0.274}, cc{std::cbrt(0.099), std::cbrt(0.255)};
+  const double tk = 0.3 * 190.6 + 0.7 * 425.1, pk = 0.3 * 4599.0 + 0.7 * 3796.0, zm = 0.3 * 0.286 + 0.7 * 0.274;
+  const double vmix = (8 * 0.09 * 0.099 + 8 * 0.49 * 0.255 + 2 * 0.21 * std::pow(cc[0] + cc[1], 3)) / 8.0;
+  const auto expected = [&](double v) {
+    const double q = 0.3 * std::sqrt(8.314471 * 0.286 * std::pow(190.6, v + 1) / 4599.0) +
+                     0.7 * std::sqrt(8.314471 * 0.274 * std::pow(425.1, v + 1) / 3796.0);
+    return std::pow(q * q / vmix, 1.0 / v);
+  };
+  const double t216 = 300.0;
+  for (const auto& [pres, v] : {std::pair{0.0, 2.2}, std::pair{1.9325 * t216 * pk / tk, 1.0},
+                                std::pair{3.0 * t216 * pk / tk, 1.0}, std::pair{1.0 * t216 * pk / tk, 2.43 - 0.74}}) {
+    CSMIXSQRT(2, p, pcm, pres, t, tcm, t216, vv, cc, vm, y, zz);
+    EXPECT_NEAR(tcm, expected(v), 1e-9 * tcm) << pres;
+    EXPECT_NEAR(pcm, 8.314471 * tcm * zm / vmix, 1e-9 * pcm);
+    EXPECT_NEAR(vm, vmix, 1e-15);
   }
 }
 

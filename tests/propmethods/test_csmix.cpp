@@ -17,21 +17,24 @@ namespace {
 
 // Lee and Kesler, AIChE J. 21 (1975) 510, Table 1: simple fluid, then reference fluid (w = 0.3978), each
 // b1 b2 b3 b4 c1 c2 c3 c4 d1 d2 beta gamma.
-const std::vector<double> kFluids = {0.1181193, 0.265728, 0.154790, 0.030323, 0.0236744, 0.0186984, 0.0, 0.042724,
-                                     0.155488e-4, 0.623689e-4, 0.65392, 0.060167,
-                                     0.2026579, 0.331511, 0.027655, 0.203488, 0.0313385, 0.0503618, 0.016901, 0.041577,
-                                     0.48736e-4, 0.0740336e-4, 1.226, 0.03754};
+const std::vector<double> kFluids = {
+    0.1181193, 0.265728, 0.154790, 0.030323, 0.0236744, 0.0186984,  // simple fluid
+    0.0,       0.042724, 0.155488e-4, 0.623689e-4, 0.65392, 0.060167,
+    0.2026579, 0.331511, 0.027655, 0.203488, 0.0313385, 0.0503618,  // reference fluid
+    0.016901,  0.041577, 0.48736e-4,  0.0740336e-4, 1.226, 0.03754};
 // Start tables of this project (data/methods/leekesler.tsv): vapour and liquid rows of
 // Tr_low, Tr_high, then (slope, intercept) of the first and second start volume of fluid 1 and of fluid 2.
-const std::vector<double> kVap = {0,    0.63, -10.0253, 8.27692, -3.95248, 3.35639, -22.0916, 16.8341, -8.97464, 6.88019,
-                                  0.63, 0.82, -4.98672, 5.11154, -1.91835, 2.07804, -9.13454, 8.70213, -3.58304, 3.5031,
-                                  0.82, 0.96, -3.40745, 3.85813, -1.19636, 1.50151, -4.97467, 5.38411, -1.83468, 2.10575,
-                                  0.96, 1.0001, -6.01211, 6.37424, -1.46732, 1.7655, -7.3669, 7.7103, -2.11604, 2.38553};
-const std::vector<double> kLiq = {0,    0.6,  -0.268376, 0.363901, 2.99851, -2.21993, 0.19154, 0.134267, -0.84276, -0.502148,
-                                  0.6,  0.8,  -0.0671263, 0.241454, 1.61526, -1.38256, -0.239794, 0.361569, 2.90743, -2.50686,
-                                  0.8,  0.91, 0.0856151, 0.121005, 1.1911, -1.05744, 0.0116925, 0.164801, 1.67654, -1.55648,
-                                  0.91, 0.98, -0.614197, 0.893457, 1.62206, -1.45401, -0.969422, 1.22173, 1.87897, -1.74668,
-                                  0.98, 1.0001, -0.278214, 0.563584, 5.60138, -5.35788, -0.955669, 1.20853, 5.69468, -5.49164};
+const std::vector<double> kVap = {
+    0,    0.63,   -10.0253, 8.27692, -3.95248, 3.35639, -22.0916, 16.8341, -8.97464, 6.88019,
+    0.63, 0.82,   -4.98672, 5.11154, -1.91835, 2.07804, -9.13454, 8.70213, -3.58304, 3.5031,
+    0.82, 0.96,   -3.40745, 3.85813, -1.19636, 1.50151, -4.97467, 5.38411, -1.83468, 2.10575,
+    0.96, 1.0001, -6.01211, 6.37424, -1.46732, 1.7655,  -7.3669,  7.7103,  -2.11604, 2.38553};
+const std::vector<double> kLiq = {
+    0,    0.6,    -0.268376,  0.363901, 2.99851, -2.21993, 0.19154,   0.134267, -0.84276, -0.502148,
+    0.6,  0.8,    -0.0671263, 0.241454, 1.61526, -1.38256, -0.239794, 0.361569, 2.90743,  -2.50686,
+    0.8,  0.91,   0.0856151,  0.121005, 1.1911,  -1.05744, 0.0116925, 0.164801, 1.67654,  -1.55648,
+    0.91, 0.98,   -0.614197,  0.893457, 1.62206, -1.45401, -0.969422, 1.22173,  1.87897,  -1.74668,
+    0.98, 1.0001, -0.278214,  0.563584, 5.60138, -5.35788, -0.955669, 1.20853,  5.69468,  -5.49164};
 
 // The twelve-constant equation of one fluid, written out here, solved by scanning the reduced volume.
 struct LkFluid {
@@ -63,7 +66,8 @@ struct LkFluid {
     return vapour ? roots.back() : roots.front();
   }
   double e(double v) const {
-    return c[7] / (2 * c[11] * std::pow(tr, 3)) * (c[10] + 1 - (c[10] + 1 + c[11] / (v * v)) * std::exp(-c[11] / (v * v)));
+    return c[7] / (2 * c[11] * std::pow(tr, 3)) *
+           (c[10] + 1 - (c[10] + 1 + c[11] / (v * v)) * std::exp(-c[11] / (v * v)));
   }
   // (H - H0)/(R Tc), (S - S0)/R at the same P, ln(f/P).
   double h(double v) const {
@@ -126,8 +130,7 @@ TEST_F(CsMix, PureFluidsAgainstTheEquationsSolvedHere) {
       EXPECT_EQ(z.status, 0);
       EXPECT_NEAR(z.z[pt.phase - 1], f.z(v), 2e-6) << s << " " << pt.tr << " " << pt.pr;
       EXPECT_NEAR(csmix(211, comp, {1.0}, 2, pt.phase, 0, t, p).out.hr, f.h(v) / pt.tr, 2e-5) << pt.tr;
-      EXPECT_NEAR(csmix(211, comp, {1.0}, 3, pt.phase, 0, t, p).out.sr, f.s(v) - std::log(p / 101.325), 2e-5)
-          << pt.tr;
+      EXPECT_NEAR(csmix(211, comp, {1.0}, 3, pt.phase, 0, t, p).out.sr, f.s(v) - std::log(p / 101.325), 2e-5) << pt.tr;
     }
   }
 }
@@ -202,7 +205,8 @@ TEST_F(CsMix, PairRuleLnPhiIsConsistent) {
   EXPECT_NEAR(cpr, (thr(t + 0.5) - thr(t - 0.5)), 2e-3 * std::fabs(cpr));
   const CsRun dr = csmix(204, d, x, 1, 1, 1, t, p);
   for (int i = 0; i < 3; ++i) {
-    const double fd = (csmix(204, d, x, 1, 1, 0, t + h, p).lnphi[i] - csmix(204, d, x, 1, 1, 0, t - h, p).lnphi[i]) / (2 * h);
+    const double fd =
+        (csmix(204, d, x, 1, 1, 0, t + h, p).lnphi[i] - csmix(204, d, x, 1, 1, 0, t - h, p).lnphi[i]) / (2 * h);
     EXPECT_NEAR(dr.dlnphidt[i], fd, 0.01 * std::fabs(fd)) << i;
     EXPECT_NEAR(dr.lnphi[i], r.lnphi[i], 2e-6) << i;  // ln phi of the pass at T
   }
@@ -238,7 +242,8 @@ TEST_F(CsMix, SideAndPassRules) {
   const double tcrit = 0.99999 * 400.0;
   EXPECT_EQ(csmix(211, comp, {1.0}, 4, 2, 0, tcrit, 4400.0).z[1], csmix(211, comp, {1.0}, 4, 1, 0, tcrit, 4400.0).z[0]);
   // Subcritical request 3 at Pr = 1.2 with the vapour phase word is solved on the liquid side.
-  const CsRun v = csmix(211, comp, {1.0}, 3, 1, 0, 0.8 * 400.0, 4800.0), l = csmix(211, comp, {1.0}, 3, 2, 0, 0.8 * 400.0, 4800.0);
+  const CsRun v = csmix(211, comp, {1.0}, 3, 1, 0, 0.8 * 400.0, 4800.0),
+              l = csmix(211, comp, {1.0}, 3, 2, 0, 0.8 * 400.0, 4800.0);
   EXPECT_EQ(v.out.sr, l.out.sr);
   EXPECT_EQ(v.z[0], l.z[1]);
   // A vapour that cannot exist (Tr = 0.6, Pr = 1.2, request 1 stays on the vapour side): the search fails,
@@ -253,7 +258,8 @@ TEST_F(CsMix, SideAndPassRules) {
   EXPECT_NEAR(csmix(211, comp, {1.0}, 4, 1, 0, 600.0, 0.04).z[0], zlow, 1e-6);
   // The liquid's derivative step is downwards: d ln phi/dT of a liquid equals the backward difference.
   const CsRun ld = csmix(204, d, {0.2, 0.3, 0.5}, 1, 2, 1, 200.0, 3000.0);
-  const CsRun l0 = csmix(204, d, {0.2, 0.3, 0.5}, 1, 2, 0, 200.0, 3000.0), lm = csmix(204, d, {0.2, 0.3, 0.5}, 1, 2, 0, 199.0, 3000.0);
+  const CsRun l0 = csmix(204, d, {0.2, 0.3, 0.5}, 1, 2, 0, 200.0, 3000.0),
+              lm = csmix(204, d, {0.2, 0.3, 0.5}, 1, 2, 0, 199.0, 3000.0);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(ld.dlnphidt[i], l0.lnphi[i] - lm.lnphi[i], 1e-5) << i;
 }
 

@@ -12,6 +12,7 @@
 #include "eosroutefix.h"
 #include "kvalfug/tmalpha.h"
 #include "kvalfug/tmhexam.h"
+#include "kvalfug/kwork.h"
 #include "propmethods/methodcodes.h"
 
 namespace {
@@ -63,6 +64,27 @@ TEST_F(EosRouteTest, LiquidLiquidCodesOnlyOnTheFugacityRouteAndUnservedCodes) {
   EXPECT_EQ(route(510, 1, 2, 300.0, 1000.0, y, o), 100);
   EXPECT_EQ(route(510, 1, 2, 300.0, 1000.0, y, o, EosCaller::Fugacity), 0);
   for (int code : {103, 107, 118, 120, 201}) EXPECT_EQ(route(code, 1, 1, 300.0, 1000.0, y, o), 100) << code;
+}
+
+// The K work area in the partition of an open: every named vector at least
+// as long as its side (NC, NC x NC), none sharing another's storage.
+TEST_F(EosRouteTest, KWorkAreaOfAnOpenDatabase) {
+  open(description(kCo2C3), "db");
+  using namespace kvalfug;
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (int k : {kKvCompY, kKvCompX, kDkDtVec, kDkDpVec, kLnPhiV, kLnPhiL, kDlnPhiVT, kDlnPhiLT, kDlnPhiVP, kDlnPhiLP,
+                kDlnKXD, kDlnKYD, kLnPhiVSav, kDlnPhiVY, kDlnPhiLX, kDlnGamX, kDlnKX, kDlnKY}) {
+    const bool matrix = k == kDlnPhiVY || k == kDlnPhiLX || k == kDlnGamX || k == kDlnKX || k == kDlnKY;
+    EXPECT_GE(simdb::thlen(k), matrix ? 4 : 2) << k;
+    spans.emplace_back(simdb::thoff(k), simdb::thoff(k) + simdb::thlen(k));
+  }
+  std::sort(spans.begin(), spans.end());
+  for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first);
+  EXPECT_GE(simdb::thilen(kPresFlag), 2);
+  presflag(2) = 2;
+  EXPECT_EQ(presflag(2), 2);
+  kwork(kLnPhiL).set(1, -0.5);
+  EXPECT_EQ(kwork(kLnPhiL).get(1), -0.5);
 }
 
 // The quadratic mixture block of the loaded block's stored data at t and y

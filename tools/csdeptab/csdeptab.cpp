@@ -18,10 +18,10 @@ namespace {
 struct Fluid {
   double b1, b2, b3, b4, c1, c2, c3, c4, d1, d2, beta, gamma;
 };
-constexpr Fluid kSimple{0.1181193, 0.265728, 0.154790, 0.030323, 0.0236744, 0.0186984,
-                        0.0,       0.042724, 0.155488e-4, 0.623689e-4, 0.65392, 0.060167};
-constexpr Fluid kReference{0.2026579, 0.331511, 0.027655, 0.203488, 0.0313385, 0.0503618,
-                           0.016901,  0.041577, 0.48736e-4, 0.0740336e-4, 1.226, 0.03754};
+constexpr Fluid kSimple{0.1181193, 0.265728, 0.154790,    0.030323,    0.0236744, 0.0186984,
+                        0.0,       0.042724, 0.155488e-4, 0.623689e-4, 0.65392,   0.060167};
+constexpr Fluid kReference{0.2026579, 0.331511, 0.027655,   0.203488,     0.0313385, 0.0503618,
+                           0.016901,  0.041577, 0.48736e-4, 0.0740336e-4, 1.226,     0.03754};
 constexpr double kOmegaRef = 0.3978;  // acentric factor of the reference fluid (n-octane)
 
 // Z - 1 of the fluid at inverse reduced temperature tau and reduced density rho = 1/Vr.
@@ -30,7 +30,8 @@ double zm1(const Fluid& f, double tau, double rho) {
   const double c = f.c1 - f.c2 * tau + f.c3 * tau * tau * tau;
   const double d = f.d1 + f.d2 * tau;
   const double r2 = rho * rho;
-  return b * rho + c * r2 + d * r2 * r2 * rho + f.c4 * tau * tau * tau * r2 * (f.beta + f.gamma * r2) * std::exp(-f.gamma * r2);
+  return b * rho + c * r2 + d * r2 * r2 * rho +
+         f.c4 * tau * tau * tau * r2 * (f.beta + f.gamma * r2) * std::exp(-f.gamma * r2);
 }
 
 // The root of Pr = Tr rho Z: the smallest density (vapour) or the largest
@@ -85,13 +86,14 @@ struct Dep {
 Dep departure(const Fluid& f, double tr, double pr, bool liquid) {
   const double tau = 1.0 / tr, rho = density(f, tr, pr, liquid);
   const double r2 = rho * rho, t2 = tau * tau, t3 = t2 * tau;
-  const double e = f.c4 * t3 / (2.0 * f.gamma) * (f.beta + 1.0 - (f.beta + 1.0 + f.gamma * r2) * std::exp(-f.gamma * r2));
+  const double e =
+      f.c4 * t3 / (2.0 * f.gamma) * (f.beta + 1.0 - (f.beta + 1.0 + f.gamma * r2) * std::exp(-f.gamma * r2));
   // At a root Z = Pr/(Tr rho) exactly (1 + (Z - 1) loses a liquid's Z at Pr near 0).
   const double zeq = 1.0 + zm1(f, tau, rho);
   const double z = std::fabs(tr * rho * zeq - pr) <= 1e-10 * tr * rho ? pr / (tr * rho) : zeq;
   // Residual Helmholtz a = B rho + C rho^2/2 + D rho^5/5 + E; tau da/dtau and tau da/dtau - a.
-  const double ta = -(f.b2 * tau + 2.0 * f.b3 * t2 + 3.0 * f.b4 * t3) * rho - (f.c2 * tau - 3.0 * f.c3 * t3) * r2 / 2.0 +
-                    f.d2 * tau * r2 * r2 * rho / 5.0 + 3.0 * e;
+  const double ta = -(f.b2 * tau + 2.0 * f.b3 * t2 + 3.0 * f.b4 * t3) * rho -
+                    (f.c2 * tau - 3.0 * f.c3 * t3) * r2 / 2.0 + f.d2 * tau * r2 * r2 * rho / 5.0 + 3.0 * e;
   const double sr = -(f.b1 + f.b3 * t2 + 2.0 * f.b4 * t3) * rho - (f.c1 - 2.0 * f.c3 * t3) * r2 / 2.0 -
                     f.d1 * r2 * r2 * rho / 5.0 + 2.0 * e;
   return {-tr * (z - 1.0 + ta), -(sr + std::log(z))};
@@ -154,6 +156,23 @@ double generated(const Table& t, std::size_t i, std::size_t j) {
   return 0.0;
 }
 
+// Prints items separated by ", " on lines of at most 116 characters, each
+// line indented by four blanks, the last followed by the comment.
+void print_items(const std::vector<std::string>& items, const std::string& comment) {
+  std::string line = "   ";
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::string& item = items[k];
+    const std::size_t room = k + 1 == items.size() && !comment.empty() ? 116 - comment.size() - 4 : 116;
+    if (line.size() + item.size() + 2 > room) {
+      std::printf("%s\n", line.c_str());
+      line = "   ";
+    }
+    line += " " + item + ",";
+  }
+  if (!comment.empty()) line += "  // " + comment;
+  std::printf("%s\n", line.c_str());
+}
+
 void print_store(const char* name, const std::vector<Table>& tables, const std::vector<int>& starts, int size) {
   std::printf("const std::array<double, %d> %s = {\n", size, name);
   int word = 1;
@@ -165,24 +184,21 @@ void print_store(const char* name, const std::vector<Table>& tables, const std::
     }
     std::printf("    // table %zu (word %d): Tr grid, second grid (%s), values column by column\n", k + 1, word,
                 t.lnx ? "ln Pr" : "Pr");
-    std::printf("    ");
-    for (const auto& s : t.tr) std::printf("%s /*g*/, ", s.c_str());
-    std::printf("\n    ");
-    for (const auto& s : t.x) std::printf("%s /*g*/, ", s.c_str());
-    std::printf("\n");
+    std::vector<std::string> g1, g2;
+    for (const auto& v : t.tr) g1.push_back(v + " /*g*/");
+    for (const auto& v : t.x) g2.push_back(v + " /*g*/");
+    print_items(g1, "");
+    print_items(g2, "");
     word += static_cast<int>(t.tr.size() + t.x.size());
     for (std::size_t j = 0; j < t.x.size(); ++j) {
-      std::printf("    ");
+      std::vector<std::string> column;
       for (std::size_t i = 0; i < t.tr.size(); ++i) {
         const std::vector<std::string>* row = nullptr;
         for (const auto& g : t.given)
           if (g.first == t.tr[i]) row = &g.second;
-        if (row != nullptr)
-          std::printf("%s /*g*/, ", (*row)[j].c_str());
-        else
-          std::printf("%s, ", fmt(generated(t, i, j)).c_str());
+        column.push_back(row != nullptr ? (*row)[j] + " /*g*/" : fmt(generated(t, i, j)));
       }
-      std::printf(" // %s %s\n", t.lnx ? "ln Pr" : "Pr", t.x[j].c_str());
+      print_items(column, std::string(t.lnx ? "ln Pr " : "Pr ") + t.x[j]);
       word += static_cast<int>(t.tr.size());
     }
   }
@@ -197,7 +213,7 @@ void print_store(const char* name, const std::vector<Table>& tables, const std::
 
 int main() {
   using S = std::vector<std::string>;
-  const S lnpr1{"-200.0", "-1.60944", "-0.69315", "0.0",      "0.69315", "1.098609",
+  const S lnpr1{"-200.0",  "-1.60944", "-0.69315", "0.0",      "0.69315", "1.098609",
                 "1.38629", "1.60944",  "1.791759", "1.945909", "2.07944", "2.302589"};
   const std::vector<Table> h = {
       {{"4.0", "3.599999", "3.0", "2.4", "1.9", "1.4"},
@@ -209,8 +225,8 @@ int main() {
          {"-200.0", "-4.605199", "-3.688899", "-3.0576", "-2.500999", "-2.2073", "-2.0402", "-1.9519", "-1.930999",
           "-1.973299", "-2.0402", "-2.253799"}},
         {"1.4",
-         {"-200.0", "-2.3126", "-1.328", "-0.6161999", "0.1823", "0.5822", "0.7792999", "0.8878999", "0.9282",
-          "0.9478", "0.9631999", "0.9821"}}}},
+         {"-200.0", "-2.3126", "-1.328", "-0.6161999", "0.1823", "0.5822", "0.7792999", "0.8878999", "0.9282", "0.9478",
+          "0.9631999", "0.9821"}}}},
       {{"1.4", "1.25", "1.15", "1.049999", "1.029999", "1.0", "0.99", "0.95", "0.8999999"},
        {"-200.0", "-1.60944", "-0.91629", "-0.51083", "-0.22314", "-0.10536", "0.0", "0.09531", "0.1823199", "0.33647",
         "0.47", "0.69315", "0.87547", "1.098609", "1.38629", "1.60944", "2.302589"},
@@ -241,8 +257,8 @@ int main() {
         {"1.7", {"0", "-0.009999999", "-0.03999999", "-0.06"}},
         {"1.5", {"0", "0.009999999", "0.03999999", "0.03999999"}},
         {"1.25", {"0", "0.12", "0.2199999", "0.3"}}}},
-      {{"1.25", "1.2", "1.13", "1.089999", "1.069999", "1.049999", "1.029999", "1.009999", "1.0", "0.99", "0.98", "0.95",
-        "0.8999999"},
+      {{"1.25", "1.2", "1.13", "1.089999", "1.069999", "1.049999", "1.029999", "1.009999", "1.0", "0.99", "0.98",
+        "0.95", "0.8999999"},
        {"0.1999999", "0.3999999", "0.6", "0.7999999", "0.8999999", "1.0", "1.099999", "1.2", "1.4", "1.599999",
         "1.799999", "2.0"},
        false,
@@ -276,8 +292,8 @@ int main() {
        Kind::SimpleS,
        {}},
       {{"1.099999", "1.049999", "1.0", "0.95", "0.8999999", "0.85", "0.7999999", "0.75"},
-       {"0.0", "0.09999999", "0.1999999", "0.3999999", "0.6", "0.7999999", "1.0", "1.2", "1.4", "1.599999", "2.0", "2.4",
-        "3.0", "3.599999", "4.0", "4.5", "5.0", "6.0", "7.0", "8.0", "9.0"},
+       {"0.0", "0.09999999", "0.1999999", "0.3999999", "0.6", "0.7999999", "1.0", "1.2", "1.4", "1.599999", "2.0",
+        "2.4", "3.0",        "3.599999",  "4.0",       "4.5", "5.0",       "6.0", "7.0", "8.0", "9.0"},
        false,
        true,
        Kind::SimpleS,

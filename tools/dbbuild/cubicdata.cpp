@@ -58,7 +58,9 @@ std::map<std::pair<std::string, std::string>, double> read_kij_file(const std::s
       throw std::runtime_error(path + ":" + std::to_string(n) + ": too few columns");
     }
     double v = 0.0;
-    if (!whole_real(value, v)) throw std::runtime_error(path + ":" + std::to_string(n) + ": '" + value + "' is not a number");
+    if (!whole_real(value, v)) {
+      throw std::runtime_error(path + ":" + std::to_string(n) + ": '" + value + "' is not a number");
+    }
     if (e != eos) continue;
     rows[{ki, kj}] = v;
     rows[{kj, ki}] = v;

@@ -45,7 +45,9 @@ CubicSpec cubic_spec(const json& md, const json& whole, const DbDesc& d, const s
       const json* list = member(whole, "components");
       std::vector<std::string> keys(d.components.size());
       for (std::size_t i = 0; list != nullptr && list->is_array() && i < list->size() && i < keys.size(); ++i)
-        if (const json* k = member((*list)[i], "library"); k != nullptr && k->is_string()) keys[i] = k->get<std::string>();
+        if (const json* k = member((*list)[i], "library"); k != nullptr && k->is_string()) {
+          keys[i] = k->get<std::string>();
+        }
       for (std::size_t q = 0; q < keys.size(); ++q)
         for (std::size_t m = 0; m < q; ++m) {
           const auto row = table.find({keys[m], keys[q]});

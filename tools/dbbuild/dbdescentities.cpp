@@ -315,16 +315,6 @@ EntityDesc entity(const json& j, const std::string& where, const char* key) {
   return d;
 }
 
-// Calls f for each element of the array list at where (nothing when null).
-template <class F>
-void each(const json* list, const std::string& where, F f) {
-  if (list == nullptr) return;
-  if (!list->is_array()) fail(where, "an array is expected");
-  for (std::size_t i = 0; i < list->size(); ++i) f((*list)[i], where + "[" + std::to_string(i) + "]");
-}
-
-}  // namespace
-
 // A method written from the published tables: {"code": 110, "keys": [...], "a": [...], "b": [...], "eta": [...]}.
 PairVirialDesc pairvirial_desc(const json& j, const std::string& at) {
   PairVirialDesc m;
@@ -342,6 +332,16 @@ PairVirialDesc pairvirial_desc(const json& j, const std::string& at) {
   }
   return m;
 }
+
+// Calls f for each element of the array list at where (nothing when null).
+template <class F>
+void each(const json* list, const std::string& where, F f) {
+  if (list == nullptr) return;
+  if (!list->is_array()) fail(where, "an array is expected");
+  for (std::size_t i = 0; i < list->size(); ++i) f((*list)[i], where + "[" + std::to_string(i) + "]");
+}
+
+}  // namespace
 
 void method_sets(const json& j, const json& whole, DbDesc& d, const std::string& componentfile) {
   each(&j, "method_sets", [&](const json& s, const std::string& at) {
