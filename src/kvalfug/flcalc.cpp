@@ -11,6 +11,8 @@
 #include "kvalfug/actmodel.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/kwork.h"
+#include "kvalfug/tmhardsph.h"
+#include "simdb/probdims.h"
 #include "kvalfug/tmcubic.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
@@ -77,11 +79,69 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
   }
 }
 
+// The liquid derivatives into the K work area by level.
+void results(int32_t level, bool dt, std::span<const double> ldt, std::span<const double> ldp,
+             std::span<const double> ldn) {
+  if (dt) {
+    const auto vt = kwork(kDlnPhiLT), vp = kwork(kDlnPhiLP);
+    for (std::size_t i = 0; i < ldt.size() && i < vt.size(); ++i) vt.set(i, ldt[i]);
+    for (std::size_t i = 0; i < ldp.size() && i < vp.size(); ++i) vp.set(i, ldp[i]);
+  }
+  if (level >= 4) {
+    const auto vx = kwork(kDlnPhiLX);
+    for (std::size_t i = 0; i < ldn.size() && i < vx.size(); ++i) vx.set(i, ldn[i]);
+  }
+}
+
+// The hard-sphere-chain codes with the liquid root: the stored data cut as
+// for the vapour (pair blocks located with the problem's component count),
+// the pair arrays and record kept for the block in core.
+void hardsphere(int32_t code, int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p,
+                double& z, int32_t level, bool dt) {
+  auto& a = FLHSCAREA;
+  const auto& md = propmethods::METHODDATA;
+  const bool saft = code == 125 || code == 127;
+  const int32_t ncp = std::max(simdb::probdim(simdb::kPdComponents), nc);
+  const std::size_t n = static_cast<std::size_t>(nc), np = static_cast<std::size_t>(ncp) * (ncp + 1) / 2,
+                    un = static_cast<std::size_t>(ncp), len = 4 + 2 * un + 3 * np;
+  if (a.key != propmethods::MDCACHEKEY.key || a.code != code || a.hsc.size() != 6 * np + len) {
+    a.hsc.assign(6 * np + len, 0.0);
+    a.key = propmethods::MDCACHEKEY.key;
+    a.code = code;
+    HSCTRESET();  // the new pair arrays are filled at this call whatever T* the kernels last saw
+  }
+  std::vector<double> d(static_cast<std::size_t>(std::max(md.rdatalen, 0)));
+  for (std::size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+  const std::span<const double> dv(d);
+  const std::span<double> h(a.hsc);
+  const HscData data{dv.subspan(0, np), dv.subspan(np, np), dv.subspan(2 * np, un),
+                     saft ? dv.subspan(2 * np + un, un) : std::span<const double>{}};
+  const HscPairs pairs{h.subspan(0, np),      h.subspan(np, np),     h.subspan(2 * np, np),
+                       h.subspan(3 * np, np), h.subspan(4 * np, np), h.subspan(5 * np, np)};
+  std::vector<double> ldt(n), ldp(n), ldn(n * n), nz(n), ti(n), ri(n);
+  HscOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = ldt;
+  out.dlnphidp = ldp;
+  out.dlnphidn = ldn;
+  out.dnzdn = nz;
+  out.ti = ti;
+  out.ri = ri;
+  const HscCall call{.t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = 2, .level = level, .y = x};
+  if (saft) {
+    TMHARDSPH(call, data, pairs, out, h.subspan(6 * np));
+  } else {
+    TMHARDSPH2(call, data, pairs, out, h.subspan(6 * np));
+  }
+  z = out.z;
+  results(level, dt, ldt, ldp, ldn);
+}
+
 // Step 6: the equation-of-state route with the liquid root.
 void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p,
          double& z, int32_t kopt, int32_t level, std::span<const int32_t> flags, int32_t& status) {
   const std::size_t n = static_cast<std::size_t>(nc);
-  const bool dt = ktderv_t(kopt) == 1, dx = level >= 4;
+  const bool dt = ktderv_t(kopt) == 1;
   std::vector<double> ldt(n), ldp(n), ldn(n * n), dh(n), dz(n);
   // The stored data of the pair-parameter and corresponding-states methods.
   if (code == 110 || code == 204) {
@@ -99,6 +159,10 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
     }
     return;
   }
+  if (code >= 125 && code <= 128) {
+    hardsphere(code, nc, x, lnphi, t, p, z, level, dt);
+    return;
+  }
   CubicOut out{};
   out.lnphi = lnphi;
   out.dlnphidt = ldt;
@@ -111,15 +175,7 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
                         out, status);
   if (status == 100) return;
   z = out.z;
-  if (dt) {
-    const auto vt = kwork(kDlnPhiLT), vp = kwork(kDlnPhiLP);
-    for (std::size_t i = 0; i < n && i < vt.size(); ++i) vt.set(i, ldt[i]);
-    for (std::size_t i = 0; i < n && i < vp.size(); ++i) vp.set(i, ldp[i]);
-  }
-  if (dx) {
-    const auto vx = kwork(kDlnPhiLX);
-    for (std::size_t i = 0; i < n * n && i < vx.size(); ++i) vx.set(i, ldn[i]);
-  }
+  results(level, dt, ldt, ldp, ldn);
 }
 
 }  // namespace

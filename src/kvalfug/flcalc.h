@@ -23,6 +23,14 @@ struct FlActVecs {
 };
 inline FlActVecs FLACTVECS{};
 
+// The hard-sphere-chain pair arrays and record of the liquid route, kept for
+// the method block and code they were filled for.
+struct FlHscArea {
+  int32_t key = 0, code = 0;
+  std::vector<double> hsc;
+};
+inline FlHscArea FLHSCAREA{};
+
 // nc components, x the liquid mole fractions; lnphi out (NC); T (K), P
 // (kPa); z out; kopt: units digit 1 temperature derivatives, hundreds digit
 // 1 composition derivatives; flags the presence flags; lnf 1 adds ln P on
@@ -30,7 +38,8 @@ inline FlActVecs FLACTVECS{};
 // for a code without a route here); numder: the numeric-differentiation word
 // of code 122 (as FVCALC). Routes: the activity driver when the K-value
 // option digit is 4; 110 and 204 through FUGWRAPA and FUGWRAPB with the
-// liquid phase; any other code the equation-of-state route with the liquid
+// liquid phase; 125 to 128 the hard-sphere-chain kernels with the liquid
+// root; any other code the equation-of-state route with the liquid
 // root. Derivatives go to the liquid vectors of the K work area (DLNPHILT,
 // DLNPHILP, DLNPHILX).
 void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,

@@ -13,6 +13,9 @@
 #include "kvalfug/flcalc.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/refugac.h"
+#include "kvalfug/fvcalc.h"
+#include "kvalfug/hsroot.h"
+#include "kvalfug/tmhardsph.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
 #include "platform/stop.h"
@@ -286,6 +289,78 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
   call.mcode = 999;
   EXPECT_THROW(kvalfug::ACCALC(call, out), platform::RunStopped);
   platform::set_stop_action(nullptr);
+}
+
+// Above every critical temperature the cubic and pair-parameter equations have one root: the liquid route gives
+// the vapour route's ln phi and Z (methane, propane, n-butane by their library keys; the perturbed-chain
+// parameters are those of the vapour-route tests, not a published set).
+TEST_F(FlcalcTest, SingleRootStateLiquidEqualsVapourForEveryEquationCode) {
+  const json keys = {"C1", "C3", "NC4"};
+  auto kset = [](const std::string& name, int code, const json& data) {
+    return json{{"name", name}, {"codes", {{"1", code}}}, {"method_data", json::array({data})}};
+  };
+  json sets = json::array();
+  sets.push_back(kset("PR", 101, {{"records", {1}}, {"eos", "PR"}, {"code", 101}}));
+  sets.push_back(kset("BWRS", 110, {{"records", {1}}, {"method", {{"code", 110}, {"keys", keys}}}}));
+  sets.push_back(kset("LKP", 204, {{"records", {1}}, {"method", {{"code", 204}, {"keys", keys}}}}));
+  const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
+  for (int code : {125, 126, 127, 128}) {
+    json m = (code == 125 || code == 127) ? json{{"keys", keys}} : phsc;
+    m["code"] = code;
+    sets.push_back(kset("HSC" + std::to_string(code), code, {{"records", {1}}, {"method", m}}));
+  }
+  json comps = json::array();
+  for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+  open(json{{"name", "EQ"}, {"components", comps}, {"method_sets", sets}}, "eq");
+  kvalfug::HSCTRESET();
+  kvalfug::HSROOTRESET();
+  const std::vector<int32_t> flags(3, 1);
+  auto liquid = [&](const Vec& x, double t, double p, Vec& ll, Vec& dl, double& zl) {
+    int32_t st = -1, numder = 0;
+    ll.assign(3, 0.0);
+    kvalfug::FLCALC(3, x, ll, t, p, zl, 1, flags, 0, st, numder);
+    EXPECT_EQ(st, 0);
+    const auto lt = kvalfug::kwork(kvalfug::kDlnPhiLT);
+    dl = {lt.get(0), lt.get(1), lt.get(2)};
+  };
+  // Cubic, pair-parameter and corresponding-states codes: one root at 520 K and 6000 kPa.
+  const Vec x{0.5, 0.3, 0.2};
+  const double t = 520.0, p = 6000.0;
+  const int codes[] = {101, 110, 204, 125, 126, 127, 128};
+  for (int s = 1; s <= 3; ++s) {
+    use(s);
+    ASSERT_EQ(propmethods::METHODCODES.kvalue.code, codes[s - 1]);
+    Vec lv(3), ll, dl;
+    double zv = 0.0, zl = 0.0;
+    int32_t st = -1, numder = 0;
+    kvalfug::FVCALC(3, x, lv, t, p, zv, 1, flags, 0, st, numder);
+    ASSERT_EQ(st, 0) << codes[s - 1];
+    const auto vt = kvalfug::kwork(kvalfug::kDlnPhiVT);
+    const Vec dv{vt.get(0), vt.get(1), vt.get(2)};
+    liquid(x, t, p, ll, dl, zl);
+    // The corresponding-states method takes its liquid branch for the liquid phase: close, not equal.
+    const double tol = codes[s - 1] == 204 ? 2e-3 : 1e-8;
+    EXPECT_NEAR(zl, zv, tol) << codes[s - 1];
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(ll[i], lv[i], tol) << codes[s - 1] << " " << i;
+      EXPECT_NEAR(dl[i], dv[i], tol) << codes[s - 1] << " " << i;
+    }
+  }
+  // Hard-sphere-chain codes: a compressed liquid of n-butane gets a liquid root, and d ln phi/dT of the route
+  // matches a central difference.
+  const Vec xl{0.05, 0.25, 0.7};
+  for (int s = 4; s <= 7; ++s) {
+    use(s);
+    ASSERT_EQ(propmethods::METHODCODES.kvalue.code, codes[s - 1]);
+    Vec ll, dl, lp, lm, dd;
+    double zl = 0.0, zz = 0.0;
+    liquid(xl, 300.0, 6000.0, ll, dl, zl);
+    EXPECT_LT(zl, 0.35) << codes[s - 1];
+    EXPECT_GT(zl, 0.0) << codes[s - 1];
+    liquid(xl, 300.0 + 1e-3, 6000.0, lp, dd, zz);
+    liquid(xl, 300.0 - 1e-3, 6000.0, lm, dd, zz);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(dl[i], (lp[i] - lm[i]) / 2e-3, 1e-6) << codes[s - 1] << " " << i;
+  }
 }
 
 TEST(Liqvolrack, BranchesMeetAndDerivative) {
