@@ -294,7 +294,7 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
 // Above every critical temperature the cubic and pair-parameter equations have one root: the liquid route gives
 // the vapour route's ln phi and Z (methane, propane, n-butane by their library keys; the perturbed-chain
 // parameters are those of the vapour-route tests, not a published set).
-TEST_F(FlcalcTest, SingleRootStateLiquidEqualsVapourForEveryEquationCode) {
+TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
   const json keys = {"C1", "C3", "NC4"};
   auto kset = [](const std::string& name, int code, const json& data) {
     return json{{"name", name}, {"codes", {{"1", code}}}, {"method_data", json::array({data})}};
