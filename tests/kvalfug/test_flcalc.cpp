@@ -23,6 +23,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/virialpc.h"
+#include "propmethods/xpcache.h"
 
 namespace {
 
@@ -360,6 +361,57 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
     liquid(xl, 300.0 + 1e-3, 6000.0, lp, dd, zz);
     liquid(xl, 300.0 - 1e-3, 6000.0, lm, dd, zz);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(dl[i], (lp[i] - lm[i]) / 2e-3, 1e-6) << codes[s - 1] << " " << i;
+  }
+}
+
+// The reference correction of every vapour method is the mixture route's ln phi of the pure component at its
+// vapour pressure (methane, propane, n-butane by their library keys; an ideal liquid, Wilson without pairs).
+TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
+  const json keys = {"C1", "C3", "NC4"};
+  const json wil{{"model", "WILSON"}, {"volumes", {{"C1", 0.038}, {"C3", 0.076}, {"NC4", 0.1}}}};
+  const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
+  const std::vector<double> dima{-7.0, -7.5, -7.5, -7.0, -7.5, -7.0}, dimb{1500, 1400, 1400, 1500, 1400, 1500};
+  const int codes[] = {110, 115, 123, 125, 126, 127, 128, 210};
+  json sets = json::array();
+  for (int code : codes) {
+    json m{{"code", code}};
+    if (code == 123) {
+      m["a"] = dima;
+      m["b"] = dimb;
+    } else if (code == 126 || code == 128) {
+      m.update(phsc);
+    } else {
+      m["keys"] = keys;
+    }
+    json set = actset("REF" + std::to_string(code), 404, wil, json{{"24", 1}}, code);
+    set["method_data"].push_back(json{{"records", {17}}, {"method", m}});
+    sets.push_back(set);
+  }
+  json comps = json::array();
+  for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+  json corr = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
+  open(json{{"name", "REF"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "refall");
+  kvalfug::HSCTRESET();
+  kvalfug::HSROOTRESET();
+  const double t = 200.0;
+  const Vec x{0.2, 0.3, 0.5};
+  for (int s = 1; s <= 8; ++s) {
+    use(s);
+    int32_t status = -1;
+    flcalc(x, t, 101.325, 0, 0, &status);
+    ASSERT_EQ(status, 0) << codes[s - 1];
+    const Vec ref = kvalfug::FLACTVECS.lnphiref;
+    EXPECT_LT(ref[0], -1e-3) << codes[s - 1];  // methane far from the ideal gas at its high vapour pressure
+    for (int i = 0; i < 3; ++i) {
+      const double ps = propmethods::thvec(propmethods::kThVapPres, i + 1);
+      Vec y(3, 0.0), lv(3);
+      y[static_cast<std::size_t>(i)] = 1.0;
+      double z = 0.0;
+      int32_t st = -1, numder = 0;
+      const std::vector<int32_t> flags(3, 1);
+      kvalfug::FVCALC(3, y, lv, t, ps, z, 0, flags, 0, st, numder);
+      EXPECT_NEAR(ref[static_cast<std::size_t>(i)], lv[static_cast<std::size_t>(i)], 1e-7) << codes[s - 1] << " " << i;
+    }
   }
 }
 
