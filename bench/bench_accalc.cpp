@@ -15,13 +15,12 @@
 
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
-#include "kvalfug/flcalc.h"
-#include "mevlon511.h"
-#include "propmethods/methsets.h"
-
 #include "kvalfug/actmodel.h"
+#include "kvalfug/flcalc.h"
 #include "kvalfug/tmnrtl.h"
 #include "kvalfug/uniquac.h"
+#include "mevlon511.h"
+#include "propmethods/methsets.h"
 
 namespace {
 
@@ -127,13 +126,15 @@ class Database {
     }
     auto set = [](const std::string& name, int code, const std::string& act) {
       return R"({"name": ")" + name + R"(", "codes": {"1": )" + std::to_string(code) + R"(, "17": 107},
-                 "options": {"1": 4}, "method_data": [{"records": [1], "activity": )" + act + "}]}";
+                 "options": {"1": 4}, "method_data": [{"records": [1], "activity": )" +
+             act + "}]}";
     };
-    const std::string json = R"({"name": "ACT", "components": [)" + comps + R"(], "method_sets": [)" +
-                             set("NRTL", 401, R"({"model": "NRTL", "pairs": {)" + npairs + "}}") + ", " +
-                             set("UNIQUAC", 403, R"({"model": "UNIQUAC", "pairs": {)" + upairs + R"(}, "r": {)" +
-                                                     r + R"(}, "q": {)" + q + "}}") +
-                             R"(], "correlations": [{"set": 1, "types": [1001], "library": true}]})";
+    const std::string json =
+        R"({"name": "ACT", "components": [)" + comps + R"(], "method_sets": [)" +
+        set("NRTL", 401, R"({"model": "NRTL", "pairs": {)" + npairs + "}}") + ", " +
+        set("UNIQUAC", 403,
+            R"({"model": "UNIQUAC", "pairs": {)" + upairs + R"(}, "r": {)" + r + R"(}, "q": {)" + q + "}}") +
+        R"(], "correlations": [{"set": 1, "types": [1001], "library": true}]})";
     const std::string db =
         dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_,
                                 {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});

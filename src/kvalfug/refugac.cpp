@@ -10,11 +10,11 @@
 #include "datamgr/workarray.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/kvbadinput.h"
+#include "kvalfug/tmalpha.h"
+#include "kvalfug/tmcubic.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
-#include "kvalfug/tmalpha.h"
-#include "kvalfug/tmcubic.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/virialpc.h"
@@ -46,8 +46,18 @@ void cubic(double t, std::span<const double> ps, std::span<const double> dps, st
     std::array<double, 1> sqrta{}, a{}, dadt{}, d2adt2{};
     TMALPHA(acrit, par, form, level, 3, 1, t, tc, sqrta, a, dadt, d2adt2);
     std::array<double, 1> abar{a[0]}, dabar{dadt[0]}, amat{0.0}, bbar{dd(ncv + 2 + i)}, dbbar{0.0}, bmat{0.0};
-    EosMix mix{.a = a[0], .dadt = dadt[0], .d2adt2 = d2adt2[0], .abar = abar, .dabardt = dabar, .amat = amat,
-               .b = bbar[0], .dbdt = 0.0, .d2bdt2 = 0.0, .bbar = bbar, .dbbardt = dbbar, .bmat = bmat};
+    EosMix mix{.a = a[0],
+               .dadt = dadt[0],
+               .d2adt2 = d2adt2[0],
+               .abar = abar,
+               .dabardt = dabar,
+               .amat = amat,
+               .b = bbar[0],
+               .dbdt = 0.0,
+               .d2bdt2 = 0.0,
+               .bbar = bbar,
+               .dbbardt = dbbar,
+               .bmat = bmat};
     std::array<double, 1> lnphi{}, dt{}, dp{}, dn{}, dh{}, dz{};
     CubicOut out{};
     out.lnphi = lnphi;
@@ -56,8 +66,8 @@ void cubic(double t, std::span<const double> ps, std::span<const double> dps, st
     out.dlnphidn = dn;
     out.dhrdn = dh;
     out.dzdn = dz;
-    const CubicCall call{.phase = 1, .level = level, .nc = 1, .p = ps[k], .pref = 101.325, .d1 = dd(1), .d2 = dd(2),
-                         .t = t};
+    const CubicCall call{
+        .phase = 1, .level = level, .nc = 1, .p = ps[k], .pref = 101.325, .d1 = dd(1), .d2 = dd(2), .t = t};
     TMCUBIC(mix, call, out, md.iseudi, md.iseudv);
     lnphir[k] = lnphi[0];
     // Along the saturation line: the pressure PS(T) moves with T.
@@ -94,7 +104,8 @@ void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv
     const int32_t nb = ncv > 1 ? ncv * (ncv - 1) / 2 : 1;
     std::vector<double> d(34, 1.0);
     for (int32_t blk = 0; blk < 3; ++blk)
-      for (int32_t j = 0; j < 11; ++j) d[static_cast<std::size_t>(1 + 11 * blk + j)] = dd(nb + 11 * ncv * blk + j * ncv + i);
+      for (int32_t j = 0; j < 11; ++j)
+        d[static_cast<std::size_t>(1 + 11 * blk + j)] = dd(nb + 11 * ncv * blk + j * ncv + i);
     const std::array<int32_t, 1> flag{1};
     double z = 1.0;
     FUGWRAPA(t, ps, y, lp, dt, d, flag, 1, kt, 1, z);

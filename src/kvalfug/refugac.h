@@ -22,8 +22,8 @@ namespace kvalfug {
 // its kernel's status. phase: the phase word of the pair route (callers
 // pass 1).
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
-             int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
-             int32_t ncv, int32_t& status);
+             int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt, int32_t ncv,
+             int32_t& status);
 
 // ln phi = B PS/(R T) of n pure vapours at their vapour pressures, with
 // d ln phi/dT = [(PS dB/dT + B dPS/dT)/R - ln phi]/T. B in m3/kmol, PS in kPa.

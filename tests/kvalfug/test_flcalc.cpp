@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
-#include "kvalfug/accalc.h"
-#include "kvalfug/flcalc.h"
-#include "kvalfug/kwork.h"
-#include "kvalfug/refugac.h"
-#include "kvalfug/fvcalc.h"
-#include "kvalfug/hsroot.h"
-#include "kvalfug/tmhardsph.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
+#include "kvalfug/accalc.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
+#include "kvalfug/hsroot.h"
+#include "kvalfug/kwork.h"
+#include "kvalfug/refugac.h"
+#include "kvalfug/tmhardsph.h"
 #include "platform/stop.h"
-#include "simdb/probdims.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/virialpc.h"
 #include "propmethods/xpcache.h"
+#include "simdb/probdims.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ using Vec = std::vector<double>;
 // Table 2-8 (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5).
 const double kEtohVp[5] = {73.304, -7122.3, -7.1424, 2.8853e-06, 2};
 const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
-double psat(const double* c, double t) { return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4])); }
+double psat(const double* c, double t) {
+  return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]));
+}
 const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
 
 // A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
@@ -66,22 +68,20 @@ json uniquac() {
 const std::vector<double> kVirial{0.167, 0.056, 516.2, 647.3, 6383.475, 22048.321, 0.635, 0.344, 1.69, 1.85, 0.0, 0.0};
 
 json description() {
-  json comps = json::array({json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635},
-                                 {"mw", 46.069}},
-                            json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344},
-                                 {"mw", 18.015}}});
+  json comps = json::array(
+      {json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635}, {"mw", 46.069}},
+       json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344}, {"mw", 18.015}}});
   auto vp = [](const char* id, const double* c) {
-    return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
-                {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
+    return json{{"component", id}, {"form", 20},    {"unit", "K"},
+                {"log", 1},        {"basis", 1},    {"factor", 0.001},
+                {"tmin", 250.0},   {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
   };
   json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
   json virset = actset("WILSON-VIR", 404, wilson(), json{{"24", 1}}, 210);
   virset["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({kVirial})}}}});
   json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
-  refset["method_data"].push_back(json{{"records", {17}},
-                                       {"eos", "PR"},
-                                       {"omega_a", eostest::kPr.omegaa},
-                                       {"omega_b", eostest::kPr.omegab}});
+  refset["method_data"].push_back(
+      json{{"records", {17}}, {"eos", "PR"}, {"omega_a", eostest::kPr.omegaa}, {"omega_b", eostest::kPr.omegab}});
   json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
                            actset("NRTL", 401, nrtl(), json::object(), 107),
                            actset("UNIQUAC", 403, uniquac(), json::object(), 107),
@@ -123,7 +123,8 @@ TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
     int set;
     double g1, g2, tol;
   };
-  for (const Case& c : {Case{1, 1.95733, 1.16007, 5e-6}, Case{2, 1.936, 1.154, 5e-4}, Case{3, 1.97745, 1.13977, 5e-6}}) {
+  for (const Case& c :
+       {Case{1, 1.95733, 1.16007, 5e-6}, Case{2, 1.936, 1.154, 5e-4}, Case{3, 1.97745, 1.13977, 5e-6}}) {
     use(c.set);
     int32_t status = -1;
     const Vec lf = flcalc(x, t, 101.325, 0, 1, &status);  // LNF = 1 adds nothing on this route
@@ -167,6 +168,35 @@ TEST_F(FlcalcTest, TemperatureDerivativeAndExcessCells) {
     const double gm = kvalfug::ACEXCESS.gex;
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(d[i], (fp[i] - fm[i]) / (2 * h), 1e-7) << set << " " << i;
     EXPECT_NEAR(hex, -(gp - gm) / (2 * h), 1e-7) << set;
+  }
+}
+
+// The composition derivatives of ln gamma leave the driver as mole-number derivatives for every model.
+TEST_F(FlcalcTest, CompositionDerivativesAreMoleNumberDerivatives) {
+  open(description(), "dx");
+  const Vec x{0.35, 0.65};
+  for (int set : {1, 2, 3}) {
+    use(set);
+    flcalc(x, 345.0, 101.325, 101);
+    const Vec d = kvalfug::FLACTVECS.dlngamx;
+    const double h = 1e-6;
+    for (int j = 0; j < 2; ++j) {
+      Vec xp = x, xm = x;
+      xp[j] += h;
+      xm[j] -= h;
+      for (int k = 0; k < 2; ++k) {
+        xp[k] /= 1 + h;
+        xm[k] /= 1 - h;
+      }
+      flcalc(xp, 345.0, 101.325);
+      const Vec gp = kvalfug::FLACTVECS.aclng;
+      flcalc(xm, 345.0, 101.325);
+      const Vec gm = kvalfug::FLACTVECS.aclng;
+      for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(d[static_cast<std::size_t>(j * 2 + i)], (gp[i] - gm[i]) / (2 * h), 1e-6) << set << " " << i << j;
+    }
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(x[0] * d[static_cast<std::size_t>(i)] + x[1] * d[static_cast<std::size_t>(2 + i)], 0.0, 1e-12);
   }
 }
 
@@ -261,10 +291,30 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
   Vec x{0.4, 0.6}, rdata(1), work(8), cache(17), lnfx(2, -9), dlnfxt(2, -9), lng(2, -9), dlngt(2, -9), diag(2, -9),
       dlngx(4, -9), v1(2), v2(2), v3(2), v4(2), v5(2), v6(2);
   std::vector<int32_t> idata{0, 0, 1, datamgr::STDUNITS.output, 2, 0, 0, 0}, flags{1, 1}, iwork, icache;
-  kvalfug::AcCall call{.t = t, .p = p, .x = x, .rdata = rdata, .idata = idata, .flags = flags, .mcode = 1,
-                       .ktderv = 101, .work = work, .cache = cache, .iwork = iwork, .icache = icache};
-  kvalfug::AcOut out{.lnfx = lnfx, .dlnfxt = dlnfxt, .lng = lng, .dlngt = dlngt, .diag = diag, .dlngx = dlngx,
-                     .lnpoy = v1, .dlnpoyt = v2, .vl = v3, .dvlt = v4, .lnphir = v5, .dlnphirt = v6};
+  kvalfug::AcCall call{.t = t,
+                       .p = p,
+                       .x = x,
+                       .rdata = rdata,
+                       .idata = idata,
+                       .flags = flags,
+                       .mcode = 1,
+                       .ktderv = 101,
+                       .work = work,
+                       .cache = cache,
+                       .iwork = iwork,
+                       .icache = icache};
+  kvalfug::AcOut out{.lnfx = lnfx,
+                     .dlnfxt = dlnfxt,
+                     .lng = lng,
+                     .dlngt = dlngt,
+                     .diag = diag,
+                     .dlngx = dlngx,
+                     .lnpoy = v1,
+                     .dlnpoyt = v2,
+                     .vl = v3,
+                     .dvlt = v4,
+                     .lnphir = v5,
+                     .dlnphirt = v6};
   testing::internal::CaptureStdout();
   kvalfug::ACCALC(call, out);
   const std::string dumped = testing::internal::GetCapturedStdout();
