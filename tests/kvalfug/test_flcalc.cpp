@@ -12,6 +12,7 @@
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
 #include "kvalfug/accalc.h"
+#include "kvalfug/actfurther.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/hsroot.h"
@@ -23,6 +24,7 @@
 #include "propmethods/methsets.h"
 #include "propmethods/virialpc.h"
 #include "propmethods/xpcache.h"
+#include "propmethods/xpcalc.h"
 #include "simdb/probdims.h"
 
 namespace {
@@ -463,6 +465,57 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
       EXPECT_NEAR(ref[static_cast<std::size_t>(i)], lv[static_cast<std::size_t>(i)], 1e-7) << codes[s - 1] << " " << i;
     }
   }
+}
+
+// The Poynting correction with the liquid-density correlations (set option word 9 = 1) and the polymer segment
+// model (code 409), both with the densities of the correlation data set (propane, n-butane by library keys).
+TEST_F(FlcalcTest, DensityCorrelationVolumesAndSegmentModel) {
+  const json keys = {"C3", "NC4"};
+  const json wil{{"model", "WILSON"}, {"volumes", {{"C3", 0.076}, {"NC4", 0.1}}}};
+  Vec seg(16, 0.0);
+  seg[2] = 0.3;       // A(1, 2)
+  seg[4 + 2] = 40.0;  // B(1, 2)
+  seg[12] = 1.0;      // segment factors
+  seg[13] = 1.3;
+  json sets = json::array(
+      {actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107),
+       json{{"name", "SEG"},
+            {"codes", {{"1", 409}, {"17", 107}}},
+            {"options", {{"1", 4}}},
+            {"method_data",
+             json::array({json{
+                 {"records", {1}},
+                 {"block", {{"integer", json::array({std::vector<int>(8, 0)})}, {"real", json::array({seg})}}}}})}}});
+  json comps = json::array();
+  for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+  json corr = json::array({json{{"set", 1}, {"types", {1001, 1231}}, {"library", true}}});
+  open(json{{"name", "DEN"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "den");
+  const double t = 300.0, p = 3000.0;
+  const Vec x{0.4, 0.6};
+  Vec rho(2), drho(2);
+  propmethods::XPCALC(propmethods::kXpLiquidDensity, 1, 2, 0, 1, 0, t, p, rho, drho);
+  ASSERT_GT(rho[0], 0.0);
+  use(1);
+  flcalc(x, t, p, 1);
+  for (int i = 0; i < 2; ++i) {
+    const double ps = propmethods::thvec(propmethods::kThVapPres, i + 1);
+    EXPECT_NEAR(kvalfug::FLACTVECS.vliq[i], 1.0 / rho[i], 1e-14);
+    EXPECT_NEAR(kvalfug::FLACTVECS.dvliqt[i], -drho[i] / (rho[i] * rho[i]), 1e-14);
+    EXPECT_NEAR(kvalfug::FLACTVECS.lnpoy[i], (p - ps) / rho[i] / (8.314471 * t), 1e-12);
+  }
+  use(2);
+  int32_t status = -1;
+  const Vec lf = flcalc(x, t, p, 1, 0, &status);
+  EXPECT_EQ(status, 0);
+  Vec rd = seg, lng(2), dlngt(2), dlngx(4);
+  double gex = 0.0, hex = 0.0;
+  kvalfug::ACPOLYSEGK(2, t, x, rd, rho, drho, false, lng, dlngt, dlngx, gex, hex);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(kvalfug::FLACTVECS.aclng[i], lng[i], 1e-13);
+    EXPECT_NEAR(kvalfug::FLACTVECS.acdlngt[i], dlngt[i], 1e-13);
+    EXPECT_NE(lng[i], 0.0);
+  }
+  EXPECT_NEAR(kvalfug::ACEXCESS.gex, gex, 1e-13);
 }
 
 TEST(Liqvolrack, BranchesMeetAndDerivative) {
