@@ -95,6 +95,14 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
     const auto dt = kwork(kDlnPhiLT);
     for (std::size_t i = 0; i < n && i < dt.size(); ++i) dt.set(i, dlnfxt[i]);
   }
+  // DLNGAMX of the K work area: the leading m x m block (m components fit its length), leading dimension m.
+  if (ktderv_x(kopt) != 0) {
+    const auto g = kwork(kDlnGamX);
+    std::size_t m = n;
+    while (m * m > g.size()) --m;
+    for (std::size_t j = 0; j < m; ++j)
+      for (std::size_t i = 0; i < m; ++i) g.set(j * m + i, a.dlngamx[j * n + i]);
+  }
 }
 
 // The liquid derivatives into the K work area by level.

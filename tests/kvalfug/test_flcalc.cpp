@@ -199,6 +199,9 @@ TEST_F(FlcalcTest, CompositionDerivativesAreMoleNumberDerivatives) {
     }
     for (int i = 0; i < 2; ++i)
       EXPECT_NEAR(x[0] * d[static_cast<std::size_t>(i)] + x[1] * d[static_cast<std::size_t>(2 + i)], 0.0, 1e-12);
+    flcalc(x, 345.0, 101.325, 101);
+    const auto g = kvalfug::kwork(kvalfug::kDlnGamX);
+    for (std::size_t e = 0; e < 4; ++e) EXPECT_EQ(g.get(e), kvalfug::FLACTVECS.dlngamx[e]);
   }
 }
 
