@@ -115,9 +115,10 @@ void volumes(double t, double p, int32_t ncv, AcOut& o) {
   }
   for (int32_t i = 1; i <= ncv; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
-    // No stored liquid volume and no Rackett parameter are kept with the components here: both count as missing.
+    // No stored liquid volume and no Rackett parameter are kept with the components here: both count as missing,
+    // and a missing volume makes no correction (volume 0).
     const double vls = -1.5e35, zra = -1.5e35;
-    o.vl[k] = vls;
+    o.vl[k] = vls > kMissing ? vls : 0.0;
     o.dvlt[k] = 0.0;
     if (word != 302 && word != 305) continue;
     const double zr = zra > kMissing ? zra : compconst(8, i), pc = compconst(6, i), tc = compconst(5, i);

@@ -92,7 +92,9 @@ json description() {
                            // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
                            refset,
                            // Reference correction by the virial vapour (code 210 at position 17).
-                           virset});
+                           virset,
+                           // Poynting with the stored volumes, which these components do not have.
+                           actset("WILSON-POY0", 404, wilson(), json{{"8", 1}}, 107)});
   return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
 }
 
@@ -213,8 +215,11 @@ TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
   const Vec lf = flcalc(x, t, p);
   use(1);
   const Vec l0 = flcalc(x, t, p);
+  use(7);
+  const Vec ls = flcalc(x, t, p);
   const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
   for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ls[i], l0[i]);  // no stored volume: no correction
     // Rackett (Zc for the missing Rackett parameter), Tr <= 0.75 here.
     const double tr = t / kTc[i];
     const double v = 8.314471 * kTc[i] / kPc[i] * std::pow(kZc[i], 1.0 + std::pow(1.0 - tr, 2.0 / 7.0));
