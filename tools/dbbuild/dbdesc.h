@@ -134,6 +134,8 @@ struct MethodDataDesc {
   std::string eos;
   int32_t sourwater = 0;                // sour-water method 503 or 510 (sourwater.h)
   std::vector<int> sourpositions;       // its water, ammonia, CO2 and H2S positions
+  int32_t liqdens = 0;                  // liquid-density method 302, 303 or 305 (liqdensdata.h)
+  std::vector<std::string> liqdenskeys; // its library key per component
   BlockDesc block;
 };
 struct MethodSetSpec {

@@ -331,6 +331,19 @@ void sourwater_desc(const json& j, const std::map<std::string, int>& pos, Method
   }
 }
 
+// Liquid-density method data: {"method": 302, 303 or 305, "library": [the
+// library key of each component, in order]}.
+void liqdens_desc(const json& j, MethodDataDesc& data, const std::string& where) {
+  const json* m = member(j, "method");
+  const json* keys = member(j, "library");
+  if (m == nullptr || keys == nullptr || !keys->is_array()) fail(where, "a method and the library keys are expected");
+  data.liqdens = toint(*m, where + ".method");
+  if (data.liqdens != 302 && data.liqdens != 303 && data.liqdens != 305) {
+    fail(where + ".method", "302, 303 or 305 is expected");
+  }
+  for (const json& k : *keys) data.liqdenskeys.push_back(totext(k, where + ".library", 16));
+}
+
 // Calls f for each element of the array list at where (nothing when null).
 template <class F>
 void each(const json* list, const std::string& where, F f) {
@@ -370,10 +383,12 @@ void method_sets(const json& j, DbDesc& d) {
         if (data.eos != "PR" && data.eos != "SRK") fail(mat + ".eos", "PR or SRK is expected");
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
+      } else if (const json* x = member(md, "liquid_density")) {
+        liqdens_desc(*x, data, mat + ".liquid_density");
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, sour-water data or a block is expected");
+        fail(mat, "an equation of state, sour-water or liquid-density data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });
