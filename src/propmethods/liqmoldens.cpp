@@ -3,6 +3,7 @@
 
 #include "datamgr/workarray.h"
 #include "propmethods/compnorm.h"
+#include "propmethods/drycells.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/liqdenscorr.h"
 #include "propmethods/liqdensity.h"
@@ -80,8 +81,8 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
   const auto n = static_cast<std::size_t>(nc);
   std::vector<double> y(n);
   std::vector<int32_t> flags(n);
-  double dryfrac = 0.0, total = 0.0;
-  COMPNORM(nc, x, y, flags, 1, THSETHEAD.fwpos, 1e-10, dryfrac, total);
+  double total = 0.0;
+  COMPNORM(nc, x, y, flags, 1, THSETHEAD.fwpos, 1e-10, DRYCELLS.dryfrac, total);
 
   auto fromz = [&](double z) { rho = p / (kR * t * z); };
   switch (code) {
