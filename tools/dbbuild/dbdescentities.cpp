@@ -344,6 +344,24 @@ void liqdens_desc(const json& j, MethodDataDesc& data, const std::string& where)
   for (const json& k : *keys) data.liqdenskeys.push_back(totext(k, where + ".library", 16));
 }
 
+// A method written from the published tables: {"code": 110, "keys": [...], "a": [...], "b": [...], "eta": [...]}.
+PairVirialDesc pairvirial_desc(const json& j, const std::string& at) {
+  PairVirialDesc m;
+  if (const json* x = member(j, "code")) m.code = toint(*x, at + ".code");
+  if (m.code == 0) fail(at + ".code", "a method code is expected");
+  if (const json* x = member(j, "keys")) {
+    if (!x->is_array()) fail(at + ".keys", "an array of table keys is expected");
+    for (std::size_t i = 0; i < x->size(); ++i) m.keys.push_back(totext((*x)[i], at + ".keys", 16));
+  }
+  for (auto [key, list] : {std::pair{"a", &m.a}, std::pair{"b", &m.b}, std::pair{"eta", &m.eta}}) {
+    if (const json* x = member(j, key)) {
+      if (!x->is_array()) fail(at + "." + key, "an array of numbers is expected");
+      for (std::size_t i = 0; i < x->size(); ++i) list->push_back(toreal((*x)[i], at + "." + key));
+    }
+  }
+  return m;
+}
+
 // Calls f for each element of the array list at where (nothing when null).
 template <class F>
 void each(const json* list, const std::string& where, F f) {
@@ -388,6 +406,17 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
         data.block = block(*x, nullptr, mat + ".block");
       } else {
         fail(mat, "an equation of state, sour-water or liquid-density data or a block is expected");
+}
+
+      if (const json* x = member(md, "eos")) {
+        data.eos = totext(*x, mat + ".eos", 8);
+        if (data.eos != "PR" && data.eos != "SRK") fail(mat + ".eos", "PR or SRK is expected");
+      } else if (const json* x = member(md, "method")) {
+        data.method = pairvirial_desc(*x, mat + ".method");
+      } else if (const json* x = member(md, "block")) {
+        data.block = block(*x, nullptr, mat + ".block");
+      } else {
+        fail(mat, "an equation of state, a method or a block is expected");
       }
       m.data.push_back(std::move(data));
     });

@@ -168,7 +168,8 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
       const BlockSpec b =
           data.sourwater != 0
               ? sourwater_method_data(data.sourwater, static_cast<int>(vector_components(desc).size()), data.sourpositions)
-          : data.liqdens != 0 ? liqdens_method_data(data.liqdens, data.liqdenskeys, vector_components(desc))
+          : data.liqdens != 0     ? liqdens_method_data(data.liqdens, data.liqdenskeys, vector_components(desc))
+          : data.method.code != 0 ? pairvirial_method_data(data.method, vector_components(desc), desc.methodsdir)
           : data.cubic.eos.empty() ? block_of(data.block, "method set " + s.name)
                                    : cubic_method_data(data.cubic, vector_components(desc));
       const datamgr::BLOCKPTR p = write_block(b);
