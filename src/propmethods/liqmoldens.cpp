@@ -1,10 +1,9 @@
 // LIQMOLDENS: the liquid-density dispatcher of a composition.
 #include <vector>
 
-#include "datamgr/workarray.h"
 #include "propmethods/compnorm.h"
+#include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
-#include "propmethods/eosroute.h"
 #include "propmethods/liqdenscorr.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/mdload.h"
@@ -14,7 +13,6 @@
 #include "propmethods/methsets.h"
 #include "propmethods/realvec.h"
 #include "propmethods/thsethead.h"
-#include "propmethods/volshiftz.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
 
@@ -26,47 +24,12 @@ constexpr double kR = 8.314471;
 constexpr int kCompOmega = 9;  // REAL sector of the acentric factors
 
 // Block k (from 1) of nc values of the loaded real method data.
-std::vector<double> rblock(int32_t k, int32_t nc) {
-  std::vector<double> v(static_cast<std::size_t>(nc));
-  const int64_t base = int64_t{METHODDATA.rdatabase} + int64_t{k - 1} * nc;
-  for (int32_t i = 0; i < nc; ++i) v[static_cast<std::size_t>(i)] = datamgr::dw(base + i + 1);
-  return v;
-}
+std::vector<double> rblock(int32_t k, int32_t nc) { return mdreals((k - 1) * nc + 1, nc); }
 
 std::vector<double> compcolumn(int sector, int32_t nc) {
   std::vector<double> v(static_cast<std::size_t>(nc));
   for (int32_t i = 0; i < nc; ++i) v[static_cast<std::size_t>(i)] = compconst(sector, i + 1);
   return v;
-}
-
-// Z of the equation-of-state route for the liquid, shifted for code 124;
-// s the route's status.
-double eosz(int32_t code, int32_t nc, double t, double p, const std::vector<double>& y, int32_t& s) {
-  const auto n = static_cast<std::size_t>(nc);
-  std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
-  kvalfug::CubicOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dhrdn = dh;
-  out.dzdn = dz;
-  EOSROUTE({.code = code, .phase = 2, .level = 1, .nc = nc, .t = t, .p = p, .y = y}, out, s);
-  double z = out.z;
-  if (s == 0 && code == 124) {
-    // The shifts follow the pair data: element 10 NC + 3 NB + 3 on.
-    const int32_t nb = nc > 1 ? nc * (nc - 1) / 2 : 1;
-    const std::vector<double> shift = [&] {
-      std::vector<double> c(n);
-      for (int32_t i = 0; i < nc; ++i) {
-        c[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + 10 * nc + 3 * nb + 3 + i);
-      }
-      return c;
-    }();
-    int32_t unused = 0;
-    VOLSHIFTZ(z, t, p, nc, shift, y, z, unused);
-  }
-  return z;
 }
 
 }  // namespace
@@ -125,12 +88,29 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
       }
       break;
     }
+    case 110: {
+      double z = 0.0;
+      PAIRDENS(t, p, y, z, flags, nc, 2);
+      if (z > 0.0) {
+        fromz(z);
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 203: case 204: case 211: case 212: case 213: case 214: {
+      double z = 0.0;
+      CSMIXDENS(t, p, y, z, nc, 2, code, s);
+      if (s == 0 && z > 0.0) fromz(z);
+      if (s == 0 && !(z > 0.0)) s = 1;
+      break;
+    }
     default: {
       if (!ISMETHXCOMP(code)) {
         status = 2;
         return;
       }
-      const double z = eosz(code, nc, t, p, y, s);
+      const double z = EOSDENSZ(code, 2, nc, t, p, p, y, s);
       if (s == 0 && z > 0.0) {
         fromz(z);
       } else if (s == 0) {

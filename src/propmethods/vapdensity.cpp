@@ -5,16 +5,16 @@
 
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
+#include "kvalfug/tmdimer.h"
+#include "kvalfug/tmvirhoc.h"
 #include "propmethods/compnorm.h"
+#include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
-#include "propmethods/eosroute.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
-#include "propmethods/methoddata.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
-#include "propmethods/volshiftz.h"
 #include "propmethods/wprop.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
@@ -26,33 +26,28 @@ namespace {
 
 constexpr double kR = 8.314471;
 
-// Z of the vapour by the equation-of-state route at pressure pm, shifted
-// for code 124 with the total pressure p; 0 when the route does not serve
-// the code.
-double eosvapz(int32_t code, int32_t nc, double t, double pm, double p, const std::vector<double>& y) {
+// Z of the virial route (115; its status into status) or the dimerisation
+// route (123) of the vapour at pm.
+double virialz(int32_t code, int32_t nc, double t, double pm, const std::vector<double>& y, int32_t& status) {
   const auto n = static_cast<std::size_t>(nc);
-  std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
-  kvalfug::CubicOut out;
+  const int32_t np = nc * (nc + 1) / 2;
+  std::vector<double> lnphi(n), dt(n);
+  if (code == 115) {
+    std::vector<double> parea(static_cast<std::size_t>(7 * np + nc)), work(static_cast<std::size_t>(7 * np + 6 * nc));
+    kvalfug::VirHocOut out;
+    out.lnphi = lnphi;
+    // 9: the correlation's parameters are formed anew on every call.
+    kvalfug::TMVIRHOC(mdreals(1, np + 4 * nc), 1, 9, nc, pm, t, y, out, parea, work);
+    status = out.status;
+    return out.z;
+  }
+  std::vector<int32_t> iw(2 * n);
+  std::vector<double> w(static_cast<std::size_t>(np + 4 * nc + nc * nc));
+  kvalfug::DimerOut out;
   out.lnphi = lnphi;
   out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dhrdn = dh;
-  out.dzdn = dz;
-  int32_t s = 0;
-  EOSROUTE({.code = code, .phase = 1, .level = 1, .nc = nc, .t = t, .p = pm, .y = y}, out, s);
-  if (s != 0) return 0.0;
-  double z = out.z;
-  if (code == 124) {
-    const int32_t nb = nc > 1 ? nc * (nc - 1) / 2 : 1;
-    std::vector<double> c(n);
-    for (int32_t i = 0; i < nc; ++i) {
-      c[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + 10 * nc + 3 * nb + 3 + i);
-    }
-    int32_t unused = 0;
-    VOLSHIFTZ(z, t, p, nc, c, y, z, unused);
-  }
-  return z;
+  kvalfug::TMDIMER(t, pm, 2, nc, y, iw, w, mdreals(1, np), mdreals(np + 1, np), 1, out);
+  return out.z;
 }
 
 }  // namespace
@@ -88,8 +83,16 @@ void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
     z = 1.0;
   } else if (code == 1 || code == 107) {
     z = 1.0;
+  } else if (code == 110) {
+    PAIRDENS(t, p, y, z, flags, nc, 1);
+  } else if (code == 203 || code == 204 || (code >= 211 && code <= 214)) {
+    int32_t unused = 0;
+    CSMIXDENS(t, pm, y, z, nc, 1, code, unused);
+  } else if (code == 115 || code == 123) {
+    z = virialz(code, nc, t, pm, y, status);
   } else {
-    z = eosvapz(code, nc, t, pm, p, y);
+    int32_t unused = 0;
+    z = EOSDENSZ(code, 1, nc, t, pm, p, y, unused);
   }
 
   if (datamgr::FUZZYCMP(z, 0.0) == 0) {
