@@ -2,6 +2,8 @@
 #include "propmethods/densadapt.h"
 
 #include "datamgr/workarray.h"
+#include "kvalfug/tmdimer.h"
+#include "kvalfug/tmvirhoc.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/methoddata.h"
@@ -62,6 +64,32 @@ void CSMIXDENS(double t, double p, std::span<const double> y, double& z, int32_t
   status = 0;
   CSMIXMETHOD(nc, 6, 0, 0, 4, phase, status, p, t, y, CsMixData{fluids, vstart, lstart, comp}, code, out);
   z = zz[phase - 1];
+}
+
+double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, std::span<const double> y, double& sr,
+                 int32_t& status) {
+  const auto n = static_cast<std::size_t>(nc);
+  const int32_t np = nc * (nc + 1) / 2;
+  std::vector<double> lnphi(n), dt(n);
+  if (code == 115) {
+    std::vector<double> parea(static_cast<std::size_t>(7 * np + nc)), work(static_cast<std::size_t>(7 * np + 6 * nc));
+    kvalfug::VirHocOut out;
+    out.lnphi = lnphi;
+    out.dlnphidt = dt;
+    // 9: the correlation's parameters are formed anew on every call.
+    kvalfug::TMVIRHOC(mdreals(1, np + 4 * nc), level, 9, nc, pm, t, y, out, parea, work);
+    status = out.status;
+    sr = out.sr;
+    return out.z;
+  }
+  std::vector<int32_t> iw(2 * n);
+  std::vector<double> w(static_cast<std::size_t>(np + 4 * nc + nc * nc));
+  kvalfug::DimerOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = dt;
+  kvalfug::TMDIMER(t, pm, 2, nc, y, iw, w, mdreals(1, np), mdreals(np + 1, np), level, out);
+  sr = out.sr;
+  return out.z;
 }
 
 }  // namespace propmethods

@@ -1,7 +1,8 @@
 // The compressibility routes that the vapour and liquid density dispatchers
 // share: the equation-of-state route with the volume shift of code 124, the
 // pair-parameter method (PAIRDENS) and the corresponding-states mixture
-// method (CSMIXDENS), each on the method data that the loader of the
+// method (CSMIXDENS), the vapour by the virial and dimerisation methods
+// (VAPVIRIAL), each on the method data that the loader of the
 // dispatcher's property left in METHODDATA.
 #pragma once
 
@@ -30,5 +31,11 @@ void PAIRDENS(double t, double p, std::span<const double> y, double& z, std::spa
 // volume search failed).
 void CSMIXDENS(double t, double p, std::span<const double> y, double& z, int32_t nc, int32_t phase, int32_t code,
                int32_t& status);
+
+// Z of the vapour by the virial method (code 115; status its status) or the
+// dimerisation method (123) at t and pm on y; level 2 also sets sr =
+// SR/R + ln(101.325/pm).
+double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, std::span<const double> y, double& sr,
+                 int32_t& status);
 
 }  // namespace propmethods

@@ -7,6 +7,7 @@
 
 #include "datamgr/textutil.h"
 #include "propmethods/compnorm.h"
+#include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
@@ -66,10 +67,16 @@ double mixterm(std::span<const double> x, double total) {
   return sum / total - std::log(total);
 }
 
-// The departure D of the water-free phase by the equation-of-state route at
-// pressure pm, level 2; false when the route does not serve the code.
+// The departure D of the water-free phase at pressure pm: the vapour of codes
+// 115 and 123 by the virial and dimerisation methods, any other code by the
+// equation-of-state route, level 2; false when the route does not serve the code.
 bool departure(int32_t code, int32_t phase, int32_t nc, double t, double pm, const std::vector<double>& y, double& z,
                double& d) {
+  if (phase == 1 && (code == 115 || code == 123)) {
+    int32_t status = 0;  // a failing virial correlation reports itself and gives D = 0
+    z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
+    return true;
+  }
   const auto n = static_cast<std::size_t>(nc);
   std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
   kvalfug::CubicOut out;

@@ -10,8 +10,9 @@ namespace propmethods {
 // S (kJ/(kmol K), ideal-gas entropies from 5/9 K at 101.325 kPa) of the
 // phase x (nc amounts or fractions, need not sum to 1) at t (K) and p (kPa).
 // Option digit 3 of the entry: the ideal-gas entropy of the water-free part
-// plus R DRYFRAC (D - MIX), D the departure of the equation-of-state route
-// (SR/R + ln(101.325/Pm)) at the water-free pressure (vapour) or at p
+// plus R DRYFRAC (D - MIX), D the departure SR/R + ln(101.325/Pm) of the
+// equation-of-state route (of the virial and dimerisation methods for a
+// vapour of codes 115 and 123) at the water-free pressure (vapour) or at p
 // (liquid), MIX the ideal mixing term, plus the free water from the steam
 // tables; a code the route does not serve counts as the ideal gas for the
 // vapour and takes the ideal-solution route for the liquid. Any other

@@ -5,8 +5,6 @@
 
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
-#include "kvalfug/tmdimer.h"
-#include "kvalfug/tmvirhoc.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
@@ -25,30 +23,6 @@ namespace propmethods {
 namespace {
 
 constexpr double kR = 8.314471;
-
-// Z of the virial route (115; its status into status) or the dimerisation
-// route (123) of the vapour at pm.
-double virialz(int32_t code, int32_t nc, double t, double pm, const std::vector<double>& y, int32_t& status) {
-  const auto n = static_cast<std::size_t>(nc);
-  const int32_t np = nc * (nc + 1) / 2;
-  std::vector<double> lnphi(n), dt(n);
-  if (code == 115) {
-    std::vector<double> parea(static_cast<std::size_t>(7 * np + nc)), work(static_cast<std::size_t>(7 * np + 6 * nc));
-    kvalfug::VirHocOut out;
-    out.lnphi = lnphi;
-    // 9: the correlation's parameters are formed anew on every call.
-    kvalfug::TMVIRHOC(mdreals(1, np + 4 * nc), 1, 9, nc, pm, t, y, out, parea, work);
-    status = out.status;
-    return out.z;
-  }
-  std::vector<int32_t> iw(2 * n);
-  std::vector<double> w(static_cast<std::size_t>(np + 4 * nc + nc * nc));
-  kvalfug::DimerOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  kvalfug::TMDIMER(t, pm, 2, nc, y, iw, w, mdreals(1, np), mdreals(np + 1, np), 1, out);
-  return out.z;
-}
 
 }  // namespace
 
@@ -89,7 +63,8 @@ void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
     int32_t unused = 0;
     CSMIXDENS(t, pm, y, z, nc, 1, code, unused);
   } else if (code == 115 || code == 123) {
-    z = virialz(code, nc, t, pm, y, status);
+    double unused = 0.0;
+    z = VAPVIRIAL(code, 1, nc, t, pm, y, unused, status);
   } else {
     int32_t unused = 0;
     z = EOSDENSZ(code, 1, nc, t, pm, p, y, unused);

@@ -1,9 +1,11 @@
 // The density routes of the pair-parameter, corresponding-states mixture,
 // virial and dimerisation methods on method sets of a built database: the
 // dispatchers give P/(Z R T) with Z of the method's kernel on the stored
-// data, a plausible Z, and the ideal gas at low pressure.
+// data, a plausible Z, and the ideal gas at low pressure; the vapour entropy
+// of the virial and dimerisation methods.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "eosroutefix.h"
@@ -15,6 +17,9 @@
 #include "propmethods/mdload.h"
 #include "propmethods/methsets.h"
 #include "propmethods/pairmethod.h"
+#include "propmethods/phaseentropy.h"
+#include "propmethods/realvec.h"
+#include "propmethods/xpsvap.h"
 #include "propmethods/vapdensity.h"
 
 namespace {
@@ -77,8 +82,9 @@ class DensityRoutes : public eostest::EosRouteTest {};
 TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
   auto set = [](const char* name, int code, json method) {
     return json{{"name", name},
-                {"codes", {{"8", code}, {"9", code}}},
-                {"method_data", json::array({{{"records", {8, 9}}, {"method", method}}})}};
+                {"codes", {{"8", code}, {"9", code}, {"11", code}}},
+                {"options", {{"11", 3}}},
+                {"method_data", json::array({{{"records", {8, 9, 11}}, {"method", method}}})}};
   };
   const json keys = {"C1", "C3"};
   // Dimerisation constants of our own choosing (log10 K in 1/kPa = A + B/T), by rows of the triangle.
@@ -93,6 +99,7 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
   const json desc{{"name", "RT"},
                   {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
                   {"method_sets", sets},
+                  {"correlations", json::array({{{"set", 1}, {"types", {110}}, {"library", true}}})},
                   {"cases", json::array({{{"streams", json::array({vapour("HP", 2000.0), vapour("LP", 1.0)})}}})}};
   open(desc, "routes");
   const std::vector<double> y = {0.7, 0.3}, x = {0.1, 0.9};
@@ -109,6 +116,24 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
     EXPECT_NEAR(rhov, 2000.0 / (R * 300.0 * z), 1e-12 * rhov) << codes[k];
     propmethods::VAPDENSITY(2, rhod, rhov, f1, f2, st);
     EXPECT_NEAR(rhov * R * 300.0 / 1.0, 1.0, 2e-3) << codes[k];  // the ideal gas at 1 kPa
+    if (codes[k] == 115 || codes[k] == 123) {
+      // Vapour entropy: the ideal gas of the stored correlations plus R (SR/R + ln(101.325/P) - sum y ln y).
+      std::vector<double> si(2), dsi(2);
+      const std::vector<int32_t> kinds(2, 0);
+      propmethods::XPSVAP(kinds, 1, 1, 2, 0, 300.0, 2000.0, 0, propmethods::RealVec(si), propmethods::RealVec(dsi));
+      const double sig = 0.7 * si[0] + 0.3 * si[1], mix = 0.7 * std::log(0.7) + 0.3 * std::log(0.3);
+      for (double p : {2000.0, 1.0}) {
+        double s = 0, ds = 0, zz = 1.0, sr = 0;
+        int32_t vs = 0;
+        propmethods::VAPENTROPY(2, 300.0, p, y, s, ds, zz, 0, 0, vs);
+        propmethods::MDVAPS();
+        propmethods::VAPVIRIAL(codes[k], 2, 2, 300.0, p, y, sr, vs);
+        EXPECT_NEAR(s, sig + R * (sr - mix), 1e-9) << codes[k] << " " << p;
+        if (p == 1.0) {
+          EXPECT_NEAR(sr, std::log(101.325), 1e-3) << codes[k];  // the ideal gas
+        }
+      }
+    }
     if (codes[k] == 110 || codes[k] == 211) {
       double rho = 0;
       propmethods::LIQMOLDENS(2, 250.0, 3000.0, x, rho, st);
