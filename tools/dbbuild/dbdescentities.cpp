@@ -398,6 +398,8 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       if (data.records.empty()) fail(mat, "the records that name the block are expected");
       if (member(md, "eos") != nullptr) {
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
+      } else if (const json* x = member(md, "method")) {
+        data.method = pairvirial_desc(*x, mat + ".method");
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
       } else if (const json* x = member(md, "liquid_density")) {
@@ -405,18 +407,7 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, sour-water or liquid-density data or a block is expected");
-}
-
-      if (const json* x = member(md, "eos")) {
-        data.eos = totext(*x, mat + ".eos", 8);
-        if (data.eos != "PR" && data.eos != "SRK") fail(mat + ".eos", "PR or SRK is expected");
-      } else if (const json* x = member(md, "method")) {
-        data.method = pairvirial_desc(*x, mat + ".method");
-      } else if (const json* x = member(md, "block")) {
-        data.block = block(*x, nullptr, mat + ".block");
-      } else {
-        fail(mat, "an equation of state, a method or a block is expected");
+        fail(mat, "an equation of state, a method, sour-water or liquid-density data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });
