@@ -8,7 +8,6 @@
 #include "propmethods/liqdensity.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
-#include "propmethods/methoddata.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/realvec.h"
