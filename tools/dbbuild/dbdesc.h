@@ -131,14 +131,16 @@ struct ReactionDesc {
 // A stored method-data block named by MDDIR records of a method set: given
 // sector by sector, the cubic equation-of-state data of the problem's
 // components (cubic.eos "PR" or "SRK", cubicdata.h), sour-water data
-// (sourwater.h), or the data of a method written from the published tables
-// (pairvirialdata.h).
+// (sourwater.h), liquid-density correlation data (liqdensdata.h), or the
+// data of a method written from the published tables (pairvirialdata.h).
 struct MethodDataDesc {
   std::vector<int> records;  // MDDIR records (positions) that name it
   CubicSpec cubic;
+  PairVirialDesc method;                // code 0: none
   int32_t sourwater = 0;                // sour-water method 503 or 510 (sourwater.h)
   std::vector<int> sourpositions;       // its water, ammonia, CO2 and H2S positions
-  PairVirialDesc method;                // code 0: none
+  int32_t liqdens = 0;                  // liquid-density method 302, 303 or 305 (liqdensdata.h)
+  std::vector<std::string> liqdenskeys; // its library key per component
   BlockDesc block;
 };
 struct MethodSetSpec {

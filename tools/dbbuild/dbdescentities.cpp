@@ -381,6 +381,19 @@ void sourwater_desc(const json& j, const std::map<std::string, int>& pos, Method
   }
 }
 
+// Liquid-density method data: {"method": 302, 303 or 305, "library": [the
+// library key of each component, in order]}.
+void liqdens_desc(const json& j, MethodDataDesc& data, const std::string& where) {
+  const json* m = member(j, "method");
+  const json* keys = member(j, "library");
+  if (m == nullptr || keys == nullptr || !keys->is_array()) fail(where, "a method and the library keys are expected");
+  data.liqdens = toint(*m, where + ".method");
+  if (data.liqdens != 302 && data.liqdens != 303 && data.liqdens != 305) {
+    fail(where + ".method", "302, 303 or 305 is expected");
+  }
+  for (const json& k : *keys) data.liqdenskeys.push_back(totext(k, where + ".library", 16));
+}
+
 // A method written from the published tables: {"code": 110, "keys": [...], "a": [...], "b": [...], "eta": [...]}.
 PairVirialDesc pairvirial_desc(const json& j, const std::string& at) {
   PairVirialDesc m;
@@ -435,16 +448,18 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       if (data.records.empty()) fail(mat, "the records that name the block are expected");
       if (member(md, "eos") != nullptr) {
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
-      } else if (const json* x = member(md, "sour_water")) {
-        sourwater_desc(*x, positions(d), data, mat + ".sour_water");
       } else if (const json* x = member(md, "activity")) {
         data.block = activity_block(*x, d, mat + ".activity");
       } else if (const json* x = member(md, "method")) {
         data.method = pairvirial_desc(*x, mat + ".method");
+      } else if (const json* x = member(md, "sour_water")) {
+        sourwater_desc(*x, positions(d), data, mat + ".sour_water");
+      } else if (const json* x = member(md, "liquid_density")) {
+        liqdens_desc(*x, data, mat + ".liquid_density");
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, sour-water data, a method or a block is expected");
+        fail(mat, "an equation of state, a method, sour-water, liquid-density or activity data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });

@@ -7,6 +7,7 @@
 #include "datamgr/sblayout.h"
 #include "dbbuild/components.h"
 #include "dbbuild/cubicdata.h"
+#include "dbbuild/liqdensdata.h"
 #include "dbbuild/sourwater.h"
 #include "simdb/probdims.h"
 #include "simdb/reccase.h"
@@ -168,6 +169,7 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
       const int ncv = static_cast<int>(vector_components(desc).size());
       const BlockSpec b =
           data.sourwater != 0       ? sourwater_method_data(data.sourwater, ncv, data.sourpositions)
+          : data.liqdens != 0       ? liqdens_method_data(data.liqdens, data.liqdenskeys, vector_components(desc))
           : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
           : data.method.code >= 125 && data.method.code <= 128
               ? hsc_method_data(data.method, vector_components(desc).size(), desc.methodsdir)

@@ -1,0 +1,95 @@
+// The compressibility routes shared by the density dispatchers.
+#include "propmethods/densadapt.h"
+
+#include "datamgr/workarray.h"
+#include "kvalfug/tmdimer.h"
+#include "kvalfug/tmvirhoc.h"
+#include "propmethods/csmixmethod.h"
+#include "propmethods/eosroute.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/pairmethod.h"
+#include "propmethods/volshiftz.h"
+
+namespace propmethods {
+
+std::vector<double> mdreals(int32_t first, int32_t count) {
+  std::vector<double> v(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int32_t i = 0; i < count; ++i) {
+    v[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + first + i);
+  }
+  return v;
+}
+
+double EOSDENSZ(int32_t code, int32_t phase, int32_t nc, double t, double pm, double p, std::span<const double> y,
+                int32_t& status) {
+  const auto n = static_cast<std::size_t>(nc);
+  std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
+  kvalfug::CubicOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = dt;
+  out.dlnphidp = dp;
+  out.dlnphidn = dn;
+  out.dhrdn = dh;
+  out.dzdn = dz;
+  status = 0;
+  EOSROUTE({.code = code, .phase = phase, .level = 1, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
+  if (status == 100) return 0.0;
+  double z = out.z;
+  if (status == 0 && code == 124) {
+    // The shifts follow the pair data: element 10 NC + 3 NB + 3 on.
+    const int32_t nb = nc > 1 ? nc * (nc - 1) / 2 : 1;
+    int32_t untouched = 0;
+    VOLSHIFTZ(z, t, p, nc, mdreals(10 * nc + 3 * nb + 3, nc), y, z, untouched);
+  }
+  return z;
+}
+
+void PAIRDENS(double t, double p, std::span<const double> y, double& z, std::span<const int32_t> flags, int32_t nc,
+              int32_t phase) {
+  const int32_t nb = nc > 1 ? nc * (nc - 1) / 2 : 1;
+  const std::vector<double> k = mdreals(1, nb), par = mdreals(nb + 1, 11 * nc), sqr = mdreals(nb + 1 + 11 * nc, 11 * nc),
+                            cbr = mdreals(nb + 1 + 22 * nc, 11 * nc);
+  PairOut out;
+  PAIRMETHOD(y, nc, 4, phase, 0, flags, t, p, PairData{k, par, sqr, cbr}, out);
+  z = out.z;
+}
+
+void CSMIXDENS(double t, double p, std::span<const double> y, double& z, int32_t nc, int32_t phase, int32_t code,
+               int32_t& status) {
+  const std::vector<double> fluids = mdreals(1, 24), vstart = mdreals(25, 40), lstart = mdreals(65, 50),
+                            comp = mdreals(115, METHODDATA.rdatalen - 114);
+  double zz[2] = {0.0, 0.0};
+  CsMixOut out;
+  out.z = zz;
+  status = 0;
+  CSMIXMETHOD(nc, 6, 0, 0, 4, phase, status, p, t, y, CsMixData{fluids, vstart, lstart, comp}, code, out);
+  z = zz[phase - 1];
+}
+
+double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, std::span<const double> y, double& sr,
+                 int32_t& status) {
+  const auto n = static_cast<std::size_t>(nc);
+  const int32_t np = nc * (nc + 1) / 2;
+  std::vector<double> lnphi(n), dt(n);
+  if (code == 115) {
+    std::vector<double> parea(static_cast<std::size_t>(7 * np + nc)), work(static_cast<std::size_t>(7 * np + 6 * nc));
+    kvalfug::VirHocOut out;
+    out.lnphi = lnphi;
+    out.dlnphidt = dt;
+    // 9: the correlation's parameters are formed anew on every call.
+    kvalfug::TMVIRHOC(mdreals(1, np + 4 * nc), level, 9, nc, pm, t, y, out, parea, work);
+    status = out.status;
+    sr = out.sr;
+    return out.z;
+  }
+  std::vector<int32_t> iw(2 * n);
+  std::vector<double> w(static_cast<std::size_t>(np + 4 * nc + nc * nc));
+  kvalfug::DimerOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = dt;
+  kvalfug::TMDIMER(t, pm, 2, nc, y, iw, w, mdreals(1, np), mdreals(np + 1, np), level, out);
+  sr = out.sr;
+  return out.z;
+}
+
+}  // namespace propmethods

@@ -1,0 +1,127 @@
+// LIQMOLDENS: the liquid-density dispatcher of a composition.
+#include <vector>
+
+#include "propmethods/compnorm.h"
+#include "propmethods/densadapt.h"
+#include "propmethods/drycells.h"
+#include "propmethods/liqdenscorr.h"
+#include "propmethods/liqdensity.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+#include "propmethods/realvec.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/xpcalc.h"
+#include "propmethods/xpcomp.h"
+
+namespace propmethods {
+
+namespace {
+
+constexpr double kR = 8.314471;
+constexpr int kCompOmega = 9;  // REAL sector of the acentric factors
+
+// Block k (from 1) of nc values of the loaded real method data.
+std::vector<double> rblock(int32_t k, int32_t nc) { return mdreals((k - 1) * nc + 1, nc); }
+
+std::vector<double> compcolumn(int sector, int32_t nc) {
+  std::vector<double> v(static_cast<std::size_t>(nc));
+  for (int32_t i = 0; i < nc; ++i) v[static_cast<std::size_t>(i)] = compconst(sector, i + 1);
+  return v;
+}
+
+}  // namespace
+
+void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, double& rho, int32_t& status) {
+  status = 0;
+  int32_t s = 0;
+  const int32_t code = METHODCODES.liqdens.code;
+  if (!(code >= 901 && code <= 915) && METHPACKAGE(code) == 0) MDLIQD();
+  rho = kDensMissing;
+
+  const auto n = static_cast<std::size_t>(nc);
+  std::vector<double> y(n);
+  std::vector<int32_t> flags(n);
+  double total = 0.0;
+  COMPNORM(nc, x, y, flags, 1, THSETHEAD.fwpos, 1e-10, DRYCELLS.dryfrac, total);
+
+  auto fromz = [&](double z) { rho = p / (kR * t * z); };
+  switch (code) {
+    case 303: {
+      double z = 0.0;
+      int32_t clamped = 0;  // a clamped reduced temperature is not a failure here
+      LDCOSTALD(t, p, nc, y, compcolumn(kCompOmega, nc), rblock(2, nc), compcolumn(kCompPc, nc), rblock(3, nc), z,
+                rblock(1, nc), clamped);
+      if (z > 0.0) {
+        fromz(z);
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 305: {
+      double v = 0.0;
+      LDRACKETT(nc, rblock(3, nc), rblock(2, nc), t, rblock(1, nc), rblock(4, nc), y, v, p);
+      if (v > 0.0) {
+        rho = 1.0 / v;
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 1: {
+      std::vector<double> rhoi(n), unused(n);
+      XPCALC(1231, XPSETNUMBER(1231), nc, 0, 0, 0, t, p, RealVec(rhoi), RealVec(unused));
+      // A present component without a positive density fails the route.
+      double sum = 0.0;
+      bool known = true;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (y[i] > 0.0 && !(rhoi[i] > 0.0)) known = false;
+        if (y[i] > 0.0 && known) sum += y[i] / rhoi[i];
+      }
+      if (known && sum > 0.0) {
+        rho = 1.0 / sum;
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 110: {
+      double z = 0.0;
+      PAIRDENS(t, p, y, z, flags, nc, 2);
+      if (z > 0.0) {
+        fromz(z);
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 203: case 204: case 211: case 212: case 213: case 214: {
+      double z = 0.0;
+      CSMIXDENS(t, p, y, z, nc, 2, code, s);
+      if (s == 0 && z > 0.0) fromz(z);
+      if (s == 0 && !(z > 0.0)) s = 1;
+      break;
+    }
+    default: {
+      if (!ISMETHXCOMP(code)) {
+        status = 2;
+        return;
+      }
+      const double z = EOSDENSZ(code, 2, nc, t, p, p, y, s);
+      if (s == 0 && z > 0.0) {
+        fromz(z);
+      } else if (s == 0) {
+        s = 1;
+      }
+      break;
+    }
+  }
+  if (s > 0) {
+    status = 1;
+    rho = kDensMissing;
+  }
+}
+
+}  // namespace propmethods

@@ -1,0 +1,186 @@
+// The entropy dispatchers of a vapour and a liquid phase: the departure
+// route shared by both and the correlation routes of each.
+#include "propmethods/phaseentropy.h"
+
+#include <cmath>
+#include <vector>
+
+#include "datamgr/textutil.h"
+#include "propmethods/compnorm.h"
+#include "propmethods/densadapt.h"
+#include "propmethods/drycells.h"
+#include "propmethods/eosroute.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+#include "propmethods/realvec.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
+#include "propmethods/xpcalc.h"
+#include "propmethods/xpsvap.h"
+
+namespace propmethods {
+
+namespace {
+
+constexpr double kR = 8.314471;
+constexpr double kMissing = -1.5e35;
+
+// The composition normalised on a water-free basis, with DRYFRAC, DRYPRES
+// and the total of x.
+struct Norm {
+  std::vector<double> y;
+  double total = 0.0;
+  int32_t w = 0;
+};
+Norm normalise(int32_t nc, std::span<const double> x, double p) {
+  Norm n;
+  n.y.resize(static_cast<std::size_t>(nc));
+  std::vector<int32_t> flags(static_cast<std::size_t>(nc));
+  n.w = THSETHEAD.fwpos;
+  COMPNORM(nc, x, n.y, flags, 1, n.w, 1e-10, DRYCELLS.dryfrac, n.total);
+  DRYCELLS.drypres = DRYCELLS.dryfrac * p;
+  return n;
+}
+
+// x_w of the free water (0 without).
+double waterof(const Norm& n, std::span<const double> x) {
+  return n.w > 0 && n.w <= static_cast<int32_t>(x.size()) ? x[static_cast<std::size_t>(n.w - 1)] : 0.0;
+}
+
+// Molar entropy of water at t and p as steam (phase 1) or liquid (2), the
+// steam at its own partial pressure (p less DRYPRES).
+double waterentropy(int32_t phase, double t, double p) {
+  double sw = 0.0, unused = 0.0;
+  WPROP(kWpEntropy, THSETHEAD.setopt[2], t, p, sw, unused, phase, THSETHEAD.setopt[1], 0, 0, DRYCELLS.drypres);
+  return sw;
+}
+
+// The ideal mixing term of the molar composition x / total:
+// sum (x_i/total) ln(x_i/total) = (sum x_i ln x_i)/total - ln total.
+double mixterm(std::span<const double> x, double total) {
+  double sum = 0.0;
+  for (double xi : x) {
+    if (xi > 0.0) sum += xi * std::log(xi);
+  }
+  return sum / total - std::log(total);
+}
+
+// The departure D of the water-free phase at pressure pm: the vapour of codes
+// 115 and 123 by the virial and dimerisation methods, any other code by the
+// equation-of-state route, level 2; false when the route does not serve the code.
+bool departure(int32_t code, int32_t phase, int32_t nc, double t, double pm, const std::vector<double>& y, double& z,
+               double& d) {
+  if (phase == 1 && (code == 115 || code == 123)) {
+    int32_t status = 0;  // a failing virial correlation reports itself and gives D = 0
+    z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
+    return true;
+  }
+  const auto n = static_cast<std::size_t>(nc);
+  std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
+  kvalfug::CubicOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = dt;
+  out.dlnphidp = dp;
+  out.dlnphidn = dn;
+  out.dhrdn = dh;
+  out.dzdn = dz;
+  int32_t status = 0;
+  EOSROUTE({.code = code, .phase = phase, .level = 2, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
+  if (status == 100) return false;
+  z = out.z;
+  d = out.sr;
+  return true;
+}
+
+// Departure route of either phase; false (nothing set) when a liquid's
+// code has no departure.
+bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p, std::span<const double> x,
+                     const Norm& n, std::span<const int32_t> kinds, double& s, double& z) {
+  double d = 0.0;
+  if (DRYCELLS.dryfrac > 0.0) {
+    const double pm = phase == 1 ? DRYCELLS.drypres : p;
+    if (!departure(code, phase, nc, t, pm, n.y, z, d)) {
+      if (phase == 2) return false;
+      d = 0.0;  // the vapour of a code without departure is the ideal gas
+    }
+  }
+  std::vector<double> si(static_cast<std::size_t>(nc)), dsi(static_cast<std::size_t>(nc));
+  XPSVAP(kinds, 1, 1, nc, 0, t, p, 0, RealVec(si), RealVec(dsi));
+  double sig = 0.0;
+  for (int32_t i = 0; i < nc; ++i) sig += x[static_cast<std::size_t>(i)] * si[static_cast<std::size_t>(i)];
+  const double xw = waterof(n, x);
+  if (n.w > 0) sig -= xw * si[static_cast<std::size_t>(n.w - 1)];
+  sig /= n.total;
+  s = sig;
+  if (DRYCELLS.dryfrac > 0.0) s += kR * DRYCELLS.dryfrac * (d - mixterm(x, n.total));
+  if (n.w > 0) s += waterentropy(phase, t, p) * xw / n.total;
+  return true;
+}
+
+// Ideal solution of the liquid enthalpy correlations, in the runs of the
+// component kinds 3, 7 and the rest.
+double liquid_solution(int32_t nc, double t, double p, std::span<const double> x, const Norm& n,
+                       std::span<const int32_t> kinds) {
+  int32_t m3 = 0, m7 = 0;
+  for (int32_t i = 0; i < nc && i < static_cast<int32_t>(kinds.size()); ++i) {
+    if (kinds[static_cast<std::size_t>(i)] == 3) ++m3;
+    if (kinds[static_cast<std::size_t>(i)] == 7) ++m7;
+  }
+  std::vector<double> si(static_cast<std::size_t>(nc)), dsi(static_cast<std::size_t>(nc));
+  const int32_t bounds[] = {0, m3, m3 + m7, nc};
+  for (int k = 0; k < 3; ++k) {
+    const int32_t first = bounds[k] + 1, last = bounds[k + 1];
+    if (last < first) continue;
+    const auto off = static_cast<std::size_t>(first - 1);
+    const auto len = static_cast<std::size_t>(last - first + 1);
+    XPSVAP(kinds.size() > off ? kinds.subspan(off) : kinds, 2, first, last, 0, t, p, 0,
+           RealVec(std::span<double>(si).subspan(off, len)), RealVec(std::span<double>(dsi).subspan(off, len)));
+  }
+  double sl = 0.0;
+  for (int32_t i = 0; i < nc; ++i) sl += x[static_cast<std::size_t>(i)] * si[static_cast<std::size_t>(i)];
+  const double xw = waterof(n, x);
+  if (n.w > 0) sl -= xw * si[static_cast<std::size_t>(n.w - 1)];
+  sl /= n.total;
+  if (DRYCELLS.dryfrac > 0.0) sl -= kR * DRYCELLS.dryfrac * mixterm(x, n.total);
+  if (n.w > 0) sl += waterentropy(2, t, p) * xw / n.total;
+  return sl;
+}
+
+}  // namespace
+
+void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
+                int32_t /*actopt*/, int32_t /*unused*/, int32_t& /*status*/) {
+  const MethEntry& e = METHODCODES.vapentr;
+  if (!(e.code >= 901 && e.code <= 915) && METHPACKAGE(e.code) == 0) MDVAPS();
+  const Norm n = normalise(nc, x, p);
+  if (n.total < 1e-10) {
+    s = dsdt = kMissing;
+    return;
+  }
+  dsdt = 0.0;
+  if (e.option == 3) {
+    departure_route(1, e.code, nc, t, p, x, n, {}, s, z);
+    return;
+  }
+  const auto m = static_cast<std::size_t>(nc);
+  std::vector<double> v216(m), d216(m), v903(m), d903(m);
+  XPCALC(216, XPSETNUMBER(216), nc, 0, 0, 0, t, p, RealVec(v216), RealVec(d216));
+  XPCALC(903, XPSETNUMBER(903), nc, 0, 0, 0, t, p, RealVec(v903), RealVec(d903));
+  s = 0.0;
+  for (std::size_t i = 0; i < m; ++i) s += x[i] * (v903[i] / t + v216[i]);
+}
+
+void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
+                int32_t /*actopt*/, int32_t /*unused*/, std::span<const int32_t> kinds, int32_t& /*status*/) {
+  const MethEntry& e = METHODCODES.liqentr;
+  if (!(e.code >= 901 && e.code <= 915) && METHPACKAGE(e.code) == 0) MDLIQS();
+  const Norm n = normalise(nc, x, p);
+  s = dsdt = 0.0;
+  if (datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) return;
+  if (e.option == 3 && departure_route(2, e.code, nc, t, p, x, n, kinds, s, z)) return;
+  s = liquid_solution(nc, t, p, x, n, kinds);
+}
+
+}  // namespace propmethods

@@ -1,0 +1,99 @@
+// VAPDENSITY: the vapour-density dispatcher of a stream.
+#include "propmethods/vapdensity.h"
+
+#include <vector>
+
+#include "datamgr/textutil.h"
+#include "datamgr/workarray.h"
+#include "propmethods/compnorm.h"
+#include "propmethods/densadapt.h"
+#include "propmethods/drycells.h"
+#include "propmethods/liqdensity.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
+#include "simdb/probdims.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+
+namespace propmethods {
+
+namespace {
+
+constexpr double kR = 8.314471;
+
+}  // namespace
+
+void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status) {
+  status = 0;
+  const int32_t code = METHODCODES.vapdens.code;
+  if (!(code >= 901 && code <= 915) && METHPACKAGE(code) == 0) MDVAPD();
+  simdb::SRSETT(stream);
+  const simdb::SrCurrentSet& s = simdb::srcurrent(1);
+  auto word = [&](int k) { return datamgr::dw(int64_t{s.real[0]} + k); };
+
+  rhod = rhov = kDensMissing;
+  double rhow = kDensMissing;
+  DRYCELLS.drypres = 0.0;
+  dryvf = vf = 0.0;
+  const int32_t nc = simdb::probdim(simdb::kPdVapourCount);
+  const int32_t w = THSETHEAD.fwpos;
+  std::vector<double> x(static_cast<std::size_t>(nc));
+  for (int32_t i = 0; i < nc; ++i) x[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{s.real[2]} + i + 1);
+  const double xw = w > 0 && w <= nc ? x[static_cast<std::size_t>(w - 1)] : 0.0;
+  const double t = word(1), p = word(2);
+  double z = word(3) > 0.0 ? word(3) : 1.0;
+
+  std::vector<double> y(x.size());
+  std::vector<int32_t> flags(x.size());
+  double total = 0.0;
+  COMPNORM(nc, x, y, flags, 1, w, 1e-10, DRYCELLS.dryfrac, total);
+  DRYCELLS.drypres = DRYCELLS.dryfrac * p;
+  const double pm = DRYCELLS.drypres;
+
+  if (!(DRYCELLS.dryfrac > 0.0)) {
+    z = 1.0;
+  } else if (code == 1 || code == 107) {
+    z = 1.0;
+  } else if (code == 110) {
+    PAIRDENS(t, p, y, z, flags, nc, 1);
+  } else if (code == 203 || code == 204 || (code >= 211 && code <= 214)) {
+    int32_t unused = 0;
+    CSMIXDENS(t, pm, y, z, nc, 1, code, unused);
+  } else if (code == 115 || code == 123) {
+    double unused = 0.0;
+    z = VAPVIRIAL(code, 1, nc, t, pm, y, unused, status);
+  } else {
+    int32_t unused = 0;
+    z = EOSDENSZ(code, 1, nc, t, pm, p, y, unused);
+  }
+
+  if (datamgr::FUZZYCMP(z, 0.0) == 0) {
+    status = 99;
+  } else {
+    rhod = pm / (kR * t * z);
+  }
+  if (xw > 0.0) {
+    double v = 0.0, unused = 0.0;
+    WPROP(kWpVolume, THSETHEAD.setopt[2], t, p, v, unused, kWpSteam, THSETHEAD.setopt[1], 0, 0, pm);
+    rhow = 1.0 / v;
+  }
+  if (rhow > -1e35 && rhod > -1e35) {
+    double sum = 0.0;
+    if (rhod > 0.0) sum += (1.0 - xw) * (1.0 - xw) / rhod;
+    if (rhow > 0.0) sum += xw * xw / rhow;
+    if (sum > 0.0) rhov = 1.0 / sum;
+    if (1.0 - xw > 0.0) rhod /= 1.0 - xw;
+  } else if (rhow > -1e35) {
+    rhov = rhow;
+  } else {
+    rhov = rhod;
+  }
+  vf = word(19);
+  dryvf = (1.0 - xw) * vf;
+  datamgr::set_dw(int64_t{s.real[0]} + 9, rhov < 1e-7 ? 1.0 : p / (kR * t * rhov));
+}
+
+}  // namespace propmethods

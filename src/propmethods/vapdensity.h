@@ -1,0 +1,22 @@
+// VAPDENSITY: the molar density of the vapour of a stream, with and without
+// its free water, by the vapour-density method of the active method set.
+#pragma once
+
+#include <cstdint>
+
+namespace propmethods {
+
+// From the stream's temperature, pressure (words 1, 2), starting
+// compressibility (word 3, 1.0 when not above 0) and vapour composition
+// (the vapour-side component count): rhod the density of the water-free
+// vapour (kmol/m3) on the pressure of its water-free part, rhov that of the
+// whole vapour with its free water from the steam tables, dryvf the
+// water-free vapour fraction (1 - xw) times the stream's vapour fraction
+// (word 19), vf that fraction. Word 9 of the stream becomes P/(R T rhov), or
+// 1.0 when rhov is below 1e-7. Codes 1 and 107 are the ideal gas; the
+// equation-of-state codes take the equation-of-state route (124 with its
+// volume shift). status 0, or 99 when the compressibility factor came out 0
+// (rhod missing, -1.5e35).
+void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status);
+
+}  // namespace propmethods

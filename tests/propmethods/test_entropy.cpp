@@ -1,0 +1,193 @@
+// Vapour and liquid entropy on method sets of built databases: the
+// departure route of the cubic codes against the ideal-gas entropy plus R
+// sR/R of the independent cubic reference, dS/dT = Cp/T, the ideal-solution
+// liquid, amounts that do not sum to 1, and free water against IAPWS-95.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "eosroutefix.h"
+#include "propmethods/methsets.h"
+#include "propmethods/phaseentropy.h"
+#include "propmethods/realvec.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/xpcalc.h"
+#include "propmethods/xpsvap.h"
+#include "waterref.h"
+
+namespace {
+
+using eostest::json;
+using propmethods::LIQENTROPY;
+using propmethods::RealVec;
+using propmethods::VAPENTROPY;
+
+constexpr double R = 8.314471;
+
+void selectset(int32_t set) {
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, set);
+  propmethods::METHODDATA.iseudp = 1;  // the roots of the cubic, as the reference has them
+}
+
+double entropy(int phase, double t, double p, const std::vector<double>& x) {
+  double s = 0.0, ds = -1.0, z = phase == 1 ? 1.0 : 0.05;
+  int32_t st = 0;
+  const std::vector<int32_t> kinds(x.size(), 0);
+  if (phase == 1) {
+    VAPENTROPY(static_cast<int32_t>(x.size()), t, p, x, s, ds, z, 0, 0, st);
+  } else {
+    LIQENTROPY(static_cast<int32_t>(x.size()), t, p, x, s, ds, z, 0, 0, kinds, st);
+  }
+  EXPECT_EQ(ds, 0.0);
+  return s;
+}
+
+// sum y_i S_i of the stored enthalpy correlations (state 1 ideal gas, 2 liquid).
+double correlation_sum(int32_t state, double t, const std::vector<double>& y) {
+  std::vector<double> si(y.size()), dsi(y.size());
+  const std::vector<int32_t> kinds(y.size(), 0);
+  propmethods::XPSVAP(kinds, state, 1, static_cast<int32_t>(y.size()), 0, t, 101.325, 0, RealVec(si), RealVec(dsi));
+  double s = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) s += y[i] * si[i];
+  return s;
+}
+
+double ylny(const std::vector<double>& y) {
+  double s = 0.0;
+  for (double v : y) s += v > 0.0 ? v * std::log(v) : 0.0;
+  return s;
+}
+
+class PhaseEntropy : public eostest::EosRouteTest {
+ protected:
+  // Carbon dioxide and propane of the cubic reference, with the published
+  // enthalpy correlations of the project's data; sets 1 and 2 PR and SRK
+  // (code 101, departure option), set 3 the ideal solution and correlation
+  // routes (option 0).
+  void open_co2c3() {
+    const eostest::System& s = eostest::kCo2C3;
+    json desc = eostest::description(s);
+    const char* keys[] = {"CO2", "C3"};
+    for (int i = 0; i < 2; ++i) desc["components"][i]["library"] = keys[i];
+    json sets = json::array();
+    for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
+      json m = eostest::methodset(s, *e, 101, std::string(e->name) + "-S");
+      m["options"] = {{"10", 3}, {"11", 3}};
+      sets.push_back(m);
+    }
+    sets.push_back({{"name", "IDEAL"}, {"codes", {{"10", 1}, {"11", 1}}}});
+    desc["method_sets"] = sets;
+    // Type 216 has no published rows: a polynomial a + b T per component.
+    json c216 = json::array();
+    for (const char* id : {"CO2", "PROPANE"}) {
+      c216.push_back({{"component", id}, {"form", 1}, {"unit", "K"}, {"coefficients", {150.0, 0.1}}});
+    }
+    desc["correlations"] = json::array({{{"set", 1}, {"types", {110, 211, 903}}, {"library", true}},
+                                        {{"type", 216}, {"set", 1}, {"entries", c216}}});
+    open(desc, "co2c3");
+  }
+};
+
+TEST_F(PhaseEntropy, CubicDepartureIsTheReferenceResidualEntropy) {
+  open_co2c3();
+  int n = 0;
+  for (const eostest::Row& r : eostest::reference_rows()) {
+    if (r.system != "CO2-C3") continue;
+    selectset(r.eos == "PR" ? 1 : 2);
+    const int phase = r.root == 'V' ? 1 : 2;
+    // S = sum y S_ig(T) + R (sR/R - ln(P/101.325) - sum y ln y).
+    const double want = correlation_sum(1, r.t, r.x) + R * (r.sr - std::log(r.p / 101.325) - ylny(r.x));
+    EXPECT_NEAR(entropy(phase, r.t, r.p, r.x), want, 1e-9 * std::fabs(want) + 1e-9) << r.eos << " " << r.root << " "
+                                                                                       << r.t << " " << r.p;
+    ++n;
+  }
+  EXPECT_GT(n, 50);
+}
+
+TEST_F(PhaseEntropy, TemperatureDerivativeIsHeatCapacityOverT) {
+  // Cp = sum y dH_ig/dT (the stored ideal-gas enthalpy) + R cpR/R of the
+  // route, against a central difference of S at constant P.
+  open_co2c3();
+  selectset(1);
+  const std::vector<double> y = {0.3, 0.7};
+  for (const auto& [t, p, phase] : {std::tuple{320.0, 500.0, 1}, std::tuple{250.0, 4000.0, 2}}) {
+    std::vector<double> h(2), dh(2);
+    propmethods::XPCALC(110, 1, 2, 0, 1, 0, t, p, RealVec(h), RealVec(dh));
+    eostest::Out o(2);
+    propmethods::MDVAPS();  // the set's block (positions 10 and 11 share it)
+    ASSERT_EQ(route(101, phase, 3, t, p, y, o), 0);
+    const double cp = y[0] * dh[0] + y[1] * dh[1] + R * o.out.cpr;
+    const double step = 0.01;
+    const double dsdt = (entropy(phase, t + step, p, y) - entropy(phase, t - step, p, y)) / (2 * step);
+    EXPECT_NEAR(dsdt, cp / t, 1e-5 * cp / t) << phase;
+  }
+}
+
+TEST_F(PhaseEntropy, AmountsGiveTheEntropyOfTheirMoleFractions) {
+  open_co2c3();
+  const std::vector<double> y = {0.4, 0.6}, amounts = {0.8, 1.2};
+  for (int32_t set : {1, 3}) {
+    selectset(set);
+    for (int phase : {1, 2}) {
+      if (set == 3 && phase == 1) continue;  // the vapour correlation route is linear in the amounts
+      const double s = entropy(phase, 260.0, 2000.0, y);
+      EXPECT_NEAR(entropy(phase, 260.0, 2000.0, amounts), s, 1e-10 * std::fabs(s)) << set << " " << phase;
+    }
+  }
+}
+
+TEST_F(PhaseEntropy, VapourCorrelationRouteIsLinearInTheAmounts) {
+  open_co2c3();
+  selectset(3);
+  const double t = 300.0;
+  const std::vector<double> y = {0.4, 0.6};
+  std::vector<double> v216(2), v903(2), d(2);
+  propmethods::XPCALC(216, 1, 2, 0, 0, 0, t, 500.0, RealVec(v216), RealVec(d));
+  propmethods::XPCALC(903, 1, 2, 0, 0, 0, t, 500.0, RealVec(v903), RealVec(d));
+  EXPECT_NEAR(v216[0], 150.0 + 0.1 * t, 1e-12);
+  const double want = 0.4 * (v903[0] / t + v216[0]) + 0.6 * (v903[1] / t + v216[1]);
+  EXPECT_NEAR(entropy(1, t, 500.0, y), want, 1e-12 * std::fabs(want));
+  EXPECT_NEAR(entropy(1, t, 500.0, {0.8, 1.2}), 2 * want, 2e-12 * std::fabs(want));
+}
+
+TEST_F(PhaseEntropy, IdealSolutionLiquid) {
+  open_co2c3();
+  selectset(3);
+  const std::vector<double> y = {0.25, 0.75};
+  for (double t : {220.0, 280.0}) {
+    EXPECT_NEAR(entropy(2, t, 3000.0, y), correlation_sum(2, t, y) - R * ylny(y), 1e-10);
+  }
+}
+
+TEST_F(PhaseEntropy, FreeWaterFromTheSteamTables) {
+  // Ethane as ideal gas with free water at position 2 (fundamental-equation
+  // route of the steam tables).
+  json desc{{"name", "SW"},
+            {"components", json::array({{{"id", "ETHANE"}, {"library", "C2"}}, {{"id", "WATER"}, {"library", "H2O"}}})},
+            {"method_sets", json::array({{{"name", "IG-FW"},
+                                          {"codes", {{"1", 1}, {"10", 1}, {"11", 1}}},
+                                          {"options", {{"1", 100000}, {"10", 3}, {"11", 3}}},
+                                          {"set_options", {{"1", 2}, {"3", 0}, {"4", 1}}}}})},
+            {"correlations", json::array({{{"set", 1}, {"types", {110, 211}}, {"library", true}}})}};
+  open(desc, "water");
+  selectset(1);
+  ASSERT_EQ(propmethods::THSETHEAD.fwpos, 2);
+  const watertest::StateRow* ref = nullptr;
+  for (const auto& r : watertest::waterref().states) {
+    if (r.phase == propmethods::kWpSteam && r.t == 473.15 && r.p == 100.0) ref = &r;
+  }
+  ASSERT_NE(ref, nullptr);
+  const double sw = ref->s * watertest::kMw;  // IAPWS-95, kJ/(kmol K)
+  // Pure steam: its steam-table entropy; a liquid of water only: 0.
+  EXPECT_NEAR(entropy(1, 473.15, 100.0, {0.0, 1.0}), sw, 0.01 * watertest::kMw);
+  EXPECT_EQ(entropy(2, 473.15, 100.0, {0.0, 1.0}), 0.0);
+  // Half ethane, half water at 200 kPa: the ethane as ideal gas at its own
+  // 100 kPa with the mixing term of the whole vapour, and half the steam at 100 kPa.
+  const double c2 = correlation_sum(1, 473.15, {1.0, 0.0});
+  const double want = 0.5 * c2 + R * 0.5 * (std::log(101.325 / 100.0) - std::log(0.5)) + 0.5 * sw;
+  EXPECT_NEAR(entropy(1, 473.15, 200.0, {0.5, 0.5}), want, 0.5 * 0.01 * watertest::kMw);
+}
+
+}  // namespace
