@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+#include "dbbuild/kvaldata.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
@@ -370,10 +371,11 @@ void method_sets(const json& j, DbDesc& d) {
         if (data.eos != "PR" && data.eos != "SRK") fail(mat + ".eos", "PR or SRK is expected");
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
+      } else if (kvaldata_desc(md, d, data.block, mat)) {
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, sour-water data or a block is expected");
+        fail(mat, "an equation of state, sour-water, amine, Henry or 10-psia data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });
