@@ -288,7 +288,7 @@ DbDesc parse_description(const std::string& text, const std::string& components)
     }
   }
   if (const json* x = member(j, "component_lists")) component_lists(*x, d);
-  if (const json* x = member(j, "method_sets")) method_sets(*x, d);
+  if (const json* x = member(j, "method_sets")) method_sets(*x, j, d, components);
   if (const json* x = member(j, "control_items")) control_items(*x, d);
   if (const json* x = member(j, "correlations")) correlations(*x, j, d, components);
 

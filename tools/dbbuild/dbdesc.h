@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dbbuild/correlations.h"
+#include "dbbuild/cubicdata.h"
 #include "dbbuild/entities.h"
 #include "dbbuild/methsets.h"
 #include "dbbuild/streams.h"
@@ -127,11 +128,11 @@ struct ReactionDesc {
 };
 
 // A stored method-data block named by MDDIR records of a method set: given
-// sector by sector, or the equation-of-state constants of the problem's
-// components ("PR" or "SRK", components.h).
+// sector by sector, or the cubic equation-of-state data of the problem's
+// components (cubic.eos "PR" or "SRK", cubicdata.h).
 struct MethodDataDesc {
   std::vector<int> records;  // MDDIR records (positions) that name it
-  std::string eos;
+  CubicSpec cubic;
   int32_t sourwater = 0;                // sour-water method 503 or 510 (sourwater.h)
   std::vector<int> sourpositions;       // its water, ammonia, CO2 and H2S positions
   BlockDesc block;

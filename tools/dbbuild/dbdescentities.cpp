@@ -342,7 +342,7 @@ void each(const json* list, const std::string& where, F f) {
 
 }  // namespace
 
-void method_sets(const json& j, DbDesc& d) {
+void method_sets(const json& j, const json& whole, DbDesc& d, const std::string& componentfile) {
   each(&j, "method_sets", [&](const json& s, const std::string& at) {
     if (!s.is_object()) fail(at, "an object is expected");
     MethodSetSpec m;
@@ -366,9 +366,8 @@ void method_sets(const json& j, DbDesc& d) {
         }
       }
       if (data.records.empty()) fail(mat, "the records that name the block are expected");
-      if (const json* x = member(md, "eos")) {
-        data.eos = totext(*x, mat + ".eos", 8);
-        if (data.eos != "PR" && data.eos != "SRK") fail(mat + ".eos", "PR or SRK is expected");
+      if (member(md, "eos") != nullptr) {
+        data.cubic = cubic_spec(md, whole, d, componentfile, mat);
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
       } else if (kvaldata_desc(md, d, data.block, mat)) {

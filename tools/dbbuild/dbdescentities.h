@@ -58,7 +58,11 @@ std::map<int, T> wordmap(const json& j, int limit, const std::string& where, Con
 
 // The sections of the entities. Component ids name positions of component
 // list 1; stream ids name the case's streams, numbered in order.
-void method_sets(const json& j, DbDesc& d);
+void method_sets(const json& j, const json& whole, DbDesc& d, const std::string& componentfile);
+// The cubic equation-of-state data of a method-data entry (dbdesccubic.cpp):
+// "eos", "code", "omega_a", "omega_b", "kij" and "designated".
+CubicSpec cubic_spec(const json& md, const json& whole, const DbDesc& d, const std::string& componentfile,
+                     const std::string& where);
 void control_items(const json& j, DbDesc& d);
 void component_lists(const json& j, DbDesc& d);
 void case_entities(const json& c, const DbDesc& d, CaseDesc& cs, const std::string& where);

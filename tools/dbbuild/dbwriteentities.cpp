@@ -5,6 +5,7 @@
 
 #include "datamgr/sblayout.h"
 #include "dbbuild/components.h"
+#include "dbbuild/cubicdata.h"
 #include "dbbuild/sourwater.h"
 #include "simdb/probdims.h"
 #include "simdb/reccase.h"
@@ -166,8 +167,8 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
       const BlockSpec b =
           data.sourwater != 0
               ? sourwater_method_data(data.sourwater, static_cast<int>(vector_components(desc).size()), data.sourpositions)
-          : data.eos.empty() ? block_of(data.block, "method set " + s.name)
-                             : eos_method_data(data.eos, vector_components(desc));
+          : data.cubic.eos.empty() ? block_of(data.block, "method set " + s.name)
+                                   : cubic_method_data(data.cubic, vector_components(desc));
       const datamgr::BLOCKPTR p = write_block(b);
       for (int r : data.records) s.mddir[r] = p;
     }

@@ -1,0 +1,186 @@
+// Test support for the equation-of-state route: databases written by the
+// builder with one cubic method set per (equation, method code) for the two
+// reference binaries (tests/kvalfug/data/cubic_systems.json), opened through
+// the exports; the route run on the block of a set; the reference rows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dbbuild/dbdesc.h"
+#include "dbbuild/dbwrite.h"
+#include "mevlon511.h"
+#include "propmethods/eosroute.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/methsets.h"
+
+namespace eostest {
+
+using nlohmann::json;
+
+inline std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+
+// The codes whose sets the databases hold, each with both equations.
+inline const std::vector<int> kCodes = {101, 102, 108, 111, 114, 116, 117, 121, 122, 124, 502, 510};
+
+// Exact critical constants of the two equations (cubic_systems.json).
+struct Eos {
+  const char* name;
+  double omegaa, omegab;
+};
+inline const Eos kSrk{"SRK", 0.4274802335403413, 0.0866403499649577};
+inline const Eos kPr{"PR", 0.45723552892138225, 0.07779607390388849};
+
+struct System {
+  std::string name, id1, id2;
+  double tc[2], pc[2], w[2], kij;
+};
+inline const System kC2Nc7{"C2-NC7", "ETHANE", "HEPTANE", {305.32, 540.2}, {4872.0, 2740.0}, {0.099, 0.35}, 0.01};
+inline const System kCo2C3{"CO2-C3", "CO2", "PROPANE", {304.12, 369.83}, {7374.0, 4248.0}, {0.225, 0.152}, 0.13};
+
+// Set number of an (equation, code): the PR sets in the order of kCodes,
+// then the SRK sets.
+inline int32_t setnumber(const Eos& e, int code) {
+  const auto at = static_cast<int32_t>(std::find(kCodes.begin(), kCodes.end(), code) - kCodes.begin());
+  return 1 + at + (std::string(e.name) == "SRK" ? static_cast<int32_t>(kCodes.size()) : 0);
+}
+
+inline json methodset(const System& s, const Eos& e, int code, const std::string& name, bool designated = false) {
+  json data{{"records", {1, 6, 7, 9, 10, 11}}, {"eos", e.name},       {"code", code},
+            {"omega_a", e.omegaa},              {"omega_b", e.omegab}, {"kij", {{s.id1 + "/" + s.id2, s.kij}}}};
+  if (designated) data["designated"] = {s.id2};
+  return json{{"name", name},
+              {"codes", {{"1", code}, {"6", code}, {"7", code}, {"9", code}, {"10", code}, {"11", code}}},
+              {"method_data", json::array({data})}};
+}
+
+// The PR set of code 122 whose second component is designated.
+inline const int32_t kAssocSet = 2 * static_cast<int32_t>(kCodes.size()) + 1;
+
+inline json description(const System& s) {
+  json sets = json::array();
+  for (int code : kCodes) sets.push_back(methodset(s, kPr, code, "PR-" + std::to_string(code)));
+  for (int code : kCodes) sets.push_back(methodset(s, kSrk, code, "SRK-" + std::to_string(code)));
+  sets.push_back(methodset(s, kPr, 122, "PR-122-ASSOC", true));  // set kAssocSet
+  json comps = json::array();
+  for (int i = 0; i < 2; ++i)
+    comps.push_back(
+        {{"id", i == 0 ? s.id1 : s.id2}, {"tc", s.tc[i]}, {"pc", s.pc[i]}, {"omega", s.w[i]}, {"mw", 50.0}});
+  return json{{"name", "EOS"}, {"components", comps}, {"method_sets", sets}};
+}
+
+// Output storage of one route call.
+struct Out {
+  std::vector<double> lnphi, dt, dp, dn, dh, dz;
+  kvalfug::CubicOut out;
+  explicit Out(std::size_t n) : lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n) {
+    out.lnphi = lnphi;
+    out.dlnphidt = dt;
+    out.dlnphidp = dp;
+    out.dlnphidn = dn;
+    out.dhrdn = dh;
+    out.dzdn = dz;
+  }
+  Out(const Out&) = delete;
+};
+
+class EosRouteTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "eosXXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    dir = name;
+  }
+  void TearDown() override {
+    if (opened) PACLOS();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Writes the database of a description and opens it.
+  void open(const json& desc, const std::string& sub) {
+    const dbbuild::DbDesc d = dbbuild::parse_description(desc.dump(), source("data/components.tsv"));
+    openbuilt(d, sub);
+  }
+  void openbuilt(const dbbuild::DbDesc& d, const std::string& sub) {
+    const std::string folder = (dir / sub).string();
+    const std::string db = dbbuild::write_database(
+        d, folder, {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
+    const std::string work = folder + "/novrk";
+    int iout = 0, ierr = -1;
+    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+    ASSERT_EQ(ierr, 0);
+    opened = true;
+  }
+
+  // Selects a set and loads its vapour-enthalpy block (position 7).
+  static void select(int32_t set) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, set);
+    propmethods::MDVAPH();
+    propmethods::METHODDATA.iseudp = 1;  // the roots of the cubic, as the reference has them
+    propmethods::METHODDATA.iseudi = 1;
+  }
+
+  static int32_t route(int code, int phase, int level, double t, double p, const std::vector<double>& y, Out& o,
+                       propmethods::EosCaller caller = propmethods::EosCaller::Dispatcher) {
+    int32_t status = -1;
+    propmethods::EOSROUTE({.code = code, .phase = phase, .level = level, .nc = static_cast<int32_t>(y.size()), .t = t,
+                           .p = p, .y = y, .request = 0, .caller = caller},
+                          o.out, status);
+    return status;
+  }
+
+  bool opened = false;
+};
+
+// A row of the reference values (cubic_phase_props.csv).
+struct Row {
+  std::string system, eos;
+  double t, p;
+  std::vector<double> x;
+  char root;
+  int nroots;
+  double z;
+  std::vector<double> lnphi;
+  double hr, sr;
+};
+
+inline std::vector<double> numbers(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<double> v;
+  double d;
+  while (in >> d) v.push_back(d);
+  return v;
+}
+
+inline std::vector<Row> reference_rows() {
+  std::ifstream in(source("tests/kvalfug/data/cubic_phase_props.csv"));
+  std::vector<Row> rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) f.push_back(cell);
+    if (f.size() != 11) continue;
+    rows.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), f[5][0], std::stoi(f[6]),
+                    std::stod(f[7]), numbers(f[8]), std::stod(f[9]), std::stod(f[10])});
+  }
+  return rows;
+}
+
+inline double rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+
+}  // namespace eostest
