@@ -249,6 +249,7 @@ DbDesc parse_description(const std::string& text, const std::string& components)
     }
   }
 
+  if (!components.empty()) d.methodsdir = components.substr(0, components.find_last_of('/') + 1) + "methods";
   if (const json* list = member(j, "components")) {
     if (!list->is_array()) fail("components", "an array is expected");
     const auto table = components.empty() ? std::map<std::string, ComponentDesc>{} : read_component_file(components);

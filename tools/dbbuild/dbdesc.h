@@ -16,6 +16,7 @@
 #include "dbbuild/correlations.h"
 #include "dbbuild/cubicdata.h"
 #include "dbbuild/entities.h"
+#include "dbbuild/pairvirialdata.h"
 #include "dbbuild/methsets.h"
 #include "dbbuild/streams.h"
 #include "dbbuild/units.h"
@@ -128,13 +129,15 @@ struct ReactionDesc {
 };
 
 // A stored method-data block named by MDDIR records of a method set: given
-// sector by sector, or the cubic equation-of-state data of the problem's
-// components (cubic.eos "PR" or "SRK", cubicdata.h).
+// sector by sector, the cubic equation-of-state data of the problem's
+// components (cubic.eos "PR" or "SRK", cubicdata.h), or the data of a method
+// written from the published tables (pairvirialdata.h).
 struct MethodDataDesc {
   std::vector<int> records;  // MDDIR records (positions) that name it
   CubicSpec cubic;
   int32_t sourwater = 0;                // sour-water method 503 or 510 (sourwater.h)
   std::vector<int> sourpositions;       // its water, ammonia, CO2 and H2S positions
+  PairVirialDesc method;     // code 0: none
   BlockDesc block;
 };
 struct MethodSetSpec {
@@ -156,6 +159,7 @@ struct CaseDesc {
 struct DbDesc {
   // Files: name + ".nv1" to ".nv3" in the output folder.
   std::string name = "DB";
+  std::string methodsdir;  // the tables of published method constants: "methods" beside the component data file
   std::string product = "NOVRAK", version = "5.11", description;
   int32_t readonly = 0;                        // header word 2
   std::vector<int32_t> recsizes{125, 250, 500};

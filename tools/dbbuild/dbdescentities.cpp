@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+#include "dbbuild/activitydata.h"
 #include "dbbuild/kvaldata.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
@@ -332,6 +333,24 @@ void sourwater_desc(const json& j, const std::map<std::string, int>& pos, Method
   }
 }
 
+// A method written from the published tables: {"code": 110, "keys": [...], "a": [...], "b": [...], "eta": [...]}.
+PairVirialDesc pairvirial_desc(const json& j, const std::string& at) {
+  PairVirialDesc m;
+  if (const json* x = member(j, "code")) m.code = toint(*x, at + ".code");
+  if (m.code == 0) fail(at + ".code", "a method code is expected");
+  if (const json* x = member(j, "keys")) {
+    if (!x->is_array()) fail(at + ".keys", "an array of table keys is expected");
+    for (std::size_t i = 0; i < x->size(); ++i) m.keys.push_back(totext((*x)[i], at + ".keys", 16));
+  }
+  for (auto [key, list] : {std::pair{"a", &m.a}, std::pair{"b", &m.b}, std::pair{"eta", &m.eta}}) {
+    if (const json* x = member(j, key)) {
+      if (!x->is_array()) fail(at + "." + key, "an array of numbers is expected");
+      for (std::size_t i = 0; i < x->size(); ++i) list->push_back(toreal((*x)[i], at + "." + key));
+    }
+  }
+  return m;
+}
+
 // Calls f for each element of the array list at where (nothing when null).
 template <class F>
 void each(const json* list, const std::string& where, F f) {
@@ -371,10 +390,14 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
       } else if (kvaldata_desc(md, d, data.block, mat)) {
+      } else if (const json* x = member(md, "activity")) {
+        data.block = activity_block(*x, d, mat + ".activity");
+      } else if (const json* x = member(md, "method")) {
+        data.method = pairvirial_desc(*x, mat + ".method");
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, sour-water, amine, Henry or 10-psia data or a block is expected");
+        fail(mat, "an equation of state, a method, sour-water, amine, Henry or 10-psia data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });

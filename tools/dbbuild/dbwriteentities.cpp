@@ -1,4 +1,5 @@
 #include "dbbuild/dbwriteentities.h"
+#include "dbbuild/hscdata.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -167,8 +168,11 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
       const BlockSpec b =
           data.sourwater != 0
               ? sourwater_method_data(data.sourwater, static_cast<int>(vector_components(desc).size()), data.sourpositions)
-          : data.cubic.eos.empty() ? block_of(data.block, "method set " + s.name)
-                                   : cubic_method_data(data.cubic, vector_components(desc));
+          : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
+          : data.method.code >= 125 && data.method.code <= 128
+              ? hsc_method_data(data.method, vector_components(desc).size(), desc.methodsdir)
+          : data.method.code != 0 ? pairvirial_method_data(data.method, vector_components(desc), desc.methodsdir)
+                                  : block_of(data.block, "method set " + s.name);
       const datamgr::BLOCKPTR p = write_block(b);
       for (int r : data.records) s.mddir[r] = p;
     }

@@ -1,0 +1,166 @@
+// The packing-fraction root search: TMMULLER (Muller's method with deflation),
+// TMHSROOT (start value, cache of the last roots, range rules) and the reset
+// of the cache.
+#include "kvalfug/hsroot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "datamgr/textutil.h"
+
+namespace kvalfug {
+
+namespace {
+
+constexpr double kEps = 1e-5;
+constexpr double kVapStart = 1e-4;  // cached vapour root after a reset, and the vapour fallback
+constexpr double kLiqStart = 0.45;  // liquid start, cached liquid root after a reset, liquid fallback
+
+// f at x deflated by the roots found so far; a point within kEps of one of
+// them moves by +0.01 first. raw receives f itself.
+double deflated(HsResidual f, std::span<const double> rec, std::span<const double> found, double& x, double& raw,
+                int32_t& evals) {
+  for (;;) {
+    raw = f(x, rec);
+    ++evals;
+    double fd = raw;
+    bool moved = false;
+    for (double r : found) {
+      if (std::fabs(x - r) < kEps) {
+        x += 0.01;
+        moved = true;
+        break;
+      }
+      fd /= (x - r);
+    }
+    if (!moved) return fd;
+  }
+}
+
+// Newton steps with a central-difference slope; returns the polished root, or
+// eta unchanged when the steps do not settle close to it.
+double polish(HsResidual f, std::span<const double> rec, double eta) {
+  double x = eta;
+  for (int it = 0; it < 30; ++it) {
+    const double dx = 1e-7 * std::fmax(std::fabs(x), 1e-12);
+    const double slope = (f(x + dx, rec) - f(x - dx, rec)) / (2.0 * dx);
+    const double fx = f(x, rec);
+    if (fx == 0.0) return x;
+    if (!(std::isfinite(slope) && slope != 0.0)) return eta;
+    const double step = fx / slope;
+    x -= step;
+    if (!std::isfinite(x) || std::fabs(x - eta) > 0.1 * std::fabs(eta) + 1e-3) return eta;
+    if (std::fabs(step) <= 1e-15 * std::fabs(x)) return x;
+  }
+  return x;
+}
+
+}  // namespace
+
+void HSROOTRESET() { HSROOTCACHE = HsRootCache{}; }
+
+int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots, std::span<const double> rec) {
+  MULLERERR = 0;
+  int32_t nfound = 0;
+  for (size_t k = 0; k < start.size() && static_cast<size_t>(nfound) < roots.size(); ++k) {
+    const std::span<const double> found = roots.first(static_cast<size_t>(nfound));
+    const double g = start[k];
+    double x0 = -1.0, x1 = 1.0, x2 = 0.0, h = -1.0;
+    if (g != 0.0) {
+      x0 = 0.9 * g;
+      x1 = 1.1 * g;
+      x2 = g;
+      h = -0.1 * g;
+    }
+    double lambda = -0.5, raw = 0.0;
+    int32_t evals = 0;
+    const double f0s = deflated(f, rec, found, x0, raw, evals);
+    const double f1s = deflated(f, rec, found, x1, raw, evals);
+    double f2 = deflated(f, rec, found, x2, raw, evals);
+    double f0 = f0s, f1 = f1s;
+    bool accepted = std::fabs(raw) <= kEps && std::fabs(f2) <= kEps;
+    double x = x2;
+    bool diverged = false;
+    for (int iter = 0; iter < 100 && !accepted; ++iter) {
+      const double q = lambda, d = 1.0 + q;
+      const double bq = (2.0 * q + 1.0) * f2 - d * d * f1 + q * q * f0;
+      const double disc = bq * bq - 4.0 * q * d * f2 * (q * f0 - d * f1 + f2);
+      const double sq = disc > 0.0 ? std::sqrt(disc) : 0.0;
+      double den = std::fabs(bq + sq) >= std::fabs(bq - sq) ? bq + sq : bq - sq;
+      if (datamgr::FUZZYCMP(den, 0.0) == 0) den = 1.0;
+      double lnew = -2.0 * d * f2 / den;
+      h *= lnew;
+      x = x2 + h;
+      if (std::fabs(h) < kEps * std::fabs(x)) {
+        accepted = true;
+        break;
+      }
+      double fn = deflated(f, rec, found, x, raw, evals);
+      if (nfound > 0 && evals > 5 && std::fabs(fn) > 10.0 && std::fabs(fn) > std::fabs(f2)) {
+        diverged = true;
+        break;
+      }
+      if (std::fabs(raw) <= kEps && std::fabs(fn) <= kEps) {
+        accepted = true;
+        break;
+      }
+      for (int halve = 0; halve < 60 && std::fabs(fn) > 10.0 * std::fabs(f2); ++halve) {
+        lnew *= 0.5;
+        h *= 0.5;
+        x -= h;
+        fn = deflated(f, rec, found, x, raw, evals);
+      }
+      x0 = x1;
+      x1 = x2;
+      x2 = x;
+      f0 = f1;
+      f1 = f2;
+      f2 = fn;
+      lambda = lnew;
+    }
+    if (accepted) {
+      start[k] = x;
+      roots[static_cast<size_t>(nfound++)] = x;
+    } else if (diverged) {
+      start[k] = 222222.0;
+      MULLERERR = 120;
+    } else {
+      start[k] = 111111.0;
+      MULLERERR = 110;
+    }
+  }
+  return nfound;
+}
+
+double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
+  HsRootCache& c = HSROOTCACHE;
+  if (c.calls == 1) {
+    c.vapour = kVapStart;
+    c.liquid = kLiqStart;
+  }
+  double start[1] = {phase == 1 ? 1e-6 : kLiqStart};
+  double root[1] = {0.0};
+  const int32_t n = TMMULLER(f, start, root, rec);
+  double eta = phase == 1 ? kVapStart : kLiqStart;
+  if (n == 1) {
+    eta = polish(f, rec, root[0]);
+    if (c.calls < std::numeric_limits<int32_t>::max()) ++c.calls;
+    const double p = rec[1];
+    if (p < 0.5) {
+      if (phase == 1) {
+        c.vapour = eta;
+      } else if (datamgr::FUZZYCMP(c.vapour, kVapStart) != 0 && std::fabs(eta - c.vapour) < 1e-4) {
+        eta = kLiqStart;
+      }
+    } else if (phase == 1) {
+      if (datamgr::FUZZYCMP(c.liquid, kLiqStart) != 0 && std::fabs(eta - c.liquid) < 1e-4) eta = kVapStart;
+    } else {
+      c.liquid = eta;
+    }
+  }
+  if (phase == 2 && eta > 0.7405) eta = kLiqStart;
+  if (phase == 1 && eta < 0.0) eta = 1e-6;
+  return eta;
+}
+
+}  // namespace kvalfug

@@ -1,0 +1,48 @@
+// Packing-fraction root search of the hard-sphere-chain equations of state:
+// Muller's method with deflation (TMMULLER), and the phase-aware search with
+// its cache of the last vapour-like and liquid-like roots (TMHSROOT).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace kvalfug {
+
+// A pressure residual f(eta, record); the record's second value is the
+// (reduced) pressure.
+using HsResidual = double (*)(double eta, std::span<const double> rec);
+
+// HSROOTCACHE: the call counter (1 resets the cached roots on the next search)
+// and the last vapour-like and liquid-like roots.
+struct HsRootCache {
+  int32_t calls = 1;
+  double vapour = 1e-4;
+  double liquid = 0.45;
+};
+inline HsRootCache HSROOTCACHE{};
+
+// MULLERERR: 0 after a clean search, 110 iteration limit, 120 divergence.
+inline int32_t MULLERERR = 0;
+
+// Back to the state of a database open: counter 1, roots 1e-4 and 0.45.
+void HSROOTRESET();
+
+// Muller's method for start.size() roots of f: start[k] is the start value of
+// root k (0 = none) and on return the accepted root, 111111 (no root within
+// 100 iterations, MULLERERR 110) or 222222 (divergence while looking for a
+// further root, MULLERERR 120). Accepted roots are appended to roots in the
+// order found; returns their number. Tolerance 1e-5 on |f| and on the
+// relative step.
+int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots, std::span<const double> rec);
+
+// Packing fraction of the phase (1 vapour-like, 2 liquid-like) at which f
+// vanishes: Muller from 1e-6 (vapour) or 0.45 (liquid); the accepted root is
+// polished by Newton steps on f so that it is a root to rounding, not only to
+// the search's absolute tolerance (at low pressure that tolerance exceeds the
+// reduced pressure itself). Without a root 1e-4 or 0.45; a root within 1e-4
+// of the other phase's cached root gives the phase's start value (below and
+// at or above the reduced pressure 0.5 respectively); a liquid root above 0.7405 gives 0.45 and a
+// negative vapour root 1e-6.
+double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
+
+}  // namespace kvalfug
