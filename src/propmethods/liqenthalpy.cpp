@@ -7,6 +7,8 @@
 
 #include "addons/pkgenthcall.h"
 #include "datamgr/workarray.h"
+#include "kvalfug/accalc.h"
+#include "kvalfug/flcalc.h"
 #include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "propmethods/compnorm.h"
@@ -46,11 +48,23 @@ std::vector<double> realdata(int32_t from, int32_t count) {
   return v;
 }
 
-// h^E/(R T) of the set's activity-based liquid enthalpy (or of the amine
-// method) into LIQHEXRT; 0 where the set adds none.
-double excess(int32_t nc, double T, double P, std::span<const double> y, int32_t u) {
+// The excess enthalpy (kJ/kmol) of the set's activity-based liquid
+// enthalpy or of the amine method; 0 where the set adds none. 418 takes
+// H^E from the activity driver behind the liquid fugacity route (pflag is
+// its argument 13); 419, 420 and the amine method leave h^E/(R T) in LIQHEXRT.
+double excess(int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
+              std::span<const int32_t> flags, int32_t u, int32_t& pflag) {
   LIQHEXRT = 0.0;
   const int32_t alt = METHODCODES.liqentha.code;
+  if (alt == 418) {
+    pflag = 0;
+    std::vector<double> lnphi(at(nc));
+    double z = 0.0;
+    int32_t st = 0;
+    kvalfug::ACEXCESS.hex = 0.0;
+    kvalfug::FLCALC(nc, x, lnphi, T, P, z, 1, flags, 0, st, pflag);
+    return kvalfug::ACEXCESS.hex * kR * T * T;
+  }
   if (alt == 419 || alt == 420) {
     MDLIQHA();
     const std::vector<double> d = realdata(METHODDATA.rdatabase, 4 * nc * nc);
@@ -69,12 +83,13 @@ double excess(int32_t nc, double T, double P, std::span<const double> y, int32_t
     md.idatabase = ib;
     md.rdatabase = rb;
   }
-  return LIQHEXRT;
+  return LIQHEXRT * kR * T;
 }
 
 // Ideal-solution route (codes 1, 5 and 511).
 void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
-           double s, int32_t u, std::span<double> hl, LiqEnthalpyOut& out) {
+           std::span<const int32_t> flags, double s, int32_t u, int32_t& pflag, std::span<double> hl,
+           LiqEnthalpyOut& out) {
   const int32_t set = XPSETNUMBER(kLiqEnthalpyType);
   std::vector<double> HL(at(nc)), dHL(at(nc));
   XPCALC(kLiqEnthalpyType, set, nc, 0, u, 0, T, P, HL, dHL);
@@ -97,7 +112,7 @@ void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double>
     h += x[at(i)] * HL[at(i)];
     dh += x[at(i)] * dHL[at(i)];
   }
-  const double e = excess(nc, T, P, y, u) * kR * T;
+  const double e = excess(nc, T, P, x, y, flags, u, pflag);
   double pkg = 0.0;
   if (code == 5) {
     int32_t st = 0;
@@ -170,7 +185,7 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
   head.dryfrac = f;
   head.drypres = f * P;
   if (option != 3 && (code == 511 || code == 1 || code == 5)) {
-    ideal(code, nc, T, P, x, y, s, u, hl, out);
+    ideal(code, nc, T, P, x, y, flags, s, u, pflag, hl, out);
     return;
   }
 

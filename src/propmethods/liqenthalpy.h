@@ -27,10 +27,11 @@ struct LiqEnthalpyOut {
 //
 // Departure kernels served: the cubic codes of the equation-of-state route
 // and the corresponding-states codes 201 and 215 to 218. The codes whose
-// kernels the library does not hold (202, 203, 204, 211 to 214, 110, 125 to
-// 128, 901 to 915) answer the ideal-gas part alone (HDEPRT 0); so does the
-// equation-of-state route for a code it does not serve. The excess enthalpy
-// of the activity method 418 is not added (its activity driver is not held).
+// departure this dispatcher does not reach yet (202, 203, 204, 211 to 214,
+// 110, 125 to 128, 901 to 915) answer the ideal-gas part alone (HDEPRT 0);
+// so does the equation-of-state route for a code it does not serve.
+// Excess enthalpies of the ideal-solution route: 418 from the activity
+// driver (FLCALC), 419 and 420 from RKHEX, the amine method from SPLIQCALL.
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
                  std::span<double> hl, LiqEnthalpyOut& out);
 

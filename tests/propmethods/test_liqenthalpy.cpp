@@ -27,6 +27,12 @@ json description_with_enthalpies() {
   d["components"][1]["library"] = "C3";
   d["correlations"] = json::array({json{{"set", 1}, {"types", {110, 211}}, {"library", true}}});
   d["method_sets"].push_back(json{{"name", "IDEAL"}, {"codes", {{"1", 101}, {"6", 1}}}});
+  // Code 419 with only A(1,2) = 300 K of the four 2 x 2 matrices A, B, C, D.
+  std::vector<double> abcd(16, 0.0);
+  abcd[2] = 300.0;
+  d["method_sets"].push_back(json{{"name", "RK419"},
+                                  {"codes", {{"1", 101}, {"6", 419}}},
+                                  {"method_data", json::array({json{{"records", {6}}, {"block", {{"real", {abcd}}}}}})}});
   return d;
 }
 
@@ -91,6 +97,13 @@ TEST_F(LiqEnthalpy, IdealSolutionAndEmptyLiquid) {
   EXPECT_NEAR(below, above, 1e-3);
   const double slope = (liq(310.0, 5000.0, x).h - liq(305.0, 5000.0, x).h) / 5.0;
   EXPECT_NEAR(liq(307.0, 5000.0, x).dhdt, slope, 1e-9 * std::abs(slope));
+  // Code 419 adds h^E = R x1 x2 A(1,2) at x = (0.5, 0.5) to the ideal solution.
+  const std::vector<double> half{0.5, 0.5};
+  const double ideal = liq(250.0, 3000.0, half).h;
+  use(static_cast<int32_t>(2 * kCodes.size()) + 3);
+  EXPECT_NEAR(liq(250.0, 3000.0, half).h - ideal, kR * 0.25 * 300.0, 1e-9);
+  EXPECT_NEAR(propmethods::LIQHEXRT, 0.25 * 300.0 / 250.0, 1e-15);
+  use(static_cast<int32_t>(2 * kCodes.size()) + 2);
   // Nothing in the liquid: status 2 on both routes.
   EXPECT_EQ(liq(250.0, 1000.0, {0.0, 0.0}).status, 2);
   use(setnumber(kPr, 101));
