@@ -1,7 +1,7 @@
 // Liquid enthalpy: the cubic codes give the ideal-gas enthalpy plus the
 // liquid-root departure of the independent cubic reference, dH/dT agrees
 // with a central difference (the analytic and the backward-difference
-// codes), the ideal-solution route carries a component on past its critical
+// codes), the heat of vaporization of propane, the ideal-solution route carries a component on past its critical
 // temperature, an empty liquid answers status 2, and the excess-enthalpy
 // polynomial against its closed form.
 #include <cmath>
@@ -110,6 +110,25 @@ TEST_F(LiqEnthalpy, IdealSolutionAndEmptyLiquid) {
   const propmethods::LiqEnthalpyOut o = liq(250.0, 1000.0, {0.0, 0.0});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.h, 0.0);
+}
+
+// The heat of vaporization of propane at its normal boiling point (231.04 K,
+// CRC Handbook) by Peng-Robinson: the vapour root of the route against the
+// liquid enthalpy, against DIPPR equation 106 with the constants of Perry's
+// Chemical Engineers' Handbook, 8th ed., Table 2-150, within the equation's
+// few per cent.
+TEST_F(LiqEnthalpy, HeatOfVaporizationOfPropane) {
+  use(setnumber(kPr, 101));
+  const double T = 231.04, P = 101.325;
+  const std::vector<double> x{0.0, 1.0};
+  const propmethods::LiqEnthalpyOut l = liq(T, P, x);
+  propmethods::MDVAPH();
+  Out v(2);
+  ASSERT_EQ(route(101, 1, 2, T, P, x, v), 0);
+  const double hvap = kR * T * (v.out.hr - l.hdeprt);
+  const double tr = T / 369.83;
+  const double dippr = 29209.0 * std::pow(1.0 - tr, 0.78237 - 0.77319 * tr + 0.39246 * tr * tr);
+  EXPECT_NEAR(hvap, dippr, 0.03 * dippr);
 }
 
 // h^E/(R T) of the polynomial: 419 with only A(1,2) = a at x = (0.5, 0.5)
