@@ -108,6 +108,11 @@ TEST_F(KValueData, AmineMethodFromTheStoredData) {
   EXPECT_DOUBLE_EQ(hex, -(h.o4 + h.o5) / (1.8 * 320.0));
   EXPECT_EQ(K[4], -1.0);  // nitrogen is not the model's
   EXPECT_NEAR(K[0], ps[0] / 200.0, 1e-15);
+  // An amine position beyond the problem's components: nothing is written.
+  std::vector<double> K3(4, -1.0), dK3(4, -1.0);
+  kvalfug::SPLIQCALL(3, 320.0, 200.0, std::vector<double>{0.85, 0.05, 0.1}, K3, dK3, 1, 2, hex);
+  EXPECT_EQ(K3, std::vector<double>(4, -1.0));
+  EXPECT_EQ(hex, 0.0);
 }
 
 TEST_F(KValueData, TenPsiaMethodFromTheStoredData) {
