@@ -5,8 +5,8 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
-
 #include "dbbuild/activitydata.h"
+#include "dbbuild/kvaldata.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
@@ -448,6 +448,7 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       if (data.records.empty()) fail(mat, "the records that name the block are expected");
       if (member(md, "eos") != nullptr) {
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
+      } else if (kvaldata_desc(md, d, data.block, mat)) {
       } else if (const json* x = member(md, "activity")) {
         data.block = activity_block(*x, d, mat + ".activity");
       } else if (const json* x = member(md, "method")) {
@@ -459,7 +460,7 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, a method, sour-water, liquid-density or activity data or a block is expected");
+        fail(mat, "an equation of state, a method, sour-water, liquid-density, activity, amine, Henry or 10-psia data or a block is expected");
       }
       m.data.push_back(std::move(data));
     });
