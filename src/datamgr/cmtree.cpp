@@ -14,17 +14,17 @@ struct Node {
   int32_t* w;
 };
 
-Node node(int64_t p) { return {p, cmnode(p)}; }
+[[gnu::always_inline]] inline Node node(int64_t p) { return {p, cmnode(p)}; }
 
 // Hangs child c on link side of node n.
-void hang(Node n, int side, Node c) {
+[[gnu::always_inline]] inline void hang(Node n, int side, Node c) {
   n.w[side] = static_cast<int32_t>(c.at);
   c.w[kCmParent] = static_cast<int32_t>(n.at);
   c.w[kCmSide] = side;
 }
 
 // Hangs the node with base c, or none when c is 0, on link side of node n.
-void hang(Node n, int side, int64_t c) {
+[[gnu::always_inline]] inline void hang(Node n, int side, int64_t c) {
   if (c != 0) {
     hang(n, side, node(c));
   } else {
