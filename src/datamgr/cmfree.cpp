@@ -49,7 +49,7 @@ int64_t CMCHEK(int64_t p) {
   constexpr int32_t kNotRead = -2111111111;
   int32_t h1 = kNotRead, h2 = kNotRead, t1 = kNotRead, t2 = kNotRead;
   // Locate the region before reading any word: a bad handle may point anywhere.
-  const int k = cmregionof(p);
+  const int k = p >= 2 && p + 2 <= CMCONTROL.last[0] ? 0 : cmregionof(p);
   if (k >= 0) {
     h1 = iw(p + 1);
     h2 = iw(p + kCmLength);

@@ -74,21 +74,27 @@ int64_t CMGET(int64_t words, bool quiet) {
 int64_t CMSRCH(int64_t r) {
   int64_t x = cmnode(kCmAnchor)[kCmRight];
   if (x == 0) return 0;
+  int64_t l;
   for (;;) {
     const int32_t* const xw = cmnode(x);
-    const int64_t lx = xw[kCmLength];
-    if (lx == r) break;
-    if (lx > r) {
+    l = xw[kCmLength];
+    if (l == r) break;
+    if (l > r) {
       // One level down only: a good fit, not the best one.
       const int64_t left = xw[kCmLeft];
-      if (left != 0 && cmnode(left)[kCmLength] >= r) x = left;
+      if (left != 0) {
+        const int64_t ll = cmnode(left)[kCmLength];
+        if (ll >= r) {
+          x = left;
+          l = ll;
+        }
+      }
       break;
     }
     x = xw[kCmRight];
     if (x == 0) return 0;
   }
   CMUNLK(x);
-  int64_t l = cmnode(x)[kCmLength];
   if (l > r + 10) {
     cmbounds(x + r, l - r, x + r);
     CMINSF(x + r, l - r);

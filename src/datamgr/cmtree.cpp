@@ -14,17 +14,17 @@ struct Node {
   int32_t* w;
 };
 
-Node node(int64_t p) { return {p, cmnode(p)}; }
+[[gnu::always_inline]] inline Node node(int64_t p) { return {p, cmnode(p)}; }
 
 // Hangs child c on link side of node n.
-void hang(Node n, int side, Node c) {
+[[gnu::always_inline]] inline void hang(Node n, int side, Node c) {
   n.w[side] = static_cast<int32_t>(c.at);
   c.w[kCmParent] = static_cast<int32_t>(n.at);
   c.w[kCmSide] = side;
 }
 
 // Hangs the node with base c, or none when c is 0, on link side of node n.
-void hang(Node n, int side, int64_t c) {
+[[gnu::always_inline]] inline void hang(Node n, int side, int64_t c) {
   if (c != 0) {
     hang(n, side, node(c));
   } else {
@@ -36,13 +36,12 @@ void hang(Node n, int side, int64_t c) {
 
 void CMINSF(int64_t p, int64_t l) {
   Node n = node(kCmAnchor);
-  int side;
   for (;;) {
-    side = l < n.w[kCmLength] ? kCmLeft : kCmRight;
-    const int64_t child = n.w[side];
+    const int64_t child = n.w[l < n.w[kCmLength] ? kCmLeft : kCmRight];
     if (child == 0) break;
     n = node(child);
   }
+  const int side = l < n.w[kCmLength] ? kCmLeft : kCmRight;
   const Node pn = node(p);
   pn.w[kCmBalance] = 0;
   pn.w[kCmLeft] = 0;
@@ -78,19 +77,20 @@ void CMUNLK(int64_t p) {
 }
 
 void CMBALN(int64_t n, int side, int change) {
-  while (n != kCmAnchor && change != 0) {
+  while (n != kCmAnchor) {
     int32_t* const nw = cmnode(n);
     const int64_t up = nw[kCmParent];
     const int upside = nw[kCmSide];
     // Growth on the right and shrinking on the left raise the balance.
-    const int shifted = nw[kCmBalance] + (side == kCmRight ? change : -change);
+    const int shifted = nw[kCmBalance] + ((side == kCmRight) == (change > 0) ? 1 : -1);
     nw[kCmBalance] = shifted;
     if (shifted == 2 || shifted == -2) {
       change = CMROTA(n) + (change > 0 ? 1 : 0);
-    } else {
-      // Growth passes up when the node leaned before it (balance now not 0),
-      // shrinking when it no longer leans (balance now 0).
-      change = (shifted != 0 ? 1 : 0) - (change < 0 ? 1 : 0);
+      if (change == 0) return;
+    } else if ((shifted == 0) == (change > 0)) {
+      // Growth passes up only when the node leaned before it (balance now
+      // not 0), shrinking only when it no longer leans (balance now 0).
+      return;
     }
     n = up;
     side = upside;

@@ -361,6 +361,31 @@ TEST_F(CoreMemory, AWordOutsideEveryRegionEndsTheRun) {
   EXPECT_EQ(s.lines[1], idline("CMWORD", "ICMGTS"));
 }
 
+// Heap regions of the extension size and larger ones for long requests
+// mixed: every area is found in its region when it is freed, and a handle
+// beyond the last region is none.
+TEST_F(CoreMemory, AreasOfRegionsOfDifferentSizesAreFreed) {
+  CMINIT(100, 1000, 10);
+  std::vector<int32_t> h;
+  for (const int32_t n : {92, 400, 2500, 300, 5000, 600, 300, 700}) h.push_back(ICMGTI(n, 0));
+  ASSERT_EQ(CMCONTROL.count, 6);
+  EXPECT_EQ(std::vector<int32_t>(CMCONTROL.size + 1, CMCONTROL.size + 6),
+            (std::vector<int32_t>{1000, 2514, 5014, 1000, 1000}));
+  expect_sound();
+  for (auto it = h.rbegin(); it != h.rend(); ++it) {
+    CMFREI(*it);
+    EXPECT_EQ(*it, kCmFreedHandle);
+    expect_sound();
+  }
+  EXPECT_EQ(cmtest::cm_walk().nfree, 6);
+
+  int32_t beyond = CMCONTROL.base[5] + CMCONTROL.size[5] + 4;
+  const Stopped s = run_to_stop([&] { CMFREI(beyond); });
+  ASSERT_TRUE(s.stopped);
+  EXPECT_EQ(s.entries, (std::vector<std::string>{"POINTER " + std::to_string(beyond - 2), "H1 (0) MISSING",
+                                                  "H2 (LEN) MISSING", "T1 (LEN) MISSING", "T2 (0) MISSING"}));
+}
+
 // The region table holds 100 regions. Settings of 1 are rounded to 2; the
 // margin is raised to the 4 guard words so that a region holds the request.
 TEST_F(CoreMemory, RegionTableFull) {
