@@ -322,7 +322,7 @@ void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, i
   }
   // The composition is taken on a unit scale over the components present.
   EcsState s;
-  s.x.assign(x.begin(), x.begin() + n);
+  s.x.assign(x.begin(), x.begin() + std::clamp<std::ptrdiff_t>(n, 0, std::ssize(x)));
   double sum = 0.0;
   for (double v : s.x) sum += v > 0.0 ? v : 0.0;
   if (!(sum > 0.0)) {
