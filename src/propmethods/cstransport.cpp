@@ -1,0 +1,345 @@
+// CSTRANSPORT and its steps: the Ely-Hanley extended corresponding-states
+// viscosity and thermal conductivity with methane as reference fluid.
+//
+// Constants: methane's 32-term modified Benedict-Webb-Rubin equation, its
+// viscosity and conductivity correlations and the shape-factor coefficients
+// as Ely and Hanley give them (NBS Technical Note 1039, 1981; Ind. Eng. Chem.
+// Fundam. 20 (1981) 323 and 22 (1983) 90); reduced collision integral of
+// Neufeld, Janzen and Aziz, J. Chem. Phys. 57 (1972) 1100, with
+// epsilon/k = 148.6 K for methane.
+#include "propmethods/cstransport.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace propmethods {
+
+namespace {
+
+constexpr double kTc0 = 190.555, kRhoc0 = 10.23, kZc0 = 0.283742, kW0 = 0.011314, kM0 = 16.043;
+constexpr double kR = 0.08205616, kGamma = 0.0096, kRhocGcc = 0.1628;
+constexpr double kA[4] = {0.090569, -0.862762, 0.316636, -0.465684};
+constexpr double kB[4] = {0.394901, -1.023545, -0.932813, -0.754639};
+constexpr double kN[33] = {0.0,  // N1..N32 from index 1
+                           -0.01184347314485,     0.7540377272657,      -12.25769717554,      626.0681393432,
+                           -34906.54409121,       0.0005301046385532,   -0.2875764479978,     50.11947936427,
+                           -28215.62800903,       -2.064957753744e-05,  0.01285951844828,     -1.106266656726,
+                           0.0003060813353408,    -0.003174982181302,   5.191608004779,       -0.0003074944210271,
+                           1.071143181503e-05,    -0.009290851745353,   0.0001610140169312,   34698.30970789,
+                           -1370878.559048,       179.0105676252,       1615880.743238,       0.6265306650288,
+                           18.20173769533,        0.001449888505811,    -31.59999123798,      -5.290335668451e-06,
+                           0.001694350244152,     8.612049038886e-09,   -2.598235689063e-06,  3.153374374912e-05};
+
+// Methane's first density coefficient A + B (C - ln(T/F))^2 and dense-fluid
+// term constants j1..j7, of the viscosity and of the conductivity.
+struct RefCorr {
+  double a, b, c, f;
+  std::array<double, 7> j;
+};
+constexpr RefCorr kVisc{1.6969859271, -0.13337234608, 1.4, 168.0,
+                        {-10.239160427, 174.22822961, 17.460545674, -2847.6328289, 0.13368502192, 142.07239767,
+                         5002.066972}};
+constexpr RefCorr kCond{-0.25276292, 0.33432859, 1.12, 168.0,
+                        {-7.1459133124, 81.320940624, 12.421571211, -950.9830826, 0.49351814597, 41.451388244,
+                         590.88703746}};
+
+// Dilute-gas viscosity of methane, micropoise.
+double dilutevisc(double t) {
+  const double ts = t / 148.6;
+  const double omega = 1.16145 * std::pow(ts, -0.14874) + 0.52487 * std::exp(-0.7732 * ts) +
+                       2.16178 * std::exp(-2.43787 * ts);
+  return 7.67035 * std::sqrt(t) / omega;
+}
+
+// First density and dense-fluid terms of a methane correlation at the
+// reference density rho (g/cm3) and temperature t.
+double densityterms(const RefCorr& k, double rho, double t) {
+  const double l = k.c - std::log(t / k.f);
+  const double first = (k.a + k.b * l * l) * rho;
+  const auto& j = k.j;
+  const double th = rho / kRhocGcc - 1.0;
+  const double base = j[0] + j[1] / t;
+  const double dense = std::exp(base + std::pow(rho, 0.1) * (j[2] + j[3] / std::pow(t, 1.5)) +
+                                th * std::sqrt(rho) * (j[4] + j[5] / t + j[6] / (t * t))) -
+                       std::exp(base);
+  return first + dense;
+}
+
+double theta(double w, double tp, double vp) {
+  return 1.0 + (w - kW0) * (kA[0] + kA[1] * std::log(tp) + (kA[2] + kA[3] / tp) * (vp - 0.5));
+}
+double phi(double w, double zc, double tp, double vp) {
+  return (1.0 + (w - kW0) * (kB[0] * (vp + kB[1]) + kB[2] * (vp + kB[3]) * std::log(tp))) * kZc0 / zc;
+}
+
+// The converged corresponding-states state of a mixture.
+struct EcsState {
+  std::vector<double> x, f, h;  // normalised composition (0 = absent), shape factors
+  double fx = 1.0, hx = 1.0, t0 = 0.0, rho0 = 0.0;
+};
+
+double hpair(double hi, double hj) {
+  const double s = std::cbrt(hi) + std::cbrt(hj);
+  return s * s * s / 8.0;
+}
+
+// Shape-factor iteration from the start value v of the reduced volume (2.0
+// liquid, 0.5 vapour); t in K, p in atm. false on failure.
+bool ECSSHAPE(EcsState& s, double t, double p, double v, const CsTransData& d) {
+  const std::size_t n = s.x.size();
+  s.f.assign(n, 0.0);
+  s.h.assign(n, 0.0);
+  const bool vapourstart = std::fabs(v - 0.5) <= 1e-12;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s.x[i] <= 0.0) continue;
+    s.f[i] = d.tc[i] / kTc0;
+    s.h[i] = kRhoc0 / d.rhoc[i];
+    if (vapourstart) {
+      const double tp = t / d.tc[i];
+      s.f[i] *= theta(d.omega[i], tp, 0.5);
+      s.h[i] *= phi(d.omega[i], d.zc[i], tp, 0.5);
+    }
+  }
+  const bool liquid = v >= 1.0;
+  double fprev = 1.0, hprev = 1.0;
+  std::vector<double> fmix, hmix;
+  for (int pass = 0; pass < 15; ++pass) {
+    double hx = 0.0, fh = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (s.x[i] <= 0.0) continue;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (s.x[j] <= 0.0) continue;
+        const double hij = hpair(s.h[i], s.h[j]);
+        hx += s.x[i] * s.x[j] * hij;
+        fh += s.x[i] * s.x[j] * std::sqrt(s.f[i] * s.f[j]) * hij;
+      }
+    }
+    const double fx = fh / hx;
+    const double t0 = t / fx, p0 = p * hx / fx;
+    const double start = liquid ? 3.0 * kRhoc0 : p0 / (kR * t0);
+    double rho0 = 0.0;
+    if (!REFDENSITY(p0, t0, start, rho0)) return false;
+    fmix = s.f;
+    hmix = s.h;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (s.x[i] <= 0.0) continue;
+      const double tp = std::clamp(t0 * s.f[i] / d.tc[i], 0.5, 2.0);
+      const double vp = std::clamp(s.h[i] * d.rhoc[i] / rho0, 0.5, 2.0);
+      s.f[i] = theta(d.omega[i], tp, vp) * d.tc[i] / kTc0;
+      s.h[i] = phi(d.omega[i], d.zc[i], tp, vp) * kRhoc0 / d.rhoc[i];
+    }
+    const bool done = std::fabs(fx / fprev - 1.0) <= 1e-5 && std::fabs(hx / hprev - 1.0) <= 1e-5;
+    fprev = fx;
+    hprev = hx;
+    if (done) {
+      // The state is the one the mixing of this pass produced.
+      s.f = fmix;
+      s.h = hmix;
+      s.fx = fx;
+      s.hx = hx;
+      s.t0 = t0;
+      s.rho0 = rho0;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Mixture molecular weights of the viscosity and of the conductivity scaling
+// (Ely and Hanley 1981, 1983), with M_ij = 2 M_i M_j / (M_i + M_j):
+//   Mv = [sum x_i x_j (M_ij f_ij)^(1/2) h_ij^(4/3)]^2 / (fx hx^(8/3)),
+//   Mc^(-1/2) = sum x_i x_j f_ij^(1/2) h_ij^(4/3) M_ij^(-1/2) / (fx^(1/2) hx^(4/3)).
+void ECSMIXPROP(const EcsState& s, const CsTransData& d, double& mvisc, double& mcond) {
+  double sv = 0.0, sc = 0.0;
+  const std::size_t n = s.x.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s.x[i] <= 0.0) continue;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (s.x[j] <= 0.0) continue;
+      const double mij = 2.0 * d.mw[i] * d.mw[j] / (d.mw[i] + d.mw[j]);
+      const double fij = std::sqrt(s.f[i] * s.f[j]);
+      const double h43 = std::pow(hpair(s.h[i], s.h[j]), 4.0 / 3.0);
+      sv += s.x[i] * s.x[j] * std::sqrt(mij * fij) * h43;
+      sc += s.x[i] * s.x[j] * std::sqrt(fij) * h43 / std::sqrt(mij);
+    }
+  }
+  mvisc = sv * sv / (s.fx * std::pow(s.hx, 8.0 / 3.0));
+  const double r = sc / (std::sqrt(s.fx) * std::pow(s.hx, 4.0 / 3.0));
+  mcond = 1.0 / (r * r);
+}
+
+// Viscosity of the mixture, micropoise: methane's viscosity at the reference
+// state scaled by sqrt(fx Mx/M0)/hx^(2/3).
+double ECSVISC(const EcsState& s, const CsTransData& d) {
+  double mv = 0.0, mc = 0.0;
+  ECSMIXPROP(s, d, mv, mc);
+  const double rho = s.rho0 * kM0 / 1000.0;
+  const double ref = dilutevisc(s.t0) + densityterms(kVisc, rho, s.t0);
+  return ref * std::sqrt(s.fx * mv / kM0) / std::pow(s.hx, 2.0 / 3.0);
+}
+
+// Translational conductivity of methane at the reference state, mW/(m K).
+double REFTHCOND(double rho, double t0) {
+  return 0.19434504 * dilutevisc(t0) + densityterms(kCond, rho, t0);
+}
+
+// Thermal conductivity of the mixture, mW/(m K): the translational part
+// scaled by sqrt(M0/Mx) sqrt(fx)/hx^(2/3), plus the Eucken internal part of
+// each component, 1.32 eta_i (cp_i - 5R/2)/M_i with eta_i its dilute-gas
+// viscosity by corresponding states, mixed by the harmonic pair rule.
+double ECSCOND(const EcsState& s, double t, const CsTransData& d) {
+  double mv = 0.0, mc = 0.0;
+  ECSMIXPROP(s, d, mv, mc);
+  const double rho = s.rho0 * kM0 / 1000.0;
+  const double tr = REFTHCOND(rho, s.t0) * std::sqrt(kM0 / mc) * std::sqrt(s.fx) / std::pow(s.hx, 2.0 / 3.0);
+  const std::size_t n = s.x.size();
+  std::vector<double> li(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s.x[i] <= 0.0) continue;
+    double cp = 0.0;
+    for (int k = 6; k >= 0; --k) cp = cp * t + d.cp[7 * i + static_cast<std::size_t>(k)];
+    const double eta = dilutevisc(t / s.f[i]) * std::sqrt(s.f[i] * d.mw[i] / kM0) / std::pow(s.h[i], 2.0 / 3.0);
+    li[i] = (cp - 4.968) * 0.552288 * eta / d.mw[i];
+  }
+  double in = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      if (s.x[i] > 0.0 && s.x[j] > 0.0 && li[i] + li[j] != 0.0)
+        in += s.x[i] * s.x[j] * 2.0 * li[i] * li[j] / (li[i] + li[j]);
+  return tr + in;
+}
+
+// One search for the density of methane from start; false when it fails.
+bool refattempt(double p0, double t0, double start, double& out) {
+  const double rmax = 3.2 * kRhoc0;
+  double lo = 0.0, hi = rmax;
+  const bool sub = t0 <= kTc0;
+  const bool vapourside = start < kRhoc0;
+  if (sub) (vapourside ? hi : lo) = kRhoc0;
+  double rho = std::clamp(start, lo, hi);
+  double p = 0.0, dp = 0.0;
+  for (int it = 0; it < 20; ++it) {
+    MBWRPRES(rho, t0, p, dp);
+    if (dp <= 0.01) break;
+    const double d = p0 - p;
+    if (d < 0.0) hi = std::min(hi, rho);
+    else if (d > 0.0) lo = std::max(lo, rho);
+    else {
+      out = rho;
+      return true;
+    }
+    const double step = d / dp;
+    if (it > 0 && (std::fabs(d / p0) <= 1e-8 || std::fabs(step / rho) <= 1e-8)) {
+      out = rho;
+      return true;
+    }
+    rho += step;
+    if (rho < 0.0 || rho > rmax) break;
+  }
+  for (int it = 0; it < 200; ++it) {
+    rho = 0.5 * (lo + hi);
+    MBWRPRES(rho, t0, p, dp);
+    const double d = p - p0;
+    if (std::fabs(d / p0) <= 1e-8) {
+      out = rho;
+      return true;
+    }
+    if (dp < 0.0) {
+      // Inside the unstable loop: on the vapour side the root lies below,
+      // on the liquid side above.
+      (sub && rho < kRhoc0 ? hi : lo) = rho;
+    } else if (std::fabs(dp) <= 1e-8 && std::fabs(d) > 1e-8) {
+      return false;
+    } else if (d < 0.0) {
+      lo = rho;
+    } else if (d > 0.0) {
+      hi = rho;
+    }
+    if (std::fabs(lo / hi - 1.0) <= 1e-8) break;
+  }
+  // Bounds closed on a jump (a wrong side): no root on this side.
+  MBWRPRES(rho, t0, p, dp);
+  if (std::fabs((p - p0) / p0) > 1e-6) return false;
+  out = rho;
+  return true;
+}
+
+}  // namespace
+
+void MBWRPRES(double rho, double t, double& p, double& dpdrho) {
+  const double* n = kN;
+  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+  // Coefficients of rho^k of the polynomial part (k = 2..9) and of the
+  // exponential part (k = 3, 5, ..., 13).
+  const double b[10] = {0.0,
+                        0.0,
+                        n[1] * t + n[2] * std::sqrt(t) + n[3] + n[4] / t + n[5] / t2,
+                        n[6] * t + n[7] + n[8] / t + n[9] / t2,
+                        n[10] * t + n[11] + n[12] / t,
+                        n[13],
+                        n[14] / t + n[15] / t2,
+                        n[16] / t,
+                        n[17] / t + n[18] / t2,
+                        n[19] / t2};
+  const double e[6] = {n[20] / t2 + n[21] / t3, n[22] / t2 + n[23] / t4, n[24] / t2 + n[25] / t3,
+                       n[26] / t2 + n[27] / t4, n[28] / t2 + n[29] / t3, n[30] / t2 + n[31] / t3 + n[32] / t4};
+  p = rho * kR * t;
+  dpdrho = kR * t;
+  double rk = rho;  // rho^(k-1)
+  for (int k = 2; k <= 9; ++k) {
+    p += b[k] * rk * rho;
+    dpdrho += k * b[k] * rk;
+    rk *= rho;
+  }
+  const double g = std::exp(-kGamma * rho * rho);
+  for (int m = 0; m < 6; ++m) {
+    const int k = 3 + 2 * m;
+    const double rkm1 = std::pow(rho, k - 1);
+    p += g * e[m] * rkm1 * rho;
+    dpdrho += g * e[m] * (k * rkm1 - 2.0 * kGamma * rkm1 * rho * rho);
+  }
+  if (std::fabs(p) <= 1e-300) p = 1e-20;
+}
+
+bool REFDENSITY(double p0, double t0, double start, double& rho) {
+  double s = start;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (refattempt(p0, t0, s, rho)) return true;
+    s = s >= kRhoc0 ? 0.01 : 3.0 * kRhoc0;
+  }
+  return false;
+}
+
+void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, int32_t property, int32_t& flag,
+                 int32_t n, double& result, const CsTransData& data) {
+  flag = 0;
+  result = 0.0;
+  if (property != 1 && property != 2) {
+    flag = property;
+    return;
+  }
+  // The composition is taken on a unit scale over the components present.
+  EcsState s;
+  s.x.assign(x.begin(), x.begin() + n);
+  double sum = 0.0;
+  for (double v : s.x) sum += v > 0.0 ? v : 0.0;
+  if (!(sum > 0.0)) {
+    flag = -1;
+    return;
+  }
+  for (double& v : s.x) v = v > 0.0 ? v / sum : 0.0;
+  if (!ECSSHAPE(s, t, p / 101.325, phase == 1 ? 2.0 : 0.5, data)) {
+    flag = -1;
+    return;
+  }
+  const double v = property == 1 ? ECSVISC(s, data) * 1e-7 : ECSCOND(s, t, data) * 0.001;
+  if (!std::isfinite(v)) {
+    flag = property;
+    return;
+  }
+  result = v;
+}
+
+}  // namespace propmethods

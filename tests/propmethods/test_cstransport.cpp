@@ -1,0 +1,123 @@
+// The corresponding-states transport method: methane's reference equation
+// against its published check values, the reference fluid mapped onto itself,
+// and dilute-gas viscosity and conductivity of methane and nitrogen against
+// Perry's Chemical Engineers' Handbook, 8th ed. (2008), Tables 2-312 and
+// 2-314 (DIPPR eq. 102 fits to measured data, standing in for them).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "propmethods/cstransport.h"
+
+namespace {
+
+using namespace propmethods;
+
+double dippr102(double c1, double c2, double c3, double t) { return c1 * std::pow(t, c2) / (1.0 + c3 / t); }
+
+// Poling et al., 5th ed., Appendix A: Cp/R = a0 + a1 T + ... + a4 T^4; the
+// method takes cal/(mol K): R = 8.314471/4.184.
+std::vector<double> cpcal(std::initializer_list<double> a) {
+  std::vector<double> c(7, 0.0);
+  std::size_t k = 0;
+  for (double v : a) c[k++] = v * 8.314471 / 4.184;
+  return c;
+}
+
+TEST(CsTransport, MethaneEquationCheckValues) {
+  // Ely and Hanley's 32-term methane equation: P(rhoc = 10.23 mol/L, Tc = 190.555 K) = 45.39 atm and
+  // Z(300 K, 100 atm) = 0.855 (the check values of the method's reading notes, computed from the
+  // published coefficients).
+  double p = 0.0, dp = 0.0;
+  MBWRPRES(10.23, 190.555, p, dp);
+  EXPECT_NEAR(p, 45.39, 0.01);
+  double rho = 0.0;
+  ASSERT_TRUE(REFDENSITY(100.0, 300.0, 100.0 / (0.08205616 * 300.0), rho));
+  EXPECT_NEAR(100.0 / (rho * 0.08205616 * 300.0), 0.855, 5e-4);
+  // The derivative against a central difference.
+  for (double r : {1.0, 10.0, 25.0}) {
+    double p1 = 0.0, p2 = 0.0, d = 0.0, dd = 0.0;
+    MBWRPRES(r, 250.0, p, d);
+    MBWRPRES(r + 1e-5, 250.0, p1, dd);
+    MBWRPRES(r - 1e-5, 250.0, p2, dd);
+    EXPECT_NEAR(d, (p1 - p2) / 2e-5, 1e-6 * std::fabs(d) + 1e-6);
+  }
+  // A liquid and a vapour root of a subcritical isotherm, each from its side.
+  double rl = 0.0, rv = 0.0;
+  ASSERT_TRUE(REFDENSITY(10.0, 150.0, 3.0 * 10.23, rl));
+  ASSERT_TRUE(REFDENSITY(10.0, 150.0, 10.0 / (0.08205616 * 150.0), rv));
+  EXPECT_GT(rl, 10.23);
+  EXPECT_LT(rv, 10.23);
+  EXPECT_LE(rl, 3.2 * 10.23);
+  MBWRPRES(rl, 150.0, p, dp);
+  EXPECT_NEAR(p, 10.0, 1e-6);
+}
+
+// Critical constants and acentric factors: Poling et al., 5th ed., Appendix A
+// (rhoc = 1000/Vc mol/L).
+struct Fluid {
+  double tc, rhoc, zc, w, mw;
+  std::vector<double> cp;
+  double v1, v2, v3, k1, k2, k3;  // Perry 2-312 and 2-314
+};
+const Fluid kMethane{190.56, 1000.0 / 98.6, 0.286, 0.011, 16.043, cpcal({4.568, -0.008975, 0.00003631, -3.407E-008,
+                                                                          1.091E-011}),
+                     5.2546E-07, 0.59006, 105.67, 8.3983E-06, 1.4268, -49.654};
+const Fluid kNitrogen{126.20, 1000.0 / 90.1, 0.289, 0.037, 28.014, cpcal({3.539, -0.000261, 0.00000007, 1.57E-009,
+                                                                           -9.9E-013}),
+                      6.5592E-07, 0.6081, 54.714, 0.00033143, 0.7722, 16.323};
+
+TEST(CsTransport, DiluteGasAgainstTables) {
+  for (const Fluid* f : {&kMethane, &kNitrogen}) {
+    const std::vector<double> tc{f->tc}, rhoc{f->rhoc}, zc{f->zc}, w{f->w}, mw{f->mw}, x{1.0};
+    const CsTransData d{tc, rhoc, zc, w, mw, f->cp};
+    int32_t flag = 9;
+    double mu = 0.0, k = 0.0;
+    CSTRANSPORT(x, 300.0, 101.325, 2, 1, flag, 1, mu, d);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(mu / dippr102(f->v1, f->v2, f->v3, 300.0), 1.0, 0.03);
+    CSTRANSPORT(x, 300.0, 101.325, 2, 2, flag, 1, k, d);
+    EXPECT_EQ(flag, 0);
+    // Perry's nitrogen conductivity has a fourth term C4/T^2 (373.72).
+    const double kt = f == &kNitrogen ? f->k1 * std::pow(300.0, f->k2) / (1.0 + f->k3 / 300.0 + 373.72 / 9e4)
+                                      : dippr102(f->k1, f->k2, f->k3, 300.0);
+    // The modified Eucken internal term (factor 1.32) overstates the dilute
+    // gas: methane comes out near 6 per cent high, nitrogen near 8.
+    EXPECT_NEAR(k / kt, 1.0, f == &kNitrogen ? 0.09 : 0.065);
+  }
+}
+
+TEST(CsTransport, ReferenceFluidMapsOntoItself) {
+  // The reference fluid's own constants: fx = hx = 1, so the result is
+  // methane's correlation at T and its density from the equation.
+  const std::vector<double> tc{190.555}, rhoc{10.23}, zc{0.283742}, w{0.011314}, mw{16.043}, x{2.0}, cp(7, 0.0);
+  const CsTransData d{tc, rhoc, zc, w, mw, cp};
+  int32_t flag = 0;
+  double mu = 0.0;
+  CSTRANSPORT(x, 300.0, 101.325, 2, 1, flag, 1, mu, d);
+  double rho = 0.0;
+  ASSERT_TRUE(REFDENSITY(1.0, 300.0, 0.04, rho));
+  const double r = rho * 16.043 / 1000.0, t = 300.0, ts = t / 148.6;
+  const double om = 1.16145 * std::pow(ts, -0.14874) + 0.52487 * std::exp(-0.7732 * ts) +
+                    2.16178 * std::exp(-2.43787 * ts);
+  const double l = 1.4 - std::log(t / 168.0);
+  const double base = -10.239160427 + 174.22822961 / t;
+  const double dense = std::exp(base + std::pow(r, 0.1) * (17.460545674 - 2847.6328289 / std::pow(t, 1.5)) +
+                                (r / 0.1628 - 1.0) * std::sqrt(r) *
+                                    (0.13368502192 + 142.07239767 / t + 5002.066972 / (t * t))) -
+                       std::exp(base);
+  const double eta = 7.67035 * std::sqrt(t) / om + (1.6969859271 - 0.13337234608 * l * l) * r + dense;
+  EXPECT_NEAR(mu, eta * 1e-7, 1e-10 * mu);
+  // Property 3 is refused at once; a liquid start on the same fluid gives a dense value.
+  double s = 1.0;
+  CSTRANSPORT(x, 300.0, 101.325, 2, 3, flag, 1, s, d);
+  EXPECT_EQ(flag, 3);
+  EXPECT_EQ(s, 0.0);
+  double ml = 0.0;
+  CSTRANSPORT(x, 150.0, 2000.0, 1, 1, flag, 1, ml, d);
+  EXPECT_EQ(flag, 0);
+  EXPECT_GT(ml, 5.0 * mu);
+}
+
+}  // namespace
