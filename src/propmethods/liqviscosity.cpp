@@ -1,6 +1,8 @@
 // The liquid-viscosity selector: the viscosity of a water-free liquid by
 // the method code, with the water-in-oil emulsion factor of the
-// water-corrected methods 147 to 152.
+// water-corrected methods 147 to 152 (library correlations for 1 and 150
+// to 152, the petroleum correlation of the pseudo-critical mixture for 2
+// and 147 to 149, the water equation for 5).
 #include <cmath>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "propmethods/mdload.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
+#include "propmethods/transkern.h"
 #include "propmethods/transport.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
@@ -82,6 +85,8 @@ void LIQVISCOSITY(double t, double p, std::span<const double> xd, std::span<cons
   status = 0;
   if (method == 1 || (method >= 150 && method <= 152)) {
     mu = library(t, p, xd);
+  } else if (method == 2 || (method >= 147 && method <= 149)) {
+    mu = PETLIQVISCMIX(t, p, xd, status);
   } else if (method == 5) {
     double d = 0.0;
     WATVISCX(t, mu, d);

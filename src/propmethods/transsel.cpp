@@ -1,10 +1,12 @@
 // The transport selectors of surface tension, liquid thermal conductivity
 // and vapour viscosity and conductivity: the component correlations of the
-// method set (method 1) mixed by the property's rule.
+// method set (method 1) mixed by the property's rule, or the petroleum and
+// gas correlations of the mixture's pseudo-critical properties (method 2).
 #include <cmath>
 #include <vector>
 
 #include "propmethods/methsets.h"
+#include "propmethods/transkern.h"
 #include "propmethods/transport.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
@@ -16,8 +18,9 @@ namespace {
 
 using std::size_t;
 
-// Method codes of the library-data route.
+// Method codes of the library-data and the pseudo-critical routes.
 constexpr int32_t kMethLibrary = 1;
+constexpr int32_t kMethPseudo = 2;
 
 // Component values of data type `type` for n components at (t, p): the
 // stored correlations of the set that holds the type, 0 where none.
@@ -51,6 +54,10 @@ void SURFTENSION(double t, double p, std::span<const double> x, std::span<const 
                  int32_t method, int32_t& status) {
   sigma = 0.0;
   status = 0;
+  if (method == kMethPseudo) {
+    sigma = PETSTENMIX(t, p, x, status);
+    return;
+  }
   if (method != kMethLibrary) {
     status = 2;
     return;
@@ -63,6 +70,10 @@ void SURFTENSION(double t, double p, std::span<const double> x, std::span<const 
 void LIQTHCOND(double t, double p, std::span<const double> x, double& k, int32_t method, int32_t& status) {
   k = 0.0;
   status = 0;
+  if (method == kMethPseudo) {
+    k = PETLIQCONDMIX(t, p, x, status);
+    return;
+  }
   if (method != kMethLibrary) {
     status = 2;
     return;
@@ -85,6 +96,10 @@ void LIQTHCOND(double t, double p, std::span<const double> x, double& k, int32_t
 void VAPVISCOSITY(double t, double p, std::span<const double> y, double& mu, int32_t method, int32_t& status) {
   mu = 0.0;
   status = 0;
+  if (method == kMethPseudo) {
+    mu = GASVISCMIX(t, p, y, status);
+    return;
+  }
   if (method != kMethLibrary) {
     status = 2;
     return;
@@ -96,6 +111,10 @@ void VAPVISCOSITY(double t, double p, std::span<const double> y, double& mu, int
 void VAPTHCOND(double t, double p, std::span<const double> y, double& k, int32_t method, int32_t& status) {
   k = 0.0;
   status = 0;
+  if (method == kMethPseudo) {
+    k = GASCONDMIX(t, p, y, status);
+    return;
+  }
   if (method != kMethLibrary) {
     status = 2;
     return;

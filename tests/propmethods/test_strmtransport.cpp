@@ -17,6 +17,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/transkern.h"
 #include "propmethods/transport.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
@@ -301,8 +302,8 @@ TEST_F(SampleTransport, WaterInOilCorrection) {
   }
 }
 
-// Method codes routed to the library correlations, the water equation or
-// refused, per selector.
+// Method codes routed to the library correlations, the pseudo-critical
+// kernels, the water equation or refused, per selector.
 TEST_F(SampleTransport, SelectorRouting) {
   std::vector<double> z(static_cast<std::size_t>(nc), 0.0);
   z[4] = 0.5;
@@ -314,7 +315,13 @@ TEST_F(SampleTransport, SelectorRouting) {
       {kTpSurfTen, 1, 0},   {kTpSurfTen, 6, 2},   {kTpSurfTen, 0, 2},   {kTpLiqCond, 1, 0}, {kTpLiqCond, 124, 2},
       {kTpVapVisc, 1, 0},   {kTpVapVisc, 9, 2},   {kTpVapCond, 1, 0},   {kTpVapCond, 124, 2},
       {kTpLiqVisc, 1, 0},   {kTpLiqVisc, 5, 0},   {kTpLiqVisc, 152, 0}, {kTpLiqVisc, 153, 2}, {kTpLiqVisc, 0, 2},
+      {kTpSurfTen, 2, 0},   {kTpLiqCond, 2, 0},   {kTpVapVisc, 2, 0},   {kTpVapCond, 2, 0},   {kTpLiqVisc, 2, 0},
+      {kTpLiqVisc, 147, 0},
   };
+  // The pseudo-critical kernels called directly.
+  int32_t ks = 0;
+  const double pseudo[] = {PETSTENMIX(t, p, z, ks), PETLIQCONDMIX(t, p, z, ks), GASVISCMIX(t, p, z, ks),
+                           GASCONDMIX(t, p, z, ks), PETLIQVISCMIX(t, p, z, ks)};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " method " << c.method);
     double v = -1.0, factor = 0.0;
@@ -328,6 +335,13 @@ TEST_F(SampleTransport, SelectorRouting) {
     }
     EXPECT_EQ(status, c.status);
     EXPECT_TRUE(c.status == 2 ? v == 0.0 : v > 0.0) << v;
+    if (c.method == 2 || c.method == 147) {
+      EXPECT_EQ(v, pseudo[c.code == kTpSurfTen   ? 0
+                          : c.code == kTpLiqCond ? 1
+                          : c.code == kTpVapVisc ? 2
+                          : c.code == kTpVapCond ? 3
+                                                 : 4]);
+    }
     if (c.code == kTpLiqVisc && c.method == 5) {
       EXPECT_NEAR(v, WATVISC(t), 1e-12);
     }
