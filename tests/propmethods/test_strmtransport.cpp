@@ -300,6 +300,40 @@ TEST_F(SampleTransport, WaterInOilCorrection) {
     EXPECT_EQ(x[c7 - 1], 1.0) << "the stored liquid restored";
     EXPECT_EQ(x[fw - 1], 0.0);
   }
+  // A stream without hydrocarbon liquid: the stored liquid is not scaled
+  // by a zero liquid fraction (it would come back as NaN).
+  TransportPhase dry{.state = kWsMixed, .method = 152, .t = t, .p = 500.0, .yd = yd, .xd = xd, .y = y, .x = x,
+                     .amount = 1.0, .water = 0.5, .liqfrac = 0.0, .fwfrac = 0.5};
+  int32_t f = fw, status = -1;
+  double d = 0.0, v = 0.0, w = 0.0;
+  TRANSPORTDISP(kTpLiqVisc, f, dry, d, v, w, status);
+  EXPECT_EQ(x[c7 - 1], 1.0);
+  EXPECT_EQ(x[fw - 1], 0.0);
+  EXPECT_TRUE(std::isfinite(v));
+
+  // No free-water position: water is found by its library number for the
+  // call, and the position is 0 again afterwards.
+  std::fill(x.begin(), x.end(), 0.0);
+  x[c7 - 1] = 0.9;
+  x[fw - 1] = 0.1;
+  std::fill(xd.begin(), xd.end(), 0.0);
+  xd[c7 - 1] = 0.9;
+  xd[fw - 1] = 0.1;
+  TransportPhase nofree{.state = kWsNoFree, .method = 152, .t = t, .p = 500.0, .yd = yd, .xd = xd, .y = y, .x = x,
+                        .amount = 1.0, .water = 0.0, .liqfrac = 1.0, .fwfrac = 0.0};
+  f = 0;
+  w = -7.0;
+  TRANSPORTDISP(kTpLiqVisc, f, nofree, d, v, w, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(f, 0);
+  EXPECT_NEAR(d, mu, 1e-6 * mu) << "the oil alone";
+  const double fv = 0.1 * vol(fw) / (0.1 * vol(fw) + 0.9 * vol(c7));
+  double factor = 0.0;
+  int32_t flag = 0, st = 0;
+  EMULSIONFAC(fv, -2e35, factor, 0, flag, st);
+  EXPECT_NEAR(v, factor * d, 1e-9 * v);
+  EXPECT_EQ(w, -7.0) << "the water value is left as it came";
+  EXPECT_EQ(xd[fw - 1], 0.1) << "the water-free liquid is overwritten by the liquid";
 }
 
 // Method codes routed to the library correlations, the pseudo-critical
