@@ -120,4 +120,19 @@ TEST(CsTransport, ReferenceFluidMapsOntoItself) {
   EXPECT_GT(ml, 5.0 * mu);
 }
 
+TEST(CsTransport, HexaneLiquidAgainstTable) {
+  // n-hexane (Poling et al., Appendix A) at 298.15 K and 101.325 kPa against
+  // Perry's Table 2-313 (DIPPR eq. 101); the method without the hard-sphere
+  // size correction (none for one component) comes out about 6 per cent low.
+  const std::vector<double> tc{507.6}, rhoc{1000.0 / 368.0}, zc{0.264}, w{0.300}, mw{86.177}, x{1.0}, cp(7, 0.0);
+  const CsTransData d{tc, rhoc, zc, w, mw, cp};
+  int32_t flag = 9;
+  double mu = 0.0;
+  CSTRANSPORT(x, 298.15, 101.325, 1, 1, flag, 1, mu, d);
+  EXPECT_EQ(flag, 0);
+  const double t = 298.15;
+  const double table = std::exp(-6.3276 + 640.0 / t - 0.694 * std::log(t) + 5.6884E+021 * std::pow(t, -10.0));
+  EXPECT_NEAR(mu / table, 1.0, 0.08);
+}
+
 }  // namespace

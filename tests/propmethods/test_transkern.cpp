@@ -212,4 +212,31 @@ TEST(PetVis, ChartRoundTripAndBoilingPointFloor) {
   EXPECT_EQ(lo, floor);
 }
 
+TEST(PetLiqVisc, RangeJoinsAndCaps) {
+  const Comp c = kC6;
+  const double d60 = 664.0, a = 7.0;
+  auto mu = [&](double t, double p) { return PETLIQVISC(c.mw, c.tc, c.pc, t, c.omega, c.tb, d60, p, a); };
+  // The form below Tr = 0.76 above Tb is anchored to the Letsou-Stiel value there.
+  EXPECT_NEAR(mu(0.76 * c.tc - 1e-9, 0.0) / mu(0.76 * c.tc + 1e-9, 0.0), 1.0, 1e-6);
+  // Above Tc the reduced temperature is 1.
+  EXPECT_EQ(mu(1.2 * c.tc, 1000.0), mu(c.tc, 1000.0));
+  // Below the Riedel vapour pressure no correction; above it the viscosity rises.
+  EXPECT_EQ(mu(300.0, 0.0), mu(300.0, 1.0));
+  EXPECT_GT(mu(300.0, 50000.0), mu(300.0, 1.0));
+}
+
+TEST(TransportMix, EmptyCompositionsTakeTheDefaults) {
+  int32_t status = 7;
+  const std::span<const double> none;
+  EXPECT_EQ(PETSTENMIX(300.0, 100.0, none, status), PETSTEN(300.0, 500.0, 12.0));
+  EXPECT_EQ(PETLIQCONDMIX(300.0, 100.0, none, status), PETLIQCOND(300.0, 100.0, 400.0, 500.0, 2000.0, 30.0));
+  EXPECT_EQ(status, 0);
+  const double a = 0.9076 * (1.0 + 0.7 * std::log(2000.0 / 101.325) / 0.3);
+  EXPECT_EQ(PETLIQVISCMIX(300.0, 100.0, none, status), PETLIQVISC(30.0, 500.0, 2000.0, 300.0, 0.5, 400.0, 1000.0,
+                                                                    100.0, a));
+  const double rho = SRKDENS(1.0, 1.0, 300.0, 100.0);
+  EXPECT_EQ(GASVISCMIX(300.0, 100.0, none, status), GASVISC(300.0, 1.0, 1.0, 1.0, 1.0, rho));
+  EXPECT_EQ(GASCONDMIX(300.0, 100.0, none, status), GASCOND(300.0, 1.0, 1.0, 1.0, 1.0, rho));
+}
+
 }  // namespace
