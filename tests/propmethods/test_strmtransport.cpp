@@ -100,7 +100,6 @@ std::string* SampleTransport::db = nullptr;
 TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
   ASSERT_EQ(METHODCODES.vapvisc.code, 1);
   ASSERT_EQ(METHODCODES.surften.code, 1);
-  const std::size_t f = static_cast<std::size_t>(fw - 1);
   const double mwater = mw(fw);
   int checked = 0;
   for (const dbbuild::Stream& s : desc->cases[0].streams) {
@@ -108,7 +107,7 @@ TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
     SCOPED_TRACE(s.id);
     const int32_t n = simdb::ISRNO(s.id);
     ASSERT_GT(n, 0);
-    const double t = s.reals.at(1), p = s.reals.at(2), vf = s.reals.at(19), lf = s.reals.at(25);
+    const double t = s.reals.at(1), vf = s.reals.at(19), lf = s.reals.at(25);
     const double fwf = s.reals.count(14) ? s.reals.at(14) : 0.0;
     if (!(vf > 0.0 && lf > 0.0)) continue;  // two-phase streams
     double wy = 0.0, wx = 0.0;
@@ -176,8 +175,6 @@ TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
     EXPECT_NEAR(r.liqdry, sd, 1e-9 * sd);
     EXPECT_NEAR(r.liq, (lf * sd + fwf * WATSURFTEN(t)) / al, 1e-9 * sd);
     EXPECT_GT(r.liq, 0.0);
-    (void)p;
-    (void)f;
     ++checked;
   }
   EXPECT_GT(checked, 5);
