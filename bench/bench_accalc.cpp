@@ -6,15 +6,12 @@
 // activity driver (model, vapour pressures, method data copied from core) on
 // a built database of the same size.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "benchdb.h"
 #include "kvalfug/actmodel.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/tmnrtl.h"
@@ -104,61 +101,38 @@ void BM_Uniquac(benchmark::State& state) {
 
 // The database: ten components of the component file with their vapour
 // pressures, an NRTL set and a UNIQUAC set with the pair energies above.
-class Database {
- public:
-  Database() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-accalc-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    const char* keys[kN] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"};
-    std::string comps, npairs, upairs, r, q;
-    for (int i = 0; i < kN; ++i) {
-      const std::string k = keys[i], sep = i == 0 ? "" : ", ";
-      comps += sep + R"({"id": ")" + k + R"(", "library": ")" + k + R"("})";
-      r += sep + "\"" + k + "\": " + std::to_string(0.92 + 0.45 * i);
-      q += sep + "\"" + k + "\": " + std::to_string(1.4 + 0.3 * i);
-      for (int j = i + 1; j < kN; ++j) {
-        const std::string pr = std::string(npairs.empty() ? "" : ", ") + "\"" + k + "/" + keys[j] + "\": [";
-        npairs += pr + std::to_string(pair(i, j)) + ", " + std::to_string(pair(j, i)) + ", 0.3]";
-        upairs += pr + std::to_string(pair(i, j)) + ", " + std::to_string(pair(j, i)) + "]";
-      }
+std::string description() {
+  const char* keys[kN] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"};
+  std::string comps, npairs, upairs, r, q;
+  for (int i = 0; i < kN; ++i) {
+    const std::string k = keys[i], sep = i == 0 ? "" : ", ";
+    comps += sep + R"({"id": ")" + k + R"(", "library": ")" + k + R"("})";
+    r += sep + "\"" + k + "\": " + std::to_string(0.92 + 0.45 * i);
+    q += sep + "\"" + k + "\": " + std::to_string(1.4 + 0.3 * i);
+    for (int j = i + 1; j < kN; ++j) {
+      const std::string pr = std::string(npairs.empty() ? "" : ", ") + "\"" + k + "/" + keys[j] + "\": [";
+      npairs += pr + std::to_string(pair(i, j)) + ", " + std::to_string(pair(j, i)) + ", 0.3]";
+      upairs += pr + std::to_string(pair(i, j)) + ", " + std::to_string(pair(j, i)) + "]";
     }
-    auto set = [](const std::string& name, int code, const std::string& act) {
-      return R"({"name": ")" + name + R"(", "codes": {"1": )" + std::to_string(code) + R"(, "17": 107},
-                 "options": {"1": 4}, "method_data": [{"records": [1], "activity": )" +
-             act + "}]}";
-    };
-    const std::string json =
-        R"({"name": "ACT", "components": [)" + comps + R"(], "method_sets": [)" +
-        set("NRTL", 401, R"({"model": "NRTL", "pairs": {)" + npairs + "}}") + ", " +
-        set("UNIQUAC", 403,
-            R"({"model": "UNIQUAC", "pairs": {)" + upairs + R"(}, "r": {)" + r + R"(}, "q": {)" + q + "}}") +
-        R"(], "correlations": [{"set": 1, "types": [1001], "library": true}]})";
-    const std::string db =
-        dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_,
-                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
-    const std::string work = dir_ + "/novrk";
-    int iout = 0, ierr = 0;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ok_ = ierr == 0;
   }
-  ~Database() {
-    if (ok_) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string dir_;
-  bool ok_ = false;
-};
+  auto set = [](const std::string& name, int code, const std::string& act) {
+    return R"({"name": ")" + name + R"(", "codes": {"1": )" + std::to_string(code) + R"(, "17": 107},
+               "options": {"1": 4}, "method_data": [{"records": [1], "activity": )" +
+           act + "}]}";
+  };
+  const std::string json =
+      R"({"name": "ACT", "components": [)" + comps + R"(], "method_sets": [)" +
+      set("NRTL", 401, R"({"model": "NRTL", "pairs": {)" + npairs + "}}") + ", " +
+      set("UNIQUAC", 403,
+          R"({"model": "UNIQUAC", "pairs": {)" + upairs + R"(}, "r": {)" + r + R"(}, "q": {)" + q + "}}") +
+      R"(], "correlations": [{"set": 1, "types": [1001], "library": true}]})";
+  return json;
+}
 
 // Arguments: method set (1 NRTL, 2 UNIQUAC), KOPT (0 values; 1 with temperature derivatives; 101 and the
 // composition derivatives).
 void BM_Flcalc(benchmark::State& state) {
-  static Database db;
+  static benchdb::OpenDatabase db("accalc", description());
   if (!db.ok()) {
     state.SkipWithError("no database");
     return;

@@ -4,14 +4,11 @@
 // at a new temperature on every call (alpha functions, pair factors, mixing
 // and kernel) and at the cached temperature (mixing and kernel only).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "benchdb.h"
 #include "mevlon511.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
@@ -21,42 +18,19 @@ namespace {
 
 constexpr int kN = 10;
 
-// The database, written and opened once, removed at exit.
-class Database {
- public:
-  Database() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-eosroute-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    std::string comps;
-    for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
-      comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
-    const std::string json = R"({"name": "EOS", "components": [)" + comps + R"(],
-        "method_sets": [{"name": "PR", "codes": {"1": 101, "7": 101},
-                         "method_data": [{"records": [1, 7], "eos": "PR", "kij": "library"}]}]})";
-    const std::string db =
-        dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_,
-                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
-    const std::string work = dir_ + "/novrk";
-    int iout = 0, ierr = 0;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ok_ = ierr == 0;
-  }
-  ~Database() {
-    if (ok_) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string dir_;
-  bool ok_ = false;
-};
+// The description of the database, written and opened once, removed at exit.
+std::string description() {
+  std::string comps;
+  for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
+    comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
+  const std::string json = R"({"name": "EOS", "components": [)" + comps + R"(],
+      "method_sets": [{"name": "PR", "codes": {"1": 101, "7": 101},
+                       "method_data": [{"records": [1, 7], "eos": "PR", "kij": "library"}]}]})";
+  return json;
+}
 
 void run(benchmark::State& state, bool newtemperature) {
-  static Database db;
+  static benchdb::OpenDatabase db("eosroute", description());
   if (!db.ok()) {
     state.SkipWithError("no database");
     return;

@@ -3,14 +3,11 @@
 // 2 MPa, by the Peng-Robinson (101), BWRS (110) and SAFT (125) methods: ln phi
 // alone, and with the temperature, pressure and composition derivatives.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "benchdb.h"
 #include "kvalfug/fvcalc.h"
 #include "mevlon511.h"
 #include "propmethods/methsets.h"
@@ -20,49 +17,22 @@ namespace {
 constexpr int kN = 10;
 const char* const kKeys[kN] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
 
-// The database, written and opened once, removed at exit.
-class Database {
- public:
-  Database() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-fvcalc-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    std::string comps, keys;
-    for (const char* key : kKeys) {
-      comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
-      keys += std::string(keys.empty() ? "" : ", ") + "\"" + key + "\"";
-    }
-    const std::string json = R"({"name": "FV", "components": [)" + comps + R"(],
-        "method_sets": [
-          {"name": "PR", "codes": {"1": 101}, "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]},
-          {"name": "BWRS", "codes": {"1": 110}, "method_data": [{"records": [1], "method": {"code": 110, "keys": [)" +
-                             keys + R"(]}}]},
-          {"name": "SAFT", "codes": {"1": 125}, "method_data": [{"records": [1], "method": {"code": 125, "keys": [)" +
-                             keys + R"(]}}]}]})";
-    const std::string db =
-        dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_,
-                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
-    const std::string work = dir_ + "/novrk";
-    int iout = 0, ierr = 0;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ok_ = ierr == 0;
-  }
-  ~Database() {
-    if (ok_) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string dir_;
-  bool ok_ = false;
-};
+// The description of the database, written and opened once, removed at exit.
+std::string description() {
+  const std::string comps = benchdb::components(kKeys), keys = benchdb::quoted(kKeys);
+  const std::string json = R"({"name": "FV", "components": [)" + comps + R"(],
+      "method_sets": [
+        {"name": "PR", "codes": {"1": 101}, "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]},
+        {"name": "BWRS", "codes": {"1": 110}, "method_data": [{"records": [1], "method": {"code": 110, "keys": [)" +
+                           keys + R"(]}}]},
+        {"name": "SAFT", "codes": {"1": 125}, "method_data": [{"records": [1], "method": {"code": 125, "keys": [)" +
+                           keys + R"(]}}]}]})";
+  return json;
+}
 
 // set 1 PR, 2 BWRS, 3 SAFT; kopt 0 values, 101 with every derivative.
 void run(benchmark::State& state, int32_t set, int32_t kopt) {
-  static Database db;
+  static benchdb::OpenDatabase db("fvcalc", description());
   if (!db.ok()) {
     state.SkipWithError("database not opened");
     return;

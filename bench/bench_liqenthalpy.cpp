@@ -3,14 +3,11 @@
 // Peng-Robinson (code 101, at a new temperature on every call and at the
 // cached one) and by the ideal-solution correlation route (code 1).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "benchdb.h"
 #include "mevlon511.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methsets.h"
@@ -19,44 +16,21 @@ namespace {
 
 constexpr int kN = 10;
 
-// The database, written and opened once, removed at exit.
-class Database {
- public:
-  Database() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-liqenth-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    std::string comps;
-    for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
-      comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
-    const std::string json = R"({"name": "LIQH", "components": [)" + comps + R"(],
-        "correlations": [{"set": 1, "types": [110, 211], "library": true}],
-        "method_sets": [{"name": "PR", "codes": {"1": 101, "6": 101},
-                         "method_data": [{"records": [1, 6], "eos": "PR", "kij": "library"}]},
-                        {"name": "IDEAL", "codes": {"1": 101, "6": 1}}]})";
-    const std::string db =
-        dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_,
-                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
-    const std::string work = dir_ + "/novrk";
-    int iout = 0, ierr = 0;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ok_ = ierr == 0;
-  }
-  ~Database() {
-    if (ok_) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string dir_;
-  bool ok_ = false;
-};
+// The description of the database, written and opened once, removed at exit.
+std::string description() {
+  std::string comps;
+  for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
+    comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
+  const std::string json = R"({"name": "LIQH", "components": [)" + comps + R"(],
+      "correlations": [{"set": 1, "types": [110, 211], "library": true}],
+      "method_sets": [{"name": "PR", "codes": {"1": 101, "6": 101},
+                       "method_data": [{"records": [1, 6], "eos": "PR", "kij": "library"}]},
+                      {"name": "IDEAL", "codes": {"1": 101, "6": 1}}]})";
+  return json;
+}
 
 void run(benchmark::State& state, int32_t set, bool newtemperature) {
-  static Database db;
+  static benchdb::OpenDatabase db("liqenth", description());
   if (!db.ok()) {
     state.SkipWithError("no database");
     return;

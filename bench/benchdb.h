@@ -1,0 +1,66 @@
+// Benchmark support: a database that the builder writes from a JSON
+// description into a temporary folder, opened through the exports for the
+// life of the object and removed with it, and the component lists of such
+// descriptions.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <system_error>
+
+#include "dbbuild/dbdesc.h"
+#include "dbbuild/dbwrite.h"
+#include "mevlon511.h"
+
+namespace benchdb {
+
+// The component entries {"id": key, "library": key} of the keys, and the
+// keys quoted, each separated by commas.
+template <typename Keys>
+std::string components(const Keys& keys) {
+  std::string s;
+  for (const char* k : keys) s += std::string(s.empty() ? "" : ", ") + R"({"id": ")" + k + R"(", "library": ")" + k + R"("})";
+  return s;
+}
+template <typename Keys>
+std::string quoted(const Keys& keys) {
+  std::string s;
+  for (const char* k : keys) s += std::string(s.empty() ? "" : ", ") + "\"" + k + "\"";
+  return s;
+}
+inline std::string components(std::initializer_list<const char*> keys) { return components<>(keys); }
+inline std::string quoted(std::initializer_list<const char*> keys) { return quoted<>(keys); }
+
+class OpenDatabase {
+ public:
+  OpenDatabase(const std::string& tag, const std::string& description) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / ("bench-" + tag + "-XXXXXX")).string();
+    if (::mkdtemp(tmpl.data()) == nullptr) return;
+    dir_ = tmpl;
+    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
+    const std::string db =
+        dbbuild::write_database(dbbuild::parse_description(description, src + "/data/components.tsv"), dir_,
+                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
+    const std::string work = dir_ + "/novrk";
+    int iout = 0, ierr = 0;
+    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+    ok_ = ierr == 0;
+  }
+  ~OpenDatabase() {
+    if (ok_) PACLOS();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  OpenDatabase(const OpenDatabase&) = delete;
+  OpenDatabase& operator=(const OpenDatabase&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string dir_;
+  bool ok_ = false;
+};
+
+}  // namespace benchdb
