@@ -27,7 +27,8 @@ extern const std::array<std::array<double, 10>, 10> kCsSets;
 // u = 1 leaves the acentric term out); t < 0 gives 0 for all three. Under
 // the code-120 flag a component with the acentric term and Tr > 2.5 takes
 // the supercritical hydrogen-like value (the derivatives stay those of set
-// m). A type word whose tens digit is not 1 or whose m is above 9 selects no
+// m). The acentric term at Tr >= 1 is constant in T and adds nothing to the
+// derivatives. A type word whose tens digit is not 1 or whose m is above 9 selects no
 // set: its component is given no pure-liquid term (ln nu0 = 0). Status 0.
 // `unused` is not written.
 void CSPHI0COEF(int32_t& status, int32_t nc, double p, double t, std::span<double> lnnu,
@@ -49,5 +50,43 @@ void REGSOLACT(int32_t& status, int32_t ld, int32_t nc, double t, std::span<cons
 // must hold NC (NC x NC for the matrices) values.
 void CSVAPMIX(std::span<const double> sqrta, std::span<const double> dadt, std::span<const double> d2adt2,
               std::span<const double> b, int32_t level, int32_t nc, std::span<const double> y, EosMix& mix);
+
+}  // namespace kvalfug
+
+namespace kvalfug {
+
+// Inputs of KCHAOS: the K method data (sections S0..S7 of NC values: sqrt of
+// the Redlich-Kwong critical attraction parameters, co-volumes b (m3/kmol),
+// omega, Tc (K), Pc (kPa), liquid volume V (m3/kmol), solubility parameter,
+// the alternative solubility parameters of code 120), the type words, and
+// per component the library number (below 1 a pseudo-component), Tb (K) and
+// the molecular weight. Code 120 writes the estimated acentric factors of
+// pseudo-components into S2 and uses a temperature-dependent water solubility
+// parameter for the call (S6 is given back as it was).
+struct KChaosIn {
+  int32_t nc = 0;
+  double t = 0.0;
+  double pw = 0.0;  // pressure of the vapour calculation, kPa
+  double p = 0.0;   // kPa
+  int32_t deriv = 0;  // condensed derivative code 100 c + d
+  int32_t u = 1;      // 0 the estimate: K = nu0 only
+  std::span<const double> x, y;
+  int32_t code = 103;
+  int32_t waterpos = 0;
+  std::span<double> rdata;
+  std::span<const int32_t> types, libnum;
+  std::span<const double> tb, mw;
+  int32_t pseudo_switch = 1;  // ISEUDI of the single-component and mixture cubic roots
+};
+// K work vectors it fills: LNPHIL (vapour ln phi on return with u > 0, else
+// the second derivative of ln nu0), LNPHIV (d ln phiV/dT), DLNPHIVP,
+// DLNPHIVY (NC x NC) and DLNGAMX (NC x NC).
+struct KChaosWork {
+  std::span<double> lnphil, lnphiv, dlnphivp, dlnphivy, dlngamx;
+};
+// K (NC), dK/dT and dK/dP (in: the caller's start values, -1/P; out); zv the
+// vapour Z. ln K is capped at 70.
+void KCHAOS(const KChaosIn& in, std::span<double> k, std::span<double> dkdt, std::span<double> dkdp, double& zv,
+            const KChaosWork& w);
 
 }  // namespace kvalfug

@@ -54,8 +54,8 @@ void CSPHI0COEF(int32_t& status, int32_t nc, double p, double t, std::span<doubl
         d1 += w * (8.65808 + 1.2206 / (tr * tr) - 9.45672 * tr * tr);
         d2 += w * (-18.91344 * tr - 2.4412 / (tr * tr * tr));
       } else {
+        // Constant in Tr above the critical point, so no slope of its own.
         val += w * (0.04631 - 0.025 * (pr - 0.6));
-        d1 += w * 0.42196;
       }
     }
     lnnu[i] = kLn10 * val;

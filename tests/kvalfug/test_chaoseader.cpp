@@ -61,9 +61,9 @@ TEST(ChaoSeader, PureLiquidCorrelationAndItsDerivatives) {
         EXPECT_EQ(st, 0);
         const double want = std::log(10.0) * published_log10(pub.a, t / tc, p / pc, w, u == 0);
         EXPECT_NEAR(v[0], want, 1e-12 * std::fabs(want) + 1e-14);
-        // Across Tr = 1 the acentric term's slope is that of the table, not
-        // of the constant it takes there: compare away from it.
-        if (std::fabs(t / tc - 1.0) < 0.01 || (u == 0 && t > tc)) continue;
+        // The acentric term jumps at Tr = 1: compare away from it. Above it
+        // the term is constant, and so adds no slope.
+        if (std::fabs(t / tc - 1.0) < 0.01) continue;
         const double h = 1e-3;
         std::vector<double> vp(1), vm(1);
         eval(t + h, vp);
@@ -144,6 +144,74 @@ TEST(ChaoSeader, VapourMixtureDerivatives) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(m.dabardt[i], (mp.abar[i] - mm.abar[i]) / (2 * h), 1e-7 * std::fabs(m.dabardt[i]));
   EXPECT_NEAR(y[0] * m.abar[0] + y[1] * m.abar[1], m.a, 1e-12 * m.a);
   EXPECT_NEAR(m.b, 0.7 * 0.0298 + 0.3 * 0.142, 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// Methane in n-heptane at 366.5 K and 6895 kPa by the Chao-Seader method,
+// evaluated here from the published equations: nu0 of the methane set with
+// the acentric term, the regular solution, and the Redlich-Kwong vapour with
+// plain mixing (ln phi_i = b_i/b (Z - 1) - ln(Z - B) - A/B (2 sqrt(a_i/a) -
+// b_i/b) ln(1 + B/Z)).
+TEST(ChaoSeader, LightHydrocarbonInAHeavySolvent) {
+  constexpr double R = 8.314471, oa = 0.4274802335403413, ob = 0.0866403499649577;
+  const double t = 366.5, p = 6895.0;
+  const double tc[2] = {190.56, 540.2}, pc[2] = {4599.0, 2740.0}, w[2] = {0.011, 0.35};
+  const double delta[2] = {5.68, 7.43}, vl[2] = {0.052, 0.1475};
+  const int32_t types[2] = {510, 310};
+  const std::vector<double> x{0.1, 0.9}, y{0.95, 0.05};
+  std::vector<double> data;
+  double ac[2], bi[2], ai[2];
+  for (int i = 0; i < 2; ++i) {
+    ac[i] = std::sqrt(oa * R * R * tc[i] * tc[i] / pc[i]);
+    bi[i] = ob * R * tc[i] / pc[i];
+    ai[i] = ac[i] * ac[i] / std::sqrt(t / tc[i]);
+  }
+  for (const double* s : std::initializer_list<const double*>{ac, bi, w, tc, pc, vl, delta, delta}) data.insert(data.end(), s, s + 2);
+  const int32_t lib[2] = {1, 1};
+  const double tb[2] = {111.66, 371.6}, mw[2] = {16.043, 100.2};
+  std::vector<double> k(2), dkdt(2), dkdp(2, -1.0 / p), v1(2), v2(2), v3(2), m1(4), m2(4);
+  double zv = 0.0;
+  kvalfug::KCHAOS({.nc = 2, .t = t, .pw = p, .p = p, .deriv = 1, .u = 1, .x = x, .y = y, .code = 103,
+                   .rdata = data, .types = types, .libnum = lib, .tb = tb, .mw = mw},
+                  k, dkdt, dkdp, zv, {v1, v2, v3, m1, m2});
+  // Independent evaluation.
+  const double sa = y[0] * std::sqrt(ai[0]) + y[1] * std::sqrt(ai[1]), a = sa * sa, b = y[0] * bi[0] + y[1] * bi[1];
+  const double A = a * p / (R * R * t * t), B = b * p / (R * t);
+  double z = 1.0;
+  for (int it = 0; it < 100; ++it) {
+    const double f = z * z * z - z * z + (A - B - B * B) * z - A * B, df = 3 * z * z - 2 * z + A - B - B * B;
+    z -= f / df;
+  }
+  double s = 0.0, dm = 0.0;
+  for (int i = 0; i < 2; ++i) s += x[i] * vl[i];
+  for (int i = 0; i < 2; ++i) dm += x[i] * vl[i] * delta[i] / s;
+  const double* sets[2] = {kCsSets[5].data(), kCsSets[3].data()};
+  for (int i = 0; i < 2; ++i) {
+    const double lnnu = std::log(10.0) * published_log10(sets[i], t / tc[i], p / pc[i], w[i], true);
+    const double lngam = 1000.0 * vl[i] * std::pow(delta[i] - dm, 2) / (1.98721 * t);
+    const double lnphiv = bi[i] / b * (z - 1) - std::log(z - B) -
+                          A / B * (2 * std::sqrt(ai[i] / a) - bi[i] / b) * std::log(1 + B / z);
+    const double want = std::exp(lnnu + lngam - lnphiv);
+    EXPECT_NEAR(k[i], want, 1e-9 * want) << i;
+  }
+  EXPECT_NEAR(zv, z, 1e-10);
+  EXPECT_GT(k[0], 1.0);  // methane goes to the vapour
+  EXPECT_LT(k[1], 1.0);
+  // dK/dT against a central difference.
+  for (int i = 0; i < 2; ++i) {
+    const double h = 1e-3;
+    std::vector<double> kp(2), km(2), dtp(2), dpp(2, -1.0 / p), dtm(2), dpm(2, -1.0 / p);
+    kvalfug::KCHAOS({.nc = 2, .t = t + h, .pw = p, .p = p, .deriv = 0, .u = 1, .x = x, .y = y, .code = 103,
+                     .rdata = data, .types = types, .libnum = lib, .tb = tb, .mw = mw},
+                    kp, dtp, dpp, zv, {v1, v2, v3, m1, m2});
+    kvalfug::KCHAOS({.nc = 2, .t = t - h, .pw = p, .p = p, .deriv = 0, .u = 1, .x = x, .y = y, .code = 103,
+                     .rdata = data, .types = types, .libnum = lib, .tb = tb, .mw = mw},
+                    km, dtm, dpm, zv, {v1, v2, v3, m1, m2});
+    EXPECT_NEAR(dkdt[i], (kp[i] - km[i]) / (2 * h), 1e-6 * std::fabs(dkdt[i]) + 1e-12) << i;
+  }
 }
 
 }  // namespace
