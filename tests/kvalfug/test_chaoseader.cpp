@@ -215,3 +215,50 @@ TEST(ChaoSeader, LightHydrocarbonInAHeavySolvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Code 120: water at x = 0.3 and 300 K takes delta = 31.6 - 0.0163 (1.8 T) for
+// the call (the same K as code 103 with that value stored) and finds 23.3616
+// stored again afterwards; a pseudo-component above its critical temperature
+// gets Edmister's acentric factor.
+TEST(ChaoSeader, Code120WaterAndPseudoComponentEstimates) {
+  constexpr double R = 8.314471;
+  const double t = 300.0, p = 1000.0;
+  const double tc[3] = {190.56, 647.14, 280.0}, pc[3] = {4599.0, 22064.0, 3000.0}, w[3] = {0.011, 0.344, 0.1};
+  const double vl[3] = {0.052, 0.018, 0.08}, tb[3] = {111.66, 373.15, 200.0}, mw[3] = {16.0, 18.0, 40.0};
+  const int32_t types[3] = {510, 311, 311}, lib[3] = {1, 2, -2111111111};
+  auto block = [&](double dw) {
+    std::vector<double> d;
+    double ac[3], bi[3];
+    for (int i = 0; i < 3; ++i) {
+      ac[i] = std::sqrt(0.4274802335403413 * R * R * tc[i] * tc[i] / pc[i]);
+      bi[i] = 0.0866403499649577 * R * tc[i] / pc[i];
+    }
+    const double delta[3] = {5.68, dw, 7.0}, alt[3] = {1.0, 2.0, 3.0};
+    for (const double* s : std::initializer_list<const double*>{ac, bi, w, tc, pc, vl, delta, alt})
+      d.insert(d.end(), s, s + 3);
+    return d;
+  };
+  const std::vector<double> x{0.4, 0.3, 0.3}, y{0.9, 0.05, 0.05};
+  std::vector<double> k120(3), k103(3), dt(3), dp(3, -1.0 / p), v1(3), v2(3), v3(3), m1(9), m2(9);
+  double zv = 0.0;
+  std::vector<double> d120 = block(23.3616);
+  kvalfug::KCHAOS({.nc = 3, .t = t, .pw = p, .p = p, .u = 1, .x = x, .y = y, .code = 120, .waterpos = 2,
+                   .rdata = d120, .types = types, .libnum = lib, .tb = tb, .mw = mw},
+                  k120, dt, dp, zv, {v1, v2, v3, m1, m2});
+  EXPECT_EQ(d120[6 * 3 + 1], 23.3616);
+  const double tcr = 1.8 * tc[2], tbr = 1.8 * tb[2], pcp = 0.145037681 * pc[2];
+  EXPECT_NEAR(d120[2 * 3 + 2], 0.4285714 * std::log10(pcp / 14.696) / (tcr / tbr - 1.0) - 1.0, 1e-14);
+  // Code 103 on the same data with the corrected water value and the estimate stored.
+  std::vector<double> d103 = d120;
+  d103[6 * 3 + 1] = 31.6 - 0.0163 * 540.0;
+  EXPECT_NEAR(d103[6 * 3 + 1], 22.798, 1e-12);
+  std::fill(dp.begin(), dp.end(), -1.0 / p);
+  kvalfug::KCHAOS({.nc = 3, .t = t, .pw = p, .p = p, .u = 1, .x = x, .y = y, .code = 103, .waterpos = 2,
+                   .rdata = d103, .types = types, .libnum = lib, .tb = tb, .mw = mw},
+                  k103, dt, dp, zv, {v1, v2, v3, m1, m2});
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(k120[i], k103[i], 1e-12 * k103[i]) << i;
+}
+
+}  // namespace
