@@ -20,14 +20,16 @@ using eostest::json;
 constexpr double kR = 8.314471;
 
 // Sets: 1 PR, 2 SRK, 3 PR with free water (component 3), 4 corresponding
-// states 217, 5 Chao-Seader 202, 6 Lee-Kesler 211, 7 corresponding states 215.
+// states 217, 5 Chao-Seader 202, 6 Lee-Kesler 211, 7 corresponding states 215,
+// 8 PR by code 122 (numerical temperature derivative).
 json description() {
   // The exact critical constants of the equations, as the reference has them.
-  auto cubic = [](const char* name, const eostest::Eos& e, bool water) {
+  auto cubic = [](const char* name, const eostest::Eos& e, bool water, int code = 101) {
     json s{{"name", name},
-           {"codes", {{"7", 101}}},
+           {"codes", {{"7", code}}},
            {"method_data", json::array({json{{"records", {7}},
                                              {"eos", e.name},
+                                             {"code", code},
                                              {"omega_a", e.omegaa},
                                              {"omega_b", e.omegab},
                                              {"kij", {{"CO2/PROPANE", 0.13}}}}})}};
@@ -47,7 +49,8 @@ json description() {
                            cubic("PR-WATER", eostest::kPr, true),
                            method("CS217", 217, json::object()),
                            method("CS202", 202, {{"a", {7.12, 6.40, 23.4}}, {"b", {0.044, 0.084, 0.018}}}),
-                           method("LK211", 211, json::object()), method("CS215", 215, json::object())});
+                           method("LK211", 211, json::object()), method("CS215", 215, json::object()),
+                           cubic("PR-122", eostest::kPr, false, 122)});
   json comps = json::array({{{"id", "CO2"}, {"library", "CO2"}, {"tc", 304.12}, {"pc", 7374.0}, {"omega", 0.225}},
                             {{"id", "PROPANE"}, {"library", "C3"}, {"tc", 369.83}, {"pc", 4248.0}, {"omega", 0.152}},
                             {{"id", "WATER"}, {"library", "H2O"}}});
@@ -108,13 +111,14 @@ TEST_F(VapEnthalpyTest, CubicCodesAreIdealGasPlusReferenceResidual) {
 
 TEST_F(VapEnthalpyTest, DerivativeMatchesCentralDifferenceForEveryCode) {
   const std::vector<double> x{0.3, 0.7, 0.0};
-  for (int32_t set : {1, 2, 4, 5, 6, 7}) {
+  for (int32_t set : {1, 2, 4, 5, 6, 7, 8}) {
     select(set);
     const double t = 330.0, p = 800.0, dt = 1e-3;
     const Result r = vaph(t, p, x);
     const double fd = (vaph(t + dt, p, x, 0).h - vaph(t - dt, p, x, 0).h) / (2.0 * dt);
     // The tabulated departures are piecewise bilinear: a looser bound there.
-    const double tol = set == 4 || set == 5 || set == 7 ? 1e-4 : 1e-6;
+    // Code 122 differences forward over 1e-4 T.
+    const double tol = set == 4 || set == 5 || set == 7 || set == 8 ? 1e-4 : 1e-6;
     EXPECT_NEAR(r.dh, fd, tol * std::fabs(fd)) << "set " << set;
   }
 }
@@ -122,7 +126,7 @@ TEST_F(VapEnthalpyTest, DerivativeMatchesCentralDifferenceForEveryCode) {
 TEST_F(VapEnthalpyTest, LowPressureGivesTheIdealGasForEveryDepartureCode) {
   const std::vector<double> x{0.5, 0.5, 0.0};
   const double t = 350.0;
-  for (int32_t set : {1, 2, 4, 6, 7}) {
+  for (int32_t set : {1, 2, 4, 6, 7, 8}) {
     select(set);
     const Result r = vaph(t, 1e-3, x);
     const auto [hig, cpig] = idealgas(t, x);
@@ -188,6 +192,18 @@ TEST_F(VapEnthalpyTest, FreeWaterComesFromTheSteamTables) {
   // A trace of water calls no steam table.
   const Result trace = vaph(t, p, {0.5, 0.5, 1e-11});
   EXPECT_EQ(trace.hw, 0.0);
+}
+
+TEST_F(VapEnthalpyTest, Code122RestoresTemperatureAndRefusesPartials) {
+  select(8);
+  const std::vector<double> x{0.3, 0.7, 0.0};
+  double t = 310.0, h = 0.0, dh = 0.0, hw = 0.0, dhw = 0.0, z = 1.0, dep = 0.0;
+  int32_t status = 0, partial = 0;
+  propmethods::VAPENTHALPY(3, t, 1500.0, x, h, dh, hw, dhw, z, 21, status, partial, dep);
+  EXPECT_EQ(t, 310.0);
+  EXPECT_EQ(partial, 1);
+  select(1);
+  EXPECT_NEAR(h, vaph(310.0, 1500.0, x, 0).h, 1e-9 * std::fabs(h));
 }
 
 TEST_F(VapEnthalpyTest, PartialMolarEnthalpiesSumToTheEnthalpy) {
