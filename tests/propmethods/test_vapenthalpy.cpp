@@ -9,6 +9,8 @@
 
 #include "eosroutefix.h"
 #include "propmethods/cshcomp.h"
+#include "propmethods/methsets.h"
+#include "propmethods/xpcalc.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/vapenthalpy.h"
 #include "propmethods/wprop.h"
@@ -21,7 +23,8 @@ constexpr double kR = 8.314471;
 
 // Sets: 1 PR, 2 SRK, 3 PR with free water (component 3), 4 corresponding
 // states 217, 5 Chao-Seader 202, 6 Lee-Kesler 211, 7 corresponding states 215,
-// 8 PR by code 122 (numerical temperature derivative).
+// 8 PR by code 122 (numerical temperature derivative), 9 the correlations
+// (code 1).
 json description() {
   // The exact critical constants of the equations, as the reference has them.
   auto cubic = [](const char* name, const eostest::Eos& e, bool water, int code = 101) {
@@ -50,7 +53,8 @@ json description() {
                            method("CS217", 217, json::object()),
                            method("CS202", 202, {{"a", {7.12, 6.40, 23.4}}, {"b", {0.044, 0.084, 0.018}}}),
                            method("LK211", 211, json::object()), method("CS215", 215, json::object()),
-                           cubic("PR-122", eostest::kPr, false, 122)});
+                           cubic("PR-122", eostest::kPr, false, 122),
+                           {{"name", "CORR"}, {"codes", {{"7", 1}}}}});
   json comps = json::array({{{"id", "CO2"}, {"library", "CO2"}, {"tc", 304.12}, {"pc", 7374.0}, {"omega", 0.225}},
                             {{"id", "PROPANE"}, {"library", "C3"}, {"tc", 369.83}, {"pc", 4248.0}, {"omega", 0.152}},
                             {{"id", "WATER"}, {"library", "H2O"}}});
@@ -204,6 +208,29 @@ TEST_F(VapEnthalpyTest, Code122RestoresTemperatureAndRefusesPartials) {
   EXPECT_EQ(partial, 1);
   select(1);
   EXPECT_NEAR(h, vaph(310.0, 1500.0, x, 0).h, 1e-9 * std::fabs(h));
+}
+
+// Code 1: the sum of the correlations 211 and 903; above a component's
+// critical temperature its enthalpy grows linearly with the heat capacity
+// of type 211 at its normal boiling point, without the 903 term.
+TEST_F(VapEnthalpyTest, CorrelationRouteAndItsExtrapolation) {
+  select(9);
+  auto one = [](int32_t type, int32_t comp, double t, int32_t deriv) {
+    std::vector<double> v(1), d(1);
+    propmethods::XPCALC(type, propmethods::XPSETNUMBER(type), 1, comp, 1, 0, t, 101.325, v, d);
+    return deriv == 0 ? v[0] : d[0];
+  };
+  const double t = 290.0;
+  const Result r = vaph(t, 500.0, {0.3, 0.7, 0.0});
+  const double want = 0.3 * (one(211, 1, t, 0) + one(903, 1, t, 0)) + 0.7 * (one(211, 2, t, 0) + one(903, 2, t, 0));
+  EXPECT_NEAR(r.h, want, 1e-9 * std::fabs(want));
+  EXPECT_NEAR(r.dh, 0.3 * (one(211, 1, t, 1) + one(903, 1, t, 1)) + 0.7 * (one(211, 2, t, 1) + one(903, 2, t, 1)),
+              1e-9 * std::fabs(r.dh));
+  // Carbon dioxide above 304.12 K.
+  const double tc = 304.12, tb = 194.67;
+  const Result hot = vaph(350.0, 500.0, {1.0, 0.0, 0.0});
+  EXPECT_NEAR(hot.h, one(211, 1, tc, 0) + (350.0 - tc) * one(211, 1, tb, 1), 1e-9 * std::fabs(hot.h));
+  EXPECT_NEAR(hot.dh, one(211, 1, tb, 1), 1e-12);
 }
 
 TEST_F(VapEnthalpyTest, PartialMolarEnthalpiesSumToTheEnthalpy) {
