@@ -5,6 +5,7 @@
 
 #include "kvalfug/actfurther.h"
 #include "kvalfug/actoption.h"
+#include "kvalfug/chaoseader.h"
 
 namespace kvalfug {
 

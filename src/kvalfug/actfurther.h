@@ -1,7 +1,7 @@
 // The further activity models: two-suffix model in weighted fractions
 // (ACWFRAC, code 410), four-suffix Margules (ACMARG4, 411), the
 // solubility-parameter front (ACSOLPAR, codes 120, 406, 407, 513) with the
-// regular solution (REGSOLACT) and the Flory-Huggins model (ACFLORY), and
+// regular solution (REGSOLACT, chaoseader.h) and the Flory-Huggins model (ACFLORY), and
 // the polymer segment model (ACPOLYSEG, codes 409, 514).
 //
 // Outputs as on the model argument list: ln gamma, d ln gamma/dT (1/K),
@@ -27,16 +27,6 @@ void ACWFRAC(ActModel& m);
 // j != i of x_j A(i, j), x_j A(j, i), x_j D(i, j): ln gamma_i = (1 - x_i)
 // [o + 2 x_i (l - o - h) + 3 x_i^2 h]. Temperature-independent.
 void ACMARG4(ActModel& m);
-
-// Regular solution with molar volumes v (m3/kmol) and solubility parameters
-// delta ((cal/cm3)^0.5): ln gamma_i = 1000 V_i (delta_i - delta_m)^2/(1.98721 T),
-// delta_m the volume-fraction mean; d ln gamma/dT = -ln gamma/T. Variant 10
-// adds the Flory-Huggins term ln r + 1 - r, r = 1000 V_i/sum 1000 x V. With
-// ld = NC the matrix d ln gamma_i/dx_j of the solubility term (both
-// triangles), otherwise only its first element, set to 0. status = 0.
-void REGSOLACT(int32_t& status, int32_t ld, int32_t nc, double t, std::span<const double> x, std::span<double> lng,
-               std::span<double> dlngt, std::span<double> dlngx, std::span<const double> delta, int32_t variant,
-               std::span<const double> v);
 
 // Flory-Huggins with pair chi: ld 1 = no composition derivatives, NC = with.
 // v (m3/kmol), delta ((cal/cm3)^0.5), a and b (NC^2): chi(i, j) = b/T + a for

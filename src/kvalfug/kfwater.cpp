@@ -5,6 +5,7 @@
 
 #include "datamgr/textutil.h"
 #include "kvalfug/kfwater.h"
+#include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "propmethods/xpcomp.h"
@@ -41,13 +42,13 @@ void KFWATER(int32_t nc, std::span<const double> x, double& K, double& dKdT, dou
     single = true;
   } else {
     if (fwm != 5) {
-      propmethods::WPROP(4, h.setopt[2], T, P, Psat, dPsdT, 2, h.setopt[1], print, unit, h.drypres);
+      propmethods::WPROP(4, h.setopt[2], T, P, Psat, dPsdT, 2, h.setopt[1], print, unit, propmethods::DRYCELLS.drypres);
     }
     h.xwsol = 1.0;
   }
   if (u == 0) {
     if (nc != 1 && hth == 0) WSOLTEMP(T, h.xwsol, dxw);
-  } else if (h.dryfrac >= 1e-10 && fwm < 3) {
+  } else if (propmethods::DRYCELLS.dryfrac >= 1e-10 && fwm < 3) {
     int32_t fallback = 1;
     if (fwm < 2) {
       WSOLUB(nc, h.fwpos, T, x, sollist(kSolLists[0], nc), sollist(kSolLists[1], nc), sollist(kSolLists[2], nc),

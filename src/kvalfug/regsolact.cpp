@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "kvalfug/actfurther.h"
+#include "kvalfug/chaoseader.h"
 
 namespace kvalfug {
 

@@ -1,5 +1,6 @@
 // The liquid-enthalpy dispatcher (LIQENTHALPY): the ideal-solution route
 // with its excess enthalpies and the departure route with free water.
+#include "propmethods/drycells.h"
 #include "propmethods/liqenthalpy.h"
 
 #include <algorithm>
@@ -182,8 +183,8 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
   std::vector<int32_t> flags(at(nc));
   double f = 0.0, s = 0.0;
   COMPNORM(nc, x, y, flags, 1, w, 1e-10, f, s);
-  head.dryfrac = f;
-  head.drypres = f * P;
+  DRYCELLS.dryfrac = f;
+  DRYCELLS.drypres = f * P;
   if (option != 3 && (code == 511 || code == 1 || code == 5)) {
     ideal(code, nc, T, P, x, y, flags, s, u, pflag, hl, out);
     return;

@@ -9,6 +9,7 @@
 
 #include "kvalfug/kcorrel.h"
 #include "kvalfug/kfwater.h"
+#include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 
@@ -17,7 +18,11 @@ namespace {
 // Keeps THSETHEAD as it was around a test that sets its free-water words.
 struct HeadGuard {
   propmethods::ThSetHead saved = propmethods::THSETHEAD;
-  ~HeadGuard() { propmethods::THSETHEAD = saved; }
+  propmethods::DryCells dry = propmethods::DRYCELLS;
+  ~HeadGuard() {
+    propmethods::THSETHEAD = saved;
+    propmethods::DRYCELLS = dry;
+  }
 };
 
 // Wilson (1968): K = Pc/P exp(5.37 (1 + omega)(1 - Tc/T)). Critical
@@ -138,8 +143,8 @@ TEST(FreeWater, KValueOverTheModes) {
   auto& h = propmethods::THSETHEAD;
   h.fwpos = 2;
   h.setopt[1] = h.setopt[2] = 0;
-  h.dryfrac = 0.9;
-  h.drypres = 0.0;
+  propmethods::DRYCELLS.dryfrac = 0.9;
+  propmethods::DRYCELLS.drypres = 0.0;
   const std::vector<double> x{0.9, 0.1};
   const double T = 373.15, P = 500.0;
   double xt = 0, dxt = 0;
@@ -163,13 +168,13 @@ TEST(FreeWater, KValueOverTheModes) {
   }
   // No hydrocarbon liquid: x_w = 1.
   h.setopt[0] = 0;
-  h.dryfrac = 0.0;
+  propmethods::DRYCELLS.dryfrac = 0.0;
   double K = 0, dKdT = 0, dKdP = 0, dPs = 0, Ps = 0;
   kvalfug::KFWATER(2, x, K, dKdT, dKdP, dPs, 1, T, P, 6, 0, Ps, 0);
   EXPECT_EQ(h.xwsol, 1.0);
   // Mode 5 skips the steam tables: K = 0 and dK/dT = 0.
   h.setopt[0] = 5;
-  h.dryfrac = 0.9;
+  propmethods::DRYCELLS.dryfrac = 0.9;
   kvalfug::KFWATER(2, x, K, dKdT, dKdP, dPs, 4, T, P, 6, 0, Ps, 0);
   EXPECT_EQ(Ps, 0.0);
   EXPECT_EQ(K, 0.0);

@@ -1,4 +1,5 @@
 #include "dbbuild/dbwriteentities.h"
+#include "dbbuild/csdata.h"
 #include "dbbuild/hscdata.h"
 
 #include <algorithm>
@@ -171,6 +172,7 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
           data.sourwater != 0       ? sourwater_method_data(data.sourwater, ncv, data.sourpositions)
           : data.liqdens != 0       ? liqdens_method_data(data.liqdens, data.liqdenskeys, vector_components(desc))
           : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
+          : is_cs_code(data.method.code) ? cs_method_data(data.method, vector_components(desc))
           : data.method.code >= 125 && data.method.code <= 128
               ? hsc_method_data(data.method, vector_components(desc).size(), desc.methodsdir)
           : data.method.code != 0 ? pairvirial_method_data(data.method, vector_components(desc), desc.methodsdir)
