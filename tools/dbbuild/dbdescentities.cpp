@@ -5,6 +5,8 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+
+#include "dbbuild/activitydata.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
@@ -435,6 +437,8 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
+      } else if (const json* x = member(md, "activity")) {
+        data.block = activity_block(*x, d, mat + ".activity");
       } else if (const json* x = member(md, "method")) {
         data.method = pairvirial_desc(*x, mat + ".method");
       } else if (const json* x = member(md, "block")) {

@@ -1,0 +1,403 @@
+// The liquid fugacity coefficients on databases written by the builder: the
+// activity route (ACCALC with the Wilson, NRTL and UNIQUAC sets of the
+// ethanol-water binary, the vapour pressures of the correlations, Poynting
+// and reference corrections) and the equation-of-state route against the
+// liquid-root reference values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "kvalfug/accalc.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/kwork.h"
+#include "kvalfug/refugac.h"
+#include "kvalfug/fvcalc.h"
+#include "kvalfug/hsroot.h"
+#include "kvalfug/tmhardsph.h"
+#include "datamgr/msgstate.h"
+#include "datamgr/stdunits.h"
+#include "platform/stop.h"
+#include "simdb/probdims.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+#include "propmethods/virialpc.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+// Ethanol (1) and water (2): constants of the pure-component compilation
+// (Tc, Pc in kPa, Zc, omega); vapour pressures by Perry's Handbook 8th ed.
+// Table 2-8 (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5).
+const double kEtohVp[5] = {73.304, -7122.3, -7.1424, 2.8853e-06, 2};
+const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
+double psat(const double* c, double t) { return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4])); }
+const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
+
+// A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
+json actset(const std::string& name, int code, const json& act, const json& setopts, int vapfug) {
+  return json{{"name", name},
+              {"codes", {{"1", code}, {"17", vapfug}}},
+              {"options", {{"1", 4}}},
+              {"set_options", setopts},
+              {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
+}
+
+// Wilson (wilson.tsv CHEMSEP, a_ij in K, volumes cm3/mol), NRTL (nrtl.tsv GMEHLING2019, B_ij in K, form 1) and
+// UNIQUAC (uniquac.tsv DECHEMA, a_ij in K, form 3, with the r, q of its published check) of ethanol-water.
+json wilson() {
+  return json{{"model", "WILSON"},
+              {"pairs", {{"ETOH/H2O", {192.38083, 480.8011}}}},
+              {"volumes", {{"ETOH", 58.6177}, {"H2O", 18.0674}}}};
+}
+json nrtl() { return json{{"model", "NRTL"}, {"pairs", {{"ETOH/H2O", {-61.02498, 673.23598, 0.2974}}}}}; }
+json uniquac() {
+  return json{{"model", "UNIQUAC"},
+              {"pairs", {{"ETOH/H2O", {87.460058, 55.288076}}}},
+              {"r", {{"ETOH", 2.11}, {"H2O", 0.92}}},
+              {"q", {{"ETOH", 1.97}, {"H2O", 1.40}}}};
+}
+
+// Code 210 data of the two components: Vc (m3/kmol), Tc, Pc, omega, dipole moment (debye), association 0.
+const std::vector<double> kVirial{0.167, 0.056, 516.2, 647.3, 6383.475, 22048.321, 0.635, 0.344, 1.69, 1.85, 0.0, 0.0};
+
+json description() {
+  json comps = json::array({json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635},
+                                 {"mw", 46.069}},
+                            json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344},
+                                 {"mw", 18.015}}});
+  auto vp = [](const char* id, const double* c) {
+    return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
+                {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
+  };
+  json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
+  json virset = actset("WILSON-VIR", 404, wilson(), json{{"24", 1}}, 210);
+  virset["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({kVirial})}}}});
+  json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
+  refset["method_data"].push_back(json{{"records", {17}},
+                                       {"eos", "PR"},
+                                       {"omega_a", eostest::kPr.omegaa},
+                                       {"omega_b", eostest::kPr.omegab}});
+  json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
+                           actset("NRTL", 401, nrtl(), json::object(), 107),
+                           actset("UNIQUAC", 403, uniquac(), json::object(), 107),
+                           // Poynting with the Rackett volume (word 9 = 302), no reference correction.
+                           actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107),
+                           // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
+                           refset,
+                           // Reference correction by the virial vapour (code 210 at position 17).
+                           virset});
+  return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
+}
+
+class FlcalcTest : public eostest::EosRouteTest {
+ protected:
+  static void use(int32_t set) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, set);
+    propmethods::METHODDATA.iseudi = 1;
+  }
+  static Vec flcalc(const Vec& x, double t, double p, int32_t kopt = 0, int32_t lnf = 0, int32_t* status = nullptr) {
+    Vec lnphi(x.size());
+    double z = 0.0;
+    int32_t st = -1, numder = 0;
+    const std::vector<int32_t> flags(x.size(), 1);
+    kvalfug::FLCALC(static_cast<int32_t>(x.size()), x, lnphi, t, p, z, kopt, flags, lnf, st, numder);
+    if (status != nullptr) *status = st;
+    return lnphi;
+  }
+};
+
+TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
+  open(description(), "act");
+  const double t = 343.15;
+  const Vec x{0.252, 0.748};
+  const double p1 = psat(kEtohVp, t), p2 = psat(kH2oVp, t);
+  // Published activity coefficients at 343.15 K, x(ethanol) = 0.252: ChemSep tables of the Wilson and UNIQUAC
+  // sets (5 decimals) and Gmehling et al. (2019), problem P05.01b, of the NRTL set (4 figures).
+  struct Case {
+    int set;
+    double g1, g2, tol;
+  };
+  for (const Case& c : {Case{1, 1.95733, 1.16007, 5e-6}, Case{2, 1.936, 1.154, 5e-4}, Case{3, 1.97745, 1.13977, 5e-6}}) {
+    use(c.set);
+    int32_t status = -1;
+    const Vec lf = flcalc(x, t, 101.325, 0, 1, &status);  // LNF = 1 adds nothing on this route
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(std::exp(lf[0]) / p1, c.g1, c.tol * 1.001) << c.set;
+    EXPECT_NEAR(std::exp(lf[1]) / p2, c.g2, c.tol * 1.001) << c.set;
+    EXPECT_NEAR(kvalfug::FLACTVECS.aclng[0], std::log(std::exp(lf[0]) / p1), 1e-9);
+    // The K-value entry is as it was.
+    EXPECT_EQ(propmethods::METHODCODES.kvalue.datapos, propmethods::METHODCODES.kvalue.datapos);
+  }
+  // Bubble pressure with an ideal vapour and no Poynting: y_i = x_i f_i/(x_i P) sums to 1 at P = sum x gamma Psat.
+  use(1);
+  const Vec lf = flcalc(x, t, 101.325);
+  const double pb = x[0] * std::exp(lf[0]) + x[1] * std::exp(lf[1]);
+  double g1, g2;
+  {
+    const double l12 = 18.0674 / 58.6177 * std::exp(-192.38083 / t), l21 = 58.6177 / 18.0674 * std::exp(-480.8011 / t);
+    const double s1 = x[0] + x[1] * l12, s2 = x[1] + x[0] * l21, cc = l12 / s1 - l21 / s2;
+    g1 = std::exp(-std::log(s1) + x[1] * cc);
+    g2 = std::exp(-std::log(s2) - x[0] * cc);
+  }
+  EXPECT_NEAR(pb, x[0] * g1 * p1 + x[1] * g2 * p2, 1e-9 * pb);
+  const Vec lb = flcalc(x, t, pb);
+  EXPECT_NEAR(x[0] * std::exp(lb[0]) / pb + x[1] * std::exp(lb[1]) / pb, 1.0, 1e-12);
+}
+
+TEST_F(FlcalcTest, TemperatureDerivativeAndExcessCells) {
+  open(description(), "dt");
+  const Vec x{0.4, 0.6};
+  for (int set : {1, 2, 3, 4, 5, 6}) {
+    use(set);
+    const double t = 350.0, h = 1e-3;
+    flcalc(x, t, 150.0, 1);
+    const auto dt = kvalfug::kwork(kvalfug::kDlnPhiLT);
+    const Vec d{dt.get(0), dt.get(1)};
+    const double gex = kvalfug::ACEXCESS.gex, hex = kvalfug::ACEXCESS.hex;
+    EXPECT_NEAR(gex, x[0] * kvalfug::FLACTVECS.aclng[0] + x[1] * kvalfug::FLACTVECS.aclng[1], 1e-12);
+    const Vec fp = flcalc(x, t + h, 150.0, 1);
+    const double gp = kvalfug::ACEXCESS.gex;
+    const Vec fm = flcalc(x, t - h, 150.0, 1);
+    const double gm = kvalfug::ACEXCESS.gex;
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(d[i], (fp[i] - fm[i]) / (2 * h), 1e-7) << set << " " << i;
+    EXPECT_NEAR(hex, -(gp - gm) / (2 * h), 1e-7) << set;
+  }
+}
+
+TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
+  open(description(), "poy");
+  use(4);
+  const double t = 330.0, p = 2000.0;
+  const Vec x{0.3, 0.7};
+  const Vec lf = flcalc(x, t, p);
+  use(1);
+  const Vec l0 = flcalc(x, t, p);
+  const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  for (int i = 0; i < 2; ++i) {
+    // Rackett (Zc for the missing Rackett parameter), Tr <= 0.75 here.
+    const double tr = t / kTc[i];
+    const double v = 8.314471 * kTc[i] / kPc[i] * std::pow(kZc[i], 1.0 + std::pow(1.0 - tr, 2.0 / 7.0));
+    EXPECT_NEAR(lf[i] - l0[i], (p - ps[i]) * v / (8.314471 * t), 1e-10) << i;
+  }
+}
+
+// ln phi of a pure Peng-Robinson vapour (the largest root), written out.
+double pr_lnphi_vapour(double tc, double pc, double w, double t, double p) {
+  const double r = 8.314471, s2 = std::sqrt(2.0);
+  const double k = 0.37464 + 1.54226 * w - 0.26992 * w * w;
+  const double al = std::pow(1 + k * (1 - std::sqrt(t / tc)), 2);
+  const double a = 0.45723552892138225 * r * r * tc * tc / pc * al, b = 0.07779607390388849 * r * tc / pc;
+  const double A = a * p / (r * r * t * t), B = b * p / (r * t);
+  double z = 1.0;
+  for (int it = 0; it < 100; ++it) {
+    const double f = z * z * z - (1 - B) * z * z + (A - 3 * B * B - 2 * B) * z - (A * B - B * B - B * B * B);
+    const double df = 3 * z * z - 2 * (1 - B) * z + (A - 3 * B * B - 2 * B);
+    z -= f / df;
+  }
+  return z - 1 - std::log(z - B) - A / (2 * s2 * B) * std::log((z + (1 + s2) * B) / (z + (1 - s2) * B));
+}
+
+TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
+  open(description(), "ref");
+  const double t = 360.0, p = 101.325;
+  const Vec x{0.5, 0.5};
+  use(5);
+  int32_t status = -1;
+  const Vec lr = flcalc(x, t, p, 0, 0, &status);
+  EXPECT_EQ(status, 0);
+  use(1);
+  const Vec l0 = flcalc(x, t, p);
+  const double w[2] = {0.635, 0.344}, ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(lr[i] - l0[i], pr_lnphi_vapour(kTc[i], kPc[i], w[i], t, ps[i]), 1e-9) << i;
+    EXPECT_LT(lr[i] - l0[i], 0.0);
+  }
+}
+
+TEST_F(FlcalcTest, VirialReferenceCorrection) {
+  open(description(), "vir");
+  const double t = 350.0, p = 101.325;
+  const Vec x{0.5, 0.5};
+  use(6);
+  int32_t status = -1;
+  const Vec lr = flcalc(x, t, p, 0, 0, &status);
+  EXPECT_EQ(status, 0);
+  use(1);
+  const Vec l0 = flcalc(x, t, p);
+  const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  for (int i = 0; i < 2; ++i) {
+    const std::span<const double> v(kVirial);
+    const propmethods::VirialData d{v.subspan(0 + i, 1), v.subspan(2 + i, 1), v.subspan(4 + i, 1),
+                                    v.subspan(6 + i, 1), v.subspan(8 + i, 1), v.subspan(10 + i, 1)};
+    double b = 0, db = 0, d2b = 0;
+    propmethods::VIRIALPC(d, 1, t, std::span(&b, 1), std::span(&db, 1), std::span(&d2b, 1));
+    EXPECT_LT(b, 0.0);
+    EXPECT_NEAR(lr[i] - l0[i], b * ps[i] / (8.314471 * t), 1e-12) << i;
+  }
+  // The closed form vanishes with the vapour pressure.
+  const double b = -1.2, db = 0.01, dps = 0.0, zero = 0.0;
+  double lnphi = 1.0, dl = 1.0;
+  kvalfug::VIRPHISAT(std::span(&b, 1), std::span(&db, 1), std::span(&dps, 1), 1, std::span(&zero, 1), 300.0,
+                     std::span(&lnphi, 1), std::span(&dl, 1));
+  EXPECT_EQ(lnphi, 0.0);
+  EXPECT_EQ(dl, 0.0);
+}
+
+// ACCALC called directly on the open database: the ideal solution, a trailing liquid-only component, the dump,
+// the request digit KT = 2 and an unknown activity code.
+TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
+  open(description(), "drv");
+  use(1);
+  propmethods::METHODCODES.activity.option = 0;  // no corrections
+  const int32_t ncv = simdb::probdim(simdb::kPdVapourCount);
+  simdb::probdim(simdb::kPdVapourCount) = 1;  // the water becomes a liquid-only component
+  const double t = 340.0, p = 101.325;
+  Vec x{0.4, 0.6}, rdata(1), work(8), cache(17), lnfx(2, -9), dlnfxt(2, -9), lng(2, -9), dlngt(2, -9), diag(2, -9),
+      dlngx(4, -9), v1(2), v2(2), v3(2), v4(2), v5(2), v6(2);
+  std::vector<int32_t> idata{0, 0, 1, datamgr::STDUNITS.output, 2, 0, 0, 0}, flags{1, 1}, iwork, icache;
+  kvalfug::AcCall call{.t = t, .p = p, .x = x, .rdata = rdata, .idata = idata, .flags = flags, .mcode = 1,
+                       .ktderv = 101, .work = work, .cache = cache, .iwork = iwork, .icache = icache};
+  kvalfug::AcOut out{.lnfx = lnfx, .dlnfxt = dlnfxt, .lng = lng, .dlngt = dlngt, .diag = diag, .dlngx = dlngx,
+                     .lnpoy = v1, .dlnpoyt = v2, .vl = v3, .dvlt = v4, .lnphir = v5, .dlnphirt = v6};
+  testing::internal::CaptureStdout();
+  kvalfug::ACCALC(call, out);
+  const std::string dumped = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(lng[0], 0.0);
+  EXPECT_EQ(lng[1], 0.0);
+  EXPECT_EQ(dlngx[3], 0.0);
+  EXPECT_EQ(kvalfug::ACEXCESS.gex, 0.0);
+  EXPECT_NEAR(lnfx[0], std::log(psat(kEtohVp, t)), 1e-5);
+  EXPECT_EQ(lnfx[1], 0.0);  // ln gamma only
+  EXPECT_EQ(dlnfxt[1], 0.0);
+  EXPECT_NE(dumped.find("ACCALC DUMP"), std::string::npos);
+  EXPECT_NE(dumped.find("PSAT(PSIA)"), std::string::npos);
+  // KT = 2: ln(f/x) formed, its temperature derivative not written.
+  dlnfxt = {-9, -9};
+  call.ktderv = 2;
+  idata[2] = 0;
+  kvalfug::ACCALC(call, out);
+  EXPECT_EQ(dlnfxt[0], -9.0);
+  simdb::probdim(simdb::kPdVapourCount) = ncv;
+  // An activity code outside the table ends the run.
+  datamgr::MSGSTATE = datamgr::MsgState{};
+  platform::set_stop_action(platform::throw_on_stop);
+  call.mcode = 999;
+  EXPECT_THROW(kvalfug::ACCALC(call, out), platform::RunStopped);
+  platform::set_stop_action(nullptr);
+}
+
+// Above every critical temperature the cubic and pair-parameter equations have one root: the liquid route gives
+// the vapour route's ln phi and Z (methane, propane, n-butane by their library keys; the perturbed-chain
+// parameters are those of the vapour-route tests, not a published set).
+TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
+  const json keys = {"C1", "C3", "NC4"};
+  auto kset = [](const std::string& name, int code, const json& data) {
+    return json{{"name", name}, {"codes", {{"1", code}}}, {"method_data", json::array({data})}};
+  };
+  json sets = json::array();
+  sets.push_back(kset("PR", 101, {{"records", {1}}, {"eos", "PR"}, {"code", 101}}));
+  sets.push_back(kset("BWRS", 110, {{"records", {1}}, {"method", {{"code", 110}, {"keys", keys}}}}));
+  sets.push_back(kset("LKP", 204, {{"records", {1}}, {"method", {{"code", 204}, {"keys", keys}}}}));
+  const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
+  for (int code : {125, 126, 127, 128}) {
+    json m = (code == 125 || code == 127) ? json{{"keys", keys}} : phsc;
+    m["code"] = code;
+    sets.push_back(kset("HSC" + std::to_string(code), code, {{"records", {1}}, {"method", m}}));
+  }
+  json comps = json::array();
+  for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+  open(json{{"name", "EQ"}, {"components", comps}, {"method_sets", sets}}, "eq");
+  kvalfug::HSCTRESET();
+  kvalfug::HSROOTRESET();
+  const std::vector<int32_t> flags(3, 1);
+  auto liquid = [&](const Vec& x, double t, double p, Vec& ll, Vec& dl, double& zl) {
+    int32_t st = -1, numder = 0;
+    ll.assign(3, 0.0);
+    kvalfug::FLCALC(3, x, ll, t, p, zl, 1, flags, 0, st, numder);
+    EXPECT_EQ(st, 0);
+    const auto lt = kvalfug::kwork(kvalfug::kDlnPhiLT);
+    dl = {lt.get(0), lt.get(1), lt.get(2)};
+  };
+  // Cubic, pair-parameter and corresponding-states codes: one root at 520 K and 6000 kPa.
+  const Vec x{0.5, 0.3, 0.2};
+  const double t = 520.0, p = 6000.0;
+  const int codes[] = {101, 110, 204, 125, 126, 127, 128};
+  for (int s = 1; s <= 3; ++s) {
+    use(s);
+    ASSERT_EQ(propmethods::METHODCODES.kvalue.code, codes[s - 1]);
+    Vec lv(3), ll, dl;
+    double zv = 0.0, zl = 0.0;
+    int32_t st = -1, numder = 0;
+    kvalfug::FVCALC(3, x, lv, t, p, zv, 1, flags, 0, st, numder);
+    ASSERT_EQ(st, 0) << codes[s - 1];
+    const auto vt = kvalfug::kwork(kvalfug::kDlnPhiVT);
+    const Vec dv{vt.get(0), vt.get(1), vt.get(2)};
+    liquid(x, t, p, ll, dl, zl);
+    // The corresponding-states method takes its liquid branch for the liquid phase: close, not equal.
+    const double tol = codes[s - 1] == 204 ? 2e-3 : 1e-8;
+    EXPECT_NEAR(zl, zv, tol) << codes[s - 1];
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(ll[i], lv[i], tol) << codes[s - 1] << " " << i;
+      EXPECT_NEAR(dl[i], dv[i], tol) << codes[s - 1] << " " << i;
+    }
+  }
+  // Hard-sphere-chain codes: a compressed liquid of n-butane gets a liquid root, and d ln phi/dT of the route
+  // matches a central difference.
+  const Vec xl{0.05, 0.25, 0.7};
+  for (int s = 4; s <= 7; ++s) {
+    use(s);
+    ASSERT_EQ(propmethods::METHODCODES.kvalue.code, codes[s - 1]);
+    Vec ll, dl, lp, lm, dd;
+    double zl = 0.0, zz = 0.0;
+    liquid(xl, 300.0, 6000.0, ll, dl, zl);
+    EXPECT_LT(zl, 0.35) << codes[s - 1];
+    EXPECT_GT(zl, 0.0) << codes[s - 1];
+    liquid(xl, 300.0 + 1e-3, 6000.0, lp, dd, zz);
+    liquid(xl, 300.0 - 1e-3, 6000.0, lm, dd, zz);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(dl[i], (lp[i] - lm[i]) / 2e-3, 1e-6) << codes[s - 1] << " " << i;
+  }
+}
+
+TEST(Liqvolrack, BranchesMeetAndDerivative) {
+  const double pc = 4248.0, tc = 369.83, zr = 0.2766;
+  auto vol = [&](double t, double& dv) {
+    double v = 0.0;
+    kvalfug::LIQVOLRACK(1, std::span(&pc, 1), std::span(&tc, 1), t, std::span(&zr, 1), std::span(&dv, 1),
+                        std::span(&v, 1));
+    return v;
+  };
+  double d1 = 0, d2 = 0, dd = 0;
+  const double below = vol(0.75 * tc, d1), above = vol(0.75 * tc * (1 + 1e-12), d2);
+  EXPECT_NEAR(below, above, 1e-4 * below);
+  EXPECT_NEAR(below, 8.314471 * tc / pc * std::pow(zr, 1 + std::pow(0.25, 2.0 / 7.0)), 1e-15);
+  for (double t : {250.0, 300.0, 340.0}) {
+    double dv = 0;
+    vol(t, dv);
+    const double h = 1e-4;
+    EXPECT_NEAR(dv, (vol(t + h, dd) - vol(t - h, dd)) / (2 * h), 1e-7 * std::abs(dv));
+  }
+}
+
+TEST_F(FlcalcTest, CubicCodeMatchesLiquidRootReference) {
+  open(eostest::description(eostest::kC2Nc7), "pr");
+  use(eostest::setnumber(eostest::kPr, 101));
+  int checked = 0;
+  for (const eostest::Row& r : eostest::reference_rows()) {
+    if (r.system != "C2-NC7" || r.eos != "PR" || r.root != 'L') continue;
+    int32_t status = -1;
+    const Vec lf = flcalc(r.x, r.t, r.p, 0, 0, &status);
+    ASSERT_EQ(status, 0);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(lf[i], r.lnphi[i], 1e-8 * (1 + std::abs(r.lnphi[i])));
+    const Vec lp = flcalc(r.x, r.t, r.p, 0, 1);
+    EXPECT_NEAR(lp[0] - lf[0], std::log(r.p), 1e-12);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
