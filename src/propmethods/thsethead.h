@@ -22,6 +22,8 @@ struct ThSetHead {
   int32_t compdatalength;
   double xwsol;        // free-water cells of the K-value and flash routines
   double kwpure;
+  double dryfrac = 1.0;  // water-free fraction of the composition last normalised (1 without free water)
+  double drypres;        // that fraction times the pressure, kPa
   int32_t fwpos;       // free-water position, 0 = no free water
   int32_t waterpos;    // position of water among the components, 0 = none
   int32_t setopt[4];   // copies of the set's option words 2 to 5

@@ -7,6 +7,7 @@
 #include "dbbuild/dbdescentities.h"
 
 #include "dbbuild/activitydata.h"
+#include "dbbuild/kvaldata.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
@@ -441,10 +442,11 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
         data.block = activity_block(*x, d, mat + ".activity");
       } else if (const json* x = member(md, "method")) {
         data.method = pairvirial_desc(*x, mat + ".method");
+      } else if (kvaldata_desc(md, d, data.block, mat)) {
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, sour-water data, a method or a block is expected");
+        fail(mat, "an equation of state, sour-water, activity, amine, Henry or 10-psia data, a method or a block is expected");
       }
       m.data.push_back(std::move(data));
     });

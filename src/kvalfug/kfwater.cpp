@@ -1,0 +1,65 @@
+// The free-water K-value (KFWATER): water's vapour pressure from the steam
+// tables over the pressure, divided by its solubility in the hydrocarbon
+// liquid.
+#include <vector>
+
+#include "datamgr/textutil.h"
+#include "kvalfug/kfwater.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
+#include "propmethods/xpcomp.h"
+
+namespace kvalfug {
+
+namespace {
+
+// Component REAL sectors of the solubility lists q1..q4.
+constexpr int kSolLists[4] = {31, 29, 30, 32};
+
+std::vector<double> sollist(int sector, int32_t nc) {
+  std::vector<double> q(static_cast<std::size_t>(nc));
+  for (int32_t i = 1; i <= nc; ++i) {
+    const double v = propmethods::compconst(sector, i);
+    q[static_cast<std::size_t>(i - 1)] = v <= -1e35 ? 0.0 : v;
+  }
+  return q;
+}
+
+}  // namespace
+
+void KFWATER(int32_t nc, std::span<const double> x, double& K, double& dKdT, double& dKdP, double& dPsdT,
+             int32_t u, double T, double P, int32_t unit, int32_t print, double& Psat, int32_t hth) {
+  auto& h = propmethods::THSETHEAD;
+  const int32_t fwm = h.setopt[0];
+  Psat = 0.0;
+  double dxw = 0.0;
+  bool single = false;
+  if (T > 647.28 && nc == 1) {
+    K = 1.1;
+    h.kwpure = 1.0;
+    dKdT = dKdP = 0.0;
+    single = true;
+  } else {
+    if (fwm != 5) {
+      propmethods::WPROP(4, h.setopt[2], T, P, Psat, dPsdT, 2, h.setopt[1], print, unit, h.drypres);
+    }
+    h.xwsol = 1.0;
+  }
+  if (u == 0) {
+    if (nc != 1 && hth == 0) WSOLTEMP(T, h.xwsol, dxw);
+  } else if (h.dryfrac >= 1e-10 && fwm < 3) {
+    int32_t fallback = 1;
+    if (fwm < 2) {
+      WSOLUB(nc, h.fwpos, T, x, sollist(kSolLists[0], nc), sollist(kSolLists[1], nc), sollist(kSolLists[2], nc),
+             sollist(kSolLists[3], nc), h.xwsol, dxw, fallback);
+    }
+    if (fallback == 1) WSOLTEMP(T, h.xwsol, dxw);
+  }
+  if (single) return;
+  h.kwpure = Psat / P;
+  K = h.kwpure / h.xwsol;
+  dKdT = datamgr::FUZZYCMP(Psat, 0.0) == 0 ? 0.0 : (dPsdT / Psat - dxw / h.xwsol) * K;
+  dKdP = -K / P;
+}
+
+}  // namespace kvalfug
