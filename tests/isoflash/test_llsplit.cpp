@@ -49,7 +49,7 @@ TEST(FlKSpread, TableOfCases) {
 TEST(FlRootStep, FindsTheRootAndStopsAtTheLimit) {
   const double keep = simdb::flashtol(14);
   simdb::flashtol(14) = 1e-12;
-  auto f = [](double v) { return 0.3 - v; };  // falls through its root at 0.3
+  auto f = [](double v) { return v - 0.3; };  // rises through its root at 0.3
   int32_t k = 0, lim = 0, st = 0;
   double x = 0.7, lo = 0, cur = 0, hi = 0, flo = 0, fcur = 0, fhi = 0;
   for (int i = 0; i < 60 && st == 0; ++i) {
