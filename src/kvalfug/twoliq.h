@@ -5,7 +5,8 @@
 // of the liquids, the fractions FRACL1 and FRACL2 of each liquid in the
 // total liquid (-1: none), their compressibility factors Z1 and Z2, the
 // scratch vectors and further vectors that the split routines fill, and the
-// two derivative vectors saved between the two dispatcher calls.
+// two derivative vectors saved between the two dispatcher calls. Emptied
+// (no split stored) when a database is opened.
 #pragma once
 
 #include <cstddef>

@@ -189,4 +189,54 @@ TEST_F(LlSplitTest, MiscibleFeedGivesNoSplit) {
   propmethods::METHODCODES.kvalue.actdatapos = 1;
 }
 
+// The water vapour pressure of the test set (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5), kPa.
+double psat(double t) { return 0.001 * std::exp(73.649 - 7258.2 / t - 7.3037 * std::log(t) + 4.1653e-06 * t * t); }
+
+TEST_F(LlSplitTest, TwoLiquidRouteThroughTheEntry) {
+  open(description(), "route");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  const double t = 298.15, p = 101.325;
+  const Vec x{0.7, 0.3}, y{0.5, 0.5};
+  Vec k(2);
+  double zv = 0.0, zl = 0.0;
+  int32_t phasesel = 12, pkgstat = -1, status = -1;
+  kvalfug::KCALC(2, 2, y, x, k, t, p, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  ASSERT_GT(r.fracl1, 0.0);
+  EXPECT_EQ(phasesel, 1012);
+  EXPECT_EQ(propmethods::METHODCODES.kvalue.actdatapos, 1);
+  const double beta = r.fracl1;
+  const Vec g1 = uniquac(r.x1, t), g2 = uniquac(r.x2, t);
+  for (std::size_t i = 0; i < 2; ++i) {
+    // Ideal vapour: K of each liquid is gamma Psat/P of the published equations.
+    EXPECT_NEAR(r.k1[i] / (std::exp(g1[i]) * psat(t) / p), 1.0, 1e-6) << i;
+    EXPECT_NEAR(r.k2[i] / (std::exp(g2[i]) * psat(t) / p), 1.0, 1e-6) << i;
+    // The combination: y* = K1 x1 = K2 x2 over the whole liquid, within the split's tolerance (1e-5).
+    const double xi = beta * r.x1[i] + (1 - beta) * r.x2[i];
+    EXPECT_NEAR(k[i] * xi, r.k1[i] * r.x1[i], 1e-4 * k[i] * xi) << i;
+    EXPECT_NEAR(k[i] * xi, r.k2[i] * r.x2[i], 1e-4 * k[i] * xi) << i;
+  }
+  // The stored split is reused on request (hundreds digit of PHASESEL).
+  Vec again(2);
+  phasesel = 112;
+  kvalfug::KCALC(2, 2, y, x, again, t, p, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(again[i], k[i], 1e-12 * k[i]);
+  EXPECT_EQ(phasesel, 1112);
+  // The thousands digit 1 of KOPTION keeps the single-liquid route: K = gamma(x) Psat/P.
+  Vec one(2);
+  phasesel = 12;
+  kvalfug::KCALC(2, 2, y, x, one, t, p, zv, zl, phasesel, 0, 1001, pkgstat, 0, status);
+  const Vec g = uniquac(x, t);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(one[i] / (std::exp(g[i]) * psat(t) / p), 1.0, 1e-6) << i;
+  // A feed inside the one-liquid region: the fallback erases the stored split.
+  phasesel = 12;
+  kvalfug::KCALC(2, 2, y, Vec{0.999, 0.001}, one, t, p, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  EXPECT_EQ(phasesel, 12);
+  EXPECT_EQ(r.fracl1, -1.0);
+  EXPECT_LT(r.x1[0], -1e35);
+  const Vec gm = uniquac({0.999, 0.001}, t);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(one[i] / (std::exp(gm[i]) * psat(t) / p), 1.0, 1e-6) << i;
+}
+
 }  // namespace
