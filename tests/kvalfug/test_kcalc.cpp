@@ -109,6 +109,18 @@ TEST_F(KcalcTest, CubicKValuesReproduceTheReferenceFlashes) {
   EXPECT_GT(checked, 30);
 }
 
+TEST_F(KcalcTest, SourWaterCodeWithoutSourWaterDataKeepsItsFugacityKValues) {
+  open(description(eostest::kC2Nc7), "sw");
+  select(eostest::setnumber(eostest::kPr, 510));
+  Call c;
+  c.run({0.95, 0.05}, {0.3, 0.7}, 320.0, 2000.0);
+  ASSERT_EQ(c.status, 0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(std::isfinite(c.k[i]));
+    EXPECT_NEAR(std::log(c.k[i]), work(kvalfug::kLnPhiL, i) - work(kvalfug::kLnPhiV, i), 1e-12);
+  }
+}
+
 TEST_F(KcalcTest, DerivativesAgainstCentralDifferences) {
   open(description(eostest::kC2Nc7), "d");
   select(eostest::setnumber(eostest::kPr, 101));
