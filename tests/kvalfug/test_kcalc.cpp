@@ -75,6 +75,10 @@ class KcalcTest : public eostest::EosRouteTest {
     json w = eostest::methodset(s, eostest::kPr, 101, "PR-WILSON");
     w["options"] = {{"1", 2}};
     d["method_sets"].push_back(w);
+    // K methods without a route here: Chao-Seader (120) and a user-added method (901) whose
+    // routine is the placeholder.
+    d["method_sets"].push_back(json{{"name", "CS"}, {"codes", {{"1", 120}}}});
+    d["method_sets"].push_back(json{{"name", "USER"}, {"codes", {{"1", 901}}}});
     return d;
   }
   static int32_t wilsonset() { return eostest::kAssocSet + 1; }
@@ -308,7 +312,14 @@ TEST_F(KcalcTest, BadInputIsReported) {
     Call c;
     EXPECT_THROW(c.run(cs.y, cs.x, cs.t, cs.p), platform::RunStopped);
   }
+  // A K method without a route: a clear report, the run ends.
+  for (int32_t set : {wilsonset() + 1, wilsonset() + 2}) {
+    select(set);
+    Call c;
+    EXPECT_THROW(c.run(y, x, 320.0, 2000.0), platform::RunStopped) << set;
+  }
   platform::set_stop_action(nullptr);
+  select(eostest::setnumber(eostest::kPr, 101));
   // An all-zero vapour is not an error: the vapour side is skipped (ZV untouched).
   Call c;
   c.zv = 0.75;
