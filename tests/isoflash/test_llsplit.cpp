@@ -239,4 +239,34 @@ TEST_F(LlSplitTest, TwoLiquidRouteThroughTheEntry) {
   for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(one[i] / (std::exp(gm[i]) * psat(t) / p), 1.0, 1e-6) << i;
 }
 
+TEST_F(LlSplitTest, SecondLiquidCheckFindsTheKeys) {
+  open(description(), "check");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  propmethods::METHODCODES.kvalue.actdatapos = 2;
+  const Vec x{0.7, 0.3}, y{0.5, 0.5};
+  std::vector<int32_t> flags{1, 1};
+  double beta = 0.25, z1 = 0.0, z2 = 0.0;
+  Vec xl1(2), xl2(2), dc(2), g1(2), g2(2), b1(2), b2(2);
+  kvalfug::vllectl(kvalfug::kVllIhvlle) = 2;
+  // No key given: found by the trial pairs; water (1) distributes into liquid 1 of the pair (1, 2).
+  int32_t k1 = 0, k2 = 0, ierr = -1;
+  isoflash::FLAS3L(
+      {flags, k1, k2, 0, 0, 1, 2, 2, 0, 0, 101.325, 298.15, x, beta, ierr, xl1, xl2, y, dc, g1, g2, b1, b2, z1, z2});
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(beta, 0.25);  // the fraction is not touched
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 1);
+  EXPECT_TRUE((k1 == 1 && k2 == 2) || (k1 == 2 && k2 == 1)) << k1 << " " << k2;
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllL1Key), k1);
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllL2Key), k2);
+  // The key-rich trial liquids: purity 0.98 for an activity method.
+  EXPECT_DOUBLE_EQ(xl1[k1 - 1], 0.98);
+  EXPECT_DOUBLE_EQ(xl2[k2 - 1], 0.98);
+  // Its distribution coefficient is that of the published equations at those liquids.
+  const Vec ga = uniquac(xl1, 298.15), gb = uniquac(xl2, 298.15);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(dc[i]), gb[i] - ga[i], 1e-9) << i;
+  kvalfug::vllectl(kvalfug::kVllIhvlle) = 0;
+  propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
 }  // namespace
