@@ -12,6 +12,7 @@
 
 #include "../propmethods/eosroutefix.h"
 #include "flashdrv/cflashctl.h"
+#include "isoflash/flwork.h"
 #include "kvalfug/kcalc.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
@@ -232,6 +233,14 @@ TEST_F(KcalcTest, OptionDigits) {
   EXPECT_EQ(given.zv, 0.25);
   EXPECT_NEAR(given.k[0], base.k[0], 1e-13 * base.k[0]);
   EXPECT_EQ(work(kvalfug::kKvCompX, 0), 3.0);
+  // The call count wraps at 1,000,000,000 into the overflow counter.
+  kvalfug::KCALLAREA.calls = 999999998;
+  const int32_t wraps = isoflash::flmsgcnt(11);
+  given.run(y, x, t, p);
+  EXPECT_EQ(kvalfug::KCALLAREA.calls, 999999999);
+  given.run(y, x, t, p);
+  EXPECT_EQ(kvalfug::KCALLAREA.calls, 0);
+  EXPECT_EQ(isoflash::flmsgcnt(11), wraps + 1);
   // Presence flags: each component counted once per phase in which it is present.
   Call one;
   one.run({1.0, 0.0}, x, t, p);
