@@ -46,9 +46,24 @@ double compconst(int s, int32_t i) {
 
 // Step 2: the model of the activity code.
 void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
-  ActModel m{.x = c.x, .t = c.t, .p = c.p, .nc = nc, .ktderv = c.ktderv, .rdata = c.rdata, .idata = c.idata,
-             .cache = c.cache, .icache = c.icache, .work = c.work, .iwork = c.iwork, .lng = o.lng,
-             .dlngt = o.dlngt, .diag = o.diag, .dlngx = o.dlngx, .gex = 0.0, .hex = 0.0, .flags = c.flags,
+  ActModel m{.x = c.x,
+             .t = c.t,
+             .p = c.p,
+             .nc = nc,
+             .ktderv = c.ktderv,
+             .rdata = c.rdata,
+             .idata = c.idata,
+             .cache = c.cache,
+             .icache = c.icache,
+             .work = c.work,
+             .iwork = c.iwork,
+             .lng = o.lng,
+             .dlngt = o.dlngt,
+             .diag = o.diag,
+             .dlngx = o.dlngx,
+             .gex = 0.0,
+             .hex = 0.0,
+             .flags = c.flags,
              .status = o.status};
   const std::size_t n = static_cast<std::size_t>(nc);
   switch (c.mcode) {
@@ -77,9 +92,7 @@ void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
     case 514: ACPOLYSEG(m); break;
     case 410: ACWFRAC(m); break;
     case 411: ACMARG4(m); break;
-    default:
-      datamgr::MSGARGS.ival[0] = c.mcode;
-      datamgr::MSGABORT(1990020001, "ACCALC");
+    default: datamgr::MSGARGS.ival[0] = c.mcode; datamgr::MSGABORT(1990020001, "ACCALC");
   }
   gex = m.gex;
   hex = m.hex;
@@ -92,8 +105,8 @@ void volumes(double t, double p, int32_t ncv, AcOut& o) {
   const int32_t word = propmethods::setoption(9);
   if (word == 1) {
     std::vector<double> rho(n), drho(n);
-    propmethods::XPCALC(propmethods::kXpLiquidDensity, propmethods::XPSETNUMBER(propmethods::kXpLiquidDensity), ncv,
-                        0, 1, 0, t, p, rho, drho);
+    propmethods::XPCALC(propmethods::kXpLiquidDensity, propmethods::XPSETNUMBER(propmethods::kXpLiquidDensity), ncv, 0,
+                        1, 0, t, p, rho, drho);
     for (std::size_t i = 0; i < n; ++i) {
       o.vl[i] = 1.0 / rho[i];
       o.dvlt[i] = -o.vl[i] * o.vl[i] * drho[i];
@@ -102,9 +115,10 @@ void volumes(double t, double p, int32_t ncv, AcOut& o) {
   }
   for (int32_t i = 1; i <= ncv; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
-    // No stored liquid volume and no Rackett parameter are kept with the components here: both count as missing.
+    // No stored liquid volume and no Rackett parameter are kept with the components here: both count as missing,
+    // and a missing volume makes no correction (volume 0).
     const double vls = -1.5e35, zra = -1.5e35;
-    o.vl[k] = vls;
+    o.vl[k] = vls > kMissing ? vls : 0.0;
     o.dvlt[k] = 0.0;
     if (word != 302 && word != 305) continue;
     const double zr = zra > kMissing ? zra : compconst(8, i), pc = compconst(6, i), tc = compconst(5, i);
@@ -150,6 +164,16 @@ void ACCALC(const AcCall& c, AcOut& o) {
   double gex = 0.0, hex = 0.0;
   model(c, o, nc, gex, hex);
   ACEXCESS = {gex, hex};
+  // One convention for every model: n d ln gamma_i/dn_j. Models that differentiate their expression by each
+  // fraction alone (Wilson, the weighted and Margules forms, Flory-Huggins, the segment model) are converted;
+  // for the others the row sums sum_k x_k D(i, k) are already 0.
+  if (ktderv_x(c.ktderv) != 0 && o.dlngx.size() >= n * n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      double sx = 0.0;
+      for (std::size_t k = 0; k < n; ++k) sx += c.x[k] * o.dlngx[k * n + i];
+      for (std::size_t j = 0; j < n; ++j) o.dlngx[j * n + i] -= sx;
+    }
+  }
 
   propmethods::PROPREFRESH(kt, c.t, c.p);
   std::vector<double> ps(nv), dps(nv);
@@ -164,7 +188,8 @@ void ACCALC(const AcCall& c, AcOut& o) {
     volumes(c.t, c.p, ncv, o);
     for (std::size_t i = 0; i < nv; ++i) {
       o.lnpoy[i] = (c.p - ps[i]) * o.vl[i] / rt;
-      if (kt != 0) o.dlnpoyt[i] = ((c.p - ps[i]) * o.dvlt[i] - o.vl[i] * dps[i]) / rt - (c.p - ps[i]) * o.vl[i] / (rt * c.t);
+      if (kt != 0)
+        o.dlnpoyt[i] = ((c.p - ps[i]) * o.dvlt[i] - o.vl[i] * dps[i]) / rt - (c.p - ps[i]) * o.vl[i] / (rt * c.t);
       o.lnfx[i] += o.lnpoy[i];
     }
   }

@@ -37,7 +37,8 @@ struct AcCall {
 };
 
 // The outputs: lnfx, dlnfxt (KT = 1 only), lng, dlngt, diag, dlngx (NC,
-// NC x NC) and, for the NCV vapour-side components, ln of the Poynting
+// NC x NC; n d ln gamma_i/dn_j, column j, whatever convention the model
+// uses) and, for the NCV vapour-side components, ln of the Poynting
 // factor with its T-derivative, the pure-liquid volume with its
 // T-derivative and the reference correction with its T-derivative; status
 // 0, or what the model or the reference fugacity set (100: not served).
@@ -59,7 +60,7 @@ void ACCALC(const AcCall& c, AcOut& o);
 // Rackett-type saturated liquid volume: for each i, Tr = T/TC(i);
 // Tr <= 0.75: E = 1 + (1 - Tr)^(2/7), else E = 1.6 + 0.00693026/(Tr - 0.655);
 // VL = 8.314471 TC ZR^E/PC (m3/kmol with PC in kPa), DVLT = VL ln ZR dE/dT.
-void LIQVOLRACK(int32_t n, std::span<const double> pc, std::span<const double> tc, double t,
-                std::span<const double> zr, std::span<double> dvlt, std::span<double> vl);
+void LIQVOLRACK(int32_t n, std::span<const double> pc, std::span<const double> tc, double t, std::span<const double> zr,
+                std::span<double> dvlt, std::span<double> vl);
 
 }  // namespace kvalfug

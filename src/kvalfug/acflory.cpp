@@ -9,8 +9,8 @@
 namespace kvalfug {
 
 void ACFLORY(int32_t& status, int32_t ld, int32_t nc, double t, std::span<const double> x, std::span<double> lng,
-             std::span<double> dlngt, std::span<double> dlngx, std::span<const double> v,
-             std::span<const double> delta, std::span<const double> a, std::span<const double> b) {
+             std::span<double> dlngt, std::span<double> dlngx, std::span<const double> v, std::span<const double> delta,
+             std::span<const double> a, std::span<const double> b) {
   status = 0;
   const std::size_t n = static_cast<std::size_t>(nc);
   const double rt = 1.98721 * t;

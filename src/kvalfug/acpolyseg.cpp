@@ -62,9 +62,9 @@ void polyseg_lng(std::size_t n, const std::vector<S>& x, const std::vector<S>& r
 
 }  // namespace
 
-void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<double> rdata,
-                std::span<const double> rho, std::span<const double> drho, bool derivs_x, std::span<double> lng,
-                std::span<double> dlngt, std::span<double> dlngx, double& gex, double& hex) {
+void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<double> rdata, std::span<const double> rho,
+                std::span<const double> drho, bool derivs_x, std::span<double> lng, std::span<double> dlngt,
+                std::span<double> dlngx, double& gex, double& hex) {
   const std::size_t n = static_cast<std::size_t>(nc), n2 = n * n;
   const auto a = rdata.subspan(0, n2), b = rdata.subspan(n2, n2), c = rdata.subspan(2 * n2, n2),
              seg = rdata.subspan(3 * n2, n);
@@ -113,8 +113,8 @@ void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<doubl
 void ACPOLYSEG(ActModel& m) {
   const std::size_t n = static_cast<std::size_t>(m.nc);
   std::vector<double> rho(n), drho(n);
-  propmethods::XPCALC(propmethods::kXpLiquidDensity, propmethods::XPSETNUMBER(propmethods::kXpLiquidDensity), m.nc,
-                      0, 1, 0, m.t, m.p, rho, drho);
+  propmethods::XPCALC(propmethods::kXpLiquidDensity, propmethods::XPSETNUMBER(propmethods::kXpLiquidDensity), m.nc, 0,
+                      1, 0, m.t, m.p, rho, drho);
   ACPOLYSEGK(m.nc, m.t, m.x, m.rdata, rho, drho, ktderv_x(m.ktderv) != 0, m.lng, m.dlngt, m.dlngx, m.gex, m.hex);
 }
 

@@ -44,8 +44,8 @@ void REGSOLACT(int32_t& status, int32_t ld, int32_t nc, double t, std::span<cons
 // else (Vmin 1000/RT)(delta_i - delta_j)^2 with RT = 1.98721 T cal/mol
 // (whose temperature derivative is -chi/T). Any component count.
 void ACFLORY(int32_t& status, int32_t ld, int32_t nc, double t, std::span<const double> x, std::span<double> lng,
-             std::span<double> dlngt, std::span<double> dlngx, std::span<const double> v,
-             std::span<const double> delta, std::span<const double> a, std::span<const double> b);
+             std::span<double> dlngt, std::span<double> dlngx, std::span<const double> v, std::span<const double> delta,
+             std::span<const double> a, std::span<const double> b);
 
 // The solubility-parameter front: code 120 and 406 regular solution (120
 // with the water correction at waterpos, 1-based, 0 = none), 407 and 513
@@ -58,9 +58,9 @@ void ACSOLPAR(ActModel& m, int32_t code, int32_t waterpos);
 // the upper triangles of A, B, C; segment factors m(i) in the first NC of
 // D; the lower triangles of A and B receive chi and dchi/dT). dlngx is
 // written when derivs_x, else only its first element, set to 0.
-void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<double> rdata,
-                std::span<const double> rho, std::span<const double> drho, bool derivs_x, std::span<double> lng,
-                std::span<double> dlngt, std::span<double> dlngx, double& gex, double& hex);
+void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<double> rdata, std::span<const double> rho,
+                std::span<const double> drho, bool derivs_x, std::span<double> lng, std::span<double> dlngt,
+                std::span<double> dlngx, double& gex, double& hex);
 
 // Codes 409 and 514: the liquid molar densities of the NC components at T
 // from the correlations (data type 1231, the set's set number), then the

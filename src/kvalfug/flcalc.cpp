@@ -11,14 +11,14 @@
 #include "kvalfug/actmodel.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/kwork.h"
-#include "kvalfug/tmhardsph.h"
-#include "simdb/probdims.h"
 #include "kvalfug/tmcubic.h"
+#include "kvalfug/tmhardsph.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methodset.h"
+#include "simdb/probdims.h"
 
 namespace kvalfug {
 
@@ -57,17 +57,35 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
   const std::size_t ns = a.idata.size() >= 13 ? static_cast<std::size_t>(std::max(a.idata[12], 0)) : 0;
   size(a.work, std::max(4 * n, 7 * ns));
   size(a.iwork, 2 * ns + n * ns);
-  for (auto* v : {&a.aclng, &a.acdlngt, &a.diag, &a.lnpoy, &a.dlnpoyt, &a.vliq, &a.dvliqt, &a.lnphiref,
-                  &a.dlnphireft})
+  for (auto* v : {&a.aclng, &a.acdlngt, &a.diag, &a.lnpoy, &a.dlnpoyt, &a.vliq, &a.dvliqt, &a.lnphiref, &a.dlnphireft})
     size(*v, n);
   size(a.dlngamx, n * n);
   std::vector<double> dlnfxt(n, 0.0);
-  const AcCall call{.t = t, .p = p, .x = x, .rdata = a.rdata, .idata = a.idata, .flags = flags,
-                    .mcode = propmethods::METHODCODES.activity.code, .ktderv = kopt, .work = a.work,
-                    .cache = a.cache, .iwork = a.iwork, .icache = a.icache};
-  AcOut out{.lnfx = lnphi, .dlnfxt = dlnfxt, .lng = a.aclng, .dlngt = a.acdlngt, .diag = a.diag,
-            .dlngx = a.dlngamx, .lnpoy = a.lnpoy, .dlnpoyt = a.dlnpoyt, .vl = a.vliq, .dvlt = a.dvliqt,
-            .lnphir = a.lnphiref, .dlnphirt = a.dlnphireft, .status = status};
+  const AcCall call{.t = t,
+                    .p = p,
+                    .x = x,
+                    .rdata = a.rdata,
+                    .idata = a.idata,
+                    .flags = flags,
+                    .mcode = propmethods::METHODCODES.activity.code,
+                    .ktderv = kopt,
+                    .work = a.work,
+                    .cache = a.cache,
+                    .iwork = a.iwork,
+                    .icache = a.icache};
+  AcOut out{.lnfx = lnphi,
+            .dlnfxt = dlnfxt,
+            .lng = a.aclng,
+            .dlngt = a.acdlngt,
+            .diag = a.diag,
+            .dlngx = a.dlngamx,
+            .lnpoy = a.lnpoy,
+            .dlnpoyt = a.dlnpoyt,
+            .vl = a.vliq,
+            .dvlt = a.dvliqt,
+            .lnphir = a.lnphiref,
+            .dlnphirt = a.dlnphireft,
+            .status = status};
   ACCALC(call, out);
   status = out.status;
   // The cache words belong to the stored integer data.
@@ -76,6 +94,14 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
   if (ktderv_t(kopt) == 1) {
     const auto dt = kwork(kDlnPhiLT);
     for (std::size_t i = 0; i < n && i < dt.size(); ++i) dt.set(i, dlnfxt[i]);
+  }
+  // DLNGAMX of the K work area: the leading m x m block (m components fit its length), leading dimension m.
+  if (ktderv_x(kopt) != 0) {
+    const auto g = kwork(kDlnGamX);
+    std::size_t m = n;
+    while (m * m > g.size()) --m;
+    for (std::size_t j = 0; j < m; ++j)
+      for (std::size_t i = 0; i < m; ++i) g.set(j * m + i, a.dlngamx[j * n + i]);
   }
 }
 
@@ -138,8 +164,8 @@ void hardsphere(int32_t code, int32_t nc, std::span<const double> x, std::span<d
 }
 
 // Step 6: the equation-of-state route with the liquid root.
-void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p,
-         double& z, int32_t kopt, int32_t level, std::span<const int32_t> flags, int32_t& status) {
+void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,
+         int32_t kopt, int32_t level, std::span<const int32_t> flags, int32_t& status) {
   const std::size_t n = static_cast<std::size_t>(nc);
   const bool dt = ktderv_t(kopt) == 1;
   std::vector<double> ldt(n), ldp(n), ldn(n * n), dh(n), dz(n);
@@ -170,8 +196,15 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
   out.dlnphidn = ldn;
   out.dhrdn = dh;
   out.dzdn = dz;
-  propmethods::EOSROUTE({.code = code, .phase = 2, .level = level, .nc = nc, .t = t, .p = p, .y = x,
-                         .request = kopt, .caller = propmethods::EosCaller::Fugacity},
+  propmethods::EOSROUTE({.code = code,
+                         .phase = 2,
+                         .level = level,
+                         .nc = nc,
+                         .t = t,
+                         .p = p,
+                         .y = x,
+                         .request = kopt,
+                         .caller = propmethods::EosCaller::Fugacity},
                         out, status);
   if (status == 100) return;
   z = out.z;
@@ -180,8 +213,8 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
 
 }  // namespace
 
-void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,
-            int32_t kopt, std::span<const int32_t> flags, int32_t lnf, int32_t& status, int32_t& numder) {
+void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z, int32_t kopt,
+            std::span<const int32_t> flags, int32_t lnf, int32_t& status, int32_t& numder) {
   z = 1.0;
   status = 0;
   auto& k = propmethods::METHODCODES.kvalue;

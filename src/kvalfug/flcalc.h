@@ -42,7 +42,7 @@ inline FlHscArea FLHSCAREA{};
 // root; any other code the equation-of-state route with the liquid
 // root. Derivatives go to the liquid vectors of the K work area (DLNPHILT,
 // DLNPHILP, DLNPHILX).
-void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,
-            int32_t kopt, std::span<const int32_t> flags, int32_t lnf, int32_t& status, int32_t& numder);
+void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z, int32_t kopt,
+            std::span<const int32_t> flags, int32_t lnf, int32_t& status, int32_t& numder);
 
 }  // namespace kvalfug

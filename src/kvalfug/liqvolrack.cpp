@@ -6,8 +6,8 @@
 
 namespace kvalfug {
 
-void LIQVOLRACK(int32_t n, std::span<const double> pc, std::span<const double> tc, double t,
-                std::span<const double> zr, std::span<double> dvlt, std::span<double> vl) {
+void LIQVOLRACK(int32_t n, std::span<const double> pc, std::span<const double> tc, double t, std::span<const double> zr,
+                std::span<double> dvlt, std::span<double> vl) {
   constexpr double kTwoSevenths = 0.2857142857142857;
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
     const double tr = t / tc[i];

@@ -115,7 +115,8 @@ void NKUNIQ(ActModel& m) {
   const int32_t mode = ktderv_x(m.ktderv) != 0 ? 3 : 2;
   double z = 0.0, dzdt = 0.0;
   UNIQZ(m.t, z, dzdt);
-  const auto q = m.rdata.subspan(2 * n2, n), qp = m.rdata.subspan(2 * n2 + n, n), r = m.rdata.subspan(2 * n2 + 2 * n, n);
+  const auto q = m.rdata.subspan(2 * n2, n), qp = m.rdata.subspan(2 * n2 + n, n),
+             r = m.rdata.subspan(2 * n2 + 2 * n, n);
   UNIQKERN(mode, m.nc, m.nc, q, qp, r, m.x, z, dzdt, m.lng, m.dlngt, m.dlngx, m.gex, m.hex, m.work.subspan(n, n),
            m.work.subspan(0, n), dtau, tau);
 }

@@ -89,8 +89,8 @@ void NKWILS(ActModel& m) {
   }
   if (ACTOPTREFUSE(m, "NKWILS")) return;
   const int32_t mode = ktderv_x(m.ktderv) != 0 ? 3 : 2;
-  WILSKERN(mode, m.nc, m.nc, m.x, m.lng, m.dlngt, m.dlngx, m.gex, m.hex, m.work.subspan(0, n),
-           m.work.subspan(n, n), lam, dlam);
+  WILSKERN(mode, m.nc, m.nc, m.x, m.lng, m.dlngt, m.dlngx, m.gex, m.hex, m.work.subspan(0, n), m.work.subspan(n, n),
+           lam, dlam);
 }
 
 }  // namespace kvalfug

@@ -2,16 +2,23 @@
 // component at a time at its vapour pressure.
 #include "kvalfug/refugac.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "datamgr/workarray.h"
+#include "kvalfug/fvcalc.h"
 #include "kvalfug/kvbadinput.h"
 #include "kvalfug/tmalpha.h"
 #include "kvalfug/tmcubic.h"
+#include "kvalfug/tmdimer.h"
+#include "kvalfug/tmhardsph.h"
+#include "kvalfug/tmvirhoc.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/virialpc.h"
+#include "simdb/probdims.h"
 
 namespace kvalfug {
 
@@ -39,8 +46,18 @@ void cubic(double t, std::span<const double> ps, std::span<const double> dps, st
     std::array<double, 1> sqrta{}, a{}, dadt{}, d2adt2{};
     TMALPHA(acrit, par, form, level, 3, 1, t, tc, sqrta, a, dadt, d2adt2);
     std::array<double, 1> abar{a[0]}, dabar{dadt[0]}, amat{0.0}, bbar{dd(ncv + 2 + i)}, dbbar{0.0}, bmat{0.0};
-    EosMix mix{.a = a[0], .dadt = dadt[0], .d2adt2 = d2adt2[0], .abar = abar, .dabardt = dabar, .amat = amat,
-               .b = bbar[0], .dbdt = 0.0, .d2bdt2 = 0.0, .bbar = bbar, .dbbardt = dbbar, .bmat = bmat};
+    EosMix mix{.a = a[0],
+               .dadt = dadt[0],
+               .d2adt2 = d2adt2[0],
+               .abar = abar,
+               .dabardt = dabar,
+               .amat = amat,
+               .b = bbar[0],
+               .dbdt = 0.0,
+               .d2bdt2 = 0.0,
+               .bbar = bbar,
+               .dbbardt = dbbar,
+               .bmat = bmat};
     std::array<double, 1> lnphi{}, dt{}, dp{}, dn{}, dh{}, dz{};
     CubicOut out{};
     out.lnphi = lnphi;
@@ -49,8 +66,8 @@ void cubic(double t, std::span<const double> ps, std::span<const double> dps, st
     out.dlnphidn = dn;
     out.dhrdn = dh;
     out.dzdn = dz;
-    const CubicCall call{.phase = 1, .level = level, .nc = 1, .p = ps[k], .pref = 101.325, .d1 = dd(1), .d2 = dd(2),
-                         .t = t};
+    const CubicCall call{
+        .phase = 1, .level = level, .nc = 1, .p = ps[k], .pref = 101.325, .d1 = dd(1), .d2 = dd(2), .t = t};
     TMCUBIC(mix, call, out, md.iseudi, md.iseudv);
     lnphir[k] = lnphi[0];
     // Along the saturation line: the pressure PS(T) moves with T.
@@ -75,6 +92,79 @@ void virial(double t, std::span<const double> ps, std::span<const double> dps, s
   }
 }
 
+// One pure component i (from 1) as a vapour at PS(i) by the kernels of the
+// other vapour codes, with the component's entries of the stored blocks;
+// the pair entry (i, i) of a packed triangle with its diagonal.
+void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv, double& lnphi, double& dlnphit,
+           int32_t& status) {
+  const std::array<double, 1> y{1.0};
+  std::array<double, 1> lp{}, dt{}, dp{}, dn{}, v1{}, ti{}, ri{};
+  if (code == 110) {
+    // The three rows of 11 values (stride NCV) after the NB pair values; a single pair value 1.0.
+    const int32_t nb = ncv > 1 ? ncv * (ncv - 1) / 2 : 1;
+    std::vector<double> d(34, 1.0);
+    for (int32_t blk = 0; blk < 3; ++blk)
+      for (int32_t j = 0; j < 11; ++j)
+        d[static_cast<std::size_t>(1 + 11 * blk + j)] = dd(nb + 11 * ncv * blk + j * ncv + i);
+    const std::array<int32_t, 1> flag{1};
+    double z = 1.0;
+    FUGWRAPA(t, ps, y, lp, dt, d, flag, 1, kt, 1, z);
+  } else if (code == 115) {
+    // The pair block (NP) and four blocks of NCV.
+    const int32_t np = ncv * (ncv + 1) / 2;
+    std::vector<double> d{dd(i * (i + 1) / 2), dd(np + i), dd(np + ncv + i), dd(np + 2 * ncv + i),
+                          dd(np + 3 * ncv + i)};
+    std::vector<double> parea(8), work(13);
+    VirHocOut out;
+    out.lnphi = lp;
+    out.dlnphidt = dt;
+    out.dlnphidp = dp;
+    out.dlnphidn = dn;
+    TMVIRHOC(d, 2, 9, 1, ps, t, y, out, parea, work);
+    status = out.status;
+  } else if (code == 123) {
+    // The constants A and B of the pair (i, i), rows of the upper triangle with the diagonal; level 2 for the
+    // temperature derivative.
+    const int32_t np = ncv * (ncv + 1) / 2, at = (i - 1) * ncv - (i - 1) * (i - 2) / 2 + 1;
+    const std::array<double, 1> a{dd(at)}, b{dd(np + at)};
+    std::array<int32_t, 2> iw{};
+    std::array<double, 6> w{};
+    DimerOut out;
+    out.lnphi = lp;
+    out.dlnphidt = dt;
+    TMDIMER(t, ps, 2, 1, y, iw, w, a, b, 2, out);
+  } else {
+    // Hard-sphere chains: the blocks located with the problem's component count.
+    const int32_t ncp = std::max(simdb::probdim(simdb::kPdComponents), ncv), np = ncp * (ncp + 1) / 2;
+    const bool saft = code == 125 || code == 127;
+    const std::array<double, 1> e{dd(i * (i + 1) / 2)}, sg{dd(np + i * (i + 1) / 2)}, m{dd(2 * np + i)},
+        c{saft ? dd(2 * np + ncp + i) : 0.0};
+    const HscData data{e, sg, m, saft ? std::span<const double>(c) : std::span<const double>{}};
+    std::vector<double> h(6 + 9, 0.0);
+    const std::span<double> hv(h);
+    const HscPairs pairs{hv.subspan(0, 1), hv.subspan(1, 1), hv.subspan(2, 1),
+                         hv.subspan(3, 1), hv.subspan(4, 1), hv.subspan(5, 1)};
+    HscOut out;
+    out.lnphi = lp;
+    out.dlnphidt = dt;
+    out.dlnphidp = dp;
+    out.dlnphidn = dn;
+    out.dnzdn = v1;
+    out.ti = ti;
+    out.ri = ri;
+    const HscCall call{.t = t, .p = ps, .nc = 1, .np = 1, .phase = 1, .level = kt + 1, .y = y};
+    HSCTRESET();  // these pair arrays are new: fill them at this call
+    if (saft) {
+      TMHARDSPH(call, data, pairs, out, hv.subspan(6));
+    } else {
+      TMHARDSPH2(call, data, pairs, out, hv.subspan(6));
+    }
+    HSCTRESET();  // and leave no T* behind that the mixture's own arrays would take for theirs
+  }
+  lnphi = lp[0];
+  if (kt >= 1) dlnphit = dt[0];
+}
+
 }  // namespace
 
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
@@ -87,6 +177,13 @@ void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, 
   }
   if (code == 210) {
     virial(t, ps, dps, lnphir, dlnphirt, ncv);
+    return;
+  }
+  if (code == 110 || code == 115 || code == 123 || (code >= 125 && code <= 128)) {
+    for (int32_t i = 1; i <= ncv; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      other(code, t, ps[k], kt, i, ncv, lnphir[k], dlnphirt[k], status);
+    }
     return;
   }
   status = 100;

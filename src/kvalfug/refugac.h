@@ -9,18 +9,21 @@
 namespace kvalfug {
 
 // For i < ncv: ln phi of pure component i as a vapour at T (K) and PS(i)
-// (kPa), with its temperature derivative along the vapour-pressure curve
-// (dps: dPS/dT, kPa/K) when kt = 1, by
-// the vapour-fugacity method code of the method data METHODDATA describes.
-// Served: 106 and the codes of ISMETHXCOMP (the cubic kernel with the
-// component's stored alpha and co-volume data; a component with sw(i) <= 0
-// is not evaluated and gets 0 and 0); 210 the virial route (Pitzer-Curl B
-// with the polar terms, then VIRPHISAT). Any other code: status 100 and the
-// outputs are left as they are. phase: the phase word of the pair route
-// (callers pass 1).
+// (kPa), with its temperature derivative (kt = 1), by the vapour-fugacity
+// method code of the method data METHODDATA describes, one component at a
+// time with its entries of the stored blocks. Routes: 106 and the codes of
+// ISMETHXCOMP the cubic kernel (a component with sw(i) <= 0 is not evaluated
+// and gets 0 and 0; the derivative follows the vapour-pressure curve with
+// dps = dPS/dT); 210 the virial closed form (along the curve as well); 110
+// the pair-parameter method; 115 the associating virial; 123 the
+// dimerisation (at level 2); 125 and 127, 126 and 128 the two hard-sphere-
+// chain kernels. The derivative of the last four is at fixed pressure. Any
+// other code: status 100 and the outputs are left as they are; 115 passes
+// its kernel's status. phase: the phase word of the pair route (callers
+// pass 1).
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
-             int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
-             int32_t ncv, int32_t& status);
+             int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt, int32_t ncv,
+             int32_t& status);
 
 // ln phi = B PS/(R T) of n pure vapours at their vapour pressures, with
 // d ln phi/dT = [(PS dB/dT + B dPS/dT)/R - ln phi]/T. B in m3/kmol, PS in kPa.

@@ -28,8 +28,16 @@ struct Act {
   double gex = 0.0, hex = 0.0;
   int32_t status = 0;
   Act(int n, Vec rd, Runner f, int form = 0, int cache_mode = 2)
-      : nc(n), run_model(std::move(f)), rdata(std::move(rd)), cache(4 * n * n + 1, 0.0), work(4 * n, 0.0),
-        lng(n, -99.0), dlngt(n, -99.0), diag(n), dlngx(n * n, -99.0), idata(8, 0) {
+      : nc(n),
+        run_model(std::move(f)),
+        rdata(std::move(rd)),
+        cache(4 * n * n + 1, 0.0),
+        work(4 * n, 0.0),
+        lng(n, -99.0),
+        dlngt(n, -99.0),
+        diag(n),
+        dlngx(n * n, -99.0),
+        idata(8, 0) {
     idata[1] = form;
     idata[4] = cache_mode;
   }
@@ -175,7 +183,8 @@ TEST(Wilson, PublishedEthanolWaterValueAndEquation) {
   EXPECT_NEAR(std::exp(w.lng[1]), 1.16007, 5e-6);
   for (double t : {300.0, 343.15, 370.0})
     for (double x1 : {0.05, 0.3, 0.7, 0.95}) {
-      const double l12 = 18.0674 / 58.6177 * std::exp(-192.38083 / t), l21 = 58.6177 / 18.0674 * std::exp(-480.8011 / t);
+      const double l12 = 18.0674 / 58.6177 * std::exp(-192.38083 / t),
+                   l21 = 58.6177 / 18.0674 * std::exp(-480.8011 / t);
       double g1, g2;
       wilson_binary(x1, l12, l21, g1, g2);
       w.run({x1, 1 - x1}, t);
@@ -378,7 +387,9 @@ TEST(FurtherModels, FourSuffixMargules) {
     EXPECT_NEAR(m.lng[1], x1 * x1 * (1.3 + 2 * x2 * (0.8 - 1.3)), 1e-14);
   }
   // Ternary with D: the composition derivatives of the expression, also at a pure component.
-  Act m3(3, cat({mat(3, {{0, 0.8, -0.3}, {1.3, 0, 0.5}, {0.2, 0.9, 0}}), mat(3, {{0, 0.1, 0.2}, {-0.2, 0, 0.3}, {0.1, 0.4, 0}})}),
+  Act m3(3,
+         cat({mat(3, {{0, 0.8, -0.3}, {1.3, 0, 0.5}, {0.2, 0.9, 0}}),
+              mat(3, {{0, 0.1, 0.2}, {-0.2, 0, 0.3}, {0.1, 0.4, 0}})}),
          kvalfug::ACMARG4);
   identities(m3, {0.2, 0.5, 0.3}, 300.0, false, false);
   identities(m, {0.3, 0.7}, 300.0, false);
@@ -499,8 +510,8 @@ TEST(FurtherModels, PolymerSegmentKernel) {
   const Runner k = [&](kvalfug::ActModel& m) {
     Vec rho(n);
     for (int i = 0; i < n; ++i) rho[i] = rho0[i] + drho[i] * (m.t - 320.0);
-    kvalfug::ACPOLYSEGK(m.nc, m.t, m.x, m.rdata, rho, drho, kvalfug::ktderv_x(m.ktderv) != 0, m.lng, m.dlngt,
-                        m.dlngx, m.gex, m.hex);
+    kvalfug::ACPOLYSEGK(m.nc, m.t, m.x, m.rdata, rho, drho, kvalfug::ktderv_x(m.ktderv) != 0, m.lng, m.dlngt, m.dlngx,
+                        m.gex, m.hex);
   };
   Act p(n, rd, k);
   identities(p, {0.7, 0.01, 0.29}, 320.0, false);

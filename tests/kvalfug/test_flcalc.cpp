@@ -9,20 +9,23 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
-#include "kvalfug/accalc.h"
-#include "kvalfug/flcalc.h"
-#include "kvalfug/kwork.h"
-#include "kvalfug/refugac.h"
-#include "kvalfug/fvcalc.h"
-#include "kvalfug/hsroot.h"
-#include "kvalfug/tmhardsph.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
+#include "kvalfug/accalc.h"
+#include "kvalfug/actfurther.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
+#include "kvalfug/hsroot.h"
+#include "kvalfug/kwork.h"
+#include "kvalfug/refugac.h"
+#include "kvalfug/tmhardsph.h"
 #include "platform/stop.h"
-#include "simdb/probdims.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/virialpc.h"
+#include "propmethods/xpcache.h"
+#include "propmethods/xpcalc.h"
+#include "simdb/probdims.h"
 
 namespace {
 
@@ -34,7 +37,9 @@ using Vec = std::vector<double>;
 // Table 2-8 (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5).
 const double kEtohVp[5] = {73.304, -7122.3, -7.1424, 2.8853e-06, 2};
 const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
-double psat(const double* c, double t) { return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4])); }
+double psat(const double* c, double t) {
+  return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]));
+}
 const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
 
 // A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
@@ -65,22 +70,20 @@ json uniquac() {
 const std::vector<double> kVirial{0.167, 0.056, 516.2, 647.3, 6383.475, 22048.321, 0.635, 0.344, 1.69, 1.85, 0.0, 0.0};
 
 json description() {
-  json comps = json::array({json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635},
-                                 {"mw", 46.069}},
-                            json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344},
-                                 {"mw", 18.015}}});
+  json comps = json::array(
+      {json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635}, {"mw", 46.069}},
+       json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344}, {"mw", 18.015}}});
   auto vp = [](const char* id, const double* c) {
-    return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
-                {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
+    return json{{"component", id}, {"form", 20},    {"unit", "K"},
+                {"log", 1},        {"basis", 1},    {"factor", 0.001},
+                {"tmin", 250.0},   {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
   };
   json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
   json virset = actset("WILSON-VIR", 404, wilson(), json{{"24", 1}}, 210);
   virset["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({kVirial})}}}});
   json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
-  refset["method_data"].push_back(json{{"records", {17}},
-                                       {"eos", "PR"},
-                                       {"omega_a", eostest::kPr.omegaa},
-                                       {"omega_b", eostest::kPr.omegab}});
+  refset["method_data"].push_back(
+      json{{"records", {17}}, {"eos", "PR"}, {"omega_a", eostest::kPr.omegaa}, {"omega_b", eostest::kPr.omegab}});
   json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
                            actset("NRTL", 401, nrtl(), json::object(), 107),
                            actset("UNIQUAC", 403, uniquac(), json::object(), 107),
@@ -89,7 +92,9 @@ json description() {
                            // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
                            refset,
                            // Reference correction by the virial vapour (code 210 at position 17).
-                           virset});
+                           virset,
+                           // Poynting with the stored volumes, which these components do not have.
+                           actset("WILSON-POY0", 404, wilson(), json{{"8", 1}}, 107)});
   return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
 }
 
@@ -122,7 +127,8 @@ TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
     int set;
     double g1, g2, tol;
   };
-  for (const Case& c : {Case{1, 1.95733, 1.16007, 5e-6}, Case{2, 1.936, 1.154, 5e-4}, Case{3, 1.97745, 1.13977, 5e-6}}) {
+  for (const Case& c :
+       {Case{1, 1.95733, 1.16007, 5e-6}, Case{2, 1.936, 1.154, 5e-4}, Case{3, 1.97745, 1.13977, 5e-6}}) {
     use(c.set);
     int32_t status = -1;
     const Vec lf = flcalc(x, t, 101.325, 0, 1, &status);  // LNF = 1 adds nothing on this route
@@ -169,6 +175,38 @@ TEST_F(FlcalcTest, TemperatureDerivativeAndExcessCells) {
   }
 }
 
+// The composition derivatives of ln gamma leave the driver as mole-number derivatives for every model.
+TEST_F(FlcalcTest, CompositionDerivativesAreMoleNumberDerivatives) {
+  open(description(), "dx");
+  const Vec x{0.35, 0.65};
+  for (int set : {1, 2, 3}) {
+    use(set);
+    flcalc(x, 345.0, 101.325, 101);
+    const Vec d = kvalfug::FLACTVECS.dlngamx;
+    const double h = 1e-6;
+    for (int j = 0; j < 2; ++j) {
+      Vec xp = x, xm = x;
+      xp[j] += h;
+      xm[j] -= h;
+      for (int k = 0; k < 2; ++k) {
+        xp[k] /= 1 + h;
+        xm[k] /= 1 - h;
+      }
+      flcalc(xp, 345.0, 101.325);
+      const Vec gp = kvalfug::FLACTVECS.aclng;
+      flcalc(xm, 345.0, 101.325);
+      const Vec gm = kvalfug::FLACTVECS.aclng;
+      for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(d[static_cast<std::size_t>(j * 2 + i)], (gp[i] - gm[i]) / (2 * h), 1e-6) << set << " " << i << j;
+    }
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(x[0] * d[static_cast<std::size_t>(i)] + x[1] * d[static_cast<std::size_t>(2 + i)], 0.0, 1e-12);
+    flcalc(x, 345.0, 101.325, 101);
+    const auto g = kvalfug::kwork(kvalfug::kDlnGamX);
+    for (std::size_t e = 0; e < 4; ++e) EXPECT_EQ(g.get(e), kvalfug::FLACTVECS.dlngamx[e]);
+  }
+}
+
 TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
   open(description(), "poy");
   use(4);
@@ -177,8 +215,11 @@ TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
   const Vec lf = flcalc(x, t, p);
   use(1);
   const Vec l0 = flcalc(x, t, p);
+  use(7);
+  const Vec ls = flcalc(x, t, p);
   const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
   for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ls[i], l0[i]);  // no stored volume: no correction
     // Rackett (Zc for the missing Rackett parameter), Tr <= 0.75 here.
     const double tr = t / kTc[i];
     const double v = 8.314471 * kTc[i] / kPc[i] * std::pow(kZc[i], 1.0 + std::pow(1.0 - tr, 2.0 / 7.0));
@@ -260,10 +301,30 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
   Vec x{0.4, 0.6}, rdata(1), work(8), cache(17), lnfx(2, -9), dlnfxt(2, -9), lng(2, -9), dlngt(2, -9), diag(2, -9),
       dlngx(4, -9), v1(2), v2(2), v3(2), v4(2), v5(2), v6(2);
   std::vector<int32_t> idata{0, 0, 1, datamgr::STDUNITS.output, 2, 0, 0, 0}, flags{1, 1}, iwork, icache;
-  kvalfug::AcCall call{.t = t, .p = p, .x = x, .rdata = rdata, .idata = idata, .flags = flags, .mcode = 1,
-                       .ktderv = 101, .work = work, .cache = cache, .iwork = iwork, .icache = icache};
-  kvalfug::AcOut out{.lnfx = lnfx, .dlnfxt = dlnfxt, .lng = lng, .dlngt = dlngt, .diag = diag, .dlngx = dlngx,
-                     .lnpoy = v1, .dlnpoyt = v2, .vl = v3, .dvlt = v4, .lnphir = v5, .dlnphirt = v6};
+  kvalfug::AcCall call{.t = t,
+                       .p = p,
+                       .x = x,
+                       .rdata = rdata,
+                       .idata = idata,
+                       .flags = flags,
+                       .mcode = 1,
+                       .ktderv = 101,
+                       .work = work,
+                       .cache = cache,
+                       .iwork = iwork,
+                       .icache = icache};
+  kvalfug::AcOut out{.lnfx = lnfx,
+                     .dlnfxt = dlnfxt,
+                     .lng = lng,
+                     .dlngt = dlngt,
+                     .diag = diag,
+                     .dlngx = dlngx,
+                     .lnpoy = v1,
+                     .dlnpoyt = v2,
+                     .vl = v3,
+                     .dvlt = v4,
+                     .lnphir = v5,
+                     .dlnphirt = v6};
   testing::internal::CaptureStdout();
   kvalfug::ACCALC(call, out);
   const std::string dumped = testing::internal::GetCapturedStdout();
@@ -361,6 +422,108 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
     liquid(xl, 300.0 - 1e-3, 6000.0, lm, dd, zz);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(dl[i], (lp[i] - lm[i]) / 2e-3, 1e-6) << codes[s - 1] << " " << i;
   }
+}
+
+// The reference correction of every vapour method is the mixture route's ln phi of the pure component at its
+// vapour pressure (methane, propane, n-butane by their library keys; an ideal liquid, Wilson without pairs).
+TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
+  const json keys = {"C1", "C3", "NC4"};
+  const json wil{{"model", "WILSON"}, {"volumes", {{"C1", 0.038}, {"C3", 0.076}, {"NC4", 0.1}}}};
+  const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
+  const std::vector<double> dima{-7.0, -7.5, -7.5, -7.0, -7.5, -7.0}, dimb{1500, 1400, 1400, 1500, 1400, 1500};
+  const int codes[] = {110, 115, 123, 125, 126, 127, 128, 210};
+  json sets = json::array();
+  for (int code : codes) {
+    json m{{"code", code}};
+    if (code == 123) {
+      m["a"] = dima;
+      m["b"] = dimb;
+    } else if (code == 126 || code == 128) {
+      m.update(phsc);
+    } else {
+      m["keys"] = keys;
+    }
+    json set = actset("REF" + std::to_string(code), 404, wil, json{{"24", 1}}, code);
+    set["method_data"].push_back(json{{"records", {17}}, {"method", m}});
+    sets.push_back(set);
+  }
+  json comps = json::array();
+  for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+  json corr = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
+  open(json{{"name", "REF"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "refall");
+  kvalfug::HSCTRESET();
+  kvalfug::HSROOTRESET();
+  const double t = 200.0;
+  const Vec x{0.2, 0.3, 0.5};
+  for (int s = 1; s <= 8; ++s) {
+    use(s);
+    int32_t status = -1;
+    flcalc(x, t, 101.325, 0, 0, &status);
+    ASSERT_EQ(status, 0) << codes[s - 1];
+    const Vec ref = kvalfug::FLACTVECS.lnphiref;
+    EXPECT_LT(ref[0], -1e-3) << codes[s - 1];  // methane far from the ideal gas at its high vapour pressure
+    for (int i = 0; i < 3; ++i) {
+      const double ps = propmethods::thvec(propmethods::kThVapPres, i + 1);
+      Vec y(3, 0.0), lv(3);
+      y[static_cast<std::size_t>(i)] = 1.0;
+      double z = 0.0;
+      int32_t st = -1, numder = 0;
+      const std::vector<int32_t> flags(3, 1);
+      kvalfug::FVCALC(3, y, lv, t, ps, z, 0, flags, 0, st, numder);
+      EXPECT_NEAR(ref[static_cast<std::size_t>(i)], lv[static_cast<std::size_t>(i)], 1e-7) << codes[s - 1] << " " << i;
+    }
+  }
+}
+
+// The Poynting correction with the liquid-density correlations (set option word 9 = 1) and the polymer segment
+// model (code 409), both with the densities of the correlation data set (propane, n-butane by library keys).
+TEST_F(FlcalcTest, DensityCorrelationVolumesAndSegmentModel) {
+  const json keys = {"C3", "NC4"};
+  const json wil{{"model", "WILSON"}, {"volumes", {{"C3", 0.076}, {"NC4", 0.1}}}};
+  Vec seg(16, 0.0);
+  seg[2] = 0.3;       // A(1, 2)
+  seg[4 + 2] = 40.0;  // B(1, 2)
+  seg[12] = 1.0;      // segment factors
+  seg[13] = 1.3;
+  json sets = json::array(
+      {actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107),
+       json{{"name", "SEG"},
+            {"codes", {{"1", 409}, {"17", 107}}},
+            {"options", {{"1", 4}}},
+            {"method_data",
+             json::array({json{
+                 {"records", {1}},
+                 {"block", {{"integer", json::array({std::vector<int>(8, 0)})}, {"real", json::array({seg})}}}}})}}});
+  json comps = json::array();
+  for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+  json corr = json::array({json{{"set", 1}, {"types", {1001, 1231}}, {"library", true}}});
+  open(json{{"name", "DEN"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "den");
+  const double t = 300.0, p = 3000.0;
+  const Vec x{0.4, 0.6};
+  Vec rho(2), drho(2);
+  propmethods::XPCALC(propmethods::kXpLiquidDensity, 1, 2, 0, 1, 0, t, p, rho, drho);
+  ASSERT_GT(rho[0], 0.0);
+  use(1);
+  flcalc(x, t, p, 1);
+  for (int i = 0; i < 2; ++i) {
+    const double ps = propmethods::thvec(propmethods::kThVapPres, i + 1);
+    EXPECT_NEAR(kvalfug::FLACTVECS.vliq[i], 1.0 / rho[i], 1e-14);
+    EXPECT_NEAR(kvalfug::FLACTVECS.dvliqt[i], -drho[i] / (rho[i] * rho[i]), 1e-14);
+    EXPECT_NEAR(kvalfug::FLACTVECS.lnpoy[i], (p - ps) / rho[i] / (8.314471 * t), 1e-12);
+  }
+  use(2);
+  int32_t status = -1;
+  const Vec lf = flcalc(x, t, p, 1, 0, &status);
+  EXPECT_EQ(status, 0);
+  Vec rd = seg, lng(2), dlngt(2), dlngx(4);
+  double gex = 0.0, hex = 0.0;
+  kvalfug::ACPOLYSEGK(2, t, x, rd, rho, drho, false, lng, dlngt, dlngx, gex, hex);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(kvalfug::FLACTVECS.aclng[i], lng[i], 1e-13);
+    EXPECT_NEAR(kvalfug::FLACTVECS.acdlngt[i], dlngt[i], 1e-13);
+    EXPECT_NE(lng[i], 0.0);
+  }
+  EXPECT_NEAR(kvalfug::ACEXCESS.gex, gex, 1e-13);
 }
 
 TEST(Liqvolrack, BranchesMeetAndDerivative) {

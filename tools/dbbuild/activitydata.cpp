@@ -42,7 +42,10 @@ BlockDesc activity_block(const nlohmann::json& a, const DbDesc& d, const std::st
   const std::size_t n = d.components.size(), n2 = n * n;
   const bool wilson = model == "WILSON", nrtl = model == "NRTL", uniquac = model == "UNIQUAC";
   if (!wilson && !nrtl && !uniquac) fail(where + ".model", "WILSON, NRTL or UNIQUAC is expected");
-  const int32_t form = member(a, "form") != nullptr ? toint(*member(a, "form"), where + ".form") : (nrtl ? 1 : uniquac ? 3 : 0);
+  const int32_t form = member(a, "form") != nullptr ? toint(*member(a, "form"), where + ".form")
+                                                    : (nrtl      ? 1
+                                                       : uniquac ? 3
+                                                                 : 0);
   const int32_t cache = member(a, "cache") != nullptr ? toint(*member(a, "cache"), where + ".cache") : 2;
 
   std::vector<double> r;
