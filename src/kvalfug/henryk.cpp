@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datamgr/workarray.h"
+#include "kvalfug/flcalc.h"
 #include "kvalfug/khenry.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
@@ -89,6 +90,19 @@ void KHENRY(int32_t ncv, int32_t nc, double T, double P, std::span<const double>
       lnphil[static_cast<std::size_t>(i)] = v;
     }
   }
+  // The activity route's Poynting, reference and ln gamma terms of the solutes.
+  const int32_t variant = propmethods::METHODCODES.activity.option;
+  const bool poy = variant % 10 > 0, ref = variant / 10 % 10 > 0;
+  const bool lng = ref && propmethods::METHODCODES.kvalue.option > 0;
+  auto& a = FLACTVECS;
+  const auto clear = [&](std::vector<double>& v, int32_t count) {
+    for (int32_t i = 0; i < std::min<int32_t>(count, static_cast<int32_t>(v.size())); ++i) {
+      if (flags[static_cast<std::size_t>(i)] != 0) v[static_cast<std::size_t>(i)] = 0.0;
+    }
+  };
+  if (poy) clear(a.lnpoy, ncv);
+  if (ref) clear(a.lnphiref, ncv);
+  if (lng) clear(a.aclng, nc);
 }
 
 }  // namespace kvalfug

@@ -25,7 +25,10 @@ bool HENRYK(int32_t nc, double T, double P, std::span<double> K, std::span<doubl
 // vapour pressures refreshed (PROPREFRESH) when the liquid holds a solvent,
 // and HENRYK. After the fugacity route (vflag 1) the solutes' ln phi in the
 // vapour (the first ncv) and in the liquid become ln P (fug 1) or 0, so that
-// K = phiL/phiV stays consistent for later readers of the vectors.
+// K = phiL/phiV stays consistent for later readers of the vectors; with the
+// activity variant's Poynting digit the solutes' ln Poynting terms (first
+// ncv), with its reference digit their reference terms (first ncv) and,
+// when the K sub-option is above 0, their ln gamma (FLACTVECS) become 0.
 void KHENRY(int32_t ncv, int32_t nc, double T, double P, std::span<const double> x, std::span<double> K,
             std::span<double> dKdT, int32_t d, std::span<double> lnphil, std::span<double> lnphiv, int32_t vflag,
             int32_t fug, double Plog);

@@ -92,7 +92,8 @@ void SPLIQMETH(int32_t mode, double P, std::span<const double> PS, std::span<con
 // integer and real bases of METHODDATA (the caller has moved them past the
 // equation-of-state data). Refreshes the vapour pressures (derivative word
 // dw) and calls SPLIQMETH; hex = -(o4 + o5)/(1.8 T) for mode 2, else 0
-// (h^E/(R T)). x, K, dKdT hold nc elements.
+// (h^E/(R T)). x, K, dKdT hold nc elements. Stored data that spliqread
+// refuses leave K and dK/dT untouched (hex 0).
 void SPLIQCALL(int32_t nc, double T, double P, std::span<const double> x, std::span<double> K,
                std::span<double> dKdT, int32_t dw, int32_t mode, double& hex);
 

@@ -11,12 +11,14 @@
 #include "../simdb/dbfixture.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/kvaldata.h"
+#include "kvalfug/flcalc.h"
 #include "kvalfug/kcorrel.h"
 #include "kvalfug/khenry.h"
 #include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "mevlon511.h"
 #include "propmethods/mdload.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
 #include "propmethods/xpcache.h"
@@ -108,6 +110,11 @@ TEST_F(KValueData, AmineMethodFromTheStoredData) {
   EXPECT_DOUBLE_EQ(hex, -(h.o4 + h.o5) / (1.8 * 320.0));
   EXPECT_EQ(K[4], -1.0);  // nitrogen is not the model's
   EXPECT_NEAR(K[0], ps[0] / 200.0, 1e-15);
+  // An amine position beyond the problem's components: nothing is written.
+  std::vector<double> K3(4, -1.0), dK3(4, -1.0);
+  kvalfug::SPLIQCALL(3, 320.0, 200.0, std::vector<double>{0.85, 0.05, 0.1}, K3, dK3, 1, 2, hex);
+  EXPECT_EQ(K3, std::vector<double>(4, -1.0));
+  EXPECT_EQ(hex, 0.0);
 }
 
 TEST_F(KValueData, TenPsiaMethodFromTheStoredData) {
@@ -156,6 +163,21 @@ TEST_F(KValueData, HenrysConstantsOfGasesInWater) {
   EXPECT_NEAR(K[4] * 100.0, 8.65e6, 0.01 * 8.65e6);
   EXPECT_NEAR(K[1] * 100.0, 1.677e5, 0.01 * 1.677e5);
   EXPECT_EQ(dK[4], 0.0);  // d = 0 leaves the derivatives
+  // With the Poynting and reference digits and a K sub-option the solutes'
+  // activity-route terms become 0 (the vectors are kept around the check).
+  const kvalfug::FlActVecs saved = kvalfug::FLACTVECS;
+  auto& a = kvalfug::FLACTVECS;
+  a.lnpoy.assign(6, 7.0);
+  a.lnphiref.assign(6, 7.0);
+  a.aclng.assign(6, 7.0);
+  propmethods::METHODCODES.activity.option = 11;
+  propmethods::METHODCODES.kvalue.option = 1;
+  kvalfug::KHENRY(4, 6, 298.15, 100.0, x, K, dK, 0, lnl, lnv, 0, 0, 100.0);
+  EXPECT_EQ(a.lnpoy, (std::vector<double>{7, 0, 7, 7, 7, 7}));  // solutes within the first 4 only
+  EXPECT_EQ(a.lnphiref, (std::vector<double>{7, 0, 7, 7, 7, 7}));
+  EXPECT_EQ(a.aclng, (std::vector<double>{7, 0, 7, 7, 0, 0}));
+  kvalfug::FLACTVECS = saved;
+  select(3);
   // A liquid without solvent leaves everything as it was.
   std::vector<double> K2(6, -1.0);
   kvalfug::KHENRY(6, 6, 298.15, 100.0, std::vector<double>{0, 0.5, 0, 0, 0.5, 0}, K2, dK, 1, lnl, lnv, 0, 0, 100.0);

@@ -1,0 +1,257 @@
+// The liquid-enthalpy dispatcher (LIQENTHALPY): the ideal-solution route
+// with its excess enthalpies and the departure route with free water.
+#include "propmethods/liqenthalpy.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "addons/pkgenthcall.h"
+#include "datamgr/workarray.h"
+#include "kvalfug/accalc.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/spliq.h"
+#include "kvalfug/swlayout.h"
+#include "propmethods/compnorm.h"
+#include "propmethods/csdep.h"
+#include "propmethods/eosroute.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/methsets.h"
+#include "propmethods/rkhex.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
+#include "propmethods/xpcache.h"
+#include "propmethods/xpcalc.h"
+#include "propmethods/xpcomp.h"
+#include "simdb/probdims.h"
+
+namespace propmethods {
+
+namespace {
+
+constexpr double kR = 8.314471;
+constexpr int kLiqEnthalpyType = 211;
+
+std::size_t at(int32_t i) { return static_cast<std::size_t>(i); }
+
+// Liquid water from the steam tables at T, P with the set's water words.
+void water(double T, double P, double& hw, double& dhw) {
+  const auto& h = THSETHEAD;
+  WPROP(2, h.setopt[2], T, P, hw, dhw, 2, h.setopt[1], 0, 6, 0.0);
+}
+
+std::vector<double> realdata(int32_t from, int32_t count) {
+  std::vector<double> v(at(std::max(count, 0)));
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = datamgr::dw(int64_t{from} + 1 + static_cast<int64_t>(k));
+  return v;
+}
+
+// The excess enthalpy (kJ/kmol) of the set's activity-based liquid
+// enthalpy or of the amine method; 0 where the set adds none. 418 takes
+// H^E from the activity driver behind the liquid fugacity route (pflag is
+// its argument 13); 419, 420 and the amine method leave h^E/(R T) in LIQHEXRT.
+double excess(int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
+              std::span<const int32_t> flags, int32_t u, int32_t& pflag) {
+  LIQHEXRT = 0.0;
+  const int32_t alt = METHODCODES.liqentha.code;
+  if (alt == 418) {
+    pflag = 0;
+    std::vector<double> lnphi(at(nc));
+    double z = 0.0;
+    int32_t st = 0;
+    kvalfug::ACEXCESS.hex = 0.0;
+    kvalfug::FLCALC(nc, x, lnphi, T, P, z, 1, flags, 0, st, pflag);
+    return kvalfug::ACEXCESS.hex * kR * T * T;
+  }
+  if (alt == 419 || alt == 420) {
+    MDLIQHA();
+    const std::vector<double> d = realdata(METHODDATA.rdatabase, 4 * nc * nc);
+    const std::size_t m = at(nc * nc);
+    const std::span<const double> all(d);
+    LIQHEXRT = RKHEX(nc, 8, T, y, all.subspan(0, m), all.subspan(m, m), all.subspan(2 * m, m), all.subspan(3 * m, m),
+                     alt);
+  } else if (alt != 417 && alt != 418 && METHODCODES.liqenth.code == 511) {
+    auto& md = METHODDATA;
+    const int32_t ncv = simdb::probdim(simdb::kPdVapourCount);
+    const int32_t ib = md.idatabase, rb = md.rdatabase;
+    md.idatabase += kvalfug::swintshift(ncv);
+    md.rdatabase += kvalfug::swrealshift(ncv);
+    std::vector<double> k(at(nc)), dk(at(nc));
+    kvalfug::SPLIQCALL(ncv, T, P, y.first(at(ncv)), k, dk, u, 2, LIQHEXRT);
+    md.idatabase = ib;
+    md.rdatabase = rb;
+  }
+  return LIQHEXRT * kR * T;
+}
+
+// Ideal-solution route (codes 1, 5 and 511).
+void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
+           std::span<const int32_t> flags, double s, int32_t u, int32_t& pflag, std::span<double> hl,
+           LiqEnthalpyOut& out) {
+  const int32_t set = XPSETNUMBER(kLiqEnthalpyType);
+  std::vector<double> HL(at(nc)), dHL(at(nc));
+  XPCALC(kLiqEnthalpyType, set, nc, 0, u, 0, T, P, HL, dHL);
+  // Above its critical temperature a component's liquid enthalpy goes on
+  // from Tc with its heat capacity at the normal boiling point.
+  const int32_t ncv = std::min(nc, simdb::probdim(simdb::kPdVapourCount));
+  for (int32_t i = 1; i <= ncv; ++i) {
+    const double tc = compconst(kCompTc, i);
+    if (tc <= -1e35 || tc >= T) continue;
+    std::vector<double> v(1), d(1);
+    XPCALC(kLiqEnthalpyType, set, 1, i, 0, 0, tc, P, v, d);
+    const double htc = v[0];
+    XPCALC(kLiqEnthalpyType, set, 1, i, 1, 0, compconst(kCompTb, i), P, v, d);
+    HL[at(i - 1)] = htc + (T - tc) * d[0];
+    dHL[at(i - 1)] = d[0];
+  }
+  double h = 0.0, dh = 0.0;
+  for (int32_t i = 0; i < nc; ++i) {
+    if (x[at(i)] <= 0.0) continue;
+    h += x[at(i)] * HL[at(i)];
+    dh += x[at(i)] * dHL[at(i)];
+  }
+  const double e = excess(nc, T, P, x, y, flags, u, pflag);
+  double pkg = 0.0;
+  if (code == 5) {
+    int32_t st = 0;
+    addons::PKGENTHCALL(1, nc, x, pkg, st);
+  }
+  if (s <= 0.0) {
+    out.status = 2;
+  } else {
+    out.h = (s * e + h + pkg) / s;
+    out.dhdt = u > 0 ? dh / s : 0.0;
+  }
+  if (THSETHEAD.fwpos > 0) water(T, P, out.hw, out.dhwdt);
+  if (!hl.empty()) std::copy(HL.begin(), HL.end(), hl.begin());
+}
+
+// The departure HDEPRT = (H - Hig)/(R T) of the liquid y at T by the code's
+// kernel, with dep = d(HDEPRT T)/dT at request r >= 3 and the partial
+// departures pd at request 4 (cubic codes).
+void departure(int32_t code, int32_t nc, double T, double P, std::span<const double> y, int32_t r, double& hd,
+               double& dep, std::span<double> pd) {
+  hd = dep = 0.0;
+  switch (code) {
+    case 201: case 215: case 216: case 217: case 218: {
+      const std::vector<double> d = realdata(METHODDATA.rdatabase, METHODDATA.rdatalen);
+      double wm = 0, pr = 0, tr = 0;
+      int32_t st = 0;
+      CSDEPARTURE(2, nc, code, d, METHODDATA.rdatalen, y, T, P, wm, pr, tr, hd, dep, st);
+      return;
+    }
+    case 110: case 202: case 203: case 204: case 211: case 212: case 213: case 214:
+    case 125: case 126: case 127: case 128:
+      return;  // kernels not held: the ideal-gas part alone
+    default:
+      break;
+  }
+  if (code >= 901 && code <= 915) return;
+  std::vector<double> lnphi(at(nc)), dt(at(nc)), dp(at(nc)), dn(at(nc * nc)), dh(at(nc)), dz(at(nc));
+  kvalfug::CubicOut o;
+  o.lnphi = lnphi;
+  o.dlnphidt = dt;
+  o.dlnphidp = dp;
+  o.dlnphidn = dn;
+  o.dhrdn = dh;
+  o.dzdn = dz;
+  int32_t st = 0;
+  EOSROUTE({.code = code, .phase = 2, .level = r, .nc = nc, .t = T, .p = P, .y = y}, o, st);
+  if (st != 0) return;
+  hd = o.hr;
+  dep = o.cpr;
+  if (r >= 4 && !pd.empty()) {
+    for (int32_t i = 0; i < nc; ++i) pd[at(i)] = o.hr + dh[at(i)];
+  }
+}
+
+}  // namespace
+
+void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
+                 std::span<double> hl, LiqEnthalpyOut& out) {
+  out = LiqEnthalpyOut{};
+  const int32_t code = METHODCODES.liqenth.code, option = METHODCODES.liqenth.option;
+  const int32_t u = opt % 10, t = opt / 10 % 10;
+  const bool user = code >= 901 && code <= 915;
+  if (!user && METHPACKAGE(code) == 0) MDLIQH();
+  auto& head = THSETHEAD;
+  const int32_t w = head.fwpos;
+  std::vector<double> y(at(nc));
+  std::vector<int32_t> flags(at(nc));
+  double f = 0.0, s = 0.0;
+  COMPNORM(nc, x, y, flags, 1, w, 1e-10, f, s);
+  head.dryfrac = f;
+  head.drypres = f * P;
+  if (option != 3 && (code == 511 || code == 1 || code == 5)) {
+    ideal(code, nc, T, P, x, y, flags, s, u, pflag, hl, out);
+    return;
+  }
+
+  // Departure route.
+  XPCACHE(u, T, P);
+  std::vector<double> Hi(at(nc)), Ci(at(nc));
+  double hig = 0.0, cpig = 0.0;
+  for (int32_t i = 1; i <= nc; ++i) {
+    Hi[at(i - 1)] = thvec(kThIdealGasH, i);
+    Ci[at(i - 1)] = u > 0 ? thvec(kThIdealGasCp, i) : 0.0;
+    if (x[at(i - 1)] <= 0.0 || i == w) continue;
+    hig += x[at(i - 1)] * Hi[at(i - 1)];
+    cpig += x[at(i - 1)] * Ci[at(i - 1)];
+  }
+  const double xw = w > 0 ? x[at(w - 1)] : 0.0;
+  if (w > 0) {
+    water(T, P, out.hw, out.dhwdt);
+    cpig += out.dhwdt * xw;
+    if (t > 0) Hi[at(w - 1)] = out.hw;
+  }
+  if (s <= 0.0) {
+    hig = cpig = 0.0;
+    out.status = 2;
+  } else {
+    hig /= s;
+    cpig /= s;
+  }
+  std::vector<double> pd(at(nc), 0.0);
+  double hd = 0.0, dep = 0.0;
+  if (f > 0.0) {
+    int32_t r = u == 1 ? 3 : 2;
+    if (t >= 2) r = 4;
+    if (code == 122 && r == 4) {
+      r = 3;
+      if (pflag == 0) pflag = 1;
+    }
+    if (code == 122 && u == 1) {
+      // Backward difference of T HDEPRT over 1e-4 T.
+      const double dT = 1e-4 * T;
+      double hd1 = 0.0, unused = 0.0;
+      departure(code, nc, T - dT, P, y, 2, hd1, unused, pd);
+      departure(code, nc, T, P, y, 3, hd, unused, pd);
+      dep = (T * hd - (T - dT) * hd1) / dT;
+    } else {
+      departure(code, nc, T, P, y, r, hd, dep, pd);
+    }
+  }
+  out.hdeprt = hd;
+  out.h = f * kR * T * hd + hig;
+  if (w > 0) {
+    if (s <= 0.0) {
+      out.h = 0.0;
+      out.status = 2;
+    } else {
+      out.h += out.hw * xw / s;
+    }
+  }
+  out.dhdt = dep * kR * f + cpig;
+  if (pflag == 0 && !hl.empty()) {
+    for (int32_t i = 1; i <= nc; ++i) {
+      if (i == w) continue;
+      if (t == 1) hl[at(i - 1)] = Hi[at(i - 1)];
+      if (t == 2) hl[at(i - 1)] = kR * T * pd[at(i - 1)] + Hi[at(i - 1)];
+    }
+    if (t == 1 && w > 0) hl[at(w - 1)] = out.hw - kR * T * hd;
+  }
+}
+
+}  // namespace propmethods

@@ -1,0 +1,38 @@
+// LIQENTHALPY: the molar enthalpy of a liquid phase and its temperature
+// derivative by the liquid-enthalpy method of the loaded method set: the
+// ideal-solution correlation route (codes 1, 5, 511) with an excess
+// enthalpy, or the departure route (ideal-gas enthalpy plus the liquid
+// departure of the code), with free water from the steam tables.
+//
+// Units: T in K, P in kPa, H in kJ/kmol, dH/dT in kJ/(kmol K); HDEPRT =
+// (H - Hig)/(R T) of the water-free liquid (dimensionless).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace propmethods {
+
+struct LiqEnthalpyOut {
+  double h = 0.0, dhdt = 0.0;   // the liquid
+  double hw = 0.0, dhwdt = 0.0; // liquid water from the steam tables (0 without free water)
+  double hdeprt = 0.0;
+  int32_t status = 0;           // 0, or 2 for a liquid that holds nothing
+};
+
+// The liquid x (nc, amounts or fractions) at T and P. opt: units digit u
+// (1: dH/dT), tens digit t (1: per-component enthalpies, 2: partial molar
+// enthalpies, both into hl, which then holds nc values). pflag: the
+// partial-enthalpy flag (argument 13: 0 lets t fill hl). Z is not changed.
+//
+// Departure kernels served: the cubic codes of the equation-of-state route
+// and the corresponding-states codes 201 and 215 to 218. The codes whose
+// departure this dispatcher does not reach yet (202, 203, 204, 211 to 214,
+// 110, 125 to 128, 901 to 915) answer the ideal-gas part alone (HDEPRT 0);
+// so does the equation-of-state route for a code it does not serve.
+// Excess enthalpies of the ideal-solution route: 418 from the activity
+// driver (FLCALC), 419 and 420 from RKHEX, the amine method from SPLIQCALL.
+void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
+                 std::span<double> hl, LiqEnthalpyOut& out);
+
+}  // namespace propmethods
