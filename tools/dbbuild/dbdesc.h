@@ -130,14 +130,15 @@ struct ReactionDesc {
 
 // A stored method-data block named by MDDIR records of a method set: given
 // sector by sector, the cubic equation-of-state data of the problem's
-// components (cubic.eos "PR" or "SRK", cubicdata.h), or the data of a method
-// written from the published tables (pairvirialdata.h).
+// components (cubic.eos "PR" or "SRK", cubicdata.h), sour-water data
+// (sourwater.h), or the data of a method written from the published tables
+// (pairvirialdata.h).
 struct MethodDataDesc {
   std::vector<int> records;  // MDDIR records (positions) that name it
   CubicSpec cubic;
   int32_t sourwater = 0;                // sour-water method 503 or 510 (sourwater.h)
   std::vector<int> sourpositions;       // its water, ammonia, CO2 and H2S positions
-  PairVirialDesc method;     // code 0: none
+  PairVirialDesc method;                // code 0: none
   BlockDesc block;
 };
 struct MethodSetSpec {

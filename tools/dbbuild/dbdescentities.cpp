@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+
 #include "dbbuild/activitydata.h"
 #include "dbbuild/kvaldata.h"
 #include "dbbuild/unitlayouts.h"
@@ -19,6 +20,7 @@ constexpr int kMaxElements = 1000000;  // elements of one described sector
 constexpr int kMaxSectors = 250;
 constexpr int kUnitSystemSectors = 23;  // a unit data block has at least these
 constexpr int kUnitRecordMax = 100;     // words of a unit record's INTEGER sector 1 that can be given
+constexpr int32_t kTypeHeatCurves = 310001;
 
 // Stream ids of a case and their numbers (index entries 1, 2, ... in order).
 using StreamNumbers = std::map<std::string, int32_t>;
@@ -247,6 +249,11 @@ std::map<int, int32_t> streamlist(const json& j, const StreamNumbers& numbers, c
 // The INTEGER and REAL sector counts that the description leaves to the
 // builder: those that serve the class table of the unit's type.
 void unitcounts(const json* data, int32_t type, BlockDesc& b) {
+  // A column's directory words before its SYSTEM sectors, and its SINGLE sector.
+  if (const int32_t vat = column_vat(type, b.diskptrs > 0 ? 1 : 0); vat >= 0) {
+    if (data == nullptr || member(*data, "vat") == nullptr) b.vat.count = vat;
+    if (data == nullptr || member(*data, "single") == nullptr) b.single.count = kColumnSingle;
+  }
   const bool ints = data != nullptr && member(*data, "integer") != nullptr;
   const bool reals = data != nullptr && member(*data, "real") != nullptr;
   if (ints && reals) return;
@@ -255,6 +262,47 @@ void unitcounts(const json* data, int32_t type, BlockDesc& b) {
   if (!unit_layout(type, before, b.single.count, ints ? b.integer.count : -1, l)) return;
   if (!ints) b.integer.count = l.integer;
   if (!reals) b.real.count = l.real;
+}
+
+// Words a block needs at most: its header and directories, and each
+// sector's last element given (with room for its alignment).
+template <class T>
+int64_t sectorwords(const SectorSet<T>& set, int64_t width) {
+  int64_t w = 8 * int64_t{set.count};
+  for (const auto& [n, values] : set.values) {
+    if (!values.empty()) w += width * values.rbegin()->first + 2;
+  }
+  return w;
+}
+int64_t blockwords(const BlockDesc& b) {
+  int64_t w = 64 + 12 * int64_t{b.diskptrs} + sectorwords(b.vat, 1) + sectorwords(b.system, 1) +
+              sectorwords(b.integer, 1) + sectorwords(b.single, 1) + sectorwords(b.real, 2);
+  for (const OffsetValues& o : b.at) {
+    if (o.real && !o.reals.empty()) w += 2 * int64_t{o.reals.rbegin()->first} + 2;
+    if (!o.real && !o.ints.empty()) w += o.ints.rbegin()->first + 2;
+  }
+  return w;
+}
+
+// A heating-curve unit: the point blocks that its DISK POINTER entries name
+// get the REAL sectors that put their vectors where the curve table reads
+// them, unless given; and its data block the size codes of the point area
+// unless given (SYSTEM sector 22, their number word 42 of SYSTEM sector 4):
+// one code of reals that hold the largest point block.
+void curveblocks(BlockDesc& b) {
+  int64_t largest = 0;
+  for (BlockDesc& c : b.blocks) {
+    UnitLayout l;
+    if (c.real.count == 0 && c.real.values.empty() &&
+        unit_layout(kCurvePointBlock, 3 * (c.diskptrs > 0 ? 1 : 0) + 3 * c.vat.count, c.single.count,
+                    c.integer.count, l)) {
+      c.real.count = l.real;
+    }
+    largest = std::max(largest, blockwords(c));
+  }
+  if (b.system.values.contains(22)) return;
+  b.system.values[22][1] = static_cast<int32_t>((largest + 1) / 2 * 10 + 2);
+  b.system.values[4][42] = 1;
 }
 
 UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& where) {
@@ -290,6 +338,7 @@ UnitDesc unit(const json& j, const StreamNumbers& numbers, const std::string& wh
   if (const json* v = member(j, "data")) u.data = block(*v, &numbers, where + ".data");
   u.data.system.count = std::max(u.data.system.count, kUnitSystemSectors);
   unitcounts(member(j, "data"), x.type, u.data);
+  if (x.type == kTypeHeatCurves) curveblocks(u.data);
   // Feeds and products: their counts are words 51 and 52 of SYSTEM sector
   // 4, their entries SYSTEM sectors 11 and 12.
   const std::pair<const char*, int> lists[] = {{"feeds", 11}, {"products", 12}};
@@ -389,15 +438,15 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
       } else if (const json* x = member(md, "sour_water")) {
         sourwater_desc(*x, positions(d), data, mat + ".sour_water");
-      } else if (kvaldata_desc(md, d, data.block, mat)) {
       } else if (const json* x = member(md, "activity")) {
         data.block = activity_block(*x, d, mat + ".activity");
       } else if (const json* x = member(md, "method")) {
         data.method = pairvirial_desc(*x, mat + ".method");
+      } else if (kvaldata_desc(md, d, data.block, mat)) {
       } else if (const json* x = member(md, "block")) {
         data.block = block(*x, nullptr, mat + ".block");
       } else {
-        fail(mat, "an equation of state, a method, sour-water, amine, Henry or 10-psia data or a block is expected");
+        fail(mat, "an equation of state, sour-water, activity, amine, Henry or 10-psia data, a method or a block is expected");
       }
       m.data.push_back(std::move(data));
     });

@@ -165,9 +165,9 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
   for (const MethodSetSpec& m : desc.methodsets) {
     MethodSetDesc s = m.set;
     for (const MethodDataDesc& data : m.data) {
+      const int ncv = static_cast<int>(vector_components(desc).size());
       const BlockSpec b =
-          data.sourwater != 0
-              ? sourwater_method_data(data.sourwater, static_cast<int>(vector_components(desc).size()), data.sourpositions)
+          data.sourwater != 0       ? sourwater_method_data(data.sourwater, ncv, data.sourpositions)
           : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
           : data.method.code >= 125 && data.method.code <= 128
               ? hsc_method_data(data.method, vector_components(desc).size(), desc.methodsdir)
