@@ -265,8 +265,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
           THSETHEAD.drypres = p * fv;
           if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
           if (fv > 0.0) {
-            int32_t scratch = 0, num = 0;
-            (void)scratch;
+            int32_t num = 0;
             FVCALC(ncv, y, a.lnphiv, t, THSETHEAD.drypres, zv, dc, flags, fug, status, num);
             if (num == 1 || (kc == 204 && c == 1))
               differences(true, ncv, y, a.lnphiv, t, THSETHEAD.drypres, fug, flags);
