@@ -5,6 +5,7 @@
 #include "flashdrv/specentropy.h"
 #include "isoflash/flwork.h"
 #include "kvalfug/klocalsw.h"
+#include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
 #include "propmethods/eoscells.h"
 #include "propmethods/methoddata.h"
@@ -40,6 +41,7 @@ void DBDEFAULTS() {
   for (int32_t& w : RUNSWITCHES.word) w = 0;
   flashdrv::CFLASHCTLRESET();
   kvalfug::VLLECTLRESET();
+  kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
   streamprops::SPROPRESET();
   streamprops::SPROPREQCLEAR();
   CONVCLEAR();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dbbuild/dbdescentities.h"
+
 #include "dbbuild/activitydata.h"
 #include "dbbuild/kvaldata.h"
 #include "dbbuild/unitlayouts.h"

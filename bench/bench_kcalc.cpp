@@ -1,0 +1,101 @@
+// KCALC per call: the sample gas plant's set (13 components, free water) by
+// the estimate and the rigorous route, and a 10-component Peng-Robinson set
+// (nitrogen, carbon dioxide, hydrogen sulfide, methane to n-hexane and
+// n-octane) with the temperature, pressure and composition derivatives.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dbbuild/dbdesc.h"
+#include "dbbuild/dbwrite.h"
+#include "kvalfug/kcalc.h"
+#include "mevlon511.h"
+#include "propmethods/methsets.h"
+
+namespace {
+
+const char* const kKeys[10] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
+
+// The two databases, written once; the one a benchmark needs is opened.
+class Databases {
+ public:
+  Databases() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-kcalc-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) return;
+    dir_ = tmpl;
+    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
+    const dbbuild::BuildOptions files{src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"};
+    db_[0] = dbbuild::write_database(
+        dbbuild::read_description(src + "/data/samples/gasplant.json", src + "/data/components.tsv"), dir_ + "/gas",
+        files);
+    std::string comps;
+    for (const char* key : kKeys)
+      comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
+    const std::string json = R"({"name": "KV", "components": [)" + comps + R"(],
+        "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 0},
+                         "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})";
+    db_[1] = dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_ + "/pr",
+                                     files);
+  }
+  ~Databases() {
+    if (open_ >= 0) PACLOS();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  // Opens database i (0 the gas plant, 1 the PR set) unless it is open; false on failure.
+  bool use(int i) {
+    if (open_ == i) return true;
+    if (open_ >= 0) PACLOS();
+    open_ = -1;
+    const std::string work = dir_ + (i == 0 ? "/gas" : "/pr") + "/novrk";
+    int iout = 0, ierr = 0;
+    PAOPEN(db_[i].data(), static_cast<int>(db_[i].size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+    if (ierr != 0) return false;
+    open_ = i;
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, 1);
+    return true;
+  }
+
+ private:
+  std::string dir_, db_[2];
+  int open_ = -1;
+};
+
+Databases& databases() {
+  static Databases d;
+  return d;
+}
+
+void run(benchmark::State& state, int db, int32_t koption, int32_t kderiv) {
+  if (!databases().use(db)) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  const std::vector<double> x13{0.01, 0.02, 0.03, 0.10, 0.05, 0.06, 0.07, 0.08, 0.09, 0.10, 0.11, 0.12, 0.16};
+  const std::vector<double> y13{0.30, 0.10, 0.05, 0.05, 0.20, 0.10, 0.06, 0.04, 0.03, 0.03, 0.02, 0.01, 0.01};
+  const std::vector<double> x10{0.001, 0.01, 0.01, 0.10, 0.08, 0.10, 0.15, 0.15, 0.2, 0.199};
+  const std::vector<double> y10{0.02, 0.03, 0.01, 0.70, 0.10, 0.06, 0.04, 0.02, 0.015, 0.005};
+  const std::vector<double>& x = db == 0 ? x13 : x10;
+  const std::vector<double>& y = db == 0 ? y13 : y10;
+  const auto nc = static_cast<int32_t>(x.size());
+  std::vector<double> k(x.size());
+  for (auto _ : state) {
+    double zv = 0.0, zl = 0.0;
+    int32_t phasesel = 12, pkgstat = 0, status = 0;
+    kvalfug::KCALC(nc, nc, y, x, k, 300.0, 3000.0, zv, zl, phasesel, kderiv, koption, pkgstat, 0, status);
+    benchmark::DoNotOptimize(k.data());
+  }
+}
+
+void BM_KcalcGasPlantEstimate(benchmark::State& s) { run(s, 0, 0, 0); }
+void BM_KcalcGasPlantRigorous(benchmark::State& s) { run(s, 0, 1, 0); }
+void BM_KcalcPr10Derivatives(benchmark::State& s) { run(s, 1, 1, 11); }
+BENCHMARK(BM_KcalcGasPlantEstimate);
+BENCHMARK(BM_KcalcGasPlantRigorous);
+BENCHMARK(BM_KcalcPr10Derivatives);
+
+}  // namespace

@@ -1,0 +1,421 @@
+// KCALC1: the K-values of one vapour-liquid pair by the K method of the
+// active set, by the estimate or the rigorous route, with the special liquid
+// methods, Henry's law, the free-water K-value, the per-component K
+// correlation and dK/dP.
+#include <algorithm>
+#include <cmath>
+
+#include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
+#include "kvalfug/fvcalc.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/kcalc.h"
+#include "kvalfug/kcorrel.h"
+#include "kvalfug/kfwater.h"
+#include "kvalfug/khenry.h"
+#include "kvalfug/kvbadinput.h"
+#include "kvalfug/kwork.h"
+#include "kvalfug/spliq.h"
+#include "kvalfug/swlayout.h"
+#include "kvalfug/vllectl.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/methodset.h"
+#include "propmethods/methsets.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
+#include "propmethods/xpcache.h"
+#include "propmethods/xpcalc.h"
+#include "propmethods/xpcomp.h"
+
+namespace kvalfug {
+
+namespace {
+
+using propmethods::RealVec;
+using propmethods::THSETHEAD;
+
+constexpr int kCompOmega = 9;  // REAL sector of the acentric factor
+
+double clampk(double v) { return std::clamp(v, kKMin, kKMax); }
+
+bool chao_code(int32_t kc) { return kc == 120 || kc == 119 || kc == 104 || kc == 103 || kc == 118; }
+
+// Integer word j (from 1) of the K method's data block; 0 beyond its end.
+int32_t mdint(int32_t j) {
+  const propmethods::MethodData& md = propmethods::METHODDATA;
+  return j >= 1 && j <= md.idatalen ? datamgr::iw(int64_t{md.idatabase} + j) : 0;
+}
+
+// Matrix k of the K work area set to 0 over n x n values (and its diagonal).
+void clearmat(int k, int32_t n) { kwork(k).fill(static_cast<std::size_t>(n) * n, 0.0); }
+
+// Whether the K method's block holds sour-water data behind its
+// equation-of-state data: for 510 a slot count of 4 to 20 whose positions
+// lie among the components, for 503 four positions among them.
+bool swdata_present(int32_t kc, int32_t ncv, int32_t nc) {
+  const int32_t ns = kc == 510 ? mdint(ncv + 1) : 4;
+  if (ns < 4 || ns > kSwMaxSlots) return false;
+  const int32_t first = kc == 510 ? ncv + 2 : ncv + 1;
+  for (int32_t j = 0; j < ns; ++j) {
+    const int32_t pos = mdint(first + j);
+    if (pos < 0 || pos > nc) return false;
+  }
+  return true;
+}
+
+// The composition-derivative matrix of one phase by differences: column j
+// from the fugacity routine at the composition moved by h = 0.01 z_j (at
+// least 1e-8) towards component j.
+void differences(bool vapour, int32_t n, std::span<const double> z0, std::span<const double> lnphi, double t,
+                 double p, int32_t lnf, std::span<const int32_t> flags) {
+  KCallArea& a = KCALLAREA;
+  a.ysave.assign(z0.begin(), z0.begin() + n);
+  a.scratch.assign(n, 0.0);
+  std::vector<double> z(a.ysave);
+  const RealVec m = kwork(vapour ? kDlnPhiVY : kDlnPhiLX);
+  for (int32_t j = 0; j < n; ++j) {
+    const double h = std::max(0.01 * a.ysave[j], 1e-8);
+    for (int32_t i = 0; i < n; ++i) z[i] = a.ysave[i] / (1.0 + h);
+    z[j] = (a.ysave[j] + h) / (1.0 + h);
+    double zz = 1.0;
+    int32_t st = 0, num = 0;
+    if (vapour) {
+      FVCALC(n, z, a.scratch, t, p, zz, 0, flags, lnf, st, num);
+    } else {
+      FLCALC(n, z, a.scratch, t, p, zz, 0, flags, lnf, st, num);
+    }
+    for (int32_t i = 0; i < n; ++i)
+      m.set(static_cast<std::size_t>(j) * n + i, (a.scratch[i] - lnphi[i]) / h);
+  }
+}
+
+// The user-added call of both routes, its status word.
+int32_t useradded(int32_t kc, int32_t kind, int32_t nc, std::span<const double> y, std::span<const double> x,
+                  double t, double p, int32_t d, double& zl, double& zv) {
+  int32_t route = 0;
+  addons::UKHSDISP(kc, propmethods::METHODCODES.kvalue.datapos, kind, 1, nc, y, x, x, t, p, d, zl, zv, route);
+  return addons::USERADDCOM.iustat;
+}
+
+}  // namespace
+
+void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
+            double t, double p, double& zv, double& zl, int32_t phasesel, int32_t kderiv, int32_t koption,
+            int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t /*arg17*/, int32_t& status) {
+  KCallArea& a = KCALLAREA;
+  const propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
+  const int32_t kc = ke.code, sub = ke.option;
+  const int32_t u = kdigit(koption, 1), h = kdigit(koption, 3), t4 = kdigit(koption, 5), t5 = kdigit(koption, 6);
+  const int32_t t7 = kdigit(koption, 8);
+  const int32_t d = kderiv % 10, c = kderiv / 100 % 10 != 0 ? 1 : 0, dc = 100 * c + d;
+  const int32_t fwp = THSETHEAD.fwpos, fwm = THSETHEAD.setopt[0];
+  const auto n = static_cast<std::size_t>(nc);
+  for (std::vector<double>* v : {&a.lnphiv, &a.lnphil, &a.dkdt, &a.dkdp})
+    if (v->size() < n) v->resize(n, 0.0);
+  const RealVec wlv = kwork(kLnPhiV), wll = kwork(kLnPhiL);
+  for (std::size_t i = 0; i < n; ++i) {
+    a.lnphiv[i] = i < wlv.size() ? wlv.get(i) : 0.0;
+    a.lnphil[i] = i < wll.size() ? wll.get(i) : 0.0;
+  }
+  std::vector<double>& dkdt = a.dkdt;
+  std::vector<double>& dkdp = a.dkdp;
+
+  // 1. Start values.
+  vllectl(3) = 0;
+  pkgstat = 0;
+  THSETHEAD.drypres = p;
+  for (int32_t i = 0; i < ncv; ++i) {
+    k[i] = 1.0;
+    dkdt[i] = 0.1;
+    dkdp[i] = -1.0 / p;
+  }
+  for (int32_t i = ncv; i < nc; ++i) k[i] = dkdt[i] = dkdp[i] = 0.0;
+
+  bool estimate = false, shortcut = false, lle = false;
+  // Steps: 9 free water, 10 per-component correlation, 11 dK/dP, 12 exit.
+  enum Next { kFreeWater, kCorrel, kExit };
+  Next next = kCorrel;
+  if (propmethods::methlist(1) != 504) {
+    // 3. Derivative matrices cleared.
+    THSETHEAD.dryfrac = fl;
+    if (c == 1) {
+      for (int m : {kDlnKX, kDlnKY, kDlnPhiLX, kDlnPhiVY}) clearmat(m, m == kDlnPhiLX ? nc : ncv);
+      if (propmethods::ISACTMETH(kc)) clearmat(kDlnGamX, ncv);
+      kwork(kDlnKXD).fill(ncv, 0.0);
+      kwork(kDlnKYD).fill(ncv, 0.0);
+    }
+    // 4. The liquid-liquid treatment.
+    double ysum = 0.0;
+    bool ymiss = false;
+    for (int32_t i = 0; i < ncv; ++i) {
+      if (y[i] < -1e35) ymiss = true;
+      ysum += y[i];
+    }
+    lle = propmethods::ISLLEMETH(kc) && u == 1 && !ymiss && ysum > 1e-12;
+    const bool rigorous = flashdrv::cflashctl(kCflKxFlag) == 1 || u != 0;
+    bool fugacity = false;
+    auto ideal = [&](int32_t count) {
+      propmethods::PROPREFRESH(d, t, p);
+      for (int32_t i = 1; i <= count; ++i) {
+        k[i - 1] = propmethods::thvec(propmethods::kThVapPres, i) / p;
+        if (d > 0) dkdt[i - 1] = propmethods::thvec(propmethods::kThVapPresDT, i) / p;
+      }
+    };
+    auto wilson = [&]() {
+      std::vector<double> tc(ncv), pc(ncv), om(ncv);
+      for (int32_t i = 0; i < ncv; ++i) {
+        tc[i] = propmethods::compconst(propmethods::kCompTc, i + 1);
+        pc[i] = propmethods::compconst(propmethods::kCompPc, i + 1);
+        om[i] = propmethods::compconst(kCompOmega, i + 1);
+      }
+      const bool missing = std::any_of(tc.begin(), tc.end(), [](double v) { return v < -1e35; }) ||
+                           std::any_of(pc.begin(), pc.end(), [](double v) { return v < -1e35; }) ||
+                           std::any_of(om.begin(), om.end(), [](double v) { return v < -1e35; });
+      if (missing) return false;
+      KWILSON(ncv, d, t, p, k, dkdt, tc, pc, om);
+      estimate = true;
+      return true;
+    };
+    auto user_results = [&]() {
+      for (int32_t i = 0; i < nc; ++i) {
+        k[i] = i < ncv ? addons::USERADDCOM.ruser1[i] : 0.0;
+        dkdt[i] = i < ncv ? addons::USERADDCOM.ruser2[i] : 0.0;
+      }
+    };
+    if (!rigorous) {
+      // 5a. Estimate route.
+      if (kc != 120 && sub != 2 && sub != 3) {
+        ideal(ncv);
+        for (int32_t i = 0; i < ncv; ++i) dkdp[i] = -k[i] / p;
+        next = kExit;
+      } else if (chao_code(kc)) {
+        KVFATAL("KCALC1", "the Chao-Seader K-value routes are not available");
+      } else if (kc == 105) {
+        propmethods::KMDLOAD(ke.datapos);
+        K10PSI(ncv, t, p, k, dkdt);
+        next = kFreeWater;
+      } else if (kc >= 901 && kc <= 915) {
+        propmethods::KMDLOAD(ke.datapos);
+        THSETHEAD.drypres = p * fv;
+        if (useradded(kc, 0, nc, y, x, t, p, d, zl, zv) == 0) {
+          if (!wilson()) ideal(ncv);
+        } else {
+          user_results();
+        }
+        next = kFreeWater;
+      } else {
+        if (!wilson()) ideal(ncv);
+        next = kFreeWater;
+      }
+      if (next == kFreeWater)
+        for (int32_t i = 0; i < ncv; ++i) k[i] = clampk(k[i]);
+    } else if (sub == 3) {
+      fugacity = true;
+    } else if (kc == 1) {
+      ideal(ncv);
+      if (ke.henry != 0)
+        KHENRY(ncv, nc, t, p, x, k, dkdt, d, a.lnphil, a.lnphiv, 0, 0, 0.0);
+      next = kCorrel;
+    } else if (kc == 105) {
+      propmethods::KMDLOAD(ke.datapos);
+      K10PSI(nc, t, p, k, dkdt);
+      for (int32_t i = 0; i < ncv; ++i) k[i] = clampk(k[i]);
+      next = kFreeWater;
+    } else if (chao_code(kc)) {
+      KVFATAL("KCALC1", "the Chao-Seader K-value routes are not available");
+    } else if (kc >= 901 && kc <= 915) {
+      propmethods::KMDLOAD(ke.datapos);
+      THSETHEAD.drypres = p * fv;
+      useradded(kc, u, nc, y, x, t, p, d, zl, zv);
+      user_results();
+      next = kCorrel;
+    } else {
+      fugacity = true;
+    }
+
+    if (fugacity) {
+      // 7. Fugacity route.
+      const bool pkg = propmethods::METHPACKAGE(kc) != 0;
+      if (!pkg) propmethods::KMDLOAD(ke.datapos);
+      const int32_t fug = !pkg && sub == 4 ? 1 : 0;
+      int32_t off = 0, spl = 0;
+      if (kc == 510 || kc == 503) {
+        const bool s510 = kc == 510;
+        const int32_t check = mdint(ncv + (s510 ? 1 : 11));
+        const int32_t ref = mdint(ncv + (s510 ? 2 : 4)), ia = mdint(ncv + (s510 ? 3 : 1));
+        const int32_t s1 = mdint(ncv + (s510 ? 4 : 2)), s2 = mdint(ncv + (s510 ? 5 : 3));
+        auto xf = [&](int32_t i) { return i > 0 && i <= nc ? x[i - 1] : 0.0; };
+        if (check == ncv && xf(ref) > (s510 ? 0.5 : 0.7))
+          shortcut = s510 ? xf(ia) > 1e-9 && (xf(s1) > 1e-9 || xf(s2) > 1e-9)
+                          : xf(ia) > 1e-9 || xf(s1) > 1e-9 || xf(s2) > 1e-9;
+      } else if (kc == 511) {
+        shortcut = mdint(ncv + 1) == ncv;
+        if (shortcut) {
+          off = mdint(ncv + 2);
+          spl = mdint(ncv + off + 4);
+        }
+      }
+      if (!shortcut) {
+        if (lle || (h == 0 && kdigit(phasesel, 4) == 0)) {
+          THSETHEAD.drypres = p * fv;
+          if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
+          if (fv > 0.0) {
+            int32_t num = 0;
+            FVCALC(ncv, y, a.lnphiv, t, THSETHEAD.drypres, zv, dc, flags, fug, status, num);
+            if (num == 1 || (kc == 204 && c == 1))
+              differences(true, ncv, y, a.lnphiv, t, THSETHEAD.drypres, fug, flags);
+          }
+          const RealVec sav = kwork(kLnPhiVSav);
+          for (std::size_t i = 0; i < n && i < sav.size(); ++i) sav.set(i, a.lnphiv[i]);
+        }
+        if (kdigit(phasesel, 3) == 0) {
+          THSETHEAD.drypres = p * fl;
+          if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
+          if (fl > 0.0) {
+            int32_t num = 0;
+            FLCALC(nc, x, a.lnphil, t, p, zl, dc, flags, fug, status, num);
+            if (num == 1 || (kc == 204 && c == 1)) differences(false, nc, x, a.lnphil, t, p, fug, flags);
+          }
+        }
+        if (!lle && t4 == 1) {
+          next = kExit;
+        } else {
+          const double lp = fug == 1 ? std::log(p) : 0.0;
+          vllectl(kVllFugacity) = 1;
+          const RealVec dvt = kwork(kDlnPhiVT), dlt = kwork(kDlnPhiLT);
+          for (int32_t i = 0; i < ncv; ++i) {
+            const double dd = std::clamp(a.lnphil[i] - a.lnphiv[i], -kLnKClip, kLnKClip);
+            k[i] = t7 == 1 ? dd : std::exp(dd);
+            if (d > 0) dkdt[i] = (dlt.get(i) - dvt.get(i)) * k[i];
+          }
+          for (int32_t i = ncv; i < nc; ++i) {
+            if (flags[i] > 0) {
+              k[i] = 0.0;
+              if (d > 0) dkdt[i] = 0.0;
+            } else {
+              a.lnphil[i] = lp;
+            }
+          }
+          if (c == 1) {
+            const RealVec kx = kwork(kDlnKX), ky = kwork(kDlnKY), kxd = kwork(kDlnKXD), kyd = kwork(kDlnKYD);
+            const RealVec gx = kwork(kDlnGamX), lx = kwork(kDlnPhiLX), vy = kwork(kDlnPhiVY);
+            const bool idealv = propmethods::methlist(propmethods::kPosVapFug) == 107;
+            for (int32_t j = 0; j < ncv; ++j) {
+              for (int32_t i = 0; i < ncv; ++i) {
+                const std::size_t e = static_cast<std::size_t>(j) * ncv + i;
+                kx.set(e, sub == 4 ? gx.get(e) : lx.get(static_cast<std::size_t>(j) * nc + i));
+                ky.set(e, idealv ? 0.0 : -vy.get(static_cast<std::size_t>(j) * ncv + i));
+              }
+              kxd.set(j, kx.get(static_cast<std::size_t>(j) * ncv + j));
+              kyd.set(j, ky.get(static_cast<std::size_t>(j) * ncv + j));
+            }
+          }
+        }
+      }
+      if (next != kExit) {
+        // 8. Special liquid methods and Henry's law.
+        propmethods::MethodData& md = propmethods::METHODDATA;
+        // A block without sour-water data leaves the fugacity K-values as they are.
+        const bool sour = (kc == 503 || kc == 510) && swdata_present(kc, ncv, nc);
+        if (sour || (kc == 511 && off > 0 && spl > 0)) {
+          const int32_t ib = md.idatabase, rb = md.rdatabase;
+          md.idatabase += swintshift(ncv);
+          md.rdatabase += swrealshift(ncv);
+          if (kc == 511) {
+            double hex = 0.0;
+            SPLIQCALL(nc, t, p, x, k, dkdt, d, d == 1 ? 2 : 1, hex);
+          } else {
+            KSOURW(nc, t, p, 0.0, x, y, k, kc, dkdt, d);
+          }
+          md.idatabase = ib;
+          md.rdatabase = rb;
+        }
+        if (lle && !shortcut) {
+          const RealVec dvt = kwork(kDlnPhiVT), dlt = kwork(kDlnPhiLT);
+          for (int32_t i = 0; i < ncv; ++i) {
+            if (k[i] > 0.0 && a.lnphiv[i] > -1e35) {
+              a.lnphil[i] = std::log(k[i]) + a.lnphiv[i];
+              if (d > 0) dlt.set(i, dkdt[i] / k[i] + dvt.get(i));
+            }
+          }
+        }
+        if (ke.henry != 0) KHENRY(ncv, nc, t, p, x, k, dkdt, d, a.lnphil, a.lnphiv, 1, fug, std::log(p));
+        next = kFreeWater;
+      }
+    }
+
+    if (next == kFreeWater && fwp != 0) {
+      // 9. Free water.
+      if (fwm == 3 && u > 0) {
+        double pw = 0.0, dpw = 0.0;
+        propmethods::WPROP(4, THSETHEAD.setopt[2], t, p, pw, dpw, 2, THSETHEAD.setopt[1], 0, 0, THSETHEAD.drypres);
+        const double lw = std::clamp(a.lnphiv[fwp - 1], -80.0, 80.0);
+        THSETHEAD.kwpure = (pw / p) / std::exp(lw);
+        THSETHEAD.xwsol = THSETHEAD.kwpure / k[fwp - 1];
+        dkdp[fwp - 1] = (kwork(kDlnPhiLP).get(fwp - 1) - kwork(kDlnPhiVP).get(fwp - 1)) * k[fwp - 1];
+      } else {
+        double kw = 0.0, dkw = 0.0, dpw = 0.0, dps = 0.0, ps = 0.0;
+        KFWATER(nc, x, kw, dkw, dpw, dps, u, t, p, 0, 0, ps, t5);
+        k[fwp - 1] = kw;
+        dkdp[fwp - 1] = dpw;
+        if (d > 0) dkdt[fwp - 1] = dkw;
+      }
+      k[fwp - 1] = clampk(k[fwp - 1]);
+    }
+    if (next != kExit) {
+      next = kCorrel;
+    }
+  }
+
+  if (next == kCorrel) {
+    // 10. Per-component K correlation.
+    if (propmethods::setoption(20) > 0) {
+      const int32_t set = propmethods::XPSETNUMBER(1902);
+      double v = 0.0, dv = 0.0;
+      for (int32_t i = 1; i <= nc; ++i) {
+        propmethods::XPCALC(1902, set, 1, i, 1, 0, t, p, std::span<double, 1>(&v, 1), std::span<double, 1>(&dv, 1));
+        if (v > 0.0) {
+          const double f = propmethods::XPAUXVAL;
+          k[i - 1] = f * v / p;
+          dkdt[i - 1] = f * dv / p;
+          if (i <= ncv && c == 1) {
+            for (int m : {kDlnKX, kDlnKY}) {
+              const RealVec mm = kwork(m);
+              for (int32_t r = 0; r < ncv; ++r) mm.set(static_cast<std::size_t>(i - 1) * ncv + r, 0.0);
+            }
+            kwork(kDlnKXD).set(i - 1, 0.0);
+            kwork(kDlnKYD).set(i - 1, 0.0);
+          }
+        }
+      }
+    }
+    // 11. dK/dP.
+    if (!chao_code(kc)) {
+      const RealVec lp = kwork(kDlnPhiLP), vp = kwork(kDlnPhiVP);
+      const bool act = propmethods::ISACTMETH(kc), eos = propmethods::ISMETHXCOMP(kc);
+      for (int32_t i = 1; i <= nc; ++i) {
+        if (!act && i == fwp) continue;
+        const bool analytic = eos && d != 0 && !estimate && i <= ncv;
+        dkdp[i - 1] = analytic ? (lp.get(i - 1) - vp.get(i - 1)) * k[i - 1] : -k[i - 1] / p;
+      }
+    }
+  }
+
+  // 12. Exit.
+  if (fwp > 0) flags[fwp - 1] = 1;
+  pkgstat = vllectl(3);
+  const RealVec wt = kwork(kDkDtVec), wp = kwork(kDkDpVec);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i < wlv.size()) wlv.set(i, a.lnphiv[i]);
+    if (i < wll.size()) wll.set(i, a.lnphil[i]);
+    if (i < wt.size()) wt.set(i, dkdt[i]);
+    if (i < wp.size()) wp.set(i, dkdp[i]);
+  }
+}
+
+}  // namespace kvalfug

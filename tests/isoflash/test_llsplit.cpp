@@ -1,0 +1,272 @@
+// The K-spread test, the bracketed root step and the liquid-liquid split of
+// water and 1-butanol by the UNIQUAC set written by the builder, checked
+// against the published UNIQUAC equations evaluated in the test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "isoflash/flaids.h"
+#include "isoflash/llsplit.h"
+#include "kvalfug/kcalc.h"
+#include "kvalfug/twoliq.h"
+#include "kvalfug/vllectl.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+#include "propmethods/thsethead.h"
+#include "simdb/flashtol.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+TEST(FlKSpread, TableOfCases) {
+  propmethods::THSETHEAD.fwpos = 0;
+  const double keep = simdb::flashtol(8);
+  simdb::flashtol(8) = 5e-7;
+  struct Case {
+    Vec k;
+    double a, b, fv, fl;
+    int32_t result;
+  };
+  for (const Case& c : {Case{{1.0, 1.0}, 0.5, 0.5, 0.5, 0.5, 0},      // no spread, equal roots
+                        Case{{1.0, 10.0}, 0.5, 0.5, 0.5, 0.5, 1},     // a factor of ten: two phases
+                        Case{{1.0, 5.0}, 0.55, 0.5, 0.5, 0.5, 1},     // margin 0.02
+                        Case{{1.0, 5.0}, 0.55, 0.5, 4e-7, 0.5, 0},    // margin 0.1
+                        Case{{1.0, 5.0}, 0.55, 0.5, 0.5, 5e-7, 0}}) {  // the fraction at the limit
+    const std::vector<int32_t> flags(c.k.size(), 1);
+    int32_t r = -1;
+    double d = 0.0;
+    isoflash::FLKSPREAD(flags, c.k, c.a, c.b, c.fv, c.fl, r, 0, d, static_cast<int32_t>(c.k.size()));
+    EXPECT_EQ(r, c.result) << c.k[1] << " " << c.fv;
+    EXPECT_DOUBLE_EQ(d, c.a - c.b);
+  }
+  simdb::flashtol(8) = keep;
+}
+
+TEST(FlRootStep, FindsTheRootAndStopsAtTheLimit) {
+  const double keep = simdb::flashtol(14);
+  simdb::flashtol(14) = 1e-12;
+  auto f = [](double v) { return v - 0.3; };  // rises through its root at 0.3
+  int32_t k = 0, lim = 0, st = 0;
+  double x = 0.7, lo = 0, cur = 0, hi = 0, flo = 0, fcur = 0, fhi = 0;
+  for (int i = 0; i < 60 && st == 0; ++i) {
+    const double fx = f(x);
+    if (std::abs(fx) < 1e-14) break;
+    isoflash::FLROOTSTEP(k, 60, x, lo, cur, hi, flo, fcur, fhi, fx, 1.0, lim, st);
+  }
+  EXPECT_NEAR(x, 0.3, 1e-12);
+  // The first step goes to 0 for F > 0 and to the second start point otherwise.
+  k = 0;
+  x = 0.5;
+  isoflash::FLROOTSTEP(k, 60, x, lo, cur, hi, flo, fcur, fhi, 1e-20, 1.0, lim, st);
+  EXPECT_EQ(x, 0.0);
+  k = 0;
+  x = 0.5;
+  isoflash::FLROOTSTEP(k, 60, x, lo, cur, hi, flo, fcur, fhi, 0.0, 1.0, lim, st);
+  EXPECT_EQ(x, 1.0);
+  k = 60;
+  isoflash::FLROOTSTEP(k, 60, x, lo, cur, hi, flo, fcur, fhi, 0.0, 1.0, lim, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(lim, 1);
+  EXPECT_EQ(x, 1.0);
+  simdb::flashtol(14) = keep;
+}
+
+// Water (1) and 1-butanol (2): UNIQUAC a_ij in K of the DECHEMA set (uniquac.tsv, GMEHLING-DECHEMA
+// "Water/n-butanol"), tau_ij = exp(-a_ij/T); r, q of water 0.92, 1.40 and of 1-butanol 3.4543, 3.052
+// (uniquac_rq.tsv, CH3 + 2 CH2 + CH2 + OH group sums).
+const double kA12 = 275.88774, kA21 = 44.808881;
+const double kR[2] = {0.92, 3.4543}, kQ[2] = {1.40, 3.052};
+
+// ln gamma of the published UNIQUAC equations (z = 10).
+Vec uniquac(const Vec& x, double t) {
+  const double tau[2][2] = {{1.0, std::exp(-kA12 / t)}, {std::exp(-kA21 / t), 1.0}};
+  double sr = 0, sq = 0;
+  for (int i = 0; i < 2; ++i) {
+    sr += x[i] * kR[i];
+    sq += x[i] * kQ[i];
+  }
+  Vec phi(2), th(2), l(2), g(2);
+  double sl = 0;
+  for (int i = 0; i < 2; ++i) {
+    phi[i] = x[i] * kR[i] / sr;
+    th[i] = x[i] * kQ[i] / sq;
+    l[i] = 5 * (kR[i] - kQ[i]) - (kR[i] - 1);
+    sl += x[i] * l[i];
+  }
+  for (int i = 0; i < 2; ++i) {
+    double s1 = 0, s2 = 0;
+    for (int j = 0; j < 2; ++j) {
+      s1 += th[j] * tau[j][i];
+      double den = 0;
+      for (int k = 0; k < 2; ++k) den += th[k] * tau[k][j];
+      s2 += th[j] * tau[i][j] / den;
+    }
+    g[i] = std::log(phi[i] / x[i]) + 5 * kQ[i] * std::log(th[i] / phi[i]) + l[i] - phi[i] / x[i] * sl +
+           kQ[i] * (1 - std::log(s1) - s2);
+  }
+  return g;
+}
+
+class LlSplitTest : public eostest::EosRouteTest {
+ protected:
+  static json description() {
+    // Vapour pressures (Perry's Handbook 8th ed. Table 2-8, water; the same form stands in for 1-butanol):
+    // they cancel in the distribution between two liquids. The critical constants only fill the records.
+    const double vp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
+    auto entry = [&](const char* id) {
+      return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
+                  {"tmin", 250.0}, {"tmax", 510.0}, {"coefficients", {vp[0], vp[1], vp[2], vp[3], vp[4]}}};
+    };
+    json comps = json::array({json{{"id", "H2O"}, {"tc", 647.3}, {"pc", 22048.321}, {"zc", 0.2294}, {"omega", 0.344},
+                                   {"mw", 18.015}},
+                              json{{"id", "NBUOH"}, {"tc", 563.1}, {"pc", 4414.0}, {"zc", 0.259}, {"omega", 0.59},
+                                   {"mw", 74.123}}});
+    json act{{"model", "UNIQUAC"},
+             {"pairs", {{"H2O/NBUOH", {kA12, kA21}}}},
+             {"r", {{"H2O", kR[0]}, {"NBUOH", kR[1]}}},
+             {"q", {{"H2O", kQ[0]}, {"NBUOH", kQ[1]}}}};
+    json set{{"name", "UNIQUAC-LLE"},
+             {"codes", {{"1", 403}, {"2", 403}, {"17", 107}}},
+             {"options", {{"1", 4}, {"2", 4}}},
+             {"method_data", json::array({json{{"records", {1, 2}}, {"activity", act}}})}};
+    json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {entry("H2O"), entry("NBUOH")}}}});
+    return json{{"name", "LLE"}, {"components", comps}, {"method_sets", json::array({set})}, {"correlations", corr}};
+  }
+};
+
+TEST_F(LlSplitTest, WaterButanolSplitHasEqualActivities) {
+  open(description(), "lle");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  propmethods::METHODCODES.kvalue.actdatapos = 2;
+  const double keep = simdb::flashtol(7);
+  simdb::flashtol(7) = 1e-13;
+  const double t = 298.15, p = 101.325;
+  const Vec x{0.7, 0.3};
+  std::vector<int32_t> flags{1, 1};
+  int32_t k1 = 0, k2 = 0, ierr = -1;
+  double beta = 0.0, z1 = 0.0, z2 = 0.0;
+  Vec xl1(2), xl2(2), y{0.5, 0.5}, dc(2), g1(2), g2(2), b1(2), b2(2);
+  kvalfug::TWOLIQSIZE(2);
+  isoflash::TLSPLT({flags, k1, k2, 0, 0, 1, 2, 2, 0, 0, p, t, x, beta, ierr, xl1, xl2, y, dc, g1, g2, b1, b2, z1, z2});
+  simdb::flashtol(7) = keep;
+  ASSERT_EQ(ierr, 0);
+  ASSERT_GT(beta, 0.0);
+  ASSERT_LT(beta, 1.0);
+  const Vec ga = uniquac(xl1, t), gb = uniquac(xl2, t);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(std::log(xl1[i]) + ga[i], std::log(xl2[i]) + gb[i], 1e-9) << i;
+    // The lever rule: the two liquids make up the feed.
+    EXPECT_NEAR(beta * xl1[i] + (1 - beta) * xl2[i], x[i], 1e-9);
+  }
+  // The two liquids differ: one water-rich, one butanol-rich.
+  EXPECT_GT(std::abs(xl1[0] - xl2[0]), 0.3);
+  propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
+TEST_F(LlSplitTest, MiscibleFeedGivesNoSplit) {
+  open(description(), "one");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  propmethods::METHODCODES.kvalue.actdatapos = 2;
+  const Vec x{0.999, 0.001};  // far inside the water-rich one-liquid region
+  std::vector<int32_t> flags{1, 1};
+  int32_t k1 = 0, k2 = 0, ierr = -1;
+  double beta = 0.0, z1 = 0.0, z2 = 0.0;
+  Vec xl1(2), xl2(2), y{0.5, 0.5}, dc(2), g1(2), g2(2), b1(2), b2(2);
+  const double keep12 = simdb::flashtol(12);
+  isoflash::TLSPLT(
+      {flags, k1, k2, 0, 0, 1, 2, 2, 0, 0, 101.325, 298.15, x, beta, ierr, xl1, xl2, y, dc, g1, g2, b1, b2, z1, z2});
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(beta, -1.0);
+  EXPECT_EQ(xl1, x);
+  EXPECT_EQ(xl2, x);
+  EXPECT_EQ(simdb::flashtol(12), keep12);
+  propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
+// The water vapour pressure of the test set (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5), kPa.
+double psat(double t) { return 0.001 * std::exp(73.649 - 7258.2 / t - 7.3037 * std::log(t) + 4.1653e-06 * t * t); }
+
+TEST_F(LlSplitTest, TwoLiquidRouteThroughTheEntry) {
+  open(description(), "route");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  const double t = 298.15, p = 101.325;
+  const Vec x{0.7, 0.3}, y{0.5, 0.5};
+  Vec k(2);
+  double zv = 0.0, zl = 0.0;
+  int32_t phasesel = 12, pkgstat = -1, status = -1;
+  kvalfug::KCALC(2, 2, y, x, k, t, p, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  ASSERT_GT(r.fracl1, 0.0);
+  EXPECT_EQ(phasesel, 1012);
+  EXPECT_EQ(propmethods::METHODCODES.kvalue.actdatapos, 1);
+  const double beta = r.fracl1;
+  const Vec g1 = uniquac(r.x1, t), g2 = uniquac(r.x2, t);
+  for (std::size_t i = 0; i < 2; ++i) {
+    // Ideal vapour: K of each liquid is gamma Psat/P of the published equations.
+    EXPECT_NEAR(r.k1[i] / (std::exp(g1[i]) * psat(t) / p), 1.0, 1e-6) << i;
+    EXPECT_NEAR(r.k2[i] / (std::exp(g2[i]) * psat(t) / p), 1.0, 1e-6) << i;
+    // The combination: y* = K1 x1 = K2 x2 over the whole liquid, within the split's tolerance (1e-5).
+    const double xi = beta * r.x1[i] + (1 - beta) * r.x2[i];
+    EXPECT_NEAR(k[i] * xi, r.k1[i] * r.x1[i], 1e-4 * k[i] * xi) << i;
+    EXPECT_NEAR(k[i] * xi, r.k2[i] * r.x2[i], 1e-4 * k[i] * xi) << i;
+  }
+  // The stored split is reused on request (hundreds digit of PHASESEL).
+  Vec again(2);
+  phasesel = 112;
+  kvalfug::KCALC(2, 2, y, x, again, t, p, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(again[i], k[i], 1e-12 * k[i]);
+  EXPECT_EQ(phasesel, 1112);
+  // The thousands digit 1 of KOPTION keeps the single-liquid route: K = gamma(x) Psat/P.
+  Vec one(2);
+  phasesel = 12;
+  kvalfug::KCALC(2, 2, y, x, one, t, p, zv, zl, phasesel, 0, 1001, pkgstat, 0, status);
+  const Vec g = uniquac(x, t);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(one[i] / (std::exp(g[i]) * psat(t) / p), 1.0, 1e-6) << i;
+  // A feed inside the one-liquid region: the fallback erases the stored split.
+  phasesel = 12;
+  kvalfug::KCALC(2, 2, y, Vec{0.999, 0.001}, one, t, p, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  EXPECT_EQ(phasesel, 12);
+  EXPECT_EQ(r.fracl1, -1.0);
+  EXPECT_LT(r.x1[0], -1e35);
+  const Vec gm = uniquac({0.999, 0.001}, t);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(one[i] / (std::exp(gm[i]) * psat(t) / p), 1.0, 1e-6) << i;
+}
+
+TEST_F(LlSplitTest, SecondLiquidCheckFindsTheKeys) {
+  open(description(), "check");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  propmethods::METHODCODES.kvalue.actdatapos = 2;
+  const Vec x{0.7, 0.3}, y{0.5, 0.5};
+  std::vector<int32_t> flags{1, 1};
+  double beta = 0.25, z1 = 0.0, z2 = 0.0;
+  Vec xl1(2), xl2(2), dc(2), g1(2), g2(2), b1(2), b2(2);
+  kvalfug::vllectl(kvalfug::kVllIhvlle) = 2;
+  // No key given: found by the trial pairs; water (1) distributes into liquid 1 of the pair (1, 2).
+  int32_t k1 = 0, k2 = 0, ierr = -1;
+  isoflash::FLAS3L(
+      {flags, k1, k2, 0, 0, 1, 2, 2, 0, 0, 101.325, 298.15, x, beta, ierr, xl1, xl2, y, dc, g1, g2, b1, b2, z1, z2});
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(beta, 0.25);  // the fraction is not touched
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 1);
+  EXPECT_TRUE((k1 == 1 && k2 == 2) || (k1 == 2 && k2 == 1)) << k1 << " " << k2;
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllL1Key), k1);
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllL2Key), k2);
+  // The key-rich trial liquids: purity 0.98 for an activity method.
+  EXPECT_DOUBLE_EQ(xl1[k1 - 1], 0.98);
+  EXPECT_DOUBLE_EQ(xl2[k2 - 1], 0.98);
+  // Its distribution coefficient is that of the published equations at those liquids.
+  const Vec ga = uniquac(xl1, 298.15), gb = uniquac(xl2, 298.15);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(dc[i]), gb[i] - ga[i], 1e-9) << i;
+  kvalfug::vllectl(kvalfug::kVllIhvlle) = 0;
+  propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+// The K-value entry on databases written by the builder: the cubic sets
+// against the reference flashes, the estimate and rigorous routes, the
+// option digits, the free-water step of the sample gas plant, the bounds
+// and the bad-input reports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "flashdrv/cflashctl.h"
+#include "isoflash/flwork.h"
+#include "kvalfug/kcalc.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
+#include "kvalfug/kfwater.h"
+#include "kvalfug/kwork.h"
+#include "platform/stop.h"
+#include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+#include "propmethods/thsethead.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+// One K-value call; the K-values, and ZV, ZL and STATUS in the fixture.
+struct Call {
+  int32_t koption = 1, kderiv = 0, phasesel = 12, status = -1, pkgstat = -1;
+  double zv = 0.0, zl = 0.0;
+  Vec k;
+  void run(const Vec& y, const Vec& x, double t, double p) {
+    const auto nc = static_cast<int32_t>(x.size());
+    k.assign(x.size(), -1.0);
+    kvalfug::KCALC(nc, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, 0, status);
+  }
+};
+
+// A row of the reference T-P flashes.
+struct Flash {
+  std::string system, eos, state;
+  double t, p;
+  Vec x, y;
+};
+std::vector<Flash> flashes() {
+  std::ifstream in(eostest::source("tests/kvalfug/data/cubic_tp_flash.csv"));
+  std::vector<Flash> rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) f.push_back(cell);
+    if (f.size() != 9) continue;
+    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), eostest::numbers(f[7]), eostest::numbers(f[8])});
+  }
+  return rows;
+}
+
+class KcalcTest : public eostest::EosRouteTest {
+ protected:
+  void TearDown() override {
+    flashdrv::cflashctl(kvalfug::kCflKxFlag) = 0;
+    platform::set_stop_action(nullptr);
+    eostest::EosRouteTest::TearDown();
+  }
+  // The reference description plus a PR set whose K option digit is 2 (the
+  // Wilson estimate on the estimate route): set wilsonset().
+  static json description(const eostest::System& s) {
+    json d = eostest::description(s);
+    json w = eostest::methodset(s, eostest::kPr, 101, "PR-WILSON");
+    w["options"] = {{"1", 2}};
+    d["method_sets"].push_back(w);
+    // K methods without a route here: Chao-Seader (120) and a user-added method (901) whose
+    // routine is the placeholder.
+    d["method_sets"].push_back(json{{"name", "CS"}, {"codes", {{"1", 120}}}});
+    d["method_sets"].push_back(json{{"name", "USER"}, {"codes", {{"1", 901}}}});
+    return d;
+  }
+  static int32_t wilsonset() { return eostest::kAssocSet + 1; }
+  static double work(int k, int32_t i) { return kvalfug::kwork(k).get(static_cast<std::size_t>(i)); }
+};
+
+TEST_F(KcalcTest, CubicKValuesReproduceTheReferenceFlashes) {
+  int checked = 0;
+  for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
+    open(description(*s), s->name);
+    for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
+      select(eostest::setnumber(*e, 101));
+      for (const Flash& f : flashes()) {
+        if (f.system != s->name || f.eos != e->name || f.state != "2PH") continue;
+        Call c;
+        c.run(f.y, f.x, f.t, f.p);
+        ASSERT_EQ(c.status, 0) << f.system << " " << f.t << " " << f.p;
+        EXPECT_EQ(c.pkgstat, 0);
+        for (std::size_t i = 0; i < 2; ++i) {
+          EXPECT_NEAR(c.k[i] / (f.y[i] / f.x[i]), 1.0, 1e-9) << f.system << " " << f.eos << " " << f.t << " " << f.p;
+          // K is the ratio of the two fugacity coefficients left in the work area.
+          EXPECT_NEAR(std::log(c.k[i]), work(kvalfug::kLnPhiL, i) - work(kvalfug::kLnPhiV, i), 1e-12);
+        }
+        EXPECT_LT(c.zv / c.zl, 1e6);
+        EXPECT_GT(c.zv, c.zl);
+        ++checked;
+      }
+    }
+    PACLOS();
+    opened = false;
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST_F(KcalcTest, SourWaterCodeWithoutSourWaterDataKeepsItsFugacityKValues) {
+  open(description(eostest::kC2Nc7), "sw");
+  select(eostest::setnumber(eostest::kPr, 510));
+  Call c;
+  c.run({0.95, 0.05}, {0.3, 0.7}, 320.0, 2000.0);
+  ASSERT_EQ(c.status, 0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(std::isfinite(c.k[i]));
+    EXPECT_NEAR(std::log(c.k[i]), work(kvalfug::kLnPhiL, i) - work(kvalfug::kLnPhiV, i), 1e-12);
+  }
+}
+
+TEST_F(KcalcTest, DerivativesAgainstCentralDifferences) {
+  open(description(eostest::kC2Nc7), "d");
+  select(eostest::setnumber(eostest::kPr, 101));
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  Call c;
+  c.kderiv = 1;
+  c.run(y, x, t, p);
+  const Vec k = c.k;
+  const Vec dt{work(kvalfug::kDkDtVec, 0), work(kvalfug::kDkDtVec, 1)};
+  const Vec dp{work(kvalfug::kDkDpVec, 0), work(kvalfug::kDkDpVec, 1)};
+  for (std::size_t i = 0; i < 2; ++i) {
+    Call a, b;
+    a.run(y, x, t + 0.01, p);
+    b.run(y, x, t - 0.01, p);
+    EXPECT_NEAR(dt[i], (a.k[i] - b.k[i]) / 0.02, 1e-6 * std::abs(k[i]));
+    a.run(y, x, t, p + 0.1);
+    b.run(y, x, t, p - 0.1);
+    EXPECT_NEAR(dp[i], (a.k[i] - b.k[i]) / 0.2, 1e-7 * std::abs(k[i]));
+  }
+}
+
+TEST_F(KcalcTest, EstimateAndRigorousRoutes) {
+  open(description(eostest::kC2Nc7), "e");
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  select(eostest::setnumber(eostest::kPr, 101));
+  Call rig;
+  rig.run(y, x, t, p);
+  // Option digit 2: the estimate route is the Wilson equation of the critical constants.
+  select(wilsonset());
+  Call est;
+  est.koption = 0;
+  est.kderiv = 1;
+  est.zv = est.zl = 0.5;
+  est.run(y, x, t, p);
+  const eostest::System& s = eostest::kC2Nc7;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double w = s.pc[i] / p * std::exp(5.37 * (1 + s.w[i]) * (1 - s.tc[i] / t));
+    EXPECT_NEAR(est.k[i], w, 1e-12 * w);
+    EXPECT_NEAR(work(kvalfug::kDkDpVec, i), -w / p, 1e-12 * w / p);
+    EXPECT_NEAR(work(kvalfug::kDkDtVec, i), w * 5.37 * (1 + s.w[i]) * s.tc[i] / (t * t), 1e-9 * w);
+  }
+  // The estimate computes no fugacity coefficients: ZV, ZL and STATUS as they were.
+  EXPECT_EQ(est.zv, 0.5);
+  EXPECT_EQ(est.zl, 0.5);
+  EXPECT_EQ(est.status, -1);
+  // The flash driver's KXFLAG takes the rigorous route whatever the units digit.
+  flashdrv::cflashctl(kvalfug::kCflKxFlag) = 1;
+  Call forced;
+  forced.koption = 0;
+  forced.run(y, x, t, p);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(forced.k[i], rig.k[i]);
+  // The Wilson K of heptane at 40 K lies below exp(-70): clamped to the lower bound.
+  flashdrv::cflashctl(kvalfug::kCflKxFlag) = 0;
+  est.run(y, x, 40.0, 20000.0);
+  EXPECT_EQ(est.k[1], kvalfug::kKMin);
+  EXPECT_GT(est.k[0], kvalfug::kKMin);
+}
+
+TEST_F(KcalcTest, OptionDigits) {
+  open(description(eostest::kC2Nc7), "o");
+  select(eostest::setnumber(eostest::kPr, 101));
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  Call base;
+  base.run(y, x, t, p);
+  // Amounts in place of fractions: the entry normalises them first.
+  Call amounts;
+  amounts.run({1.9, 0.1}, {3.0, 7.0}, t, p);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(amounts.k[i], base.k[i], 1e-13 * base.k[i]);
+  struct Case {
+    int32_t koption;
+    const char* what;
+  };
+  for (const Case& cs : {Case{10000001, "ln K"}, Case{10001, "ln phi only"}, Case{1000001, "all present"},
+                         Case{100001, "as given"}, Case{1001, "no two-liquid route"}}) {
+    Call c;
+    c.koption = cs.koption;
+    c.run(y, x, t, p);
+    for (std::size_t i = 0; i < 2; ++i) {
+      switch (cs.koption) {
+        case 10000001:
+          EXPECT_NEAR(c.k[i], std::log(base.k[i]), 1e-13) << cs.what;
+          break;
+        case 10001:
+          EXPECT_EQ(c.k[i], 1.0) << cs.what;  // the start value; ln phi are in the work area
+          EXPECT_NEAR(work(kvalfug::kLnPhiL, i) - work(kvalfug::kLnPhiV, i), std::log(base.k[i]), 1e-12);
+          break;
+        case 1000001:
+          EXPECT_EQ(kvalfug::presflag(static_cast<int32_t>(i) + 1), 2) << cs.what;
+          EXPECT_NEAR(c.k[i], base.k[i], 1e-13 * base.k[i]);
+          break;
+        default:
+          EXPECT_NEAR(c.k[i], base.k[i], 1e-13 * base.k[i]) << cs.what;
+      }
+    }
+  }
+  // Copied without normalising: FV = FL = 0, no fugacity coefficients are
+  // computed and K follows from the ln phi vectors as they stand.
+  Call given;
+  given.koption = 100001;
+  given.zv = given.zl = 0.25;
+  given.run({1.9, 0.1}, {3.0, 7.0}, t, p);
+  EXPECT_EQ(given.zv, 0.25);
+  EXPECT_NEAR(given.k[0], base.k[0], 1e-13 * base.k[0]);
+  EXPECT_EQ(work(kvalfug::kKvCompX, 0), 3.0);
+  // The call count wraps at 1,000,000,000 into the overflow counter.
+  kvalfug::KCALLAREA.calls = 999999998;
+  const int32_t wraps = isoflash::flmsgcnt(11);
+  given.run(y, x, t, p);
+  EXPECT_EQ(kvalfug::KCALLAREA.calls, 999999999);
+  given.run(y, x, t, p);
+  EXPECT_EQ(kvalfug::KCALLAREA.calls, 0);
+  EXPECT_EQ(isoflash::flmsgcnt(11), wraps + 1);
+  // Presence flags: each component counted once per phase in which it is present.
+  Call one;
+  one.run({1.0, 0.0}, x, t, p);
+  EXPECT_EQ(kvalfug::presflag(1), 2);
+  EXPECT_EQ(kvalfug::presflag(2), 1);
+}
+
+TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
+  openbuilt(dbbuild::read_description(eostest::source("data/samples/gasplant.json"),
+                                      eostest::source("data/components.tsv")),
+            "gas");
+  select(1);
+  const int32_t w = propmethods::THSETHEAD.fwpos;
+  ASSERT_GT(w, 0);
+  const std::size_t nc = 13;
+  Vec x(nc, 0.0), y(nc, 0.0);
+  for (std::size_t i = 0; i < nc; ++i) {
+    x[i] = 0.01 + 0.02 * static_cast<double>(i);
+    y[i] = 0.3 / static_cast<double>(i + 1);
+  }
+  x[w - 1] = 0.2;
+  y[w - 1] = 0.05;
+  const double t = 300.0, p = 3000.0;
+  Call c;
+  c.kderiv = 1;
+  c.run(y, x, t, p);
+  ASSERT_EQ(c.status, 0);
+  const double dkdt = work(kvalfug::kDkDtVec, w - 1), dkdp = work(kvalfug::kDkDpVec, w - 1);
+  EXPECT_EQ(work(kvalfug::kKvCompX, w - 1), 0.0);
+  EXPECT_EQ(kvalfug::presflag(w), 1);
+  // The hydrocarbons: the vapour on its water-free basis at its partial pressure P (1 - y_w), the liquid
+  // on its water-free basis at P.
+  Vec xn(x), yn(y);
+  double sx = 0.0, sy = 0.0;
+  for (std::size_t i = 0; i < nc; ++i) {
+    if (static_cast<int32_t>(i) + 1 == w) continue;
+    sx += x[i];
+    sy += y[i];
+  }
+  for (std::size_t i = 0; i < nc; ++i) {
+    const bool water = static_cast<int32_t>(i) + 1 == w;
+    xn[i] = water ? 0.0 : x[i] / sx;
+    yn[i] = water ? 0.0 : y[i] / sy;
+  }
+  std::vector<int32_t> flags(nc, 1);
+  flags[w - 1] = 0;
+  Vec lv(nc), ll(nc);
+  double z = 0.0;
+  int32_t st = 0, num = 0;
+  kvalfug::FVCALC(13, yn, lv, t, p * sy / (sy + y[w - 1]), z, 0, flags, 0, st, num);
+  kvalfug::FLCALC(13, xn, ll, t, p, z, 0, flags, 0, st, num);
+  for (std::size_t i = 0; i < nc; ++i) {
+    if (static_cast<int32_t>(i) + 1 != w) {
+      EXPECT_NEAR(std::log(c.k[i]), ll[i] - lv[i], 1e-12) << i;
+    }
+  }
+  // Water: the free-water K-value of the water-free liquid, K_w = KWPURE / XWSOL.
+  double kw = 0.0, dkw = 0.0, dpw = 0.0, dps = 0.0, ps = 0.0;
+  kvalfug::KFWATER(13, xn, kw, dkw, dpw, dps, 1, t, p, 0, 0, ps, 0);
+  EXPECT_NEAR(c.k[w - 1], kw, 1e-12 * kw);
+  EXPECT_NEAR(c.k[w - 1], propmethods::THSETHEAD.kwpure / propmethods::THSETHEAD.xwsol, 1e-12 * kw);
+  EXPECT_NEAR(dkdp, dpw, 1e-12 * std::abs(dpw));
+  EXPECT_NEAR(dkdt, dkw, 1e-12 * std::abs(dkw));
+}
+
+TEST_F(KcalcTest, BadInputIsReported) {
+  open(description(eostest::kC2Nc7), "b");
+  select(eostest::setnumber(eostest::kPr, 101));
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  platform::set_stop_action(platform::throw_on_stop);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    Vec y, x;
+    double t, p;
+  };
+  for (const Case& cs : {Case{y, x, nan, 2000.0}, Case{y, x, 0.0, 2000.0}, Case{y, x, 320.0, -1.0},
+                         Case{y, x, 320.0, nan}, Case{y, {nan, 0.5}, 320.0, 2000.0}}) {
+    Call c;
+    EXPECT_THROW(c.run(cs.y, cs.x, cs.t, cs.p), platform::RunStopped);
+  }
+  // A K method without a route: a clear report, the run ends.
+  for (int32_t set : {wilsonset() + 1, wilsonset() + 2}) {
+    select(set);
+    Call c;
+    EXPECT_THROW(c.run(y, x, 320.0, 2000.0), platform::RunStopped) << set;
+  }
+  platform::set_stop_action(nullptr);
+  select(eostest::setnumber(eostest::kPr, 101));
+  // An all-zero vapour is not an error: the vapour side is skipped (ZV untouched).
+  Call c;
+  c.zv = 0.75;
+  c.run({0.0, 0.0}, x, 320.0, 2000.0);
+  EXPECT_EQ(c.zv, 0.75);
+  EXPECT_EQ(c.status, 0);
+  for (double k : c.k) EXPECT_TRUE(std::isfinite(k) && k > 0.0);
+}
+
+}  // namespace
