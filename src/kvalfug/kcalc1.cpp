@@ -20,6 +20,7 @@
 #include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "kvalfug/vllectl.h"
+#include "propmethods/drycells.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
@@ -128,7 +129,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   // 1. Start values.
   vllectl(3) = 0;
   pkgstat = 0;
-  THSETHEAD.drypres = p;
+  propmethods::DRYCELLS.drypres = p;
   for (int32_t i = 0; i < ncv; ++i) {
     k[i] = 1.0;
     dkdt[i] = 0.1;
@@ -142,7 +143,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   Next next = kCorrel;
   if (propmethods::methlist(1) != 504) {
     // 3. Derivative matrices cleared.
-    THSETHEAD.dryfrac = fl;
+    propmethods::DRYCELLS.dryfrac = fl;
     if (c == 1) {
       for (int m : {kDlnKX, kDlnKY, kDlnPhiLX, kDlnPhiVY}) clearmat(m, m == kDlnPhiLX ? nc : ncv);
       if (propmethods::ISACTMETH(kc)) clearmat(kDlnGamX, ncv);
@@ -201,7 +202,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         next = kFreeWater;
       } else if (kc >= 901 && kc <= 915) {
         propmethods::KMDLOAD(ke.datapos);
-        THSETHEAD.drypres = p * fv;
+        propmethods::DRYCELLS.drypres = p * fv;
         if (useradded(kc, 0, nc, y, x, t, p, d, zl, zv) == 0) {
           if (!wilson()) ideal(ncv);
         } else {
@@ -230,7 +231,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       KVFATAL("KCALC1", "the Chao-Seader K-value routes are not available");
     } else if (kc >= 901 && kc <= 915) {
       propmethods::KMDLOAD(ke.datapos);
-      THSETHEAD.drypres = p * fv;
+      propmethods::DRYCELLS.drypres = p * fv;
       useradded(kc, u, nc, y, x, t, p, d, zl, zv);
       user_results();
       next = kCorrel;
@@ -262,19 +263,19 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       }
       if (!shortcut) {
         if (lle || (h == 0 && kdigit(phasesel, 4) == 0)) {
-          THSETHEAD.drypres = p * fv;
+          propmethods::DRYCELLS.drypres = p * fv;
           if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
           if (fv > 0.0) {
             int32_t num = 0;
-            FVCALC(ncv, y, a.lnphiv, t, THSETHEAD.drypres, zv, dc, flags, fug, status, num);
+            FVCALC(ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, zv, dc, flags, fug, status, num);
             if (num == 1 || (kc == 204 && c == 1))
-              differences(true, ncv, y, a.lnphiv, t, THSETHEAD.drypres, fug, flags);
+              differences(true, ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, fug, flags);
           }
           const RealVec sav = kwork(kLnPhiVSav);
           for (std::size_t i = 0; i < n && i < sav.size(); ++i) sav.set(i, a.lnphiv[i]);
         }
         if (kdigit(phasesel, 3) == 0) {
-          THSETHEAD.drypres = p * fl;
+          propmethods::DRYCELLS.drypres = p * fl;
           if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
           if (fl > 0.0) {
             int32_t num = 0;
@@ -353,7 +354,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       // 9. Free water.
       if (fwm == 3 && u > 0) {
         double pw = 0.0, dpw = 0.0;
-        propmethods::WPROP(4, THSETHEAD.setopt[2], t, p, pw, dpw, 2, THSETHEAD.setopt[1], 0, 0, THSETHEAD.drypres);
+        propmethods::WPROP(4, THSETHEAD.setopt[2], t, p, pw, dpw, 2, THSETHEAD.setopt[1], 0, 0, propmethods::DRYCELLS.drypres);
         const double lw = std::clamp(a.lnphiv[fwp - 1], -80.0, 80.0);
         THSETHEAD.kwpure = (pw / p) / std::exp(lw);
         THSETHEAD.xwsol = THSETHEAD.kwpure / k[fwp - 1];
