@@ -9,6 +9,7 @@
 #include "addons/useraddcom.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/cflashctl.h"
+#include "kvalfug/chaoseader.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/kcalc.h"
@@ -32,6 +33,7 @@
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/compdir.h"
 
 namespace kvalfug {
 
@@ -95,6 +97,70 @@ void differences(bool vapour, int32_t n, std::span<const double> z0, std::span<c
   }
 }
 
+// The Chao-Seader or Grayson-Streed K-values of the first `count`
+// components on the K method's data block (eight sections of one value per
+// component of the problem, nc in all): K, dK/dT and dK/dP (in: the start
+// values) from KCHAOS at the vapour pressure pw, with its vapour ln phi and
+// d ln phiV/dT in lnphil and lnphiv, its d ln phiV/dP, vapour and liquid
+// composition matrices in the work area (the leading ncv x ncv part). The
+// acentric factors that code 120 estimates for pseudo-components go back
+// into the block in core. zv: the vapour Z of the last cubic root solved
+// (as it was when none is).
+void chaoseader(int32_t kc, int32_t count, int32_t ncv, int32_t nc, double t, double pw, double p, int32_t deriv,
+                int32_t u, std::span<const double> x, std::span<const double> y, std::span<double> k,
+                std::span<double> dkdt, std::span<double> dkdp, double& zv, std::vector<double>& lnphil,
+                std::vector<double>& lnphiv) {
+  const propmethods::MethodData& md = propmethods::METHODDATA;
+  const auto m = static_cast<std::size_t>(count), stride = static_cast<std::size_t>(nc);
+  auto stored = [&](std::size_t s, std::size_t i) { return int64_t{md.rdatabase} + 1 + int64_t(s * stride + i); };
+  // Without its data block the method has nothing to evaluate: no K-values
+  // are made up.
+  if (8 * static_cast<int64_t>(nc) > md.rdatalen) KVFATAL("KCALC1", "the Chao-Seader K-value method has no data");
+  std::vector<double> rdata(8 * m), tb(m), mw(m), dvp(m), dvy(m * m), dgx(m * m);
+  std::vector<int32_t> types(m), lib(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    const auto ci = static_cast<int32_t>(i) + 1;
+    for (std::size_t s = 0; s < 8; ++s) rdata[s * m + i] = datamgr::dw(stored(s, i));
+    types[i] = mdint(ci);
+    lib[i] = datamgr::iw(int64_t{simdb::COMPDIR.intpos[0]} + ci);
+    tb[i] = propmethods::compconst(propmethods::kCompTb, ci);
+    mw[i] = propmethods::compconst(propmethods::kCompMw, ci);
+  }
+  const KChaosIn in{.nc = count,
+                    .t = t,
+                    .pw = pw,
+                    .p = p,
+                    .deriv = deriv,
+                    .u = u,
+                    .x = x.first(m),
+                    .y = y.first(m),
+                    .code = kc,
+                    .waterpos = THSETHEAD.waterpos <= count ? THSETHEAD.waterpos : 0,
+                    .rdata = rdata,
+                    .types = types,
+                    .libnum = lib,
+                    .tb = tb,
+                    .mw = mw,
+                    .pseudo_switch = md.iseudi};
+  KCHAOS(in, k.first(m), dkdt.first(m), dkdp.first(m), zv,
+         {.lnphil = std::span<double>(lnphil).first(m), .lnphiv = std::span<double>(lnphiv).first(m),
+          .dlnphivp = dvp, .dlnphivy = dvy, .dlngamx = dgx});
+  if (kc == 120)
+    for (std::size_t i = 0; i < m; ++i)
+      if (lib[i] < 1) datamgr::set_dw(stored(2, i), rdata[2 * m + i]);
+  if (u > 0) {
+    const auto v = static_cast<std::size_t>(std::min(ncv, count));
+    const RealVec wvp = kwork(kDlnPhiVP), wvy = kwork(kDlnPhiVY), wgx = kwork(kDlnGamX);
+    for (std::size_t i = 0; i < v && i < wvp.size(); ++i) wvp.set(i, dvp[i]);
+    if (deriv / 100 > 0)
+      for (std::size_t j = 0; j < v; ++j)
+        for (std::size_t i = 0; i < v; ++i) {
+          wvy.set(j * v + i, dvy[j * m + i]);
+          wgx.set(j * v + i, dgx[j * m + i]);
+        }
+  }
+}
+
 // The user-added call of both routes, its status word.
 int32_t useradded(int32_t kc, int32_t kind, int32_t nc, std::span<const double> y, std::span<const double> x,
                   double t, double p, int32_t d, double& zl, double& zv) {
@@ -113,7 +179,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   const int32_t kc = ke.code, sub = ke.option;
   const int32_t u = kdigit(koption, 1), h = kdigit(koption, 3), t4 = kdigit(koption, 5), t5 = kdigit(koption, 6);
   const int32_t t7 = kdigit(koption, 8);
-  const int32_t d = kderiv % 10, c = kderiv / 100 % 10 != 0 ? 1 : 0, dc = 100 * c + d;
+  const int32_t dc = kderiv_code(kderiv), d = dc % 10, c = dc / 100;
   const int32_t fwp = THSETHEAD.fwpos, fwm = THSETHEAD.setopt[0];
   const auto n = static_cast<std::size_t>(nc);
   for (std::vector<double>* v : {&a.lnphiv, &a.lnphil, &a.dkdt, &a.dkdp})
@@ -195,7 +261,9 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         for (int32_t i = 0; i < ncv; ++i) dkdp[i] = -k[i] / p;
         next = kExit;
       } else if (chao_code(kc)) {
-        KVFATAL("KCALC1", "the Chao-Seader K-value routes are not available");
+        propmethods::KMDLOAD(ke.datapos);
+        chaoseader(kc, ncv, ncv, nc, t, p, p, d, 0, x, y, k, dkdt, dkdp, zv, a.lnphil, a.lnphiv);
+        next = kFreeWater;
       } else if (kc == 105) {
         propmethods::KMDLOAD(ke.datapos);
         K10PSI(ncv, t, p, k, dkdt);
@@ -228,7 +296,30 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       for (int32_t i = 0; i < ncv; ++i) k[i] = clampk(k[i]);
       next = kFreeWater;
     } else if (chao_code(kc)) {
-      KVFATAL("KCALC1", "the Chao-Seader K-value routes are not available");
+      // The rigorous K-values also when the flash driver forces this route
+      // with the units digit 0, which alone would give the estimate (the
+      // pure-liquid term only).
+      propmethods::KMDLOAD(ke.datapos);
+      propmethods::DRYCELLS.drypres = p * fv;
+      if (propmethods::DRYCELLS.drypres > 1e-12 && fl > 0.0) {
+        chaoseader(kc, nc, ncv, nc, t, propmethods::DRYCELLS.drypres, p, dc, std::max(u, 1), x, y, k, dkdt, dkdp,
+                   zv, a.lnphil, a.lnphiv);
+        if (c == 1) {
+          const RealVec kx = kwork(kDlnKX), ky = kwork(kDlnKY), kxd = kwork(kDlnKXD), kyd = kwork(kDlnKYD);
+          const RealVec gx = kwork(kDlnGamX), vy = kwork(kDlnPhiVY);
+          const auto v = static_cast<std::size_t>(ncv);
+          for (std::size_t e = 0; e < v * v; ++e) {
+            kx.set(e, gx.get(e));
+            ky.set(e, -vy.get(e));
+          }
+          for (std::size_t j = 0; j < v; ++j) {
+            kxd.set(j, kx.get(j * v + j));
+            kyd.set(j, ky.get(j * v + j));
+          }
+        }
+      }
+      for (int32_t i = 0; i < ncv; ++i) k[i] = clampk(k[i]);
+      next = kFreeWater;
     } else if (kc >= 901 && kc <= 915) {
       propmethods::KMDLOAD(ke.datapos);
       propmethods::DRYCELLS.drypres = p * fv;
@@ -355,10 +446,14 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       if (fwm == 3 && u > 0) {
         double pw = 0.0, dpw = 0.0;
         propmethods::WPROP(4, THSETHEAD.setopt[2], t, p, pw, dpw, 2, THSETHEAD.setopt[1], 0, 0, propmethods::DRYCELLS.drypres);
-        const double lw = std::clamp(a.lnphiv[fwp - 1], -80.0, 80.0);
+        // The Chao-Seader route leaves the vapour ln phi in the liquid
+        // vector (the vapour one holds its temperature derivative) and has
+        // set dK/dP itself.
+        const bool cs = chao_code(kc);
+        const double lw = std::clamp(cs ? a.lnphil[fwp - 1] : a.lnphiv[fwp - 1], -80.0, 80.0);
         THSETHEAD.kwpure = (pw / p) / std::exp(lw);
         THSETHEAD.xwsol = THSETHEAD.kwpure / k[fwp - 1];
-        dkdp[fwp - 1] = (kwork(kDlnPhiLP).get(fwp - 1) - kwork(kDlnPhiVP).get(fwp - 1)) * k[fwp - 1];
+        if (!cs) dkdp[fwp - 1] = (kwork(kDlnPhiLP).get(fwp - 1) - kwork(kDlnPhiVP).get(fwp - 1)) * k[fwp - 1];
       } else {
         double kw = 0.0, dkw = 0.0, dpw = 0.0, dps = 0.0, ps = 0.0;
         KFWATER(nc, x, kw, dkw, dpw, dps, u, t, p, 0, 0, ps, t5);

@@ -76,8 +76,8 @@ class KcalcTest : public eostest::EosRouteTest {
     json w = eostest::methodset(s, eostest::kPr, 101, "PR-WILSON");
     w["options"] = {{"1", 2}};
     d["method_sets"].push_back(w);
-    // K methods without a route here: Chao-Seader (120) and a user-added method (901) whose
-    // routine is the placeholder.
+    // K methods that cannot run: Chao-Seader (120) without its data block, and a user-added
+    // method (901) whose routine is the placeholder.
     d["method_sets"].push_back(json{{"name", "CS"}, {"codes", {{"1", 120}}}});
     d["method_sets"].push_back(json{{"name", "USER"}, {"codes", {{"1", 901}}}});
     return d;
@@ -321,7 +321,7 @@ TEST_F(KcalcTest, BadInputIsReported) {
     Call c;
     EXPECT_THROW(c.run(cs.y, cs.x, cs.t, cs.p), platform::RunStopped);
   }
-  // A K method without a route: a clear report, the run ends.
+  // A K method without its data or without a route: a clear report, the run ends.
   for (int32_t set : {wilsonset() + 1, wilsonset() + 2}) {
     select(set);
     Call c;

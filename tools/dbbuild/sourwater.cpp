@@ -128,9 +128,12 @@ BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& pos
     ints.insert(ints.end(), si.begin(), si.end());
     reals.insert(reals.end(), sr.begin(), sr.end());
   } else if (method == 503) {
-    // Slots: ammonia, carbon dioxide, hydrogen sulphide, water; six flags.
+    // Slots: ammonia, carbon dioxide, hydrogen sulphide, water; six flags;
+    // the check word that the K-value dispatcher compares with the
+    // vapour-side count before it takes the correlation alone.
     for (int k : {1, 2, 3, 0}) ints.push_back(positions[static_cast<std::size_t>(k)]);
     ints.insert(ints.end(), 6, 0);
+    ints.push_back(ncv);
     const std::vector<double> r = kvalfug::swcorrwrite(sourwater_corr_data());
     reals.insert(reals.end(), r.begin(), r.end());
   } else {

@@ -25,7 +25,8 @@ kvalfug::SwCorrData sourwater_corr_data();
 // of ncv vapour-side components in which the species lie at the component
 // positions given (from 1; water, ammonia, carbon dioxide, hydrogen
 // sulphide). The block holds zeros before the sour-water data, where the
-// dispatcher's base shift places them. Throws std::invalid_argument for
+// dispatcher's base shift places them; behind the data of 503, word 11
+// holds ncv (the dispatcher's check word). Throws std::invalid_argument for
 // another method or a position outside 1..ncv.
 BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& positions);
 
