@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "kvalfug/swkval2.h"
 #include "platform/stop.h"
 #include "propmethods/methoddata.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
 
 namespace {
 
@@ -64,9 +67,9 @@ constexpr std::size_t kN = 4;
 // simple fluid (3); Grayson-Streed methane (2) and simple fluid (0).
 const Vec kCsTypes{510, 310, 310, 310}, kGsTypes{210, 10, 10, 10};
 
-json csset(const std::string& name, int code, const Vec& types, int option) {
+json csset(const std::string& name, int code, const Vec& types, int option, std::span<const Comp> comps = kComps) {
   json a = json::array(), b = json::array();
-  for (const Comp& c : kComps) {
+  for (const Comp& c : comps) {
     a.push_back(c.delta);
     b.push_back(c.v / 1000.0);
   }
@@ -77,13 +80,18 @@ json csset(const std::string& name, int code, const Vec& types, int option) {
                                                 {"method", {{"code", code}, {"a", a}, {"b", b}, {"eta", types}}}}})}};
 }
 
-json description() {
+json components(std::span<const Comp> cs) {
   json comps = json::array();
-  for (const Comp& c : kComps) {
+  for (const Comp& c : cs) {
     json j{{"id", c.id}, {"mw", c.mw}, {"sg", c.sg}, {"tb", c.tb}, {"tc", c.tc}, {"pc", c.pc}, {"omega", c.w}};
     if (c.library > 0) j["library"] = c.library;
     comps.push_back(j);
   }
+  return comps;
+}
+
+json description() {
+  const json comps = components(kComps);
   json sets = json::array({csset("CS", 103, kCsTypes, 2), csset("GS", 104, kGsTypes, 2),
                            csset("CS-120", 120, kCsTypes, 0)});
   // Set 4: a cubic set whose K-values the per-component correlation of data
@@ -130,16 +138,18 @@ double ln_nu0(int type, double t, double p, double tc, double pc, double w) {
   return std::log(10.0) * v;
 }
 
-Vec ln_gamma(const Vec& x, double t) {
+using Comps = std::span<const Comp>;
+
+Vec ln_gamma(const Vec& x, double t, Comps cs = kComps) {
   double s = 0.0, dm = 0.0;
   for (std::size_t i = 0; i < x.size(); ++i) {
-    s += x[i] * kComps[i].v;
-    dm += x[i] * kComps[i].v * kComps[i].delta;
+    s += x[i] * cs[i].v;
+    dm += x[i] * cs[i].v * cs[i].delta;
   }
   dm /= s;
   Vec g(x.size());
   for (std::size_t i = 0; i < x.size(); ++i)
-    g[i] = kComps[i].v * std::pow(kComps[i].delta - dm, 2) / (1.98721 * t);
+    g[i] = cs[i].v * std::pow(cs[i].delta - dm, 2) / (1.98721 * t);
   return g;
 }
 
@@ -156,12 +166,12 @@ double rk_vapour_z(double A, double B) {
   return z;
 }
 
-Vec ln_phi_rk(const Vec& y, double t, double p, double* zout = nullptr) {
+Vec ln_phi_rk(const Vec& y, double t, double p, double* zout = nullptr, Comps cs = kComps) {
   const std::size_t n = y.size();
   Vec sa(n), b(n);
   double s = 0.0, bm = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Comp& c = kComps[i];
+    const Comp& c = cs[i];
     sa[i] = std::sqrt(kOmegaA * kR * kR * std::pow(c.tc, 2.5) / (c.pc * std::sqrt(t)));
     b[i] = kOmegaB * kR * c.tc / c.pc;
     s += y[i] * sa[i];
@@ -218,20 +228,21 @@ double omega_estimate(const Comp& c, double t) {
 }
 
 // K of every component by the published equations; omegas by component.
-Vec published_k(const Vec& types, const Vec& x, const Vec& y, double t, double p, const Vec& w, bool rigorous) {
-  const Vec g = ln_gamma(x, t), f = ln_phi_rk(y, t, p);
-  Vec k(kN);
-  for (std::size_t i = 0; i < kN; ++i) {
-    const Comp& c = kComps[i];
+Vec published_k(const Vec& types, const Vec& x, const Vec& y, double t, double p, const Vec& w, bool rigorous,
+                Comps cs = kComps) {
+  const Vec g = ln_gamma(x, t, cs), f = ln_phi_rk(y, t, p, nullptr, cs);
+  Vec k(cs.size());
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const Comp& c = cs[i];
     const double lnk = ln_nu0(static_cast<int>(types[i]), t, p, c.tc, c.pc, w[i]) + (rigorous ? g[i] - f[i] : 0.0);
     k[i] = std::exp(lnk);
   }
   return k;
 }
 
-Vec stored_omegas() {
+Vec stored_omegas(Comps cs = kComps) {
   Vec w;
-  for (const Comp& c : kComps) w.push_back(c.w);
+  for (const Comp& c : cs) w.push_back(c.w);
   return w;
 }
 
@@ -485,6 +496,63 @@ TEST_F(KcalcCsTest, SourWaterThroughTheEntry) {
     EXPECT_GT(c.k[2], 10.0 * c.k[1]) << set;
     EXPECT_GT(c.k[3], 10.0 * c.k[1]) << set;
   }
+}
+
+// Free water with a Chao-Seader set. Water (constants of
+// data/components.tsv) with the solubility parameter that code 120
+// recognises as water's and a liquid volume of 18 cm3/mol.
+const Comp kWetComps[] = {kComps[0], kComps[2], {"WATER", 16020200, 18.015, 1.0, 373.15, 647.14, 22064.0, 0.344,
+                                                 23.3616, 18.0}};
+const Vec kWetTypes{510, 310, 310};
+
+TEST_F(KcalcCsTest, FreeWaterWithChaoSeader) {
+  // Sets: free water at position 3 (K option word 100002) in free-water
+  // mode 3 (water kept in the K-value mixture) and mode 0.
+  json sets = json::array();
+  for (int mode : {3, 0}) {
+    json s = csset("CS-FW" + std::to_string(mode), 103, kWetTypes, 2, kWetComps);
+    s["options"] = {{"1", 100002}};
+    s["set_options"] = {{"1", 3}, {"2", mode}};
+    sets.push_back(s);
+  }
+  open(json{{"name", "WET"}, {"components", components(kWetComps)}, {"method_sets", sets}}, "w");
+  const Vec xw{0.04, 0.9, 0.06}, yw{0.9, 0.02, 0.08};
+  const double t = 330.0, p = 2500.0;
+  const Comps cs(kWetComps);
+  // Mode 3: K of all three by Chao-Seader; the free-water cells from the
+  // steam-table vapour pressure over water's vapour fugacity coefficient.
+  select(1);
+  ASSERT_EQ(propmethods::THSETHEAD.fwpos, 3);
+  Call c;
+  c.kderiv = 1;
+  c.run(yw, xw, t, p);
+  const Vec want = published_k(kWetTypes, xw, yw, t, p, stored_omegas(cs), true, cs);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(c.k[i], want[i], 1e-10 * want[i]) << i;
+  double pw = 0.0, dpw = 0.0;
+  propmethods::WPROP(4, propmethods::THSETHEAD.setopt[2], t, p, pw, dpw, 2, propmethods::THSETHEAD.setopt[1], 0, 0,
+                     p);
+  const double lnphiw = ln_phi_rk(yw, t, p, nullptr, cs)[2];
+  const double kwpure = pw / p / std::exp(lnphiw);
+  EXPECT_NEAR(propmethods::THSETHEAD.kwpure, kwpure, 1e-10 * kwpure);
+  EXPECT_NEAR(propmethods::THSETHEAD.xwsol, kwpure / c.k[2], 1e-10 * kwpure / c.k[2]);
+  // Water's dK/dP stays the route's own: K (-1/P - d ln phiV/dP).
+  const double h = 0.01;
+  const double dlnphidp =
+      (ln_phi_rk(yw, t, p + h, nullptr, cs)[2] - ln_phi_rk(yw, t, p - h, nullptr, cs)[2]) / (2.0 * h);
+  EXPECT_NEAR(work(kvalfug::kDkDpVec, 2), c.k[2] * (-1.0 / p - dlnphidp), 1e-8 * c.k[2] / p);
+  // Mode 0: the hydrocarbons by Chao-Seader on the water-free liquid and
+  // vapour (the vapour at its water-free partial pressure), water by the
+  // free-water K-value.
+  select(2);
+  c.run(yw, xw, t, p);
+  const Vec xd{xw[0] / 0.94, xw[1] / 0.94, 0.0}, yd{yw[0] / 0.92, yw[1] / 0.92, 0.0};
+  const Vec g = ln_gamma(xd, t, cs), f = ln_phi_rk(yd, t, 0.92 * p, nullptr, cs);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double k = std::exp(ln_nu0(static_cast<int>(kWetTypes[i]), t, p, cs[i].tc, cs[i].pc, cs[i].w) + g[i] - f[i]);
+    EXPECT_NEAR(c.k[i], k, 1e-10 * k) << i;
+  }
+  EXPECT_NEAR(c.k[2], propmethods::THSETHEAD.kwpure / propmethods::THSETHEAD.xwsol, 1e-12 * c.k[2]);
+  EXPECT_EQ(kvalfug::presflag(3), 1);
 }
 
 }  // namespace
