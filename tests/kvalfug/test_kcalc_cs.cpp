@@ -16,10 +16,13 @@
 #include "dbbuild/sourwater.h"
 #include "flashdrv/cflashctl.h"
 #include "kvalfug/chaoseader.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
 #include "kvalfug/kcalc.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/sourwater.h"
 #include "kvalfug/swkval2.h"
+#include "kvalfug/twoliq.h"
 #include "platform/stop.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/thsethead.h"
@@ -80,6 +83,10 @@ json csset(const std::string& name, int code, const Vec& types, int option, std:
                                                 {"method", {{"code", code}, {"a", a}, {"b", b}, {"eta", types}}}}})}};
 }
 
+// Liquid-liquid distribution coefficients (liquid 1 over liquid 2) that the
+// type-1907 correlation of set 5 gives, constant in T.
+const double kDistribution[kN] = {8.0, 1.5, 0.1, 1.0};
+
 json components(std::span<const Comp> cs) {
   json comps = json::array();
   for (const Comp& c : cs) {
@@ -100,6 +107,16 @@ json description() {
   pr["method_data"][0].erase("kij");
   pr["set_options"] = {{"20", 1}};
   sets.push_back(pr);
+  // Set 5: the cubic set with the liquid-liquid distribution of data type
+  // 1907 as its second K-value method (504), methane and n-octane the keys.
+  json ll = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR-1907");
+  ll["method_data"][0].erase("kij");
+  ll["codes"]["2"] = 504;
+  ll["set_options"] = {{"6", 1}, {"7", 3}};
+  sets.push_back(ll);
+  json llentries = json::array();
+  for (std::size_t i = 0; i < kN; ++i)
+    llentries.push_back(json{{"component", kComps[i].id}, {"form", 1}, {"unit", "K"}, {"coefficients", {kDistribution[i]}}});
   return json{{"name", "CS"},
               {"components", comps},
               {"method_sets", sets},
@@ -118,7 +135,8 @@ json description() {
                                                     {"unit", "K"},
                                                     {"aux", 1.0},
                                                     {"coefficients", {-400.0, 1.0}}},
-                                               json{{"component", "CUT"}}})}}})}};
+                                               json{{"component", "CUT"}}})}},
+                            json{{"type", 1907}, {"set", 5}, {"entries", llentries}}})}};
 }
 
 // The published Chao-Seader / Grayson-Streed equations, evaluated here.
@@ -553,6 +571,60 @@ TEST_F(KcalcCsTest, FreeWaterWithChaoSeader) {
   }
   EXPECT_NEAR(c.k[2], propmethods::THSETHEAD.kwpure / propmethods::THSETHEAD.xwsol, 1e-12 * c.k[2]);
   EXPECT_EQ(kvalfug::presflag(3), 1);
+}
+
+// The liquid-liquid distribution correlation (data type 1907) through the
+// entry: the liquid splits into two liquids with x1/x2 the correlation's
+// value per component, at the fraction of liquid 1 that closes the balance
+// (Rachford-Rice, solved here), and K is that of the vapour over the
+// combined liquid, 1/K = b/K1 + (1 - b)/K2 with K1, K2 the cubic K-values
+// against each liquid.
+TEST_F(KcalcCsTest, LiquidLiquidDistributionCorrelation) {
+  const kvalfug::TwoLiqRec saved = kvalfug::TWOLIQREC;
+  open(description(), "l");
+  select(5);
+  const Vec xl{0.3, 0.4, 0.3, 0.0}, yv{0.9, 0.08, 0.02, 0.0};
+  const double t = 250.0, p = 6000.0;
+  Call c;
+  c.run(yv, xl, t, p);
+  ASSERT_EQ(c.status, 0);
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  ASSERT_GT(r.fracl1, 0.0);
+  EXPECT_EQ(r.fracl1 + r.fracl2, 1.0);
+  // The balance sum x (d - 1)/(1 + b (d - 1)) = 0 by bisection.
+  auto g = [&](double b) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < kN; ++i) s += xl[i] * (kDistribution[i] - 1.0) / (1.0 + b * (kDistribution[i] - 1.0));
+    return s;
+  };
+  double lo = 0.0, hi = 1.0;
+  for (int it = 0; it < 200; ++it) ((g(0.5 * (lo + hi)) > 0.0) ? lo : hi) = 0.5 * (lo + hi);
+  const double b = 0.5 * (lo + hi);
+  // Liquid 1 is the one rich in the first key (methane).
+  EXPECT_NEAR(r.fracl1, b, 1e-6);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const double x2 = xl[i] / (1.0 + b * (kDistribution[i] - 1.0));
+    EXPECT_NEAR(r.x2[i], x2, 1e-6) << i;
+    EXPECT_NEAR(r.x1[i], kDistribution[i] * x2, 1e-6) << i;
+  }
+  // K against the combined liquid from the cubic's K-values against each
+  // stored liquid.
+  std::vector<int32_t> flags(kN, 1);
+  Vec lv(kN), l1(kN), l2(kN);
+  double z = 0.0;
+  int32_t st = 0, num = 0;
+  kvalfug::FVCALC(static_cast<int32_t>(kN), yv, lv, t, p, z, 0, flags, 0, st, num);
+  kvalfug::FLCALC(static_cast<int32_t>(kN), Vec(r.x1.begin(), r.x1.begin() + kN), l1, t, p, z, 0, flags, 0, st, num);
+  kvalfug::FLCALC(static_cast<int32_t>(kN), Vec(r.x2.begin(), r.x2.begin() + kN), l2, t, p, z, 0, flags, 0, st, num);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const double k1 = std::exp(l1[i] - lv[i]), k2 = std::exp(l2[i] - lv[i]);
+    const double k = 1.0 / (r.fracl1 / k1 + r.fracl2 / k2);
+    EXPECT_NEAR(c.k[i], k, 1e-10 * k) << i;
+  }
+  // The combination leaves the caller's phase selection 1000 higher (the
+  // second liquid reused the vapour's fugacity coefficients).
+  EXPECT_EQ(c.phasesel, 1012);
+  kvalfug::TWOLIQREC = saved;
 }
 
 }  // namespace
