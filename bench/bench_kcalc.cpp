@@ -1,7 +1,9 @@
 // KCALC per call: the sample gas plant's set (13 components, free water) by
 // the estimate and the rigorous route, and a 10-component Peng-Robinson set
 // (nitrogen, carbon dioxide, hydrogen sulfide, methane to n-hexane and
-// n-octane) with the temperature, pressure and composition derivatives.
+// n-octane) with the temperature, pressure and composition derivatives, and
+// a 7-component Chao-Seader set (methane to n-hexane and n-octane) by the
+// rigorous route with the same derivatives.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchdb.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
 #include "kvalfug/kcalc.h"
@@ -18,6 +21,7 @@
 namespace {
 
 const char* const kKeys[10] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
+const char* const kCsKeys[7] = {"C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
 
 // The two databases, written once; the one a benchmark needs is opened.
 class Databases {
@@ -39,18 +43,28 @@ class Databases {
                          "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})";
     db_[1] = dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_ + "/pr",
                                      files);
+    // Solubility parameters and liquid volumes of the Chao-Seader table.
+    const std::string cs = R"({"name": "CS", "components": [)" + benchdb::components(kCsKeys) + R"(],
+        "method_sets": [{"name": "CS", "codes": {"1": 103}, "options": {"1": 2},
+                         "method_data": [{"records": [1], "method": {"code": 103,
+                           "a": [5.68, 6.05, 6.40, 6.73, 7.02, 7.27, 7.551],
+                           "b": [0.052, 0.068, 0.084, 0.1014, 0.1161, 0.1316, 0.1635],
+                           "eta": [510, 310, 310, 310, 310, 310, 310]}}]}]})";
+    db_[2] = dbbuild::write_database(dbbuild::parse_description(cs, src + "/data/components.tsv"), dir_ + "/cs",
+                                     files);
   }
   ~Databases() {
     if (open_ >= 0) PACLOS();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
-  // Opens database i (0 the gas plant, 1 the PR set) unless it is open; false on failure.
+  // Opens database i (0 the gas plant, 1 the PR set, 2 the Chao-Seader set) unless it is open; false on
+  // failure.
   bool use(int i) {
     if (open_ == i) return true;
     if (open_ >= 0) PACLOS();
     open_ = -1;
-    const std::string work = dir_ + (i == 0 ? "/gas" : "/pr") + "/novrk";
+    const std::string work = dir_ + (i == 0 ? "/gas" : i == 1 ? "/pr" : "/cs") + "/novrk";
     int iout = 0, ierr = 0;
     PAOPEN(db_[i].data(), static_cast<int>(db_[i].size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
     if (ierr != 0) return false;
@@ -61,7 +75,7 @@ class Databases {
   }
 
  private:
-  std::string dir_, db_[2];
+  std::string dir_, db_[3];
   int open_ = -1;
 };
 
@@ -79,8 +93,9 @@ void run(benchmark::State& state, int db, int32_t koption, int32_t kderiv) {
   const std::vector<double> y13{0.30, 0.10, 0.05, 0.05, 0.20, 0.10, 0.06, 0.04, 0.03, 0.03, 0.02, 0.01, 0.01};
   const std::vector<double> x10{0.001, 0.01, 0.01, 0.10, 0.08, 0.10, 0.15, 0.15, 0.2, 0.199};
   const std::vector<double> y10{0.02, 0.03, 0.01, 0.70, 0.10, 0.06, 0.04, 0.02, 0.015, 0.005};
-  const std::vector<double>& x = db == 0 ? x13 : x10;
-  const std::vector<double>& y = db == 0 ? y13 : y10;
+  const std::vector<double> x7{0.05, 0.05, 0.1, 0.15, 0.2, 0.2, 0.25}, y7{0.7, 0.12, 0.08, 0.05, 0.03, 0.015, 0.005};
+  const std::vector<double>& x = db == 0 ? x13 : db == 1 ? x10 : x7;
+  const std::vector<double>& y = db == 0 ? y13 : db == 1 ? y10 : y7;
   const auto nc = static_cast<int32_t>(x.size());
   std::vector<double> k(x.size());
   for (auto _ : state) {
@@ -96,6 +111,8 @@ void BM_KcalcGasPlantRigorous(benchmark::State& s) { run(s, 0, 1, 0); }
 void BM_KcalcPr10Derivatives(benchmark::State& s) { run(s, 1, 1, 11); }
 BENCHMARK(BM_KcalcGasPlantEstimate);
 BENCHMARK(BM_KcalcGasPlantRigorous);
+void BM_KcalcChaoSeader7Derivatives(benchmark::State& s) { run(s, 2, 1, 11); }
 BENCHMARK(BM_KcalcPr10Derivatives);
+BENCHMARK(BM_KcalcChaoSeader7Derivatives);
 
 }  // namespace
