@@ -46,12 +46,16 @@ void MDVAPS();
 void MDLIQS();
 void MDVAPF();
 // Clear: vapour density (9), liquid density (8), surface tension (16),
-// vapour viscosity (13), liquid viscosity (12).
+// vapour viscosity (13), liquid viscosity (12), and the thermal
+// conductivities (liquid 14, vapour 15) whose corresponding-states method
+// reads its component data from the position's block.
 void MDVAPD();
 void MDLIQD();
 void MDSURF();
 void MDVAPV();
 void MDLIQV();
+void MDLIQC();
+void MDVAPC();
 
 // The K-value entry's data for position i: an activity method has no block
 // (key 990000000, parameter words 1, nothing read); otherwise the block of
