@@ -126,8 +126,8 @@ void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const doub
              double p, double& result, int32_t& status);
 // Jossi-Stiel-Thodos viscosity (method 124) of n components at molar density
 // rho (kmol/m3) from the critical constants of the equation-of-state data in
-// core (Tc at 5n + 2, Pc at 7n + 3p + 2, Vc at 9n + 3p + 2 of its REAL table,
-// p the pair count, at least 1) and the component molecular weights. status
+// core (Tc, Pc and Vc at elements 5n + 2 + i, 7n + 3p + 2 + i and
+// 9n + 3p + 2 + i of its REAL table, p the pair count, at least 1) and the component molecular weights. status
 // 1 (mu untouched) when the block is too short.
 void transjst(int32_t n, double rho, std::span<const double> y, double t, double& mu, int32_t& status);
 // User-added transport method 901 to 905 for the method-set position `slot`:

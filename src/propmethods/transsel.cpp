@@ -61,12 +61,12 @@ std::vector<double> vapvalues(int32_t type, double t, double p, K kernel) {
   return v;
 }
 
-// Vector of n values at 64-bit offset `offset` (from 1) of the REAL table
-// of the method data in core.
+// Elements offset + 1 .. offset + n of the REAL table of the method data
+// in core.
 std::vector<double> mdvector(int32_t offset, int32_t n) {
   std::vector<double> v(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i)
-    v[static_cast<size_t>(i)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + offset + i);
+  for (int32_t i = 1; i <= n; ++i)
+    v[static_cast<size_t>(i - 1)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + offset + i);
   return v;
 }
 
@@ -101,7 +101,7 @@ void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const doub
     status = 1;
     return;
   }
-  const std::vector<double> d = mdvector(1, need);
+  const std::vector<double> d = mdvector(0, need);
   const std::span<const double> all(d);
   const auto part = [&](int32_t k, int32_t len) {
     return all.subspan(static_cast<size_t>(k) * static_cast<size_t>(n), static_cast<size_t>(len));
@@ -115,7 +115,7 @@ void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const doub
 
 void transjst(int32_t n, double rho, std::span<const double> y, double t, double& mu, int32_t& status) {
   const int32_t pairs = n * (n - 1) / 2 > 1 ? n * (n - 1) / 2 : 1;
-  if (METHODDATA.rdatalen < 10 * n + 3 * pairs + 1) {
+  if (METHODDATA.rdatalen < 10 * n + 3 * pairs + 2) {
     status = 1;
     return;
   }
