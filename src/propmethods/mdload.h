@@ -46,14 +46,13 @@ void MDVAPS();
 void MDLIQS();
 void MDVAPF();
 // Clear: vapour density (9), liquid density (8), surface tension (16),
-// vapour viscosity (13), liquid viscosity (12), and the thermal
-// conductivities (liquid 14, vapour 15) whose corresponding-states method
-// reads its component data from the position's block.
+// vapour viscosity (13), liquid viscosity (12).
 void MDVAPD();
 void MDLIQD();
 void MDSURF();
 void MDVAPV();
 void MDLIQV();
+// Clear: liquid (14) and vapour (15) thermal conductivity.
 void MDLIQC();
 void MDVAPC();
 
