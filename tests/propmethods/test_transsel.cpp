@@ -23,7 +23,10 @@
 #include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 #include "propmethods/transport.h"
+#include "propmethods/methodcodes.h"
 #include "simdb/probdims.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
 
 namespace {
 
@@ -120,7 +123,14 @@ std::string description() {
          array(EosBlock{}.values()) + R"(]}},
        {"records": [14], "block": {"integer": [[0]], "real": [)" + visc + R"(]}}
      ]}
-  ]
+  ],
+  "cases": [{"streams": [
+    {"id": "A", "method_set": 1, "temperature": 350.0, "pressure": 3000.0, "vapour_fraction": 1.0,
+     "liquid_fraction": 0.0, "composition": [0.85, 0.15, 0.0, 0.0], "vapour": [0.85, 0.15, 0.0, 0.0]},
+    {"id": "B", "method_set": 2, "temperature": 280.0, "pressure": 4000.0, "vapour_fraction": 0.0,
+     "liquid_fraction": 1.0, "water_fraction": 0.0, "composition": [0.1, 0.7, 0.0, 0.2],
+     "liquid": [0.1, 0.7, 0.0, 0.2]}
+  ]}]
 })";
 }
 
@@ -302,6 +312,37 @@ TEST_F(TransportSelectors, PetroleumEstimatesWithoutLibraryData) {
     EXPECT_GT(c.expect, 0.0);
     EXPECT_NEAR(v, c.expect, c.tol * c.expect);
   }
+}
+
+// A stream of another method set: its request runs on its own set's codes
+// and data (the liquid viscosity of set 2 by code 124), and the current
+// stream and the loaded set (with its method codes) are those of before.
+TEST_F(TransportSelectors, StreamRequestRestoresStreamAndSet) {
+  const int32_t a = simdb::ISRNO("A"), b = simdb::ISRNO("B");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  select(2);
+  const std::vector<double> x{0.1, 0.7, 0.0, 0.2};
+  double factor = 0.0, expect = 0.0;
+  int32_t flag = 0, st = -1;
+  LIQVISCOSITY(280.0, 4000.0, x, x, factor, flag, expect, 124, THSETHEAD.fwpos, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(expect, 0.0);
+
+  simdb::SRSETT(a);
+  select(1);
+  StreamTransport r{};
+  int32_t status = -1;
+  STRMTRANSPORT(b, 1, 0, 0, kTpLiqVisc, r, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(r.liq, expect, 1e-12 * expect);
+  EXPECT_EQ(r.liqdry, r.liq) << "no water in the liquid";
+  EXPECT_EQ(r.liqwater, 0.0);
+  EXPECT_EQ(r.vap, kTransMissing) << "no vapour request";
+  EXPECT_EQ(simdb::srcurrent(1).number, a);
+  EXPECT_EQ(THSETHEAD.loadedset, 1);
+  EXPECT_EQ(METHODCODES.liqvisc.code, 6);
+  EXPECT_EQ(METHODCODES.vapvisc.code, 7);
 }
 
 // The method codes each selector serves, and the status of every other.
