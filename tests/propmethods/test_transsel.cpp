@@ -343,6 +343,17 @@ TEST_F(TransportSelectors, StreamRequestRestoresStreamAndSet) {
   EXPECT_EQ(THSETHEAD.loadedset, 1);
   EXPECT_EQ(METHODCODES.liqvisc.code, 6);
   EXPECT_EQ(METHODCODES.vapvisc.code, 7);
+
+  // Stream A's vapour by its set's code 7: the corresponding-states kernel
+  // at the stream's state (no water, so the whole pressure).
+  int32_t csflag = -2;
+  double cs = 0.0;
+  CSTRANSPORT(std::vector<double>{0.85, 0.15, 0.0, 0.0}, 350.0, 3000.0, 2, 1, csflag, kNc, cs, CsBlock{}.data());
+  ASSERT_EQ(csflag, 0);
+  STRMTRANSPORT(a, 1, 0, kTpVapVisc, 0, r, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(r.vap, cs, 1e-12 * cs);
+  EXPECT_EQ(r.liq, kTransMissing) << "no liquid request";
 }
 
 // The method codes each selector serves, and the status of every other.
