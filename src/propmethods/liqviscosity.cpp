@@ -2,17 +2,20 @@
 // the method code, with the water-in-oil emulsion factor of the
 // water-corrected methods 147 to 152 (library correlations for 1 and 150
 // to 152, the petroleum correlation of the pseudo-critical mixture for 2
-// and 147 to 149, the water equation for 5).
+// and 147 to 149, the water equation for 5, extended corresponding states
+// for 6 and 7, the dense-gas viscosity at the liquid density for 124, the
+// user-added methods 901 to 905).
 #include <cmath>
 #include <vector>
 
 #include "datamgr/workarray.h"
+#include "propmethods/liqdensity.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methoddata.h"
-#include "propmethods/methsets.h"
+#include "propmethods/methodset.h"
+#include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 #include "propmethods/transport.h"
-#include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/probdims.h"
 
@@ -22,20 +25,38 @@ namespace {
 
 using std::size_t;
 
-// Specific gravity among the REAL sectors of the component block.
-constexpr int kCompSg = 2;
-
 bool watercorrected(int32_t method) { return method >= 147 && method <= 152; }
 
-// Library correlations of type 1222 mixed by the cube-root rule.
+// Library correlations of type 1222, Letsou-Stiel-type estimates for
+// pseudo-components, mixed by the cube-root rule.
 double library(double t, double p, std::span<const double> xd) {
   const int32_t n = simdb::probdim(simdb::kPdLiquidCount);
-  std::vector<double> v(static_cast<size_t>(n), 0.0), d(static_cast<size_t>(n), 0.0);
-  const int32_t set = XPSETNUMBER(kTpLiqVisc);
-  int32_t found = 0;
-  XPFIND(kTpLiqVisc, set, found);
-  if (found != 0 && n > 0) XPCALC(kTpLiqVisc, set, n, 0, 0, 0, t, p, v, d);
+  std::vector<double> v = translib(kTpLiqVisc, n, n, t, p);
+  for (int32_t i = 1; i <= n; ++i) {
+    double& vi = v[static_cast<size_t>(i - 1)];
+    if (!transpseudo(i) || vi > 0.0) continue;
+    const double tb = compconst(kCompTb, i), tc = compconst(kCompTc, i), pc = compconst(kCompPc, i);
+    const double riedel = 0.9076 * (1.0 + (tb / tc) * std::log(pc / 101.325) / (1.0 - tb / tc));
+    vi = PETLIQVISC(compconst(kCompMw, i), tc, pc, t, compconst(kCompOmega, i), tb, 1000.0 * compconst(kCompSg, i), p,
+                    riedel);
+  }
   return CUBEROOTMIX(xd, v, n);
+}
+
+// Jossi-Stiel-Thodos viscosity at the liquid's molar density (method 124).
+void eosroute(double t, double p, std::span<const double> xd, double& mu, int32_t& status) {
+  const int32_t nl = simdb::probdim(simdb::kPdLiquidCount), nv = simdb::probdim(simdb::kPdVapourCount);
+  double rho = 0.0;
+  int32_t dstatus = 0;
+  LIQMOLDENS(nl, t, p, xd, rho, dstatus);
+  MDLIQV();
+  if (nl != nv) {
+    status = 2;
+  } else if (!(rho > 0.0)) {
+    status = 1;  // no liquid density: the method fails
+  } else {
+    transjst(nv, rho, xd, t, mu, status);
+  }
 }
 
 // The emulsion factor and flag of the liquid x with its water at fw, from
@@ -90,6 +111,12 @@ void LIQVISCOSITY(double t, double p, std::span<const double> xd, std::span<cons
   } else if (method == 5) {
     double d = 0.0;
     WATVISCX(t, mu, d);
+  } else if (method == 6 || method == 7) {
+    transcs(kPosLiqVisc, 1, 1, xd, simdb::probdim(simdb::kPdLiquidCount), t, p, mu, status);
+  } else if (method == 124) {
+    eosroute(t, p, xd, mu, status);
+  } else if (method >= 901 && method <= 905) {
+    transuser(method, kPosLiqVisc, 2, 2, simdb::probdim(simdb::kPdLiquidCount), xd, t, p, mu);
   } else {
     status = 2;
     return;

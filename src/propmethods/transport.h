@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace propmethods {
 
@@ -101,6 +102,39 @@ void VAPTHCOND(double t, double p, std::span<const double> y, double& k, int32_t
 // factor and flag (written only by them).
 void LIQVISCOSITY(double t, double p, std::span<const double> xd, std::span<const double> x, double& factor,
                   int32_t& flag, double& mu, int32_t method, int32_t fw, int32_t& status);
+
+// Pieces of the selectors' routes.
+//
+// True when component i is a petroleum pseudo-component, one defined only by
+// its characterisation data (no library number): its missing correlation
+// values are estimated from its constants.
+bool transpseudo(int32_t i);
+// Values of correlation data type `type` (a THPROPCODE) for n components at
+// (t, p) from the set that holds the type, 0 where the set holds none; the
+// vector has at least `size` entries.
+std::vector<double> translib(int32_t type, int32_t n, int32_t size, double t, double p);
+// Extended corresponding states (methods 6 and 7) for the method-set
+// position `slot` (12 liquid viscosity, 13 vapour viscosity, 14 liquid and 15
+// vapour thermal conductivity): phase 1 liquid, 2 vapour; property 1
+// viscosity, 2 thermal conductivity; x of n components. The position's
+// method-data block holds in its REAL sector 1, n values each: critical
+// temperature (K), critical density (mol/L), critical compressibility,
+// acentric factor, molecular weight, and for the conductivity then 7 ideal-gas
+// heat-capacity coefficients per component (cal/(mol K), cp = c0 + c1 T + ...
+// + c6 T^6). status 1 when the method fails or the block is too short.
+void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const double> x, int32_t n, double t,
+             double p, double& result, int32_t& status);
+// Jossi-Stiel-Thodos viscosity (method 124) of n components at molar density
+// rho (kmol/m3) from the critical constants of the equation-of-state data in
+// core (Tc, Pc and Vc at elements 5n + 2 + i, 7n + 3p + 2 + i and
+// 9n + 3p + 2 + i of its REAL table, p the pair count, at least 1) and the component molecular weights. status
+// 1 (mu untouched) when the block is too short.
+void transjst(int32_t n, double rho, std::span<const double> y, double t, double& mu, int32_t& status);
+// User-added transport method 901 to 905 for the method-set position `slot`:
+// property 1 thermal conductivity, 2 viscosity, 3 surface tension; phase 1
+// vapour, 2 liquid; x of n components.
+void transuser(int32_t method, int32_t slot, int32_t property, int32_t phase, int32_t n, std::span<const double> x,
+               double t, double p, double& result);
 
 // Arguments of TRANSPORTDISP besides the property code and the results.
 struct TransportPhase {

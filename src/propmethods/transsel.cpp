@@ -1,15 +1,25 @@
 // The transport selectors of surface tension, liquid thermal conductivity
 // and vapour viscosity and conductivity: the component correlations of the
-// method set (method 1) mixed by the property's rule, or the petroleum and
-// gas correlations of the mixture's pseudo-critical properties (method 2).
+// method set with petroleum estimates for pseudo-components (method 1)
+// mixed by the property's rule, the petroleum and gas correlations of the
+// mixture's pseudo-critical properties (method 2), extended corresponding
+// states (6, 7) and the user-added methods (901 to 905); and the pieces of
+// those routes that the liquid-viscosity selector shares.
 #include <cmath>
 #include <vector>
 
+#include "datamgr/workarray.h"
+#include "propmethods/cstransport.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
+#include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 #include "propmethods/transport.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/compdir.h"
 #include "simdb/probdims.h"
 
 namespace propmethods {
@@ -22,17 +32,6 @@ using std::size_t;
 constexpr int32_t kMethLibrary = 1;
 constexpr int32_t kMethPseudo = 2;
 
-// Component values of data type `type` for n components at (t, p): the
-// stored correlations of the set that holds the type, 0 where none.
-std::vector<double> libvalues(int32_t type, int32_t n, double t, double p) {
-  std::vector<double> v(static_cast<size_t>(n), 0.0), d(static_cast<size_t>(n), 0.0);
-  const int32_t set = XPSETNUMBER(type);
-  int32_t found = 0;
-  XPFIND(type, set, found);
-  if (found != 0 && n > 0) XPCALC(type, set, n, 0, 0, 0, t, p, v, d);
-  return v;
-}
-
 int32_t vapcount() { return simdb::probdim(simdb::kPdVapourCount); }
 int32_t liqcount() { return simdb::probdim(simdb::kPdLiquidCount); }
 
@@ -40,7 +39,7 @@ int32_t liqcount() { return simdb::probdim(simdb::kPdLiquidCount); }
 template <class W>
 double vapmix(std::span<const double> y, const std::vector<double>& v, W weight) {
   double num = 0.0, den = 0.0;
-  for (int32_t i = 1; i <= static_cast<int32_t>(v.size()); ++i) {
+  for (int32_t i = 1; i <= vapcount(); ++i) {
     const double a = y[static_cast<size_t>(i - 1)] * weight(compconst(kCompMw, i));
     num += a * v[static_cast<size_t>(i - 1)];
     den += a;
@@ -48,7 +47,90 @@ double vapmix(std::span<const double> y, const std::vector<double>& v, W weight)
   return den != 0.0 ? num / den : 0.0;
 }
 
+// Per-component values of a vapour property by the stored correlations,
+// dense-gas estimates for pseudo-components at the SRK density at (t, p).
+template <class K>
+std::vector<double> vapvalues(int32_t type, double t, double p, K kernel) {
+  std::vector<double> v = translib(type, vapcount(), vapcount(), t, p);
+  for (int32_t i = 1; i <= vapcount(); ++i) {
+    double& vi = v[static_cast<size_t>(i - 1)];
+    if (!transpseudo(i) || vi > 0.0) continue;
+    const double tc = compconst(kCompTc, i), pc = compconst(kCompPc, i);
+    vi = kernel(tc, pc, compconst(kCompVc, i), compconst(kCompMw, i), SRKDENS(tc, pc, t, p));
+  }
+  return v;
+}
+
+// Elements offset + 1 .. offset + n of the REAL table of the method data
+// in core.
+std::vector<double> mdvector(int32_t offset, int32_t n) {
+  std::vector<double> v(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i)
+    v[static_cast<size_t>(i - 1)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + offset + i);
+  return v;
+}
+
 }  // namespace
+
+bool transpseudo(int32_t i) { return datamgr::iw(int64_t{simdb::COMPDIR.intpos[0]} + i) < 1; }
+
+std::vector<double> translib(int32_t type, int32_t n, int32_t size, double t, double p) {
+  const size_t len = static_cast<size_t>(n > size ? n : size);
+  std::vector<double> v(len, 0.0), d(len, 0.0);
+  const int32_t set = XPSETNUMBER(type);
+  int32_t found = 0;
+  XPFIND(type, set, found);
+  if (found != 0 && n > 0) XPCALC(type, set, n, 0, 0, 0, t, p, v, d);
+  return v;
+}
+
+void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const double> x, int32_t n, double t,
+             double p, double& result, int32_t& status) {
+  result = 0.0;
+  status = 0;
+  switch (slot) {
+    case kPosLiqVisc: MDLIQV(); break;
+    case kPosVapVisc: MDVAPV(); break;
+    case kPosLiqCond: MDLIQC(); break;
+    default: MDVAPC(); break;
+  }
+  // A block too short for the method's component data fails the method
+  // instead of reading past it.
+  const int32_t need = (property == 2 ? 12 : 5) * n;
+  if (n < 1 || METHODDATA.rdatalen < need) {
+    status = 1;
+    return;
+  }
+  const std::vector<double> d = mdvector(0, need);
+  const std::span<const double> all(d);
+  const auto part = [&](int32_t k, int32_t len) {
+    return all.subspan(static_cast<size_t>(k) * static_cast<size_t>(n), static_cast<size_t>(len));
+  };
+  const CsTransData data{part(0, n), part(1, n), part(2, n), part(3, n), part(4, n),
+                         property == 2 ? part(5, 7 * n) : std::span<const double>{}};
+  int32_t flag = 0;
+  CSTRANSPORT(x, t, p, phase, property, flag, n, result, data);
+  status = flag == -1 || flag == property ? 1 : 0;
+}
+
+void transjst(int32_t n, double rho, std::span<const double> y, double t, double& mu, int32_t& status) {
+  const int32_t pairs = n * (n - 1) / 2 > 1 ? n * (n - 1) / 2 : 1;
+  if (METHODDATA.rdatalen < 10 * n + 3 * pairs + 2) {
+    status = 1;
+    return;
+  }
+  std::vector<double> mw(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) mw[static_cast<size_t>(i - 1)] = compconst(kCompMw, i);
+  mu = JSTVISC(n, mdvector(5 * n + 2, n), mdvector(7 * n + 3 * pairs + 2, n), mdvector(9 * n + 3 * pairs + 2, n), mw,
+               rho, y, t);
+}
+
+void transuser(int32_t /*method*/, int32_t /*slot*/, int32_t /*property*/, int32_t /*phase*/, int32_t /*n*/,
+               std::span<const double> /*x*/, double /*t*/, double /*p*/, double& result) {
+  // No user-added transport routine is linked into this library: each
+  // supplies nothing.
+  result = 0.0;
+}
 
 void SURFTENSION(double t, double p, std::span<const double> x, std::span<const double> /*y*/, double& sigma,
                  int32_t method, int32_t& status) {
@@ -56,15 +138,21 @@ void SURFTENSION(double t, double p, std::span<const double> x, std::span<const 
   status = 0;
   if (method == kMethPseudo) {
     sigma = PETSTENMIX(t, p, x, status);
-    return;
-  }
-  if (method != kMethLibrary) {
+  } else if (method == kMethLibrary) {
+    const int32_t n = liqcount();
+    std::vector<double> s = translib(kTpSurfTen, n, vapcount(), t, p);
+    for (int32_t i = 1; i <= vapcount(); ++i) {
+      double& si = s[static_cast<size_t>(i - 1)];
+      if (!transpseudo(i) || si > 0.0) continue;
+      const double watson = std::pow(1.8 * compconst(kCompTb, i), 0.3333333) / compconst(kCompSg, i);
+      si = PETSTEN(t, compconst(kCompTc, i), watson);
+    }
+    for (int32_t i = 0; i < n; ++i) sigma += x[static_cast<size_t>(i)] * s[static_cast<size_t>(i)];
+  } else if (method >= 901 && method <= 905) {
+    transuser(method, kPosSurfTen, 3, 2, liqcount(), x, t, p, sigma);
+  } else {
     status = 2;
-    return;
   }
-  const int32_t n = liqcount();
-  const std::vector<double> s = libvalues(kTpSurfTen, n, t, p);
-  for (int32_t i = 0; i < n; ++i) sigma += x[static_cast<size_t>(i)] * s[static_cast<size_t>(i)];
 }
 
 void LIQTHCOND(double t, double p, std::span<const double> x, double& k, int32_t method, int32_t& status) {
@@ -74,13 +162,27 @@ void LIQTHCOND(double t, double p, std::span<const double> x, double& k, int32_t
     k = PETLIQCONDMIX(t, p, x, status);
     return;
   }
+  if (method == 6 || method == 7) {
+    transcs(kPosLiqCond, 1, 2, x, liqcount(), t, p, k, status);
+    return;
+  }
+  if (method >= 901 && method <= 905) {
+    transuser(method, kPosLiqCond, 1, 2, liqcount(), x, t, p, k);
+    return;
+  }
   if (method != kMethLibrary) {
     status = 2;
     return;
   }
-  // Vredeveld: 1 / sqrt(sum of w(i) / k(i)^2) in mass fractions w.
   const int32_t n = liqcount();
-  const std::vector<double> c = libvalues(kTpLiqCond, n, t, p);
+  std::vector<double> c = translib(kTpLiqCond, n, n, t, p);
+  for (int32_t i = 1; i <= n; ++i) {
+    double& ci = c[static_cast<size_t>(i - 1)];
+    if (transpseudo(i) && ci <= 0.0)
+      ci = PETLIQCOND(t, p, compconst(kCompTb, i), compconst(kCompTc, i), compconst(kCompPc, i),
+                      compconst(kCompMw, i));
+  }
+  // Vredeveld: 1 / sqrt(sum of w(i) / k(i)^2) in mass fractions w.
   double ms = 0.0;
   for (int32_t i = 1; i <= n; ++i) ms += x[static_cast<size_t>(i - 1)] * compconst(kCompMw, i);
   if (ms <= 0.0) return;
@@ -98,14 +200,17 @@ void VAPVISCOSITY(double t, double p, std::span<const double> y, double& mu, int
   status = 0;
   if (method == kMethPseudo) {
     mu = GASVISCMIX(t, p, y, status);
-    return;
-  }
-  if (method != kMethLibrary) {
+  } else if (method == kMethLibrary) {
+    // Herning-Zipperer: square-root-of-M weights.
+    const auto gas = [t](double tc, double pc, double vc, double m, double r) { return GASVISC(t, tc, pc, vc, m, r); };
+    mu = vapmix(y, vapvalues(kTpVapVisc, t, p, gas), [](double m) { return std::sqrt(m); });
+  } else if (method == 6 || method == 7) {
+    transcs(kPosVapVisc, 2, 1, y, vapcount(), t, p, mu, status);
+  } else if (method >= 901 && method <= 905) {
+    transuser(method, kPosVapVisc, 2, 1, vapcount(), y, t, p, mu);
+  } else {
     status = 2;
-    return;
   }
-  // Herning-Zipperer: square-root-of-M weights.
-  mu = vapmix(y, libvalues(kTpVapVisc, vapcount(), t, p), [](double m) { return std::sqrt(m); });
 }
 
 void VAPTHCOND(double t, double p, std::span<const double> y, double& k, int32_t method, int32_t& status) {
@@ -113,13 +218,16 @@ void VAPTHCOND(double t, double p, std::span<const double> y, double& k, int32_t
   status = 0;
   if (method == kMethPseudo) {
     k = GASCONDMIX(t, p, y, status);
-    return;
-  }
-  if (method != kMethLibrary) {
+  } else if (method == kMethLibrary) {
+    const auto gas = [t](double tc, double pc, double vc, double m, double r) { return GASCOND(t, m, tc, pc, vc, r); };
+    k = vapmix(y, vapvalues(kTpVapCond, t, p, gas), [](double m) { return std::pow(m, 0.3333333); });
+  } else if (method == 6 || method == 7) {
+    transcs(kPosVapCond, 2, 2, y, vapcount(), t, p, k, status);
+  } else if (method >= 901 && method <= 905) {
+    transuser(method, kPosVapCond, 1, 1, vapcount(), y, t, p, k);
+  } else {
     status = 2;
-    return;
   }
-  k = vapmix(y, libvalues(kTpVapCond, vapcount(), t, p), [](double m) { return std::pow(m, 0.3333333); });
 }
 
 }  // namespace propmethods
