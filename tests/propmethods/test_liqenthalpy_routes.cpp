@@ -21,6 +21,7 @@
 #include "dbbuild/dbwrite.h"
 #include "kvalfug/flcalc.h"
 #include "mevlon511.h"
+#include "platform/stop.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapenthalpy.h"
@@ -350,6 +351,24 @@ TEST_F(UserEnthalpy, UnansweredRequestGoesOnWithTheOrdinaryRoute) {
   EXPECT_NEAR(o.dhdt, cp, 1e-9 * cp);
   EXPECT_NEAR(vap(t, p, kLiquid, 1, dh), hig, 1e-9 * std::fabs(hig));
   EXPECT_EQ(answer.calls, 2);
+}
+
+// Status 99: the routine cannot serve the request, and the run ends.
+TEST_F(UserEnthalpy, FatalStatusEndsTheRun) {
+  answer.status = 99;
+  platform::set_stop_action(platform::throw_on_stop);
+  testing::internal::CaptureStderr();
+  try {
+    liq(250.0, 2000.0, kLiquid);
+    ADD_FAILURE() << "the run went on";
+  } catch (const platform::RunStopped& stop) {
+    EXPECT_EQ(stop.code, 15);
+  }
+  // The abort report names the request.
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("ENTHALPY"), std::string::npos) << report;
+  platform::set_stop_action(nullptr);
+  EXPECT_EQ(answer.calls, 1);
 }
 
 }  // namespace
