@@ -1,9 +1,11 @@
 // LIQENTHALPY of a 10-component liquid (nitrogen, carbon dioxide, hydrogen
 // sulfide, methane to n-hexane) of a built database at 3 MPa with dH/dT: by
 // Peng-Robinson (code 101, at a new temperature on every call and at the
-// cached one) and by the ideal-solution correlation route (code 1).
+// cached one), by the ideal-solution correlation route (code 1) and by the
+// pair-parameter (110) and corresponding-states mixture (204) routes.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,22 @@ constexpr int kN = 10;
 
 // The description of the database, written and opened once, removed at exit.
 std::string description() {
-  std::string comps;
-  for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
+  std::string comps, keys;
+  for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"}) {
     comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
-  const std::string json = R"({"name": "LIQH", "components": [)" + comps + R"(],
+    keys += std::string(keys.empty() ? "[" : ", ") + "\"" + key + "\"";
+  }
+  keys += "]";
+  std::string json = R"({"name": "LIQH", "components": [)" + comps + R"(],
       "correlations": [{"set": 1, "types": [110, 211], "library": true}],
       "method_sets": [{"name": "PR", "codes": {"1": 101, "6": 101},
                        "method_data": [{"records": [1, 6], "eos": "PR", "kij": "library"}]},
-                      {"name": "IDEAL", "codes": {"1": 101, "6": 1}}]})";
+                      {"name": "IDEAL", "codes": {"1": 101, "6": 1}},
+                      {"name": "BWRS", "codes": {"6": 110},
+                       "method_data": [{"records": [6], "method": {"code": 110, "keys": KEYS}}]},
+                      {"name": "LKP", "codes": {"6": 204},
+                       "method_data": [{"records": [6], "method": {"code": 204, "keys": KEYS}}]}]})";
+  for (std::size_t k = json.find("KEYS"); k != std::string::npos; k = json.find("KEYS")) json.replace(k, 4, keys);
   return json;
 }
 
@@ -53,6 +63,10 @@ void BM_LiqEnthalpyCubicCachedT(benchmark::State& state) { run(state, 1, false);
 void BM_LiqEnthalpyIdealSolution(benchmark::State& state) { run(state, 2, true); }
 BENCHMARK(BM_LiqEnthalpyCubicNewT);
 BENCHMARK(BM_LiqEnthalpyCubicCachedT);
+void BM_LiqEnthalpyPairParameter(benchmark::State& state) { run(state, 3, true); }
+void BM_LiqEnthalpyCorrespondingStates(benchmark::State& state) { run(state, 4, true); }
 BENCHMARK(BM_LiqEnthalpyIdealSolution);
+BENCHMARK(BM_LiqEnthalpyPairParameter);
+BENCHMARK(BM_LiqEnthalpyCorrespondingStates);
 
 }  // namespace

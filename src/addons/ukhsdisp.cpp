@@ -1,13 +1,18 @@
-// UKHSDISP: the user-added method dispatch of the K-value requests.
+// UKHSDISP: the user-added method dispatch of the K-value and enthalpy
+// requests.
 #include "addons/ukhsdisp.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "addons/useraddcom.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "datamgr/textutil.h"
+#include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/xpcache.h"
 
 namespace addons {
 
@@ -20,11 +25,68 @@ void normalised(int32_t nc, std::span<const double> c, float* out) {
   for (int32_t i = 0; i < nc; ++i) out[i] = static_cast<float>(c[i] / s);
 }
 
+constexpr double kR = 8.314471;
+
+const char* requestname(int32_t kind) {
+  switch (kind) {
+    case 4: return "DENSITY";
+    case 3: return "ENTROPY";
+    case 2: return "ENTHALPY";
+    default: return "K-VALUES";
+  }
+}
+
+// The enthalpy the routine answered, weighted with the second composition;
+// s is the temperature step of VUSER2 (1 K, 0 without derivatives).
+void enthalpy(int32_t n, double t, double p, int32_t deriv, int32_t& handled, UkhsResults& res) {
+  const UserAddCom& u = USERADDCOM;
+  handled = u.iustat >= 0 && u.iustat <= 2 ? 1 : 0;
+  if (handled == 0) return;  // not answered: the caller goes on with its own methods
+  const double s = deriv > 0 ? 1.0 : 0.0, v1 = u.vuser1, v2 = u.vuser2;
+  const std::size_t m = std::min(static_cast<std::size_t>(n), res.phasevec.size());
+  auto hig = [](int32_t i) { return propmethods::thvec(propmethods::kThIdealGasH, i); };
+  double sumhig = 0.0, sumcp = 0.0;
+  if (u.iustat != 2) {
+    propmethods::XPCACHE(deriv, t, p);
+    for (int32_t i = 1; i <= n; ++i) {
+      sumhig += u.xuser2[i - 1] * hig(i);
+      if (deriv > 0) sumcp += u.xuser2[i - 1] * propmethods::thvec(propmethods::kThIdealGasCp, i);
+    }
+  }
+  if (u.iustat == 0) {
+    // Departures from the ideal gas.
+    res.h = sumhig + kR * t * v1;
+    res.dhdt = deriv > 0 ? sumcp + kR * ((t + s) * v2 - t * v1) / s : 0.0;
+    for (std::size_t i = 0; i < m; ++i) res.phasevec[i] = hig(static_cast<int32_t>(i + 1)) + kR * t * v1;
+    return;
+  }
+  // The total enthalpy.
+  res.h = kR * t * v1;
+  res.dhdt = kR * ((t + s) * v2 - t * v1);
+  if (datamgr::FUZZYCMP(s, 0.0) != 0) res.dhdt /= s;
+  if (u.iustat == 2) {
+    for (std::size_t i = 0; i < m; ++i) res.phasevec[i] = kR * t * u.ruser2[i];
+    return;
+  }
+  // Each component carries the ideal gas plus the departure of the
+  // water-free part, so that the components sum to H.
+  const double f = propmethods::DRYCELLS.dryfrac;
+  const double w = f > 1e-6 ? (res.h - sumhig) / f : 0.0;
+  for (std::size_t i = 0; i < m; ++i) res.phasevec[i] = hig(static_cast<int32_t>(i + 1)) + w;
+}
+
 }  // namespace
 
 void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t nc, std::span<const double> c1,
               std::span<const double> c2, std::span<const double> c3, double t, double p, int32_t deriv,
-              double& /*zl*/, double& /*zv*/, int32_t& handled) {
+              double& zl, double& zv, int32_t& handled) {
+  UkhsResults res;
+  UKHSDISP(code, prop, kind, phase, nc, c1, c2, c3, t, p, deriv, zl, zv, handled, res);
+}
+
+void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t nc, std::span<const double> c1,
+              std::span<const double> c2, std::span<const double> c3, double t, double p, int32_t deriv,
+              double& /*zl*/, double& /*zv*/, int32_t& handled, UkhsResults& res) {
   UserAddCom& u = USERADDCOM;
   const int32_t n = std::clamp(nc, 0, kUserComponents);
   u.ixxflg = kind;
@@ -53,11 +115,12 @@ void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t n
   }
   UKHSROUTINES.routine[which - 1]();
   if (u.iustat == 99) {
-    datamgr::MSGARGS.line.set("K-VALUES");
+    datamgr::MSGARGS.line.set(requestname(kind));
     datamgr::MSGARGS.ival[0] = r;
     datamgr::MSGABORT(1990001251, " ");
   }
   handled = 0;
+  if (kind == 2) enthalpy(n, t, p, deriv, handled, res);
 }
 
 }  // namespace addons

@@ -1,8 +1,9 @@
 // UKHSDISP: the dispatch of the user-added thermodynamic methods (codes 901
-// to 915) for their K-value requests: the interface area USERADDCOM filled
-// from the caller's state, the user routine chosen by the code modulo 100
-// called, its status checked. The K-values come back in USERADDCOM (RUSER1
-// the K-values, RUSER2 their temperature derivatives).
+// to 915) for their K-value and enthalpy requests: the interface area
+// USERADDCOM filled from the caller's state, the user routine chosen by the
+// code modulo 100 called, its status checked. The K-values come back in
+// USERADDCOM (RUSER1 the K-values, RUSER2 their temperature derivatives);
+// an enthalpy comes back in the caller's results.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +20,33 @@ struct UkhsRoutines {
 };
 inline UkhsRoutines UKHSROUTINES{};
 
+// What an enthalpy request (kind 2) answers: H (kJ/kmol) and dH/dT
+// (kJ/(kmol K)), and the per-component enthalpies into phasevec (the
+// caller's per-component vector of the phase, NC values; left alone when
+// empty).
+struct UkhsResults {
+  double h = 0.0, dhdt = 0.0;
+  std::span<double> phasevec;
+};
+
 // code: the method code; prop: the property position (1 vapour-liquid, 2
-// liquid-liquid K-values); kind: the request kind (0 or 1 K-values); phase 1
+// liquid-liquid K-values, 6 liquid and 7 vapour enthalpy); kind: the request
+// kind (0 or 1 K-values, 2 enthalpy); phase 1
 // vapour, 2 liquid; c1, c2, c3 the three compositions (nc each, normalised
 // here independently, a sum not above 0 taken as 1); T in K, P in kPa
 // (passed in these units); deriv > 0 asks for temperature derivatives;
 // zl, zv the compressibility factors of density requests (untouched for
-// K-values); handled out (0 for K-value requests). Status 99 from the
-// routine ends the run with numbered message 1990001251 ("K-VALUES").
+// K-values and enthalpies); handled out: 0 for K-value requests; for an
+// enthalpy 1 when the routine answered (status 0: VUSER1 and VUSER2 the
+// departure H/RT at T and T + DTUSER, added to the ideal gas of the
+// composition; status 1: the total H/RT; status 2: the total H/RT and the
+// per-component H_i/RT in RUSER2), 0 for any other status (the caller goes
+// on with its own methods). Status 99 from the routine ends the run with
+// numbered message 1990001251 naming the request ("ENTHALPY", "K-VALUES").
+void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t nc, std::span<const double> c1,
+              std::span<const double> c2, std::span<const double> c3, double t, double p, int32_t deriv,
+              double& zl, double& zv, int32_t& handled, UkhsResults& res);
+// The K-value requests, which take their results from USERADDCOM.
 void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t nc, std::span<const double> c1,
               std::span<const double> c2, std::span<const double> c3, double t, double p, int32_t deriv,
               double& zl, double& zv, int32_t& handled);

@@ -1,11 +1,13 @@
 // The enthalpy route adapters: the corresponding-states mixture methods
-// (CSMIXH) and the pair-parameter method (PAIRH) as departures, and the
-// whole Chao-Seader enthalpy route of code 202 (CSGSENTH).
+// (CSMIXH), the pair-parameter method (PAIRH) and the hard-sphere-chain
+// equations of state (HSCHAINH) as departures, and the whole Chao-Seader
+// enthalpy route of code 202 (CSGSENTH).
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
 #include "datamgr/workarray.h"
+#include "kvalfug/tmhardsph.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/cshcomp.h"
@@ -82,6 +84,45 @@ void PAIRH(double t, double p, std::span<const double> y, double& dep, double& d
   PAIRMETHOD(y, static_cast<int32_t>(nc), 2, phase, u, flags, t, p, data, out);
   dep = out.hr;
   if (u == 1) ddep = out.cpr;
+  z = out.z;
+}
+
+void HSCHAINH(int32_t code, int32_t ncp, int32_t phase, int32_t level, double t, double p,
+              std::span<const double> x, double& dep, double& ddep, double& z) {
+  const std::vector<double> d = realdata();
+  const size_t n = x.size(), un = static_cast<size_t>(std::max<size_t>(static_cast<size_t>(ncp), n));
+  const size_t np = un * (un + 1) / 2;
+  const bool saft = code == 125 || code == 127;
+  // Fresh pair arrays and parameter record: the kernel fills them at this call.
+  std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), dn(n * n), ti(n), ri(n), v1(n);
+  const std::span<double> hsp(hs);
+  const std::span<const double> ds(d);
+  const kvalfug::HscData data{piece(ds, 0, np), piece(ds, np, 2 * np), piece(ds, 2 * np, 2 * np + un),
+                              saft ? piece(ds, 2 * np + un, 2 * np + 2 * un) : std::span<const double>{}};
+  const kvalfug::HscPairs pairs{hsp.subspan(0, np),      hsp.subspan(np, np),     hsp.subspan(2 * np, np),
+                                hsp.subspan(3 * np, np), hsp.subspan(4 * np, np), hsp.subspan(5 * np, np)};
+  kvalfug::HscOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = dt;
+  out.dlnphidp = dp;
+  out.dlnphidn = dn;
+  out.dnzdn = v1;
+  out.ti = ti;
+  out.ri = ri;
+  const kvalfug::HscCall call{.t = t,
+                              .p = p,
+                              .nc = static_cast<int32_t>(n),
+                              .np = static_cast<int32_t>(np),
+                              .phase = phase,
+                              .level = level,
+                              .y = x};
+  if (saft) {
+    kvalfug::TMHARDSPH(call, data, pairs, out, hsp.subspan(6 * np));
+  } else {
+    kvalfug::TMHARDSPH2(call, data, pairs, out, hsp.subspan(6 * np));
+  }
+  dep = out.hr;
+  ddep = out.cpr;
   z = out.z;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addons/pkgenthcall.h"
+#include "addons/ukhsdisp.h"
 #include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/flcalc.h"
@@ -22,6 +23,7 @@
 #include "propmethods/methsets.h"
 #include "propmethods/rkhex.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/vapenthalpy.h"
 #include "propmethods/wprop.h"
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
@@ -119,9 +121,7 @@ void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double>
     int32_t st = 0;
     addons::PKGENTHCALL(1, nc, x, pkg, st);
   }
-  if (s <= 0.0) {
-    out.status = 2;
-  } else {
+  if (s > 0.0) {
     out.h = (s * e + h + pkg) / s;
     out.dhdt = u > 0 ? dh / s : 0.0;
   }
@@ -129,12 +129,15 @@ void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double>
   if (!hl.empty()) std::copy(HL.begin(), HL.end(), hl.begin());
 }
 
-// The departure HDEPRT = (H - Hig)/(R T) of the liquid y at T by the code's
-// kernel, with dep = d(HDEPRT T)/dT at request r >= 3 and the partial
-// departures pd at request 4 (cubic codes).
-void departure(int32_t code, int32_t nc, double T, double P, std::span<const double> y, int32_t r, double& hd,
-               double& dep, std::span<double> pd) {
+// The departure HDEPRT = (H - Hig)/(R T) of the liquid at T and P by the
+// code's kernel (y normalised and water-free, x as given), with dep the
+// temperature term d(T HDEPRT)/dT at request r >= 3 (derivative digit u for
+// the mixture methods) and the partial departures pd at request 4 (cubic
+// codes).
+void departure(int32_t code, int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
+               int32_t u, int32_t r, double& hd, double& dep, std::span<double> pd) {
   hd = dep = 0.0;
+  double z = 0.0;  // the liquid root of the kernels, not handed back
   switch (code) {
     case 201: case 215: case 216: case 217: case 218: {
       const std::vector<double> d = realdata(METHODDATA.rdatabase, METHODDATA.rdatalen);
@@ -143,13 +146,18 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
       CSDEPARTURE(2, nc, code, d, METHODDATA.rdatalen, y, T, P, wm, pr, tr, hd, dep, st);
       return;
     }
-    case 110: case 202: case 203: case 204: case 211: case 212: case 213: case 214:
+    case 203: case 204: case 211: case 212: case 213: case 214:
+      CSMIXH(T, P, y, hd, dep, z, 2, u, code);
+      return;
+    case 110:
+      PAIRH(T, P, y, hd, dep, z, 2, u);
+      return;
     case 125: case 126: case 127: case 128:
-      return;  // kernels not held: the ideal-gas part alone
+      HSCHAINH(code, simdb::probdim(simdb::kPdLiquidCount), 2, r, T, P, x, hd, dep, z);
+      return;
     default:
       break;
   }
-  if (code >= 901 && code <= 915) return;
   std::vector<double> lnphi(at(nc)), dt(at(nc)), dp(at(nc)), dn(at(nc * nc)), dh(at(nc)), dz(at(nc));
   kvalfug::CubicOut o;
   o.lnphi = lnphi;
@@ -160,7 +168,7 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
   o.dzdn = dz;
   int32_t st = 0;
   EOSROUTE({.code = code, .phase = 2, .level = r, .nc = nc, .t = T, .p = P, .y = y}, o, st);
-  if (st != 0) return;
+  if (st != 0) return;  // a code the route does not serve: the ideal-gas part alone
   hd = o.hr;
   dep = o.cpr;
   if (r >= 4 && !pd.empty()) {
@@ -185,9 +193,36 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
   COMPNORM(nc, x, y, flags, 1, w, 1e-10, f, s);
   DRYCELLS.dryfrac = f;
   DRYCELLS.drypres = f * P;
-  if (option != 3 && (code == 511 || code == 1 || code == 5)) {
-    ideal(code, nc, T, P, x, y, flags, s, u, pflag, hl, out);
-    return;
+  if (!(s > 0.0)) out.status = 2;  // nothing in the liquid, whatever the route
+  // A user-added method answers first, with liquid water from the steam
+  // tables beside it: route word 1 ends the call with its result, 2 sends
+  // it to the departure route, anything else goes on.
+  int32_t route = 0;
+  if (user) {
+    double zl = 0.0, zv = 0.0;
+    addons::UkhsResults res{.phasevec = hl};
+    addons::UKHSDISP(code, 6, 2, 2, nc, x, x, x, T, P, u, zl, zv, route, res);
+    if (w > 0) water(T, P, out.hw, out.dhwdt);
+    if (route == 1) {
+      out.h = res.h;
+      out.dhdt = res.dhdt;
+      return;
+    }
+  }
+  if (option != 3 && route != 2) {
+    if (code == 511 || code == 1 || code == 5) {
+      ideal(code, nc, T, P, x, y, flags, s, u, pflag, hl, out);
+      return;
+    }
+    if (code == 202) {
+      // The Chao-Seader route: its per-component liquid enthalpies are
+      // left in the vapour's vector.
+      CSGSENTH(2, u, t, x, nc, T, P, out.h, out.dhdt, out.hw, out.dhwdt, 217);
+      if (t > 0 && !hl.empty())
+        for (int32_t i = 1; i <= nc; ++i)
+          if (i != w) hl[at(i - 1)] = VAPHWORK.hv[at(i - 1)];
+      return;
+    }
   }
 
   // Departure route.
@@ -209,7 +244,6 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
   }
   if (s <= 0.0) {
     hig = cpig = 0.0;
-    out.status = 2;
   } else {
     hig /= s;
     cpig /= s;
@@ -227,23 +261,16 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
       // Backward difference of T HDEPRT over 1e-4 T.
       const double dT = 1e-4 * T;
       double hd1 = 0.0, unused = 0.0;
-      departure(code, nc, T - dT, P, y, 2, hd1, unused, pd);
-      departure(code, nc, T, P, y, 3, hd, unused, pd);
+      departure(code, nc, T - dT, P, x, y, u, 2, hd1, unused, pd);
+      departure(code, nc, T, P, x, y, u, 3, hd, unused, pd);
       dep = (T * hd - (T - dT) * hd1) / dT;
     } else {
-      departure(code, nc, T, P, y, r, hd, dep, pd);
+      departure(code, nc, T, P, x, y, u, r, hd, dep, pd);
     }
   }
   out.hdeprt = hd;
   out.h = f * kR * T * hd + hig;
-  if (w > 0) {
-    if (s <= 0.0) {
-      out.h = 0.0;
-      out.status = 2;
-    } else {
-      out.h += out.hw * xw / s;
-    }
-  }
+  if (w > 0) out.h = s > 0.0 ? out.h + out.hw * xw / s : 0.0;
   out.dhdt = dep * kR * f + cpig;
   if (pflag == 0 && !hl.empty()) {
     for (int32_t i = 1; i <= nc; ++i) {

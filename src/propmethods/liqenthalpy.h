@@ -2,7 +2,8 @@
 // derivative by the liquid-enthalpy method of the loaded method set: the
 // ideal-solution correlation route (codes 1, 5, 511) with an excess
 // enthalpy, or the departure route (ideal-gas enthalpy plus the liquid
-// departure of the code), with free water from the steam tables.
+// departure of the code), with free water from the steam tables; user-added
+// methods first.
 //
 // Units: T in K, P in kPa, H in kJ/kmol, dH/dT in kJ/(kmol K); HDEPRT =
 // (H - Hig)/(R T) of the water-free liquid (dimensionless).
@@ -25,11 +26,15 @@ struct LiqEnthalpyOut {
 // enthalpies, both into hl, which then holds nc values). pflag: the
 // partial-enthalpy flag (argument 13: 0 lets t fill hl). Z is not changed.
 //
-// Departure kernels served: the cubic codes of the equation-of-state route
-// and the corresponding-states codes 201 and 215 to 218. The codes whose
-// departure this dispatcher does not reach yet (202, 203, 204, 211 to 214,
-// 110, 125 to 128, 901 to 915) answer the ideal-gas part alone (HDEPRT 0);
-// so does the equation-of-state route for a code it does not serve.
+// Departure kernels: the cubic codes of the equation-of-state route, the
+// corresponding-states codes 201 and 215 to 218, the corresponding-states
+// mixture codes 203, 204 and 211 to 214, the pair-parameter code 110 and the
+// hard-sphere-chain codes 125 to 128; code 202 is the Chao-Seader route
+// (per-component enthalpies into hl with t > 0). A code the equation-of-state
+// route does not serve answers the ideal-gas part alone (HDEPRT 0). The
+// user-added codes 901 to 915 are answered by their user routine; when it
+// does not answer, the code goes on as above. status 2 on every route when
+// the liquid holds nothing.
 // Excess enthalpies of the ideal-solution route: 418 from the activity
 // driver (FLCALC), 419 and 420 from RKHEX, the amine method from SPLIQCALL.
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,

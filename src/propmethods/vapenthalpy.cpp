@@ -6,9 +6,9 @@
 #include <cstddef>
 
 #include "addons/pkgenthcall.h"
+#include "addons/ukhsdisp.h"
 #include "datamgr/workarray.h"
 #include "kvalfug/tmdimer.h"
-#include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
@@ -92,8 +92,8 @@ void correlation(int32_t code, int32_t nc, double t, double p, std::span<const d
     for (size_t i = 0; i < n; ++i) w.hv[i] += w.v903[i];
 }
 
-// Departures of the virial, dimer and hard-sphere-chain vapours: HR/RT and
-// CpR/R of the kernel at the level asked.
+// Departures of the virial and dimer vapours: HR/RT and CpR/R of the kernel
+// at the level asked.
 void kerneldeparture(int32_t code, int32_t nc, double t, double p, std::span<const double> comp, int32_t level,
                      double& dep, double& ddep, double& z) {
   const size_t n = static_cast<size_t>(nc);
@@ -111,7 +111,7 @@ void kerneldeparture(int32_t code, int32_t nc, double t, double p, std::span<con
     dep = out.hr;
     ddep = out.cpr;
     z = out.z;
-  } else if (code == 123) {
+  } else {
     const size_t np = n * (n + 1) / 2;
     std::vector<int32_t> iw(2 * n);
     std::vector<double> work(np + 4 * n + n * n);
@@ -120,35 +120,6 @@ void kerneldeparture(int32_t code, int32_t nc, double t, double p, std::span<con
     out.dlnphidt = dt;
     const std::span<const double> ds(d);
     kvalfug::TMDIMER(t, p, 2, nc, comp, iw, work, ds.subspan(0, np), ds.subspan(np, np), level, out);
-    dep = out.hr;
-    ddep = out.cpr;
-    z = out.z;
-  } else {
-    const bool saft = code == 125 || code == 127;
-    const int32_t ncl = std::max(simdb::probdim(simdb::kPdLiquidCount), nc);
-    const size_t np = static_cast<size_t>(ncl) * static_cast<size_t>(ncl + 1) / 2, un = static_cast<size_t>(ncl);
-    std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), ti(n), ri(n), v1(n);
-    const std::span<double> hsp(hs);
-    const std::span<const double> ds(d);
-    const kvalfug::HscData data{ds.subspan(0, np), ds.subspan(np, np), ds.subspan(2 * np, un),
-                                saft ? ds.subspan(2 * np + un, un) : std::span<const double>{}};
-    const kvalfug::HscPairs pairs{hsp.subspan(0, np),      hsp.subspan(np, np),     hsp.subspan(2 * np, np),
-                                  hsp.subspan(3 * np, np), hsp.subspan(4 * np, np), hsp.subspan(5 * np, np)};
-    kvalfug::HscOut out;
-    out.lnphi = lnphi;
-    out.dlnphidt = dt;
-    out.dlnphidp = dp;
-    out.dlnphidn = dn;
-    out.dnzdn = v1;
-    out.ti = ti;
-    out.ri = ri;
-    const kvalfug::HscCall call{
-        .t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = 1, .level = level, .y = comp};
-    if (saft) {
-      kvalfug::TMHARDSPH(call, data, pairs, out, hsp.subspan(6 * np));
-    } else {
-      kvalfug::TMHARDSPH2(call, data, pairs, out, hsp.subspan(6 * np));
-    }
     dep = out.hr;
     ddep = out.cpr;
     z = out.z;
@@ -177,7 +148,8 @@ void departure(int32_t code, int32_t nc, double t, double p, std::span<const dou
   } else if (code == 123) {
     kerneldeparture(code, nc, t, pm, y, r, dep, ddep, z);
   } else if (code >= 125 && code <= 128) {
-    kerneldeparture(code, nc, t, p, x, tdig >= 2 ? 4 : (u == 1 ? 3 : 2), dep, ddep, z);
+    HSCHAINH(code, simdb::probdim(simdb::kPdLiquidCount), 1, tdig >= 2 ? 4 : (u == 1 ? 3 : 2), t, p, x, dep, ddep,
+             z);
   } else {
     std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dz(n);
     kvalfug::CubicOut out;
@@ -224,7 +196,20 @@ void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, dou
     COMPNORM(nc, x, std::span<double>(w.y.data(), n), std::span<int32_t>(w.flags.data(), n), 1, wpos, 1e-10,
              DRYCELLS.dryfrac, s);
     DRYCELLS.drypres = DRYCELLS.dryfrac * p;
-    if (me.option != 3) {
+    // A user-added method answers first: route word 1 ends the call with its
+    // result, 2 sends it to the departure route, anything else goes on.
+    int32_t route = 0;
+    if (code >= 901 && code <= 915) {
+      double zl = 0.0;
+      addons::UkhsResults res{.phasevec = std::span<double>(w.hv.data(), n)};
+      addons::UKHSDISP(code, 7, 2, 1, nc, x, x, x, t, p, u, zl, z, route, res);
+      if (route == 1) {
+        h = res.h;
+        dhdt = res.dhdt;
+        return;
+      }
+    }
+    if (me.option != 3 && route != 2) {
       if (code == 1 || code == 5) {
         correlation(code, nc, t, p, x, u, tdig, s, h, dhdt);
         return;

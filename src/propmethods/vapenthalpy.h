@@ -34,7 +34,10 @@ inline VapHWork VAPHWORK{};
 // the equation-of-state routes out. status is always 0. hdeprt: the
 // departure (H - Hig)/(R T) of the water-free vapour (0 on the correlation
 // routes). Codes the routes do not serve (1, 5, 107 with option digit 3, the
-// add-on package's codes) get the ideal-gas enthalpy (departure 0).
+// add-on package's codes) get the ideal-gas enthalpy (departure 0). The
+// user-added codes 901 to 915 are answered by their user routine (its
+// per-component values in hv); when it does not answer, the code goes on as
+// above.
 void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
                  double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt);
 
@@ -47,6 +50,14 @@ void CSMIXH(double t, double p, std::span<const double> y, double& dep, double& 
 // The pair-parameter method 110 as a departure, the same outputs.
 void PAIRH(double t, double p, std::span<const double> y, double& dep, double& ddep, double& z, int32_t phase,
            int32_t u);
+
+// The hard-sphere-chain codes 125 to 128 as a departure of phase 1 or 2 on
+// x (NC = x.size()) at T and P (reference pressure 101.325 kPa) at the
+// kernel level (2 departure, 3 with the heat-capacity term): HR/RT, CpR/R
+// and Z. The stored pair blocks are laid out for ncp components (the
+// larger of ncp and NC is taken).
+void HSCHAINH(int32_t code, int32_t ncp, int32_t phase, int32_t level, double t, double p,
+              std::span<const double> x, double& dep, double& ddep, double& z);
 
 // The whole enthalpy route of code 202 for phase 1 or 2 on x (NC): H, dH/dT
 // and the free-water terms; with t > 0 the vapour's per-component values go

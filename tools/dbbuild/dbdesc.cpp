@@ -138,6 +138,7 @@ ComponentDesc component(const json& j, const std::map<std::string, ComponentDesc
   } else if (x != nullptr) {
     c.library = toint(*x, where + ".library");
   }
+  if (const json* x = member(j, "number")) c.library = toint(*x, where + ".number");
   if (const json* x = j.is_string() ? &j : member(j, "id")) c.id = totext(*x, where + ".id", 16);
   if (c.id.empty()) fail(where, "a component needs an id");
   const std::pair<const char*, double ComponentDesc::*> reals[] = {
