@@ -89,6 +89,8 @@ void MDLIQD() { refresh(METHODCODES.liqdens, kPosLiqDens, true); }
 void MDSURF() { refresh(METHODCODES.surften, kPosSurfTen, true); }
 void MDVAPV() { refresh(METHODCODES.vapvisc, kPosVapVisc, true); }
 void MDLIQV() { refresh(METHODCODES.liqvisc, kPosLiqVisc, true); }
+void MDLIQC() { refresh(METHODCODES.liqcond, kPosLiqCond, true); }
+void MDVAPC() { refresh(METHODCODES.vapcond, kPosVapCond, true); }
 
 void KMDLOAD(int32_t i) {
   auto& k = METHODCODES.kvalue;

@@ -52,6 +52,9 @@ void MDLIQD();
 void MDSURF();
 void MDVAPV();
 void MDLIQV();
+// Clear: liquid (14) and vapour (15) thermal conductivity.
+void MDLIQC();
+void MDVAPC();
 
 // The K-value entry's data for position i: an activity method has no block
 // (key 990000000, parameter words 1, nothing read); otherwise the block of
