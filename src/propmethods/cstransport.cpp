@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methoddata.h"
@@ -84,9 +85,17 @@ struct EcsState {
   double fx = 1.0, hx = 1.0, t0 = 0.0, rho0 = 0.0;
 };
 
-double hpair(double hi, double hj) {
-  const double s = std::cbrt(hi) + std::cbrt(hj);
-  return s * s * s / 8.0;
+// Cube roots of the volume factors and square roots of the energy factors
+// of the components present (0 for the absent), for the pair rules:
+// h_ij = ((h_i^(1/3) + h_j^(1/3)) / 2)^3, f_ij = (f_i f_j)^(1/2).
+void roots(const EcsState& s, std::vector<double>& hc, std::vector<double>& fs) {
+  hc.assign(s.x.size(), 0.0);
+  fs.assign(s.x.size(), 0.0);
+  for (std::size_t i = 0; i < s.x.size(); ++i) {
+    if (s.x[i] <= 0.0) continue;
+    hc[i] = std::cbrt(s.h[i]);
+    fs[i] = std::sqrt(s.f[i]);
+  }
 }
 
 // Shape-factor iteration from the start value v of the reduced volume (2.0
@@ -108,16 +117,18 @@ bool ECSSHAPE(EcsState& s, double t, double p, double v, const CsTransData& d) {
   }
   const bool liquid = v >= 1.0;
   double fprev = 1.0, hprev = 1.0;
-  std::vector<double> fmix, hmix;
+  std::vector<double> fmix, hmix, hc, fs;
   for (int pass = 0; pass < 15; ++pass) {
     double hx = 0.0, fh = 0.0;
+    roots(s, hc, fs);
     for (std::size_t i = 0; i < n; ++i) {
       if (s.x[i] <= 0.0) continue;
       for (std::size_t j = 0; j < n; ++j) {
         if (s.x[j] <= 0.0) continue;
-        const double hij = hpair(s.h[i], s.h[j]);
+        const double c = 0.5 * (hc[i] + hc[j]);
+        const double hij = c * c * c;
         hx += s.x[i] * s.x[j] * hij;
-        fh += s.x[i] * s.x[j] * std::sqrt(s.f[i] * s.f[j]) * hij;
+        fh += s.x[i] * s.x[j] * fs[i] * fs[j] * hij;
       }
     }
     const double fx = fh / hx;
@@ -158,15 +169,20 @@ bool ECSSHAPE(EcsState& s, double t, double p, double v, const CsTransData& d) {
 void ECSMIXPROP(const EcsState& s, const CsTransData& d, double& mvisc, double& mcond) {
   double sv = 0.0, sc = 0.0;
   const std::size_t n = s.x.size();
+  std::vector<double> hc, fs;
+  roots(s, hc, fs);
   for (std::size_t i = 0; i < n; ++i) {
     if (s.x[i] <= 0.0) continue;
     for (std::size_t j = 0; j < n; ++j) {
       if (s.x[j] <= 0.0) continue;
       const double mij = 2.0 * d.mw[i] * d.mw[j] / (d.mw[i] + d.mw[j]);
-      const double fij = std::sqrt(s.f[i] * s.f[j]);
-      const double h43 = std::pow(hpair(s.h[i], s.h[j]), 4.0 / 3.0);
-      sv += s.x[i] * s.x[j] * std::sqrt(mij * fij) * h43;
-      sc += s.x[i] * s.x[j] * std::sqrt(fij) * h43 / std::sqrt(mij);
+      const double fij = fs[i] * fs[j];
+      const double c = 0.5 * (hc[i] + hc[j]);
+      const double h43 = (c * c) * (c * c);  // h_ij^(4/3)
+      const double sm = std::sqrt(mij);
+      const double sf = std::sqrt(fij);
+      sv += s.x[i] * s.x[j] * sm * sf * h43;
+      sc += s.x[i] * s.x[j] * sf * h43 / sm;
     }
   }
   mvisc = sv * sv / (s.fx * std::pow(s.hx, 8.0 / 3.0));
@@ -372,38 +388,49 @@ bool refattempt(double p0, double t0, double start, double& out) {
 }  // namespace
 
 void MBWRPRES(double rho, double t, double& p, double& dpdrho) {
-  const double* n = kN;
-  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   // Coefficients of rho^k of the polynomial part (k = 2..9) and of the
-  // exponential part (k = 3, 5, ..., 13).
-  const double b[10] = {0.0,
-                        0.0,
-                        n[1] * t + n[2] * std::sqrt(t) + n[3] + n[4] / t + n[5] / t2,
-                        n[6] * t + n[7] + n[8] / t + n[9] / t2,
-                        n[10] * t + n[11] + n[12] / t,
-                        n[13],
-                        n[14] / t + n[15] / t2,
-                        n[16] / t,
-                        n[17] / t + n[18] / t2,
-                        n[19] / t2};
-  const double e[6] = {n[20] / t2 + n[21] / t3, n[22] / t2 + n[23] / t4, n[24] / t2 + n[25] / t3,
-                       n[26] / t2 + n[27] / t4, n[28] / t2 + n[29] / t3, n[30] / t2 + n[31] / t3 + n[32] / t4};
+  // exponential part (k = 3, 5, ..., 13), kept for the last temperature.
+  static struct {
+    double t = -1.0;
+    double b[10]{}, e[6]{};
+  } sums;
+  if (datamgr::FUZZYCMP2(t, sums.t) != 0) {
+    const double* n = kN;
+    const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+    const double b[10] = {0.0,
+                          0.0,
+                          n[1] * t + n[2] * std::sqrt(t) + n[3] + n[4] / t + n[5] / t2,
+                          n[6] * t + n[7] + n[8] / t + n[9] / t2,
+                          n[10] * t + n[11] + n[12] / t,
+                          n[13],
+                          n[14] / t + n[15] / t2,
+                          n[16] / t,
+                          n[17] / t + n[18] / t2,
+                          n[19] / t2};
+    const double e[6] = {n[20] / t2 + n[21] / t3, n[22] / t2 + n[23] / t4, n[24] / t2 + n[25] / t3,
+                         n[26] / t2 + n[27] / t4, n[28] / t2 + n[29] / t3, n[30] / t2 + n[31] / t3 + n[32] / t4};
+    std::copy(std::begin(b), std::end(b), sums.b);
+    std::copy(std::begin(e), std::end(e), sums.e);
+    sums.t = t;
+  }
   p = rho * kR * t;
   dpdrho = kR * t;
   double rk = rho;  // rho^(k-1)
   for (int k = 2; k <= 9; ++k) {
-    p += b[k] * rk * rho;
-    dpdrho += k * b[k] * rk;
+    p += sums.b[k] * rk * rho;
+    dpdrho += k * sums.b[k] * rk;
     rk *= rho;
   }
-  const double g = std::exp(-kGamma * rho * rho);
+  const double r2 = rho * rho;
+  const double g = std::exp(-kGamma * r2);
+  double rkm1 = r2;  // rho^(k-1), k = 3, 5, ..., 13
   for (int m = 0; m < 6; ++m) {
     const int k = 3 + 2 * m;
-    const double rkm1 = std::pow(rho, k - 1);
-    p += g * e[m] * rkm1 * rho;
-    dpdrho += g * e[m] * (k * rkm1 - 2.0 * kGamma * rkm1 * rho * rho);
+    p += g * sums.e[m] * rkm1 * rho;
+    dpdrho += g * sums.e[m] * (k * rkm1 - 2.0 * kGamma * rkm1 * r2);
+    rkm1 *= r2;
   }
-  if (std::fabs(p) <= 1e-300) p = 1e-20;
+  if (datamgr::FUZZYCMP2(p, 0.0) == 0) p = 1e-20;
 }
 
 bool REFDENSITY(double p0, double t0, double start, double& rho) {
