@@ -7,6 +7,7 @@
 
 #include "access/uomconvert.h"
 #include "addons/useraddcom.h"
+#include "addons/utran.h"
 #include "datamgr/coremem.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
@@ -61,11 +62,11 @@ void UTRANDISP(int32_t code, int32_t slot, int32_t property, int32_t phase, int3
   addons::UserAdd50& c = addons::USERADD50;
   c = {n, fw > 0 ? 2 : 1, datamgr::STDUNITS.trace, tu, pu, 0};
 
-  std::array<float, kUtranVector> vec{};
+  std::array<float, addons::kUtranVector> vec{};
   vec[0] = 1.0f;
   vec[1] = tu;
   vec[2] = pu;
-  const int32_t m = std::clamp(n, 0, kUtranVector - kVectorComp);
+  const int32_t m = std::clamp(n, 0, addons::kUtranVector - kVectorComp);
   for (int32_t i = 0; i < m; ++i) vec[static_cast<std::size_t>(kVectorComp + i)] = static_cast<float>(x[static_cast<std::size_t>(i)]);
 
   loadcoefs(slot);
@@ -73,7 +74,7 @@ void UTRANDISP(int32_t code, int32_t slot, int32_t property, int32_t phase, int3
   const int32_t k = code % 100;
   const int32_t which = k >= 2 && k <= 5 ? k : 1;
   float r = 0.0f;
-  if (const UtranRoutine f = UTRANROUTINES.routine[which - 1]) {
+  if (const addons::UtranRoutine f = addons::UTRANROUTINES.routine[which - 1]) {
     f(phase, property, vec, r);
   } else {
     datamgr::MSGARGS.line.set("UTRAN" + std::to_string(which));

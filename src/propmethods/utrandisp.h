@@ -2,27 +2,13 @@
 // words of the user-added routines are filled, the temperature, pressure
 // and composition handed to one of the user routines UTRAN1 to UTRAN5 in
 // the user unit set (5) and in single precision, and the answer converted
-// back to the internal units.
+// back to the internal units (the routines: addons/utran.h).
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 namespace propmethods {
-
-// A user transport routine: (phase 1 vapour / 2 liquid, property 1 thermal
-// conductivity / 2 viscosity / 3 surface tension, the 310-value stream
-// vector, result in unit set 5). It may set the status words of
-// USERADDCOM / USERADD50 (99: it cannot serve the request).
-using UtranRoutine = void (*)(int32_t phase, int32_t property, std::span<float> vector, float& result);
-// UTRAN1 to UTRAN5. An empty entry stands for a routine the user has not
-// supplied: numbered message 1700010034 names it and the result stays 0.
-struct UtranRoutines {
-  UtranRoutine routine[5];
-};
-inline UtranRoutines UTRANROUTINES{};
-
-inline constexpr int kUtranVector = 310;
 
 // code 901 to 905 (the routine is code mod 100: 2 to 5 call UTRAN2 to
 // UTRAN5, any other remainder UTRAN1); slot the transport position of the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addons/useraddcom.h"
+#include "addons/utran.h"
 #include "eosroutefix.h"
 #include "propmethods/cstransport.h"
 #include "propmethods/methodset.h"
@@ -147,16 +148,16 @@ class UserTransport : public TransportRoutes {
  protected:
   void SetUp() override {
     TransportRoutes::SetUp();
-    saved = UTRANROUTINES;
-    UTRANROUTINES = {{utran<1>, utran<2>, utran<3>, utran<4>, utran<5>}};
+    saved = addons::UTRANROUTINES;
+    addons::UTRANROUTINES = {{utran<1>, utran<2>, utran<3>, utran<4>, utran<5>}};
     seen = Seen{};
     selectset(kSetEcs);
   }
   void TearDown() override {
-    UTRANROUTINES = saved;
+    addons::UTRANROUTINES = saved;
     TransportRoutes::TearDown();
   }
-  UtranRoutines saved{};
+  addons::UtranRoutines saved{};
 };
 
 TEST_F(UserTransport, RoutineByCodeAndUnitsOfTheInputSet) {
@@ -216,7 +217,7 @@ TEST_F(UserTransport, CoefficientBlockOfTheSlot) {
 TEST_F(UserTransport, StatusOfTheAreaTheRoutineAnswersIn) {
   // A routine that leaves the selector at 0 answers in the second group;
   // status 99 there ends the run.
-  UTRANROUTINES.routine[0] = [](int32_t, int32_t, std::span<float>, float& r) {
+  addons::UTRANROUTINES.routine[0] = [](int32_t, int32_t, std::span<float>, float& r) {
     addons::USERADD50.iustat = 99;
     r = 1.0f;
   };
@@ -224,7 +225,7 @@ TEST_F(UserTransport, StatusOfTheAreaTheRoutineAnswersIn) {
   double result = 0.0;
   EXPECT_EXIT(UTRANDISP(901, 13, 2, 1, 2, x, 300.0, 100.0, result), ::testing::ExitedWithCode(15), "");
   // A status in the full area counts only when the routine sets the selector.
-  UTRANROUTINES.routine[0] = [](int32_t, int32_t, std::span<float>, float& r) {
+  addons::UTRANROUTINES.routine[0] = [](int32_t, int32_t, std::span<float>, float& r) {
     addons::USERADDCOM.iustat = 99;
     addons::USERADD50.iustat = 3;
     r = 1.0f;
@@ -233,7 +234,7 @@ TEST_F(UserTransport, StatusOfTheAreaTheRoutineAnswersIn) {
   EXPECT_EQ(addons::USERADDCOM.iustat, 3);
   EXPECT_NEAR(result, 1e-3, 1e-7 * 1e-3);  // single-precision answer
   // An absent routine: a message, and the result 0.
-  UTRANROUTINES.routine[0] = nullptr;
+  addons::UTRANROUTINES.routine[0] = nullptr;
   UTRANDISP(901, 13, 2, 1, 2, x, 300.0, 100.0, result);
   EXPECT_EQ(result, 0.0);
 }
