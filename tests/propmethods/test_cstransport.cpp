@@ -120,6 +120,30 @@ TEST(CsTransport, ReferenceFluidMapsOntoItself) {
   EXPECT_GT(ml, 5.0 * mu);
 }
 
+TEST(CsTransport, AFluidSplitInTwoIsTheSameFluid) {
+  // One-fluid mixing, the mixture molecular weights, the hard-sphere
+  // correction and the internal conductivity must all give a fluid entered
+  // as two identical components its own properties, gas and liquid.
+  const Fluid& f = kNitrogen;
+  const std::vector<double> tc{f.tc}, rhoc{f.rhoc}, zc{f.zc}, w{f.w}, mw{f.mw}, x{1.0};
+  const std::vector<double> tc2{f.tc, f.tc}, rhoc2{f.rhoc, f.rhoc}, zc2{f.zc, f.zc}, w2{f.w, f.w}, mw2{f.mw, f.mw},
+      x2{0.3, 0.7};
+  std::vector<double> cp2 = f.cp;
+  cp2.insert(cp2.end(), f.cp.begin(), f.cp.end());
+  const CsTransData one{tc, rhoc, zc, w, mw, f.cp}, two{tc2, rhoc2, zc2, w2, mw2, cp2};
+  for (int32_t phase : {1, 2})
+    for (int32_t property : {1, 2}) {
+      const double t = phase == 1 ? 90.0 : 300.0, p = phase == 1 ? 1000.0 : 5000.0;
+      int32_t f1 = 9, f2 = 9;
+      double v1 = 0.0, v2 = 0.0;
+      CSTRANSPORT(x, t, p, phase, property, f1, 1, v1, one);
+      CSTRANSPORT(x2, t, p, phase, property, f2, 2, v2, two);
+      ASSERT_EQ(f1, 0);
+      ASSERT_EQ(f2, 0);
+      EXPECT_NEAR(v2, v1, 1e-9 * v1) << phase << " " << property;
+    }
+}
+
 TEST(CsTransport, HexaneLiquidAgainstTable) {
   // n-hexane (Poling et al., Appendix A) at 298.15 K and 101.325 kPa against
   // Perry's Table 2-313 (DIPPR eq. 101); the method without the hard-sphere
