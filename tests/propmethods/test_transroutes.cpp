@@ -14,6 +14,7 @@
 #include "propmethods/cstransport.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
+#include "propmethods/thsethead.h"
 #include "propmethods/transkern.h"
 #include "propmethods/utrandisp.h"
 
@@ -92,6 +93,18 @@ TEST_F(TransportRoutes, EosMolarDensityOfCode124) {
     ++checked;
   }
   EXPECT_GT(checked, 5);
+  // The free-water component is left out: with the second component as free
+  // water an equimolar mixture has the density of the first alone.
+  selectset(kSetPr124);
+  double pure = 0.0, dry = 0.0;
+  int32_t st = -1;
+  EOSMOLDENS(2, 350.0, 2000.0, std::vector<double>{1.0, 0.0}, pure, st);
+  const int32_t fw = THSETHEAD.fwpos;
+  THSETHEAD.fwpos = 2;
+  EOSMOLDENS(2, 350.0, 2000.0, std::vector<double>{0.5, 0.5}, dry, st);
+  THSETHEAD.fwpos = fw;
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(dry, pure, 1e-12 * pure);
   // Another vapour-density method: nothing is done, the density is kept.
   selectset(kSetPr101);
   double rho = 42.0;
