@@ -30,6 +30,23 @@ struct UserAddCom {
 };
 inline UserAddCom USERADDCOM{};
 
+// The second group of interface words that the user-added dispatchers
+// share: a routine that leaves IUNEW of USERADDCOM at 0 answers its status
+// here.
+struct UserAdd50 {
+  int32_t ncuser;  // number of components
+  int32_t iwatfl;  // 2 when the set has a free-water position, else 1
+  int32_t iuout;   // report-file unit
+  float tuser, puser;
+  int32_t iustat;  // status answered by the routine; 0 on entry
+};
+inline UserAdd50 USERADD50{};
+
+// The user coefficients: the set's user coefficient block in single
+// precision, as the last load left them.
+inline constexpr int kUserCoefs = 2600;
+inline float USERCOEF[kUserCoefs]{};
+
 // The open-time values: the fifteen work words -2111111111.
 void USERADDRESET();
 

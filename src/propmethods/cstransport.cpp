@@ -14,6 +14,11 @@
 #include <cmath>
 #include <vector>
 
+#include "datamgr/textutil.h"
+#include "datamgr/workarray.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methoddata.h"
+
 namespace propmethods {
 
 namespace {
@@ -80,9 +85,17 @@ struct EcsState {
   double fx = 1.0, hx = 1.0, t0 = 0.0, rho0 = 0.0;
 };
 
-double hpair(double hi, double hj) {
-  const double s = std::cbrt(hi) + std::cbrt(hj);
-  return s * s * s / 8.0;
+// Cube roots of the volume factors and square roots of the energy factors
+// of the components present (0 for the absent), for the pair rules:
+// h_ij = ((h_i^(1/3) + h_j^(1/3)) / 2)^3, f_ij = (f_i f_j)^(1/2).
+void roots(const EcsState& s, std::vector<double>& hc, std::vector<double>& fs) {
+  hc.assign(s.x.size(), 0.0);
+  fs.assign(s.x.size(), 0.0);
+  for (std::size_t i = 0; i < s.x.size(); ++i) {
+    if (s.x[i] <= 0.0) continue;
+    hc[i] = std::cbrt(s.h[i]);
+    fs[i] = std::sqrt(s.f[i]);
+  }
 }
 
 // Shape-factor iteration from the start value v of the reduced volume (2.0
@@ -104,16 +117,18 @@ bool ECSSHAPE(EcsState& s, double t, double p, double v, const CsTransData& d) {
   }
   const bool liquid = v >= 1.0;
   double fprev = 1.0, hprev = 1.0;
-  std::vector<double> fmix, hmix;
+  std::vector<double> fmix, hmix, hc, fs;
   for (int pass = 0; pass < 15; ++pass) {
     double hx = 0.0, fh = 0.0;
+    roots(s, hc, fs);
     for (std::size_t i = 0; i < n; ++i) {
       if (s.x[i] <= 0.0) continue;
       for (std::size_t j = 0; j < n; ++j) {
         if (s.x[j] <= 0.0) continue;
-        const double hij = hpair(s.h[i], s.h[j]);
+        const double c = 0.5 * (hc[i] + hc[j]);
+        const double hij = c * c * c;
         hx += s.x[i] * s.x[j] * hij;
-        fh += s.x[i] * s.x[j] * std::sqrt(s.f[i] * s.f[j]) * hij;
+        fh += s.x[i] * s.x[j] * fs[i] * fs[j] * hij;
       }
     }
     const double fx = fh / hx;
@@ -154,15 +169,20 @@ bool ECSSHAPE(EcsState& s, double t, double p, double v, const CsTransData& d) {
 void ECSMIXPROP(const EcsState& s, const CsTransData& d, double& mvisc, double& mcond) {
   double sv = 0.0, sc = 0.0;
   const std::size_t n = s.x.size();
+  std::vector<double> hc, fs;
+  roots(s, hc, fs);
   for (std::size_t i = 0; i < n; ++i) {
     if (s.x[i] <= 0.0) continue;
     for (std::size_t j = 0; j < n; ++j) {
       if (s.x[j] <= 0.0) continue;
       const double mij = 2.0 * d.mw[i] * d.mw[j] / (d.mw[i] + d.mw[j]);
-      const double fij = std::sqrt(s.f[i] * s.f[j]);
-      const double h43 = std::pow(hpair(s.h[i], s.h[j]), 4.0 / 3.0);
-      sv += s.x[i] * s.x[j] * std::sqrt(mij * fij) * h43;
-      sc += s.x[i] * s.x[j] * std::sqrt(fij) * h43 / std::sqrt(mij);
+      const double fij = fs[i] * fs[j];
+      const double c = 0.5 * (hc[i] + hc[j]);
+      const double h43 = (c * c) * (c * c);  // h_ij^(4/3)
+      const double sm = std::sqrt(mij);
+      const double sf = std::sqrt(fij);
+      sv += s.x[i] * s.x[j] * sm * sf * h43;
+      sc += s.x[i] * s.x[j] * sf * h43 / sm;
     }
   }
   mvisc = sv * sv / (s.fx * std::pow(s.hx, 8.0 / 3.0));
@@ -170,14 +190,113 @@ void ECSMIXPROP(const EcsState& s, const CsTransData& d, double& mvisc, double& 
   mcond = 1.0 / (r * r);
 }
 
+}  // namespace
+
+void ENSKOGSOLVE(std::span<double> h, std::span<double> y, int32_t n, double& eta) {
+  const auto m = static_cast<std::size_t>(n);
+  const std::vector<double> rhs(y.begin(), y.begin() + n);
+  // Gaussian elimination with partial pivoting; y becomes H^-1 Y.
+  for (std::size_t k = 0; k < m; ++k) {
+    std::size_t piv = k;
+    for (std::size_t i = k + 1; i < m; ++i)
+      if (std::fabs(h[k * m + i]) > std::fabs(h[k * m + piv])) piv = i;
+    if (piv != k) {
+      for (std::size_t j = 0; j < m; ++j) std::swap(h[j * m + k], h[j * m + piv]);
+      std::swap(y[k], y[piv]);
+    }
+    for (std::size_t i = k + 1; i < m; ++i) {
+      const double f = h[k * m + i] / h[k * m + k];
+      for (std::size_t j = k; j < m; ++j) h[j * m + i] -= f * h[j * m + k];
+      y[i] -= f * y[k];
+    }
+  }
+  for (std::size_t k = m; k-- > 0;) {
+    double v = y[k];
+    for (std::size_t j = k + 1; j < m; ++j) v -= h[j * m + k] * y[j];
+    y[k] = v / h[k * m + k];
+  }
+  eta = 0.0;
+  for (std::size_t i = 0; i < m; ++i) eta += rhs[i] * y[i];
+}
+
+double ENSKOGVISC(std::span<const double> x, std::span<const double> sigma, std::span<const double> mw, double t,
+                  double rho, double sigmax, double mx) {
+  constexpr double kPi6 = 0.523598776, kTwoPi3 = 2.094395104, kPi = 3.14159265358979;
+  const std::size_t n = x.size();
+  const double nd = 0.0006023 * rho;
+  std::vector<double> xi(n);
+  double z2 = 0.0, z3 = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    xi[i] = x[i] > 0.0 ? x[i] : 1e-8;
+    z2 += xi[i] * sigma[i] * sigma[i];
+    z3 += xi[i] * sigma[i] * sigma[i] * sigma[i];
+  }
+  z2 *= kPi6 * nd;
+  z3 *= kPi6 * nd;
+  // Contact value of the hard-sphere pair distribution (Boublik-Mansoori-
+  // Carnahan-Starling) and the pair quantities.
+  auto contact = [&](double si, double sj) {
+    const double d = si * sj / (si + sj), e = 1.0 - z3;
+    return 1.0 / e + 3.0 * d * z2 / (e * e) + 2.0 * d * d * z2 * z2 / (e * e * e);
+  };
+  auto dilute = [&](double mij, double sij) { return 26.693 * std::sqrt(mij * t) / (sij * sij); };
+  std::vector<double> h(n * n, 0.0), y(n);
+  double bulk = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    double yi = 1.0;
+    for (std::size_t j = 0; j < n; ++j) {
+      const double sij = 0.5 * (sigma[i] + sigma[j]);
+      const double g = contact(sigma[i], sigma[j]);
+      const double b = kTwoPi3 * nd * sij * sij * sij;
+      const double msum = mw[i] + mw[j];
+      const double e0 = dilute(2.0 * mw[i] * mw[j] / msum, sij);
+      yi += 0.8 * xi[j] * mw[j] / msum * b * g;
+      bulk += xi[i] * xi[j] * b * b * g * e0;
+      if (i == j) {
+        h[i * n + i] += xi[i] * xi[i] * g / e0;
+      } else {
+        const double c = xi[i] * xi[j] * g / (2.0 * e0) * mw[i] * mw[j] / (msum * msum);
+        h[i * n + i] += c * (20.0 / 3.0 + 4.0 * mw[j] / mw[i]);
+        h[j * n + i] -= c * 8.0 / 3.0;
+      }
+    }
+    y[i] = xi[i] * yi;
+  }
+  double mix = 0.0;
+  ENSKOGSOLVE(h, y, static_cast<int32_t>(n), mix);
+  mix += 48.0 / (25.0 * kPi) * bulk;
+  // The equivalent one fluid.
+  const double b = kTwoPi3 * nd * sigmax * sigmax * sigmax;
+  const double zx = kPi6 * nd * sigmax * sigmax * sigmax;
+  const double g = (1.0 - 0.5 * zx) / ((1.0 - zx) * (1.0 - zx) * (1.0 - zx));
+  const double yx = 1.0 + 0.4 * b * g;
+  const double one = dilute(mx, sigmax) * (yx * yx / g + 48.0 / (25.0 * kPi) * b * b * g);
+  return mix - one;
+}
+
+namespace {
+
 // Viscosity of the mixture, micropoise: methane's viscosity at the reference
-// state scaled by sqrt(fx Mx/M0)/hx^(2/3).
-double ECSVISC(const EcsState& s, const CsTransData& d) {
+// state scaled by sqrt(fx Mx/M0)/hx^(2/3), plus the hard-sphere correction
+// for the differences in size and mass of the components.
+double ECSVISC(const EcsState& s, double t, const CsTransData& d) {
   double mv = 0.0, mc = 0.0;
   ECSMIXPROP(s, d, mv, mc);
   const double rho = s.rho0 * kM0 / 1000.0;
   const double ref = dilutevisc(s.t0) + densityterms(kVisc, rho, s.t0);
-  return ref * std::sqrt(s.fx * mv / kM0) / std::pow(s.hx, 2.0 / 3.0);
+  const double eta = ref * std::sqrt(s.fx * mv / kM0) / std::pow(s.hx, 2.0 / 3.0);
+  // Hard-sphere diameters (angstrom) from the critical volumes, scaled on
+  // methane's (97.751 cm3/mol, sigma^3 = 97.751/1.8418334).
+  const std::size_t n = s.x.size();
+  std::vector<double> sigma(n);
+  double sx3 = 0.0;
+  for (std::size_t i = 0; i < n; ++i) sigma[i] = std::cbrt(1000.0 / d.rhoc[i] / 1.8418334);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      const double sij = 0.5 * (sigma[i] + sigma[j]);
+      sx3 += s.x[i] * s.x[j] * sij * sij * sij;
+    }
+  return eta + ENSKOGVISC(s.x, sigma, d.mw.first(n), t, s.rho0 / s.hx, std::cbrt(sx3), mv);
 }
 
 // Translational conductivity of methane at the reference state, mW/(m K).
@@ -269,38 +388,49 @@ bool refattempt(double p0, double t0, double start, double& out) {
 }  // namespace
 
 void MBWRPRES(double rho, double t, double& p, double& dpdrho) {
-  const double* n = kN;
-  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   // Coefficients of rho^k of the polynomial part (k = 2..9) and of the
-  // exponential part (k = 3, 5, ..., 13).
-  const double b[10] = {0.0,
-                        0.0,
-                        n[1] * t + n[2] * std::sqrt(t) + n[3] + n[4] / t + n[5] / t2,
-                        n[6] * t + n[7] + n[8] / t + n[9] / t2,
-                        n[10] * t + n[11] + n[12] / t,
-                        n[13],
-                        n[14] / t + n[15] / t2,
-                        n[16] / t,
-                        n[17] / t + n[18] / t2,
-                        n[19] / t2};
-  const double e[6] = {n[20] / t2 + n[21] / t3, n[22] / t2 + n[23] / t4, n[24] / t2 + n[25] / t3,
-                       n[26] / t2 + n[27] / t4, n[28] / t2 + n[29] / t3, n[30] / t2 + n[31] / t3 + n[32] / t4};
+  // exponential part (k = 3, 5, ..., 13), kept for the last temperature.
+  static struct {
+    double t = -1.0;
+    double b[10]{}, e[6]{};
+  } sums;
+  if (datamgr::FUZZYCMP2(t, sums.t) != 0) {
+    const double* n = kN;
+    const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+    const double b[10] = {0.0,
+                          0.0,
+                          n[1] * t + n[2] * std::sqrt(t) + n[3] + n[4] / t + n[5] / t2,
+                          n[6] * t + n[7] + n[8] / t + n[9] / t2,
+                          n[10] * t + n[11] + n[12] / t,
+                          n[13],
+                          n[14] / t + n[15] / t2,
+                          n[16] / t,
+                          n[17] / t + n[18] / t2,
+                          n[19] / t2};
+    const double e[6] = {n[20] / t2 + n[21] / t3, n[22] / t2 + n[23] / t4, n[24] / t2 + n[25] / t3,
+                         n[26] / t2 + n[27] / t4, n[28] / t2 + n[29] / t3, n[30] / t2 + n[31] / t3 + n[32] / t4};
+    std::copy(std::begin(b), std::end(b), sums.b);
+    std::copy(std::begin(e), std::end(e), sums.e);
+    sums.t = t;
+  }
   p = rho * kR * t;
   dpdrho = kR * t;
   double rk = rho;  // rho^(k-1)
   for (int k = 2; k <= 9; ++k) {
-    p += b[k] * rk * rho;
-    dpdrho += k * b[k] * rk;
+    p += sums.b[k] * rk * rho;
+    dpdrho += k * sums.b[k] * rk;
     rk *= rho;
   }
-  const double g = std::exp(-kGamma * rho * rho);
+  const double r2 = rho * rho;
+  const double g = std::exp(-kGamma * r2);
+  double rkm1 = r2;  // rho^(k-1), k = 3, 5, ..., 13
   for (int m = 0; m < 6; ++m) {
     const int k = 3 + 2 * m;
-    const double rkm1 = std::pow(rho, k - 1);
-    p += g * e[m] * rkm1 * rho;
-    dpdrho += g * e[m] * (k * rkm1 - 2.0 * kGamma * rkm1 * rho * rho);
+    p += g * sums.e[m] * rkm1 * rho;
+    dpdrho += g * sums.e[m] * (k * rkm1 - 2.0 * kGamma * rkm1 * r2);
+    rkm1 *= r2;
   }
-  if (std::fabs(p) <= 1e-300) p = 1e-20;
+  if (datamgr::FUZZYCMP2(p, 0.0) == 0) p = 1e-20;
 }
 
 bool REFDENSITY(double p0, double t0, double start, double& rho) {
@@ -334,12 +464,39 @@ void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, i
     flag = -1;
     return;
   }
-  const double v = property == 1 ? ECSVISC(s, data) * 1e-7 : ECSCOND(s, t, data) * 0.001;
+  const double v = property == 1 ? ECSVISC(s, t, data) * 1e-7 : ECSCOND(s, t, data) * 0.001;
   if (!std::isfinite(v)) {
     flag = property;
     return;
   }
   result = v;
+}
+
+void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, int32_t property, int32_t& flag,
+                 int32_t n, double& result) {
+  flag = 0;
+  result = 0.0;
+  if (property != 1 && property != 2) {
+    flag = property;
+    return;
+  }
+  if (phase == 1)
+    property == 1 ? MDLIQV() : MDLIQC();
+  else
+    property == 1 ? MDVAPV() : MDVAPC();
+  const auto m = static_cast<std::size_t>(std::max(n, 0));
+  const std::size_t need = (property == 1 ? 5 : 12) * m;
+  if (METHODDATA.rdatalen < static_cast<int32_t>(need) || m == 0) {
+    flag = -1;
+    return;
+  }
+  std::vector<double> v(need);
+  for (std::size_t k = 0; k < need; ++k) v[k] = datamgr::dw(int64_t{METHODDATA.rdatabase} + 1 + static_cast<int64_t>(k));
+  const std::span<const double> all(v);
+  const CsTransData d{all.subspan(0, m),     all.subspan(m, m),     all.subspan(2 * m, m),
+                      all.subspan(3 * m, m), all.subspan(4 * m, m), property == 2 ? all.subspan(5 * m, 7 * m)
+                                                                                  : std::span<const double>{}};
+  CSTRANSPORT(x, t, p, phase, property, flag, n, result, d);
 }
 
 }  // namespace propmethods

@@ -28,6 +28,26 @@ struct CsTransData {
 void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, int32_t property, int32_t& flag,
                  int32_t n, double& result, const CsTransData& data);
 
+// The same on the component data of the method-data block of the request's
+// transport position (12 liquid viscosity, 13 vapour viscosity, 14 liquid
+// and 15 vapour conductivity), brought into core first. The block's REAL
+// sector 1 holds n values each of Tc, rhoc, Zc, omega and M, then for the
+// conductivity the 7 n heat-capacity coefficients (component-major as in
+// CsTransData). A block too short for n components gives flag -1.
+void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, int32_t property, int32_t& flag,
+                 int32_t n, double& result);
+
+// The Enskog hard-sphere correction (micropoise) of the viscosity of a
+// mixture: the dense hard-sphere mixture viscosity of the components
+// (diameters sigma in angstrom, molecular weights mw; an amount of 0 taken as
+// 1e-8) less that of the equivalent one fluid (sigmax, mx), at T (K) and
+// molar density rho (mol/L). 0 for a single component.
+double ENSKOGVISC(std::span<const double> x, std::span<const double> sigma, std::span<const double> mw, double t,
+                  double rho, double sigmax, double mx);
+// eta = Y^T H^-1 Y for the n x n matrix h (column-major) and the vector y,
+// by Gaussian elimination; h and y are overwritten.
+void ENSKOGSOLVE(std::span<double> h, std::span<double> y, int32_t n, double& eta);
+
 // Pressure (atm) of methane at molar density rho (mol/L) and T (K) from its
 // 32-term equation, and dP/drho (atm L/mol). A pressure of exactly 0 is
 // returned as 1e-20.

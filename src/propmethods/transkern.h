@@ -45,6 +45,13 @@ double GASCOND(double t, double mw, double tc, double pc, double vc, double rho)
 double GASVISCMIX(double t, double p, std::span<const double> y, int32_t& status);
 double GASCONDMIX(double t, double p, std::span<const double> y, int32_t& status);
 
+// Molar density (kmol/m3) of the vapour x of nc components at T and P by the
+// equation of state of the loaded set's vapour-density method, when that
+// method is code 124; for any other code nothing is done (rho keeps its
+// value). The composition is taken without its free water, normalised.
+// status 1 with rho -1.5e35 when the equation of state fails, else 0.
+void EOSMOLDENS(int32_t nc, double t, double p, std::span<const double> x, double& rho, int32_t& status);
+
 // Macleod-Sugden surface tension (N/m) of a liquid x of nl components against
 // a vapour y of nv components, densities in kmol/m3. Missing parachors
 // (below -1e35) of the first nl components are estimated from a, b and M and

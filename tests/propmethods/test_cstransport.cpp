@@ -120,6 +120,30 @@ TEST(CsTransport, ReferenceFluidMapsOntoItself) {
   EXPECT_GT(ml, 5.0 * mu);
 }
 
+TEST(CsTransport, AFluidSplitInTwoIsTheSameFluid) {
+  // One-fluid mixing, the mixture molecular weights, the hard-sphere
+  // correction and the internal conductivity must all give a fluid entered
+  // as two identical components its own properties, gas and liquid.
+  const Fluid& f = kNitrogen;
+  const std::vector<double> tc{f.tc}, rhoc{f.rhoc}, zc{f.zc}, w{f.w}, mw{f.mw}, x{1.0};
+  const std::vector<double> tc2{f.tc, f.tc}, rhoc2{f.rhoc, f.rhoc}, zc2{f.zc, f.zc}, w2{f.w, f.w}, mw2{f.mw, f.mw},
+      x2{0.3, 0.7};
+  std::vector<double> cp2 = f.cp;
+  cp2.insert(cp2.end(), f.cp.begin(), f.cp.end());
+  const CsTransData one{tc, rhoc, zc, w, mw, f.cp}, two{tc2, rhoc2, zc2, w2, mw2, cp2};
+  for (int32_t phase : {1, 2})
+    for (int32_t property : {1, 2}) {
+      const double t = phase == 1 ? 90.0 : 300.0, p = phase == 1 ? 1000.0 : 5000.0;
+      int32_t f1 = 9, f2 = 9;
+      double v1 = 0.0, v2 = 0.0;
+      CSTRANSPORT(x, t, p, phase, property, f1, 1, v1, one);
+      CSTRANSPORT(x2, t, p, phase, property, f2, 2, v2, two);
+      ASSERT_EQ(f1, 0);
+      ASSERT_EQ(f2, 0);
+      EXPECT_NEAR(v2, v1, 1e-9 * v1) << phase << " " << property;
+    }
+}
+
 TEST(CsTransport, HexaneLiquidAgainstTable) {
   // n-hexane (Poling et al., Appendix A) at 298.15 K and 101.325 kPa against
   // Perry's Table 2-313 (DIPPR eq. 101); the method without the hard-sphere
@@ -133,6 +157,69 @@ TEST(CsTransport, HexaneLiquidAgainstTable) {
   const double t = 298.15;
   const double table = std::exp(-6.3276 + 640.0 / t - 0.694 * std::log(t) + 5.6884E+021 * std::pow(t, -10.0));
   EXPECT_NEAR(mu / table, 1.0, 0.08);
+}
+
+// The hard-sphere mixture correction. Dilute-gas viscosity of hard spheres
+// (Chapman-Enskog, collision integral 1), micropoise, M in g/mol, sigma in
+// angstrom: 26.693 sqrt(M T) / sigma^2 (Hirschfelder, Curtiss and Bird,
+// Molecular Theory of Gases and Liquids (1954), eq. 8.2-18).
+double hsdilute(double m, double s, double t) { return 26.693 * std::sqrt(m * t) / (s * s); }
+
+TEST(Enskog, PureFluidAndIdenticalHalvesGiveNoCorrection) {
+  const double t = 300.0, rho = 20.0;  // mol/L: packing fraction near 0.3 for sigma 3.8
+  // One component: the mixture is its own one fluid.
+  const std::vector<double> x1{1.0}, s1{3.8}, m1{16.0};
+  EXPECT_NEAR(ENSKOGVISC(x1, s1, m1, t, rho, 3.8, 16.0), 0.0, 1e-12 * hsdilute(16.0, 3.8, t));
+  // One fluid split into two identical halves.
+  const std::vector<double> x2{0.5, 0.5}, s2{3.8, 3.8}, m2{16.0, 16.0};
+  EXPECT_NEAR(ENSKOGVISC(x2, s2, m2, t, rho, 3.8, 16.0), 0.0, 1e-12 * hsdilute(16.0, 3.8, t));
+  // Against the pure Enskog viscosity (Chapman and Cowling, The Mathematical
+  // Theory of Non-uniform Gases, 3rd ed. (1970), sec. 16.5): with b = 2 pi n
+  // sigma^3 / 3 and g the Carnahan-Starling contact value,
+  // eta / eta0 = 1/g + 4/5 b + 4/25 (1 + 12/pi) b^2 g. The one fluid of a
+  // different size makes the correction the difference of two such values.
+  const double nd = 0.0006023 * rho;  // molecules per cubic angstrom, the method's constant
+  auto enskog = [&](double s, double m) {
+    const double b = 2.0 * M_PI / 3.0 * nd * s * s * s, z = M_PI / 6.0 * nd * s * s * s;
+    const double g = (1.0 - z / 2.0) / std::pow(1.0 - z, 3);
+    return hsdilute(m, s, t) * (1.0 / g + 0.8 * b + 4.0 / 25.0 * (1.0 + 12.0 / M_PI) * b * b * g);
+  };
+  const double want = enskog(3.8, 16.0) - enskog(3.5, 20.0);
+  EXPECT_NEAR(ENSKOGVISC(x1, s1, m1, t, rho, 3.5, 20.0), want, 1e-8 * std::fabs(want));
+}
+
+TEST(Enskog, DiluteBinaryAgainstTheChapmanEnskogMixtureRule) {
+  // At vanishing density the Enskog mixture is the first Chapman-Enskog
+  // approximation of a dilute binary (Hirschfelder, Curtiss and Bird (1954),
+  // eq. 8.2-22, A* = 1 for hard spheres): eta = (1 + Z) / (X + Y).
+  const double t = 400.0, rho = 1e-12;
+  const double s1 = 3.0, s2 = 5.0, m1 = 4.0, m2 = 100.0, s12 = 4.0;
+  const double e1 = hsdilute(m1, s1, t), e2 = hsdilute(m2, s2, t), e12 = hsdilute(2 * m1 * m2 / (m1 + m2), s12, t);
+  for (double x1 : {0.2, 0.5, 0.9}) {
+    const double x2 = 1.0 - x1, q = (m1 + m2) * (m1 + m2) / (4.0 * m1 * m2);
+    const double bx = x1 * x1 / e1 + 2.0 * x1 * x2 / e12 + x2 * x2 / e2;
+    const double by = 0.6 * (x1 * x1 * m1 / (m2 * e1) + 2.0 * x1 * x2 * q * e12 / (e1 * e2) + x2 * x2 * m2 / (m1 * e2));
+    const double bz = 0.6 * (x1 * x1 * m1 / m2 + 2.0 * x1 * x2 * (q * (e12 / e1 + e12 / e2) - 1.0) + x2 * x2 * m2 / m1);
+    const double want = (1.0 + bz) / (bx + by);
+    // The one fluid (sigma 4, M 30) is dilute as well: add its value back.
+    const std::vector<double> x{x1, x2}, s{s1, s2}, m{m1, m2};
+    const double got = ENSKOGVISC(x, s, m, t, rho, 4.0, 30.0) + hsdilute(30.0, 4.0, t);
+    EXPECT_NEAR(got, want, 1e-8 * want) << x1;
+  }
+}
+
+TEST(Enskog, EliminationSolvesTheSystem) {
+  // H (column-major) and Y with H v = Y for v = (1, -2, 3): eta = Y . v.
+  std::vector<double> h{4.0, 1.0, 2.0, 1.0, 5.0, 0.0, 2.0, 0.0, 6.0};
+  const double v[3] = {1.0, -2.0, 3.0};
+  std::vector<double> y(3, 0.0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) y[static_cast<std::size_t>(i)] += h[static_cast<std::size_t>(j * 3 + i)] * v[j];
+  const double want = y[0] * v[0] + y[1] * v[1] + y[2] * v[2];
+  double eta = 0.0;
+  ENSKOGSOLVE(h, y, 3, eta);
+  EXPECT_NEAR(eta, want, 1e-12 * std::fabs(want));
+  EXPECT_NEAR(y[1], -2.0, 1e-12);
 }
 
 }  // namespace

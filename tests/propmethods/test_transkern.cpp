@@ -3,9 +3,9 @@
 // tables of methane, nitrogen, n-hexane and n-decane within the accuracy of
 // the correlation. The tables are Perry's Chemical Engineers' Handbook, 8th ed.
 // (2008), Tables 2-312 (vapour viscosity, DIPPR eq. 102), 2-313 (liquid
-// viscosity, DIPPR eq. 101), 2-314 (vapour conductivity, DIPPR eq. 102) and the
-// liquid densities (DIPPR eq. 105); they are fits to measured data and stand in
-// for the measurements. Surface tension: Jasper, J. Phys. Chem. Ref. Data 1
+// viscosity, DIPPR eq. 101), 2-314 (vapour conductivity, DIPPR eq. 102), 2-315
+// (liquid conductivity, DIPPR eq. 100) and the liquid densities (DIPPR eq.
+// 105); they are fits to measured data and stand in for the measurements. Surface tension: Jasper, J. Phys. Chem. Ref. Data 1
 // (1972) 841, linear in t (Lange's Handbook, 16th ed.).
 #include <gtest/gtest.h>
 
@@ -139,6 +139,21 @@ TEST(PetLiqCond, BoilingPointAboveCriticalIsMissing) {
   const double k0 = 0.616845 * 1.73074 / std::sqrt(kC6.mw) * (3.0 + 20.0 * std::pow(1.0 - tr, 2.0 / 3.0)) /
                     (3.0 + 20.0 * std::pow(1.0 - tbr, 2.0 / 3.0));
   EXPECT_NEAR(PETLIQCOND(298.15, 1e-9, kC6.tb, kC6.tc, kC6.pc, kC6.mw), k0, 1e-12);
+}
+
+TEST(PetLiqCond, HexaneAndDecaneAgainstTable) {
+  // Perry's Table 2-315 (DIPPR eq. 100, k = C1 + C2 T W/(m K)) at 298.15 K and
+  // atmospheric pressure. The Sato-Riedel estimate lands within a 10 per cent
+  // band here (n-hexane about 9 per cent high, n-decane 6 low), the order of
+  // its typical error for hydrocarbon liquids.
+  struct Case {
+    Comp c;
+    double c1, c2;
+  };
+  for (const Case& k : {Case{kC6, 0.22492, -0.0003533}, Case{kC10, 0.2063, -0.00025}}) {
+    const double got = PETLIQCOND(298.15, 101.325, k.c.tb, k.c.tc, k.c.pc, k.c.mw);
+    EXPECT_NEAR(got / (k.c1 + k.c2 * 298.15), 1.0, 0.10) << k.c.mw;
+  }
 }
 
 TEST(PetLiqVisc, HexaneAndDecaneAgainstTables) {
