@@ -1,0 +1,230 @@
+// Internal consistency of the amine absorption model: the speciation at a
+// given pH closes its carbon, amine and sulphur balances and reproduces
+// every equilibrium constant it was formed from; the charge balance closes
+// at its root; the equilibrium loading of carbon dioxide rises with its
+// partial pressure and falls with temperature; and the model's Henry
+// constants of carbon dioxide and hydrogen sulphide follow the IAPWS
+// correlation over the absorber and stripper range.
+//
+// No measured CO2-MEA solubility point is compared here: the model's amine
+// constants are stored per case, not fixed, and no published set of fitted
+// constants with the measured loadings it was fitted to is at hand, so the
+// amine parameters below are illustrative (a handbook pKa at 25 C and heats
+// of the usual size), and only properties that hold whatever the fitted
+// values are checked.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "kvalfug/spliq.h"
+
+namespace {
+
+using kvalfug::SpliqData;
+using kvalfug::SpliqSpecies;
+
+constexpr double kMwWater = 0.018015, kMwCO2 = 0.04401, kMwH2S = 0.03408, kMwMEA = 0.061084;  // kg/mol
+constexpr double kR = 8.314471;  // J/(mol K)
+
+// Components: 1 water, 2 carbon dioxide, 3 hydrogen sulphide, 4
+// monoethanolamine. Ka of MEAH+ 10^-9.50 at 25 C (Bates and Pinching, J.
+// Res. Natl. Bur. Stand. 46 (1951) 349) with a protonation heat of 50
+// kJ/mol; carbamate reversion constant 0.03 at 25 C with 20 kJ/mol. The
+// heats are illustrative: they give the constants the temperature
+// dependence of an alkanolamine, not a fit.
+SpliqData meaT() {
+  SpliqData d;
+  d.n = 1;
+  d.form[0] = 0;
+  d.pos[0] = 4;
+  d.water = 1;
+  d.co2 = 2;
+  d.h2s = 3;
+  const double ha = 50000.0 / kR, hb = 20000.0 / kR;  // K
+  // ln K = ln K25 - (dH/R)(1/T - 1/298.15) with 1/T = 1.8/TR.
+  d.ka = {std::log(std::pow(10.0, -9.50)) + ha / 298.15, -1.8 * ha, 0, 0, 0};
+  d.kb = {std::log(0.03) + hb / 298.15, -1.8 * hb, 0, 0, 0};
+  d.mw = {kMwWater, kMwCO2, kMwH2S, kMwMEA};
+  return d;
+}
+
+// The liquid of a solution of w mass fraction MEA in water with loadings
+// aC and aS (mol of gas per mol of amine).
+std::vector<double> liquid(double w, double aC, double aS) {
+  const double nw = (1.0 - w) / kMwWater, na = w / kMwMEA;
+  const double n = nw + na * (1.0 + aC + aS);
+  return {nw / n, aC * na / n, aS * na / n, na / n};
+}
+
+// The constants of a pass at T from the stored coefficients (the model's own form).
+double tabled(const std::array<double, 5>& c, double T) {
+  const double TR = 1.8 * T;
+  return std::exp(c[0] + c[1] / TR + c[2] / (TR * TR) + c[3] / (TR * TR * TR) + c[4] / (TR * TR * TR * TR));
+}
+
+struct Speciation {
+  SpliqSpecies sp{};
+  std::array<double, 1> carb{}, prot{}, fr{};
+  double res = 0.0;
+};
+
+Speciation speciate(double pH, std::span<const double, 5> K, double m, double Ka, double mC, double Kb, double mS) {
+  Speciation s;
+  const std::array<double, 1> mm{m}, ka{Ka}, kb{Kb};
+  s.res = kvalfug::SPLIQBAL(pH, K, mm, ka, mC, kb, mS, m > 0.0, Kb > 0.0 ? 1 : 0, 1, s.carb, s.sp, s.prot, s.fr);
+  return s;
+}
+
+// At any pH the species close the three balances and satisfy the seven
+// equilibria: K0 = h OH, K1 = h HCO3/CO2, K2 = h CO3/HCO3, K3 = h HS/H2S,
+// K4 = h S/HS, Ka = h RNH2/RNH3+, Kb = RNH2 HCO3/RNHCOO-. Trace hydrogen
+// sulphide in a basic solution is the hard case: its free molecule lies
+// far below the sulphur total.
+TEST(AmineBalance, SpeciesCloseTheBalancesAndSatisfyTheEquilibria) {
+  const double T = 313.15;
+  const std::array<double, 7> k = kvalfug::spliqfixed(1.8 * T);
+  const std::span<const double, 5> K(k.data(), 5);
+  const SpliqData d = meaT();
+  const double Ka = tabled({d.ka[0], d.ka[1], 0, 0, 0}, T), Kb = tabled({d.kb[0], d.kb[1], 0, 0, 0}, T);
+  struct Case {
+    double pH, m, mC, mS;
+  };
+  for (const Case c : {Case{3.0, 5.0, 0.5, 0.2}, Case{7.0, 5.0, 3.0, 0.3}, Case{9.0, 5.0, 2.0, 1e-6},
+                       Case{10.5, 5.0, 0.1, 1e-10}, Case{11.5, 5.0, 1e-8, 1e-12}, Case{13.0, 0.0, 0.01, 0.01}}) {
+    const Speciation s = speciate(c.pH, K, c.m, Ka, c.mC, Kb, c.mS);
+    const SpliqSpecies& sp = s.sp;
+    const double h = std::pow(10.0, -c.pH);
+    const auto rel = [](double a, double b) { return std::abs(a - b) / std::abs(b); };
+    EXPECT_LT(rel(sp[2] + sp[3] + sp[4] + s.carb[0], c.mC), 1e-10) << c.pH;
+    EXPECT_LT(rel(sp[5] + sp[6] + sp[7], c.mS), 1e-10) << c.pH;
+    if (c.m > 0.0) {
+      EXPECT_LT(rel(s.fr[0] + s.prot[0] + s.carb[0], c.m), 1e-10) << c.pH;
+    }
+    EXPECT_LT(rel(h * sp[1], k[0]), 1e-12) << c.pH;
+    EXPECT_LT(rel(h * sp[3] / sp[2], k[1]), 1e-12) << c.pH;
+    EXPECT_LT(rel(h * sp[4] / sp[3], k[2]), 1e-12) << c.pH;
+    EXPECT_LT(rel(h * sp[6] / sp[5], k[3]), 1e-12) << c.pH;
+    EXPECT_LT(rel(h * sp[7] / sp[6], k[4]), 1e-12) << c.pH;
+    if (c.m > 0.0) {
+      EXPECT_LT(rel(h * s.fr[0] / s.prot[0], Ka), 1e-12) << c.pH;
+      EXPECT_LT(rel(s.fr[0] * sp[3] / s.carb[0], Kb), 1e-12) << c.pH;
+    }
+  }
+}
+
+// Solved tightly, the charge balance of a loaded solution closes to 1e-10
+// mol/kg; the model's own root (tolerance 1e-6 in pH) gives the same free
+// carbon dioxide, and so the same K-value, to the accuracy of that pH.
+TEST(AmineBalance, ChargeBalanceClosesAtItsRoot) {
+  const SpliqData d = meaT();
+  const std::vector<double> ps{7.38, 1e4, 1e4, 0.1}, dps(4, 0.0);
+  for (double T : {298.15, 313.15, 373.15}) {
+    for (const auto& load : {std::array<double, 2>{0.1, 0.0}, {0.45, 0.02}, {0.7, 0.1}}) {
+      const std::vector<double> x = liquid(0.30, load[0], load[1]);
+      const double SM = x[0] * kMwWater + x[3] * kMwMEA;  // kg of solvent per mol of liquid
+      const double m = x[3] / SM, mC = x[1] / SM, mS = x[2] / SM;
+      const std::array<double, 7> k = kvalfug::spliqfixed(1.8 * T);
+      const std::span<const double, 5> K(k.data(), 5);
+      const double Ka = tabled({d.ka[0], d.ka[1], 0, 0, 0}, T), Kb = tabled({d.kb[0], d.kb[1], 0, 0, 0}, T);
+      int32_t st = -1;
+      double r = 0.0;
+      const double pH = kvalfug::SPLIQROOT(
+          1e-13, 200, st, 0.0, -std::log10(k[0]), r,
+          [&](double p) { return speciate(p, K, m, Ka, mC, Kb, mS).res; });
+      ASSERT_EQ(st, 0);
+      const Speciation s = speciate(pH, K, m, Ka, mC, Kb, mS);
+      const SpliqSpecies& sp = s.sp;
+      const double cations = sp[0] + s.prot[0];
+      const double anions = sp[1] + sp[3] + 2.0 * sp[4] + sp[6] + 2.0 * sp[7] + s.carb[0];
+      EXPECT_NEAR(cations - anions, 0.0, 1e-10) << T << " " << load[0];
+      EXPECT_NEAR(s.res, cations - anions, 1e-15);
+      // The model's K-value of carbon dioxide is (1/Mw) H c/(mC P/100), P in kPa.
+      std::vector<double> Kv(4, 0.0), dK(4, 0.0);
+      kvalfug::SpliqHeats heats;
+      kvalfug::SPLIQMETH(1, 200.0, ps, dps, T, x, Kv, dK, d, heats);
+      const double expect = k[6] / kMwWater * sp[2] / mC / 2.0;
+      EXPECT_NEAR(Kv[1], expect, 1e-4 * expect) << T << " " << load[0];
+    }
+  }
+}
+
+// The partial pressure of carbon dioxide over 30 % MEA, p = K x P. At a
+// fixed temperature it rises with the loading (so the loading rises with
+// the partial pressure), and at a fixed loading it rises with temperature
+// (so the loading at a given partial pressure falls with temperature).
+TEST(AmineBalance, LoadingRisesWithPartialPressureAndFallsWithTemperature) {
+  const SpliqData d = meaT();
+  const std::vector<double> dps(4, 0.0);
+  const double P = 200.0;
+  const auto pco2 = [&](double T, double a) {
+    const std::vector<double> x = liquid(0.30, a, 0.0), ps{0.0, 0.0, 0.0, 0.0};
+    std::vector<double> K(4, 0.0), dK(4, 0.0);
+    kvalfug::SpliqHeats h;
+    kvalfug::SPLIQMETH(1, P, ps, dps, T, x, K, dK, d, h);
+    return K[1] * x[1] * P;
+  };
+  const std::vector<double> temps{298.15, 313.15, 333.15, 353.15, 373.15, 393.15};
+  std::vector<double> prev(temps.size(), 0.0);
+  for (double a = 0.02; a < 0.95; a += 0.02) {
+    for (std::size_t i = 0; i < temps.size(); ++i) {
+      const double p = pco2(temps[i], a);
+      EXPECT_GT(p, prev[i]) << temps[i] << " " << a;
+      if (i > 0) {
+        EXPECT_GT(p, pco2(temps[i - 1], a)) << temps[i] << " " << a;
+      }
+      prev[i] = p;
+    }
+  }
+  // The loading in equilibrium with 5 kPa of carbon dioxide, by bisection.
+  const auto loading = [&](double T, double p) {
+    double lo = 1e-4, hi = 0.99;
+    for (int it = 0; it < 60; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (pco2(T, mid) < p ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  double last = 1.0;
+  for (double T : temps) {
+    const double a = loading(T, 5.0);
+    EXPECT_LT(a, last) << T;
+    EXPECT_NEAR(pco2(T, a), 5.0, 1e-6);
+    last = a;
+  }
+}
+
+// Henry's constants of the model (bar per molality) against the IAPWS
+// guideline on Henry's constants of gases in water (IAPWS G7-04, 2004;
+// Fernandez-Prini, Alvarez and Harvey, J. Phys. Chem. Ref. Data 32 (2003)
+// 903): ln(kH/p*) = A/Tr + B tau^0.355/Tr + C Tr^-0.41 exp(tau), Tr =
+// T/647.096 K, tau = 1 - Tr, with p* the vapour pressure of water from the
+// IAPWS saturation equation (Wagner and Pruss, J. Phys. Chem. Ref. Data 22
+// (1993) 783). On the molality basis H = kH Mw in the dilute limit. The
+// model's correlation follows it within 10 % from 25 to 120 C.
+double water_psat_kpa(double T) {
+  constexpr double a[6] = {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502};
+  const double t = 1.0 - T / 647.096;
+  return 22064.0 * std::exp(647.096 / T *
+                            (a[0] * t + a[1] * std::pow(t, 1.5) + a[2] * t * t * t + a[3] * std::pow(t, 3.5) +
+                             a[4] * std::pow(t, 4.0) + a[5] * std::pow(t, 7.5)));
+}
+
+double iapws_kh_kpa(double A, double B, double C, double T) {
+  const double Tr = T / 647.096, tau = 1.0 - Tr;
+  return water_psat_kpa(T) * std::exp(A / Tr + B * std::pow(tau, 0.355) / Tr + C * std::pow(Tr, -0.41) * std::exp(tau));
+}
+
+TEST(AmineBalance, HenrysConstantsFollowTheIapwsCorrelation) {
+  EXPECT_NEAR(water_psat_kpa(373.124), 101.325, 0.002);  // the normal boiling point
+  for (double T : {298.15, 313.15, 333.15, 353.15, 373.15, 393.15}) {
+    const std::array<double, 7> k = kvalfug::spliqfixed(1.8 * T);
+    const double hco2 = iapws_kh_kpa(-8.55445, 4.01195, 9.52345, T) / 100.0 * kMwWater;
+    const double hh2s = iapws_kh_kpa(-4.51499, 5.23538, 4.42126, T) / 100.0 * kMwWater;
+    EXPECT_NEAR(k[6], hco2, 0.10 * hco2) << T;
+    EXPECT_NEAR(k[5], hh2s, 0.10 * hh2s) << T;
+  }
+}
+
+}  // namespace
