@@ -195,6 +195,23 @@ TEST(AmineBalance, LoadingRisesWithPartialPressureAndFallsWithTemperature) {
   }
 }
 
+// Traces of hydrogen sulphide in a lean basic amine follow Henry's law: the
+// K-value tends to its infinite-dilution limit and stops changing with the
+// amount, down to the smallest traces.
+TEST(AmineBalance, TraceHydrogenSulphideReachesItsInfiniteDilutionLimit) {
+  const SpliqData d = meaT();
+  const std::vector<double> ps(4, 0.0), dps(4, 0.0);
+  const auto kh2s = [&](double aS) {
+    const std::vector<double> x = liquid(0.30, 0.1, aS);
+    std::vector<double> K(4, 0.0), dK(4, 0.0);
+    kvalfug::SpliqHeats h;
+    kvalfug::SPLIQMETH(1, 200.0, ps, dps, 313.15, x, K, dK, d, h);
+    return K[2];
+  };
+  const double k0 = kh2s(1e-7);
+  for (double aS : {1e-9, 1e-11, 1e-13}) EXPECT_NEAR(kh2s(aS), k0, 1e-5 * k0) << aS;
+}
+
 // Henry's constants of the model (bar per molality) against the IAPWS
 // guideline on Henry's constants of gases in water (IAPWS G7-04, 2004;
 // Fernandez-Prini, Alvarez and Harvey, J. Phys. Chem. Ref. Data 32 (2003)
