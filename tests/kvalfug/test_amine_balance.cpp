@@ -2,9 +2,10 @@
 // given pH closes its carbon, amine and sulphur balances and reproduces
 // every equilibrium constant it was formed from; the charge balance closes
 // at its root; the equilibrium loading of carbon dioxide rises with its
-// partial pressure and falls with temperature; and the model's Henry
-// constants of carbon dioxide and hydrogen sulphide follow the IAPWS
-// correlation over the absorber and stripper range.
+// partial pressure and falls with temperature; traces of hydrogen sulphide
+// follow Henry's law; and the model's Henry constants of carbon dioxide and
+// hydrogen sulphide follow the IAPWS correlation over the absorber and
+// stripper range.
 //
 // No measured CO2-MEA solubility point is compared here: the model's amine
 // constants are stored per case, not fixed, and no published set of fitted
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <vector>
 
+#include "iapwsgas.h"
 #include "kvalfug/spliq.h"
 
 namespace {
@@ -213,32 +215,13 @@ TEST(AmineBalance, TraceHydrogenSulphideReachesItsInfiniteDilutionLimit) {
 }
 
 // Henry's constants of the model (bar per molality) against the IAPWS
-// guideline on Henry's constants of gases in water (IAPWS G7-04, 2004;
-// Fernandez-Prini, Alvarez and Harvey, J. Phys. Chem. Ref. Data 32 (2003)
-// 903): ln(kH/p*) = A/Tr + B tau^0.355/Tr + C Tr^-0.41 exp(tau), Tr =
-// T/647.096 K, tau = 1 - Tr, with p* the vapour pressure of water from the
-// IAPWS saturation equation (Wagner and Pruss, J. Phys. Chem. Ref. Data 22
-// (1993) 783). On the molality basis H = kH Mw in the dilute limit. The
-// model's correlation follows it within 10 % from 25 to 120 C.
-double water_psat_kpa(double T) {
-  constexpr double a[6] = {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502};
-  const double t = 1.0 - T / 647.096;
-  return 22064.0 * std::exp(647.096 / T *
-                            (a[0] * t + a[1] * std::pow(t, 1.5) + a[2] * t * t * t + a[3] * std::pow(t, 3.5) +
-                             a[4] * std::pow(t, 4.0) + a[5] * std::pow(t, 7.5)));
-}
-
-double iapws_kh_kpa(double A, double B, double C, double T) {
-  const double Tr = T / 647.096, tau = 1.0 - Tr;
-  return water_psat_kpa(T) * std::exp(A / Tr + B * std::pow(tau, 0.355) / Tr + C * std::pow(Tr, -0.41) * std::exp(tau));
-}
-
+// guideline's (iapwsgas.h), on the molality basis H = kH Mw in the dilute
+// limit: the model's correlation follows it within 10 % from 25 to 120 C.
 TEST(AmineBalance, HenrysConstantsFollowTheIapwsCorrelation) {
-  EXPECT_NEAR(water_psat_kpa(373.124), 101.325, 0.002);  // the normal boiling point
   for (double T : {298.15, 313.15, 333.15, 353.15, 373.15, 393.15}) {
     const std::array<double, 7> k = kvalfug::spliqfixed(1.8 * T);
-    const double hco2 = iapws_kh_kpa(-8.55445, 4.01195, 9.52345, T) / 100.0 * kMwWater;
-    const double hh2s = iapws_kh_kpa(-4.51499, 5.23538, 4.42126, T) / 100.0 * kMwWater;
+    const double hco2 = iapwsgas::henry_kpa(iapwsgas::kCO2, T) / 100.0 * kMwWater;
+    const double hh2s = iapwsgas::henry_kpa(iapwsgas::kH2S, T) / 100.0 * kMwWater;
     EXPECT_NEAR(k[6], hco2, 0.10 * hco2) << T;
     EXPECT_NEAR(k[5], hh2s, 0.10 * hh2s) << T;
   }
