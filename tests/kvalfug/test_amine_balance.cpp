@@ -197,6 +197,38 @@ TEST(AmineBalance, LoadingRisesWithPartialPressureAndFallsWithTemperature) {
   }
 }
 
+// The heats of absorption over R are the slopes -d ln p/d(1/T) of the
+// gases' partial pressures p = K x P at a fixed liquid (Gibbs-Helmholtz),
+// here by a central difference of the model's K-values; the model takes
+// them from its own two passes 0.011 K apart, so they agree to a few parts
+// in 1e4. o4 and o5 weight them by the absorbed amounts.
+TEST(AmineBalance, HeatsOfAbsorptionAreTheSlopesOfThePartialPressures) {
+  const SpliqData d = meaT();
+  const std::vector<double> ps(4, 0.0), dps(4, 0.0);
+  const double P = 200.0;
+  for (const auto& load : {std::array<double, 2>{0.2, 0.05}, {0.5, 0.02}}) {
+    const std::vector<double> x = liquid(0.30, load[0], load[1]);
+    const auto K = [&](double T, int mode, kvalfug::SpliqHeats& h) {
+      std::vector<double> k(4, 0.0), dK(4, 0.0);
+      kvalfug::SPLIQMETH(mode, P, ps, dps, T, x, k, dK, d, h);
+      return k;
+    };
+    for (double T : {313.15, 353.15}) {
+      kvalfug::SpliqHeats h, unused;
+      K(T, 2, h);
+      const double e = 0.05;
+      const std::vector<double> kp = K(T + e, 1, unused), km = K(T - e, 1, unused);
+      const double dinv = 1.0 / (T + e) - 1.0 / (T - e);
+      // Per K; the model's heats are per degree Rankine (1.8 per K).
+      const double qc = -std::log(kp[1] / km[1]) / dinv, qs = -std::log(kp[2] / km[2]) / dinv;
+      EXPECT_NEAR(h.qco2 / 1.8, qc, 1e-3 * qc) << load[0] << " " << T;
+      EXPECT_NEAR(h.qh2s / 1.8, qs, 1e-3 * qs) << load[0] << " " << T;
+      EXPECT_GT(h.qco2, 0.0);  // both absorb with release of heat
+      EXPECT_GT(h.qh2s, 0.0);
+    }
+  }
+}
+
 // Traces of hydrogen sulphide in a lean basic amine follow Henry's law: the
 // K-value tends to its infinite-dilution limit and stops changing with the
 // amount, down to the smallest traces.
