@@ -4,8 +4,8 @@
 // at its root; the equilibrium loading of carbon dioxide rises with its
 // partial pressure and falls with temperature; traces of hydrogen sulphide
 // follow Henry's law; and the model's Henry constants of carbon dioxide and
-// hydrogen sulphide follow the IAPWS correlation over the absorber and
-// stripper range.
+// hydrogen sulphide and its water dissociation constant follow the IAPWS
+// formulations over the absorber and stripper range.
 //
 // No measured CO2-MEA solubility point is compared here: the model's amine
 // constants are stored per case, not fixed, and no published set of fitted
@@ -19,7 +19,7 @@
 #include <cmath>
 #include <vector>
 
-#include "iapwsgas.h"
+#include "iapwsref.h"
 #include "kvalfug/spliq.h"
 
 namespace {
@@ -247,13 +247,23 @@ TEST(AmineBalance, TraceHydrogenSulphideReachesItsInfiniteDilutionLimit) {
 }
 
 // Henry's constants of the model (bar per molality) against the IAPWS
-// guideline's (iapwsgas.h), on the molality basis H = kH Mw in the dilute
+// guideline's (iapwsref.h), on the molality basis H = kH Mw in the dilute
 // limit: the model's correlation follows it within 10 % from 25 to 120 C.
+// The water dissociation constant K0 against the IAPWS formulation of Kw on
+// the saturated liquid (iapwsref.h): within 0.1 in pK from 25 to 120 C.
+TEST(AmineBalance, WaterDissociationFollowsTheIapwsFormulation) {
+  EXPECT_NEAR(iapwsref::water_pkw(300.0, 1000.0), 13.906565, 1e-6);  // the release's check value
+  for (double T : {298.15, 313.15, 333.15, 353.15, 373.15, 393.15}) {
+    const double pk0 = -std::log10(kvalfug::spliqfixed(1.8 * T)[0]);
+    EXPECT_NEAR(pk0, iapwsref::water_pkw(T, iapwsref::water_rhosat(T)), 0.1) << T;
+  }
+}
+
 TEST(AmineBalance, HenrysConstantsFollowTheIapwsCorrelation) {
   for (double T : {298.15, 313.15, 333.15, 353.15, 373.15, 393.15}) {
     const std::array<double, 7> k = kvalfug::spliqfixed(1.8 * T);
-    const double hco2 = iapwsgas::henry_kpa(iapwsgas::kCO2, T) / 100.0 * kMwWater;
-    const double hh2s = iapwsgas::henry_kpa(iapwsgas::kH2S, T) / 100.0 * kMwWater;
+    const double hco2 = iapwsref::henry_kpa(iapwsref::kCO2, T) / 100.0 * kMwWater;
+    const double hh2s = iapwsref::henry_kpa(iapwsref::kH2S, T) / 100.0 * kMwWater;
     EXPECT_NEAR(k[6], hco2, 0.10 * hco2) << T;
     EXPECT_NEAR(k[5], hh2s, 0.10 * hh2s) << T;
   }

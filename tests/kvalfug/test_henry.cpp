@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dbbuild/kvaldata.h"
-#include "iapwsgas.h"
+#include "iapwsref.h"
 #include "kvalfug/khenry.h"
 
 namespace {
@@ -36,21 +36,21 @@ Dilute in_water(const dbbuild::HenryGas& g, double T, double P) {
 // so that its K-values drift from the guideline's by 7 % at 35 C.
 TEST(Henry, GasesInWaterAgreeWithTheIapwsGuideline) {
   struct Case {
-    const iapwsgas::Gas& ref;
+    const iapwsref::Gas& ref;
     double slope_tol;
   };
   const double T = 298.15, P = 100.0;
-  for (const Case c : {Case{iapwsgas::kO2, 0.10}, Case{iapwsgas::kN2, 0.35}, Case{iapwsgas::kCH4, 0.10},
-                       Case{iapwsgas::kCO2, 0.10}, Case{iapwsgas::kH2S, 0.10}}) {
+  for (const Case c : {Case{iapwsref::kO2, 0.10}, Case{iapwsref::kN2, 0.35}, Case{iapwsref::kCH4, 0.10},
+                       Case{iapwsref::kCO2, 0.10}, Case{iapwsref::kH2S, 0.10}}) {
     const dbbuild::HenryGas* g = dbbuild::henry_gas(c.ref.name);
     ASSERT_NE(g, nullptr) << c.ref.name;
     const Dilute d = in_water(*g, T, P);
-    const double kh = iapwsgas::henry_kpa(c.ref, T);
+    const double kh = iapwsref::henry_kpa(c.ref, T);
     EXPECT_NEAR(d.K[1] * P, kh, 0.03 * kh) << c.ref.name;
     EXPECT_EQ(d.K[0], -1.0);  // the solvent keeps its K-value
     // d ln K/d(1/T) = -T^2 (dK/dT)/K, and the guideline's by a central difference.
     const double e = 1e-3;
-    const double ref = (std::log(iapwsgas::henry_kpa(c.ref, T + e)) - std::log(iapwsgas::henry_kpa(c.ref, T - e))) /
+    const double ref = (std::log(iapwsref::henry_kpa(c.ref, T + e)) - std::log(iapwsref::henry_kpa(c.ref, T - e))) /
                        (1.0 / (T + e) - 1.0 / (T - e));
     const double slope = -T * T * d.dK[1] / d.K[1];
     EXPECT_NEAR(slope, ref, c.slope_tol * std::abs(ref)) << c.ref.name;

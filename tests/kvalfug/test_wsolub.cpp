@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "freewaterguard.h"
-#include "iapwsgas.h"
+#include "iapwsref.h"
 #include "kvalfug/kfwater.h"
 #include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
@@ -103,7 +103,7 @@ TEST(WaterSolubility, FreeWaterKValueAndItsTemperatureDerivative) {
     for (double T : {300.0, 373.15, 450.0}) {
       double dKdT = 0.0, unused = 0.0;
       const double K = kw(T, dKdT);
-      const double ps = iapwsgas::water_psat_kpa(T);
+      const double ps = iapwsref::water_psat_kpa(T);
       EXPECT_NEAR(h.kwpure * P, ps, 0.01 * ps) << mode << " " << T;
       double xt = 1.0, dxt = 0.0;
       if (mode == 2) kvalfug::WSOLTEMP(T, xt, dxt);
