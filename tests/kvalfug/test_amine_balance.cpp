@@ -11,8 +11,9 @@
 // constants are stored per case, not fixed, and no published set of fitted
 // constants with the measured loadings it was fitted to is at hand, so the
 // amine parameters below are illustrative (a handbook pKa at 25 C and heats
-// of the usual size), and only properties that hold whatever the fitted
-// values are checked.
+// of the usual size), and only properties are checked that hold for any
+// sound set of constants (the monotony in temperature for exothermic
+// absorption, as every alkanolamine shows).
 #include <gtest/gtest.h>
 
 #include <array>
