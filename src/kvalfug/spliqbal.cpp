@@ -23,12 +23,14 @@ double SPLIQBAL(double pH, std::span<const double, 5> K, std::span<const double>
   sp[0] = h;
   sp[1] = K0 / h;
   if (mS > 0.0) {
-    const double l5 = std::clamp(std::log(mS) + 2.0 * lnh - std::log(h + K3) - std::log(h + K4), -30.0, 30.0);
-    const double l6 = std::clamp(std::log(K3) + l5 - lnh, -30.0, 30.0);
-    const double l7 = std::clamp(std::log(K4) + l6 - lnh, -30.0, 30.0);
-    sp[5] = std::exp(l5);
-    sp[6] = std::exp(l6);
-    sp[7] = std::exp(l7);
+    // Fractions of H2S, HS- and S-- in 1 : K3/h : K3 K4/h^2, so that they add
+    // up to the sulphur present and each obeys its equilibrium, however
+    // little sulphur there is. Every term is positive and, for h in [1e-16,
+    // 1], far from the limits of the arithmetic: no logarithms are needed.
+    const double den = h * h + K3 * h + K3 * K4;
+    sp[5] = mS * (h * h / den);
+    sp[6] = mS * (K3 * h / den);
+    sp[7] = mS * (K3 * K4 / den);
   }
   double c = 0.0;
   if (mC > 0.0) {

@@ -147,24 +147,28 @@ TEST(Amine, CarbonDioxideInWaterFollowsHenrysLaw) {
 
 // Mode 2 temperature derivatives against a central difference of the
 // K-values (the model differences over 0.011 K, so a few per mil apart),
-// on a loaded solution with carbamate, for every written component.
+// on a loaded solution with carbamate (a temperature-table amine) and with
+// the loading correlation's amine constant, for every written component.
 TEST(Amine, TemperatureDerivativesAgreeWithACentralDifference) {
-  const SpliqData d = mea(std::log(0.03));
-  const std::vector<double> x{0.85, 0.04, 0.01, 0.10};
-  // The vapour pressures follow T linearly through kPS and kDPS.
-  const auto kv = [&](double T, int mode, std::vector<double>& dK) {
-    std::vector<double> ps(4), K(4, 0.0);
-    for (int i = 0; i < 4; ++i) ps[i] = kPS[i] + (T - 330.0) * kDPS[i];
-    kvalfug::SpliqHeats h;
-    kvalfug::SPLIQMETH(mode, 200.0, ps, kDPS, T, x, K, dK, d, h);
-    return K;
-  };
-  std::vector<double> dK(4, 0.0), unused(4, 0.0);
-  kv(330.0, 2, dK);
-  const std::vector<double> kp = kv(330.2, 1, unused), km = kv(329.8, 1, unused);
-  for (int i = 0; i < 4; ++i) {
-    const double fd = (kp[i] - km[i]) / 0.4;
-    EXPECT_NEAR(dK[i], fd, 0.01 * std::abs(fd)) << i;
+  for (int32_t form : {0, 1}) {
+    SpliqData d = mea(std::log(0.03));
+    d.form[0] = form;
+    const std::vector<double> x{0.85, 0.04, 0.01, 0.10};
+    // The vapour pressures follow T linearly through kPS and kDPS.
+    const auto kv = [&](double T, int mode, std::vector<double>& dK) {
+      std::vector<double> ps(4), K(4, 0.0);
+      for (int i = 0; i < 4; ++i) ps[i] = kPS[i] + (T - 330.0) * kDPS[i];
+      kvalfug::SpliqHeats h;
+      kvalfug::SPLIQMETH(mode, 200.0, ps, kDPS, T, x, K, dK, d, h);
+      return K;
+    };
+    std::vector<double> dK(4, 0.0), unused(4, 0.0);
+    kv(330.0, 2, dK);
+    const std::vector<double> kp = kv(330.2, 1, unused), km = kv(329.8, 1, unused);
+    for (int i = 0; i < 4; ++i) {
+      const double fd = (kp[i] - km[i]) / 0.4;
+      EXPECT_NEAR(dK[i], fd, 0.01 * std::abs(fd)) << form << " " << i;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "freewaterguard.h"
 #include "kvalfug/kcorrel.h"
 #include "kvalfug/kfwater.h"
 #include "propmethods/drycells.h"
@@ -15,21 +16,11 @@
 
 namespace {
 
-// Keeps THSETHEAD as it was around a test that sets its free-water words.
-struct HeadGuard {
-  propmethods::ThSetHead saved = propmethods::THSETHEAD;
-  propmethods::DryCells dry = propmethods::DRYCELLS;
-  ~HeadGuard() {
-    propmethods::THSETHEAD = saved;
-    propmethods::DRYCELLS = dry;
-  }
-};
-
 // Wilson (1968): K = Pc/P exp(5.37 (1 + omega)(1 - Tc/T)). Critical
 // constants of methane, n-hexane and water from Poling, Prausnitz and
 // O'Connell, The Properties of Gases and Liquids, 5th ed., App. A.
 TEST(CorrelationK, WilsonFollowsItsPublishedFormula) {
-  HeadGuard g;
+  kvtest::HeadGuard g;
   const std::vector<double> Tc{190.56, 507.60, 647.14}, Pc{4599.0, 3025.0, 22064.0}, w{0.011, 0.301, 0.344};
   for (double T : {150.0, 300.0, 450.0}) {
     for (int32_t fw : {0, 3}) {
@@ -139,7 +130,7 @@ TEST(FreeWater, SolubilityCorrelations) {
 // kPa (IAPWS-95, Wagner and Pruss, J. Phys. Chem. Ref. Data 31 (2002) 387);
 // the set's words 0 take the steam tables' correlation route (within 1 %).
 TEST(FreeWater, KValueOverTheModes) {
-  HeadGuard g;
+  kvtest::HeadGuard g;
   auto& h = propmethods::THSETHEAD;
   h.fwpos = 2;
   h.setopt[1] = h.setopt[2] = 0;
