@@ -8,6 +8,7 @@
 
 #include "addons/pkgenthcall.h"
 #include "addons/ukhsdisp.h"
+#include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/flcalc.h"
@@ -176,9 +177,7 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
   }
 }
 
-}  // namespace
-
-void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
+void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
                  std::span<double> hl, LiqEnthalpyOut& out) {
   out = LiqEnthalpyOut{};
   const int32_t code = METHODCODES.liqenth.code, option = METHODCODES.liqenth.option;
@@ -280,6 +279,16 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
     }
     if (t == 1 && w > 0) hl[at(w - 1)] = out.hw - kR * T * hd;
   }
+}
+
+
+}  // namespace
+
+void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
+                 std::span<double> hl, LiqEnthalpyOut& out) {
+  const double stamp = datamgr::TIMERENTER(kTimeLIQENTHALPY);
+  liqenthalpy(nc, T, P, x, opt, pflag, hl, out);
+  datamgr::TIMERLEAVE(kTimeLIQENTHALPY, stamp);
 }
 
 }  // namespace propmethods

@@ -21,6 +21,9 @@ struct LiqEnthalpyOut {
   int32_t status = 0;           // 0, or 2 for a liquid that holds nothing
 };
 
+// Timing slot of LIQENTHALPY.
+inline constexpr int kTimeLIQENTHALPY = 42;
+
 // The liquid x (nc, amounts or fractions) at T and P. opt: units digit u
 // (1: dH/dT), tens digit t (1: per-component enthalpies, 2: partial molar
 // enthalpies, both into hl, which then holds nc values). pflag: the

@@ -7,6 +7,7 @@
 
 #include "addons/pkgenthcall.h"
 #include "addons/ukhsdisp.h"
+#include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
@@ -170,9 +171,7 @@ void departure(int32_t code, int32_t nc, double t, double p, std::span<const dou
   }
 }
 
-}  // namespace
-
-void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
+void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
                  double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt) {
   const MethEntry& me = METHODCODES.vapenth;
   const int32_t code = me.code;
@@ -271,6 +270,16 @@ void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, dou
     }
     return;
   }
+}
+
+
+}  // namespace
+
+void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
+                 double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt) {
+  const double stamp = datamgr::TIMERENTER(kTimeVAPENTHALPY);
+  vapenthalpy(nc, t, p, x, h, dhdt, hw, dhw, z, option, status, partial, hdeprt);
+  datamgr::TIMERLEAVE(kTimeVAPENTHALPY, stamp);
 }
 
 }  // namespace propmethods

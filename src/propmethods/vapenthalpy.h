@@ -26,6 +26,9 @@ struct VapHWork {
 };
 inline VapHWork VAPHWORK{};
 
+// Timing slot of VAPENTHALPY.
+inline constexpr int kTimeVAPENTHALPY = 41;
+
 // VAPENTHALPY: x phase amounts (NC, need not sum to 1). option: units digit
 // 1 asks for dH/dT; tens digit 1 per-component enthalpies in VAPHWORK.hv, 2
 // partial molar enthalpies (not available for code 122: partial is set to 1
