@@ -62,6 +62,9 @@ void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   } else if (code == 203 || code == 204 || (code >= 211 && code <= 214)) {
     int32_t unused = 0;
     CSMIXDENS(t, pm, y, z, nc, 1, code, unused);
+  } else if (code >= 125 && code <= 128) {
+    double unused = 0.0;
+    z = HSCPHASE(code, 1, 1, nc, t, p, x, unused);
   } else if (code == 115 || code == 123) {
     double unused = 0.0;
     z = VAPVIRIAL(code, 1, nc, t, pm, y, unused, status);
