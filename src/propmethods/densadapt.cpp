@@ -104,6 +104,13 @@ double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t
   const std::size_t np = un * (un + 1) / 2;
   const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
   const std::span<const double> ds(d);
+  // The kernel takes mole fractions: amounts are scaled to sum 1, the free
+  // water kept among them.
+  std::vector<double> xf(x.begin(), x.begin() + nc);
+  double total = 0.0;
+  for (double v : xf) total += v;
+  if (total > 0.0)
+    for (double& v : xf) v /= total;
   // Six pair arrays, then the parameter record of the kernel.
   std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), ti(n), ri(n);
   const std::span<double> hsp(hs);
@@ -118,7 +125,7 @@ double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t
   out.ti = ti;
   out.ri = ri;
   const kvalfug::HscCall call{
-      .t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = phase, .level = level, .y = x};
+      .t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = phase, .level = level, .y = xf};
   if (saft) {
     kvalfug::TMHARDSPH(call, data, pairs, out, hsp.subspan(6 * np));
   } else {

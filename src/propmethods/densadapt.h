@@ -40,7 +40,7 @@ double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, s
 
 // Z of phase by the hard-sphere-chain methods (125, 127 the SAFT chain;
 // 126, 128 the perturbed hard-sphere chain) at t and p on the composition x
-// as it stands (nc entries); the pair areas are sized by the liquid-side
+// with its free water (nc entries, scaled to sum 1); the pair areas are sized by the liquid-side
 // component count (at least nc). Level 2 also sets sr = SR/R against the
 // ideal gas at 101.325 kPa.
 double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,

@@ -18,7 +18,7 @@ inline constexpr double kDensMissing = -1.5e35;
 // component volumes, 301 the density from the standard volume at 60 F, 1
 // the ideal mixture of the component correlations (type 1231), 110 and 203,
 // 204, 211 to 214 the pair-parameter and corresponding-states mixture
-// methods, 125 to 128 the hard-sphere-chain methods (on x as it stands),
+// methods, 125 to 128 the hard-sphere-chain methods (on x with its water),
 // the equation-of-state codes through the equation-of-state route (124 with
 // its volume shift). status 0; 1 the route
 // failed (rho missing); 2 no liquid-density route for the code (rho

@@ -73,8 +73,8 @@ double mixterm(std::span<const double> x, double total) {
 
 // The departure D of the water-free phase by code: the corresponding-states
 // tables, the corresponding-states mixture and pair-parameter methods and the
-// equation-of-state route on y at pm; the hard-sphere-chain methods on x as
-// it stands at p; the vapour of codes 115 and 123 by the virial and
+// equation-of-state route on y at pm; the hard-sphere-chain methods on x with
+// its water at p; the vapour of codes 115 and 123 by the virial and
 // dimerisation methods at pm. False when the route does not serve the code.
 bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, double pm, std::span<const double> x,
                const std::vector<double>& y, double& z, double& d) {

@@ -15,7 +15,7 @@ namespace propmethods {
 // (vapour) or at p (liquid): codes 201, 215 to 218 the corresponding-states
 // tables (CSENT), 203, 204, 211 to 214 the corresponding-states mixture
 // method (CSMIXENT), 110 the pair-parameter method (PAIRENT), 125 to 128 the
-// hard-sphere-chain methods (on x as it stands, at p), a vapour of 115 and
+// hard-sphere-chain methods (on x with its water, at p), a vapour of 115 and
 // 123 the virial and dimerisation methods, any other code the
 // equation-of-state route; MIX the ideal mixing term, plus the free water from the steam
 // tables; a code the route does not serve counts as the ideal gas for the

@@ -12,13 +12,8 @@
 #include <vector>
 
 #include "eosroutefix.h"
-#include "kvalfug/tmhardsph.h"
-#include "propmethods/csdep.h"
-#include "propmethods/csmixmethod.h"
-#include "propmethods/densadapt.h"
+#include "methodkernel.h"
 #include "propmethods/mdload.h"
-#include "propmethods/methoddata.h"
-#include "propmethods/pairmethod.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/realvec.h"
@@ -202,73 +197,14 @@ TEST_F(PhaseEntropy, FreeWaterFromTheSteamTables) {
 }
 
 // The residual properties of a method's kernel on the block the entropy
-// loader of the phase brings in: Z, HR/RT and sum y ln phi (the latter only
-// where the kernel gives fugacity coefficients).
-struct Residual {
-  double z = 0.0, hr = 0.0, glnphi = 0.0;
-  bool haslnphi = false;
-};
-Residual kernel(int code, int phase, double t, double p, const std::vector<double>& y) {
-  using propmethods::mdreals;
+// loader of the phase brings in.
+methodkernel::Residual kernel(int code, int phase, double t, double p, const std::vector<double>& y) {
   if (phase == 1) {
     propmethods::MDVAPS();
   } else {
     propmethods::MDLIQS();
   }
-  Residual r;
-  std::vector<double> lnphi(2), dt(2), dp(2), ti(2), ri(2);
-  if (code == 110) {
-    const std::vector<int32_t> flags = {1, 1};
-    const std::vector<double> k = mdreals(1, 1), par = mdreals(2, 22), sqr = mdreals(24, 22), cbr = mdreals(46, 22);
-    const propmethods::PairData data{k, par, sqr, cbr};
-    propmethods::PairOut out;
-    out.lnphi = lnphi;
-    out.dlnphidt = dt;
-    propmethods::PAIRMETHOD(y, 2, 2, phase, 0, flags, t, p, data, out);
-    r.hr = out.hr;
-    propmethods::PAIRMETHOD(y, 2, 1, phase, 0, flags, t, p, data, out);
-    r.z = out.z;
-    r.haslnphi = true;
-  } else if (code == 211) {
-    double z[2] = {0, 0};
-    propmethods::CsMixOut out;
-    out.z = z;
-    int32_t st = 0;
-    propmethods::CSMIXMETHOD(2, 6, 0, 0, 2, phase, st, p, t, y,
-                             {mdreals(1, 24), mdreals(25, 40), mdreals(65, 50),
-                              mdreals(115, propmethods::METHODDATA.rdatalen - 114)},
-                             211, out);
-    r.hr = out.hr;
-    r.z = z[phase - 1];
-  } else {
-    // Hard-sphere chains: eps or e (3 pairs), sigma (3 pairs), m (2), SAFT c (2).
-    const std::vector<double> d = mdreals(1, propmethods::METHODDATA.rdatalen);
-    const std::span<const double> ds(d);
-    const bool saft = code == 125;
-    std::vector<double> hs(6 * 3 + 4 + 4 + 9);
-    const std::span<double> h(hs);
-    const kvalfug::HscData data{ds.subspan(0, 3), ds.subspan(3, 3), ds.subspan(6, 2),
-                                saft ? ds.subspan(8, 2) : std::span<const double>{}};
-    const kvalfug::HscPairs pairs{h.subspan(0, 3), h.subspan(3, 3), h.subspan(6, 3),
-                                  h.subspan(9, 3), h.subspan(12, 3), h.subspan(15, 3)};
-    kvalfug::HscOut out;
-    out.lnphi = lnphi;
-    out.dlnphidt = dt;
-    out.dlnphidp = dp;
-    out.ti = ti;
-    out.ri = ri;
-    const kvalfug::HscCall call{.t = t, .p = p, .nc = 2, .np = 3, .phase = phase, .level = 2, .y = y};
-    if (saft) {
-      kvalfug::TMHARDSPH(call, data, pairs, out, h.subspan(18));
-    } else {
-      kvalfug::TMHARDSPH2(call, data, pairs, out, h.subspan(18));
-    }
-    r.z = out.z;
-    r.hr = out.hr;
-    r.haslnphi = true;
-  }
-  if (r.haslnphi) r.glnphi = y[0] * lnphi[0] + y[1] * lnphi[1];
-  return r;
+  return methodkernel::residual(code, phase, t, p, y);
 }
 
 class MethodEntropy : public PhaseEntropy {
@@ -320,7 +256,7 @@ TEST_F(MethodEntropy, GibbsHelmholtzIdentitiesOfTheMethods) {
       const double s = entropy(st.phase, st.t, st.p, st.y);
       // D = (S - Sig)/R + sum y ln y: the departure from the ideal-gas mixture at 101.325 kPa.
       const double d = (s - correlation_sum(1, st.t, st.y)) / R + ylny(st.y);
-      const Residual r = kernel(code, st.phase, st.t, st.p, st.y);
+      const methodkernel::Residual r = kernel(code, st.phase, st.t, st.p, st.y);
       EXPECT_LT(st.phase == 1 ? 0.7 : 0.0, r.z) << code;
       EXPECT_LT(r.z, st.phase == 1 ? 1.0 : 0.2) << code;
       if (r.haslnphi) {
@@ -348,6 +284,20 @@ TEST_F(MethodEntropy, IdealGasMixtureAtLowPressure) {
   for (int k = 0; k < 5; ++k) {
     selectset(k + 1);
     EXPECT_NEAR(entropy(1, t, p, y), want, 0.01) << codes[k];
+  }
+}
+
+TEST_F(MethodEntropy, AmountsGiveTheEntropyOfTheirMoleFractions) {
+  open_methods();
+  const std::vector<double> y = {0.1, 0.9}, amounts = {0.2, 1.8};
+  const int codes[] = {110, 211, 125, 126, 201};
+  for (int k = 0; k < 5; ++k) {
+    selectset(k + 1);
+    for (int phase : {1, 2}) {
+      const double p = phase == 1 ? 500.0 : 3000.0;
+      const double s = entropy(phase, 250.0, p, y);
+      EXPECT_NEAR(entropy(phase, 250.0, p, amounts), s, 1e-10 * std::fabs(s)) << codes[k] << " " << phase;
+    }
   }
 }
 
