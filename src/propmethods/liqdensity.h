@@ -8,6 +8,9 @@
 
 namespace propmethods {
 
+// Timing slot of LIQDENSITY.
+inline constexpr int kTimeLIQDENSITY = 44;
+
 // Missing value of the density dispatchers.
 inline constexpr double kDensMissing = -1.5e35;
 

@@ -6,6 +6,9 @@
 
 namespace propmethods {
 
+// Timing slot of VAPDENSITY.
+inline constexpr int kTimeVAPDENSITY = 43;
+
 // From the stream's temperature, pressure (words 1, 2), starting
 // compressibility (word 3, 1.0 when not above 0) and vapour composition
 // (the vapour-side component count): rhod the density of the water-free
