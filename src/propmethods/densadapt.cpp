@@ -11,6 +11,7 @@
 #include "propmethods/eosroute.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/pairmethod.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/volshiftz.h"
 #include "simdb/probdims.h"
 
@@ -114,6 +115,8 @@ double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t
   // Six pair arrays, then the parameter record of the kernel.
   std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), ti(n), ri(n);
   const std::span<double> hsp(hs);
+  // Energies and diameters of the pairs, segment numbers, SAFT dispersion factors.
+  if (ds.size() < 2 * np + (saft ? 2 : 1) * un) PMFATAL("HSCPHASE", "METHOD DATA TOO SHORT");
   const kvalfug::HscData data{ds.subspan(0, np), ds.subspan(np, np), ds.subspan(2 * np, un),
                               saft ? ds.subspan(2 * np + un, un) : std::span<const double>{}};
   const kvalfug::HscPairs pairs{hsp.subspan(0, np),      hsp.subspan(np, np),     hsp.subspan(2 * np, np),

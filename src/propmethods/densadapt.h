@@ -42,7 +42,8 @@ double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, s
 // 126, 128 the perturbed hard-sphere chain) at t and p on the composition x
 // with its free water (nc entries, scaled to sum 1); the pair areas are sized by the liquid-side
 // component count (at least nc). Level 2 also sets sr = SR/R against the
-// ideal gas at 101.325 kPa.
+// ideal gas at 101.325 kPa. Method data shorter than that count needs end
+// the run with an abort report.
 double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,
                 double& sr);
 

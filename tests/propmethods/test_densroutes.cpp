@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "datamgr/msgstate.h"
 #include "eosroutefix.h"
 #include "methodkernel.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
+#include "platform/stop.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/densadapt.h"
 #include "propmethods/liqdensity.h"
@@ -156,7 +159,8 @@ TEST_F(DensityRoutes, HardSphereChainMethodsGiveTheKernelCompressibility) {
   };
   const json sets = json::array(
       {set("SAFT", 125, {{"code", 125}, {"keys", {"C1", "C3"}}}),
-       set("PHSC", 126, {{"code", 126}, {"a", {150.0, 210.0}}, {"b", {3.7, 3.6}}, {"eta", {1.0, 2.0}}})});
+       set("PHSC", 126, {{"code", 126}, {"a", {150.0, 210.0}}, {"b", {3.7, 3.6}}, {"eta", {1.0, 2.0}}}),
+       {{"name", "BARE"}, {"codes", {{"8", 125}}}}});
   auto vapour = [](const char* id, double p) {
     return json{{"id", id}, {"temperature", 300.0}, {"pressure", p}, {"vapour", {0.7, 0.3}}, {"vapour_fraction", 1.0},
                 {"flow", 1.0}};
@@ -190,6 +194,18 @@ TEST_F(DensityRoutes, HardSphereChainMethodsGiveTheKernelCompressibility) {
     const double zl = methodkernel::residual(code, 2, 250.0, 3000.0, x).z;
     EXPECT_LT(zl, 0.2) << code;
     EXPECT_NEAR(rho, 3000.0 / (R * 250.0 * zl), 1e-10 * rho) << code;
+  }
+  // A set without the method's data ends the run instead of reading past them.
+  selectset(3);
+  double rho = 0;
+  int32_t st = -1;
+  try {
+    propmethods::LIQMOLDENS(2, 250.0, 3000.0, x, rho, st);
+    ADD_FAILURE() << "no fatal report";
+  } catch (const platform::RunStopped& stop) {
+    std::string all;
+    for (int i = 0; i < datamgr::MSGSTATE.nlines; ++i) all += std::string(datamgr::MSGSTATE.lines[i].sv());
+    EXPECT_NE(all.find("METHOD DATA TOO SHORT"), std::string::npos) << all;
   }
 }
 
