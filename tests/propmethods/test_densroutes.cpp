@@ -199,14 +199,17 @@ TEST_F(DensityRoutes, HardSphereChainMethodsGiveTheKernelCompressibility) {
   selectset(3);
   double rho = 0;
   int32_t st = -1;
+  platform::set_stop_action(platform::throw_on_stop);
   try {
     propmethods::LIQMOLDENS(2, 250.0, 3000.0, x, rho, st);
     ADD_FAILURE() << "no fatal report";
   } catch (const platform::RunStopped& stop) {
+    EXPECT_EQ(stop.code, 15);
     std::string all;
     for (int i = 0; i < datamgr::MSGSTATE.nlines; ++i) all += std::string(datamgr::MSGSTATE.lines[i].sv());
     EXPECT_NE(all.find("METHOD DATA TOO SHORT"), std::string::npos) << all;
   }
+  platform::set_stop_action(nullptr);
 }
 
 }  // namespace
