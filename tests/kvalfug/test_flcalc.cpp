@@ -426,14 +426,16 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
 
 // The reference correction of every vapour method is the mixture route's ln phi of the pure component at its
 // vapour pressure (methane, propane, n-butane by their library keys; an ideal liquid, Wilson without pairs).
-TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
+// One set per vapour method at position 17, each with the reference correction on: methane, propane and n-butane
+// by their library keys (the perturbed-chain and dimerisation parameters are not a published set).
+const int kRefCodes[] = {110, 115, 123, 125, 126, 127, 128, 210};
+json refall() {
   const json keys = {"C1", "C3", "NC4"};
   const json wil{{"model", "WILSON"}, {"volumes", {{"C1", 0.038}, {"C3", 0.076}, {"NC4", 0.1}}}};
   const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
   const std::vector<double> dima{-7.0, -7.5, -7.5, -7.0, -7.5, -7.0}, dimb{1500, 1400, 1400, 1500, 1400, 1500};
-  const int codes[] = {110, 115, 123, 125, 126, 127, 128, 210};
   json sets = json::array();
-  for (int code : codes) {
+  for (int code : kRefCodes) {
     json m{{"code", code}};
     if (code == 123) {
       m["a"] = dima;
@@ -450,7 +452,12 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
   json comps = json::array();
   for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
   json corr = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
-  open(json{{"name", "REF"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "refall");
+  return json{{"name", "REF"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
+}
+
+TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
+  const auto& codes = kRefCodes;
+  open(refall(), "refall");
   kvalfug::HSCTRESET();
   kvalfug::HSROOTRESET();
   const double t = 200.0;
@@ -471,6 +478,35 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
       const std::vector<int32_t> flags(3, 1);
       kvalfug::FVCALC(3, y, lv, t, ps, z, 0, flags, 0, st, numder);
       EXPECT_NEAR(ref[static_cast<std::size_t>(i)], lv[static_cast<std::size_t>(i)], 1e-7) << codes[s - 1] << " " << i;
+    }
+  }
+}
+
+// ACCALC adds DLNPHIREFT to d ln(f/x)/dT, and ln(f/x) holds ln phi of the pure vapour at PS(T): its derivative must
+// follow the vapour-pressure curve. Checked against a central difference of LNPHIREF over T, each side at its own
+// vapour pressure, for every route (the dimerisation kernel differentiates over 0.5 % of T itself: its central
+// difference carries about 1e-3 of the derivative).
+TEST_F(FlcalcTest, ReferenceCorrectionDerivativeFollowsTheVapourPressureCurve) {
+  open(refall(), "refdt");
+  kvalfug::HSCTRESET();
+  kvalfug::HSROOTRESET();
+  const double t = 200.0, h = 0.01;
+  const Vec x{0.2, 0.3, 0.5};
+  for (int s = 1; s <= 8; ++s) {
+    const int code = kRefCodes[s - 1];
+    use(s);
+    auto ref = [&](double tt) {
+      flcalc(x, tt, 101.325, 0);
+      return kvalfug::FLACTVECS.lnphiref;
+    };
+    const Vec up = ref(t + h), down = ref(t - h);
+    int32_t status = -1;
+    flcalc(x, t, 101.325, 1, 0, &status);
+    ASSERT_EQ(status, 0) << code;
+    const Vec d = kvalfug::FLACTVECS.dlnphireft;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double cd = (up[i] - down[i]) / (2.0 * h);
+      EXPECT_NEAR(d[i], cd, (code == 123 ? 3e-3 : 1e-6) * std::fabs(cd) + 1e-9) << code << " " << i;
     }
   }
 }
