@@ -54,7 +54,8 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
     a.key = key;
     a.nc = nc;
   }
-  const std::size_t ns = a.idata.size() >= 13 ? static_cast<std::size_t>(std::max(a.idata[12], 0)) : 0;
+  // The group contribution's subgroup count is its integer word 12.
+  const std::size_t ns = a.idata.size() >= 12 ? static_cast<std::size_t>(std::max(a.idata[11], 0)) : 0;
   size(a.work, std::max(4 * n, 7 * ns));
   size(a.iwork, 2 * ns + n * ns);
   for (auto* v : {&a.aclng, &a.acdlngt, &a.diag, &a.lnpoy, &a.dlnpoyt, &a.vliq, &a.dvliqt, &a.lnphiref, &a.dlnphireft})
