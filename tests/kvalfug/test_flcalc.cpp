@@ -13,6 +13,7 @@
 #include "datamgr/stdunits.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/actfurther.h"
+#include "kvalfug/chaoseader.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/hsroot.h"
@@ -350,6 +351,53 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
   call.mcode = 999;
   EXPECT_THROW(kvalfug::ACCALC(call, out), platform::RunStopped);
   platform::set_stop_action(nullptr);
+}
+
+// The second K-value method on the activity route (activity data position 2, as the two-liquid K-values ask):
+// here the regular-solution code 120, whose stored integer data begin with one liquid-correlation type word per
+// component; the activity models take the 6 words after them. The cut's word 2 = 10 asks the Flory-Huggins term,
+// which the whole data (word 2 = the second type word, 310) would not. Volumes and solubility parameters are
+// illustrative, not a published set.
+TEST_F(FlcalcTest, SecondMethodWithTheRegularSolutionCut) {
+  const std::vector<double> vol{0.0585, 0.018}, delta{12.9, 23.4};
+  std::vector<double> real(16, 1.0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    real[10 + i] = vol[i];    // entry 5 NC + 1
+    real[12 + i] = delta[i];  // entry 6 NC + 1
+    real[14 + i] = 20.0;      // entry 7 NC + 1, the water-rich liquid's (no water position here)
+  }
+  json desc = description();
+  json set = actset("SECOND", 404, wilson(), json::object(), 107);
+  set["codes"]["2"] = 120;
+  set["method_data"].push_back(
+      json{{"records", {2}},
+           {"block", {{"integer", json::array({std::vector<int>{310, 310, 0, 10, 0, 0, 0, 0}})},
+                      {"real", json::array({real})}}}});
+  desc["method_sets"] = json::array({set});
+  open(desc, "second");
+  use(1);
+  auto& k = propmethods::METHODCODES.kvalue;
+  const int32_t code = k.code, pos = k.datapos;
+  const Vec x{0.3, 0.7};
+  const double t = 330.0;
+  k.actdatapos = 2;
+  int32_t status = -1;
+  const Vec lnfx = flcalc(x, t, 101.325, 0, 0, &status);
+  k.actdatapos = 1;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(k.code, code);
+  EXPECT_EQ(k.datapos, pos);
+  EXPECT_EQ(propmethods::METHODCODES.activity.code, 120);
+  Vec lng(2), dlngt(2), dlngx(1), lng310(2);
+  int32_t st = -1;
+  kvalfug::REGSOLACT(st, 1, 2, t, x, lng, dlngt, dlngx, delta, 10, vol);
+  kvalfug::REGSOLACT(st, 1, 2, t, x, lng310, dlngt, dlngx, delta, 310, vol);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(kvalfug::FLACTVECS.aclng[i], lng[i], 1e-14) << i;
+    EXPECT_GT(std::fabs(lng[i] - lng310[i]), 1e-3) << i;
+    EXPECT_NEAR(lnfx[i], lng[i] + std::log(propmethods::thvec(propmethods::kThVapPres, static_cast<int32_t>(i + 1))),
+                1e-12);
+  }
 }
 
 // Above every critical temperature the cubic and pair-parameter equations have one root: the liquid route gives
