@@ -198,7 +198,10 @@ void ACCALC(const AcCall& c, AcOut& o) {
         dps[i] = propmethods::thvec(propmethods::kThVapPresDT, static_cast<int32_t>(i + 1));
       }
     }
-    REFUGAC(c.t, ps, dps, c.flags, 1, kt, code, o.lnphir, o.dlnphirt, ncv, o.status);
+    // The model's refusal stands: the reference routine's status only adds its own.
+    int32_t refstatus = 0;
+    REFUGAC(c.t, ps, dps, c.flags, 1, kt, code, o.lnphir, o.dlnphirt, ncv, refstatus);
+    if (refstatus != 0) o.status = refstatus;
     for (std::size_t i = 0; i < nv; ++i) o.lnfx[i] += o.lnphir[i];
     ref = true;
   }

@@ -124,7 +124,7 @@ void other(int32_t code, double t, double ps, double dps, int32_t kt, int32_t i,
     out.dlnphidp = dp;
     out.dlnphidn = dn;
     TMVIRHOC(d, 2, 9, 1, ps, t, y, out, parea, work);
-    status = out.status;
+    if (out.status != 0) status = out.status;  // a later component's success does not clear it
     z = out.z;
   } else if (code == 123) {
     // The constants A and B of the pair (i, i), rows of the upper triangle with the diagonal; level 2 for the

@@ -20,8 +20,9 @@ namespace kvalfug {
 // pressure curve, with dps = dPS/dT (kPa/K): the kernel's derivative at fixed
 // pressure plus d ln phi/dP dPS/dT, which for the routes without a pressure
 // derivative is (Z - 1)/PS. Any other code: status 100 and the outputs are
-// left as they are; 115 passes its kernel's status. phase: the phase word of
-// the pair route (callers pass 1).
+// left as they are; 115 passes the failure of any component's kernel call (a
+// later success does not clear it). phase: the phase word of the pair route
+// (callers pass 1).
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
              int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt, int32_t ncv,
              int32_t& status);

@@ -353,6 +353,30 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
   platform::set_stop_action(nullptr);
 }
 
+// A failure stays reported through the reference correction: a model that refuses the request (Wilson asked for
+// the diagonal composition term) keeps its status 100 although the Peng-Robinson reference succeeds, and an
+// associating-virial vapour whose first component's data are nonphysical (association parameter 10 with a radius
+// of gyration 0: a negative energy parameter) keeps status 1 although the second component's call succeeds.
+TEST_F(FlcalcTest, ReferenceCorrectionKeepsAFailure) {
+  json desc = description();
+  json hoc = actset("WILSON-HOC", 404, wilson(), json{{"24", 1}}, 115);
+  // eta (1,1), (2,1), (2,2); dipole moments (debye), Pc (kPa), radii of gyration (angstrom), Tc (K).
+  const std::vector<double> d{10.0, 0.0, 1.7, 1.69, 1.85, kPc[0], kPc[1], 0.0, 0.615, kTc[0], kTc[1]};
+  hoc["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({d})}}}});
+  desc["method_sets"].push_back(hoc);
+  open(desc, "keep");
+  const Vec x{0.4, 0.6};
+  int32_t status = -1;
+  use(5);
+  testing::internal::CaptureStdout();
+  flcalc(x, 340.0, 101.325, 11, 0, &status);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("OPTION NOT AVAILABLE"), std::string::npos);
+  EXPECT_EQ(status, 100);
+  use(8);
+  flcalc(x, 340.0, 101.325, 0, 0, &status);
+  EXPECT_EQ(status, 1);
+}
+
 // The second K-value method on the activity route (activity data position 2, as the two-liquid K-values ask):
 // here the regular-solution code 120, whose stored integer data begin with one liquid-correlation type word per
 // component; the activity models take the 6 words after them. The cut's word 2 = 10 asks the Flory-Huggins term,
