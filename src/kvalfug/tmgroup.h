@@ -52,7 +52,7 @@ void TMGROUPGAM(int32_t& status, int32_t dim, int32_t n, std::span<const double>
 // 2 NM^2), 18 the form code, 21 the main group of each subgroup, then from
 // 21 + NS the list lengths and from 21 + NS + NC the list codes. RDATA from
 // entry 1: q, y, r (NC each), then Q (NS). G^E/RT = sum x ln gamma; H^E/RT^2
-// stays 0. The free-volume form takes molvol (cm3/mol, NC values) when the
+// = -sum x d ln gamma/dT. The free-volume form takes molvol (cm3/mol, NC values) when the
 // caller gives them, else GROUPMOLVOL's.
 void TMGROUPAC(ActModel& m, std::span<const double> molvol = {});
 

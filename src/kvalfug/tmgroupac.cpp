@@ -46,7 +46,11 @@ void TMGROUPAC(ActModel& m, std::span<const double> molvol) {
   TMGROUPGAM(m.status, dim, m.nc, m.x, m.lng, m.dlngt, m.dlngx, gd, psi, dpsi, m.iwork, m.work, word(18));
   if (ktderv_d(m.ktderv) == 1)
     for (std::size_t i = 0; i < nc; ++i) m.diag[i] = m.dlngx[i * nc + i];
-  for (std::size_t i = 0; i < nc; ++i) m.gex += m.x[i] * m.lng[i];
+  // G^E/RT and H^E/RT^2 = -d(G^E/RT)/dT: the kernel always gives d ln gamma/dT.
+  for (std::size_t i = 0; i < nc; ++i) {
+    m.gex += m.x[i] * m.lng[i];
+    m.hex -= m.x[i] * m.dlngt[i];
+  }
 }
 
 }  // namespace kvalfug

@@ -374,10 +374,13 @@ TEST(GroupContribution, DerivativesMatchDifferences) {
   kvalfug::ActModel m = ter.run(x, t);
   const std::vector<double> dt = ter.dlngt, dx = ter.dlngx;
   EXPECT_EQ(m.status, 0);
-  ter.run(x, t + ht);
+  const double gup = ter.run(x, t + ht).gex;
   const std::vector<double> up = ter.lng;
-  ter.run(x, t - ht);
+  const double gdn = ter.run(x, t - ht).gex;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(dt[i], (up[i] - ter.lng[i]) / (2 * ht), 1e-9);
+  // H^E/RT^2 = -d(G^E/RT)/dT, which the activity-based liquid enthalpy and the excess-energy mixing rule read.
+  EXPECT_NEAR(m.hex, -(gup - gdn) / (2 * ht), 1e-9);
+  EXPECT_GT(std::fabs(m.hex), 1e-4);
   // n d ln gamma_i/dn_j at unit total amount.
   for (int j = 0; j < 3; ++j) {
     std::vector<double> np = x, nm = x;
