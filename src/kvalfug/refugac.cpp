@@ -98,8 +98,8 @@ void virial(double t, std::span<const double> ps, std::span<const double> dps, s
 // The temperature derivative follows the vapour-pressure curve: for a pure
 // vapour d ln phi/dP = (Z - 1)/P at fixed T, so d ln phi/dT along PS(T) adds
 // (Z - 1)/PS dPS/dT to the kernel's derivative at fixed pressure.
-void other(int32_t code, double t, double ps, double dps, int32_t kt, int32_t i, int32_t ncv, double& lnphi,
-           double& dlnphit, int32_t& status) {
+void other(int32_t code, double t, double ps, double dps, int32_t phase, int32_t kt, int32_t i, int32_t ncv,
+           double& lnphi, double& dlnphit, int32_t& status) {
   const std::array<double, 1> y{1.0};
   std::array<double, 1> lp{}, dt{}, dp{}, dn{}, v1{}, ti{}, ri{};
   double z = 1.0;
@@ -111,7 +111,7 @@ void other(int32_t code, double t, double ps, double dps, int32_t kt, int32_t i,
       for (int32_t j = 0; j < 11; ++j)
         d[static_cast<std::size_t>(1 + 11 * blk + j)] = dd(nb + 11 * ncv * blk + j * ncv + i);
     const std::array<int32_t, 1> flag{1};
-    FUGWRAPA(t, ps, y, lp, dt, d, flag, 1, kt, 1, z);
+    FUGWRAPA(t, ps, y, lp, dt, d, flag, 1, kt, phase, z);
   } else if (code == 115) {
     // The pair block (NP) and four blocks of NCV.
     const int32_t np = ncv * (ncv + 1) / 2;
@@ -174,7 +174,7 @@ void other(int32_t code, double t, double ps, double dps, int32_t kt, int32_t i,
 }  // namespace
 
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
-             int32_t /*phase*/, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
+             int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
              int32_t ncv, int32_t& status) {
   status = 0;
   if (code == 106 || propmethods::ISMETHXCOMP(code)) {
@@ -188,7 +188,7 @@ void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, 
   if (code == 110 || code == 115 || code == 123 || (code >= 125 && code <= 128)) {
     for (int32_t i = 1; i <= ncv; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - 1);
-      other(code, t, ps[k], dps[k], kt, i, ncv, lnphir[k], dlnphirt[k], status);
+      other(code, t, ps[k], dps[k], phase, kt, i, ncv, lnphir[k], dlnphirt[k], status);
     }
     return;
   }
