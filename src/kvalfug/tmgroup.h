@@ -58,7 +58,8 @@ void TMGROUPAC(ActModel& m, std::span<const double> molvol = {});
 
 // The molar volumes (cm3/mol) of the free-volume form: molecular weight over
 // liquid specific gravity of components 1 to v.size() in the component data
-// (a missing constant gives a volume the free-volume term refuses).
+// (-1.5e35, which the free-volume term refuses, where either is missing or
+// not positive).
 void GROUPMOLVOL(std::span<double> v);
 
 }  // namespace kvalfug

@@ -13,7 +13,8 @@ namespace kvalfug {
 void GROUPMOLVOL(std::span<double> v) {
   for (std::size_t i = 0; i < v.size(); ++i) {
     const int32_t n = static_cast<int32_t>(i + 1);
-    v[i] = propmethods::compconst(propmethods::kCompMw, n) / propmethods::compconst(propmethods::kCompSg, n);
+    const double mw = propmethods::compconst(propmethods::kCompMw, n), sg = propmethods::compconst(propmethods::kCompSg, n);
+    v[i] = mw > 0.0 && sg > 0.0 ? mw / sg : -1.5e35;
   }
 }
 

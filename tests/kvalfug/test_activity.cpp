@@ -9,6 +9,7 @@
 
 #include "../propmethods/eosroutefix.h"
 #include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
 #include "kvalfug/actmodel.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/tmgroup.h"
@@ -16,6 +17,7 @@
 #include "platform/stop.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "simdb/compdir.h"
 
 namespace {
 
@@ -505,4 +507,19 @@ TEST_F(GroupDriverTest, FreeVolumeFormTakesTheComponentVolumes) {
   for (int i = 0; i < 3; ++i) gd += x[i] * (up[i] - dn[i]) / (2 * h);
   EXPECT_NEAR(gd, 0.0, 1e-7);
   EXPECT_NEAR(driver(1, {0.0, 0.0, 1.0}, t)[2], 0.0, 1e-13);
+  // A component without its relative density has no volume: the free-volume form ends the run instead of going on
+  // with a meaningless one.
+  std::vector<double> v(3);
+  kvalfug::GROUPMOLVOL(v);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], vol[i], 1e-12 * vol[i]);
+  const int64_t sg2 = int64_t{simdb::COMPDIR.realpos[1]} + 2;
+  const double kept = datamgr::dw(sg2);
+  datamgr::set_dw(sg2, -1.5e35);
+  kvalfug::GROUPMOLVOL(v);
+  EXPECT_EQ(v[1], -1.5e35);
+  datamgr::MSGSTATE = datamgr::MsgState{};
+  platform::set_stop_action(platform::throw_on_stop);
+  EXPECT_THROW(driver(1, x, t), platform::RunStopped);
+  platform::set_stop_action(nullptr);
+  datamgr::set_dw(sg2, kept);
 }
