@@ -261,6 +261,31 @@ TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
   }
 }
 
+// The cubic reference route skips a component whose flag is 0: no correction and no derivative (the value -10
+// that ACCALC would add to d ln(f/x)/dT is not written); without temperature derivatives (KT = 0) the derivative
+// of an evaluated component is left as it was.
+TEST_F(FlcalcTest, ReferenceCorrectionSkipsAnAbsentComponent) {
+  open(description(), "absent");
+  use(5);
+  const Vec x{0.0, 1.0};
+  Vec lnphi(2);
+  double z = 0.0;
+  int32_t status = -1, numder = 0;
+  const std::vector<int32_t> flags{0, 1};
+  kvalfug::FLCALC(2, x, lnphi, 360.0, 101.325, z, 1, flags, 0, status, numder);
+  EXPECT_EQ(status, 0);
+  auto& a = kvalfug::FLACTVECS;
+  EXPECT_EQ(a.lnphiref[0], 0.0);
+  EXPECT_EQ(a.dlnphireft[0], 0.0);
+  EXPECT_LT(a.lnphiref[1], 0.0);
+  const auto dt = kvalfug::kwork(kvalfug::kDlnPhiLT);
+  EXPECT_NEAR(dt.get(0), a.acdlngt[0] + propmethods::thvec(propmethods::kThVapPresDT, 1) /
+                                            propmethods::thvec(propmethods::kThVapPres, 1), 1e-12);
+  a.dlnphireft[1] = -7.0;
+  kvalfug::FLCALC(2, x, lnphi, 360.0, 101.325, z, 0, flags, 0, status, numder);
+  EXPECT_EQ(a.dlnphireft[1], -7.0);
+}
+
 TEST_F(FlcalcTest, VirialReferenceCorrection) {
   open(description(), "vir");
   const double t = 350.0, p = 101.325;
