@@ -11,6 +11,7 @@
 #include "../propmethods/eosroutefix.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
+#include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/actfurther.h"
 #include "kvalfug/chaoseader.h"
@@ -284,6 +285,31 @@ TEST_F(FlcalcTest, ReferenceCorrectionSkipsAnAbsentComponent) {
   a.dlnphireft[1] = -7.0;
   kvalfug::FLCALC(2, x, lnphi, 360.0, 101.325, z, 0, flags, 0, status, numder);
   EXPECT_EQ(a.dlnphireft[1], -7.0);
+}
+
+// The reference correction brings the vapour-fugacity method's data into core in place of the activity method's;
+// the activity model's cache words must not be written into them: the vapour route of the next K-value
+// evaluation reads that block as it stands in core (here the alpha-function form codes of the Peng-Robinson
+// reference, integer words 1 and 2).
+TEST_F(FlcalcTest, ReferenceCorrectionLeavesTheVapourMethodDataIntact) {
+  open(description(), "intact");
+  use(5);
+  auto words = [] {
+    propmethods::MDVAPF();
+    const auto& md = propmethods::METHODDATA;
+    std::vector<int32_t> w(static_cast<std::size_t>(md.idatalen));
+    for (int32_t k = 1; k <= md.idatalen; ++k)
+      w[static_cast<std::size_t>(k - 1)] = datamgr::iw(int64_t{md.idatabase} + k);
+    return w;
+  };
+  const std::vector<int32_t> stored = words();
+  ASSERT_GE(stored.size(), 2u);
+  flcalc({0.1, 0.9}, 360.0, 101.325);
+  EXPECT_EQ(words(), stored);
+  // and the next evaluation gives the same reference correction.
+  const Vec ref = kvalfug::FLACTVECS.lnphiref;
+  flcalc({0.1, 0.9}, 360.0, 101.325);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(kvalfug::FLACTVECS.lnphiref[i], ref[i]);
 }
 
 TEST_F(FlcalcTest, VirialReferenceCorrection) {
