@@ -623,10 +623,20 @@ TEST_F(FlcalcTest, ReferenceCorrectionDerivativeFollowsTheVapourPressureCurve) {
       return kvalfug::FLACTVECS.lnphiref;
     };
     const Vec up = ref(t + h), down = ref(t - h);
+    // The virial route's closed form always gives its derivative: without temperature derivatives asked, the
+    // driver still refreshes dPS/dT for it at the new temperature.
+    Vec d0;
+    if (code == 210) {
+      ref(t);
+      d0 = kvalfug::FLACTVECS.dlnphireft;
+    }
     int32_t status = -1;
     flcalc(x, t, 101.325, 1, 0, &status);
     ASSERT_EQ(status, 0) << code;
     const Vec d = kvalfug::FLACTVECS.dlnphireft;
+    if (code == 210) {
+      EXPECT_EQ(d0, d);
+    }
     for (std::size_t i = 0; i < 3; ++i) {
       const double cd = (up[i] - down[i]) / (2.0 * h);
       EXPECT_NEAR(d[i], cd, (code == 123 ? 3e-3 : 1e-6) * std::fabs(cd) + 1e-9) << code << " " << i;
