@@ -489,6 +489,15 @@ TEST_F(GroupDriverTest, FreeVolumeFormTakesTheComponentVolumes) {
   double sv = 0.0, sr = 0.0;
   for (int i = 0; i < 3; ++i) sv += x[i] * vol[i], sr += x[i] * r[i];
   const double vm = sv / (15.17 * 1.28 * sr), cm = std::cbrt(vm);
+  // One main group: no residual part, so without the free volume ln gamma is the combinatorial part of Fredenslund,
+  // Jones and Prausnitz, AIChE J. 21 (1975) 1086: ln(Phi/x) + 1 - Phi/x - 5 q (ln(Phi/theta) + 1 - Phi/theta).
+  const double q[3] = {fv.rdata[0], fv.rdata[1], fv.rdata[2]};
+  double sq = 0.0;
+  for (int i = 0; i < 3; ++i) sq += x[i] * q[i];
+  for (int i = 0; i < 3; ++i) {
+    const double px = r[i] / sr, pt = px * sq / q[i];
+    EXPECT_NEAR(without[i], std::log(px) + 1.0 - px - 5.0 * q[i] * (std::log(pt) + 1.0 - pt), 1e-14) << i;
+  }
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(withfv[i], fv.lng[i], 1e-13) << i;
     const double vi = vol[i] / (15.17 * 1.28 * r[i]), ci = std::cbrt(vi);
