@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "datamgr/messages.h"
-#include "datamgr/workarray.h"
 #include "kvalfug/actfurther.h"
 #include "kvalfug/actmodel.h"
 #include "kvalfug/refugac.h"
@@ -27,7 +26,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
-#include "simdb/compdir.h"
+#include "propmethods/transcomp.h"
 #include "simdb/probdims.h"
 
 namespace kvalfug {
@@ -35,14 +34,6 @@ namespace kvalfug {
 namespace {
 
 constexpr double kMissing = -1e35;
-
-// Component constant of REAL sector s of the component block (Tc 5, Pc 6,
-// Zc 8), component i from 1; missing when the sector is not in core.
-double compconst(int s, int32_t i) {
-  const int32_t pos = simdb::COMPDIR.realpos[s - 1];
-  if (pos == datamgr::kCmFreedHandle || pos <= 0) return -1.5e35;
-  return datamgr::dw(int64_t{pos} + i);
-}
 
 // Step 2: the model of the activity code.
 void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
@@ -121,7 +112,9 @@ void volumes(double t, double p, int32_t ncv, AcOut& o) {
     o.vl[k] = vls > kMissing ? vls : 0.0;
     o.dvlt[k] = 0.0;
     if (word != 302 && word != 305) continue;
-    const double zr = zra > kMissing ? zra : compconst(8, i), pc = compconst(6, i), tc = compconst(5, i);
+    const double zr = zra > kMissing ? zra : propmethods::compconst(propmethods::kCompZc, i),
+                 pc = propmethods::compconst(propmethods::kCompPc, i),
+                 tc = propmethods::compconst(propmethods::kCompTc, i);
     if (zr > kMissing && pc > kMissing && tc > kMissing)
       LIQVOLRACK(1, std::span(&pc, 1), std::span(&tc, 1), t, std::span(&zr, 1), o.dvlt.subspan(k, 1),
                  o.vl.subspan(k, 1));
@@ -205,7 +198,10 @@ void ACCALC(const AcCall& c, AcOut& o) {
         dps[i] = propmethods::thvec(propmethods::kThVapPresDT, static_cast<int32_t>(i + 1));
       }
     }
-    REFUGAC(c.t, ps, dps, c.flags, 1, kt, code, o.lnphir, o.dlnphirt, ncv, o.status);
+    // The model's refusal stands: the reference routine's status only adds its own.
+    int32_t refstatus = 0;
+    REFUGAC(c.t, ps, dps, c.flags, 1, kt, code, o.lnphir, o.dlnphirt, ncv, refstatus);
+    if (refstatus != 0) o.status = refstatus;
     for (std::size_t i = 0; i < nv; ++i) o.lnfx[i] += o.lnphir[i];
     ref = true;
   }

@@ -41,7 +41,8 @@ struct AcCall {
 // uses) and, for the NCV vapour-side components, ln of the Poynting
 // factor with its T-derivative, the pure-liquid volume with its
 // T-derivative and the reference correction with its T-derivative; status
-// 0, or what the model or the reference fugacity set (100: not served).
+// 0, or what the model or the reference fugacity set (100: not served; a
+// model's refusal is kept when the reference correction succeeds).
 struct AcOut {
   std::span<double> lnfx, dlnfxt, lng, dlngt, diag, dlngx;
   std::span<double> lnpoy, dlnpoyt, vl, dvlt, lnphir, dlnphirt;

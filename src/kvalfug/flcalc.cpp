@@ -54,7 +54,8 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
     a.key = key;
     a.nc = nc;
   }
-  const std::size_t ns = a.idata.size() >= 13 ? static_cast<std::size_t>(std::max(a.idata[12], 0)) : 0;
+  // The group contribution's subgroup count is its integer word 12.
+  const std::size_t ns = a.idata.size() >= 12 ? static_cast<std::size_t>(std::max(a.idata[11], 0)) : 0;
   size(a.work, std::max(4 * n, 7 * ns));
   size(a.iwork, 2 * ns + n * ns);
   for (auto* v : {&a.aclng, &a.acdlngt, &a.diag, &a.lnpoy, &a.dlnpoyt, &a.vliq, &a.dvliqt, &a.lnphiref, &a.dlnphireft})
@@ -86,11 +87,14 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
             .lnphir = a.lnphiref,
             .dlnphirt = a.dlnphireft,
             .status = status};
+  // The reference correction brings another block into core in place of this one.
+  const int32_t ibase = md.idatabase, ilenstored = md.idatalen, blockkey = propmethods::MDCACHEKEY.key;
   ACCALC(call, out);
   status = out.status;
-  // The cache words belong to the stored integer data.
-  for (int32_t i = 0; i < ilen && ifirst + i <= md.idatalen; ++i)
-    datamgr::iw(int64_t{md.idatabase} + ifirst + i) = a.idata[static_cast<std::size_t>(i)];
+  // The cache words belong to the stored integer data, while those are in core.
+  if (propmethods::MDCACHEKEY.key == blockkey)
+    for (int32_t i = 0; i < ilen && ifirst + i <= ilenstored; ++i)
+      datamgr::iw(int64_t{ibase} + ifirst + i) = a.idata[static_cast<std::size_t>(i)];
   if (ktderv_t(kopt) == 1) {
     const auto dt = kwork(kDlnPhiLT);
     for (std::size_t i = 0; i < n && i < dt.size(); ++i) dt.set(i, dlnfxt[i]);

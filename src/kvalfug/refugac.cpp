@@ -95,10 +95,14 @@ void virial(double t, std::span<const double> ps, std::span<const double> dps, s
 // One pure component i (from 1) as a vapour at PS(i) by the kernels of the
 // other vapour codes, with the component's entries of the stored blocks;
 // the pair entry (i, i) of a packed triangle with its diagonal.
-void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv, double& lnphi, double& dlnphit,
-           int32_t& status) {
+// The temperature derivative follows the vapour-pressure curve: for a pure
+// vapour d ln phi/dP = (Z - 1)/P at fixed T, so d ln phi/dT along PS(T) adds
+// (Z - 1)/PS dPS/dT to the kernel's derivative at fixed pressure.
+void other(int32_t code, double t, double ps, double dps, int32_t phase, int32_t kt, int32_t i, int32_t ncv,
+           double& lnphi, double& dlnphit, int32_t& status) {
   const std::array<double, 1> y{1.0};
   std::array<double, 1> lp{}, dt{}, dp{}, dn{}, v1{}, ti{}, ri{};
+  double z = 1.0;
   if (code == 110) {
     // The three rows of 11 values (stride NCV) after the NB pair values; a single pair value 1.0.
     const int32_t nb = ncv > 1 ? ncv * (ncv - 1) / 2 : 1;
@@ -107,8 +111,7 @@ void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv
       for (int32_t j = 0; j < 11; ++j)
         d[static_cast<std::size_t>(1 + 11 * blk + j)] = dd(nb + 11 * ncv * blk + j * ncv + i);
     const std::array<int32_t, 1> flag{1};
-    double z = 1.0;
-    FUGWRAPA(t, ps, y, lp, dt, d, flag, 1, kt, 1, z);
+    FUGWRAPA(t, ps, y, lp, dt, d, flag, 1, kt, phase, z);
   } else if (code == 115) {
     // The pair block (NP) and four blocks of NCV.
     const int32_t np = ncv * (ncv + 1) / 2;
@@ -121,7 +124,8 @@ void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv
     out.dlnphidp = dp;
     out.dlnphidn = dn;
     TMVIRHOC(d, 2, 9, 1, ps, t, y, out, parea, work);
-    status = out.status;
+    if (out.status != 0) status = out.status;  // a later component's success does not clear it
+    z = out.z;
   } else if (code == 123) {
     // The constants A and B of the pair (i, i), rows of the upper triangle with the diagonal; level 2 for the
     // temperature derivative.
@@ -133,6 +137,7 @@ void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv
     out.lnphi = lp;
     out.dlnphidt = dt;
     TMDIMER(t, ps, 2, 1, y, iw, w, a, b, 2, out);
+    z = out.z;
   } else {
     // Hard-sphere chains: the blocks located with the problem's component count.
     const int32_t ncp = std::max(simdb::probdim(simdb::kPdComponents), ncv), np = ncp * (ncp + 1) / 2;
@@ -160,15 +165,16 @@ void other(int32_t code, double t, double ps, int32_t kt, int32_t i, int32_t ncv
       TMHARDSPH2(call, data, pairs, out, hv.subspan(6));
     }
     HSCTRESET();  // and leave no T* behind that the mixture's own arrays would take for theirs
+    z = out.z;
   }
   lnphi = lp[0];
-  if (kt >= 1) dlnphit = dt[0];
+  if (kt >= 1) dlnphit = dt[0] + (z - 1.0) / ps * dps;
 }
 
 }  // namespace
 
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
-             int32_t /*phase*/, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
+             int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt,
              int32_t ncv, int32_t& status) {
   status = 0;
   if (code == 106 || propmethods::ISMETHXCOMP(code)) {
@@ -182,7 +188,7 @@ void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, 
   if (code == 110 || code == 115 || code == 123 || (code >= 125 && code <= 128)) {
     for (int32_t i = 1; i <= ncv; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - 1);
-      other(code, t, ps[k], kt, i, ncv, lnphir[k], dlnphirt[k], status);
+      other(code, t, ps[k], dps[k], phase, kt, i, ncv, lnphir[k], dlnphirt[k], status);
     }
     return;
   }

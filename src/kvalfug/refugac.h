@@ -13,14 +13,16 @@ namespace kvalfug {
 // method code of the method data METHODDATA describes, one component at a
 // time with its entries of the stored blocks. Routes: 106 and the codes of
 // ISMETHXCOMP the cubic kernel (a component with sw(i) <= 0 is not evaluated
-// and gets 0 and 0; the derivative follows the vapour-pressure curve with
-// dps = dPS/dT); 210 the virial closed form (along the curve as well); 110
-// the pair-parameter method; 115 the associating virial; 123 the
-// dimerisation (at level 2); 125 and 127, 126 and 128 the two hard-sphere-
-// chain kernels. The derivative of the last four is at fixed pressure. Any
-// other code: status 100 and the outputs are left as they are; 115 passes
-// its kernel's status. phase: the phase word of the pair route (callers
-// pass 1).
+// and gets 0 and 0); 210 the virial closed form; 110 the pair-parameter
+// method; 115 the associating virial; 123 the dimerisation (at level 2, for
+// its temperature derivative); 125 and 127, 126 and 128 the two hard-sphere-
+// chain kernels. On every route the derivative (1/K) follows the vapour-
+// pressure curve, with dps = dPS/dT (kPa/K): the kernel's derivative at fixed
+// pressure plus d ln phi/dP dPS/dT, which for the routes without a pressure
+// derivative is (Z - 1)/PS. Any other code: status 100 and the outputs are
+// left as they are; 115 passes the failure of any component's kernel call (a
+// later success does not clear it). phase: the phase word of the pair route
+// (callers pass 1).
 void REFUGAC(double t, std::span<const double> ps, std::span<const double> dps, std::span<const int32_t> sw,
              int32_t phase, int32_t kt, int32_t code, std::span<double> lnphir, std::span<double> dlnphirt, int32_t ncv,
              int32_t& status);

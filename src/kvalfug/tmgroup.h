@@ -52,7 +52,14 @@ void TMGROUPGAM(int32_t& status, int32_t dim, int32_t n, std::span<const double>
 // 2 NM^2), 18 the form code, 21 the main group of each subgroup, then from
 // 21 + NS the list lengths and from 21 + NS + NC the list codes. RDATA from
 // entry 1: q, y, r (NC each), then Q (NS). G^E/RT = sum x ln gamma; H^E/RT^2
-// stays 0. The free-volume form needs molvol.
+// = -sum x d ln gamma/dT. The free-volume form takes molvol (cm3/mol, NC values) when the
+// caller gives them, else GROUPMOLVOL's.
 void TMGROUPAC(ActModel& m, std::span<const double> molvol = {});
+
+// The molar volumes (cm3/mol) of the free-volume form: molecular weight over
+// liquid specific gravity of components 1 to v.size() in the component data
+// (-1.5e35, which the free-volume term refuses, where either is missing or
+// not positive).
+void GROUPMOLVOL(std::span<double> v);
 
 }  // namespace kvalfug

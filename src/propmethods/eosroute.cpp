@@ -15,7 +15,6 @@
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
-#include "simdb/compdir.h"
 
 namespace propmethods {
 
@@ -137,13 +136,7 @@ int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
   if (nrtl) {
     kvalfug::NKNRTL(m, r.b);
   } else {
-    // The free-volume form takes the molar volumes MW/SG of the components.
-    r.molvol.clear();
-    if (r.idata.size() >= 18 && r.idata[17] == 4)
-      for (int32_t i = 1; i <= nc; ++i)
-        r.molvol.push_back(datamgr::dw(int64_t{simdb::COMPDIR.realpos[0]} + i) /
-                           datamgr::dw(int64_t{simdb::COMPDIR.realpos[1]} + i));
-    kvalfug::TMGROUPAC(m, r.molvol);
+    kvalfug::TMGROUPAC(m);
   }
   // The NRTL cache words live in the stored integer data.
   for (std::size_t i = 0; i < r.idata.size(); ++i) ii(istart + static_cast<int32_t>(i)) = r.idata[i];

@@ -72,7 +72,7 @@ struct EosRouteArea {
   int32_t key = 0;  // method-data block the cached values belong to (0: none)
   int32_t nc = 0;
   // Excess-energy models: their data, results and work.
-  std::vector<double> rdata, lng, dlngt, dlngx, diag, cache, work, molvol;
+  std::vector<double> rdata, lng, dlngt, dlngx, diag, cache, work;
   std::vector<int32_t> idata, iwork;
   double gexv = 0.0, hexv = 0.0;  // G^E/RT and H^E/RT^2 of the model
 };

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "../propmethods/eosroutefix.h"
 #include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
 #include "kvalfug/actmodel.h"
+#include "kvalfug/flcalc.h"
 #include "kvalfug/tmgroup.h"
 #include "kvalfug/tmnrtl.h"
 #include "platform/stop.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/methsets.h"
+#include "simdb/compdir.h"
 
 namespace {
 
@@ -304,7 +309,8 @@ struct Unifac {
 
 const std::vector<std::pair<int, int>> kPropanol2 = {{1, 2}, {3, 1}, {4, 1}}, kWater = {{5, 1}},
                                        kPropionic = {{1, 1}, {2, 1}, {6, 1}}, kEthanol = {{1, 1}, {2, 1}, {4, 1}},
-                                       kPentane = {{1, 2}, {2, 3}};
+                                       kPentane = {{1, 2}, {2, 3}}, kHexane = {{1, 2}, {2, 4}},
+                                       kOctane = {{1, 2}, {2, 6}};
 
 }  // namespace
 
@@ -370,10 +376,13 @@ TEST(GroupContribution, DerivativesMatchDifferences) {
   kvalfug::ActModel m = ter.run(x, t);
   const std::vector<double> dt = ter.dlngt, dx = ter.dlngx;
   EXPECT_EQ(m.status, 0);
-  ter.run(x, t + ht);
+  const double gup = ter.run(x, t + ht).gex;
   const std::vector<double> up = ter.lng;
-  ter.run(x, t - ht);
+  const double gdn = ter.run(x, t - ht).gex;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(dt[i], (up[i] - ter.lng[i]) / (2 * ht), 1e-9);
+  // H^E/RT^2 = -d(G^E/RT)/dT, which the activity-based liquid enthalpy and the excess-energy mixing rule read.
+  EXPECT_NEAR(m.hex, -(gup - gdn) / (2 * ht), 1e-9);
+  EXPECT_GT(std::fabs(m.hex), 1e-4);
   // n d ln gamma_i/dn_j at unit total amount.
   for (int j = 0; j < 3; ++j) {
     std::vector<double> np = x, nm = x;
@@ -425,4 +434,101 @@ TEST(GroupContribution, InteractionFactorsByForm) {
     kvalfug::TMGROUPPSI(2, t - 1e-3, aa, bb, cc, form, p2, dd);
     for (int e = 0; e < 4; ++e) EXPECT_NEAR(d0[e], (p1[e] - p2[e]) / 2e-3, 1e-11) << form;
   }
+}
+
+// The group-contribution sets of a built database reached through the liquid fugacity route and the activity
+// driver: n-pentane, n-hexane and n-octane by their library keys (molecular weights and relative densities of the
+// component data file), the original UNIFAC parameters above, once with the free-volume form 4 and once with form 3
+// and b = c = 0, whose interaction factors and combinatorial part are those of form 4 without the free volume.
+class GroupDriverTest : public eostest::EosRouteTest {};
+
+TEST_F(GroupDriverTest, FreeVolumeFormTakesTheComponentVolumes) {
+  const std::vector<std::vector<std::pair<int, int>>> groups = {kPentane, kHexane, kOctane};
+  Unifac fv(groups, 4), plain(groups, 3);
+  auto set = [](const std::string& name, const Unifac& u) {
+    return eostest::json{
+        {"name", name},
+        {"codes", {{"1", 405}, {"17", 107}}},
+        {"options", {{"1", 4}}},
+        {"method_data",
+         eostest::json::array({eostest::json{
+             {"records", {1}},
+             {"block", {{"integer", eostest::json::array({u.idata})}, {"real", eostest::json::array({u.rdata})}}}}})}};
+  };
+  eostest::json comps = eostest::json::array();
+  for (const char* k : {"NC5", "NC6", "NC8"}) comps.push_back({{"id", k}, {"library", k}});
+  const eostest::json corr = eostest::json::array({eostest::json{{"set", 1}, {"types", {1001}}, {"library", true}}});
+  open(eostest::json{{"name", "GC"},
+                     {"components", comps},
+                     {"method_sets", eostest::json::array({set("FV", fv), set("PLAIN", plain)})},
+                     {"correlations", corr}},
+       "gc");
+  // Molar volumes (cm3/mol) from data/components.tsv: molecular weight over relative density.
+  const std::vector<double> vol = {72.150 / 0.63113, 86.177 / 0.66404, 114.231 / 0.70698};
+  auto driver = [](int32_t s, const std::vector<double>& x, double t) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, s);
+    std::vector<double> lnphi(x.size());
+    double z = 0.0;
+    int32_t status = -1, numder = 0;
+    const std::vector<int32_t> flags(x.size(), 1);
+    kvalfug::FLCALC(static_cast<int32_t>(x.size()), x, lnphi, t, 101.325, z, 0, flags, 0, status, numder);
+    EXPECT_EQ(status, 0);
+    return kvalfug::FLACTVECS.aclng;
+  };
+  const double t = 320.0;
+  const std::vector<double> x = {0.2, 0.5, 0.3};
+  const std::vector<double> withfv = driver(1, x, t), without = driver(2, x, t);
+  // The model called directly with those volumes gives the driver's ln gamma.
+  kvalfug::ActModel m = fv.model(x, t, 1);
+  kvalfug::TMGROUPAC(m, vol);
+  // The free-volume term of Oishi and Prausnitz, Ind. Eng. Chem. Process Des. Dev. 17 (1978) 333, with c = 1.1 and
+  // b = 1.28: ln gamma_fv = 3c ln[(v_i^(1/3) - 1)/(v_M^(1/3) - 1)] - c (v_i/v_M - 1)/(1 - v_i^(-1/3)), reduced
+  // volumes v = V/(15.17 b r) on the molar basis. The model's exponent 0.333333 for 1/3 moves it by under 1e-6.
+  const double r[3] = {fv.rdata[6], fv.rdata[7], fv.rdata[8]};
+  double sv = 0.0, sr = 0.0;
+  for (int i = 0; i < 3; ++i) sv += x[i] * vol[i], sr += x[i] * r[i];
+  const double vm = sv / (15.17 * 1.28 * sr), cm = std::cbrt(vm);
+  // One main group: no residual part, so without the free volume ln gamma is the combinatorial part of Fredenslund,
+  // Jones and Prausnitz, AIChE J. 21 (1975) 1086: ln(Phi/x) + 1 - Phi/x - 5 q (ln(Phi/theta) + 1 - Phi/theta).
+  const double q[3] = {fv.rdata[0], fv.rdata[1], fv.rdata[2]};
+  double sq = 0.0;
+  for (int i = 0; i < 3; ++i) sq += x[i] * q[i];
+  for (int i = 0; i < 3; ++i) {
+    const double px = r[i] / sr, pt = px * sq / q[i];
+    EXPECT_NEAR(without[i], std::log(px) + 1.0 - px - 5.0 * q[i] * (std::log(pt) + 1.0 - pt), 1e-14) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(withfv[i], fv.lng[i], 1e-13) << i;
+    const double vi = vol[i] / (15.17 * 1.28 * r[i]), ci = std::cbrt(vi);
+    const double term = 3.3 * std::log((ci - 1.0) / (cm - 1.0)) - 1.1 * (vi / vm - 1.0) / (1.0 - 1.0 / ci);
+    EXPECT_NEAR(withfv[i] - without[i], term, 1e-6) << i;
+    EXPECT_GT(std::fabs(term), 1e-4) << i;
+  }
+  // Identities through the driver: Gibbs-Duhem along a composition line (the published free-volume term alone
+  // misses it, by about 1e-3 here, so without it), and a pure component's ln gamma = 0 with it.
+  const std::vector<double> dir = {1.0, -0.4, -0.6};
+  const double h = 1e-6;
+  std::vector<double> xu(3), xd(3);
+  for (int i = 0; i < 3; ++i) xu[i] = x[i] + h * dir[i], xd[i] = x[i] - h * dir[i];
+  const std::vector<double> up = driver(2, xu, t), dn = driver(2, xd, t);
+  double gd = 0.0;
+  for (int i = 0; i < 3; ++i) gd += x[i] * (up[i] - dn[i]) / (2 * h);
+  EXPECT_NEAR(gd, 0.0, 1e-7);
+  EXPECT_NEAR(driver(1, {0.0, 0.0, 1.0}, t)[2], 0.0, 1e-13);
+  // A component without its relative density has no volume: the free-volume form ends the run instead of going on
+  // with a meaningless one.
+  std::vector<double> v(3);
+  kvalfug::GROUPMOLVOL(v);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], vol[i], 1e-12 * vol[i]);
+  const int64_t sg2 = int64_t{simdb::COMPDIR.realpos[1]} + 2;
+  const double kept = datamgr::dw(sg2);
+  datamgr::set_dw(sg2, -1.5e35);
+  kvalfug::GROUPMOLVOL(v);
+  EXPECT_EQ(v[1], -1.5e35);
+  datamgr::MSGSTATE = datamgr::MsgState{};
+  platform::set_stop_action(platform::throw_on_stop);
+  EXPECT_THROW(driver(1, x, t), platform::RunStopped);
+  platform::set_stop_action(nullptr);
+  datamgr::set_dw(sg2, kept);
 }

@@ -11,8 +11,10 @@
 #include "../propmethods/eosroutefix.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
+#include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/actfurther.h"
+#include "kvalfug/chaoseader.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/hsroot.h"
@@ -260,6 +262,56 @@ TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
   }
 }
 
+// The cubic reference route skips a component whose flag is 0: no correction and no derivative (the value -10
+// that ACCALC would add to d ln(f/x)/dT is not written); without temperature derivatives (KT = 0) the derivative
+// of an evaluated component is left as it was.
+TEST_F(FlcalcTest, ReferenceCorrectionSkipsAnAbsentComponent) {
+  open(description(), "absent");
+  use(5);
+  const Vec x{0.0, 1.0};
+  Vec lnphi(2);
+  double z = 0.0;
+  int32_t status = -1, numder = 0;
+  const std::vector<int32_t> flags{0, 1};
+  kvalfug::FLCALC(2, x, lnphi, 360.0, 101.325, z, 1, flags, 0, status, numder);
+  EXPECT_EQ(status, 0);
+  auto& a = kvalfug::FLACTVECS;
+  EXPECT_EQ(a.lnphiref[0], 0.0);
+  EXPECT_EQ(a.dlnphireft[0], 0.0);
+  EXPECT_LT(a.lnphiref[1], 0.0);
+  const auto dt = kvalfug::kwork(kvalfug::kDlnPhiLT);
+  EXPECT_NEAR(dt.get(0), a.acdlngt[0] + propmethods::thvec(propmethods::kThVapPresDT, 1) /
+                                            propmethods::thvec(propmethods::kThVapPres, 1), 1e-12);
+  a.dlnphireft[1] = -7.0;
+  kvalfug::FLCALC(2, x, lnphi, 360.0, 101.325, z, 0, flags, 0, status, numder);
+  EXPECT_EQ(a.dlnphireft[1], -7.0);
+}
+
+// The reference correction brings the vapour-fugacity method's data into core in place of the activity method's;
+// the activity model's cache words must not be written into them: the vapour route of the next K-value
+// evaluation reads that block as it stands in core (here the alpha-function form codes of the Peng-Robinson
+// reference, integer words 1 and 2).
+TEST_F(FlcalcTest, ReferenceCorrectionLeavesTheVapourMethodDataIntact) {
+  open(description(), "intact");
+  use(5);
+  auto words = [] {
+    propmethods::MDVAPF();
+    const auto& md = propmethods::METHODDATA;
+    std::vector<int32_t> w(static_cast<std::size_t>(md.idatalen));
+    for (int32_t k = 1; k <= md.idatalen; ++k)
+      w[static_cast<std::size_t>(k - 1)] = datamgr::iw(int64_t{md.idatabase} + k);
+    return w;
+  };
+  const std::vector<int32_t> stored = words();
+  ASSERT_GE(stored.size(), 2u);
+  flcalc({0.1, 0.9}, 360.0, 101.325);
+  EXPECT_EQ(words(), stored);
+  // and the next evaluation gives the same reference correction.
+  const Vec ref = kvalfug::FLACTVECS.lnphiref;
+  flcalc({0.1, 0.9}, 360.0, 101.325);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(kvalfug::FLACTVECS.lnphiref[i], ref[i]);
+}
+
 TEST_F(FlcalcTest, VirialReferenceCorrection) {
   open(description(), "vir");
   const double t = 350.0, p = 101.325;
@@ -352,6 +404,77 @@ TEST_F(FlcalcTest, DriverIdealSolutionLiquidOnlyComponentDumpAndUnknownCode) {
   platform::set_stop_action(nullptr);
 }
 
+// A failure stays reported through the reference correction: a model that refuses the request (Wilson asked for
+// the diagonal composition term) keeps its status 100 although the Peng-Robinson reference succeeds, and an
+// associating-virial vapour whose first component's data are nonphysical (association parameter 10 with a radius
+// of gyration 0: a negative energy parameter) keeps status 1 although the second component's call succeeds.
+TEST_F(FlcalcTest, ReferenceCorrectionKeepsAFailure) {
+  json desc = description();
+  json hoc = actset("WILSON-HOC", 404, wilson(), json{{"24", 1}}, 115);
+  // eta (1,1), (2,1), (2,2); dipole moments (debye), Pc (kPa), radii of gyration (angstrom), Tc (K).
+  const std::vector<double> d{10.0, 0.0, 1.7, 1.69, 1.85, kPc[0], kPc[1], 0.0, 0.615, kTc[0], kTc[1]};
+  hoc["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({d})}}}});
+  desc["method_sets"].push_back(hoc);
+  open(desc, "keep");
+  const Vec x{0.4, 0.6};
+  int32_t status = -1;
+  use(5);
+  testing::internal::CaptureStdout();
+  flcalc(x, 340.0, 101.325, 11, 0, &status);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("OPTION NOT AVAILABLE"), std::string::npos);
+  EXPECT_EQ(status, 100);
+  use(8);
+  flcalc(x, 340.0, 101.325, 0, 0, &status);
+  EXPECT_EQ(status, 1);
+}
+
+// The second K-value method on the activity route (activity data position 2, as the two-liquid K-values ask):
+// here the regular-solution code 120, whose stored integer data begin with one liquid-correlation type word per
+// component; the activity models take the 6 words after them. The cut's word 2 = 10 asks the Flory-Huggins term,
+// which the whole data (word 2 = the second type word, 310) would not. Volumes and solubility parameters are
+// illustrative, not a published set.
+TEST_F(FlcalcTest, SecondMethodWithTheRegularSolutionCut) {
+  const std::vector<double> vol{0.0585, 0.018}, delta{12.9, 23.4};
+  std::vector<double> real(16, 1.0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    real[10 + i] = vol[i];    // entry 5 NC + 1
+    real[12 + i] = delta[i];  // entry 6 NC + 1
+    real[14 + i] = 20.0;      // entry 7 NC + 1, the water-rich liquid's (no water position here)
+  }
+  json desc = description();
+  json set = actset("SECOND", 404, wilson(), json::object(), 107);
+  set["codes"]["2"] = 120;
+  set["method_data"].push_back(
+      json{{"records", {2}},
+           {"block", {{"integer", json::array({std::vector<int>{310, 310, 0, 10, 0, 0, 0, 0}})},
+                      {"real", json::array({real})}}}});
+  desc["method_sets"] = json::array({set});
+  open(desc, "second");
+  use(1);
+  auto& k = propmethods::METHODCODES.kvalue;
+  const int32_t code = k.code, pos = k.datapos;
+  const Vec x{0.3, 0.7};
+  const double t = 330.0;
+  k.actdatapos = 2;
+  int32_t status = -1;
+  const Vec lnfx = flcalc(x, t, 101.325, 0, 0, &status);
+  k.actdatapos = 1;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(k.code, code);
+  EXPECT_EQ(k.datapos, pos);
+  EXPECT_EQ(propmethods::METHODCODES.activity.code, 120);
+  Vec lng(2), dlngt(2), dlngx(1), lng310(2);
+  int32_t st = -1;
+  kvalfug::REGSOLACT(st, 1, 2, t, x, lng, dlngt, dlngx, delta, 10, vol);
+  kvalfug::REGSOLACT(st, 1, 2, t, x, lng310, dlngt, dlngx, delta, 310, vol);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(kvalfug::FLACTVECS.aclng[i], lng[i], 1e-14) << i;
+    EXPECT_GT(std::fabs(lng[i] - lng310[i]), 1e-3) << i;
+    EXPECT_NEAR(lnfx[i], lng[i] + std::log(propmethods::thvec(propmethods::kThVapPres, static_cast<int32_t>(i + 1))),
+                1e-12);
+  }
+}
+
 // Above every critical temperature the cubic and pair-parameter equations have one root: the liquid route gives
 // the vapour route's ln phi and Z (methane, propane, n-butane by their library keys; the perturbed-chain
 // parameters are those of the vapour-route tests, not a published set).
@@ -426,14 +549,16 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
 
 // The reference correction of every vapour method is the mixture route's ln phi of the pure component at its
 // vapour pressure (methane, propane, n-butane by their library keys; an ideal liquid, Wilson without pairs).
-TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
+// One set per vapour method at position 17, each with the reference correction on: methane, propane and n-butane
+// by their library keys (the perturbed-chain and dimerisation parameters are not a published set).
+const int kRefCodes[] = {110, 115, 123, 125, 126, 127, 128, 210};
+json refall() {
   const json keys = {"C1", "C3", "NC4"};
   const json wil{{"model", "WILSON"}, {"volumes", {{"C1", 0.038}, {"C3", 0.076}, {"NC4", 0.1}}}};
   const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
   const std::vector<double> dima{-7.0, -7.5, -7.5, -7.0, -7.5, -7.0}, dimb{1500, 1400, 1400, 1500, 1400, 1500};
-  const int codes[] = {110, 115, 123, 125, 126, 127, 128, 210};
   json sets = json::array();
-  for (int code : codes) {
+  for (int code : kRefCodes) {
     json m{{"code", code}};
     if (code == 123) {
       m["a"] = dima;
@@ -450,7 +575,12 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
   json comps = json::array();
   for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
   json corr = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
-  open(json{{"name", "REF"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "refall");
+  return json{{"name", "REF"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
+}
+
+TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
+  const auto& codes = kRefCodes;
+  open(refall(), "refall");
   kvalfug::HSCTRESET();
   kvalfug::HSROOTRESET();
   const double t = 200.0;
@@ -471,6 +601,45 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
       const std::vector<int32_t> flags(3, 1);
       kvalfug::FVCALC(3, y, lv, t, ps, z, 0, flags, 0, st, numder);
       EXPECT_NEAR(ref[static_cast<std::size_t>(i)], lv[static_cast<std::size_t>(i)], 1e-7) << codes[s - 1] << " " << i;
+    }
+  }
+}
+
+// ACCALC adds DLNPHIREFT to d ln(f/x)/dT, and ln(f/x) holds ln phi of the pure vapour at PS(T): its derivative must
+// follow the vapour-pressure curve. Checked against a central difference of LNPHIREF over T, each side at its own
+// vapour pressure, for every route (the dimerisation kernel differentiates over 0.5 % of T itself: its central
+// difference carries about 1e-3 of the derivative).
+TEST_F(FlcalcTest, ReferenceCorrectionDerivativeFollowsTheVapourPressureCurve) {
+  open(refall(), "refdt");
+  kvalfug::HSCTRESET();
+  kvalfug::HSROOTRESET();
+  const double t = 200.0, h = 0.01;
+  const Vec x{0.2, 0.3, 0.5};
+  for (int s = 1; s <= 8; ++s) {
+    const int code = kRefCodes[s - 1];
+    use(s);
+    auto ref = [&](double tt) {
+      flcalc(x, tt, 101.325, 0);
+      return kvalfug::FLACTVECS.lnphiref;
+    };
+    const Vec up = ref(t + h), down = ref(t - h);
+    // The virial route's closed form always gives its derivative: without temperature derivatives asked, the
+    // driver still refreshes dPS/dT for it at the new temperature.
+    Vec d0;
+    if (code == 210) {
+      ref(t);
+      d0 = kvalfug::FLACTVECS.dlnphireft;
+    }
+    int32_t status = -1;
+    flcalc(x, t, 101.325, 1, 0, &status);
+    ASSERT_EQ(status, 0) << code;
+    const Vec d = kvalfug::FLACTVECS.dlnphireft;
+    if (code == 210) {
+      EXPECT_EQ(d0, d);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double cd = (up[i] - down[i]) / (2.0 * h);
+      EXPECT_NEAR(d[i], cd, (code == 123 ? 3e-3 : 1e-6) * std::fabs(cd) + 1e-9) << code << " " << i;
     }
   }
 }
