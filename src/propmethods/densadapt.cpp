@@ -17,14 +17,6 @@
 
 namespace propmethods {
 
-std::vector<double> mdreals(int32_t first, int32_t count) {
-  std::vector<double> v(static_cast<std::size_t>(count > 0 ? count : 0));
-  for (int32_t i = 0; i < count; ++i) {
-    v[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + first + i);
-  }
-  return v;
-}
-
 double EOSDENSZ(int32_t code, int32_t phase, int32_t nc, double t, double pm, double p, std::span<const double> y,
                 int32_t& status) {
   const auto n = static_cast<std::size_t>(nc);
@@ -97,8 +89,8 @@ double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, s
   return out.z;
 }
 
-double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,
-                double& sr) {
+HscResults HSCRESULTS(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p,
+                      std::span<const double> x) {
   const bool saft = code == 125 || code == 127;
   const int32_t ncl = std::max(simdb::probdim(simdb::kPdLiquidCount), nc);
   const auto n = static_cast<std::size_t>(nc), un = static_cast<std::size_t>(ncl);
@@ -112,8 +104,9 @@ double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t
   for (double v : xf) total += v;
   if (total > 0.0)
     for (double& v : xf) v /= total;
-  // Six pair arrays, then the parameter record of the kernel.
-  std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), ti(n), ri(n);
+  // Six pair arrays, then the parameter record of the kernel: fresh, so the
+  // kernel fills them at this call.
+  std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), dn(n * n), ti(n), ri(n), v1(n);
   const std::span<double> hsp(hs);
   // Energies and diameters of the pairs, segment numbers, SAFT dispersion factors.
   if (ds.size() < 2 * np + (saft ? 2 : 1) * un) PMFATAL("HSCPHASE", "METHOD DATA TOO SHORT");
@@ -125,6 +118,8 @@ double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t
   out.lnphi = lnphi;
   out.dlnphidt = dt;
   out.dlnphidp = dp;
+  out.dlnphidn = dn;
+  out.dnzdn = v1;
   out.ti = ti;
   out.ri = ri;
   const kvalfug::HscCall call{
@@ -134,8 +129,14 @@ double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t
   } else {
     kvalfug::TMHARDSPH2(call, data, pairs, out, hsp.subspan(6 * np));
   }
-  if (level >= 2) sr = out.sr;
-  return out.z;
+  return {.z = out.z, .hr = out.hr, .cpr = out.cpr, .sr = out.sr};
+}
+
+double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,
+                double& sr) {
+  const HscResults r = HSCRESULTS(code, phase, level, nc, t, p, x);
+  if (level >= 2) sr = r.sr;
+  return r.z;
 }
 
 }  // namespace propmethods

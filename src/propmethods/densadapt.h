@@ -10,10 +10,9 @@
 #include <span>
 #include <vector>
 
-namespace propmethods {
+#include "propmethods/methoddata.h"
 
-// count reals of the loaded real method data from element first (from 1).
-std::vector<double> mdreals(int32_t first, int32_t count);
+namespace propmethods {
 
 // Z of phase (1 vapour, 2 liquid) by the equation-of-state route at t (K) and
 // pm (kPa) on the normalised y; code 124 then shifts it by its volume shifts
@@ -38,12 +37,20 @@ void CSMIXDENS(double t, double p, std::span<const double> y, double& z, int32_t
 double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, std::span<const double> y, double& sr,
                  int32_t& status);
 
-// Z of phase by the hard-sphere-chain methods (125, 127 the SAFT chain;
-// 126, 128 the perturbed hard-sphere chain) at t and p on the composition x
-// with its free water (nc entries, scaled to sum 1); the pair areas are sized by the liquid-side
-// component count (at least nc). Level 2 also sets sr = SR/R against the
-// ideal gas at 101.325 kPa. Method data shorter than that count needs end
-// the run with an abort report.
+// The hard-sphere-chain methods (125, 127 the SAFT chain; 126, 128 the
+// perturbed hard-sphere chain) for phase (1 vapour, 2 liquid) at t and p on
+// the composition x with its free water (nc entries, scaled to sum 1) at the
+// kernel level (1 Z; 2 with the departures HR/RT and SR/R, SR against the
+// ideal gas at 101.325 kPa; 3 with CpR/R). The pair areas are sized by the
+// liquid-side component count (at least nc). Method data shorter than that
+// count needs end the run with an abort report.
+struct HscResults {
+  double z = 0.0, hr = 0.0, cpr = 0.0, sr = 0.0;
+};
+HscResults HSCRESULTS(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p,
+                      std::span<const double> x);
+
+// Z of phase by HSCRESULTS; level 2 also sets sr.
 double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,
                 double& sr);
 

@@ -1,13 +1,11 @@
 // The enthalpy route adapters: the corresponding-states mixture methods
-// (CSMIXH), the pair-parameter method (PAIRH) and the hard-sphere-chain
-// equations of state (HSCHAINH) as departures, and the whole Chao-Seader
-// enthalpy route of code 202 (CSGSENTH).
+// (CSMIXH) and the pair-parameter method (PAIRH) as departures, and the
+// whole Chao-Seader enthalpy route of code 202 (CSGSENTH).
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
 #include "datamgr/workarray.h"
-#include "kvalfug/tmhardsph.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/cshcomp.h"
@@ -27,13 +25,6 @@ namespace {
 
 using std::size_t;
 constexpr double kR = 8.314471;
-
-std::vector<double> realdata() {
-  const MethodData& md = METHODDATA;
-  std::vector<double> d(static_cast<size_t>(std::max(md.rdatalen, 0)));
-  for (size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
-  return d;
-}
 
 std::vector<int32_t> intdata() {
   const MethodData& md = METHODDATA;
@@ -56,7 +47,7 @@ std::span<const double> piece(std::span<const double> d, size_t a, size_t b) {
 
 void CSMIXH(double t, double p, std::span<const double> y, double& dep, double& ddep, double& z, int32_t phase,
             int32_t u, int32_t code) {
-  const std::vector<double> d = realdata();
+  const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
   const std::span<const double> ds(d);
   double slots[2] = {0.0, 0.0};
   slots[phase - 1] = z;
@@ -72,7 +63,7 @@ void CSMIXH(double t, double p, std::span<const double> y, double& dep, double& 
 
 void PAIRH(double t, double p, std::span<const double> y, double& dep, double& ddep, double& z, int32_t phase,
            int32_t u) {
-  const std::vector<double> d = realdata();
+  const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
   const std::span<const double> ds(d);
   const size_t nc = y.size(), nb = std::max<size_t>(1, nc * (nc - 1) / 2);
   const PairData data{ds.subspan(0, nb), ds.subspan(nb, 11 * nc), ds.subspan(nb + 11 * nc, 11 * nc),
@@ -84,45 +75,6 @@ void PAIRH(double t, double p, std::span<const double> y, double& dep, double& d
   PAIRMETHOD(y, static_cast<int32_t>(nc), 2, phase, u, flags, t, p, data, out);
   dep = out.hr;
   if (u == 1) ddep = out.cpr;
-  z = out.z;
-}
-
-void HSCHAINH(int32_t code, int32_t ncp, int32_t phase, int32_t level, double t, double p,
-              std::span<const double> x, double& dep, double& ddep, double& z) {
-  const std::vector<double> d = realdata();
-  const size_t n = x.size(), un = static_cast<size_t>(std::max<size_t>(static_cast<size_t>(ncp), n));
-  const size_t np = un * (un + 1) / 2;
-  const bool saft = code == 125 || code == 127;
-  // Fresh pair arrays and parameter record: the kernel fills them at this call.
-  std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), dn(n * n), ti(n), ri(n), v1(n);
-  const std::span<double> hsp(hs);
-  const std::span<const double> ds(d);
-  const kvalfug::HscData data{piece(ds, 0, np), piece(ds, np, 2 * np), piece(ds, 2 * np, 2 * np + un),
-                              saft ? piece(ds, 2 * np + un, 2 * np + 2 * un) : std::span<const double>{}};
-  const kvalfug::HscPairs pairs{hsp.subspan(0, np),      hsp.subspan(np, np),     hsp.subspan(2 * np, np),
-                                hsp.subspan(3 * np, np), hsp.subspan(4 * np, np), hsp.subspan(5 * np, np)};
-  kvalfug::HscOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dnzdn = v1;
-  out.ti = ti;
-  out.ri = ri;
-  const kvalfug::HscCall call{.t = t,
-                              .p = p,
-                              .nc = static_cast<int32_t>(n),
-                              .np = static_cast<int32_t>(np),
-                              .phase = phase,
-                              .level = level,
-                              .y = x};
-  if (saft) {
-    kvalfug::TMHARDSPH(call, data, pairs, out, hsp.subspan(6 * np));
-  } else {
-    kvalfug::TMHARDSPH2(call, data, pairs, out, hsp.subspan(6 * np));
-  }
-  dep = out.hr;
-  ddep = out.cpr;
   z = out.z;
 }
 
@@ -147,7 +99,7 @@ void CSGSENTH(int32_t phase, int32_t u, int32_t tdig, std::span<const double> x,
   h = dhdt = hw = dhw = 0.0;
   if (!(s > 0.0)) return;  // an empty composition: nothing to weigh
   XPCACHE(u, t, p);
-  const std::vector<double> rd = realdata();
+  const std::vector<double> rd = mdreals(1, METHODDATA.rdatalen);
   const std::vector<int32_t> id = intdata();
   const int32_t k = id.empty() ? 0 : id[0];
   std::vector<double> hig(n), cpig(n), mw(n);

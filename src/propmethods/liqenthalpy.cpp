@@ -9,13 +9,13 @@
 #include "addons/pkgenthcall.h"
 #include "addons/ukhsdisp.h"
 #include "datamgr/timing.h"
-#include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
+#include "propmethods/densadapt.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
@@ -46,12 +46,6 @@ void water(double T, double P, double& hw, double& dhw) {
   WPROP(2, h.setopt[2], T, P, hw, dhw, 2, h.setopt[1], 0, 6, 0.0);
 }
 
-std::vector<double> realdata(int32_t from, int32_t count) {
-  std::vector<double> v(at(std::max(count, 0)));
-  for (std::size_t k = 0; k < v.size(); ++k) v[k] = datamgr::dw(int64_t{from} + 1 + static_cast<int64_t>(k));
-  return v;
-}
-
 // The excess enthalpy (kJ/kmol) of the set's activity-based liquid
 // enthalpy or of the amine method; 0 where the set adds none. 418 takes
 // H^E from the activity driver behind the liquid fugacity route (pflag is
@@ -71,7 +65,7 @@ double excess(int32_t nc, double T, double P, std::span<const double> x, std::sp
   }
   if (alt == 419 || alt == 420) {
     MDLIQHA();
-    const std::vector<double> d = realdata(METHODDATA.rdatabase, 4 * nc * nc);
+    const std::vector<double> d = mdreals(1, 4 * nc * nc);
     const std::size_t m = at(nc * nc);
     const std::span<const double> all(d);
     LIQHEXRT = RKHEX(nc, 8, T, y, all.subspan(0, m), all.subspan(m, m), all.subspan(2 * m, m), all.subspan(3 * m, m),
@@ -141,7 +135,7 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
   double z = 0.0;  // the liquid root of the kernels, not handed back
   switch (code) {
     case 201: case 215: case 216: case 217: case 218: {
-      const std::vector<double> d = realdata(METHODDATA.rdatabase, METHODDATA.rdatalen);
+      const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
       double wm = 0, pr = 0, tr = 0;
       int32_t st = 0;
       CSDEPARTURE(2, nc, code, d, METHODDATA.rdatalen, y, T, P, wm, pr, tr, hd, dep, st);
@@ -154,8 +148,13 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
       PAIRH(T, P, y, hd, dep, z, 2, u);
       return;
     case 125: case 126: case 127: case 128:
-      HSCHAINH(code, simdb::probdim(simdb::kPdLiquidCount), 2, r, T, P, x, hd, dep, z);
+    {
+      const HscResults hsc = HSCRESULTS(code, 2, r, nc, T, P, x);
+      hd = hsc.hr;
+      dep = hsc.cpr;
+      z = hsc.z;
       return;
+    }
     default:
       break;
   }

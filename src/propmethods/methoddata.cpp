@@ -1,5 +1,7 @@
 #include "propmethods/methoddata.h"
 
+#include "datamgr/workarray.h"
+
 namespace propmethods {
 
 void PSEUDOROOTRESET() {
@@ -7,6 +9,14 @@ void PSEUDOROOTRESET() {
   METHODDATA.iseudv = 0;
   METHODDATA.iseudi = 0;
   METHODDATA.iseudp = 1;
+}
+
+std::vector<double> mdreals(int32_t first, int32_t count) {
+  std::vector<double> v(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int32_t i = 0; i < count; ++i) {
+    v[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{METHODDATA.rdatabase} + first + i);
+  }
+  return v;
 }
 
 }  // namespace propmethods

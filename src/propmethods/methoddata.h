@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace propmethods {
 
@@ -28,5 +29,8 @@ inline MethodData METHODDATA{};
 
 // The open-time values of the pseudo-root words: the first three 0, the fourth 1.
 void PSEUDOROOTRESET();
+
+// count reals of the loaded real method data from element first (from 1).
+std::vector<double> mdreals(int32_t first, int32_t count);
 
 }  // namespace propmethods

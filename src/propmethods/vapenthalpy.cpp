@@ -8,11 +8,11 @@
 #include "addons/pkgenthcall.h"
 #include "addons/ukhsdisp.h"
 #include "datamgr/timing.h"
-#include "datamgr/workarray.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
+#include "propmethods/densadapt.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
@@ -25,7 +25,6 @@
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
-#include "simdb/probdims.h"
 
 namespace propmethods {
 
@@ -39,14 +38,6 @@ void grow(size_t n) {
   for (auto* v : {&w.y, &w.hv, &w.dhv, &w.v903, &w.dv903, &w.cp, &w.pd})
     if (v->size() < n) v->resize(n);
   if (w.flags.size() < n) w.flags.resize(n);
-}
-
-// The real method data in core, copied.
-std::vector<double> realdata() {
-  const MethodData& md = METHODDATA;
-  std::vector<double> d(static_cast<size_t>(std::max(md.rdatalen, 0)));
-  for (size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
-  return d;
 }
 
 // Codes 1 and 5 with an option digit other than 3: component correlations.
@@ -98,7 +89,7 @@ void correlation(int32_t code, int32_t nc, double t, double p, std::span<const d
 void kerneldeparture(int32_t code, int32_t nc, double t, double p, std::span<const double> comp, int32_t level,
                      double& dep, double& ddep, double& z) {
   const size_t n = static_cast<size_t>(nc);
-  const std::vector<double> d = realdata();
+  const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
   std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n);
   if (code == 115) {
     const size_t np = n * (n + 1) / 2;
@@ -136,7 +127,7 @@ void departure(int32_t code, int32_t nc, double t, double p, std::span<const dou
   const std::span<const double> y(w.y.data(), n);
   const double pm = DRYCELLS.drypres;
   if (code == 201 || (code >= 215 && code <= 218)) {
-    const std::vector<double> d = realdata();
+    const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
     double wm = 0.0, pr = 0.0, tr = 0.0;
     int32_t st = 0;
     CSDEPARTURE(1, nc, code, d, static_cast<int32_t>(d.size()), y, t, p, wm, pr, tr, dep, ddep, st);
@@ -149,8 +140,10 @@ void departure(int32_t code, int32_t nc, double t, double p, std::span<const dou
   } else if (code == 123) {
     kerneldeparture(code, nc, t, pm, y, r, dep, ddep, z);
   } else if (code >= 125 && code <= 128) {
-    HSCHAINH(code, simdb::probdim(simdb::kPdLiquidCount), 1, tdig >= 2 ? 4 : (u == 1 ? 3 : 2), t, p, x, dep, ddep,
-             z);
+    const HscResults hsc = HSCRESULTS(code, 1, tdig >= 2 ? 4 : (u == 1 ? 3 : 2), nc, t, p, x);
+    dep = hsc.hr;
+    ddep = hsc.cpr;
+    z = hsc.z;
   } else {
     std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dz(n);
     kvalfug::CubicOut out;

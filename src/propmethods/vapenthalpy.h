@@ -54,14 +54,6 @@ void CSMIXH(double t, double p, std::span<const double> y, double& dep, double& 
 void PAIRH(double t, double p, std::span<const double> y, double& dep, double& ddep, double& z, int32_t phase,
            int32_t u);
 
-// The hard-sphere-chain codes 125 to 128 as a departure of phase 1 or 2 on
-// x (NC = x.size()) at T and P (reference pressure 101.325 kPa) at the
-// kernel level (2 departure, 3 with the heat-capacity term): HR/RT, CpR/R
-// and Z. The stored pair blocks are laid out for ncp components (the
-// larger of ncp and NC is taken).
-void HSCHAINH(int32_t code, int32_t ncp, int32_t phase, int32_t level, double t, double p,
-              std::span<const double> x, double& dep, double& ddep, double& z);
-
 // The whole enthalpy route of code 202 for phase 1 or 2 on x (NC): H, dH/dT
 // and the free-water terms; with t > 0 the vapour's per-component values go
 // to VAPHWORK.hv (the liquid's are returned in VAPHWORK.hv as well; the
