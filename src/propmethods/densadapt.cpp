@@ -1,14 +1,18 @@
 // The compressibility routes shared by the density dispatchers.
 #include "propmethods/densadapt.h"
 
+#include <algorithm>
+
 #include "datamgr/workarray.h"
 #include "kvalfug/tmdimer.h"
+#include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/pairmethod.h"
 #include "propmethods/volshiftz.h"
+#include "simdb/probdims.h"
 
 namespace propmethods {
 
@@ -89,6 +93,45 @@ double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, s
   out.dlnphidt = dt;
   kvalfug::TMDIMER(t, pm, 2, nc, y, iw, w, mdreals(1, np), mdreals(np + 1, np), level, out);
   sr = out.sr;
+  return out.z;
+}
+
+double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,
+                double& sr) {
+  const bool saft = code == 125 || code == 127;
+  const int32_t ncl = std::max(simdb::probdim(simdb::kPdLiquidCount), nc);
+  const auto n = static_cast<std::size_t>(nc), un = static_cast<std::size_t>(ncl);
+  const std::size_t np = un * (un + 1) / 2;
+  const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
+  const std::span<const double> ds(d);
+  // The kernel takes mole fractions: amounts are scaled to sum 1, the free
+  // water kept among them.
+  std::vector<double> xf(x.begin(), x.begin() + nc);
+  double total = 0.0;
+  for (double v : xf) total += v;
+  if (total > 0.0)
+    for (double& v : xf) v /= total;
+  // Six pair arrays, then the parameter record of the kernel.
+  std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), ti(n), ri(n);
+  const std::span<double> hsp(hs);
+  const kvalfug::HscData data{ds.subspan(0, np), ds.subspan(np, np), ds.subspan(2 * np, un),
+                              saft ? ds.subspan(2 * np + un, un) : std::span<const double>{}};
+  const kvalfug::HscPairs pairs{hsp.subspan(0, np),      hsp.subspan(np, np),     hsp.subspan(2 * np, np),
+                                hsp.subspan(3 * np, np), hsp.subspan(4 * np, np), hsp.subspan(5 * np, np)};
+  kvalfug::HscOut out;
+  out.lnphi = lnphi;
+  out.dlnphidt = dt;
+  out.dlnphidp = dp;
+  out.ti = ti;
+  out.ri = ri;
+  const kvalfug::HscCall call{
+      .t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = phase, .level = level, .y = xf};
+  if (saft) {
+    kvalfug::TMHARDSPH(call, data, pairs, out, hsp.subspan(6 * np));
+  } else {
+    kvalfug::TMHARDSPH2(call, data, pairs, out, hsp.subspan(6 * np));
+  }
+  if (level >= 2) sr = out.sr;
   return out.z;
 }
 

@@ -2,7 +2,7 @@
 // share: the equation-of-state route with the volume shift of code 124, the
 // pair-parameter method (PAIRDENS) and the corresponding-states mixture
 // method (CSMIXDENS), the vapour by the virial and dimerisation methods
-// (VAPVIRIAL), each on the method data that the loader of the
+// (VAPVIRIAL), the hard-sphere-chain methods (HSCPHASE), each on the method data that the loader of the
 // dispatcher's property left in METHODDATA.
 #pragma once
 
@@ -37,5 +37,13 @@ void CSMIXDENS(double t, double p, std::span<const double> y, double& z, int32_t
 // SR/R + ln(101.325/pm).
 double VAPVIRIAL(int32_t code, int32_t level, int32_t nc, double t, double pm, std::span<const double> y, double& sr,
                  int32_t& status);
+
+// Z of phase by the hard-sphere-chain methods (125, 127 the SAFT chain;
+// 126, 128 the perturbed hard-sphere chain) at t and p on the composition x
+// with its free water (nc entries, scaled to sum 1); the pair areas are sized by the liquid-side
+// component count (at least nc). Level 2 also sets sr = SR/R against the
+// ideal gas at 101.325 kPa.
+double HSCPHASE(int32_t code, int32_t phase, int32_t level, int32_t nc, double t, double p, std::span<const double> x,
+                double& sr);
 
 }  // namespace propmethods

@@ -1,6 +1,7 @@
 // The liquid-density correlations of their own (not equation-of-state
 // routes): the corresponding-states saturated volume with its compressed-
-// liquid correction, and the Rackett-type mixture volume.
+// liquid correction, the Rackett-type mixture volume, and the density at
+// 60 F corrected to the actual state by a generalized polynomial.
 //
 // Units: T in K; P and critical pressures in kPa; volumes in m3/kmol;
 // R = 8.314471 kJ/(kmol K). Every per-component vector holds at least nc
@@ -37,5 +38,17 @@ void LDCOSTALD(double t, double p, int32_t nc, std::span<const double> x, std::s
 void LDRACKETT(int32_t nc, std::span<const double> pc, std::span<const double> tc, double t,
                std::span<const double> zra, std::span<const double> vc, std::span<const double> x, double& v,
                double p);
+
+// LDREF60: the molar density rho (kmol/m3) of the liquid x (nc amounts or
+// fractions) at t and p from its standard liquid volume V60 at 60 F
+// (288.7056 K) and 101.325 kPa: rho = F(Tr, Pr) / (F(Tr60, Pr60) V60), F
+// the generalized polynomial of degree 3 in the reduced temperature and
+// pressure, reduced by the mole-average critical temperature and pressure;
+// every mixture value is taken without the component fwpos (the free
+// water; 0 none). The reduced temperatures are held at 1 at most; a zero
+// critical value gives reduced values of 1. total: the water-free amount
+// of x. status 0, or 1 with rho missing when V60 is not above 0.
+void LDREF60(double t, double p, std::span<const double> x, int32_t nc, double& rho, double& total, int32_t fwpos,
+             int32_t& status);
 
 }  // namespace propmethods

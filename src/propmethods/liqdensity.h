@@ -8,15 +8,22 @@
 
 namespace propmethods {
 
+// Timing slot of LIQDENSITY.
+inline constexpr int kTimeLIQDENSITY = 44;
+
 // Missing value of the density dispatchers.
 inline constexpr double kDensMissing = -1.5e35;
 
 // rho (kmol/m3) of the liquid x (nc values, amounts or fractions) at t (K)
 // and p (kPa), on its water-free normalised composition, by the method code
 // of the liquid-density entry: 303 the corresponding-states correlation, 305
-// the Rackett-type mixture volume, 1 the ideal mixture of the component
-// correlations (type 1231), the equation-of-state codes through the
-// equation-of-state route (124 with its volume shift). status 0; 1 the route
+// the Rackett-type mixture volume, 302 the ideal mixture of the Rackett-type
+// component volumes, 301 the density from the standard volume at 60 F, 1
+// the ideal mixture of the component correlations (type 1231), 110 and 203,
+// 204, 211 to 214 the pair-parameter and corresponding-states mixture
+// methods, 125 to 128 the hard-sphere-chain methods (on x with its water),
+// the equation-of-state codes through the equation-of-state route (124 with
+// its volume shift). status 0; 1 the route
 // failed (rho missing); 2 no liquid-density route for the code (rho
 // missing). DRYFRAC becomes the water-free fraction of x.
 void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, double& rho, int32_t& status);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "datamgr/messages.h"
+#include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "propmethods/drycells.h"
 #include "propmethods/liqdensity.h"
@@ -43,9 +44,7 @@ int32_t liquidcount(int32_t code, const std::vector<double>& x) {
   return ncv;
 }
 
-}  // namespace
-
-void LIQDENSITY(int32_t stream, double& rhohc, double& rhol, double& rhohw, double& fdry, double& ftot, double& fl,
+void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, double& fdry, double& ftot, double& fl,
                 int32_t& status) {
   status = 0;
   simdb::SRSETT(stream);
@@ -91,6 +90,15 @@ void LIQDENSITY(int32_t stream, double& rhohc, double& rhol, double& rhohw, doub
   datamgr::set_dw(int64_t{s.real[0]} + 10, rhol > -1e35 ? p / (kR * t * rhol) : 1.0);
   if (mstatus == 1) status = 4;
   if (mstatus == 2) status = 2;
+}
+
+}  // namespace
+
+void LIQDENSITY(int32_t stream, double& rhohc, double& rhol, double& rhohw, double& fdry, double& ftot, double& fl,
+                int32_t& status) {
+  const double stamp = datamgr::TIMERENTER(kTimeLIQDENSITY);
+  liqdensity(stream, rhohc, rhol, rhohw, fdry, ftot, fl, status);
+  datamgr::TIMERLEAVE(kTimeLIQDENSITY, stamp);
 }
 
 }  // namespace propmethods

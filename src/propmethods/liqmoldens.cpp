@@ -1,6 +1,7 @@
 // LIQMOLDENS: the liquid-density dispatcher of a composition.
 #include <vector>
 
+#include "kvalfug/accalc.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
@@ -68,6 +69,30 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
       } else {
         s = 1;
       }
+      break;
+    }
+    case 302: {
+      // Component saturated volumes of the Rackett-type equation, mixed ideally.
+      std::vector<double> v(n), unused(n);
+      kvalfug::LIQVOLRACK(nc, rblock(3, nc), rblock(2, nc), t, rblock(1, nc), unused, v);
+      double sum = 0.0;
+      for (std::size_t i = 0; i < n; ++i)
+        if (y[i] > 0.0) sum += y[i] * v[i];
+      if (sum > 0.0) {
+        rho = 1.0 / sum;
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 301: {
+      double unused = 0.0;
+      LDREF60(t, p, y, nc, rho, unused, THSETHEAD.fwpos, s);
+      break;
+    }
+    case 125: case 126: case 127: case 128: {
+      double unused = 0.0;
+      fromz(HSCPHASE(code, 2, 1, nc, t, p, x, unused));
       break;
     }
     case 1: {

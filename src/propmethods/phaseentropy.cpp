@@ -7,12 +7,16 @@
 
 #include "datamgr/textutil.h"
 #include "propmethods/compnorm.h"
+#include "propmethods/csdep.h"
+#include "propmethods/csmixmethod.h"
 #include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/pairmethod.h"
 #include "propmethods/methsets.h"
 #include "propmethods/realvec.h"
 #include "propmethods/thsethead.h"
@@ -67,11 +71,31 @@ double mixterm(std::span<const double> x, double total) {
   return sum / total - std::log(total);
 }
 
-// The departure D of the water-free phase at pressure pm: the vapour of codes
-// 115 and 123 by the virial and dimerisation methods, any other code by the
-// equation-of-state route, level 2; false when the route does not serve the code.
-bool departure(int32_t code, int32_t phase, int32_t nc, double t, double pm, const std::vector<double>& y, double& z,
-               double& d) {
+// The departure D of the water-free phase by code: the corresponding-states
+// tables, the corresponding-states mixture and pair-parameter methods and the
+// equation-of-state route on y at pm; the hard-sphere-chain methods on x with
+// its water at p; the vapour of codes 115 and 123 by the virial and
+// dimerisation methods at pm. False when the route does not serve the code.
+bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, double pm, std::span<const double> x,
+               const std::vector<double>& y, double& z, double& d) {
+  if (code == 201 || (code >= 215 && code <= 218)) {
+    CSENT(nc, phase, t, pm, y, d, mdreals(1, METHODDATA.rdatalen), code);
+    return true;
+  }
+  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) {
+    CSMIXENT(t, pm, y, d, z, phase, code);
+    return true;
+  }
+  if (code == 110) {
+    std::vector<int32_t> flags(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) flags[i] = y[i] > 1e-10 ? 1 : 0;
+    PAIRENT(t, pm, y, d, z, flags, phase);
+    return true;
+  }
+  if (code >= 125 && code <= 128) {
+    z = HSCPHASE(code, phase, 2, nc, t, p, x, d);
+    return true;
+  }
   if (phase == 1 && (code == 115 || code == 123)) {
     int32_t status = 0;  // a failing virial correlation reports itself and gives D = 0
     z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
@@ -101,7 +125,7 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
   double d = 0.0;
   if (DRYCELLS.dryfrac > 0.0) {
     const double pm = phase == 1 ? DRYCELLS.drypres : p;
-    if (!departure(code, phase, nc, t, pm, n.y, z, d)) {
+    if (!departure(code, phase, nc, t, p, pm, x, n.y, z, d)) {
       if (phase == 2) return false;
       d = 0.0;  // the vapour of a code without departure is the ideal gas
     }
@@ -149,6 +173,49 @@ double liquid_solution(int32_t nc, double t, double p, std::span<const double> x
 }
 
 }  // namespace
+
+void CSENT(int32_t nc, int32_t phase, double t, double p, std::span<const double> y, double& d,
+           std::span<const double> r, int32_t code) {
+  double wm = 0.0, pr = 0.0, tr = 0.0, hdep = 0.0, dhdep = 0.0, s1 = 0.0;
+  int32_t status = 0;
+  CSDEPARTURE(phase, nc, code, r, static_cast<int32_t>(r.size()), y, t, p, wm, pr, tr, hdep, dhdep, status);
+  d = 0.0;
+  REDPOLYTAB(s1, 0.0, d, status, phase, wm, pr, tr);
+  d -= std::log(p / 101.325);
+}
+
+void CSMIXENT(double t, double p, std::span<const double> y, double& d, double& z, int32_t phase, int32_t code) {
+  const std::vector<double> fluids = mdreals(1, 24), vstart = mdreals(25, 40), lstart = mdreals(65, 50),
+                            comp = mdreals(115, METHODDATA.rdatalen - 114);
+  double slots[2] = {0.0, 0.0};
+  slots[phase - 1] = z;
+  CsMixOut out;
+  out.z = slots;
+  int32_t status = 0;
+  CSMIXMETHOD(static_cast<int32_t>(y.size()), 6, 0, 0, 3, phase, status, p, t, y,
+              CsMixData{fluids, vstart, lstart, comp}, code, out);
+  d = out.sr;
+  z = slots[phase - 1];
+}
+
+void PAIRENT(double t, double p, std::span<const double> y, double& d, double& z, std::span<const int32_t> flags,
+             int32_t phase) {
+  const auto nc = static_cast<int32_t>(y.size());
+  const int32_t nb = nc > 1 ? nc * (nc - 1) / 2 : 1;
+  const std::vector<double> k = mdreals(1, nb), par = mdreals(nb + 1, 11 * nc), sqr = mdreals(nb + 1 + 11 * nc, 11 * nc),
+                            cbr = mdreals(nb + 1 + 22 * nc, 11 * nc);
+  PairOut out;
+  out.z = z;
+  PAIRMETHOD(y, nc, 3, phase, 0, flags, t, p, PairData{k, par, sqr, cbr}, out);
+  // The method refers to the pure ideal gases, its result holds the ideal
+  // mixing term; the dispatcher adds that term itself, so it is taken out
+  // here to leave the departure from the ideal-gas mixture.
+  double mix = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i)
+    if (flags[i] != 0 && y[i] > 0.0) mix += y[i] * std::log(y[i]);
+  d = out.sr + mix;
+  z = out.z;
+}
 
 void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t /*actopt*/, int32_t /*unused*/, int32_t& /*status*/) {

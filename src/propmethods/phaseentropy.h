@@ -10,10 +10,14 @@ namespace propmethods {
 // S (kJ/(kmol K), ideal-gas entropies from 5/9 K at 101.325 kPa) of the
 // phase x (nc amounts or fractions, need not sum to 1) at t (K) and p (kPa).
 // Option digit 3 of the entry: the ideal-gas entropy of the water-free part
-// plus R DRYFRAC (D - MIX), D the departure SR/R + ln(101.325/Pm) of the
-// equation-of-state route (of the virial and dimerisation methods for a
-// vapour of codes 115 and 123) at the water-free pressure (vapour) or at p
-// (liquid), MIX the ideal mixing term, plus the free water from the steam
+// plus R DRYFRAC (D - MIX), D = (S - Sig)/R of the water-free phase against
+// its ideal-gas mixture at 101.325 kPa at the water-free pressure Pm
+// (vapour) or at p (liquid): codes 201, 215 to 218 the corresponding-states
+// tables (CSENT), 203, 204, 211 to 214 the corresponding-states mixture
+// method (CSMIXENT), 110 the pair-parameter method (PAIRENT), 125 to 128 the
+// hard-sphere-chain methods (on x with its water, at p), a vapour of 115 and
+// 123 the virial and dimerisation methods, any other code the
+// equation-of-state route; MIX the ideal mixing term, plus the free water from the steam
 // tables; a code the route does not serve counts as the ideal gas for the
 // vapour and takes the ideal-solution route for the liquid. Any other
 // option digit: the vapour from correlation types 216 and 903, the liquid
@@ -26,5 +30,19 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
                 int32_t actopt, int32_t unused, int32_t& status);
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t actopt, int32_t unused, std::span<const int32_t> kinds, int32_t& status);
+
+// The entropy departures d = (S - Sig)/R of a phase (1 vapour, 2 liquid) of
+// the normalised composition y at t and p against its ideal-gas mixture at
+// t and 101.325 kPa. CSENT: the corresponding-states tables of code (201,
+// 215 to 218) on the real method data r. CSMIXENT: the corresponding-states
+// mixture method of code (203, 204, 211 to 214) on the loaded method data.
+// PAIRENT: the pair-parameter method (110) on the loaded method data, flags
+// the components present. z (in/out) the compressibility factor of the
+// method's root (CSMIXENT, PAIRENT).
+void CSENT(int32_t nc, int32_t phase, double t, double p, std::span<const double> y, double& d,
+           std::span<const double> r, int32_t code);
+void CSMIXENT(double t, double p, std::span<const double> y, double& d, double& z, int32_t phase, int32_t code);
+void PAIRENT(double t, double p, std::span<const double> y, double& d, double& z, std::span<const int32_t> flags,
+             int32_t phase);
 
 }  // namespace propmethods

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "datamgr/textutil.h"
+#include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/densadapt.h"
@@ -24,9 +25,7 @@ namespace {
 
 constexpr double kR = 8.314471;
 
-}  // namespace
-
-void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status) {
+void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status) {
   status = 0;
   const int32_t code = METHODCODES.vapdens.code;
   if (!(code >= 901 && code <= 915) && METHPACKAGE(code) == 0) MDVAPD();
@@ -62,6 +61,9 @@ void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   } else if (code == 203 || code == 204 || (code >= 211 && code <= 214)) {
     int32_t unused = 0;
     CSMIXDENS(t, pm, y, z, nc, 1, code, unused);
+  } else if (code >= 125 && code <= 128) {
+    double unused = 0.0;
+    z = HSCPHASE(code, 1, 1, nc, t, p, x, unused);
   } else if (code == 115 || code == 123) {
     double unused = 0.0;
     z = VAPVIRIAL(code, 1, nc, t, pm, y, unused, status);
@@ -94,6 +96,14 @@ void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   vf = word(19);
   dryvf = (1.0 - xw) * vf;
   datamgr::set_dw(int64_t{s.real[0]} + 9, rhov < 1e-7 ? 1.0 : p / (kR * t * rhov));
+}
+
+}  // namespace
+
+void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status) {
+  const double stamp = datamgr::TIMERENTER(kTimeVAPDENSITY);
+  vapdensity(stream, rhod, rhov, dryvf, vf, status);
+  datamgr::TIMERLEAVE(kTimeVAPDENSITY, stamp);
 }
 
 }  // namespace propmethods

@@ -2,13 +2,14 @@
 // virial and dimerisation methods on method sets of a built database: the
 // dispatchers give P/(Z R T) with Z of the method's kernel on the stored
 // data, a plausible Z, and the ideal gas at low pressure; the vapour entropy
-// of the virial and dimerisation methods.
+// of the virial and dimerisation methods; the hard-sphere-chain methods.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "eosroutefix.h"
+#include "methodkernel.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/csmixmethod.h"
@@ -142,6 +143,53 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
       EXPECT_LT(zl, 0.2) << codes[k];
       EXPECT_NEAR(rho, 3000.0 / (R * 250.0 * zl), 1e-12 * rho) << codes[k];
     }
+  }
+}
+
+TEST_F(DensityRoutes, HardSphereChainMethodsGiveTheKernelCompressibility) {
+  // SAFT (125, Huang and Radosz parameters) and the perturbed chain (126,
+  // parameters of our own choosing) for methane and propane.
+  auto set = [](const char* name, int code, json method) {
+    return json{{"name", name},
+                {"codes", {{"8", code}, {"9", code}}},
+                {"method_data", json::array({{{"records", {8, 9}}, {"method", method}}})}};
+  };
+  const json sets = json::array(
+      {set("SAFT", 125, {{"code", 125}, {"keys", {"C1", "C3"}}}),
+       set("PHSC", 126, {{"code", 126}, {"a", {150.0, 210.0}}, {"b", {3.7, 3.6}}, {"eta", {1.0, 2.0}}})});
+  auto vapour = [](const char* id, double p) {
+    return json{{"id", id}, {"temperature", 300.0}, {"pressure", p}, {"vapour", {0.7, 0.3}}, {"vapour_fraction", 1.0},
+                {"flow", 1.0}};
+  };
+  const json desc{{"name", "HS"},
+                  {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
+                  {"method_sets", sets},
+                  {"cases", json::array({{{"streams", json::array({vapour("HP", 2000.0), vapour("LP", 1.0)})}}})}};
+  open(desc, "hsc");
+  const std::vector<double> y = {0.7, 0.3}, x = {0.1, 0.9};
+  for (int k = 0; k < 2; ++k) {
+    const int code = 125 + k;
+    selectset(k + 1);
+    double rhod = 0, rhov = 0, f1 = 0, f2 = 0;
+    int32_t st = -1;
+    propmethods::VAPDENSITY(1, rhod, rhov, f1, f2, st);
+    EXPECT_EQ(st, 0);
+    propmethods::MDVAPD();
+    const double z = methodkernel::residual(code, 1, 300.0, 2000.0, y).z;
+    EXPECT_GT(z, 0.7) << code;
+    EXPECT_LT(z, 1.0) << code;
+    EXPECT_NEAR(rhov, 2000.0 / (R * 300.0 * z), 1e-12 * rhov) << code;
+    EXPECT_EQ(rhod, rhov);
+    propmethods::VAPDENSITY(2, rhod, rhov, f1, f2, st);
+    EXPECT_NEAR(rhov * R * 300.0 / 1.0, 1.0, 2e-3) << code;  // the ideal gas at 1 kPa
+    // The liquid, on amounts summing to 2 (the kernel normalises them).
+    double rho = 0;
+    propmethods::LIQMOLDENS(2, 250.0, 3000.0, std::vector<double>{0.2, 1.8}, rho, st);
+    EXPECT_EQ(st, 0);
+    propmethods::MDLIQD();
+    const double zl = methodkernel::residual(code, 2, 250.0, 3000.0, x).z;
+    EXPECT_LT(zl, 0.2) << code;
+    EXPECT_NEAR(rho, 3000.0 / (R * 250.0 * zl), 1e-10 * rho) << code;
   }
 }
 

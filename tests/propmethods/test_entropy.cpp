@@ -1,13 +1,19 @@
 // Vapour and liquid entropy on method sets of built databases: the
 // departure route of the cubic codes against the ideal-gas entropy plus R
 // sR/R of the independent cubic reference, dS/dT = Cp/T, the ideal-solution
-// liquid, amounts that do not sum to 1, and free water against IAPWS-95.
+// liquid, amounts that do not sum to 1, free water against IAPWS-95, and the
+// pair-parameter, corresponding-states and hard-sphere-chain methods against
+// the identities S = (H - G)/T and dS/dT = (dH/dT)/T with the enthalpy
+// departure and fugacity coefficients of each method's own kernel, and the
+// ideal gas at low pressure.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "eosroutefix.h"
+#include "methodkernel.h"
+#include "propmethods/mdload.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/realvec.h"
@@ -188,6 +194,111 @@ TEST_F(PhaseEntropy, FreeWaterFromTheSteamTables) {
   const double c2 = correlation_sum(1, 473.15, {1.0, 0.0});
   const double want = 0.5 * c2 + R * 0.5 * (std::log(101.325 / 100.0) - std::log(0.5)) + 0.5 * sw;
   EXPECT_NEAR(entropy(1, 473.15, 200.0, {0.5, 0.5}), want, 0.5 * 0.01 * watertest::kMw);
+}
+
+// The residual properties of a method's kernel on the block the entropy
+// loader of the phase brings in.
+methodkernel::Residual kernel(int code, int phase, double t, double p, const std::vector<double>& y) {
+  if (phase == 1) {
+    propmethods::MDVAPS();
+  } else {
+    propmethods::MDLIQS();
+  }
+  return methodkernel::residual(code, phase, t, p, y);
+}
+
+class MethodEntropy : public PhaseEntropy {
+ protected:
+  // Methane and propane; sets 1 to 5 the pair-parameter (110), corresponding-
+  // states mixture (211), SAFT (125), perturbed-chain (126, parameters of our
+  // own choosing) and corresponding-states table (201) methods for the
+  // densities and both entropies (departure option).
+  void open_methods() {
+    auto set = [](const char* name, int code, json method) {
+      return json{{"name", name},
+                  {"codes", {{"8", code}, {"9", code}, {"10", code}, {"11", code}}},
+                  {"options", {{"10", 3}, {"11", 3}}},
+                  {"method_data", json::array({{{"records", {8, 9, 10, 11}}, {"method", method}}})}};
+    };
+    const json keys = {"C1", "C3"};
+    const json sets = json::array(
+        {set("BWRS", 110, {{"code", 110}, {"keys", keys}}), set("LK", 211, {{"code", 211}, {"keys", keys}}),
+         set("SAFT", 125, {{"code", 125}, {"keys", keys}}),
+         set("PHSC", 126, {{"code", 126}, {"a", {150.0, 210.0}}, {"b", {3.7, 3.6}}, {"eta", {1.0, 2.0}}}),
+         set("CS", 201, {{"code", 201}})});
+    const json desc{{"name", "ME"},
+                    {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
+                    {"method_sets", sets},
+                    {"correlations", json::array({{{"set", 1}, {"types", {110}}, {"library", true}}})}};
+    open(desc, "methods");
+  }
+};
+
+// H = sum y H_ig + R T HR/RT with the stored ideal-gas enthalpy correlation.
+double enthalpy(int code, int phase, double t, double p, const std::vector<double>& y) {
+  std::vector<double> h(2), dh(2);
+  propmethods::XPCALC(110, 1, 2, 0, 0, 0, t, p, RealVec(h), RealVec(dh));
+  return y[0] * h[0] + y[1] * h[1] + R * t * kernel(code, phase, t, p, y).hr;
+}
+
+TEST_F(MethodEntropy, GibbsHelmholtzIdentitiesOfTheMethods) {
+  open_methods();
+  const struct {
+    int phase;
+    double t, p;
+    std::vector<double> y;
+  } states[] = {{1, 300.0, 2000.0, {0.7, 0.3}}, {2, 250.0, 3000.0, {0.1, 0.9}}};
+  const int codes[] = {110, 211, 125, 126};
+  for (int k = 0; k < 4; ++k) {
+    selectset(k + 1);
+    for (const auto& st : states) {
+      const int code = codes[k];
+      const double s = entropy(st.phase, st.t, st.p, st.y);
+      // D = (S - Sig)/R + sum y ln y: the departure from the ideal-gas mixture at 101.325 kPa.
+      const double d = (s - correlation_sum(1, st.t, st.y)) / R + ylny(st.y);
+      const methodkernel::Residual r = kernel(code, st.phase, st.t, st.p, st.y);
+      EXPECT_LT(st.phase == 1 ? 0.7 : 0.0, r.z) << code;
+      EXPECT_LT(r.z, st.phase == 1 ? 1.0 : 0.2) << code;
+      if (r.haslnphi) {
+        // S_R/R = HR/RT - G_R/RT with G_R/RT = sum y ln phi.
+        EXPECT_NEAR(d, r.hr - r.glnphi - std::log(st.p / 101.325), 2e-5) << code << " " << st.phase;
+      }
+      // dS/dT = (dH/dT)/T at constant P, both by central differences.
+      const double h = 0.01;
+      const double dsdt = (entropy(st.phase, st.t + h, st.p, st.y) - entropy(st.phase, st.t - h, st.p, st.y)) / (2 * h);
+      const double cp =
+          (enthalpy(code, st.phase, st.t + h, st.p, st.y) - enthalpy(code, st.phase, st.t - h, st.p, st.y)) / (2 * h);
+      EXPECT_NEAR(dsdt, cp / st.t, 1e-5 * cp / st.t) << code << " " << st.phase;
+    }
+  }
+}
+
+TEST_F(MethodEntropy, IdealGasMixtureAtLowPressure) {
+  // At 1 kPa every method's vapour is the ideal-gas mixture:
+  // S = sum y S_ig(T, 101.325 kPa) - R ln(P/101.325) - R sum y ln y.
+  open_methods();
+  const std::vector<double> y = {0.7, 0.3};
+  const double t = 300.0, p = 1.0;
+  const double want = correlation_sum(1, t, y) - R * (std::log(p / 101.325) + ylny(y));
+  const int codes[] = {110, 211, 125, 126, 201};
+  for (int k = 0; k < 5; ++k) {
+    selectset(k + 1);
+    EXPECT_NEAR(entropy(1, t, p, y), want, 0.01) << codes[k];
+  }
+}
+
+TEST_F(MethodEntropy, AmountsGiveTheEntropyOfTheirMoleFractions) {
+  open_methods();
+  const std::vector<double> y = {0.1, 0.9}, amounts = {0.2, 1.8};
+  const int codes[] = {110, 211, 125, 126, 201};
+  for (int k = 0; k < 5; ++k) {
+    selectset(k + 1);
+    for (int phase : {1, 2}) {
+      const double p = phase == 1 ? 500.0 : 3000.0;
+      const double s = entropy(phase, 250.0, p, y);
+      EXPECT_NEAR(entropy(phase, 250.0, p, amounts), s, 1e-10 * std::fabs(s)) << codes[k] << " " << phase;
+    }
+  }
 }
 
 }  // namespace

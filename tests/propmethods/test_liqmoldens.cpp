@@ -1,9 +1,12 @@
 // The liquid density of a composition on method sets of built databases:
 // the correlation codes against their kernels with the stored data, the
-// cubic codes against P/(Z R T) with Z of the independent cubic reference,
-// and the codes without a route.
+// Rackett component volumes (302) and the 60 F reference density (301)
+// against their published equations evaluated here, the cubic codes against
+// P/(Z R T) with Z of the independent cubic reference, and the codes
+// without a route.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,13 +30,15 @@ void selectset(int32_t set) {
 
 // Propane, n-pentane and n-octane from the project's component file
 // (constants as data/components.tsv gives them, in kPa and m3/kmol).
+// Molecular weights and relative densities 60 F/60 F (GPA Standard 2145-09)
+// as the file gives them.
 struct Lib {
   const char* key;
-  double tc, pc, vc, zc, omega;
+  double tc, pc, vc, zc, omega, mw, sg;
 };
-const Lib kLib[] = {{"C3", 369.83, 4248.0, 0.200, 0.276, 0.152},
-                    {"NC5", 469.70, 3370.0, 0.313, 0.270, 0.252},
-                    {"NC8", 568.70, 2490.0, 0.492, 0.259, 0.399}};
+const Lib kLib[] = {{"C3", 369.83, 4248.0, 0.200, 0.276, 0.152, 44.097, 0.50738},
+                    {"NC5", 469.70, 3370.0, 0.313, 0.270, 0.252, 72.150, 0.63113},
+                    {"NC8", 568.70, 2490.0, 0.492, 0.259, 0.399, 114.231, 0.70698}};
 // V* and omega_SRK: Hankinson and Thomson, AIChE J. 25 (1979) 653.
 const double kVstar[] = {0.2001, 0.3113, 0.4904};
 const double kOmegaSrk[] = {0.1532, 0.2522, 0.3998};
@@ -47,14 +52,15 @@ json correlation_sets() {
   }
   auto set = [&](const char* name, int code) {
     json s{{"name", name}, {"codes", {{"8", code}}}};
-    if (code == 303 || code == 305) {
+    if (code == 302 || code == 303 || code == 305) {
       s["method_data"] = json::array({{{"records", {8}}, {"liquid_density", {{"method", code}, {"library", keys}}}}});
     }
     return s;
   };
   return json{{"name", "LD"},
               {"components", comps},
-              {"method_sets", json::array({set("COSTALD", 303), set("RACKETT", 305), set("NONE", 950)})}};
+              {"method_sets", json::array({set("COSTALD", 303), set("RACKETT", 305), set("NONE", 950),
+                                           set("RACKETTVOL", 302), set("REF60", 301)})}};
 }
 
 class LiquidMolarDensity : public eostest::EosRouteTest {};
@@ -128,6 +134,96 @@ TEST_F(LiquidMolarDensity, CubicCodesGiveTheReferenceCompressibility) {
     }
   }
   EXPECT_GT(checked, 10);
+}
+
+// Saturated-liquid volume of the Rackett equation (Rackett, J. Chem. Eng.
+// Data 15 (1970) 514) with ZRA = Zc, V = R Tc/Pc Zc^(1 + (1 - Tr)^(2/7)), and
+// above Tr = 0.75 the exponent 1.6 + 0.00693026/(Tr - 0.655) that joins it.
+double rackett_v(const Lib& l, double t) {
+  const double tr = t / l.tc;
+  const double e = tr <= 0.75 ? 1.0 + std::pow(1.0 - tr, 2.0 / 7.0) : 1.6 + 0.00693026 / (tr - 0.655);
+  return R * l.tc / l.pc * std::pow(l.zc, e);
+}
+
+TEST_F(LiquidMolarDensity, RackettComponentVolumesMixIdeally) {
+  open(correlation_sets(), "rack");
+  selectset(4);
+  for (double t : {250.0, 300.0, 330.0}) {
+    // One component: the density is 1/v of that component.
+    double rho = 0.0;
+    int32_t st = -1;
+    LIQMOLDENS(3, t, 500.0, std::vector<double>{0.0, 2.0, 0.0}, rho, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NEAR(rho, 1.0 / rackett_v(kLib[1], t), 1e-12 * rho) << t;
+    // A mixture (amounts summing to 2): the mole-fraction average volume.
+    LIQMOLDENS(3, t, 500.0, std::vector<double>{0.4, 1.0, 0.6}, rho, st);
+    ASSERT_EQ(st, 0);
+    const double v = 0.2 * rackett_v(kLib[0], t) + 0.5 * rackett_v(kLib[1], t) + 0.3 * rackett_v(kLib[2], t);
+    EXPECT_NEAR(rho, 1.0 / v, 1e-12 * rho) << t;
+  }
+  // n-pentane against the DIPPR eq. 105 fit of measured saturated densities
+  // (Perry's Chemical Engineers' Handbook 8th ed. (2008), Section 2: C1 =
+  // 0.84947, C2 = 0.26726, C3 = 469.7, C4 = 0.27789), within the 5 % that
+  // the Rackett equation with ZRA = Zc reaches for the n-alkanes.
+  for (double t : {240.0, 290.0, 340.0}) {
+    const double measured = 0.84947 / std::pow(0.26726, 1.0 + std::pow(1.0 - t / 469.7, 0.27789));
+    double rho = 0.0;
+    int32_t st = -1;
+    LIQMOLDENS(3, t, 500.0, std::vector<double>{0.0, 1.0, 0.0}, rho, st);
+    EXPECT_NEAR(rho, measured, 0.05 * measured) << t;
+  }
+}
+
+// The reference-density method: F(Tr, Pr) = sum A[j][i] Tr^i Pr^j of the
+// generalized table, and rho = F(Tr, Pr) / (F(Tr60, Pr60) V60) with the
+// mole-average critical constants and the standard liquid volume V60 =
+// sum y MW/SG / 999.014 of the mixture.
+double ref60_f(double tr, double pr) {
+  static const double a[4][4] = {{1.49592, -1.41987, 1.77625, -1.30284},
+                                 {-0.0344404, 0.233379, -0.480569, 0.341342},
+                                 {0.0042176, -0.0281059, 0.0567429, -0.0368455},
+                                 {-0.00018657, 0.00122713, -0.00238691, 0.00142466}};
+  double f = 0.0;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) f += a[j][i] * std::pow(tr, i) * std::pow(pr, j);
+  return f;
+}
+
+TEST_F(LiquidMolarDensity, ReferenceDensityAtSixtyFahrenheit) {
+  open(correlation_sets(), "ref60");
+  selectset(5);
+  const std::vector<double> x = {0.4, 1.0, 0.6}, y = {0.2, 0.5, 0.3};
+  double tcm = 0.0, pcm = 0.0, v60 = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    tcm += y[i] * kLib[i].tc;
+    pcm += y[i] * kLib[i].pc;
+    v60 += y[i] * kLib[i].mw / kLib[i].sg / 999.014;
+  }
+  const double f60 = ref60_f(288.7056 / tcm, 101.325 / pcm);
+  const struct {
+    double t, p;
+  } states[] = {{288.7056, 101.325}, {250.0, 300.0}, {340.0, 5000.0}, {500.0, 8000.0}};
+  for (const auto& st : states) {
+    double rho = 0.0;
+    int32_t status = -1;
+    LIQMOLDENS(3, st.t, st.p, x, rho, status);
+    ASSERT_EQ(status, 0);
+    // Above the critical temperature of the mixture the reduced temperature stays 1.
+    const double want = ref60_f(std::min(1.0, st.t / tcm), st.p / pcm) / (f60 * v60);
+    EXPECT_NEAR(rho, want, 1e-12 * want) << st.t << " " << st.p;
+  }
+  double rho = 0.0;
+  int32_t status = -1;
+  LIQMOLDENS(3, 288.7056, 101.325, x, rho, status);
+  EXPECT_NEAR(rho, 1.0 / v60, 1e-12 / v60);
+  // n-pentane alone at 60 F is its tabulated relative density.
+  LIQMOLDENS(3, 288.7056, 101.325, std::vector<double>{0.0, 1.0, 0.0}, rho, status);
+  EXPECT_NEAR(rho * 72.150, 0.63113 * 999.014, 1e-9);
+  // No standard liquid volume: the route fails.
+  double unused = 0.0;
+  propmethods::LDREF60(300.0, 500.0, std::vector<double>{0.0, 0.0, 0.0}, 3, rho, unused, 0, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(rho, propmethods::kDensMissing);
 }
 
 }  // namespace
