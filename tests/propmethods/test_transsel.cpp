@@ -453,6 +453,15 @@ TEST_F(TransportSelectors, DenseGasVapourViscosity) {
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(v, expect, 1e-12 * expect);
   }
+  // The block is laid out for one count: with fewer liquid-side than
+  // vapour-side components the method does not serve.
+  int32_t& nl = simdb::probdim(simdb::kPdLiquidCount);
+  nl = kNc - 1;
+  int32_t status = -1;
+  const double v = call(Sel::VapVisc, t, p, y, 124, status);
+  nl = kNc;
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(status, 2);
 }
 
 // Method 124 of the surface tension: Macleod-Sugden at the liquid density of
