@@ -2,7 +2,9 @@
 // the method code, with the water-in-oil emulsion factor of the
 // water-corrected methods 147 to 152 (library correlations for 1 and 150
 // to 152, the petroleum correlation of the pseudo-critical mixture for 2
-// and 147 to 149, the water equation for 5, extended corresponding states
+// and 147 to 149, the kinematic-viscosity correlations of the
+// pseudo-critical mixture for 3 (API K-lines) and 4 (Twu), the water
+// equation for 5, extended corresponding states
 // for 6 and 7, the dense-gas viscosity at the liquid density for 124, the
 // user-added methods 901 to 905).
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 #include "propmethods/transport.h"
+#include "propmethods/utrandisp.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/probdims.h"
 
@@ -108,15 +111,17 @@ void LIQVISCOSITY(double t, double p, std::span<const double> xd, std::span<cons
     mu = library(t, p, xd);
   } else if (method == 2 || (method >= 147 && method <= 149)) {
     mu = PETLIQVISCMIX(t, p, xd, status);
+  } else if (method == 3 || method == 4) {
+    mu = PETVISMIX(t, p, xd, method - 2, status);
   } else if (method == 5) {
     double d = 0.0;
     WATVISCX(t, mu, d);
   } else if (method == 6 || method == 7) {
-    transcs(kPosLiqVisc, 1, 1, xd, simdb::probdim(simdb::kPdLiquidCount), t, p, mu, status);
+    transcs(1, 1, xd, simdb::probdim(simdb::kPdLiquidCount), t, p, mu, status);
   } else if (method == 124) {
     eosroute(t, p, xd, mu, status);
   } else if (method >= 901 && method <= 905) {
-    transuser(method, kPosLiqVisc, 2, 2, simdb::probdim(simdb::kPdLiquidCount), xd, t, p, mu);
+    UTRANDISP(method, kPosLiqVisc, 2, 2, simdb::probdim(simdb::kPdLiquidCount), xd, t, p, mu);
   } else {
     status = 2;
     return;

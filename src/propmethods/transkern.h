@@ -76,6 +76,15 @@ double PETLIQVISC(double mw, double tc, double pc, double t, double omega, doubl
 // PETLIQVISC of the pseudo-critical mixture of x (defaults for an empty one).
 double PETLIQVISCMIX(double t, double p, std::span<const double> x, int32_t& status);
 
+// Liquid viscosity (Pa s) of the pseudo-critical mixture of x by PETVIS:
+// mole averages of M, Tc, Tb / Tc, Vc and Zc over the vapour-side count, the
+// gravity M / sum(x M / SG), Pc = R Tc Zc / Vc (1.0 when Vc is 0), the
+// Riedel factor of (Tb, 1 atm) and (Tc, Pc), and the mass density from
+// LDREF60 at (T, P) without the free water. selector 1: the API K-lines
+// (option 5), 2: Twu (option 4). status from LDREF60; 1 with the result 0
+// when the mixture has no standard volume.
+double PETVISMIX(double t, double p, std::span<const double> x, int32_t selector, int32_t& status);
+
 // Kinematic viscosity at 100 F and 210 F by the API K-lines (option 5) or by
 // Twu (4, or any other value), extended to T on the ASTM D341 chart form,
 // times the mass density (kg/m3), with the pressure correction. visc in Pa s.

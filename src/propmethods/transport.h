@@ -89,8 +89,9 @@ void WATERSPLITADD(int32_t fw, int32_t sumswitch, std::span<const double> x, dou
 
 // Selectors: the property of a water-free phase by the method code. Each
 // sets its result and status to 0 on entry; status 2: the code does not
-// serve the property, 1: the corresponding-states route failed. The vapour
-// selectors take the partial pressure of the water-free vapour.
+// serve the property, 1: the method failed. The vapour selectors take the
+// partial pressure of the water-free vapour. The user-added methods 901 to
+// 905 go to UTRANDISP with the property's method-set position.
 void SURFTENSION(double t, double p, std::span<const double> x, std::span<const double> y, double& sigma,
                  int32_t method, int32_t& status);
 void LIQTHCOND(double t, double p, std::span<const double> x, double& k, int32_t method, int32_t& status);
@@ -113,28 +114,19 @@ bool transpseudo(int32_t i);
 // (t, p) from the set that holds the type, 0 where the set holds none; the
 // vector has at least `size` entries.
 std::vector<double> translib(int32_t type, int32_t n, int32_t size, double t, double p);
-// Extended corresponding states (methods 6 and 7) for the method-set
-// position `slot` (12 liquid viscosity, 13 vapour viscosity, 14 liquid and 15
-// vapour thermal conductivity): phase 1 liquid, 2 vapour; property 1
-// viscosity, 2 thermal conductivity; x of n components. The position's
-// method-data block holds in its REAL sector 1, n values each: critical
-// temperature (K), critical density (mol/L), critical compressibility,
-// acentric factor, molecular weight, and for the conductivity then 7 ideal-gas
-// heat-capacity coefficients per component (cal/(mol K), cp = c0 + c1 T + ...
-// + c6 T^6). status 1 when the method fails or the block is too short.
-void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const double> x, int32_t n, double t,
-             double p, double& result, int32_t& status);
+// Extended corresponding states (methods 6 and 7) by CSTRANSPORT on the
+// component data of the method-data block of the request's position: phase 1
+// liquid, 2 vapour; property 1 viscosity, 2 thermal conductivity; x of n
+// components. status 1 when the method fails (the block too short, no
+// solution, or the property step failed), else 0.
+void transcs(int32_t phase, int32_t property, std::span<const double> x, int32_t n, double t, double p,
+             double& result, int32_t& status);
 // Jossi-Stiel-Thodos viscosity (method 124) of n components at molar density
 // rho (kmol/m3) from the critical constants of the equation-of-state data in
 // core (Tc, Pc and Vc at elements 5n + 2 + i, 7n + 3p + 2 + i and
 // 9n + 3p + 2 + i of its REAL table, p the pair count, at least 1) and the component molecular weights. status
 // 1 (mu untouched) when the block is too short.
 void transjst(int32_t n, double rho, std::span<const double> y, double t, double& mu, int32_t& status);
-// User-added transport method 901 to 905 for the method-set position `slot`:
-// property 1 thermal conductivity, 2 viscosity, 3 surface tension; phase 1
-// vapour, 2 liquid; x of n components.
-void transuser(int32_t method, int32_t slot, int32_t property, int32_t phase, int32_t n, std::span<const double> x,
-               double t, double p, double& result);
 
 // Arguments of TRANSPORTDISP besides the property code and the results.
 struct TransportPhase {

@@ -3,13 +3,16 @@
 // method set with petroleum estimates for pseudo-components (method 1)
 // mixed by the property's rule, the petroleum and gas correlations of the
 // mixture's pseudo-critical properties (method 2), extended corresponding
-// states (6, 7) and the user-added methods (901 to 905); and the pieces of
-// those routes that the liquid-viscosity selector shares.
+// states (6, 7), the equation-of-state densities with the parachor surface
+// tension and the dense-gas viscosity (124) and the user-added methods (901
+// to 905); and the pieces of those routes that the liquid-viscosity
+// selector shares.
 #include <cmath>
 #include <vector>
 
 #include "datamgr/workarray.h"
 #include "propmethods/cstransport.h"
+#include "propmethods/liqdensity.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methodset.h"
@@ -17,6 +20,7 @@
 #include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 #include "propmethods/transport.h"
+#include "propmethods/utrandisp.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/compdir.h"
@@ -70,6 +74,53 @@ std::vector<double> mdvector(int32_t offset, int32_t n) {
   return v;
 }
 
+// Pairs of n components in the equation-of-state data, at least 1.
+int32_t eospairs(int32_t n) { return n * (n - 1) / 2 > 1 ? n * (n - 1) / 2 : 1; }
+
+// Macleod-Sugden surface tension (method 124) of the liquid x against the
+// vapour y: the liquid density by the liquid-density method, the vapour
+// density by the vapour-density equation of state (0 when that method is not
+// 124), and the parachor data of the surface-tension block: parameters a and
+// b after elements 5n + 2 and 9n + 3p + 2, the parachors after 11n + 3p + 2
+// and the exponent behind them, n the vapour-side count. Parachors and an
+// exponent that the route estimates are written back into the block in core.
+void parachorroute(double t, double p, std::span<const double> x, std::span<const double> y, double& sigma,
+                   int32_t& status) {
+  const int32_t n = vapcount(), nl = liqcount(), pairs = eospairs(n);
+  double rhol = 0.0, rhov = 0.0;
+  int32_t st = 0;
+  LIQMOLDENS(n, t, p, x, rhol, st);
+  if (st != 0 || !(rhol > 0.0)) {
+    status = 1;  // no liquid density: the method fails
+    return;
+  }
+  EOSMOLDENS(n, t, p, y, rhov, st);
+  if (st != 0) {
+    status = 1;
+    return;
+  }
+  MDSURF();
+  const int32_t parachors = 11 * n + 3 * pairs + 2, exponent = 12 * n + 3 * pairs + 3;
+  if (n < 1 || METHODDATA.rdatalen < exponent) {
+    status = 1;
+    return;
+  }
+  // Liquid-side components beyond the block's n carry no parachor: they add
+  // nothing to the sum.
+  const int32_t m = nl > n ? nl : n;
+  std::vector<double> a = mdvector(5 * n + 2, n), b = mdvector(9 * n + 3 * pairs + 2, n),
+                      par = mdvector(parachors, n), mw(static_cast<size_t>(m));
+  a.resize(static_cast<size_t>(m), 0.0);
+  b.resize(static_cast<size_t>(m), 0.0);
+  par.resize(static_cast<size_t>(m), 0.0);
+  for (int32_t i = 1; i <= m; ++i) mw[static_cast<size_t>(i - 1)] = compconst(kCompMw, i);
+  const int64_t base = METHODDATA.rdatabase;
+  double e = datamgr::dw(base + exponent);
+  PARACHORST(nl, n, a, b, mw, rhol, rhov, x, y, par, e, sigma);
+  for (int32_t i = 1; i <= n; ++i) datamgr::set_dw(base + parachors + i, par[static_cast<size_t>(i - 1)]);
+  datamgr::set_dw(base + exponent, e);
+}
+
 }  // namespace
 
 bool transpseudo(int32_t i) { return datamgr::iw(int64_t{simdb::COMPDIR.intpos[0]} + i) < 1; }
@@ -84,37 +135,15 @@ std::vector<double> translib(int32_t type, int32_t n, int32_t size, double t, do
   return v;
 }
 
-void transcs(int32_t slot, int32_t phase, int32_t property, std::span<const double> x, int32_t n, double t,
-             double p, double& result, int32_t& status) {
-  result = 0.0;
-  status = 0;
-  switch (slot) {
-    case kPosLiqVisc: MDLIQV(); break;
-    case kPosVapVisc: MDVAPV(); break;
-    case kPosLiqCond: MDLIQC(); break;
-    default: MDVAPC(); break;
-  }
-  // A block too short for the method's component data fails the method
-  // instead of reading past it.
-  const int32_t need = (property == 2 ? 12 : 5) * n;
-  if (n < 1 || METHODDATA.rdatalen < need) {
-    status = 1;
-    return;
-  }
-  const std::vector<double> d = mdvector(0, need);
-  const std::span<const double> all(d);
-  const auto part = [&](int32_t k, int32_t len) {
-    return all.subspan(static_cast<size_t>(k) * static_cast<size_t>(n), static_cast<size_t>(len));
-  };
-  const CsTransData data{part(0, n), part(1, n), part(2, n), part(3, n), part(4, n),
-                         property == 2 ? part(5, 7 * n) : std::span<const double>{}};
+void transcs(int32_t phase, int32_t property, std::span<const double> x, int32_t n, double t, double p,
+             double& result, int32_t& status) {
   int32_t flag = 0;
-  CSTRANSPORT(x, t, p, phase, property, flag, n, result, data);
+  CSTRANSPORT(x, t, p, phase, property, flag, n, result);
   status = flag == -1 || flag == property ? 1 : 0;
 }
 
 void transjst(int32_t n, double rho, std::span<const double> y, double t, double& mu, int32_t& status) {
-  const int32_t pairs = n * (n - 1) / 2 > 1 ? n * (n - 1) / 2 : 1;
+  const int32_t pairs = eospairs(n);
   if (METHODDATA.rdatalen < 10 * n + 3 * pairs + 2) {
     status = 1;
     return;
@@ -125,14 +154,7 @@ void transjst(int32_t n, double rho, std::span<const double> y, double t, double
                rho, y, t);
 }
 
-void transuser(int32_t /*method*/, int32_t /*slot*/, int32_t /*property*/, int32_t /*phase*/, int32_t /*n*/,
-               std::span<const double> /*x*/, double /*t*/, double /*p*/, double& result) {
-  // No user-added transport routine is linked into this library: each
-  // supplies nothing.
-  result = 0.0;
-}
-
-void SURFTENSION(double t, double p, std::span<const double> x, std::span<const double> /*y*/, double& sigma,
+void SURFTENSION(double t, double p, std::span<const double> x, std::span<const double> y, double& sigma,
                  int32_t method, int32_t& status) {
   sigma = 0.0;
   status = 0;
@@ -148,8 +170,10 @@ void SURFTENSION(double t, double p, std::span<const double> x, std::span<const 
       si = PETSTEN(t, compconst(kCompTc, i), watson);
     }
     for (int32_t i = 0; i < n; ++i) sigma += x[static_cast<size_t>(i)] * s[static_cast<size_t>(i)];
+  } else if (method == 124) {
+    parachorroute(t, p, x, y, sigma, status);
   } else if (method >= 901 && method <= 905) {
-    transuser(method, kPosSurfTen, 3, 2, liqcount(), x, t, p, sigma);
+    UTRANDISP(method, kPosSurfTen, 3, 2, liqcount(), x, t, p, sigma);
   } else {
     status = 2;
   }
@@ -163,11 +187,11 @@ void LIQTHCOND(double t, double p, std::span<const double> x, double& k, int32_t
     return;
   }
   if (method == 6 || method == 7) {
-    transcs(kPosLiqCond, 1, 2, x, liqcount(), t, p, k, status);
+    transcs(1, 2, x, liqcount(), t, p, k, status);
     return;
   }
   if (method >= 901 && method <= 905) {
-    transuser(method, kPosLiqCond, 1, 2, liqcount(), x, t, p, k);
+    UTRANDISP(method, kPosLiqCond, 1, 2, liqcount(), x, t, p, k);
     return;
   }
   if (method != kMethLibrary) {
@@ -205,9 +229,23 @@ void VAPVISCOSITY(double t, double p, std::span<const double> y, double& mu, int
     const auto gas = [t](double tc, double pc, double vc, double m, double r) { return GASVISC(t, tc, pc, vc, m, r); };
     mu = vapmix(y, vapvalues(kTpVapVisc, t, p, gas), [](double m) { return std::sqrt(m); });
   } else if (method == 6 || method == 7) {
-    transcs(kPosVapVisc, 2, 1, y, vapcount(), t, p, mu, status);
+    transcs(2, 1, y, vapcount(), t, p, mu, status);
+  } else if (method == 124) {
+    // The dense-gas viscosity at the equation-of-state density of the
+    // vapour; the dilute value when the vapour density is of another method.
+    double rho = 0.0;
+    int32_t st = 0;
+    EOSMOLDENS(vapcount(), t, p, y, rho, st);
+    MDVAPV();
+    if (liqcount() != vapcount()) {
+      status = 2;
+    } else if (st != 0) {
+      status = 1;  // the equation of state failed
+    } else {
+      transjst(vapcount(), rho, y, t, mu, status);
+    }
   } else if (method >= 901 && method <= 905) {
-    transuser(method, kPosVapVisc, 2, 1, vapcount(), y, t, p, mu);
+    UTRANDISP(method, kPosVapVisc, 2, 1, vapcount(), y, t, p, mu);
   } else {
     status = 2;
   }
@@ -222,9 +260,9 @@ void VAPTHCOND(double t, double p, std::span<const double> y, double& k, int32_t
     const auto gas = [t](double tc, double pc, double vc, double m, double r) { return GASCOND(t, m, tc, pc, vc, r); };
     k = vapmix(y, vapvalues(kTpVapCond, t, p, gas), [](double m) { return std::pow(m, 0.3333333); });
   } else if (method == 6 || method == 7) {
-    transcs(kPosVapCond, 2, 2, y, vapcount(), t, p, k, status);
+    transcs(2, 2, y, vapcount(), t, p, k, status);
   } else if (method >= 901 && method <= 905) {
-    transuser(method, kPosVapCond, 1, 1, vapcount(), y, t, p, k);
+    UTRANDISP(method, kPosVapCond, 1, 1, vapcount(), y, t, p, k);
   } else {
     status = 2;
   }

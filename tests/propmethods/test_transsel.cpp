@@ -15,14 +15,21 @@
 
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
+#include "addons/utran.h"
+#include "datamgr/workarray.h"
 #include "mevlon511.h"
 #include "propmethods/cstransport.h"
+#include "propmethods/liqdenscorr.h"
 #include "propmethods/liqdensity.h"
+#include "propmethods/mdload.h"
+#include "propmethods/methoddata.h"
+#include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 #include "propmethods/transport.h"
+#include "propmethods/utrandisp.h"
 #include "propmethods/methodcodes.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
@@ -85,6 +92,32 @@ struct EosBlock {
   }
 };
 
+// The surface-tension block of code 124: parameters a and b where the
+// parachor route reads them (after 5n + 2 and 9n + 3p + 2), the parachors
+// after 11n + 3p + 2 (that of the pseudo-component missing, so that the
+// route estimates it from a, b and M) and the exponent behind them, missing
+// too; every other element a value that would show if read instead. The
+// values serve the routing only.
+struct ParachorBlock {
+  std::vector<double> a{2.3, 9.4, 5.5, 300.0};
+  std::vector<double> b{0.027, 0.056, 0.019, 0.15};
+  std::vector<double> parachor{77.0, 151.0, 52.0, -1.5e35};
+  static constexpr int32_t kPairs = kNc * (kNc - 1) / 2;
+  static constexpr int32_t kParachors = 11 * kNc + 3 * kPairs + 2, kExponent = 12 * kNc + 3 * kPairs + 3;
+  std::vector<double> values() const {
+    const int32_t n = kNc;
+    std::vector<double> v(static_cast<size_t>(kExponent), 999.0);
+    for (int32_t i = 1; i <= n; ++i) {
+      const size_t k = static_cast<size_t>(i - 1);
+      v[static_cast<size_t>(5 * n + 2 + i - 1)] = a[k];
+      v[static_cast<size_t>(9 * n + 3 * kPairs + 2 + i - 1)] = b[k];
+      v[static_cast<size_t>(kParachors + i - 1)] = parachor[k];
+    }
+    v[static_cast<size_t>(kExponent - 1)] = -1.5e35;
+    return v;
+  }
+};
+
 std::string array(const std::vector<double>& v) {
   std::ostringstream s;
   s.precision(17);
@@ -96,12 +129,14 @@ std::string array(const std::vector<double>& v) {
 
 // Set 1: corresponding states at the four viscosity and conductivity
 // positions (viscosity blocks without heat capacities). Set 2: code 124 for
-// the liquid density (the builder's Peng-Robinson data) and the liquid
-// viscosity, and a conductivity block too short for corresponding states.
-// No correlation data at all.
+// the liquid and vapour densities (the builder's Peng-Robinson data), the
+// liquid and vapour viscosities and the surface tension, and a conductivity
+// block too short for corresponding states. Set 3: as set 2 without a
+// vapour density of code 124. No correlation data at all.
 std::string description() {
   const CsBlock cs;
   const std::string visc = array(cs.values(false)), cond = array(cs.values(true));
+  const std::string eos = array(EosBlock{}.values()), parachor = array(ParachorBlock{}.values());
   return std::string(R"({
   "name": "TRANSSEL",
   "components": [
@@ -116,12 +151,18 @@ std::string description() {
          visc + R"(]}},
        {"records": [14, 15], "block": {"integer": [[0]], "real": [)" + cond + R"(]}}
      ]},
-    {"name": "EOS", "codes": {"8": 124, "12": 124, "14": 6},
+    {"name": "EOS", "codes": {"8": 124, "9": 124, "12": 124, "13": 124, "14": 6, "16": 124},
+     "method_data": [
+       {"records": [8, 9], "eos": "PR", "code": 124},
+       {"records": [12, 13], "block": {"integer": [[0]], "real": [)" + eos + R"(]}},
+       {"records": [14], "block": {"integer": [[0]], "real": [)" + visc + R"(]}},
+       {"records": [16], "block": {"integer": [[0]], "real": [)" + parachor + R"(]}}
+     ]},
+    {"name": "EOS-LIQ", "codes": {"8": 124, "13": 124, "16": 124},
      "method_data": [
        {"records": [8], "eos": "PR", "code": 124},
-       {"records": [12], "block": {"integer": [[0]], "real": [)" +
-         array(EosBlock{}.values()) + R"(]}},
-       {"records": [14], "block": {"integer": [[0]], "real": [)" + visc + R"(]}}
+       {"records": [13], "block": {"integer": [[0]], "real": [)" + eos + R"(]}},
+       {"records": [16], "block": {"integer": [[0]], "real": [)" + parachor + R"(]}}
      ]}
   ],
   "cases": [{"streams": [
@@ -365,7 +406,9 @@ TEST_F(TransportSelectors, CodesServed) {
     Sel sel;
     int32_t method, status;
   } cases[] = {
-      // User-added methods: no user routine is linked, so nothing is supplied.
+      // User-added methods whose user routine is not supplied: the dispatch
+      // names the routine in a warning and nothing is supplied (the answers
+      // of supplied routines: UserTransportCodes below).
       {Sel::SurfTen, 901, 0}, {Sel::LiqCond, 903, 0}, {Sel::VapVisc, 905, 0}, {Sel::VapCond, 902, 0},
       {Sel::LiqVisc, 904, 0}, {Sel::SurfTen, 906, 2}, {Sel::LiqVisc, 900, 2},
       // Codes another property serves only.
@@ -377,6 +420,203 @@ TEST_F(TransportSelectors, CodesServed) {
     int32_t status = -1;
     EXPECT_EQ(call(c.sel, t, p, z, c.method, status), 0.0);
     EXPECT_EQ(status, c.status);
+  }
+}
+
+std::vector<double> molweights() {
+  std::vector<double> mw(kNc);
+  for (int32_t i = 1; i <= kNc; ++i) mw[static_cast<size_t>(i - 1)] = compconst(kCompMw, i);
+  return mw;
+}
+
+// Method 124 of the vapour viscosity: the dense-gas viscosity at the molar
+// density of the vapour-density equation of state, with the critical
+// constants of the viscosity position's block; where the vapour density is
+// of another method, at density 0 (the dilute-gas value plus the residual
+// term's constant).
+TEST_F(TransportSelectors, DenseGasVapourViscosity) {
+  const EosBlock eos;
+  const std::vector<double> y{0.85, 0.15, 0.0, 0.0};
+  const double t = 350.0, p = 3000.0;
+  select(2);
+  double rho = 0.0;
+  int32_t st = -1;
+  EOSMOLDENS(kNc, t, p, y, rho, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(rho, 0.5) << "a dense gas at 30 bar";
+  for (const auto& [set, density] : {std::pair{2, rho}, std::pair{3, 0.0}}) {
+    SCOPED_TRACE(testing::Message() << "set " << set);
+    select(set);
+    const double expect = JSTVISC(kNc, eos.tc, eos.pc, eos.vc, molweights(), density, y, t);
+    int32_t status = -1;
+    const double v = call(Sel::VapVisc, t, p, y, 124, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(v, expect, 1e-12 * expect);
+  }
+  // The block is laid out for one count: with fewer liquid-side than
+  // vapour-side components the method does not serve.
+  int32_t& nl = simdb::probdim(simdb::kPdLiquidCount);
+  nl = kNc - 1;
+  int32_t status = -1;
+  const double v = call(Sel::VapVisc, t, p, y, 124, status);
+  nl = kNc;
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(status, 2);
+}
+
+// Method 124 of the surface tension: Macleod-Sugden at the liquid density of
+// the liquid-density method and the vapour density of the vapour-density
+// equation of state (0 where that is another method), with the parachor
+// data of the surface-tension block. The missing parachor and exponent are
+// estimated once and kept in the block.
+TEST_F(TransportSelectors, ParachorSurfaceTension) {
+  const ParachorBlock pb;
+  const std::vector<double> x{0.1, 0.7, 0.0, 0.2}, y{0.6, 0.4, 0.0, 0.0};
+  const double t = 280.0, p = 1500.0;
+  for (const int32_t set : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "set " << set);
+    select(set);
+    double rhol = 0.0, rhov = 0.0;
+    int32_t st = -1;
+    LIQMOLDENS(kNc, t, p, x, rhol, st);
+    ASSERT_EQ(st, 0);
+    EOSMOLDENS(kNc, t, p, y, rhov, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(rhov > 0.1, set == 2) << rhov;
+    EXPECT_EQ(rhov == 0.0, set == 3) << rhov;
+    std::vector<double> par = pb.parachor;
+    double exponent = -1.5e35, expect = 0.0;
+    PARACHORST(kNc, kNc, pb.a, pb.b, molweights(), rhol, rhov, x, y, par, exponent, expect);
+    ASSERT_GT(expect, 0.0);
+    for (int pass = 0; pass < 2; ++pass) {
+      int32_t status = -1;
+      double v = -1.0;
+      SURFTENSION(t, p, x, y, v, 124, status);
+      EXPECT_EQ(status, 0);
+      EXPECT_NEAR(v, expect, 1e-12 * expect) << "pass " << pass;
+      MDSURF();
+      const int64_t base = METHODDATA.rdatabase;
+      for (int32_t i = 1; i <= kNc; ++i)
+        EXPECT_EQ(datamgr::dw(base + ParachorBlock::kParachors + i), par[static_cast<size_t>(i - 1)]) << i;
+      EXPECT_EQ(datamgr::dw(base + ParachorBlock::kExponent), 4.0);
+    }
+  }
+}
+
+// Methods 3 and 4 of the liquid viscosity: the kinematic-viscosity
+// correlations (API K-lines, Twu) on the pseudo-critical mixture, formed here
+// from the component constants by its rule, with the mass density of the
+// 60 F reference density.
+TEST_F(TransportSelectors, KinematicViscosityOfThePseudoCriticalMixture) {
+  select(2);
+  const std::vector<double> x{0.1, 0.5, 0.0, 0.4};
+  const double t = 300.0, p = 2000.0;
+  double m = 0.0, tc = 0.0, r = 0.0, vc = 0.0, zc = 0.0, v = 0.0;
+  for (int32_t i = 1; i <= kNc; ++i) {
+    const double xi = x[static_cast<size_t>(i - 1)];
+    m += xi * compconst(kCompMw, i);
+    tc += xi * compconst(kCompTc, i);
+    r += xi * compconst(kCompTb, i) / compconst(kCompTc, i);
+    vc += xi * compconst(kCompVc, i);
+    zc += xi * compconst(kCompZc, i);
+    v += xi * compconst(kCompMw, i) / compconst(kCompSg, i);
+  }
+  const double pc = 8.314471 * tc * zc / vc;
+  const double a = 0.9076 * (1.0 + r * std::log(pc / 101.325) / (1.0 - r));
+  double rho = 0.0, total = 0.0;
+  int32_t st = -1;
+  LDREF60(t, p, x, kNc, rho, total, THSETHEAD.fwpos, st);
+  ASSERT_EQ(st, 0);
+  for (const auto& [method, option] : {std::pair{3, 5}, std::pair{4, 4}}) {
+    SCOPED_TRACE(testing::Message() << "method " << method);
+    double expect = 0.0;
+    PETVIS(option, tc * r, m / v, t, tc, p, pc, a, rho * m, expect, 0, 0);
+    ASSERT_GT(expect, 0.0);
+    int32_t status = -1;
+    EXPECT_NEAR(call(Sel::LiqVisc, t, p, x, method, status), expect, 1e-12 * expect);
+    EXPECT_EQ(status, 0);
+    // Nothing with a standard volume: the method fails with 0, not with a
+    // viscosity of the missing density.
+    EXPECT_EQ(call(Sel::LiqVisc, t, p, std::vector<double>(kNc, 0.0), method, status), 0.0);
+    EXPECT_EQ(status, 1);
+  }
+}
+
+// The kinematic-viscosity routes (3 API K-lines, 4 Twu) for n-octane (the
+// pseudo-component carries its constants) against Perry's Chemical
+// Engineers' Handbook, 8th ed. (2008), Table 2-313, DIPPR eq. 101: ln mu =
+// C1 + C2/T + C3 ln T + C4 T^C5 (Pa s), n-octane C1..C5 = -7.556, 881.09,
+// -0.52502, 4.6342E+22, -10, a fit to measured viscosities. Both routes rest
+// on the n-alkane lines the correlations were drawn through; they come
+// within 1 to 7 per cent at 25 and 60 C. The 10 per cent is this test's
+// bound, not a published accuracy of either correlation.
+TEST_F(TransportSelectors, KinematicViscosityOfOctaneAgainstTable) {
+  select(2);
+  const std::vector<double> x{0.0, 0.0, 0.0, 1.0};
+  for (const int32_t method : {3, 4}) {
+    for (const double t : {298.15, 333.15}) {
+      const double table = std::exp(-7.556 + 881.09 / t - 0.52502 * std::log(t) + 4.6342e22 * std::pow(t, -10.0));
+      int32_t status = -1;
+      const double v = call(Sel::LiqVisc, t, 101.325, x, method, status);
+      EXPECT_EQ(status, 0);
+      EXPECT_NEAR(v / table, 1.0, 0.10) << "method " << method << " at " << t << " K: " << v << " against " << table;
+    }
+  }
+}
+
+// The user-added methods 901 to 905 answer through the user transport
+// dispatch with each selector's method-set position, property and phase:
+// each value equals the dispatch called directly with the same arguments,
+// and the routine sees the selector's property and phase.
+class UserTransportCodes : public TransportSelectors {
+ protected:
+  void SetUp() override {
+    TransportSelectors::SetUp();
+    saved = addons::UTRANROUTINES;
+    addons::UTRANROUTINES = {{answer<1>, answer<2>, answer<3>, answer<4>, answer<5>}};
+  }
+  void TearDown() override {
+    addons::UTRANROUTINES = saved;
+    TransportSelectors::TearDown();
+  }
+  // An answer that tells the routine, the request and the composition apart.
+  template <int K>
+  static void answer(int32_t phase, int32_t property, std::span<float> v, float& result) {
+    routine = K;
+    seenphase = phase;
+    seenproperty = property;
+    result = static_cast<float>(K) + 0.1f * static_cast<float>(property) + 0.01f * static_cast<float>(phase) +
+             v[10] + 2.0f * v[11];
+  }
+  static inline int routine = 0, seenphase = 0, seenproperty = 0;
+  addons::UtranRoutines saved{};
+};
+
+TEST_F(UserTransportCodes, EachSelectorThroughTheDispatch) {
+  select(1);
+  const std::vector<double> z{0.3, 0.4, 0.1, 0.2};
+  const double t = 320.0, p = 2500.0;
+  const struct {
+    Sel sel;
+    int32_t method, slot, property, phase;
+  } cases[] = {
+      {Sel::SurfTen, 901, kPosSurfTen, 3, 2}, {Sel::LiqCond, 903, kPosLiqCond, 1, 2},
+      {Sel::VapVisc, 905, kPosVapVisc, 2, 1}, {Sel::VapCond, 902, kPosVapCond, 1, 1},
+      {Sel::LiqVisc, 904, kPosLiqVisc, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "selector " << static_cast<int>(c.sel) << " method " << c.method);
+    double expect = 0.0;
+    UTRANDISP(c.method, c.slot, c.property, c.phase, kNc, z, t, p, expect);
+    routine = seenphase = seenproperty = 0;
+    int32_t status = -1;
+    const double v = call(c.sel, t, p, z, c.method, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(routine, c.method - 900);
+    EXPECT_EQ(seenproperty, c.property);
+    EXPECT_EQ(seenphase, c.phase);
+    EXPECT_GT(v, 0.0);
+    EXPECT_NEAR(v, expect, 1e-12 * expect);
   }
 }
 
