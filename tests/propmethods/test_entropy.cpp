@@ -356,6 +356,29 @@ TEST_F(UserEntropy, DepartureAnswerIsAddedToTheIdealGasMixture) {
   EXPECT_NEAR(entropy(1, t, 101.325, {0.0, 2.0, 0.0, 0.0}), c3, 1e-12 * std::fabs(c3));
 }
 
+// With a derivative request (the step is 1 K) the departure answer gives
+// dS/dT = sum y dS_ig/dT + R (VUSER2 - VUSER1): the ideal-gas part against a
+// central difference of the dispatch's own S.
+TEST_F(UserEntropy, DepartureDerivativeWithAStep) {
+  answer.status = 0;
+  answer.v1 = -0.75f;
+  answer.v2 = -0.625f;
+  const double t = 280.0, p = 2000.0, h = 0.01;
+  auto dispatch = [&](double temp, int32_t deriv) {
+    double zl = 0.0, zv = 1.0;
+    int32_t handled = -1;
+    addons::UkhsResults res;
+    addons::UKHSDISP(901, 11, 3, 1, 4, kQuarters, kQuarters, kQuarters, temp, p, deriv, zl, zv, handled, res);
+    EXPECT_EQ(handled, 1);
+    return res;
+  };
+  const addons::UkhsResults r = dispatch(t, 1);
+  EXPECT_EQ(addons::USERADDCOM.dtuser, 1.0f);
+  const double ig = (dispatch(t + h, 0).value - dispatch(t - h, 0).value) / (2 * h);
+  EXPECT_NEAR(r.dvdt, ig + R * 0.125, 1e-6 * std::fabs(ig));
+  EXPECT_GT(ig, 0.0);
+}
+
 TEST_F(UserEntropy, TotalAnswerIsTheEntropyItself) {
   // S = R S/R; without a derivative request the step is 0 and the vapour's
   // dS/dT is R (VUSER2 - VUSER1); the liquid keeps dS/dT = 0.
