@@ -202,8 +202,8 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
     addons::UKHSDISP(code, 6, 2, 2, nc, x, x, x, T, P, u, zl, zv, route, res);
     if (w > 0) water(T, P, out.hw, out.dhwdt);
     if (route == 1) {
-      out.h = res.h;
-      out.dhdt = res.dhdt;
+      out.h = res.value;
+      out.dhdt = res.dvdt;
       return;
     }
   }

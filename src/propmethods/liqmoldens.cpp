@@ -1,6 +1,7 @@
 // LIQMOLDENS: the liquid-density dispatcher of a composition.
 #include <vector>
 
+#include "addons/ukhsdisp.h"
 #include "kvalfug/accalc.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/densadapt.h"
@@ -107,6 +108,20 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
       }
       if (known && sum > 0.0) {
         rho = 1.0 / sum;
+      } else {
+        s = 1;
+      }
+      break;
+    }
+    case 901: case 902: case 903: case 904: case 905: case 906: case 907: case 908: case 909: case 910:
+    case 911: case 912: case 913: case 914: case 915: {
+      // The user method's liquid compressibility factor; one that is not
+      // positive fails the route.
+      double z = 0.0, zv = 0.0;
+      int32_t unused = 0;
+      addons::UKHSDISP(code, 8, 4, 2, nc, y, y, y, t, p, 0, z, zv, unused);
+      if (z > 0.0) {
+        fromz(z);
       } else {
         s = 1;
       }

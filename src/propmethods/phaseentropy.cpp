@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "addons/ukhsdisp.h"
 #include "datamgr/textutil.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
@@ -143,6 +144,26 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
   return true;
 }
 
+bool useradded(int32_t code) { return code >= 901 && code <= 915; }
+
+// A user-added method (codes 901 to 915) answers first: its route word is 1
+// when the result is final (S and dS/dT set), 2 for the departure route and
+// anything else (0 for the other codes) for the ordinary route.
+int32_t userentropy(int32_t code, int32_t phase, int32_t nc, double t, double p, std::span<const double> x,
+                    double& s, double& dsdt, double& z) {
+  int32_t route = 0;
+  if (!useradded(code)) return route;
+  addons::UkhsResults res;
+  double other = 0.0;  // the compressibility slot of the other phase
+  addons::UKHSDISP(code, phase == 1 ? 11 : 10, 3, phase, nc, x, x, x, t, p, 0, phase == 1 ? other : z,
+                   phase == 1 ? z : other, route, res);
+  if (route == 1) {
+    s = res.value;
+    dsdt = res.dvdt;
+  }
+  return route;
+}
+
 // Ideal solution of the liquid enthalpy correlations, in the runs of the
 // component kinds 3, 7 and the rest.
 double liquid_solution(int32_t nc, double t, double p, std::span<const double> x, const Norm& n,
@@ -220,14 +241,16 @@ void PAIRENT(double t, double p, std::span<const double> y, double& d, double& z
 void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t /*actopt*/, int32_t /*unused*/, int32_t& /*status*/) {
   const MethEntry& e = METHODCODES.vapentr;
-  if (!(e.code >= 901 && e.code <= 915) && METHPACKAGE(e.code) == 0) MDVAPS();
+  if (!useradded(e.code) && METHPACKAGE(e.code) == 0) MDVAPS();
   const Norm n = normalise(nc, x, p);
   if (n.total < 1e-10) {
     s = dsdt = kMissing;
     return;
   }
   dsdt = 0.0;
-  if (e.option == 3) {
+  const int32_t route = userentropy(e.code, 1, nc, t, p, x, s, dsdt, z);
+  if (route == 1) return;
+  if (e.option == 3 || route == 2) {
     departure_route(1, e.code, nc, t, p, x, n, {}, s, z);
     return;
   }
@@ -242,11 +265,14 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t /*actopt*/, int32_t /*unused*/, std::span<const int32_t> kinds, int32_t& /*status*/) {
   const MethEntry& e = METHODCODES.liqentr;
-  if (!(e.code >= 901 && e.code <= 915) && METHPACKAGE(e.code) == 0) MDLIQS();
+  if (!useradded(e.code) && METHPACKAGE(e.code) == 0) MDLIQS();
   const Norm n = normalise(nc, x, p);
   s = dsdt = 0.0;
-  if (datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) return;
-  if (e.option == 3 && departure_route(2, e.code, nc, t, p, x, n, kinds, s, z)) return;
+  double unused = 0.0;  // a user method's dS/dT is not taken for a liquid
+  const int32_t route = userentropy(e.code, 2, nc, t, p, x, s, unused, z);
+  if (route == 1) return;
+  if (route != 2 && datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) return;
+  if ((e.option == 3 || route == 2) && departure_route(2, e.code, nc, t, p, x, n, kinds, s, z)) return;
   s = liquid_solution(nc, t, p, x, n, kinds);
 }
 

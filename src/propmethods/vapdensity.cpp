@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "addons/ukhsdisp.h"
 #include "datamgr/textutil.h"
 #include "datamgr/timing.h"
 #include "datamgr/workarray.h"
@@ -64,6 +65,13 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   } else if (code >= 125 && code <= 128) {
     double unused = 0.0;
     z = HSCPHASE(code, 1, 1, nc, t, p, x, unused);
+  } else if (code >= 901 && code <= 915) {
+    // The user method's vapour compressibility factor; one that is not
+    // positive gives no density (status 99), as a zero one does.
+    double zl = 0.0;
+    int32_t unused = 0;
+    addons::UKHSDISP(code, 9, 4, 1, nc, y, y, y, t, p, 0, zl, z, unused);
+    if (!(z > 0.0)) z = 0.0;
   } else if (code == 115 || code == 123) {
     double unused = 0.0;
     z = VAPVIRIAL(code, 1, nc, t, pm, y, unused, status);

@@ -196,8 +196,8 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
       addons::UkhsResults res{.phasevec = std::span<double>(w.hv.data(), n)};
       addons::UKHSDISP(code, 7, 2, 1, nc, x, x, x, t, p, u, zl, z, route, res);
       if (route == 1) {
-        h = res.h;
-        dhdt = res.dhdt;
+        h = res.value;
+        dhdt = res.dvdt;
         return;
       }
     }

@@ -20,6 +20,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpsvap.h"
+#include "userroutine.h"
 #include "waterref.h"
 
 namespace {
@@ -37,7 +38,8 @@ void selectset(int32_t set) {
   propmethods::METHODDATA.iseudp = 1;  // the roots of the cubic, as the reference has them
 }
 
-double entropy(int phase, double t, double p, const std::vector<double>& x) {
+// S of a phase; dS/dT into dsdt when given, else expected 0.
+double entropy(int phase, double t, double p, const std::vector<double>& x, double* dsdt = nullptr) {
   double s = 0.0, ds = -1.0, z = phase == 1 ? 1.0 : 0.05;
   int32_t st = 0;
   const std::vector<int32_t> kinds(x.size(), 0);
@@ -46,7 +48,11 @@ double entropy(int phase, double t, double p, const std::vector<double>& x) {
   } else {
     LIQENTROPY(static_cast<int32_t>(x.size()), t, p, x, s, ds, z, 0, 0, kinds, st);
   }
-  EXPECT_EQ(ds, 0.0);
+  if (dsdt != nullptr) {
+    *dsdt = ds;
+  } else {
+    EXPECT_EQ(ds, 0.0);
+  }
   return s;
 }
 
@@ -299,6 +305,128 @@ TEST_F(MethodEntropy, AmountsGiveTheEntropyOfTheirMoleFractions) {
       EXPECT_NEAR(entropy(phase, 250.0, p, amounts), s, 1e-10 * std::fabs(s)) << codes[k] << " " << phase;
     }
   }
+}
+
+// The user-added entropy methods (code 901) of both phases: methane,
+// propane, n-butane and water; set 1 without free water (the vapour with the
+// departure option), set 2 the same with free water at position 4.
+class UserEntropy : public PhaseEntropy {
+ protected:
+  usertest::Installed installed;
+  void SetUp() override {
+    PhaseEntropy::SetUp();
+    json comps = json::array();
+    for (const char* k : {"C1", "C3", "NC4", "H2O"}) comps.push_back({{"id", k}, {"library", k}});
+    const json sets = json::array({{{"name", "USER"}, {"codes", {{"10", 901}, {"11", 901}}}, {"options", {{"11", 3}}}},
+                                   {{"name", "USER-FW"},
+                                    {"codes", {{"1", 1}, {"10", 901}, {"11", 901}}},
+                                    {"options", {{"1", 100000}, {"11", 3}}},
+                                    {"set_options", {{"1", 4}}}}});
+    open({{"name", "UE"},
+          {"components", comps},
+          {"method_sets", sets},
+          {"correlations", json::array({{{"set", 1}, {"types", {110, 211}}, {"library", true}}})}},
+         "user");
+    selectset(1);
+  }
+};
+
+using usertest::answer;
+
+// Fractions that single precision holds exactly, as the interface area does.
+const std::vector<double> kQuarters{0.25, 0.25, 0.5, 0.0};
+
+TEST_F(UserEntropy, DepartureAnswerIsAddedToTheIdealGasMixture) {
+  // S = sum y S_ig(T, 101.325 kPa) - R sum y ln y - R ln(P/101.325) + R S_dep/R,
+  // for either phase; amounts are normalised first.
+  answer.status = 0;
+  answer.v1 = -0.75f;
+  const double t = 280.0, p = 2000.0;
+  const double want = correlation_sum(1, t, kQuarters) - R * (ylny(kQuarters) + std::log(p / 101.325)) + R * -0.75;
+  for (int phase : {1, 2}) {
+    EXPECT_NEAR(entropy(phase, t, p, {0.5, 0.5, 1.0, 0.0}), want, 1e-10 * std::fabs(want)) << phase;
+    EXPECT_EQ(answer.kind, 3);
+    EXPECT_EQ(answer.phase, phase);
+    EXPECT_EQ(answer.x2, std::vector<float>({0.25f, 0.25f, 0.5f, 0.0f}));
+  }
+  EXPECT_EQ(answer.calls, 2);
+  // A pure component at 101.325 kPa with no departure: its ideal-gas entropy.
+  answer.v1 = 0.0f;
+  const double c3 = correlation_sum(1, t, {0.0, 1.0, 0.0, 0.0});
+  EXPECT_NEAR(entropy(1, t, 101.325, {0.0, 2.0, 0.0, 0.0}), c3, 1e-12 * std::fabs(c3));
+}
+
+// With a derivative request (the step is 1 K) the departure answer gives
+// dS/dT = sum y dS_ig/dT + R (VUSER2 - VUSER1): the ideal-gas part against a
+// central difference of the dispatch's own S.
+TEST_F(UserEntropy, DepartureDerivativeWithAStep) {
+  answer.status = 0;
+  answer.v1 = -0.75f;
+  answer.v2 = -0.625f;
+  const double t = 280.0, p = 2000.0, h = 0.01;
+  auto dispatch = [&](double temp, int32_t deriv) {
+    double zl = 0.0, zv = 1.0;
+    int32_t handled = -1;
+    addons::UkhsResults res;
+    addons::UKHSDISP(901, 11, 3, 1, 4, kQuarters, kQuarters, kQuarters, temp, p, deriv, zl, zv, handled, res);
+    EXPECT_EQ(handled, 1);
+    return res;
+  };
+  const addons::UkhsResults r = dispatch(t, 1);
+  EXPECT_EQ(addons::USERADDCOM.dtuser, 1.0f);
+  const double ig = (dispatch(t + h, 0).value - dispatch(t - h, 0).value) / (2 * h);
+  EXPECT_NEAR(r.dvdt, ig + R * 0.125, 1e-6 * std::fabs(ig));
+  EXPECT_GT(ig, 0.0);
+}
+
+TEST_F(UserEntropy, TotalAnswerIsTheEntropyItself) {
+  // S = R S/R; without a derivative request the step is 0 and the vapour's
+  // dS/dT is R (VUSER2 - VUSER1); the liquid keeps dS/dT = 0.
+  const double t = 280.0, p = 2000.0;
+  answer.v1 = -3.5f;
+  answer.v2 = -3.25f;
+  for (int32_t status : {1, 2}) {
+    answer.status = status;
+    double ds = -1.0;
+    EXPECT_NEAR(entropy(1, t, p, kQuarters, &ds), R * -3.5, 1e-12) << status;
+    EXPECT_NEAR(ds, R * 0.25, 1e-12) << status;
+    EXPECT_NEAR(entropy(2, t, p, kQuarters), R * -3.5, 1e-12) << status;
+  }
+}
+
+// A status the dispatch does not take: both phases go on with their own
+// routes, the vapour's departure route (no departure of its own at 101.325
+// kPa: the ideal-gas mixture), the liquid's ideal solution.
+TEST_F(UserEntropy, UnansweredRequestGoesOnWithTheOrdinaryRoute) {
+  answer.status = 7;
+  answer.v1 = -3.5f;
+  const double t = 280.0;
+  const double vap = correlation_sum(1, t, kQuarters) - R * ylny(kQuarters);
+  const double liq = correlation_sum(2, t, kQuarters) - R * ylny(kQuarters);
+  EXPECT_NEAR(entropy(1, t, 101.325, kQuarters), vap, 1e-10 * std::fabs(vap));
+  EXPECT_NEAR(entropy(2, t, 2000.0, kQuarters), liq, 1e-10 * std::fabs(liq));
+  EXPECT_EQ(answer.calls, 2);
+}
+
+// The user method answers before the liquid's test for a liquid of free
+// water only, which alone would give 0.
+TEST_F(UserEntropy, UserAnswersBeforeTheWaterOnlyLiquid) {
+  selectset(2);
+  ASSERT_EQ(propmethods::THSETHEAD.fwpos, 4);
+  const std::vector<double> water{0.0, 0.0, 0.0, 1.0};
+  answer.status = 1;
+  answer.v1 = -8.0f;
+  EXPECT_NEAR(entropy(2, 300.0, 500.0, water), R * -8.0, 1e-12);
+  answer.status = 7;
+  EXPECT_EQ(entropy(2, 300.0, 500.0, water), 0.0);
+  EXPECT_EQ(answer.calls, 2);
+}
+
+TEST_F(UserEntropy, FatalStatusEndsTheRun) {
+  for (int phase : {1, 2}) {
+    usertest::expect_run_ends([phase] { entropy(phase, 280.0, 2000.0, kQuarters); }, "ENTROPY");
+  }
+  EXPECT_EQ(answer.calls, 2);
 }
 
 }  // namespace

@@ -15,18 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "addons/ukhsdisp.h"
-#include "addons/useraddcom.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
 #include "kvalfug/flcalc.h"
 #include "mevlon511.h"
-#include "platform/stop.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapenthalpy.h"
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
+#include "userroutine.h"
 
 namespace {
 
@@ -250,37 +248,14 @@ TEST_F(LiqEnthalpyRoutes, ChaoSeaderPerComponentEnthalpies) {
   EXPECT_EQ(liq(280.0, 3000.0, {0.0, 0.0, 0.0}).status, 2);
 }
 
-// A user routine that answers what the test sets, and counts its calls.
-struct UserAnswer {
-  int32_t status = 0;
-  float v1 = 0.0f, v2 = 0.0f;
-  std::vector<float> r2;
-  int calls = 0;
-};
-UserAnswer answer;
-
-void userroutine() {
-  addons::UserAddCom& u = addons::USERADDCOM;
-  ++answer.calls;
-  u.iustat = answer.status;
-  u.vuser1 = answer.v1;
-  u.vuser2 = answer.v2;
-  for (std::size_t i = 0; i < answer.r2.size(); ++i) u.ruser2[i] = answer.r2[i];
-}
+using usertest::answer;
 
 class UserEnthalpy : public LiqEnthalpyRoutes {
  protected:
-  addons::UkhsRoutines saved{};
+  usertest::Installed installed;
   void SetUp() override {
     LiqEnthalpyRoutes::SetUp();
-    saved = addons::UKHSROUTINES;
-    addons::UKHSROUTINES.routine[0] = userroutine;
-    answer = UserAnswer{};
     use(kUserSet);
-  }
-  void TearDown() override {
-    addons::UKHSROUTINES = saved;
-    LiqEnthalpyRoutes::TearDown();
   }
 };
 
@@ -355,19 +330,7 @@ TEST_F(UserEnthalpy, UnansweredRequestGoesOnWithTheOrdinaryRoute) {
 
 // Status 99: the routine cannot serve the request, and the run ends.
 TEST_F(UserEnthalpy, FatalStatusEndsTheRun) {
-  answer.status = 99;
-  platform::set_stop_action(platform::throw_on_stop);
-  testing::internal::CaptureStderr();
-  try {
-    liq(250.0, 2000.0, kLiquid);
-    ADD_FAILURE() << "the run went on";
-  } catch (const platform::RunStopped& stop) {
-    EXPECT_EQ(stop.code, 15);
-  }
-  // The abort report names the request.
-  const std::string report = testing::internal::GetCapturedStderr();
-  EXPECT_NE(report.find("ENTHALPY"), std::string::npos) << report;
-  platform::set_stop_action(nullptr);
+  usertest::expect_run_ends([] { liq(250.0, 2000.0, kLiquid); }, "ENTHALPY");
   EXPECT_EQ(answer.calls, 1);
 }
 

@@ -2,8 +2,8 @@
 // the correlation codes against their kernels with the stored data, the
 // Rackett component volumes (302) and the 60 F reference density (301)
 // against their published equations evaluated here, the cubic codes against
-// P/(Z R T) with Z of the independent cubic reference, and the codes
-// without a route.
+// P/(Z R T) with Z of the independent cubic reference, the codes without a
+// route, and the compressibility factor of a user-added method.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "propmethods/liqdenscorr.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/methsets.h"
+#include "userroutine.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ json correlation_sets() {
   return json{{"name", "LD"},
               {"components", comps},
               {"method_sets", json::array({set("COSTALD", 303), set("RACKETT", 305), set("NONE", 950),
-                                           set("RACKETTVOL", 302), set("REF60", 301)})}};
+                                           set("RACKETTVOL", 302), set("REF60", 301), set("USER", 901)})}};
 }
 
 class LiquidMolarDensity : public eostest::EosRouteTest {};
@@ -224,6 +225,63 @@ TEST_F(LiquidMolarDensity, ReferenceDensityAtSixtyFahrenheit) {
   propmethods::LDREF60(300.0, 500.0, std::vector<double>{0.0, 0.0, 0.0}, 3, rho, unused, 0, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(rho, propmethods::kDensMissing);
+}
+
+// A user-added method (code 901, set 6).
+class UserLiquidDensity : public LiquidMolarDensity {
+ protected:
+  usertest::Installed installed;
+  void SetUp() override {
+    LiquidMolarDensity::SetUp();
+    open(correlation_sets(), "user");
+    selectset(6);
+  }
+  static int32_t liqmoldens(double& rho) {
+    int32_t st = -1;
+    LIQMOLDENS(3, 300.0, 2000.0, std::vector<double>{0.5, 0.5, 1.0}, rho, st);
+    return st;
+  }
+};
+
+using usertest::answer;
+
+TEST_F(UserLiquidDensity, DensityFromTheLiquidCompressibilityFactor) {
+  // Whatever the status, the liquid takes VUSER4: RHO = P/(R T Z).
+  answer.v3 = 0.75f;
+  answer.v4 = 0.0625f;
+  const double want = 2000.0 / (R * 300.0 * 0.0625);
+  for (int32_t status : {0, 1, 7}) {
+    answer.status = status;
+    double rho = 0.0;
+    EXPECT_EQ(liqmoldens(rho), 0);
+    EXPECT_NEAR(rho, want, 1e-12 * want) << status;
+  }
+  EXPECT_EQ(answer.calls, 3);
+  EXPECT_EQ(answer.kind, 4);
+  EXPECT_EQ(answer.phase, 2);
+  EXPECT_EQ(answer.x2, std::vector<float>({0.25f, 0.25f, 0.5f}));
+}
+
+// A routine that leaves VUSER4 at 0 (or answers a negative factor) fails
+// the route instead of giving an infinite or negative density.
+TEST_F(UserLiquidDensity, NoCompressibilityFactorFailsTheRoute) {
+  answer.v3 = 0.75f;
+  for (float z : {0.0f, -0.5f}) {
+    answer.v4 = z;
+    double rho = 0.0;
+    EXPECT_EQ(liqmoldens(rho), 1) << z;
+    EXPECT_EQ(rho, propmethods::kDensMissing) << z;
+  }
+}
+
+TEST_F(UserLiquidDensity, FatalStatusEndsTheRun) {
+  usertest::expect_run_ends(
+      [] {
+        double rho = 0.0;
+        liqmoldens(rho);
+      },
+      "DENSITY");
+  EXPECT_EQ(answer.calls, 1);
 }
 
 }  // namespace

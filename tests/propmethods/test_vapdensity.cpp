@@ -1,6 +1,7 @@
 // The vapour density of streams of built databases: the cubic codes against
-// P/(Z R T) with Z of the independent cubic reference, the ideal gas, and
-// free water against the IAPWS-95 steam values.
+// P/(Z R T) with Z of the independent cubic reference, the ideal gas, free
+// water against the IAPWS-95 steam values, and the compressibility factor
+// of a user-added method.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/vapdensity.h"
 #include "simdb/srcurrent.h"
+#include "userroutine.h"
 #include "waterref.h"
 
 namespace {
@@ -128,6 +130,71 @@ TEST_F(VapourDensity, FreeWaterAtItsPartialPressureFromTheSteamTables) {
   EXPECT_EQ(steam.rhod, 0.0);
   EXPECT_NEAR(steam.rhov, rhow, 6e-3 * rhow);
   EXPECT_EQ(steam.dryvf, 0.0);
+}
+
+// A user-added method (code 901): methane, propane and n-butane, one stream
+// whose amounts sum to 2.
+class UserVapourDensity : public VapourDensity {
+ protected:
+  usertest::Installed installed;
+  void SetUp() override {
+    VapourDensity::SetUp();
+    json comps = json::array();
+    for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}});
+    open({{"name", "UV"},
+          {"components", comps},
+          {"method_sets", json::array({{{"name", "USER"}, {"codes", {{"9", 901}}}}})},
+          {"cases", json::array({{{"streams", json::array({{{"id", "GAS"},
+                                                            {"temperature", 300.0},
+                                                            {"pressure", 2000.0},
+                                                            {"vapour", {0.5, 0.5, 1.0}},
+                                                            {"vapour_fraction", 0.6},
+                                                            {"flow", 1.0}}})}}})}},
+         "user");
+    selectset(1);
+  }
+};
+
+using usertest::answer;
+
+TEST_F(UserVapourDensity, DensityFromTheVapourCompressibilityFactor) {
+  // Whatever the status, the vapour takes VUSER3 (the liquid's VUSER4 is
+  // not its): RHOV = RHOD = P/(R T Z).
+  answer.v3 = 0.75f;
+  answer.v4 = 0.05f;
+  const double want = 2000.0 / (R * 300.0 * 0.75);
+  for (int32_t status : {0, 1, 7}) {
+    answer.status = status;
+    const Result v = vapdensity(1);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NEAR(v.rhov, want, 1e-12 * want) << status;
+    EXPECT_EQ(v.rhod, v.rhov);
+    EXPECT_NEAR(streamword(9), 0.75, 1e-12);
+    EXPECT_EQ(v.vf, 0.6);
+  }
+  EXPECT_EQ(answer.calls, 3);
+  EXPECT_EQ(answer.kind, 4);
+  EXPECT_EQ(answer.phase, 1);
+  EXPECT_EQ(answer.x2, std::vector<float>({0.25f, 0.25f, 0.5f}));
+}
+
+// A routine that leaves VUSER3 at 0 (or answers a negative factor) gives no
+// vapour density: status 99, both densities missing, stream word 9 at 1.
+TEST_F(UserVapourDensity, NoCompressibilityFactorNoDensity) {
+  answer.v4 = 0.05f;
+  for (float z : {0.0f, -0.5f}) {
+    answer.v3 = z;
+    const Result v = vapdensity(1);
+    EXPECT_EQ(v.status, 99) << z;
+    EXPECT_EQ(v.rhod, propmethods::kDensMissing) << z;
+    EXPECT_EQ(v.rhov, propmethods::kDensMissing) << z;
+    EXPECT_EQ(streamword(9), 1.0) << z;
+  }
+}
+
+TEST_F(UserVapourDensity, FatalStatusEndsTheRun) {
+  usertest::expect_run_ends([] { vapdensity(1); }, "DENSITY");
+  EXPECT_EQ(answer.calls, 1);
 }
 
 }  // namespace
