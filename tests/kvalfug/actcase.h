@@ -35,7 +35,8 @@ inline json actset(const std::string& name, int code, const json& act, const jso
               {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
 }
 
-// The Peng-Robinson vapour (code 106 at position 17) on the constants of the components.
+// The Peng-Robinson data of position 17 (the vapour and reference-fugacity method, code 101 or 106) from the
+// constants of the components.
 inline json prvapour() {
   return json{{"records", {17}}, {"eos", "PR"}, {"omega_a", eostest::kPr.omegaa}, {"omega_b", eostest::kPr.omegab}};
 }
@@ -150,7 +151,8 @@ inline json description() {
                            actset("UNIQUAC", 403, uniquac(), json::object(), 107),
                            // Poynting with the Rackett volume (word 9 = 302), no reference correction.
                            actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107),
-                           // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
+                           // Reference correction by the Peng-Robinson vapour (code 106 at position 17, which
+                           // serves the pure vapours of the reference; the vapour mixture has no route with it).
                            refset,
                            // Reference correction by the virial vapour (code 210 at position 17).
                            virset,

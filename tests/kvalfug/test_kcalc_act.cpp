@@ -190,6 +190,9 @@ TEST_F(KcalcActTest, KValuesFollowTheActivityModelAndTheReferenceFugacity) {
       for (std::size_t i = 0; i < 2; ++i) {
         const double expect = std::exp(f.liquid[i] - f.vapour[i]);
         EXPECT_NEAR(k[i], expect, 1e-9 * expect) << "set " << r.set << " T " << s.t << " i " << i;
+        // The ln phi vectors of the work area hold ln(f/x) of the liquid and ln(phiV P) of the vapour.
+        EXPECT_NEAR(work(kvalfug::kLnPhiL, i), f.liquid[i], 1e-10) << r.set << " " << i;
+        EXPECT_NEAR(work(kvalfug::kLnPhiV, i), f.vapour[i], 1e-10) << r.set << " " << i;
       }
     }
 }
