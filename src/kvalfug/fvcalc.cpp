@@ -210,7 +210,7 @@ void FVCALC(int32_t nc, std::span<const double> y, std::span<double> lnphi, doub
     propmethods::KMDLOAD(1);
     bycode(mc.kvalue.code, false, nc, y, t, p, level, kopt, flags, lnphi, z, status);
   }
-  if (lnf == 1) {
+  if (lnf == 1 && status != 100) {  // a code without a route leaves LNPHI as it was
     for (size_t i = 0; i < n; ++i) lnphi[i] += lambda;
   }
 }

@@ -97,6 +97,16 @@ void differences(bool vapour, int32_t n, std::span<const double> z0, std::span<c
   }
 }
 
+// Whether the vapour side takes its composition derivatives by differences:
+// code 204, and the vapour of an activity method whose kernel gives none
+// (the pair-parameter, dimerisation and virial vapours).
+bool vapour_differences(int32_t kc) {
+  if (kc == 204) return true;
+  if (!propmethods::ISACTMETH(kc)) return false;
+  const int32_t v = propmethods::methlist(propmethods::kPosVapFug);
+  return v == 110 || v == 123 || v == 210;
+}
+
 // The Chao-Seader or Grayson-Streed K-values of the first `count`
 // components on the K method's data block (eight sections of one value per
 // component of the problem, nc in all): K, dK/dT and dK/dP (in: the start
@@ -353,13 +363,15 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         }
       }
       if (!shortcut) {
+        int32_t vstatus = 0;
         if (lle || (h == 0 && kdigit(phasesel, 4) == 0)) {
           propmethods::DRYCELLS.drypres = p * fv;
           if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
           if (fv > 0.0) {
             int32_t num = 0;
             FVCALC(ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, zv, dc, flags, fug, status, num);
-            if (num == 1 || (kc == 204 && c == 1))
+            vstatus = status;
+            if (num == 1 || (c == 1 && vapour_differences(kc)))
               differences(true, ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, fug, flags);
           }
           const RealVec sav = kwork(kLnPhiVSav);
@@ -372,6 +384,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
             int32_t num = 0;
             FLCALC(nc, x, a.lnphil, t, p, zl, dc, flags, fug, status, num);
             if (num == 1 || (kc == 204 && c == 1)) differences(false, nc, x, a.lnphil, t, p, fug, flags);
+            if (status == 0) status = vstatus;  // the liquid's success does not clear a failed vapour
           }
         }
         if (!lle && t4 == 1) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "actcase.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
 #include "datamgr/workarray.h"
@@ -34,71 +35,7 @@ namespace {
 using eostest::json;
 using Vec = std::vector<double>;
 
-// Ethanol (1) and water (2): constants of the pure-component compilation
-// (Tc, Pc in kPa, Zc, omega); vapour pressures by Perry's Handbook 8th ed.
-// Table 2-8 (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5).
-const double kEtohVp[5] = {73.304, -7122.3, -7.1424, 2.8853e-06, 2};
-const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
-double psat(const double* c, double t) {
-  return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]));
-}
-const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
-
-// A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
-json actset(const std::string& name, int code, const json& act, const json& setopts, int vapfug) {
-  return json{{"name", name},
-              {"codes", {{"1", code}, {"17", vapfug}}},
-              {"options", {{"1", 4}}},
-              {"set_options", setopts},
-              {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
-}
-
-// Wilson (wilson.tsv CHEMSEP, a_ij in K, volumes cm3/mol), NRTL (nrtl.tsv GMEHLING2019, B_ij in K, form 1) and
-// UNIQUAC (uniquac.tsv DECHEMA, a_ij in K, form 3, with the r, q of its published check) of ethanol-water.
-json wilson() {
-  return json{{"model", "WILSON"},
-              {"pairs", {{"ETOH/H2O", {192.38083, 480.8011}}}},
-              {"volumes", {{"ETOH", 58.6177}, {"H2O", 18.0674}}}};
-}
-json nrtl() { return json{{"model", "NRTL"}, {"pairs", {{"ETOH/H2O", {-61.02498, 673.23598, 0.2974}}}}}; }
-json uniquac() {
-  return json{{"model", "UNIQUAC"},
-              {"pairs", {{"ETOH/H2O", {87.460058, 55.288076}}}},
-              {"r", {{"ETOH", 2.11}, {"H2O", 0.92}}},
-              {"q", {{"ETOH", 1.97}, {"H2O", 1.40}}}};
-}
-
-// Code 210 data of the two components: Vc (m3/kmol), Tc, Pc, omega, dipole moment (debye), association 0.
-const std::vector<double> kVirial{0.167, 0.056, 516.2, 647.3, 6383.475, 22048.321, 0.635, 0.344, 1.69, 1.85, 0.0, 0.0};
-
-json description() {
-  json comps = json::array(
-      {json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.635}, {"mw", 46.069}},
-       json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", 0.344}, {"mw", 18.015}}});
-  auto vp = [](const char* id, const double* c) {
-    return json{{"component", id}, {"form", 20},    {"unit", "K"},
-                {"log", 1},        {"basis", 1},    {"factor", 0.001},
-                {"tmin", 250.0},   {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
-  };
-  json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
-  json virset = actset("WILSON-VIR", 404, wilson(), json{{"24", 1}}, 210);
-  virset["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({kVirial})}}}});
-  json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
-  refset["method_data"].push_back(
-      json{{"records", {17}}, {"eos", "PR"}, {"omega_a", eostest::kPr.omegaa}, {"omega_b", eostest::kPr.omegab}});
-  json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
-                           actset("NRTL", 401, nrtl(), json::object(), 107),
-                           actset("UNIQUAC", 403, uniquac(), json::object(), 107),
-                           // Poynting with the Rackett volume (word 9 = 302), no reference correction.
-                           actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107),
-                           // Reference correction by the Peng-Robinson vapour (code 106 at position 17).
-                           refset,
-                           // Reference correction by the virial vapour (code 210 at position 17).
-                           virset,
-                           // Poynting with the stored volumes, which these components do not have.
-                           actset("WILSON-POY0", 404, wilson(), json{{"8", 1}}, 107)});
-  return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
-}
+using namespace acttest;
 
 class FlcalcTest : public eostest::EosRouteTest {
  protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "kcallcase.h"
 #include "flashdrv/cflashctl.h"
 #include "isoflash/flwork.h"
 #include "kvalfug/kcalc.h"
@@ -28,17 +29,7 @@ namespace {
 using eostest::json;
 using Vec = std::vector<double>;
 
-// One K-value call; the K-values, and ZV, ZL and STATUS in the fixture.
-struct Call {
-  int32_t koption = 1, kderiv = 0, phasesel = 12, status = -1, pkgstat = -1;
-  double zv = 0.0, zl = 0.0;
-  Vec k;
-  void run(const Vec& y, const Vec& x, double t, double p) {
-    const auto nc = static_cast<int32_t>(x.size());
-    k.assign(x.size(), -1.0);
-    kvalfug::KCALC(nc, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, 0, status);
-  }
-};
+using kvtest::Call;
 
 // A row of the reference T-P flashes.
 struct Flash {
@@ -62,13 +53,8 @@ std::vector<Flash> flashes() {
   return rows;
 }
 
-class KcalcTest : public eostest::EosRouteTest {
+class KcalcTest : public kvtest::KEntryTest {
  protected:
-  void TearDown() override {
-    flashdrv::cflashctl(kvalfug::kCflKxFlag) = 0;
-    platform::set_stop_action(nullptr);
-    eostest::EosRouteTest::TearDown();
-  }
   // The reference description plus a PR set whose K option digit is 2 (the
   // Wilson estimate on the estimate route): set wilsonset().
   static json description(const eostest::System& s) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "kcallcase.h"
 #include "dbbuild/sourwater.h"
 #include "flashdrv/cflashctl.h"
 #include "kvalfug/chaoseader.h"
@@ -33,17 +34,7 @@ namespace {
 using eostest::json;
 using Vec = std::vector<double>;
 
-// One K-value call; the K-values, and ZV, ZL and STATUS.
-struct Call {
-  int32_t koption = 1, kderiv = 0, phasesel = 12, status = -1, pkgstat = -1;
-  double zv = 0.0, zl = 0.0;
-  Vec k;
-  void run(const Vec& y, const Vec& x, double t, double p) {
-    const auto nc = static_cast<int32_t>(x.size());
-    k.assign(x.size(), -1.0);
-    kvalfug::KCALC(nc, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, 0, status);
-  }
-};
+using kvtest::Call;
 
 double work(int k, std::size_t i) { return kvalfug::kwork(k).get(i); }
 
@@ -264,13 +255,8 @@ Vec stored_omegas(Comps cs = kComps) {
   return w;
 }
 
-class KcalcCsTest : public eostest::EosRouteTest {
+class KcalcCsTest : public kvtest::KEntryTest {
  protected:
-  void TearDown() override {
-    flashdrv::cflashctl(kvalfug::kCflKxFlag) = 0;
-    platform::set_stop_action(nullptr);
-    eostest::EosRouteTest::TearDown();
-  }
   // A light-gas vapour over an n-octane liquid.
   const Vec x{0.05, 0.12, 0.83, 0.0}, y{0.86, 0.12, 0.02, 0.0};
   static constexpr double kT = 320.0, kP = 3000.0;

@@ -1,0 +1,164 @@
+// The ethanol-water binary with activity-coefficient K-value methods for the
+// tests: the pure-component constants, the published vapour pressures, the
+// Wilson, NRTL and UNIQUAC parameter sets and a database description with
+// one method set per model and per liquid-reference and vapour option.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+
+namespace acttest {
+
+using eostest::json;
+
+// Ethanol (1) and water (2): constants of the pure-component compilation
+// (Tc, Pc in kPa, Zc, omega); vapour pressures by Perry's Handbook 8th ed.
+// Table 2-8 (ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5).
+inline const double kEtohVp[5] = {73.304, -7122.3, -7.1424, 2.8853e-06, 2};
+inline const double kH2oVp[5] = {73.649, -7258.2, -7.3037, 4.1653e-06, 2};
+inline double psat(const double* c, double t) {
+  return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]));
+}
+inline const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
+inline const double kW[2] = {0.635, 0.344};
+
+// A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
+inline json actset(const std::string& name, int code, const json& act, const json& setopts, int vapfug) {
+  return json{{"name", name},
+              {"codes", {{"1", code}, {"17", vapfug}}},
+              {"options", {{"1", 4}}},
+              {"set_options", setopts},
+              {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
+}
+
+// The Peng-Robinson data of position 17 (the vapour and reference-fugacity method, code 101 or 106) from the
+// constants of the components.
+inline json prvapour() {
+  return json{{"records", {17}}, {"eos", "PR"}, {"omega_a", eostest::kPr.omegaa}, {"omega_b", eostest::kPr.omegab}};
+}
+
+// Wilson (wilson.tsv CHEMSEP: a_ij in K, volumes cm3/mol), NRTL (nrtl.tsv GMEHLING2019, Gmehling et al. 2019
+// problem P05.01b, and DECHEMA-I, DECHEMA Vol. I: B_ij in K, form 1) and UNIQUAC (uniquac.tsv DECHEMA: a_ij in K,
+// form 3, with the r, q of its published check) of ethanol (1) - water (2).
+inline const double kWilsonA[2] = {192.38083, 480.8011}, kWilsonV[2] = {58.6177, 18.0674};
+struct NrtlSet {
+  double b12, b21, alpha;
+};
+inline const NrtlSet kNrtlGmehling{-61.02498, 673.23598, 0.2974};
+inline const NrtlSet kNrtlDechema{-29.166654, 624.86762, 0.2937};
+inline const double kUniquacA[2] = {87.460058, 55.288076}, kUniquacR[2] = {2.11, 0.92}, kUniquacQ[2] = {1.97, 1.40};
+
+inline json wilson() {
+  return json{{"model", "WILSON"},
+              {"pairs", {{"ETOH/H2O", {kWilsonA[0], kWilsonA[1]}}}},
+              {"volumes", {{"ETOH", kWilsonV[0]}, {"H2O", kWilsonV[1]}}}};
+}
+inline json nrtl(const NrtlSet& s = kNrtlGmehling) {
+  return json{{"model", "NRTL"}, {"pairs", {{"ETOH/H2O", {s.b12, s.b21, s.alpha}}}}};
+}
+inline json uniquac() {
+  return json{{"model", "UNIQUAC"},
+              {"pairs", {{"ETOH/H2O", {kUniquacA[0], kUniquacA[1]}}}},
+              {"r", {{"ETOH", kUniquacR[0]}, {"H2O", kUniquacR[1]}}},
+              {"q", {{"ETOH", kUniquacQ[0]}, {"H2O", kUniquacQ[1]}}}};
+}
+
+// ln gamma of the three models at T and x by the equations of the parameter files' headers, written out
+// for the binary (pair matrices with a zero diagonal).
+inline std::array<double, 2> wilson_lng(const std::vector<double>& x, double t) {
+  const double a[2][2] = {{0.0, kWilsonA[0]}, {kWilsonA[1], 0.0}};
+  double lam[2][2];
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) lam[i][j] = kWilsonV[j] / kWilsonV[i] * std::exp(-a[i][j] / t);
+  std::array<double, 2> g{};
+  for (int i = 0; i < 2; ++i) {
+    double s = 0.0, sum = 0.0;
+    for (int j = 0; j < 2; ++j) s += x[j] * lam[i][j];
+    for (int k = 0; k < 2; ++k) sum += x[k] * lam[k][i] / (x[0] * lam[k][0] + x[1] * lam[k][1]);
+    g[i] = 1.0 - std::log(s) - sum;
+  }
+  return g;
+}
+inline std::array<double, 2> nrtl_lng(const NrtlSet& p, const std::vector<double>& x, double t) {
+  const double tau[2][2] = {{0.0, p.b12 / t}, {p.b21 / t, 0.0}};
+  double g[2][2], s[2] = {0.0, 0.0}, c[2] = {0.0, 0.0};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) g[i][j] = std::exp(-p.alpha * tau[i][j]);
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 2; ++k) {
+      s[i] += x[k] * g[k][i] * tau[k][i];
+      c[i] += x[k] * g[k][i];
+    }
+  std::array<double, 2> lng{};
+  for (int i = 0; i < 2; ++i) {
+    lng[i] = s[i] / c[i];
+    for (int j = 0; j < 2; ++j) lng[i] += x[j] * g[i][j] / c[j] * (tau[i][j] - s[j] / c[j]);
+  }
+  return lng;
+}
+// UNIQUAC with z = 10 and q' = q: the combinatorial part ln(Phi/x) + (z/2) q ln(theta/Phi) + l - (Phi/x) sum x l,
+// and the residual part q [1 - ln(sum theta tau_ki) - sum theta_j tau_ij / sum theta_k tau_kj], tau = exp(-a/T).
+inline std::array<double, 2> uniquac_lng(const std::vector<double>& x, double t) {
+  const double* r = kUniquacR;
+  const double* q = kUniquacQ;
+  const double a[2][2] = {{0.0, kUniquacA[0]}, {kUniquacA[1], 0.0}};
+  const double sr = x[0] * r[0] + x[1] * r[1], sq = x[0] * q[0] + x[1] * q[1];
+  double l[2], th[2], tau[2][2], sl = 0.0;
+  for (int i = 0; i < 2; ++i) {
+    l[i] = 5.0 * (r[i] - q[i]) - (r[i] - 1.0);
+    th[i] = q[i] * x[i] / sq;
+    sl += x[i] * l[i];
+    for (int j = 0; j < 2; ++j) tau[i][j] = std::exp(-a[i][j] / t);
+  }
+  std::array<double, 2> lng{};
+  for (int i = 0; i < 2; ++i) {
+    const double phix = r[i] / sr, thphi = (q[i] / sq) / phix;  // Phi/x and theta/Phi, finite at x = 0
+    double st = 0.0, sum = 0.0;
+    for (int k = 0; k < 2; ++k) st += th[k] * tau[k][i];
+    for (int j = 0; j < 2; ++j) sum += th[j] * tau[i][j] / (th[0] * tau[0][j] + th[1] * tau[1][j]);
+    lng[i] = std::log(phix) + 5.0 * q[i] * std::log(thphi) + l[i] - phix * sl + q[i] * (1.0 - std::log(st) - sum);
+  }
+  return lng;
+}
+
+// Code 210 data of the two components: Vc (m3/kmol), Tc, Pc, omega, dipole moment (debye), association 0.
+inline const std::vector<double> kVirial{0.167, 0.056, 516.2, 647.3, 6383.475, 22048.321,
+                                         0.635, 0.344, 1.69,  1.85,  0.0,      0.0};
+
+// Sets 1 to 7: Wilson, NRTL and UNIQUAC with an ideal vapour and no corrections; Wilson with the Poynting
+// correction of the Rackett volume; Wilson with the reference correction by the Peng-Robinson and by the virial
+// vapour; Wilson with the Poynting correction of the stored volumes, which these components do not have.
+inline json description() {
+  json comps = json::array(
+      {json{{"id", "ETOH"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", kW[0]}, {"mw", 46.069}},
+       json{{"id", "H2O"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]}, {"omega", kW[1]}, {"mw", 18.015}}});
+  auto vp = [](const char* id, const double* c) {
+    return json{{"component", id}, {"form", 20},    {"unit", "K"},
+                {"log", 1},        {"basis", 1},    {"factor", 0.001},
+                {"tmin", 250.0},   {"tmax", 510.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
+  };
+  json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", kEtohVp), vp("H2O", kH2oVp)}}}});
+  json virset = actset("WILSON-VIR", 404, wilson(), json{{"24", 1}}, 210);
+  virset["method_data"].push_back(json{{"records", {17}}, {"block", {{"real", json::array({kVirial})}}}});
+  json refset = actset("WILSON-REF", 404, wilson(), json{{"24", 1}}, 106);
+  refset["method_data"].push_back(prvapour());
+  json sets = json::array({actset("WILSON", 404, wilson(), json::object(), 107),
+                           actset("NRTL", 401, nrtl(), json::object(), 107),
+                           actset("UNIQUAC", 403, uniquac(), json::object(), 107),
+                           // Poynting with the Rackett volume (word 9 = 302), no reference correction.
+                           actset("WILSON-POY", 404, wilson(), json{{"8", 1}, {"9", 302}}, 107),
+                           // Reference correction by the Peng-Robinson vapour (code 106 at position 17, which
+                           // serves the pure vapours of the reference; the vapour mixture has no route with it).
+                           refset,
+                           // Reference correction by the virial vapour (code 210 at position 17).
+                           virset,
+                           // Poynting with the stored volumes, which these components do not have.
+                           actset("WILSON-POY0", 404, wilson(), json{{"8", 1}}, 107)});
+  return json{{"name", "ACT"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}};
+}
+
+}  // namespace acttest
