@@ -20,8 +20,8 @@ namespace {
 using std::size_t;
 
 constexpr double kExpo = 1.0 / 3.0;  // exponent of the contact-value size ratio
-constexpr int kTheta = -2;                    // direction ln T
-constexpr int kVol = -1;                      // direction V; n_i is direction i
+constexpr int kTheta = -2;           // direction ln T
+constexpr int kVol = -1;             // direction V; n_i is direction i
 
 // The three functions of eta in the hard-sphere term, J0, eta J1 and eta^2 J2
 // (series below eta = 0.1, where the closed forms lose digits).

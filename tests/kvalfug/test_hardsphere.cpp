@@ -101,7 +101,6 @@ struct ComplexStep {
   }
 };
 
-
 // Residuals of known roots for the search: rec[2] is the root, f = (r - eta)(1 + eta).
 double linear_root(double eta, std::span<const double> rec) { return (rec[2] - eta) * (1.0 + eta); }
 double no_root(double eta, std::span<const double>) { return 1.0 + eta * eta; }
@@ -119,10 +118,18 @@ double phsc_b0(const Phsc& c) {
   return 2.0 * std::numbers::pi / 3.0 * c.sigma * c.sigma * c.sigma * 1e-24 * kvtest::kAvogadro;
 }
 
-// Fb at T, for the close-packed density of the search.
-double phsc_fb(const Phsc& c, double t) {
-  const double x = t / c.eps;
-  return 0.7303 * std::exp(-0.1649 * std::sqrt(x)) + 0.2697 * std::exp(-2.3973 * x * std::sqrt(x));
+// The universal functions at x = kT/eps.
+template <class N>
+N phsc_fa(N x) {
+  using std::exp;
+  using std::sqrt;
+  return 1.8681 * exp(-0.0619 * x) + 0.6715 * exp(-1.7317 * x * sqrt(x));
+}
+template <class N>
+N phsc_fb(N x) {
+  using std::exp;
+  using std::sqrt;
+  return 0.7303 * exp(-0.1649 * sqrt(x)) + 0.2697 * exp(-2.3973 * x * sqrt(x));
 }
 
 // Its A^R/(nRT) at T (K) and rho (mol/cm3), eta = r b rho/4: the Carnahan-
@@ -130,16 +137,13 @@ double phsc_fb(const Phsc& c, double t) {
 // published -(r - 1)(g - 1) with g = (1 - eta/2)/(1 - eta)^3, and -r^2 (a/kT) rho.
 template <class N>
 N phsc_ares(const Phsc& c, N t, N rho) {
-  using std::exp;
   using std::log;
-  using std::sqrt;
-  const N x = t / c.eps, x15 = x * sqrt(x);
-  const N fa = 1.8681 * exp(-0.0619 * x) + 0.6715 * exp(-1.7317 * x15);
-  const N fb = 0.7303 * exp(-0.1649 * sqrt(x)) + 0.2697 * exp(-2.3973 * x15);
+  const N x = t / c.eps;
   const double b0 = phsc_b0(c);
-  const N eta = c.r * b0 * fb * rho / 4.0, om = 1.0 - eta;
+  const N eta = c.r * b0 * phsc_fb(x) * rho / 4.0, om = 1.0 - eta;
   return c.r * (4.0 * eta - 3.0 * eta * eta) / (om * om) -
-         (c.r - 1.0) * (-log(om) + 1.5 * eta / om + 0.25 * eta * eta / (om * om)) - c.r * c.r * (b0 * fa / x) * rho;
+         (c.r - 1.0) * (-log(om) + 1.5 * eta / om + 0.25 * eta * eta / (om * om)) -
+         c.r * c.r * (b0 * phsc_fa(x) / x) * rho;
 }
 
 class HscTest : public ::testing::Test {
@@ -384,16 +388,12 @@ TEST_F(HscTest, PerturbedChainPureFluidAgainstAnIndependentEvaluation) {
     const Phsc par = c.par;
     SCOPED_TRACE(::testing::Message() << par.r << " " << c.t << " " << c.phase);
     const ComplexStep ph{[par](auto t, auto rho) { return phsc_ares(par, t, rho); }};
-    const double b = phsc_b0(par) * phsc_fb(par, c.t);
+    const double x = c.t / par.eps, b = phsc_b0(par) * phsc_fb(x), akt = phsc_b0(par) * phsc_fa(x) / x;
     const double rho = ph.density(c.t, c.p, c.phase, 4.0 / (par.r * b), 1e-6);
     const double a = ph.a(c.t, rho), z = ph.z(c.t, rho), hdep = z - 1.0 - ph.at(c.t, rho);
     // The chain term of a against the published Z = 1 + r^2 b rho g - (r - 1)(g - 1) - r^2 (a/kT) rho.
-    {
-      const double eta = par.r * b * rho / 4.0, g = (1.0 - eta / 2.0) / std::pow(1.0 - eta, 3);
-      const double x = c.t / par.eps;
-      const double akt = phsc_b0(par) / x * (1.8681 * std::exp(-0.0619 * x) + 0.6715 * std::exp(-1.7317 * std::pow(x, 1.5)));
-      EXPECT_NEAR(z, 1.0 + par.r * par.r * b * rho * g - (par.r - 1.0) * (g - 1.0) - par.r * par.r * akt * rho, 1e-12);
-    }
+    const double eta = par.r * b * rho / 4.0, g = (1.0 - eta / 2.0) / std::pow(1.0 - eta, 3);
+    EXPECT_NEAR(z, 1.0 + par.r * par.r * (b * g - akt) * rho - (par.r - 1.0) * (g - 1.0), 1e-12);
     HscCase h(false, 1);
     h.d1[0] = par.eps;
     h.sigma[0] = par.sigma / 4.0;
