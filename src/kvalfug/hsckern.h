@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <span>
 
 namespace kvalfug {
@@ -38,7 +39,7 @@ inline double hsccontact(double v, double eta) {
 }
 
 // The 24 universal constants of the Chen-Kreglewski dispersion term:
-// kDisp[n - 1][k - 1] multiplies (u/kT)^n (eta/0.7405)^k; kDispCount[n - 1]
+// kDisp[n - 1][k - 1] multiplies (u/kT)^n (eta/tau)^k; kDispCount[n - 1]
 // is the largest k of row n.
 inline constexpr double kDisp[4][9] = {
     {-8.8043, 4.164627, -48.203555, 140.4362, -195.23339, 113.515, 0.0, 0.0, 0.0},
@@ -46,13 +47,23 @@ inline constexpr double kDisp[4][9] = {
     {-2.8225, 4.7600148, 11.257177, -66.382743, 69.248785, 0.0, 0.0, 0.0, 0.0},
     {0.34, -3.1875014, 12.231796, -12.110681, 0.0, 0.0, 0.0, 0.0, 0.0}};
 inline constexpr int kDispCount[4] = {6, 9, 5, 4};
-inline constexpr double kCloseEta = 0.7405;
+// tau of the dispersion term, the packing fraction of close-packed spheres
+// (pi sqrt(2)/6) to the digits of Huang and Radosz: eta/tau is the ratio of
+// the close-packed to the actual volume, v0/v, with which the segment volumes
+// of their table were fitted.
+inline constexpr double kDispTau = 0.74048;
 
-// SAFT pair routine at T (K) for n components: e (packed pair energies, K),
-// sigma (packed, only the pure entries read), c (per component, K). Fills
-// u = A_ij = (e_ij/T) sqrt(c_i/T) sqrt(c_j/T) with T dA/dT and T^2 d2A/dT2,
-// and b_ij with T db/dT and T^2 d2b/dT2: b_ii = (2 pi/3) (sigma_ii (1 - 0.12
-// exp(-3 e_ii/T)))^3, b_ij the cube of the mean of the pure diameters.
+// (2 pi/3): the co-volume b = (2 pi/3) sigma^3 of a segment pair.
+inline constexpr double kHscTwoPiOver3 = 2.0 * std::numbers::pi / 3.0;
+
+// SAFT pair routine at T (K) for n components: e (packed pair energies u0/k,
+// K), sigma (packed, only the pure entries read), c (per component, the e/k
+// of the temperature dependence u/k = (u0/k)(1 + e/kT) of Huang and Radosz,
+// K). Fills u = A_ij = u_ij/kT = (e_ij/T) sqrt((1 + c_i/T)(1 + c_j/T)) (the
+// geometric mean of the temperature-dependent pure energies) with T dA/dT and
+// T^2 d2A/dT2, and b_ij with T db/dT and T^2 d2b/dT2: b_ii = (2 pi/3)
+// (sigma_ii (1 - 0.12 exp(-3 e_ii/T)))^3, b_ij the cube of the mean of the
+// pure diameters.
 void TMSAFTPAIR(double t, int32_t n, std::span<const double> e, std::span<const double> sigma,
                 std::span<const double> c, std::span<double> b, std::span<double> tb, std::span<double> ttb,
                 std::span<double> u, std::span<double> tu, std::span<double> ttu);

@@ -19,9 +19,9 @@ namespace {
 
 using std::size_t;
 
-constexpr double kExpo = 0.3333333432674408;  // exponent of the contact-value size ratio
-constexpr int kTheta = -2;                    // direction ln T
-constexpr int kVol = -1;                      // direction V; n_i is direction i
+constexpr double kExpo = 1.0 / 3.0;  // exponent of the contact-value size ratio
+constexpr int kTheta = -2;           // direction ln T
+constexpr int kVol = -1;             // direction V; n_i is direction i
 
 // The three functions of eta in the hard-sphere term, J0, eta J1 and eta^2 J2
 // (series below eta = 0.1, where the closed forms lose digits).
@@ -146,7 +146,7 @@ struct HscModel {
     if (saft) {
       if (w.v > 0.0) {
         const HDual u = wu / w;
-        const HDual x = (1.0 / kCloseEta) * eta;
+        const HDual x = (1.0 / kDispTau) * eta;
         HDual sum{}, un = hd(1.0);
         for (int kk = 0; kk < 4; ++kk) {
           un = un * u;

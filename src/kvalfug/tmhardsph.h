@@ -4,16 +4,17 @@
 // chains at T and P, with its packing fraction from the root search.
 //
 // Units: T in K, P and Pref in kPa; every result dimensionless, derivatives
-// per K and per kPa. Method data: SAFT e (packed pair energies, K), sigma
-// (packed pair diameters in 4 A; the pure entries size the segments, all
+// per K and per kPa. Method data: SAFT e (packed pair energies u0/k, K),
+// sigma (packed pair diameters in 4 A; the pure entries size the segments, all
 // entries weight the dispersion mixing rule by their cube), m (segments per
-// molecule), c (per-component dispersion factor, K); perturbed chain eps
-// (packed, K, positive), sigma (packed, 4 A), m. Pair arrays hold b (64 A^3),
-// the energy group (u/kT or a/kT) and for each T d/dT and T^2 d2/dT2; they
-// are refreshed by the pair routine at the first call and whenever T* = T/400
-// differs from both the shared cached value and the T* the record area last
-// saw (so that a call of one kernel never leaves another area stale); after a
-// refresh the kernel stores T* as the shared cached value.
+// molecule), c (per component the e/k of u/k = (u0/k)(1 + e/kT), K);
+// perturbed chain eps (packed, K, positive), sigma (packed, 4 A), m. Pair
+// arrays hold b (64 A^3), the energy group (u/kT or a/kT) and for each
+// T d/dT and T^2 d2/dT2; they are refreshed by the pair routine at the first
+// call and whenever T* = T/400 differs from both the shared cached value and
+// the T* the record area last saw (so that a call of one kernel never leaves
+// another area stale); after a refresh the kernel stores T* as the shared
+// cached value.
 //
 // Levels: 1 Z and ln phi (every component; an absent one gets its value at
 // infinite dilution); 2 adds dZ/dT and dZ/dP at constant P and T, d ln phi/dT,
@@ -62,7 +63,7 @@ struct HscCall {
 };
 
 // Method data as the callers cut it: d1 = e or eps, sigma, m, and (SAFT only)
-// the dispersion factor c.
+// the e/k of the dispersion energy c.
 struct HscData {
   std::span<const double> d1, sigma, m, c;
 };

@@ -7,10 +7,6 @@
 
 namespace kvalfug {
 
-namespace {
-constexpr double kTwoPiOver3 = 2.0943951333333333;
-}
-
 PhscF phscfa(double t) {
   const double t15 = t * std::sqrt(t);
   const double e1 = std::exp(-0.0619 * t), e2 = std::exp(-1.7317 * t15);
@@ -32,7 +28,7 @@ void TMPHSCPAIR(double t, int32_t n, std::span<const double> eps, std::span<cons
     for (int32_t j = 0; j <= i; ++j) {
       const int32_t p = hscpair(i, j);
       const double tr = t / eps[p];
-      const double b0 = kTwoPiOver3 * sigma[p] * sigma[p] * sigma[p];
+      const double b0 = kHscTwoPiOver3 * sigma[p] * sigma[p] * sigma[p];
       const PhscF fa = phscfa(tr);
       a[p] = (b0 / tr) * fa.f;
       ta[p] = (b0 / tr) * (fa.tf - fa.f);

@@ -9,10 +9,6 @@
 
 namespace kvalfug {
 
-namespace {
-constexpr double kTwoPiOver3 = 2.0943951333333333;
-}
-
 void hsccrossb(double bi, double tbi, double ttbi, double bj, double tbj, double ttbj, double& b, double& tb,
                double& ttb) {
   const double ri = std::cbrt(bi), rj = std::cbrt(bj);
@@ -28,15 +24,20 @@ void TMSAFTPAIR(double t, int32_t n, std::span<const double> e, std::span<const 
                 std::span<const double> c, std::span<double> b, std::span<double> tb, std::span<double> ttb,
                 std::span<double> u, std::span<double> tu, std::span<double> ttu) {
   for (int32_t i = 0; i < n; ++i) {
+    // g = c/(T + c) = -d ln(1 + c/T)/d ln T.
+    const double gi = c[i] / (t + c[i]);
     for (int32_t j = 0; j <= i; ++j) {
       const int32_t p = hscpair(i, j);
-      u[p] = (e[p] / t) * std::sqrt(c[i] / t) * std::sqrt(c[j] / t);
-      tu[p] = -2.0 * u[p];
-      ttu[p] = 6.0 * u[p];
+      const double gj = c[j] / (t + c[j]);
+      u[p] = (e[p] / t) * std::sqrt((1.0 + c[i] / t) * (1.0 + c[j] / t));
+      // l = d ln u/d ln T and its own derivative in ln T.
+      const double l = -1.0 - 0.5 * (gi + gj), dl = 0.5 * (gi * (1.0 - gi) + gj * (1.0 - gj));
+      tu[p] = u[p] * l;
+      ttu[p] = u[p] * (l * l + dl - l);
     }
     const int32_t p = hscpair(i, i);
     const double mu = 3.0 * e[p] / t, w = 0.12 * std::exp(-mu), h = 1.0 - w;
-    const double b0 = kTwoPiOver3 * sigma[p] * sigma[p] * sigma[p];
+    const double b0 = kHscTwoPiOver3 * sigma[p] * sigma[p] * sigma[p];
     const double g = -mu * w;
     b[p] = b0 * h * h * h;
     tb[p] = 3.0 * b0 * h * h * g;
@@ -113,7 +114,7 @@ double TMSAFTRES(double eta, std::span<const double> rec) {
     un *= ukt;
     double ek = 1.0;
     for (int j = 0; j < kDispCount[k]; ++j) {
-      ek *= eta / kCloseEta;
+      ek *= eta / kDispTau;
       zdisp += (j + 1) * kDisp[k][j] * un * ek;
     }
   }

@@ -42,14 +42,13 @@ struct HscCase {
         te(np), tte(np), rec(4 + 2 * n + 3 * np), lnphi(n), dlnphidt(n), dlnphidp(n), dlnphidn(n * n), dnzdn(n),
         ti(n), ri(n) {}
 
-  // SAFT from the published rows at the temperature tfit: e_ii = u0/k and
-  // c_i = tfit + e/k, so that A_ii = u0 (tfit + e)/tfit^2 is the published
-  // u/kT at tfit; cross energies the geometric mean, cross sizes the mean.
-  static HscCase hr(const std::vector<HrSaft>& rows, double tfit) {
+  // SAFT from the published rows as the builder stores them: e_ii = u0/k and
+  // c_i = e/k; cross energies the geometric mean, cross sizes the mean.
+  static HscCase hr(const std::vector<HrSaft>& rows) {
     HscCase h(true, static_cast<int>(rows.size()));
     for (int i = 0; i < h.nc; ++i) {
       h.m[i] = rows[i].m;
-      h.c[i] = tfit + rows[i].e;
+      h.c[i] = rows[i].e;
       for (int j = 0; j <= i; ++j) {
         const int p = kvalfug::hscpair(i, j);
         h.d1[p] = std::sqrt(rows[i].u0 * rows[j].u0);

@@ -173,7 +173,7 @@ TEST_F(FvcalcTest, EachCodeAgainstItsMethodCalledDirectly) {
     } else if (c.code >= 125 && c.code <= 128) {
       // The kernel on parameters converted here from the published rows (or the test's own set).
       const bool saft = c.code == 125 || c.code == 127;
-      HscCase h = saft ? HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane}, 300.0) : HscCase(false, 3);
+      HscCase h = saft ? HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane}) : HscCase(false, 3);
       if (!saft) {
         for (int i = 0; i < 3; ++i) {
           h.m[i] = kSeg[i];

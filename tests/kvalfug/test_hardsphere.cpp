@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <numeric>
 #include <vector>
 
@@ -17,10 +19,132 @@ using kvtest::HscCase;
 namespace {
 
 constexpr double kPstar = 64.0 / 5522648.0;  // reduced pressure per kPa
+// The Boltzmann constant of the kernels' reduced units (k 400 K = 5522648 kPa
+// A^3, J/K) and the gas constant that goes with it (J/(mol K)).
+constexpr double kBoltzmann = 5522648.0e3 * 1e-30 / 400.0;
+constexpr double kGas = kvtest::kAvogadro * kBoltzmann;
+
+// The dispersion constants D_ij of Chen and Kreglewski (Ber. Bunsenges. Phys.
+// Chem. 81 (1977) 1048) as tabulated by Huang and Radosz (Ind. Eng. Chem. Res.
+// 29 (1990) 2284): kD[i - 1][j - 1] multiplies (u/kT)^i (eta/tau)^j.
+constexpr double kD[4][9] = {
+    {-8.8043, 4.164627, -48.203555, 140.4362, -195.23339, 113.515},
+    {2.9396, -6.0865383, 40.137956, -76.230797, -133.70055, 860.25349, -1535.3224, 1221.4261, -409.10539},
+    {-2.8225, 4.7600148, 11.257177, -66.382743, 69.248785},
+    {0.34, -3.1875014, 12.231796, -12.110681}};
+constexpr int kDn[4] = {6, 9, 5, 4};
+
+// A^R/(nRT) of the SAFT of Huang and Radosz for a pure component at T (K) and
+// molar density rho (mol/cm3), in their own variables: segment volume
+// v0 = v00 (1 - 0.12 exp(-3 u0/kT))^3, eta = tau rho m v0, u/k = (u0/k)(1 + e/kT),
+// a = m (4 eta - 3 eta^2)/(1 - eta)^2 + (1 - m) ln((1 - eta/2)/(1 - eta)^3)
+//   + m sum_ij D_ij (u/kT)^i (eta/tau)^j.
+// Written for complex arguments too, so that derivatives come by the complex step.
+template <class N>
+N hr_ares(const kvtest::HrSaft& c, N t, N rho) {
+  using std::exp;
+  using std::log;
+  const N d = 1.0 - 0.12 * exp(-3.0 * c.u0 / t);
+  const N eta = kvtest::kTau * c.m * c.v00 * rho * d * d * d;
+  const N om = 1.0 - eta;
+  const N ukt = c.u0 * (1.0 + c.e / t) / t;
+  N a = c.m * (4.0 * eta - 3.0 * eta * eta) / (om * om) + (1.0 - c.m) * log((1.0 - 0.5 * eta) / (om * om * om));
+  N un = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    un *= ukt;
+    N xk = 1.0;
+    for (int j = 0; j < kDn[i]; ++j) {
+      xk *= eta / kvtest::kTau;
+      a += c.m * kD[i][j] * un * xk;
+    }
+  }
+  return a;
+}
+
+// A residual Helmholtz energy a(T, rho) with its Z = 1 + rho da/drho and
+// At = T da/dT at constant rho by the complex step (exact to rounding).
+template <class F>
+struct ComplexStep {
+  F f;
+  static constexpr double kH = 1e-30;
+  double a(double t, double rho) const { return f(std::complex<double>(t), std::complex<double>(rho)).real(); }
+  double z(double t, double rho) const {
+    return 1.0 + f(std::complex<double>(t), std::complex<double>(rho, rho * kH)).imag() / kH;
+  }
+  double at(double t, double rho) const {
+    return f(std::complex<double>(t, t * kH), std::complex<double>(rho)).imag() / kH;
+  }
+  // Density of the phase at T and P (kPa), from P = rho R T Z (rho in mol per
+  // unit volume, vol the volume unit in m3): the largest root below close
+  // packing for the liquid (phase 2), the smallest for the vapour (phase 1),
+  // where the pressure rises through P, bracketed by a scan in
+  // eta = rho/rhomax and bisected to the last bit.
+  double density(double t, double p, int phase, double rhomax, double vol) const {
+    auto excess = [&](double eta) { return eta * rhomax / vol * kGas * t * z(t, eta * rhomax) - 1e3 * p; };
+    double lo = 0.74, hi = 0.74;
+    if (phase == 2) {
+      do {
+        hi = lo;
+        lo -= 1e-3;
+      } while (lo > 0.0 && !(excess(lo) < 0.0 && excess(hi) > 0.0));
+    } else {
+      lo = hi = 1e-12;
+      while (excess(hi) < 0.0) hi *= 1.01;
+      lo = hi / 1.01;
+    }
+    for (int k = 0; k < 200; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
+      (excess(mid) > 0.0 ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi) * rhomax;
+  }
+};
 
 // Residuals of known roots for the search: rec[2] is the root, f = (r - eta)(1 + eta).
 double linear_root(double eta, std::span<const double> rec) { return (rec[2] - eta) * (1.0 + eta); }
 double no_root(double eta, std::span<const double>) { return 1.0 + eta * eta; }
+
+// A pure perturbed hard-sphere chain of Song, Lambert and Prausnitz (Ind.
+// Eng. Chem. Res. 33 (1994) 1047): eps/k (K), segment diameter sigma (A) and
+// segments r, with a = (2 pi/3) sigma^3 eps Fa(kT/eps), b = (2 pi/3) sigma^3
+// Fb(kT/eps) and their universal functions Fa, Fb.
+struct Phsc {
+  double eps, sigma, r;
+};
+
+// Per mole of segments (cm3/mol): (2 pi/3) sigma^3 NA.
+double phsc_b0(const Phsc& c) {
+  return 2.0 * std::numbers::pi / 3.0 * c.sigma * c.sigma * c.sigma * 1e-24 * kvtest::kAvogadro;
+}
+
+// The universal functions at x = kT/eps.
+template <class N>
+N phsc_fa(N x) {
+  using std::exp;
+  using std::sqrt;
+  return 1.8681 * exp(-0.0619 * x) + 0.6715 * exp(-1.7317 * x * sqrt(x));
+}
+template <class N>
+N phsc_fb(N x) {
+  using std::exp;
+  using std::sqrt;
+  return 0.7303 * exp(-0.1649 * sqrt(x)) + 0.2697 * exp(-2.3973 * x * sqrt(x));
+}
+
+// Its A^R/(nRT) at T (K) and rho (mol/cm3), eta = r b rho/4: the Carnahan-
+// Starling spheres, the chain term whose density derivative gives the
+// published -(r - 1)(g - 1) with g = (1 - eta/2)/(1 - eta)^3, and -r^2 (a/kT) rho.
+template <class N>
+N phsc_ares(const Phsc& c, N t, N rho) {
+  using std::log;
+  const N x = t / c.eps;
+  const double b0 = phsc_b0(c);
+  const N eta = c.r * b0 * phsc_fb(x) * rho / 4.0, om = 1.0 - eta;
+  return c.r * (4.0 * eta - 3.0 * eta * eta) / (om * om) -
+         (c.r - 1.0) * (-log(om) + 1.5 * eta / om + 0.25 * eta * eta / (om * om)) -
+         c.r * c.r * (b0 * phsc_fa(x) / x) * rho;
+}
 
 class HscTest : public ::testing::Test {
  protected:
@@ -85,10 +209,10 @@ TEST_F(HscTest, PairRoutinesAndTheirTemperatureDerivatives) {
   // SAFT: e_ii = 0 gives the diameter factor 0.88 and no temperature dependence;
   // equal pure diameters give b_ij = b_ii.
   {
-    std::vector<double> e{0.0, 0.0, 0.0}, sigma{0.9, 0.0, 0.9}, c{300.0, 300.0}, b(3), tb(3), ttb(3), u(3), tu(3),
+    std::vector<double> e{0.0, 0.0, 0.0}, sigma{0.9, 0.0, 0.9}, c{10.0, 10.0}, b(3), tb(3), ttb(3), u(3), tu(3),
         ttu(3);
     kvalfug::TMSAFTPAIR(250.0, 2, e, sigma, c, b, tb, ttb, u, tu, ttu);
-    EXPECT_NEAR(b[0], 2.0943951333333333 * std::pow(0.9 * 0.88, 3), 1e-15);
+    EXPECT_NEAR(b[0], 2.0 * std::numbers::pi / 3.0 * std::pow(0.9 * 0.88, 3), 1e-15);
     EXPECT_EQ(tb[0], 0.0);
     EXPECT_EQ(ttb[0], 0.0);
     EXPECT_NEAR(b[1], b[0], 1e-15);
@@ -104,7 +228,7 @@ TEST_F(HscTest, PairRoutinesAndTheirTemperatureDerivatives) {
               0.7303 * std::exp(-0.1649 * std::sqrt(2.0)) + 0.2697 * std::exp(-2.3973 * std::pow(2.0, 1.5)), 1e-15);
 
   // Scaled derivatives T d/dT and T^2 d2/dT2 of every pair quantity against central differences.
-  std::vector<double> e{190.29, 194.0, 202.72}, sigma{0.92, 0.86, 0.80}, c{310.0, 305.0};
+  std::vector<double> e{190.29, 194.0, 202.72}, sigma{0.92, 0.86, 0.80}, c{1.0, 40.0};
   for (bool saft : {true, false}) {
     auto pairs = [&](double t, std::vector<double>* out) {
       for (int k = 0; k < 6; ++k) out[k].assign(3, 0.0);
@@ -131,31 +255,33 @@ TEST_F(HscTest, PairRoutinesAndTheirTemperatureDerivatives) {
 }
 
 TEST_F(HscTest, ResidualsAgainstThePublishedPureFluidEquations) {
-  // Pure n-butane and methane at 300 K: Z of Huang and Radosz evaluated here,
+  // Pure n-butane and methane at the normal boiling point of propane and at
+  // 300 K: Z of Huang and Radosz evaluated here,
   // Z = 1 + m (4 eta - 2 eta^2)/(1 - eta)^3 + (1 - m)(5 eta/2 - eta^2)/((1 - eta)(1 - eta/2))
-  //       + m sum_ij j D_ij (u/kT)^i (eta/0.7405)^j, u/kT = (u0/kT)(1 + e/T)
-  // (the kernel rounds the close-packing fraction 0.74048 to 0.7405), against
-  // the residual P* - rho T* Z with rho = 4 eta/(m b).
-  const double t = 300.0;
-  for (const kvtest::HrSaft& row : {kvtest::kButane, kvtest::kMethane}) {
-    HscCase h = HscCase::hr({row}, t);
-    kvalfug::TMSAFTPAIR(t, 1, h.d1, h.sigma, h.c, h.b, h.tb, h.ttb, h.e, h.te, h.tte);
-    const double ukt = row.u0 * (1.0 + row.e / t) / t;
-    EXPECT_NEAR(h.e[0], ukt, 1e-14);
-    const double p = 500.0;
-    std::vector<double> rec{t / 400.0, kPstar * p, 1.0, 1.0, 1.0, row.m, h.b[0], h.e[0], h.sigma[0]};
-    for (double eta : {0.0, 1e-3, 0.05, 0.3, 0.45}) {
-      const double zhs = row.m * (4 * eta - 2 * eta * eta) / std::pow(1 - eta, 3);
-      const double zch = (1 - row.m) * (2.5 * eta - eta * eta) / ((1 - eta) * (1 - 0.5 * eta));
-      double zd = 0.0;
-      for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < kvalfug::kDispCount[i]; ++j) {
-          zd += (j + 1) * kvalfug::kDisp[i][j] * std::pow(ukt, i + 1) * std::pow(eta / 0.7405, j + 1);
+  //       + m sum_ij j D_ij (u/kT)^i (eta/tau)^j, u/kT = (u0/kT)(1 + e/T),
+  // against the residual P* - rho T* Z with rho = 4 eta/(m b).
+  for (double t : {231.04, 300.0}) {
+    for (const kvtest::HrSaft& row : {kvtest::kButane, kvtest::kMethane}) {
+      HscCase h = HscCase::hr({row});
+      kvalfug::TMSAFTPAIR(t, 1, h.d1, h.sigma, h.c, h.b, h.tb, h.ttb, h.e, h.te, h.tte);
+      const double ukt = row.u0 * (1.0 + row.e / t) / t;
+      EXPECT_NEAR(h.e[0], ukt, 1e-14) << t;
+      const double p = 500.0;
+      std::vector<double> rec{t / 400.0, kPstar * p, 1.0, 1.0, 1.0, row.m, h.b[0], h.e[0], h.sigma[0]};
+      for (double eta : {0.0, 1e-3, 0.05, 0.3, 0.45}) {
+        const double zhs = row.m * (4 * eta - 2 * eta * eta) / std::pow(1 - eta, 3);
+        const double zch = (1 - row.m) * (2.5 * eta - eta * eta) / ((1 - eta) * (1 - 0.5 * eta));
+        double zd = 0.0;
+        for (int i = 0; i < 4; ++i) {
+          for (int j = 0; j < kDn[i]; ++j) {
+            zd += (j + 1) * kD[i][j] * std::pow(ukt, i + 1) * std::pow(eta / kvtest::kTau, j + 1);
+          }
         }
+        const double z = 1 + zhs + zch + row.m * zd;
+        const double rho = 4 * eta / (row.m * h.b[0]);
+        EXPECT_NEAR(kvalfug::TMSAFTRES(eta, rec), kPstar * p - rho * (t / 400.0) * z, 1e-12)
+            << t << " " << row.m << " " << eta;
       }
-      const double z = 1 + zhs + zch + row.m * zd;
-      const double rho = 4 * eta / (row.m * h.b[0]);
-      EXPECT_NEAR(kvalfug::TMSAFTRES(eta, rec), kPstar * p - rho * (t / 400.0) * z, 1e-13) << row.m << " " << eta;
     }
   }
   // Perturbed chain, one component: Z = 1 - (m - 1)(g - 1) + rho m^2 (b g - a/kT)
@@ -172,6 +298,111 @@ TEST_F(HscTest, ResidualsAgainstThePublishedPureFluidEquations) {
   std::vector<double> rec2{0.75, 0.01, 2.0, 3.0, 1.0, 0.0, 2.0, 1e300, 1.7, 1e300, 1e300, 0.5, 1e300, 1e300};
   std::vector<double> rec1{0.75, 0.01, 1.0, 1.0, 1.0, 2.0, 1.7, 0.5};
   EXPECT_DOUBLE_EQ(kvalfug::TMPHSCRES(0.2, rec2), kvalfug::TMPHSCRES(0.2, rec1));
+}
+
+// The SAFT kernel on one component against the equations of Huang and
+// Radosz evaluated here in their own molar variables, with the density solved
+// here: molar volume (so Z), the residual Helmholtz energy (from ln phi =
+// a + Z - 1 - ln Z) and HR/RT = Z - 1 - T da/dT, at the root of the phase the
+// kernel is asked for. The liquid of propane at its normal boiling point
+// (231.04 K, CRC Handbook) is the state at which a dispersion energy with the
+// wrong temperature dependence showed.
+TEST_F(HscTest, HrSaftPureFluidAgainstAnIndependentEvaluation) {
+  struct Case {
+    const char* what;
+    kvtest::HrSaft row;
+    double t, p;
+    int phase;
+  };
+  const Case cases[] = {
+      {"propane liquid at its boiling point", kvtest::kPropane, 231.04, 101.325, 2},
+      {"propane vapour at its boiling point", kvtest::kPropane, 231.04, 101.325, 1},
+      {"propane vapour", kvtest::kPropane, 350.0, 2000.0, 1},
+      {"n-butane compressed liquid", kvtest::kButane, 300.0, 3000.0, 2},
+      {"methane liquid (e/k = 1 K)", kvtest::kMethane, 150.0, 2000.0, 2},
+      {"n-hexane liquid", kvtest::kHexane, 250.0, 101.325, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const kvtest::HrSaft row = c.row;
+    const ComplexStep hr{[row](auto t, auto rho) { return hr_ares(row, t, rho); }};
+    const double d = 1.0 - 0.12 * std::exp(-3.0 * row.u0 / c.t);
+    const double rho = hr.density(c.t, c.p, c.phase, 1.0 / (kvtest::kTau * row.m * row.v00 * d * d * d), 1e-6);
+    const double vol = 1e-3 / rho;  // m3/kmol
+    const double a = hr.a(c.t, rho), z = hr.z(c.t, rho), hdep = z - 1.0 - hr.at(c.t, rho);
+    EXPECT_NEAR(z * kGas * c.t * rho * 1e6 / (1e3 * c.p), 1.0, 1e-10);  // the root found here
+
+    HscCase h = HscCase::hr({row});
+    const kvalfug::HscOut& out = h.run(c.t, c.p, {1.0}, c.phase, 2);
+    const double volk = out.z * kGas * c.t / c.p;
+    EXPECT_NEAR(volk / vol, 1.0, 1e-10) << volk << " " << vol;
+    EXPECT_NEAR(h.lnphi[0] - out.z + 1.0 + std::log(out.z), a, 1e-10 * std::fmax(1.0, std::fabs(a)));
+    EXPECT_NEAR(out.hr, hdep, 1e-10 * std::fmax(1.0, std::fabs(hdep)));
+  }
+}
+
+// Saturated liquid molar volumes at the normal boiling points (CRC Handbook:
+// methane 111.65 K, propane 231.04 K, n-butane 272.65 K, n-hexane 341.87 K)
+// against DIPPR equation 105, rho = C1/C2^(1 + (1 - T/C3)^C4) kmol/m3, with
+// the constants of Perry's Chemical Engineers' Handbook, 8th ed., Section 2,
+// Densities of Inorganic and Organic Liquids. Huang and Radosz fitted their
+// parameters to saturated liquid densities and vapour pressures; with them
+// the liquids come out 0.2 % (methane) to 2.4 % (n-butane) too dense, held
+// here to 3 %. (A dispersion energy that followed 1/T^2 made propane 14 %
+// too dense.)
+TEST_F(HscTest, HrSaftSaturatedLiquidVolumesAgainstMeasured) {
+  struct Case {
+    kvtest::HrSaft row;
+    double tb, c1, c2, c3, c4;
+  };
+  const Case cases[] = {
+      {kvtest::kMethane, 111.65, 2.9214, 0.28976, 190.56, 0.28881},
+      {kvtest::kPropane, 231.04, 1.3757, 0.27453, 369.83, 0.29359},
+      {kvtest::kButane, 272.65, 1.0677, 0.27188, 425.12, 0.28688},
+      {kvtest::kHexane, 341.87, 0.70824, 0.26411, 507.6, 0.27537},
+  };
+  for (const Case& c : cases) {
+    const double measured = std::pow(c.c2, 1.0 + std::pow(1.0 - c.tb / c.c3, c.c4)) / c.c1;  // m3/kmol
+    HscCase h = HscCase::hr({c.row});
+    const double z = h.run(c.tb, 101.325, {1.0}, 2, 1).z;
+    EXPECT_NEAR(z * kGas * c.tb / 101.325, measured, 0.03 * measured) << c.tb;
+  }
+}
+
+// The perturbed-chain kernel on one component against the equations of Song,
+// Lambert and Prausnitz evaluated here, the same way; the parameters are the
+// test's own (no published set is at hand), propane- and methane-like.
+TEST_F(HscTest, PerturbedChainPureFluidAgainstAnIndependentEvaluation) {
+  struct Case {
+    Phsc par;
+    double t, p;
+    int phase;
+  };
+  const Case cases[] = {
+      {{230.0, 3.6, 1.9}, 231.04, 101.325, 2},
+      {{230.0, 3.6, 1.9}, 231.04, 101.325, 1},
+      {{245.0, 3.7, 2.3}, 300.0, 5000.0, 2},
+      {{180.0, 3.7, 1.0}, 150.0, 3000.0, 2},
+  };
+  for (const Case& c : cases) {
+    const Phsc par = c.par;
+    SCOPED_TRACE(::testing::Message() << par.r << " " << c.t << " " << c.phase);
+    const ComplexStep ph{[par](auto t, auto rho) { return phsc_ares(par, t, rho); }};
+    const double x = c.t / par.eps, b = phsc_b0(par) * phsc_fb(x), akt = phsc_b0(par) * phsc_fa(x) / x;
+    const double rho = ph.density(c.t, c.p, c.phase, 4.0 / (par.r * b), 1e-6);
+    const double a = ph.a(c.t, rho), z = ph.z(c.t, rho), hdep = z - 1.0 - ph.at(c.t, rho);
+    // The chain term of a against the published Z = 1 + r^2 b rho g - (r - 1)(g - 1) - r^2 (a/kT) rho.
+    const double eta = par.r * b * rho / 4.0, g = (1.0 - eta / 2.0) / std::pow(1.0 - eta, 3);
+    EXPECT_NEAR(z, 1.0 + par.r * par.r * (b * g - akt) * rho - (par.r - 1.0) * (g - 1.0), 1e-12);
+    HscCase h(false, 1);
+    h.d1[0] = par.eps;
+    h.sigma[0] = par.sigma / 4.0;
+    h.m[0] = par.r;
+    const kvalfug::HscOut& out = h.run(c.t, c.p, {1.0}, c.phase, 2);
+    EXPECT_NEAR(out.z / z, 1.0, 1e-10);
+    EXPECT_NEAR(h.lnphi[0] - out.z + 1.0 + std::log(out.z), a, 1e-10 * std::fmax(1.0, std::fabs(a)));
+    EXPECT_NEAR(out.hr, hdep, 1e-10 * std::fmax(1.0, std::fabs(hdep)));
+  }
 }
 
 TEST_F(HscTest, SingleSegmentWithoutAttractionIsCarnahanStarling) {
@@ -207,7 +438,7 @@ struct FdCase {
 };
 
 HscCase make_case(bool saft) {
-  HscCase h = HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane, kvtest::kHexane}, 300.0);
+  HscCase h = HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane, kvtest::kHexane});
   if (!saft) {
     // Perturbed chain: the same sizes, segment energies eps = u0/k.
     h.saft = false;
@@ -272,9 +503,7 @@ TEST_F(HscTest, EveryDerivativeAgainstCentralDifferences) {
       double gd = 0.0;
       for (int i = 0; i < n; ++i) {
         if (c.y[i] == 0.0) continue;
-        // 1e-6: the kernel's contact values use the exponent 0.3333333432674408, the
-        // root search exact cube roots, so a dense liquid's state sits slightly off P.
-        EXPECT_NEAR(s0.dn[j * n + i], (nu.lnphi[i] - nd.lnphi[i]) / (2 * hn), 1e-6) << i << " " << j;
+        EXPECT_NEAR(s0.dn[j * n + i], (nu.lnphi[i] - nd.lnphi[i]) / (2 * hn), 1e-8) << i << " " << j;
         EXPECT_NEAR(s0.dn[j * n + i], s0.dn[i * n + j], 1e-12);
         gd += c.y[i] * s0.dn[j * n + i];
       }

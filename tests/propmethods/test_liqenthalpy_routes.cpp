@@ -219,19 +219,18 @@ TEST_F(LiqEnthalpyRoutes, HeatOfVaporizationOfPropaneAndTheIdealGasVapour) {
   }
 }
 
-// The same with the HR-SAFT parameters of Huang and Radosz (1990). Disabled:
-// the liquid comes out about 14 % too dense (0.0654 against 0.0757 m3/kmol)
-// and its departure nearly three times too deep (HR/RT -26.5), so the heat
-// of vaporization is 50.5 kJ/mol; the fault lies behind the route, in the
-// kernel or in the stored parameters.
-TEST_F(LiqEnthalpyRoutes, DISABLED_HeatOfVaporizationOfPropaneByHrSaft) {
+// The same with the HR-SAFT parameters of Huang and Radosz (1990), which the
+// builder stores: their equation gives 19.05 kJ/mol here (1.6 % high), held
+// to 3 % as the other equations of state. (A dispersion energy that followed
+// 1/T^2 instead of (u0/kT)(1 + e/kT) made it 50.5 kJ/mol.)
+TEST_F(LiqEnthalpyRoutes, HeatOfVaporizationOfPropaneByHrSaft) {
   const double t = 231.04, p = 101.325, published = published_hvap_propane(t);
   const std::vector<double> x{0.0, 1.0, 0.0};
   for (std::size_t s = 0; s < std::size(kCodes); ++s) {
     if (kCodes[s] != 125 && kCodes[s] != 127) continue;
     use(static_cast<int32_t>(s + 1));
     double dh = 0.0;
-    EXPECT_NEAR(vap(t, p, x, 1, dh) - liq(t, p, x).h, published, 0.05 * published) << kCodes[s];
+    EXPECT_NEAR(vap(t, p, x, 1, dh) - liq(t, p, x).h, published, 0.03 * published) << kCodes[s];
   }
 }
 

@@ -45,7 +45,7 @@ BlockSpec hsc_method_data(const PairVirialDesc& m, std::size_t n, const std::str
       seg[i] = r[0];
       sigma[i] = std::cbrt(6.0 * kTau * r[1] * 1e24 / (std::numbers::pi * kAvogadro));
       eps[i] = r[2];
-      c[i] = 300.0 + r[3];
+      c[i] = r[3];
     }
   } else {
     if (m.a.size() != n || m.b.size() != n || m.eta.size() != n) {

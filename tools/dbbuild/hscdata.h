@@ -12,10 +12,9 @@ namespace dbbuild {
 // diagonal by rows of the lower triangle, NP = n(n + 1)/2:
 //   125, 127 (SAFT): the pair energies e_ij = sqrt(u0_i u0_j) (K), the pair
 //     diameters (mean of the pure ones, in 4 A), the segment numbers m and
-//     the dispersion factors c_i = 300 K + e/k (K), from the HR-SAFT rows of
+//     c_i = e/k (K) of u/k = (u0/k)(1 + e/kT), from the HR-SAFT rows of
 //     saft.tsv in dir by the components' keys (Huang and Radosz 1990); the
-//     pure diameter from v00 = (pi NA/(6 tau)) sigma^3, tau = 0.74048, so that
-//     the kernels' u/kT = e_ii c_i/T^2 is the published one at 300 K;
+//     pure diameter from v00 = (pi NA/(6 tau)) sigma^3, tau = 0.74048;
 //   126, 128 (perturbed chain, no published set): the given parameters, one
 //     per component: a the segment energy eps/k (K), b the segment diameter
 //     (A), eta the segment number; pair energies the geometric mean, pair
