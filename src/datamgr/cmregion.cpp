@@ -17,6 +17,11 @@ void CMWORD(int64_t k) {
   ERRREPORT("CM", "CMWORD", USERCALLNAME.CM, "BAD STARTING ADDRESS POINTER");
 }
 
+void cmnodeoutside(int64_t p) {
+  iw(p);
+  CMWORD(p + 7);
+}
+
 int cmregionof(int64_t p) {
   const CmControl& c = CMCONTROL;
   // Regions lie in ascending index order: the one holding p is the last

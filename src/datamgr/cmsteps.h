@@ -26,20 +26,43 @@ inline constexpr int kCmRight = 6;    // right child, 0 = none
 inline constexpr int kCmSide = 7;     // kCmLeft or kCmRight: the parent's link that holds the node
 inline constexpr int64_t kCmMinArea = 10;
 
-// The words p to p + 7 of the area with base p (the word before it, its head
-// boundary words and its node words), which lie in one region: element j of
-// the result is word p + j. Ends the run as iw does when they do not.
-inline int32_t* cmnode(int64_t p) {
-  const uint64_t j = static_cast<uint64_t>(p - 1);
-  if (j < static_cast<uint64_t>(WORKARRAY.limit - 7)) [[likely]] {
-    return WORKARRAY.words + j;
+// Ends the run for a node base p whose words p to p + 7 lie in no region,
+// naming the first of them outside (a corrupt link of the tree).
+[[noreturn]] void cmnodeoutside(int64_t p);
+
+// The node words of the free-area tree, with the words and the limit of the
+// array read once for a whole step: nodes[p] holds the words p to p + 7 of
+// the area with base p (the word before it, its head boundary words and its
+// node words): element j is word p + j. Ends the run as iw does when they do
+// not lie in one region.
+struct CmNodes {
+  int32_t* words = WORKARRAY.words;
+  uint64_t nodes = static_cast<uint64_t>(WORKARRAY.limit - 7);  // highest node base
+
+  int32_t* operator[](int64_t p) const {
+    const uint64_t j = static_cast<uint64_t>(p - 1);
+    if (j < nodes) [[likely]] return words + j;
+    cmnodeoutside(p);
   }
-  iw(p);
-  CMWORD(p + 7);
-}
+  // The words of node c, or those of a scratch node when c is 0 (no node):
+  // links to a missing child are written without a branch on it.
+  int32_t* orscratch(int64_t c) const {
+    static int32_t scratch[8];
+    if (static_cast<uint64_t>(c) > nodes) [[unlikely]] cmnodeoutside(c);
+    return c != 0 ? words + (c - 1) : scratch;
+  }
+};
 
 // Writes the boundary words of area (p, l): mark 0 for an area in use, p for a free one.
 inline void cmbounds(int64_t p, int64_t l, int64_t mark) {
+  if (p >= 0 && l >= 2 && p + l <= WORKARRAY.limit) [[likely]] {
+    int32_t* const w = WORKARRAY.words + p;  // word p + 1
+    w[0] = static_cast<int32_t>(mark);
+    w[kCmLength - 1] = static_cast<int32_t>(l);
+    w[l - 2] = static_cast<int32_t>(l);
+    w[l - 1] = static_cast<int32_t>(mark);
+    return;
+  }
   iw(p + 1) = static_cast<int32_t>(mark);
   iw(p + kCmLength) = static_cast<int32_t>(l);
   iw(p + l - 1) = static_cast<int32_t>(l);
@@ -58,12 +81,9 @@ int64_t CMGET(int64_t words, bool quiet);
 int64_t CMSRCH(int64_t r);
 // Hangs free area (p, l) into the tree.
 void CMINSF(int64_t p, int64_t l);
-// Takes node p out of the tree.
+// Takes node p out of the tree. Both rebalance upwards (CMBALN) and rotate
+// at nodes of balance -2 or +2 (CMROTA), steps written into them (cmtree.cpp).
 void CMUNLK(int64_t p);
-// Rebalances upwards from node n whose subtree on side grew (change +1) or shrank (-1).
-void CMBALN(int64_t n, int side, int change);
-// Rotates at node n of balance -2 or +2; returns the change in the subtree's height.
-int CMROTA(int64_t n);
 // Frees the area in use with base p, merging it with free neighbours.
 void CMRELS(int64_t p);
 // Checks the area in use with base p and returns its length; ends the run when it is none.
