@@ -26,6 +26,20 @@ inline constexpr int kCmRight = 6;    // right child, 0 = none
 inline constexpr int kCmSide = 7;     // kCmLeft or kCmRight: the parent's link that holds the node
 inline constexpr int64_t kCmMinArea = 10;
 
+// Where the tree holds nodes of each short length, so that an insert finds
+// its place from the in-order last node not longer than the new one instead
+// of descending from the root: for each length class (L / 2 for even L below
+// kCmShortArea) a bit saying whether the tree holds a node of that length and
+// the in-order last such node. Nodes of other lengths are placed by descent;
+// they are longer than every indexed one. CMINIT empties it.
+inline constexpr int64_t kCmShortArea = 8192;
+struct CmLengths {
+  uint64_t any;                       // bit j: held[j] is not 0
+  uint64_t held[kCmShortArea / 128];  // bit c % 64 of held[c / 64]: class c has a node
+  int32_t last[kCmShortArea / 2];     // the in-order last node of a held class
+};
+inline CmLengths CMLENGTHS{};
+
 // Ends the run for a node base p whose words p to p + 7 lie in no region,
 // naming the first of them outside (a corrupt link of the tree).
 [[noreturn]] void cmnodeoutside(int64_t p);

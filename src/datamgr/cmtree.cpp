@@ -6,6 +6,8 @@
 // the array's words and limit read once per call (CmNodes): a get and a free
 // do a few hundred word accesses of the tree, and these run at the speed of
 // the node words they read.
+#include <bit>
+
 #include "datamgr/cmsteps.h"
 #include "datamgr/workarray.h"
 
@@ -23,6 +25,40 @@ namespace {
 // Hangs the node with base c, or none when c is 0, on link side of node n.
 [[gnu::always_inline]] inline void hang(const CmNodes& t, int32_t* nw, int64_t n, int side, int64_t c) {
   hang(nw, n, side, t.orscratch(c), c);
+}
+
+// Length class of a node of length l indexed in CMLENGTHS, or -1.
+[[gnu::always_inline]] inline int64_t lengthclass(int64_t l) {
+  return l >= 0 && l < kCmShortArea && l % 2 == 0 ? l / 2 : -1;
+}
+
+// The highest class not above c that the tree holds, or -1 for none.
+[[gnu::always_inline]] inline int64_t heldbelow(const CmLengths& x, int64_t c) {
+  const int64_t j = c / 64;
+  const uint64_t here = x.held[j] & (~uint64_t{0} >> (63 - c % 64));
+  if (here != 0) return j * 64 + 63 - std::countl_zero(here);
+  const uint64_t lower = x.any & ((uint64_t{1} << j) - 1);
+  if (lower == 0) return -1;
+  const int64_t k = 63 - std::countl_zero(lower);
+  return k * 64 + 63 - std::countl_zero(x.held[k]);
+}
+
+// Whether node p is the in-order last of its class c (-1: not indexed).
+[[gnu::always_inline]] inline bool lastofclass(int64_t p, int64_t c) {
+  const CmLengths& x = CMLENGTHS;
+  return c >= 0 && (x.held[c / 64] >> c % 64 & 1) != 0 && x.last[c] == p;
+}
+
+// The last node of class c leaves the tree; pred is its in-order predecessor
+// (0 for none), which becomes the last of the class when it has that length.
+[[gnu::always_inline]] inline void relast(const CmNodes& t, int64_t c, int64_t pred) {
+  CmLengths& x = CMLENGTHS;
+  if (pred != 0 && t[pred][kCmLength] == 2 * c) {
+    x.last[c] = static_cast<int32_t>(pred);
+    return;
+  }
+  x.held[c / 64] &= ~(uint64_t{1} << c % 64);
+  if (x.held[c / 64] == 0) x.any &= ~(uint64_t{1} << c / 64);
 }
 
 // Rotates at node n (words nw) of balance -2 or +2; returns the change in the
@@ -97,17 +133,37 @@ void CMINSF(int64_t p, int64_t l) {
   const CmNodes t;
   int64_t n = kCmAnchor;
   int32_t* nw = t[n];
-  for (;;) {
-    // Both links are read with the length and one is chosen without a
-    // branch: the next node's words are asked for one load sooner.
-    const int64_t left = nw[kCmLeft];
-    const int64_t right = nw[kCmRight];
-    const int64_t child = l < nw[kCmLength] ? left : right;
-    if (child == 0) break;
-    n = child;
-    nw = t[child];
+  int side = kCmRight;
+  if (const int64_t c = lengthclass(l); c >= 0) {
+    // The new node follows the in-order last node not longer than it: it
+    // hangs on that node's right link when it is free, otherwise on the left
+    // link of the first node after it. With no such node it comes first.
+    CmLengths& x = CMLENGTHS;
+    if (const int64_t below = heldbelow(x, c); below >= 0) {
+      n = x.last[below];
+      nw = t[n];
+    }
+    for (int64_t next = nw[side]; next != 0; next = nw[kCmLeft]) {
+      n = next;
+      nw = t[n];
+      side = kCmLeft;
+    }
+    x.held[c / 64] |= uint64_t{1} << c % 64;
+    x.any |= uint64_t{1} << c / 64;
+    x.last[c] = static_cast<int32_t>(p);
+  } else {
+    for (;;) {
+      // Both links are read with the length and one is chosen without a
+      // branch: the next node's words are asked for one load sooner.
+      const int64_t left = nw[kCmLeft];
+      const int64_t right = nw[kCmRight];
+      const int64_t child = l < nw[kCmLength] ? left : right;
+      if (child == 0) break;
+      n = child;
+      nw = t[child];
+    }
+    side = l < nw[kCmLength] ? kCmLeft : kCmRight;
   }
-  const int side = l < nw[kCmLength] ? kCmLeft : kCmRight;
   int32_t* const pw = t[p];
   pw[kCmBalance] = 0;
   pw[kCmLeft] = 0;
@@ -120,11 +176,26 @@ void CMUNLK(int64_t p) {
   const CmNodes t;
   // The words of p are read where they are used: the rebalance below may rotate at p.
   int32_t* const pw = t[p];
+  const int64_t c = lengthclass(pw[kCmLength]);
   const int64_t left = pw[kCmLeft];
   const int64_t right = pw[kCmRight];
   if (left == 0 || right == 0) {
     const int64_t parent = pw[kCmParent];
     const int side = pw[kCmSide];
+    if (lastofclass(p, c)) {
+      // The predecessor: the last node of the left subtree, or else the
+      // nearest ancestor whose right subtree holds p (none when that is the
+      // anchor).
+      int64_t pred = left;
+      if (pred != 0) {
+        for (int64_t next = t[pred][kCmRight]; next != 0; next = t[pred][kCmRight]) pred = next;
+      } else {
+        const int32_t* yw = pw;
+        while (yw[kCmSide] == kCmLeft) yw = t[yw[kCmParent]];
+        pred = yw[kCmParent] == kCmAnchor ? 0 : yw[kCmParent];
+      }
+      relast(t, c, pred);
+    }
     hang(t, t[parent], parent, side, left + right);
     CMBALN(t, parent, side, -1);
     return;
@@ -137,6 +208,7 @@ void CMUNLK(int64_t p) {
     q = next;
     qw = t[q];
   }
+  if (lastofclass(p, c)) relast(t, c, q);
   const int64_t qparent = qw[kCmParent];
   const int qside = qw[kCmSide];
   hang(t, t[qparent], qparent, qside, qw[kCmLeft]);
