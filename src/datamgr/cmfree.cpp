@@ -12,8 +12,9 @@ namespace datamgr {
 
 namespace {
 
-// Frees the area of handle h for public routine name; double handles count word pairs.
-void freearea(const FText<6>& name, bool dbl, int32_t& h) {
+// Frees the area of handle h for public routine name; double handles count
+// word pairs. The release and the check are written into it.
+[[gnu::flatten]] void freearea(const FText<6>& name, bool dbl, int32_t& h) {
   USERCALLNAME.CM = name;
   CMRELS((dbl ? DBLTOWORDS(h) : h) - 2);
   h = kCmFreedHandle;
@@ -30,7 +31,7 @@ namespace {
 
 // Ends the run for a free of area base p that is no area in use, showing the
 // boundary words read (MISSING for those not read).
-[[noreturn, gnu::cold]] void badarea(int64_t p, int32_t h1, int32_t h2, int32_t t1, int32_t t2) {
+[[noreturn, gnu::cold, gnu::noinline]] void badarea(int64_t p, int32_t h1, int32_t h2, int32_t t1, int32_t t2) {
   ERRVALUE("POINTER", cmentry(p));
   ERRVALUE("H1 (0)", h1);
   ERRVALUE("H2 (LEN)", h2);

@@ -18,8 +18,10 @@ namespace {
 
 enum class Elem { integer, single, dbl };
 
-// Gets an area of n elements of one type for public routine name.
-int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
+// Gets an area of n elements of one type for public routine name. The
+// request and the search are written into it: a get is a few dozen
+// instructions besides the tree's.
+[[gnu::flatten]] int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
   USERCALLNAME.CM = name;
   if (n <= 0) return 0;
   const int64_t words = (type == Elem::dbl ? DBLTOWORDS(n) : n) + 4;
