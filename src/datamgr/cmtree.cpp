@@ -29,7 +29,7 @@ namespace {
 
 // Length class of a node of length l indexed in CMLENGTHS, or -1.
 [[gnu::always_inline]] inline int64_t lengthclass(int64_t l) {
-  return l >= 0 && l < kCmShortArea && l % 2 == 0 ? l / 2 : -1;
+  return static_cast<uint64_t>(l) < kCmShortArea && l % 2 == 0 ? l / 2 : -1;
 }
 
 // The highest class not above c that the tree holds, or -1 for none.
@@ -46,7 +46,7 @@ namespace {
 // Whether node p is the in-order last of its class c (-1: not indexed).
 [[gnu::always_inline]] inline bool lastofclass(int64_t p, int64_t c) {
   const CmLengths& x = CMLENGTHS;
-  return c >= 0 && (x.held[c / 64] >> c % 64 & 1) != 0 && x.last[c] == p;
+  return c >= 0 && x.last[c] == p && (x.held[c / 64] >> c % 64 & 1) != 0;
 }
 
 // The last node of class c leaves the tree; pred is its in-order predecessor
