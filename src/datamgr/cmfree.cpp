@@ -13,8 +13,9 @@ namespace datamgr {
 namespace {
 
 // Frees the area of handle h for public routine name; double handles count
-// word pairs. The release and the check are written into it.
-[[gnu::flatten]] void freearea(const FText<6>& name, bool dbl, int32_t& h) {
+// word pairs. The release and the check are written into it, and it into
+// each free routine.
+[[gnu::always_inline]] inline void freearea(const FText<6>& name, bool dbl, int32_t& h) {
   USERCALLNAME.CM = name;
   CMRELS((dbl ? DBLTOWORDS(h) : h) - 2);
   h = kCmFreedHandle;
@@ -22,10 +23,10 @@ namespace {
 
 }  // namespace
 
-void CMFREI(int32_t& h) { freearea(FText<6>{"CMFREI"}, false, h); }
-void CMFRES(int32_t& h) { freearea(FText<6>{"CMFRES"}, false, h); }
-void CMFRER(int32_t& h) { freearea(FText<6>{"CMFRER"}, true, h); }
-void CMFRED(int32_t& h) { freearea(FText<6>{"CMFRED"}, true, h); }
+[[gnu::flatten]] void CMFREI(int32_t& h) { freearea(FText<6>{"CMFREI"}, false, h); }
+[[gnu::flatten]] void CMFRES(int32_t& h) { freearea(FText<6>{"CMFRES"}, false, h); }
+[[gnu::flatten]] void CMFRER(int32_t& h) { freearea(FText<6>{"CMFRER"}, true, h); }
+[[gnu::flatten]] void CMFRED(int32_t& h) { freearea(FText<6>{"CMFRED"}, true, h); }
 
 namespace {
 

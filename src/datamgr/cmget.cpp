@@ -19,9 +19,10 @@ namespace {
 enum class Elem { integer, single, dbl };
 
 // Gets an area of n elements of one type for public routine name. The
-// request and the search are written into it: a get is a few dozen
-// instructions besides the tree's.
-[[gnu::flatten]] int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
+// request and the search are written into it, and it into each get routine,
+// so that a get is a few dozen instructions besides the tree's and none of
+// its branches depends on the element type.
+[[gnu::always_inline]] inline int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
   USERCALLNAME.CM = name;
   if (n <= 0) return 0;
   const int64_t words = (type == Elem::dbl ? DBLTOWORDS(n) : n) + 4;
@@ -53,10 +54,10 @@ enum class Elem { integer, single, dbl };
 
 }  // namespace
 
-int32_t ICMGTI(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTI"}, Elem::integer, n, option); }
-int32_t ICMGTS(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTS"}, Elem::single, n, option); }
-int32_t ICMGTR(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTR"}, Elem::dbl, n, option); }
-int32_t ICMGTD(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTD"}, Elem::dbl, n, option); }
+[[gnu::flatten]] int32_t ICMGTI(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTI"}, Elem::integer, n, option); }
+[[gnu::flatten]] int32_t ICMGTS(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTS"}, Elem::single, n, option); }
+[[gnu::flatten]] int32_t ICMGTR(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTR"}, Elem::dbl, n, option); }
+[[gnu::flatten]] int32_t ICMGTD(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTD"}, Elem::dbl, n, option); }
 
 int64_t CMGET(int64_t words, bool quiet) {
   const int64_t r = std::max(kCmMinArea, 2 * ((words + 1) / 2));
