@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "datamgr/workarray.h"
@@ -105,7 +106,29 @@ int64_t CMCHEK(int64_t p);
 // Takes a heap region of z words and offers it as one free area; false when refused.
 bool CMXTND(int64_t z);
 // Entry of the region holding the area base p (0 for region 1), -1 for none.
-int cmregionof(int64_t p);
+inline int cmregionof(int64_t p) {
+  const CmControl& c = CMCONTROL;
+  // Regions lie in ascending index order: the one holding p is the last
+  // whose lowest area base is not above p. Every heap region holds at least
+  // the extension size, so heap region j begins at or above word
+  // kCmHeapBase + (j - 1) * extension and the one holding p is not beyond
+  // entry g below; when all regions have that size it is entry g itself.
+  int n = c.count;
+  if (n > 1 && p > kCmHeapBase) {
+    const auto g = static_cast<uint32_t>(p - kCmHeapBase) / static_cast<uint32_t>(c.extension) + 1;
+    n = static_cast<int>(std::min(g + 1, static_cast<uint32_t>(n)));
+  }
+  int k = std::max(n - 1, 0);
+  if (c.first[k] > p) {
+    // A binary search without branches over the entries below.
+    k = 0;
+    for (int step = std::bit_floor(static_cast<unsigned>(n)); step != 0; step /= 2) {
+      const int next = std::min(k + step, n - 1);
+      k += ((k + step < n) & (c.first[next] <= p)) ? step : 0;
+    }
+  }
+  return c.first[k] <= p && p + 2 <= c.last[k] ? k : -1;
+}
 // Lays out region (s, z): guard words and one free area in the tree.
 void cmregion(int64_t s, int64_t z);
 // Gives back every heap region; one region remains.
