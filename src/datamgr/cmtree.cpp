@@ -2,10 +2,11 @@
 // Lengths never decrease in in-order sequence; a new node goes to the right
 // of nodes of equal length.
 //
-// The rebalance and the rotations are written into insert and unlink, with
-// the array's words and limit read once per call (CmNodes): a get and a free
-// do a few hundred word accesses of the tree, and these run at the speed of
-// the node words they read.
+// The rebalance (CMBALN) and the rotations (CMROTA) are written into insert
+// and unlink, which read the array's words and limit once per call
+// (CmNodes). An insert of a short length starts from the node that the
+// index of lengths (CMLENGTHS) names instead of descending from the root;
+// both ways reach the same link of the same node.
 #include <bit>
 
 #include "datamgr/cmsteps.h"
