@@ -4,13 +4,17 @@
 // free areas in the tree. The same sequence run on malloc and free is the
 // baseline: each core-memory run reports its time per pair as a multiple of
 // the baseline's time for the same number of live areas (counter
-// x_malloc), which the baseline measured just before it in the same run.
+// x_malloc), which the baseline measured just before it in the same run: the
+// median of its repetitions, so that every repetition of a core-memory run is
+// compared with the same typical baseline rather than with whichever
+// repetition came last. Times are the thread's processor time, so that a
+// machine shared with other work does not charge its waits to either side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <random>
 #include <utility>
@@ -52,9 +56,16 @@ struct Plan {
   }
 };
 
+// Processor time of this thread in nanoseconds.
+double threadnanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return 1e9 * static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec);
+}
+
 // Runs the plan on one allocator: take(request) gives an area, give_back(area)
 // frees it; measured() is called after the measured pairs, before the areas
-// are given back. Returns nanoseconds per pair.
+// are given back. Returns nanoseconds of processor time per pair.
 template <class Area, class Take, class GiveBack, class Measured>
 double run_pairs(benchmark::State& state, const Plan& plan, Take take, GiveBack give_back,
                  Measured measured) {
@@ -71,20 +82,42 @@ double run_pairs(benchmark::State& state, const Plan& plan, Take take, GiveBack 
   // Reach a steady mix of free areas before measuring.
   for (std::size_t k = 0; k < 4 * areas.size(); ++k) pair();
 
-  const auto start = std::chrono::steady_clock::now();
+  const double start = threadnanos();
   for (auto _ : state) {
     pair();
     benchmark::DoNotOptimize(areas.data());
   }
-  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  const double spent = threadnanos() - start;
   measured();
   for (auto& a : areas) give_back(a);
   state.SetItemsProcessed(state.iterations());
-  return spent.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  return spent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-// Nanoseconds per pair of the latest baseline run, by live areas.
-std::map<int64_t, double> baseline;
+// The repetitions of a baseline: nanoseconds per pair of each run of the
+// longest iteration count so far (the shorter runs before the first
+// repetition only found the iteration count, which the later ones reuse).
+struct Baseline {
+  benchmark::IterationCount iterations = 0;
+  std::vector<double> ns;
+
+  void add(benchmark::IterationCount n, double v) {
+    if (n > iterations) {
+      iterations = n;
+      ns.clear();
+    }
+    if (n == iterations) ns.push_back(v);
+  }
+  double median() const {
+    std::vector<double> v = ns;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2;
+  }
+};
+
+// The latest baseline of each number of live areas.
+std::map<int64_t, Baseline> baseline;
 
 struct Block {
   void* p;
@@ -92,10 +125,11 @@ struct Block {
 
 void BM_MallocFreePair(benchmark::State& state) {
   const Plan plan(static_cast<std::size_t>(state.range(0)));
-  baseline[state.range(0)] = run_pairs<Block>(
+  const double ns = run_pairs<Block>(
       state, plan,
       [](const Request& r) { return Block{std::malloc(static_cast<std::size_t>(r.n) * (r.dbl ? 8 : 4))}; },
       [](Block& b) { std::free(b.p); }, [] {});
+  baseline[state.range(0)].add(state.iterations(), ns);
 }
 
 struct Area {
@@ -131,7 +165,7 @@ void BM_GetFreePair(benchmark::State& state) {
         state.counters["regions"] = datamgr::CMCONTROL.count;
       });
   const auto found = baseline.find(state.range(0));
-  if (found != baseline.end()) state.counters["x_malloc"] = ns / found->second;
+  if (found != baseline.end() && !found->second.ns.empty()) state.counters["x_malloc"] = ns / found->second.median();
   datamgr::CMINIT(0, 0, 0);
 }
 

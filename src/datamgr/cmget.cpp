@@ -18,12 +18,15 @@ namespace {
 
 enum class Elem { integer, single, dbl };
 
-// Gets an area of n elements of one type for public routine name.
-int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
+// Gets an area of n elements of one type for public routine name. The
+// request and the search are written into it, and it into each get routine,
+// so that a get is a few dozen instructions besides the tree's and none of
+// its branches depends on the element type.
+[[gnu::always_inline]] inline int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
   USERCALLNAME.CM = name;
   if (n <= 0) return 0;
   const int64_t words = (type == Elem::dbl ? DBLTOWORDS(n) : n) + 4;
-  const bool quiet = option % 100 - option % 10 != 0;
+  const bool quiet = option / 10 % 10 != 0;  // the tens digit
   const int64_t p = CMGET(words, quiet);
   if (p == 0) return 0;
   // The elements start at word p + 3 and lie in one region.
@@ -51,10 +54,10 @@ int32_t getarea(const FText<6>& name, Elem type, int32_t n, int32_t option) {
 
 }  // namespace
 
-int32_t ICMGTI(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTI"}, Elem::integer, n, option); }
-int32_t ICMGTS(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTS"}, Elem::single, n, option); }
-int32_t ICMGTR(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTR"}, Elem::dbl, n, option); }
-int32_t ICMGTD(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTD"}, Elem::dbl, n, option); }
+[[gnu::flatten]] int32_t ICMGTI(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTI"}, Elem::integer, n, option); }
+[[gnu::flatten]] int32_t ICMGTS(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTS"}, Elem::single, n, option); }
+[[gnu::flatten]] int32_t ICMGTR(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTR"}, Elem::dbl, n, option); }
+[[gnu::flatten]] int32_t ICMGTD(int32_t n, int32_t option) { return getarea(FText<6>{"ICMGTD"}, Elem::dbl, n, option); }
 
 int64_t CMGET(int64_t words, bool quiet) {
   const int64_t r = std::max(kCmMinArea, 2 * ((words + 1) / 2));
@@ -72,18 +75,19 @@ int64_t CMGET(int64_t words, bool quiet) {
 }
 
 int64_t CMSRCH(int64_t r) {
-  int64_t x = cmnode(kCmAnchor)[kCmRight];
+  const CmNodes t;
+  int64_t x = t[kCmAnchor][kCmRight];
   if (x == 0) return 0;
   int64_t l;
   for (;;) {
-    const int32_t* const xw = cmnode(x);
+    const int32_t* const xw = t[x];
     l = xw[kCmLength];
     if (l == r) break;
     if (l > r) {
       // One level down only: a good fit, not the best one.
       const int64_t left = xw[kCmLeft];
       if (left != 0) {
-        const int64_t ll = cmnode(left)[kCmLength];
+        const int64_t ll = t[left][kCmLength];
         if (ll >= r) {
           x = left;
           l = ll;

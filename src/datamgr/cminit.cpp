@@ -1,6 +1,7 @@
 // Start of core memory: region 1, the anchor of the free-area tree and the
 // control block.
 #include <algorithm>
+#include <iterator>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/coremem.h"
@@ -49,6 +50,8 @@ void CMINIT(int32_t size, int32_t extension, int32_t margin) {
   c.base[0] = 0;
 
   for (int64_t j = 1; j <= 7; ++j) iw(kCmAnchor + j) = 0;
+  CMLENGTHS.any = 0;
+  std::fill(std::begin(CMLENGTHS.held), std::end(CMLENGTHS.held), 0);
   cmregion(0, z);
 }
 

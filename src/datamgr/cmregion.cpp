@@ -3,7 +3,6 @@
 // the anchor (cmspace.cpp), so that their words are reached by plain integer
 // indices and a region is found by its index alone.
 #include <algorithm>
-#include <bit>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/errreport.h"
@@ -17,28 +16,9 @@ void CMWORD(int64_t k) {
   ERRREPORT("CM", "CMWORD", USERCALLNAME.CM, "BAD STARTING ADDRESS POINTER");
 }
 
-int cmregionof(int64_t p) {
-  const CmControl& c = CMCONTROL;
-  // Regions lie in ascending index order: the one holding p is the last
-  // whose lowest area base is not above p. Every heap region holds at least
-  // the extension size, so heap region j begins at or above word
-  // kCmHeapBase + (j - 1) * extension and the one holding p is not beyond
-  // entry g below; when all regions have that size it is entry g itself.
-  int n = c.count;
-  if (n > 1 && p > kCmHeapBase) {
-    const auto g = static_cast<uint32_t>(p - kCmHeapBase) / static_cast<uint32_t>(c.extension) + 1;
-    n = static_cast<int>(std::min(g + 1, static_cast<uint32_t>(n)));
-  }
-  int k = std::max(n - 1, 0);
-  if (c.first[k] > p) {
-    // A binary search without branches over the entries below.
-    k = 0;
-    for (int step = std::bit_floor(static_cast<unsigned>(n)); step != 0; step /= 2) {
-      const int next = std::min(k + step, n - 1);
-      k += ((k + step < n) & (c.first[next] <= p)) ? step : 0;
-    }
-  }
-  return c.first[k] <= p && p + 2 <= c.last[k] ? k : -1;
+void cmnodeoutside(int64_t p) {
+  iw(p);
+  CMWORD(p + 7);
 }
 
 void cmregion(int64_t s, int64_t z) {

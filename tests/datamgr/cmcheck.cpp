@@ -1,7 +1,9 @@
 #include "cmcheck.h"
 
+#include <map>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/workarray.h"
@@ -15,6 +17,7 @@ namespace {
 struct TreeWalk {
   std::set<int64_t> nodes;
   int64_t lastlength = -1;  // length of the previous node in order
+  std::map<int64_t, int64_t> lastoflength;  // in-order last node of each length
   std::ostringstream fault;
 
   bool ok() { return fault.tellp() == 0; }
@@ -40,6 +43,7 @@ struct TreeWalk {
     const int hl = height(iw(p + datamgr::kCmLeft), p, datamgr::kCmLeft);
     if (ok() && l < lastlength) fault << "node " << p << " of length " << l << " out of order";
     lastlength = l;
+    lastoflength[l] = p;
     const int hr = height(iw(p + datamgr::kCmRight), p, datamgr::kCmRight);
     const int balance = iw(p + datamgr::kCmBalance);
     if (ok() && (balance != hr - hl || balance < -1 || balance > 1)) {
@@ -65,6 +69,29 @@ CmWalk cm_walk() {
     return w;
   }
   w.nfree = static_cast<int64_t>(t.nodes.size());
+
+  // The index of short lengths: a class is held exactly when the tree has a
+  // node of that length, and names the in-order last such node.
+  const auto& x = datamgr::CMLENGTHS;
+  for (int64_t c = 0; c < datamgr::kCmShortArea / 2; ++c) {
+    const bool held = (x.held[c / 64] >> c % 64 & 1) != 0;
+    const auto found = t.lastoflength.find(2 * c);
+    if (held != (found != t.lastoflength.end())) {
+      w.fault = "length " + std::to_string(2 * c) + (held ? " indexed but in no node" : " in a node but not indexed");
+      return w;
+    }
+    if (held && x.last[c] != found->second) {
+      w.fault = "length " + std::to_string(2 * c) + " indexed with last node " + std::to_string(x.last[c]) +
+                ", in order " + std::to_string(found->second);
+      return w;
+    }
+  }
+  for (int64_t j = 0; j < datamgr::kCmShortArea / 128; ++j) {
+    if (((x.any >> j & 1) != 0) != (x.held[j] != 0)) {
+      w.fault = "summary bit " + std::to_string(j) + " of the length index is wrong";
+      return w;
+    }
+  }
 
   std::ostringstream fault;
   const auto& c = datamgr::CMCONTROL;

@@ -16,9 +16,11 @@ struct CmWalk {
 
 // Checks: the anchor; the tree (lengths non-decreasing in order, balance
 // words equal to the real height differences and within -1..1, parent and
-// side words); the boundary words of every free area and every area in use;
-// every region tiled exactly by its areas between its guard words; every
-// free area of the regions in the tree and no two free areas adjacent.
+// side words); the index of short lengths (held exactly for the lengths of
+// the tree's nodes, naming the in-order last node of each); the boundary
+// words of every free area and every area in use; every region tiled exactly
+// by its areas between its guard words; every free area of the regions in
+// the tree and no two free areas adjacent.
 CmWalk cm_walk();
 
 }  // namespace cmtest
