@@ -115,8 +115,9 @@ int restored_hash(int fd, int64_t size, std::size_t file, std::span<const Journa
   hash = kContentHashStart;
   for (int64_t at = 0; at < size; at += kHashPiece) {
     const int64_t n = std::min(kHashPiece, size - at);
-    piece.assign(static_cast<std::size_t>(n), std::byte{0});
     const int64_t on_disk = std::clamp<int64_t>(st.st_size - at, 0, n);
+    piece.resize(static_cast<std::size_t>(n));
+    std::fill(piece.begin() + on_disk, piece.end(), std::byte{0});
     const int status = read_at(fd, std::span(piece).first(static_cast<std::size_t>(on_disk)), at);
     if (status != 0) return status;
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {

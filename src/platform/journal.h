@@ -58,10 +58,15 @@
 //            name length, the name (as native_name gives it), i64 original
 //            size in bytes, u64 content hash of the original bytes; u32
 //            CRC-32 of all header bytes before it.
-//            The content hash h starts at 0xcbf29ce484222325; for each
-//            8-byte little-endian word w of the bytes (the last one filled
-//            up with zeros): h = (h xor w) x 0x9e3779b97f4a7c15 modulo 2^64,
-//            then h = h xor (h >> 32).
+//            The content hash of a file's bytes is taken piece by piece
+//            (pieces of 1 MiB, the last one shorter), h starting at
+//            0xcbf29ce484222325. With mix(h, w) = g xor (g >> 32), g = (h
+//            xor w) x 0x9e3779b97f4a7c15 modulo 2^64, a piece's 8-byte
+//            little-endian words w (the last one filled up with zeros) go
+//            in turn to four lanes started at h + k x 0x9e3779b97f4a7c15 (k
+//            = 0 to 3; words past the last full group of four to lane 0),
+//            each lane l := mix(l, w); then h := mix(h, lane k) for k = 0 to
+//            3, and h := mix(h, the piece's length in bytes).
 //   entries, one per changed record inside its file's original size:
 //            u32 file index (0-based); u64 record length in bytes; u64 record
 //            number (1-based: the record starts at (number - 1) x length);

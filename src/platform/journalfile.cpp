@@ -77,13 +77,32 @@ void read_entries(Reader& r, uint32_t seed, JournalImage& j) {
 }  // namespace
 
 uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash) {
-  for (std::size_t i = 0; i < bytes.size(); i += 8) {
-    uint64_t word = 0;  // little-endian, as the host is
-    std::memcpy(&word, bytes.data() + i, std::min<std::size_t>(8, bytes.size() - i));
-    hash = (hash ^ word) * kContentHashFactor;
-    hash ^= hash >> 32;
+  // Four lanes take the words in turn, so that their multiplications do not
+  // wait on one another; the lanes and the length fold into the hash at the
+  // end of the piece.
+  const auto mix = [](uint64_t h, uint64_t word) {
+    h = (h ^ word) * kContentHashFactor;
+    return h ^ (h >> 32);
+  };
+  // A word of the bytes, little-endian as the host is; the last one filled
+  // up with zeros.
+  const auto word_at = [&](std::size_t i) {
+    uint64_t word = 0;
+    if (i + 8 <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + i, 8);
+    } else {
+      std::memcpy(&word, bytes.data() + i, bytes.size() - i);
+    }
+    return word;
+  };
+  uint64_t lane[4] = {hash, hash + kContentHashFactor, hash + 2 * kContentHashFactor, hash + 3 * kContentHashFactor};
+  std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    for (std::size_t k = 0; k < 4; ++k) lane[k] = mix(lane[k], word_at(i + 8 * k));
   }
-  return hash;
+  for (; i < bytes.size(); i += 8) lane[0] = mix(lane[0], word_at(i));
+  for (const uint64_t l : lane) hash = mix(hash, l);
+  return mix(hash, bytes.size());
 }
 
 std::vector<std::byte> journal_header(std::span<const std::string> names, std::span<const int64_t> sizes,

@@ -24,10 +24,10 @@ struct JournalImage {
   std::vector<JournalEntry> entries;  // the complete, checking ones, in order
 };
 
-// The content hash of a journal (layout in journal.h): content_hash of the
-// whole of a file's bytes, or of its bytes piece after piece, each piece
-// hashed on from the hash of those before it, starting from
-// kContentHashStart; every piece but the last a multiple of 8 bytes.
+// The content hash of a journal (layout in journal.h): content_hash of a
+// file's bytes piece after piece (pieces of a fixed size, the last one
+// shorter), each piece hashed on from the hash of those before it, starting
+// from kContentHashStart.
 inline constexpr uint64_t kContentHashStart = 0xcbf29ce484222325u;
 inline constexpr uint64_t kContentHashFactor = 0x9e3779b97f4a7c15u;
 uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash = kContentHashStart);

@@ -427,16 +427,32 @@ uint32_t reference_crc(const Image& bytes) {
   return ~crc;
 }
 
-// The journal's content hash as documented: 8-byte little-endian words, the
-// last one zero-filled.
-uint64_t reference_hash(Image bytes) {
-  bytes.resize((bytes.size() + 7) / 8 * 8, 0);
+// The journal's content hash as documented: pieces of 1 MiB; in each, the
+// 8-byte little-endian words (the last one zero-filled) dealt in turn to
+// four lanes, the words past the last full group of four to lane 0; then
+// the lanes and the piece's length folded into the hash.
+uint64_t reference_hash(const Image& bytes) {
+  constexpr uint64_t kFactor = 0x9e3779b97f4a7c15u;
+  const auto mix = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * kFactor;
+    return h ^ (h >> 32);
+  };
   uint64_t hash = 0xcbf29ce484222325u;
-  for (std::size_t i = 0; i < bytes.size(); i += 8) {
-    uint64_t word = 0;
-    for (int k = 7; k >= 0; --k) word = word << 8 | bytes[i + static_cast<std::size_t>(k)];
-    hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
-    hash ^= hash >> 32;
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, bytes.size() - at);
+    Image piece(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+    piece.resize((n + 7) / 8 * 8, 0);
+    const std::size_t words = piece.size() / 8, grouped = words / 4 * 4;
+    uint64_t lane[4] = {hash, hash + kFactor, hash + 2 * kFactor, hash + 3 * kFactor};
+    for (std::size_t w = 0; w < words; ++w) {
+      uint64_t word = 0;
+      for (int k = 7; k >= 0; --k) word = word << 8 | piece[8 * w + static_cast<std::size_t>(k)];
+      uint64_t& l = lane[w < grouped ? w % 4 : 0];
+      l = mix(l, word);
+    }
+    for (const uint64_t l : lane) hash = mix(hash, l);
+    hash = mix(hash, n);
   }
   return hash;
 }
