@@ -128,7 +128,9 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
     const double pm = phase == 1 ? DRYCELLS.drypres : p;
     if (!departure(code, phase, nc, t, p, pm, x, n.y, z, d)) {
       if (phase == 2) return false;
-      d = 0.0;  // the vapour of a code without departure is the ideal gas
+      // The vapour of a code without a departure is the ideal gas at its
+      // pressure: the entropies Si refer to 101.325 kPa.
+      d = std::log(101.325 / pm);
     }
   }
   std::vector<double> si(static_cast<std::size_t>(nc)), dsi(static_cast<std::size_t>(nc));

@@ -395,8 +395,8 @@ TEST_F(UserEntropy, TotalAnswerIsTheEntropyItself) {
 }
 
 // A status the dispatch does not take: both phases go on with their own
-// routes, the vapour's departure route (no departure of its own at 101.325
-// kPa: the ideal-gas mixture), the liquid's ideal solution.
+// routes, the vapour's departure route (no departure of its own: the
+// ideal-gas mixture at its pressure), the liquid's ideal solution.
 TEST_F(UserEntropy, UnansweredRequestGoesOnWithTheOrdinaryRoute) {
   answer.status = 7;
   answer.v1 = -3.5f;
@@ -404,8 +404,10 @@ TEST_F(UserEntropy, UnansweredRequestGoesOnWithTheOrdinaryRoute) {
   const double vap = correlation_sum(1, t, kQuarters) - R * ylny(kQuarters);
   const double liq = correlation_sum(2, t, kQuarters) - R * ylny(kQuarters);
   EXPECT_NEAR(entropy(1, t, 101.325, kQuarters), vap, 1e-10 * std::fabs(vap));
+  const double at500 = vap - R * std::log(500.0 / 101.325);
+  EXPECT_NEAR(entropy(1, t, 500.0, kQuarters), at500, 1e-10 * std::fabs(at500));
   EXPECT_NEAR(entropy(2, t, 2000.0, kQuarters), liq, 1e-10 * std::fabs(liq));
-  EXPECT_EQ(answer.calls, 2);
+  EXPECT_EQ(answer.calls, 3);
 }
 
 // The user method answers before the liquid's test for a liquid of free
