@@ -31,8 +31,8 @@
 namespace simdb {
 
 // Timing slots of the two instrumented set-up routines.
-inline constexpr int kTimeSRSET = 10;
-inline constexpr int kTimeSRSETT = 11;
+inline constexpr int kTimeSRSET = 16;
+inline constexpr int kTimeSRSETT = 17;
 
 // Status words of the stream index.
 inline constexpr int32_t kSrNameOnly = 1;
