@@ -22,7 +22,6 @@ namespace propmethods {
 namespace {
 
 constexpr double kR = 8.314471;
-constexpr int kCompOmega = 9;  // REAL sector of the acentric factors
 
 // Block k (from 1) of nc values of the loaded real method data.
 std::vector<double> rblock(int32_t k, int32_t nc) { return mdreals((k - 1) * nc + 1, nc); }

@@ -10,13 +10,6 @@
 
 namespace propmethods {
 
-// REAL sectors of the component block beyond those of xpcomp.h: specific
-// gravity, critical volume (m3/kmol), critical compressibility, acentric factor.
-inline constexpr int kCompSg = 2;
-inline constexpr int kCompVc = 7;
-inline constexpr int kCompZc = 8;
-inline constexpr int kCompOmega = 9;
-
 // Components the mixture kernels sum over: the vapour-side count, within the
 // composition given.
 inline int32_t transcount(std::span<const double> x) {

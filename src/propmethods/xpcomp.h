@@ -11,12 +11,17 @@
 
 namespace propmethods {
 
-// REAL sectors of the component block: molecular weight, normal boiling
-// point (K), critical temperature (K) and pressure (kPa).
+// REAL sectors of the component block: molecular weight, specific gravity,
+// normal boiling point, critical temperature, critical pressure, critical
+// volume (m3/kmol), critical compressibility, acentric factor.
 inline constexpr int kCompMw = 1;
+inline constexpr int kCompSg = 2;
 inline constexpr int kCompTb = 3;
 inline constexpr int kCompTc = 5;
 inline constexpr int kCompPc = 6;
+inline constexpr int kCompVc = 7;
+inline constexpr int kCompZc = 8;
+inline constexpr int kCompOmega = 9;
 
 // Words of PROBDIMS that give the solid component range: its first
 // component number and the counts of its two parts. No stored layout
