@@ -7,6 +7,7 @@
 #include "datamgr/workarray.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/khenry.h"
+#include "kvalfug/kvbadinput.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
@@ -45,7 +46,10 @@ bool HENRYK(int32_t nc, double T, double P, std::span<double> K, std::span<doubl
         const double* c = coef.data() + 4 * (it - keys.begin());
         L += w * (c[0] + c[1] / T + c[2] * std::log(T) + c[3] * P);
         D += w * (c[2] - c[1] / T) / T;
-      } else {
+      } else if (w > 0.0) {
+        // Without pair data the solute's own vapour pressure stands in; its
+        // logarithm needs a positive value.
+        KVCHECKPOS("HENRYK", "VAPOUR PRESSURE OF A SOLUTE WITHOUT HENRY COEFFICIENTS", PS[si]);
         L += w * std::log(PS[si]);
         D += w * DPS[si] / PS[si];
       }

@@ -97,12 +97,13 @@ void differences(bool vapour, int32_t n, std::span<const double> z0, std::span<c
   }
 }
 
-// Whether the vapour side takes its composition derivatives by differences:
-// code 204, and the vapour of an activity method whose kernel gives none
-// (the pair-parameter, dimerisation and virial vapours).
-bool vapour_differences(int32_t kc) {
-  if (kc == 204) return true;
-  if (!propmethods::ISACTMETH(kc)) return false;
+// Whether a phase takes its composition derivatives by differences, its
+// fugacity kernel giving none: both phases of the pair-parameter (110) and
+// corresponding-states (204) K methods, and the vapour of an activity
+// method on the pair-parameter, dimerisation or virial equation.
+bool by_differences(int32_t kc, bool vapour) {
+  if (kc == 110 || kc == 204) return true;
+  if (!vapour || !propmethods::ISACTMETH(kc)) return false;
   const int32_t v = propmethods::methlist(propmethods::kPosVapFug);
   return v == 110 || v == 123 || v == 210;
 }
@@ -371,7 +372,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
             int32_t num = 0;
             FVCALC(ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, zv, dc, flags, fug, status, num);
             vstatus = status;
-            if (num == 1 || (c == 1 && vapour_differences(kc)))
+            if (num == 1 || (c == 1 && by_differences(kc, true)))
               differences(true, ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, fug, flags);
           }
           const RealVec sav = kwork(kLnPhiVSav);
@@ -383,7 +384,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
           if (fl > 0.0) {
             int32_t num = 0;
             FLCALC(nc, x, a.lnphil, t, p, zl, dc, flags, fug, status, num);
-            if (num == 1 || (kc == 204 && c == 1)) differences(false, nc, x, a.lnphil, t, p, fug, flags);
+            if (num == 1 || (c == 1 && by_differences(kc, false))) differences(false, nc, x, a.lnphil, t, p, fug, flags);
             if (status == 0) status = vstatus;  // the liquid's success does not clear a failed vapour
           }
         }

@@ -5,6 +5,7 @@
 
 #include "datamgr/textutil.h"
 #include "kvalfug/kfwater.h"
+#include "kvalfug/kvbadinput.h"
 
 namespace kvalfug {
 
@@ -40,6 +41,9 @@ void WSOLUB(int32_t nc, int32_t w, double T, std::span<const double> x, std::spa
     fallback = 1;
     return;
   }
+  // B = -1 comes only from stored solubility data that no liquid can have;
+  // the basis would divide by zero.
+  if (datamgr::FUZZYCMP(B, -1.0) == 0) KVFATAL("WSOLUB", "SOLUBILITY SUM B OF THE HYDROCARBONS IS -1");
   const double z = std::max(1.0 - ((C / A - 0.5) / (B + 1.0) + D / A), 0.0);
   const double s = z + 0.5;
   const double ls = std::log(s), lt = std::log(T);

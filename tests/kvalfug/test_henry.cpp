@@ -10,6 +10,7 @@
 #include "dbbuild/kvaldata.h"
 #include "iapwsref.h"
 #include "kvalfug/khenry.h"
+#include "platform/stop.h"
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST(Henry, TemperatureDerivativesAgreeWithACentralDifference) {
     const std::vector<double> K2 = at(T, unused, x2);
     EXPECT_NEAR(K2[2], K[2], 1e-13 * K[2]);
   }
+}
+
+// A solute without pair data stands on its own vapour pressure, whose logarithm needs a positive value: zero,
+// negative or missing (-1.5e35) ends the run with a report instead of giving a K-value that is not a number. A
+// solvent absent from the liquid weighs nothing and asks nothing of it: the solute's pair with the other solvent
+// alone gives K = exp(c1)/P and dK/dT = 0.
+TEST(Henry, SoluteOnANonPositiveVapourPressureIsReported) {
+  const std::vector<int32_t> flags{0, 0, 1}, keys{30001};
+  const std::vector<double> coef{12.0, 0.0, 0.0, 0.0}, dps(3, 0.0);
+  const double T = 320.0, P = 200.0;
+  platform::set_stop_action(platform::throw_on_stop);
+  for (double ps : {0.0, -3.0, -1.5e35}) {
+    const std::vector<double> PS{1.0, 1.0, ps};
+    std::vector<double> K(3, -1.0), dK(3, -1.0);
+    EXPECT_THROW(kvalfug::HENRYK(3, T, P, K, dK, 1, std::vector<double>{0.5, 0.45, 0.05}, flags, keys, coef, PS, dps),
+                 platform::RunStopped)
+        << ps;
+    EXPECT_TRUE(kvalfug::HENRYK(3, T, P, K, dK, 1, std::vector<double>{0.95, 0.0, 0.05}, flags, keys, coef, PS, dps));
+    EXPECT_NEAR(K[2], std::exp(12.0) / P, 1e-14 * K[2]) << ps;
+    EXPECT_EQ(dK[2], 0.0) << ps;
+  }
+  platform::set_stop_action(nullptr);
 }
 
 }  // namespace

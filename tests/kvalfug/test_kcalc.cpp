@@ -324,4 +324,69 @@ TEST_F(KcalcTest, BadInputIsReported) {
   for (double k : c.k) EXPECT_TRUE(std::isfinite(k) && k > 0.0);
 }
 
+// The pair-parameter (BWRS) K method on methane, propane and n-butane by their library keys: its fugacity routine
+// gives no composition derivatives, so the entry forms them by a forward difference over h = 1 % of the mole
+// fraction (both phases). The derivatives are those of the mole numbers (the entry normalises the amounts), so a
+// central difference moves one fraction alone. A forward difference errs by h/2 |f''| plus higher terms, f'' the
+// second derivative here from a second central difference: the tolerance is 0.75 h |f''| and 1e-6 for the
+// rounding of the central difference over 1e-6.
+class KcalcBwrsTest : public kvtest::KEntryTest {
+ protected:
+  void SetUp() override {
+    kvtest::KEntryTest::SetUp();
+    const json keys = {"C1", "C3", "NC4"};
+    json comps = json::array();
+    for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
+    json set{{"name", "BWRS"},
+             {"codes", {{"1", 110}}},
+             {"method_data", json::array({{{"records", {1}}, {"method", {{"code", 110}, {"keys", keys}}}}})}};
+    open(json{{"name", "BWRS"}, {"components", comps}, {"method_sets", json::array({set})}}, "bwrs");
+    select(1);
+  }
+  static Vec lnk(const Vec& y, const Vec& x, int32_t kderiv = 0) {
+    Call c;
+    c.kderiv = kderiv;
+    c.run(y, x, 300.0, 2000.0);
+    EXPECT_EQ(c.status, 0);
+    Vec l(c.k.size());
+    for (std::size_t i = 0; i < l.size(); ++i) l[i] = std::log(c.k[i]);
+    return l;
+  }
+};
+
+TEST_F(KcalcBwrsTest, CompositionDerivativesAgainstCentralDifferences) {
+  ASSERT_EQ(propmethods::METHODCODES.kvalue.code, 110);
+  const Vec y{0.7, 0.2, 0.1}, x{0.1, 0.4, 0.5};
+  const Vec l = lnk(y, x, 101);
+  EXPECT_GT(l[0], 0.0);  // a vapour and a liquid root: methane goes to the vapour, n-butane to the liquid
+  EXPECT_LT(l[2], 0.0);
+  Vec dx(9), dy(9);
+  for (std::size_t e = 0; e < 9; ++e) {
+    dx[e] = kvalfug::kwork(kvalfug::kDlnKX).get(e);
+    dy[e] = kvalfug::kwork(kvalfug::kDlnKY).get(e);
+  }
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnKXD).get(j), dx[4 * j]);
+    EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnKYD).get(j), dy[4 * j]);
+  }
+  const double hc = 1e-6, h2 = 1e-3;
+  auto moved = [](Vec v, std::size_t j, double by) {
+    v[j] += by;
+    return v;
+  };
+  for (std::size_t j = 0; j < 3; ++j) {
+    const Vec xp = lnk(y, moved(x, j, hc)), xm = lnk(y, moved(x, j, -hc));
+    const Vec xpp = lnk(y, moved(x, j, h2)), xmm = lnk(y, moved(x, j, -h2));
+    const Vec yp = lnk(moved(y, j, hc), x), ym = lnk(moved(y, j, -hc), x);
+    const Vec ypp = lnk(moved(y, j, h2), x), ymm = lnk(moved(y, j, -h2), x);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double fx = (xpp[i] - 2 * l[i] + xmm[i]) / (h2 * h2), fy = (ypp[i] - 2 * l[i] + ymm[i]) / (h2 * h2);
+      const double cx = (xp[i] - xm[i]) / (2 * hc), cy = (yp[i] - ym[i]) / (2 * hc);
+      EXPECT_GT(std::abs(cx) + std::abs(cy), 1e-3) << i << j;  // there is something to check
+      EXPECT_NEAR(dx[3 * j + i], cx, 0.75 * 0.01 * x[j] * std::abs(fx) + 1e-6) << i << j;
+      EXPECT_NEAR(dy[3 * j + i], cy, 0.75 * 0.01 * y[j] * std::abs(fy) + 1e-6) << i << j;
+    }
+  }
+}
+
 }  // namespace

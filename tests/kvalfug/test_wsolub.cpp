@@ -5,12 +5,14 @@
 // saturation equation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "freewaterguard.h"
 #include "iapwsref.h"
 #include "kvalfug/kfwater.h"
+#include "platform/stop.h"
 #include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
 
@@ -113,6 +115,23 @@ TEST(WaterSolubility, FreeWaterKValueAndItsTemperatureDerivative) {
       EXPECT_NEAR(dKdT, fd, 1e-5 * std::abs(fd)) << mode << " " << T;
     }
   }
+}
+
+// The basis divides by B + 1, B = sum x_i q2_i over the hydrocarbons: B = -1 (only from negative stored data) ends
+// the run with a report instead of giving a solubility that is not a number; B = -1.5 (a basis
+// z = 1 - (1.5/(-0.5) + 0.25) = 3.75, s = 4.25) still gives the correlation's solubility.
+TEST(WaterSolubility, HydrocarbonSumBOfMinusOneIsReported) {
+  const std::vector<double> x{1.0, 0.0}, q1{1.0, 0.0}, q3{2.0, 0.0}, q4{0.25, 0.0};
+  double xw = -1.0, dxw = -1.0;
+  int32_t fb = -1;
+  platform::set_stop_action(platform::throw_on_stop);
+  EXPECT_THROW(kvalfug::WSOLUB(2, 2, 320.0, x, q1, std::vector<double>{-1.0, 0.0}, q3, q4, xw, dxw, fb),
+               platform::RunStopped);
+  platform::set_stop_action(nullptr);
+  kvalfug::WSOLUB(2, 2, 320.0, x, q1, std::vector<double>{-1.5, 0.0}, q3, q4, xw, dxw, fb);
+  EXPECT_EQ(fb, 0);
+  EXPECT_NEAR(xw, std::min(std::exp(lnxw(4.25, 320.0)), 1.0), 1e-12 * xw);
+  EXPECT_TRUE(std::isfinite(dxw)) << dxw;
 }
 
 }  // namespace
