@@ -42,8 +42,6 @@ namespace {
 using propmethods::RealVec;
 using propmethods::THSETHEAD;
 
-constexpr int kCompOmega = 9;  // REAL sector of the acentric factor
-
 double clampk(double v) { return std::clamp(v, kKMin, kKMax); }
 
 bool chao_code(int32_t kc) { return kc == 120 || kc == 119 || kc == 104 || kc == 103 || kc == 118; }
@@ -249,7 +247,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       for (int32_t i = 0; i < ncv; ++i) {
         tc[i] = propmethods::compconst(propmethods::kCompTc, i + 1);
         pc[i] = propmethods::compconst(propmethods::kCompPc, i + 1);
-        om[i] = propmethods::compconst(kCompOmega, i + 1);
+        om[i] = propmethods::compconst(propmethods::kCompOmega, i + 1);
       }
       const bool missing = std::any_of(tc.begin(), tc.end(), [](double v) { return v < -1e35; }) ||
                            std::any_of(pc.begin(), pc.end(), [](double v) { return v < -1e35; }) ||
