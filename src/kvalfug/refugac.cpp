@@ -147,14 +147,7 @@ void other(int32_t code, double t, double ps, double dps, int32_t phase, int32_t
         c{saft ? dd(2 * np + ncp + i) : 0.0};
     const HscData data{e, sg, m, saft ? std::span<const double>(c) : std::span<const double>{}};
     std::vector<double> h(6 + 9, 0.0);  // the six pair arrays of one pair, then the record
-    HscOut out;
-    out.lnphi = lp;
-    out.dlnphidt = dt;
-    out.dlnphidp = dp;
-    out.dlnphidn = dn;
-    out.dnzdn = v1;
-    out.ti = ti;
-    out.ri = ri;
+    HscOut out{.lnphi = lp, .dlnphidt = dt, .dlnphidp = dp, .dlnphidn = dn, .dnzdn = v1, .ti = ti, .ri = ri};
     const HscCall call{.t = t, .p = ps, .nc = 1, .np = 1, .phase = 1, .level = kt + 1, .y = y};
     HSCTRESET();  // these pair arrays are new: fill them at this call
     HSCRUN(saft, call, data, out, h);

@@ -112,14 +112,8 @@ HscResults HSCRESULTS(int32_t code, int32_t phase, int32_t level, int32_t nc, do
   if (ds.size() < 2 * np + (saft ? 2 : 1) * un) PMFATAL("HSCPHASE", "METHOD DATA TOO SHORT");
   const kvalfug::HscData data{ds.subspan(0, np), ds.subspan(np, np), ds.subspan(2 * np, un),
                               saft ? ds.subspan(2 * np + un, un) : std::span<const double>{}};
-  kvalfug::HscOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dnzdn = v1;
-  out.ti = ti;
-  out.ri = ri;
+  kvalfug::HscOut out{
+      .lnphi = lnphi, .dlnphidt = dt, .dlnphidp = dp, .dlnphidn = dn, .dnzdn = v1, .ti = ti, .ri = ri};
   const kvalfug::HscCall call{
       .t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = phase, .level = level, .y = xf};
   kvalfug::HSCRUN(saft, call, data, out, hs);
