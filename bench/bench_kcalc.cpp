@@ -5,17 +5,13 @@
 // a 7-component Chao-Seader set (methane to n-hexane and n-octane) by the
 // rigorous route with the same derivatives.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "benchdb.h"
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "kvalfug/kcalc.h"
-#include "mevlon511.h"
 #include "propmethods/methsets.h"
 
 namespace {
@@ -23,69 +19,39 @@ namespace {
 const char* const kKeys[10] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
 const char* const kCsKeys[7] = {"C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
 
-// The two databases, written once; the one a benchmark needs is opened.
-class Databases {
- public:
-  Databases() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-kcalc-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    const dbbuild::BuildOptions files{src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"};
-    db_[0] = dbbuild::write_database(
-        dbbuild::read_description(src + "/data/samples/gasplant.json", src + "/data/components.tsv"), dir_ + "/gas",
-        files);
-    std::string comps;
-    for (const char* key : kKeys)
-      comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
-    const std::string json = R"({"name": "KV", "components": [)" + comps + R"(],
+// The descriptions: 0 the gas plant, 1 the Peng-Robinson set, 2 the
+// Chao-Seader set (solubility parameters and liquid volumes of its table).
+std::string description(int i) {
+  if (i == 0) return benchdb::sample("gasplant");
+  if (i == 1)
+    return R"({"name": "KV", "components": [)" + benchdb::components(kKeys) + R"(],
         "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 0},
                          "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})";
-    db_[1] = dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_ + "/pr",
-                                     files);
-    // Solubility parameters and liquid volumes of the Chao-Seader table.
-    const std::string cs = R"({"name": "CS", "components": [)" + benchdb::components(kCsKeys) + R"(],
+  return R"({"name": "CS", "components": [)" + benchdb::components(kCsKeys) + R"(],
         "method_sets": [{"name": "CS", "codes": {"1": 103}, "options": {"1": 2},
                          "method_data": [{"records": [1], "method": {"code": 103,
                            "a": [5.68, 6.05, 6.40, 6.73, 7.02, 7.27, 7.551],
                            "b": [0.052, 0.068, 0.084, 0.1014, 0.1161, 0.1316, 0.1635],
                            "eta": [510, 310, 310, 310, 310, 310, 310]}}]}]})";
-    db_[2] = dbbuild::write_database(dbbuild::parse_description(cs, src + "/data/components.tsv"), dir_ + "/cs",
-                                     files);
-  }
-  ~Databases() {
-    if (open_ >= 0) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  // Opens database i (0 the gas plant, 1 the PR set, 2 the Chao-Seader set) unless it is open; false on
-  // failure.
-  bool use(int i) {
-    if (open_ == i) return true;
-    if (open_ >= 0) PACLOS();
-    open_ = -1;
-    const std::string work = dir_ + (i == 0 ? "/gas" : i == 1 ? "/pr" : "/cs") + "/novrk";
-    int iout = 0, ierr = 0;
-    PAOPEN(db_[i].data(), static_cast<int>(db_[i].size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    if (ierr != 0) return false;
-    open_ = i;
-    int32_t a = 0, b = 0, c = 0, d = 0;
-    propmethods::THSETSELECT(a, b, c, d, 1);
-    return true;
-  }
+}
 
- private:
-  std::string dir_, db_[3];
-  int open_ = -1;
-};
-
-Databases& databases() {
-  static Databases d;
-  return d;
+// Database i written and opened with its first set selected, unless it is
+// open already; the one open before is closed and removed. False on failure.
+bool use(int i) {
+  static std::unique_ptr<benchdb::OpenDatabase> db;
+  static int open = -1;
+  if (open == i) return db->ok();
+  db.reset();
+  open = i;
+  db = std::make_unique<benchdb::OpenDatabase>("kcalc", description(i));
+  if (!db->ok()) return false;
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  return true;
 }
 
 void run(benchmark::State& state, int db, int32_t koption, int32_t kderiv) {
-  if (!databases().use(db)) {
+  if (!use(db)) {
     state.SkipWithError("database not opened");
     return;
   }

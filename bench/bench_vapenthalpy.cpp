@@ -4,15 +4,11 @@
 // sets of a built database (the solubility parameters and liquid volumes
 // of the Chao-Seader set are round illustrative inputs).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
-#include "mevlon511.h"
+#include "benchdb.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapenthalpy.h"
 
@@ -20,18 +16,11 @@ namespace {
 
 constexpr int kN = 10;
 
-// The database, written and opened once, removed at exit.
-class Database {
- public:
-  Database() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-vaph-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    std::string comps;
-    for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
-      comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
-    const std::string json = R"({"name": "VAPH", "components": [)" + comps + R"(],
+// Ten components of the library; the Peng-Robinson set, then the
+// Chao-Seader set.
+std::string description() {
+  return R"({"name": "VAPH", "components": [)" +
+         benchdb::components({"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"}) + R"(],
         "method_sets": [{"name": "PR", "codes": {"7": 101},
                          "method_data": [{"records": [7], "eos": "PR", "kij": "library"}]},
                         {"name": "CS", "codes": {"7": 202},
@@ -39,28 +28,10 @@ class Database {
                             "a": [4.4, 7.1, 8.8, 5.68, 6.05, 6.4, 6.73, 6.73, 7.02, 7.27],
                             "b": [0.035, 0.044, 0.036, 0.052, 0.068, 0.084, 0.1055, 0.1014, 0.1161, 0.1316]}}]}],
         "correlations": [{"set": 1, "types": [110, 211, 903], "library": true}]})";
-    const std::string db =
-        dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"), dir_,
-                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
-    const std::string work = dir_ + "/novrk";
-    int iout = 0, ierr = 0;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ok_ = ierr == 0;
-  }
-  ~Database() {
-    if (ok_) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string dir_;
-  bool ok_ = false;
-};
+}
 
 void run(benchmark::State& state, int32_t set) {
-  static Database db;
+  static benchdb::OpenDatabase db("vaph", description());
   if (!db.ok()) {
     state.SkipWithError("database not opened");
     return;

@@ -1,13 +1,15 @@
 // Benchmark support: a database that the builder writes from a JSON
 // description into a temporary folder, opened through the exports for the
-// life of the object and removed with it, and the component lists of such
-// descriptions.
+// life of the object and removed with it, the component lists of such
+// descriptions and the descriptions of the samples.
 #pragma once
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -33,6 +35,14 @@ std::string quoted(const Keys& keys) {
 }
 inline std::string components(std::initializer_list<const char*> keys) { return components<>(keys); }
 inline std::string quoted(std::initializer_list<const char*> keys) { return quoted<>(keys); }
+
+// The description of a sample (data/samples/<name>.json); empty if it cannot be read.
+inline std::string sample(const std::string& name) {
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/data/samples/" + name + ".json");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class OpenDatabase {
  public:

@@ -9,6 +9,7 @@
 
 #include "datamgr/workarray.h"
 #include "kvalfug/fvcalc.h"
+#include "kvalfug/hscrun.h"
 #include "kvalfug/kvbadinput.h"
 #include "kvalfug/tmalpha.h"
 #include "kvalfug/tmcubic.h"
@@ -145,25 +146,11 @@ void other(int32_t code, double t, double ps, double dps, int32_t phase, int32_t
     const std::array<double, 1> e{dd(i * (i + 1) / 2)}, sg{dd(np + i * (i + 1) / 2)}, m{dd(2 * np + i)},
         c{saft ? dd(2 * np + ncp + i) : 0.0};
     const HscData data{e, sg, m, saft ? std::span<const double>(c) : std::span<const double>{}};
-    std::vector<double> h(6 + 9, 0.0);
-    const std::span<double> hv(h);
-    const HscPairs pairs{hv.subspan(0, 1), hv.subspan(1, 1), hv.subspan(2, 1),
-                         hv.subspan(3, 1), hv.subspan(4, 1), hv.subspan(5, 1)};
-    HscOut out;
-    out.lnphi = lp;
-    out.dlnphidt = dt;
-    out.dlnphidp = dp;
-    out.dlnphidn = dn;
-    out.dnzdn = v1;
-    out.ti = ti;
-    out.ri = ri;
+    std::vector<double> h(6 + 9, 0.0);  // the six pair arrays of one pair, then the record
+    HscOut out{.lnphi = lp, .dlnphidt = dt, .dlnphidp = dp, .dlnphidn = dn, .dnzdn = v1, .ti = ti, .ri = ri};
     const HscCall call{.t = t, .p = ps, .nc = 1, .np = 1, .phase = 1, .level = kt + 1, .y = y};
     HSCTRESET();  // these pair arrays are new: fill them at this call
-    if (saft) {
-      TMHARDSPH(call, data, pairs, out, hv.subspan(6));
-    } else {
-      TMHARDSPH2(call, data, pairs, out, hv.subspan(6));
-    }
+    HSCRUN(saft, call, data, out, h);
     HSCTRESET();  // and leave no T* behind that the mixture's own arrays would take for theirs
     z = out.z;
   }

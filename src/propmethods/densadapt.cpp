@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "datamgr/workarray.h"
+#include "kvalfug/hscrun.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
@@ -107,28 +108,15 @@ HscResults HSCRESULTS(int32_t code, int32_t phase, int32_t level, int32_t nc, do
   // Six pair arrays, then the parameter record of the kernel: fresh, so the
   // kernel fills them at this call.
   std::vector<double> hs(6 * np + 4 + 2 * un + 3 * np), lnphi(n), dt(n), dp(n), dn(n * n), ti(n), ri(n), v1(n);
-  const std::span<double> hsp(hs);
   // Energies and diameters of the pairs, segment numbers, SAFT dispersion factors.
   if (ds.size() < 2 * np + (saft ? 2 : 1) * un) PMFATAL("HSCPHASE", "METHOD DATA TOO SHORT");
   const kvalfug::HscData data{ds.subspan(0, np), ds.subspan(np, np), ds.subspan(2 * np, un),
                               saft ? ds.subspan(2 * np + un, un) : std::span<const double>{}};
-  const kvalfug::HscPairs pairs{hsp.subspan(0, np),      hsp.subspan(np, np),     hsp.subspan(2 * np, np),
-                                hsp.subspan(3 * np, np), hsp.subspan(4 * np, np), hsp.subspan(5 * np, np)};
-  kvalfug::HscOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dnzdn = v1;
-  out.ti = ti;
-  out.ri = ri;
+  kvalfug::HscOut out{
+      .lnphi = lnphi, .dlnphidt = dt, .dlnphidp = dp, .dlnphidn = dn, .dnzdn = v1, .ti = ti, .ri = ri};
   const kvalfug::HscCall call{
       .t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = phase, .level = level, .y = xf};
-  if (saft) {
-    kvalfug::TMHARDSPH(call, data, pairs, out, hsp.subspan(6 * np));
-  } else {
-    kvalfug::TMHARDSPH2(call, data, pairs, out, hsp.subspan(6 * np));
-  }
+  kvalfug::HSCRUN(saft, call, data, out, hs);
   return {.z = out.z, .hr = out.hr, .cpr = out.cpr, .sr = out.sr};
 }
 

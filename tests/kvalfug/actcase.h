@@ -26,6 +26,37 @@ inline double psat(const double* c, double t) {
 inline const double kTc[2] = {516.2, 647.3}, kPc[2] = {6383.475, 22048.321}, kZc[2] = {0.2484, 0.2294};
 inline const double kW[2] = {0.635, 0.344};
 
+// ln phi of every component of a Peng-Robinson vapour (largest root) of ethanol-water of composition y, by the published equation
+// (Peng and Robinson 1976: m = 0.37464 + 1.54226 w - 0.26992 w^2, the quadratic mixing rule with k_ij = 0).
+inline std::array<double, 2> pr_lnphi(const std::vector<double>& y, double t, double p) {
+  const double R = 8.314471, s2 = std::sqrt(2.0);
+  double a[2], b[2];
+  for (int i = 0; i < 2; ++i) {
+    const double m = 0.37464 + 1.54226 * kW[i] - 0.26992 * kW[i] * kW[i];
+    const double al = std::pow(1.0 + m * (1.0 - std::sqrt(t / kTc[i])), 2);
+    a[i] = eostest::kPr.omegaa * R * R * kTc[i] * kTc[i] / kPc[i] * al;
+    b[i] = eostest::kPr.omegab * R * kTc[i] / kPc[i];
+  }
+  double am = 0.0, bm = 0.0, sa[2] = {0.0, 0.0};
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) sa[i] += y[j] * std::sqrt(a[i] * a[j]);
+    am += y[i] * sa[i];
+    bm += y[i] * b[i];
+  }
+  const double A = am * p / (R * R * t * t), B = bm * p / (R * t);
+  double z = 1.0;
+  for (int it = 0; it < 100; ++it) {
+    const double f = z * z * z - (1 - B) * z * z + (A - 3 * B * B - 2 * B) * z - (A * B - B * B - B * B * B);
+    const double df = 3 * z * z - 2 * (1 - B) * z + (A - 3 * B * B - 2 * B);
+    z -= f / df;
+  }
+  std::array<double, 2> lnphi{};
+  for (int i = 0; i < 2; ++i)
+    lnphi[i] = b[i] / bm * (z - 1) - std::log(z - B) -
+               A / (2 * s2 * B) * (2 * sa[i] / am - b[i] / bm) * std::log((z + (1 + s2) * B) / (z + (1 - s2) * B));
+  return lnphi;
+}
+
 // A set whose K-value method is the activity code, its block written by the builder from the pair parameters.
 inline json actset(const std::string& name, int code, const json& act, const json& setopts, int vapfug) {
   return json{{"name", name},

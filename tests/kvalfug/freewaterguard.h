@@ -16,4 +16,17 @@ struct HeadGuard {
   }
 };
 
+// Water second of two components as the free water, the set's free-water
+// words 0, and a hydrocarbon liquid of dry fraction 0.9 at no dry-basis
+// pressure; all restored on destruction.
+struct WaterSecond : HeadGuard {
+  WaterSecond() {
+    propmethods::ThSetHead& h = propmethods::THSETHEAD;
+    h.fwpos = 2;
+    h.setopt[1] = h.setopt[2] = 0;
+    propmethods::DRYCELLS.dryfrac = 0.9;
+    propmethods::DRYCELLS.drypres = 0.0;
+  }
+};
+
 }  // namespace kvtest

@@ -11,29 +11,23 @@
 #include <vector>
 
 #include "kvalfug/spliq.h"
+#include "meacase.h"
 
 namespace {
 
 using kvalfug::SpliqData;
 
 constexpr double kT25 = 298.15;
-constexpr double kMwWater = 0.018015;  // kg/mol
+using aminetest::kMwMEA;
+using aminetest::kMwWater;
 
-// Components: 1 water, 2 carbon dioxide, 3 hydrogen sulphide, 4
-// monoethanolamine (MEA). One amine with a temperature-table constant:
+// The MEA system with a constant of the temperature table:
 // Ka = 10^-9.50 (MEAH+ acid constant at 25 C, Bates and Pinching, J. Res.
 // Natl. Bur. Stand. 46 (1951) 349) held constant in T, and Kb from kb0.
 SpliqData mea(double kb0 = 0.0) {
-  SpliqData d;
-  d.n = 1;
-  d.form[0] = 0;
-  d.pos[0] = 4;
-  d.water = 1;
-  d.co2 = 2;
-  d.h2s = 3;
+  SpliqData d = aminetest::mea_system();
   d.ka = {std::log(std::pow(10.0, -9.50)), 0, 0, 0, 0};
   d.kb = {kb0, 0, 0, 0, 0};
-  d.mw = {kMwWater, 0.04401, 0.03408, 0.06108};
   d.q = 1.0;
   return d;
 }
@@ -111,7 +105,7 @@ TEST(Amine, WeakBaseAgreesWithTheClosedForm) {
   std::vector<double> K(4, -1.0), dK(4, -1.0);
   kvalfug::SpliqHeats h;
   kvalfug::SPLIQMETH(1, 150.0, kPS, kDPS, kT25, x, K, dK, d, h);
-  const double m = 0.1 / (0.9 * kMwWater + 0.1 * 0.06108);
+  const double m = 0.1 / (0.9 * kMwWater + 0.1 * kMwMEA);
   const double kbase = kvalfug::spliqfixed(1.8 * kT25)[0] / std::pow(10.0, -9.5);
   const double oh = 0.5 * (-kbase + std::sqrt(kbase * kbase + 4.0 * kbase * m));
   EXPECT_NEAR(K[3], kPS[3] / 150.0 * (m - oh) / m, 1e-5 * K[3]);

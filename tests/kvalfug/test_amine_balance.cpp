@@ -22,34 +22,28 @@
 
 #include "iapwsref.h"
 #include "kvalfug/spliq.h"
+#include "meacase.h"
 
 namespace {
 
 using kvalfug::SpliqData;
 using kvalfug::SpliqSpecies;
 
-constexpr double kMwWater = 0.018015, kMwCO2 = 0.04401, kMwH2S = 0.03408, kMwMEA = 0.061084;  // kg/mol
+using aminetest::kMwMEA;
+using aminetest::kMwWater;
 constexpr double kR = 8.314471;  // J/(mol K)
 
-// Components: 1 water, 2 carbon dioxide, 3 hydrogen sulphide, 4
-// monoethanolamine. Ka of MEAH+ 10^-9.50 at 25 C (Bates and Pinching, J.
+// The MEA system. Ka of MEAH+ 10^-9.50 at 25 C (Bates and Pinching, J.
 // Res. Natl. Bur. Stand. 46 (1951) 349) with a protonation heat of 50
 // kJ/mol; carbamate reversion constant 0.03 at 25 C with 20 kJ/mol. The
 // heats are illustrative: they give the constants the temperature
 // dependence of an alkanolamine, not a fit.
 SpliqData meaT() {
-  SpliqData d;
-  d.n = 1;
-  d.form[0] = 0;
-  d.pos[0] = 4;
-  d.water = 1;
-  d.co2 = 2;
-  d.h2s = 3;
+  SpliqData d = aminetest::mea_system();
   const double ha = 50000.0 / kR, hb = 20000.0 / kR;  // K
   // ln K = ln K25 - (dH/R)(1/T - 1/298.15) with 1/T = 1.8/TR.
   d.ka = {std::log(std::pow(10.0, -9.50)) + ha / 298.15, -1.8 * ha, 0, 0, 0};
   d.kb = {std::log(0.03) + hb / 298.15, -1.8 * hb, 0, 0, 0};
-  d.mw = {kMwWater, kMwCO2, kMwH2S, kMwMEA};
   return d;
 }
 

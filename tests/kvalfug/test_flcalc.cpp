@@ -166,22 +166,6 @@ TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
   }
 }
 
-// ln phi of a pure Peng-Robinson vapour (the largest root), written out.
-double pr_lnphi_vapour(double tc, double pc, double w, double t, double p) {
-  const double r = 8.314471, s2 = std::sqrt(2.0);
-  const double k = 0.37464 + 1.54226 * w - 0.26992 * w * w;
-  const double al = std::pow(1 + k * (1 - std::sqrt(t / tc)), 2);
-  const double a = 0.45723552892138225 * r * r * tc * tc / pc * al, b = 0.07779607390388849 * r * tc / pc;
-  const double A = a * p / (r * r * t * t), B = b * p / (r * t);
-  double z = 1.0;
-  for (int it = 0; it < 100; ++it) {
-    const double f = z * z * z - (1 - B) * z * z + (A - 3 * B * B - 2 * B) * z - (A * B - B * B - B * B * B);
-    const double df = 3 * z * z - 2 * (1 - B) * z + (A - 3 * B * B - 2 * B);
-    z -= f / df;
-  }
-  return z - 1 - std::log(z - B) - A / (2 * s2 * B) * std::log((z + (1 + s2) * B) / (z + (1 - s2) * B));
-}
-
 TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
   open(description(), "ref");
   const double t = 360.0, p = 101.325;
@@ -192,9 +176,10 @@ TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
   EXPECT_EQ(status, 0);
   use(1);
   const Vec l0 = flcalc(x, t, p);
-  const double w[2] = {0.635, 0.344}, ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
+  const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
   for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(lr[i] - l0[i], pr_lnphi_vapour(kTc[i], kPc[i], w[i], t, ps[i]), 1e-9) << i;
+    // Pure component i: its own ln phi.
+    EXPECT_NEAR(lr[i] - l0[i], pr_lnphi(i == 0 ? Vec{1.0, 0.0} : Vec{0.0, 1.0}, t, ps[i])[i], 1e-9) << i;
     EXPECT_LT(lr[i] - l0[i], 0.0);
   }
 }

@@ -2,7 +2,6 @@
 // fugacity method code against its method called directly, the temperature
 // derivative against a central difference, and ln phi -> 0 as P -> 0.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../propmethods/builtdb.h"
 #include "datamgr/workarray.h"
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "hsccase.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/hsroot.h"
@@ -33,7 +31,6 @@ namespace {
 using kvtest::HscCase;
 using nlohmann::json;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
 
 const std::vector<std::string> kKeys{"C1", "C3", "NC4"};
 // Perturbed-chain parameters of the test (no published set): eps/k (K), diameter (A), segments.
@@ -86,29 +83,14 @@ json description() {
   return {{"name", "FV"}, {"components", comps}, {"method_sets", sets}};
 }
 
-class FvcalcTest : public ::testing::Test {
+class FvcalcTest : public builtdb::BuiltDbTest {
  protected:
-  std::filesystem::path dir;
-  bool opened = false;
   void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "fvXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-    const dbbuild::DbDesc d = dbbuild::parse_description(description().dump(), source("data/components.tsv"));
-    const std::string db = dbbuild::write_database(
-        d, dir.string(),
-        {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
-    const std::string work = dir.string() + "/novrk";
-    int iout = 0, ierr = -1;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
-    opened = true;
+    builtdb::BuiltDbTest::SetUp();
+    openbuilt(description().dump(), "db");
+    ASSERT_TRUE(opened);
     kvalfug::HSCTRESET();
     kvalfug::HSROOTRESET();
-  }
-  void TearDown() override {
-    if (opened) PACLOS();
-    std::filesystem::remove_all(dir);
   }
   static void select(int32_t set) {
     int32_t a = 0, b = 0, c = 0, d = 0;

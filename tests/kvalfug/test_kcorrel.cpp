@@ -130,12 +130,8 @@ TEST(FreeWater, SolubilityCorrelations) {
 // kPa (IAPWS-95, Wagner and Pruss, J. Phys. Chem. Ref. Data 31 (2002) 387);
 // the set's words 0 take the steam tables' correlation route (within 1 %).
 TEST(FreeWater, KValueOverTheModes) {
-  kvtest::HeadGuard g;
+  const kvtest::WaterSecond g;
   auto& h = propmethods::THSETHEAD;
-  h.fwpos = 2;
-  h.setopt[1] = h.setopt[2] = 0;
-  propmethods::DRYCELLS.dryfrac = 0.9;
-  propmethods::DRYCELLS.drypres = 0.0;
   const std::vector<double> x{0.9, 0.1};
   const double T = 373.15, P = 500.0;
   double xt = 0, dxt = 0;

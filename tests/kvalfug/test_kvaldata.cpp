@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../propmethods/builtdb.h"
 #include "../simdb/dbfixture.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/kvaldata.h"
@@ -55,10 +56,7 @@ class KValueData : public dbtest::DbTest {
     dbtest::DbTest::SetUp();
     const std::string db =
         dbbuild::write_database(dbbuild::parse_description(kDb, kComponents), (dir / "db").string(), options());
-    const std::string work = (std::filesystem::path(db).parent_path() / "novrk").string();
-    int iout = 0, ierr = -1;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
+    builtdb::open(db);
   }
   void TearDown() override {
     PACLOS();

@@ -85,12 +85,8 @@ TEST(WaterSolubility, SolubilityStaysAtMostOne) {
 // difference of K, with x_w from the temperature-only form (free-water
 // mode 2) and without a solubility term (mode 4).
 TEST(WaterSolubility, FreeWaterKValueAndItsTemperatureDerivative) {
-  kvtest::HeadGuard g;
+  const kvtest::WaterSecond g;
   auto& h = propmethods::THSETHEAD;
-  h.fwpos = 2;
-  h.setopt[1] = h.setopt[2] = 0;
-  propmethods::DRYCELLS.dryfrac = 0.9;
-  propmethods::DRYCELLS.drypres = 0.0;
   const std::vector<double> x{0.9, 0.1};
   const double P = 800.0;
   const auto kw = [&](double T, double& dKdT) {

@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "builtdb.h"
 #include "mevlon511.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
@@ -28,7 +27,7 @@ namespace eostest {
 
 using nlohmann::json;
 
-inline std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+using builtdb::source;
 
 // The codes whose sets the databases hold, each with both equations.
 inline const std::vector<int> kCodes = {101, 102, 108, 111, 114, 116, 117, 121, 122, 124, 502, 510};
@@ -94,34 +93,10 @@ struct Out {
   Out(const Out&) = delete;
 };
 
-class EosRouteTest : public ::testing::Test {
+class EosRouteTest : public builtdb::BuiltDbTest {
  protected:
-  std::filesystem::path dir;
-  void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "eosXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override {
-    if (opened) PACLOS();
-    std::filesystem::remove_all(dir);
-  }
-
   // Writes the database of a description and opens it.
-  void open(const json& desc, const std::string& sub) {
-    const dbbuild::DbDesc d = dbbuild::parse_description(desc.dump(), source("data/components.tsv"));
-    openbuilt(d, sub);
-  }
-  void openbuilt(const dbbuild::DbDesc& d, const std::string& sub) {
-    const std::string folder = (dir / sub).string();
-    const std::string db = dbbuild::write_database(
-        d, folder, {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
-    const std::string work = folder + "/novrk";
-    int iout = 0, ierr = -1;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
-    opened = true;
-  }
+  void open(const json& desc, const std::string& sub) { openbuilt(desc.dump(), sub); }
 
   // Selects a set and loads its vapour-enthalpy block (position 7).
   static void select(int32_t set) {
@@ -140,8 +115,6 @@ class EosRouteTest : public ::testing::Test {
                           o.out, status);
     return status;
   }
-
-  bool opened = false;
 };
 
 // A row of the reference values (cubic_phase_props.csv).

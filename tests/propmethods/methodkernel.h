@@ -14,6 +14,32 @@
 
 namespace methodkernel {
 
+// The pair-parameter kernel (110) at a level on the method data loaded
+// last (binary constant, parameters, their square and cube roots).
+inline void pair(int32_t level, int phase, double t, double p, const std::vector<double>& y,
+                 propmethods::PairOut& out) {
+  using propmethods::mdreals;
+  const std::vector<int32_t> flags = {1, 1};
+  propmethods::PAIRMETHOD(y, 2, level, phase, 0, flags, t, p,
+                          {mdreals(1, 1), mdreals(2, 22), mdreals(24, 22), mdreals(46, 22)}, out);
+}
+
+// The corresponding-states mixture kernel (211) at a level on the method
+// data loaded last: Z of the phase; HR/RT in hr.
+inline double csmix(int32_t level, int phase, double t, double p, const std::vector<double>& y, double& hr) {
+  using propmethods::mdreals;
+  double z[2] = {0, 0};
+  propmethods::CsMixOut out;
+  out.z = z;
+  int32_t st = 0;
+  propmethods::CSMIXMETHOD(2, 6, 0, 0, level, phase, st, p, t, y,
+                           {mdreals(1, 24), mdreals(25, 40), mdreals(65, 50),
+                            mdreals(115, propmethods::METHODDATA.rdatalen - 114)},
+                           211, out);
+  hr = out.hr;
+  return z[phase - 1];
+}
+
 // The residual properties of a method's kernel for methane and propane on
 // the method data loaded last: Z, HR/RT and sum y ln phi (the latter only
 // where the kernel gives fugacity coefficients).
@@ -26,28 +52,16 @@ inline Residual residual(int code, int phase, double t, double p, const std::vec
   Residual r;
   std::vector<double> lnphi(2), dt(2), dp(2), ti(2), ri(2);
   if (code == 110) {
-    const std::vector<int32_t> flags = {1, 1};
-    const std::vector<double> k = mdreals(1, 1), par = mdreals(2, 22), sqr = mdreals(24, 22), cbr = mdreals(46, 22);
-    const propmethods::PairData data{k, par, sqr, cbr};
     propmethods::PairOut out;
     out.lnphi = lnphi;
     out.dlnphidt = dt;
-    propmethods::PAIRMETHOD(y, 2, 2, phase, 0, flags, t, p, data, out);
+    pair(2, phase, t, p, y, out);
     r.hr = out.hr;
-    propmethods::PAIRMETHOD(y, 2, 1, phase, 0, flags, t, p, data, out);
+    pair(1, phase, t, p, y, out);
     r.z = out.z;
     r.haslnphi = true;
   } else if (code == 211) {
-    double z[2] = {0, 0};
-    propmethods::CsMixOut out;
-    out.z = z;
-    int32_t st = 0;
-    propmethods::CSMIXMETHOD(2, 6, 0, 0, 2, phase, st, p, t, y,
-                             {mdreals(1, 24), mdreals(25, 40), mdreals(65, 50),
-                              mdreals(115, propmethods::METHODDATA.rdatalen - 114)},
-                             211, out);
-    r.hr = out.hr;
-    r.z = z[phase - 1];
+    r.z = csmix(2, phase, t, p, y, r.hr);
   } else {
     // Hard-sphere chains: eps or e (3 pairs), sigma (3 pairs), m (2), SAFT c (2).
     const std::vector<double> d = mdreals(1, propmethods::METHODDATA.rdatalen);

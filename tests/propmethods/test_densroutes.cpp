@@ -47,22 +47,13 @@ double kernelz(int code, int phase, double t, double p, const std::vector<double
     propmethods::MDLIQD();
   }
   if (code == 110) {
-    const std::vector<int32_t> flags = {1, 1};
     propmethods::PairOut out;
-    propmethods::PAIRMETHOD(y, 2, 4, phase, 0, flags, t, p,
-                            {mdreals(1, 1), mdreals(2, 22), mdreals(24, 22), mdreals(46, 22)}, out);
+    methodkernel::pair(4, phase, t, p, y, out);
     return out.z;
   }
   if (code == 211) {
-    double z[2] = {0, 0};
-    propmethods::CsMixOut out;
-    out.z = z;
-    int32_t st = 0;
-    propmethods::CSMIXMETHOD(2, 6, 0, 0, 4, phase, st, p, t, y,
-                             {mdreals(1, 24), mdreals(25, 40), mdreals(65, 50),
-                              mdreals(115, propmethods::METHODDATA.rdatalen - 114)},
-                             211, out);
-    return z[phase - 1];
+    double hr = 0.0;
+    return methodkernel::csmix(4, phase, t, p, y, hr);
   }
   std::vector<double> lnphi(2), dt(2);
   if (code == 115) {

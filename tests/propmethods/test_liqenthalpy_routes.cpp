@@ -7,7 +7,6 @@
 // vaporization of propane against its published correlation, the vapour's
 // ideal-gas limit; and the user-added enthalpy hook of both phases.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "builtdb.h"
 #include "kvalfug/flcalc.h"
 #include "mevlon511.h"
 #include "propmethods/liqenthalpy.h"
@@ -31,7 +29,6 @@ namespace {
 using nlohmann::json;
 constexpr double kR = 8.314471;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
 
 // Perturbed-chain parameters (no published set): eps/k (K), diameter (A),
 // segments.
@@ -84,24 +81,11 @@ json description() {
           {"correlations", json::array({{{"set", 1}, {"types", {110, 211}}, {"library", true}}})}};
 }
 
-class LiqEnthalpyRoutes : public ::testing::Test {
+class LiqEnthalpyRoutes : public builtdb::BuiltDbTest {
  protected:
-  std::filesystem::path dir;
   void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "lhrXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-    const std::string db = dbbuild::write_database(
-        dbbuild::parse_description(description().dump(), source("data/components.tsv")), (dir / "db").string(),
-        {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
-    const std::string work = (std::filesystem::path(db).parent_path() / "novrk").string();
-    int iout = 0, ierr = -1;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
-  }
-  void TearDown() override {
-    PACLOS();
-    std::filesystem::remove_all(dir);
+    builtdb::BuiltDbTest::SetUp();
+    openbuilt(description().dump(), "db");
   }
   static void use(int32_t set) {
     int32_t a = 0, b = 0, c = 0, d = 0;

@@ -256,10 +256,7 @@ TEST_F(UserLiquidDensity, DensityFromTheLiquidCompressibilityFactor) {
     EXPECT_EQ(liqmoldens(rho), 0);
     EXPECT_NEAR(rho, want, 1e-12 * want) << status;
   }
-  EXPECT_EQ(answer.calls, 3);
-  EXPECT_EQ(answer.kind, 4);
-  EXPECT_EQ(answer.phase, 2);
-  EXPECT_EQ(answer.x2, std::vector<float>({0.25f, 0.25f, 0.5f}));
+  usertest::expect_asked(3, 4, 2, {0.25f, 0.25f, 0.5f});
 }
 
 // A routine that leaves VUSER4 at 0 (or answers a negative factor) fails

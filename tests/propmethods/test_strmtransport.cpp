@@ -4,15 +4,14 @@
 // water states and mixing rules of TRANSPORTDISP, the method-code routing of
 // the selectors, and the state a request leaves.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "builtdb.h"
 #include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "mevlon511.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
@@ -29,19 +28,15 @@ namespace {
 
 using namespace propmethods;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+using builtdb::source;
 
 class SampleTransport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string name = (std::filesystem::temp_directory_path() / "trsXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = new std::filesystem::path(name);
+    dir = new std::filesystem::path(builtdb::temp_folder("trs"));
     desc = new dbbuild::DbDesc(
         dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
-    db = new std::string(dbbuild::write_database(*desc, (*dir / "gasplant").string(),
-                                                 {source("data/uom"), source("data/novrk.err"),
-                                                  std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"}));
+    db = new std::string(builtdb::write(*desc, (*dir / "gasplant").string()));
   }
   static void TearDownTestSuite() {
     std::filesystem::remove_all(*dir);
@@ -50,10 +45,7 @@ class SampleTransport : public ::testing::Test {
     delete db;
   }
   void SetUp() override {
-    const std::string work = std::filesystem::path(*db).parent_path().string() + "/novrk";
-    int iout = 0, ierr = -1;
-    PAOPEN(db->data(), static_cast<int>(db->size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
+    builtdb::open(*db);
     nc = simdb::probdim(simdb::kPdVapourCount);
     ASSERT_EQ(nc, 13);
     ASSERT_EQ(simdb::probdim(simdb::kPdLiquidCount), nc);

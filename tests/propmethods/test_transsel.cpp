@@ -4,7 +4,6 @@
 // the critical constants of the equation-of-state block, the petroleum
 // estimates of components without library data).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "builtdb.h"
 #include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "addons/utran.h"
 #include "datamgr/workarray.h"
 #include "mevlon511.h"
@@ -40,7 +39,7 @@ namespace {
 using namespace propmethods;
 using std::size_t;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+using builtdb::source;
 
 constexpr int32_t kNc = 4;  // C1, C3, H2O, CUT
 
@@ -178,13 +177,8 @@ std::string description() {
 class TransportSelectors : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string name = (std::filesystem::temp_directory_path() / "tslXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = new std::filesystem::path(name);
-    const dbbuild::DbDesc desc = dbbuild::parse_description(description(), source("data/components.tsv"));
-    db = new std::string(dbbuild::write_database(desc, (*dir / "transsel").string(),
-                                                 {source("data/uom"), source("data/novrk.err"),
-                                                  std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"}));
+    dir = new std::filesystem::path(builtdb::temp_folder("tsl"));
+    db = new std::string(builtdb::write(description(), (*dir / "transsel").string()));
   }
   static void TearDownTestSuite() {
     std::filesystem::remove_all(*dir);
@@ -192,10 +186,7 @@ class TransportSelectors : public ::testing::Test {
     delete db;
   }
   void SetUp() override {
-    const std::string work = std::filesystem::path(*db).parent_path().string() + "/novrk";
-    int iout = 0, ierr = -1;
-    PAOPEN(db->data(), static_cast<int>(db->size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
+    builtdb::open(*db);
     ASSERT_EQ(simdb::probdim(simdb::kPdVapourCount), kNc);
     ASSERT_EQ(simdb::probdim(simdb::kPdLiquidCount), kNc);
   }

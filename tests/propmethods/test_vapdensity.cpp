@@ -172,10 +172,7 @@ TEST_F(UserVapourDensity, DensityFromTheVapourCompressibilityFactor) {
     EXPECT_NEAR(streamword(9), 0.75, 1e-12);
     EXPECT_EQ(v.vf, 0.6);
   }
-  EXPECT_EQ(answer.calls, 3);
-  EXPECT_EQ(answer.kind, 4);
-  EXPECT_EQ(answer.phase, 1);
-  EXPECT_EQ(answer.x2, std::vector<float>({0.25f, 0.25f, 0.5f}));
+  usertest::expect_asked(3, 4, 1, {0.25f, 0.25f, 0.5f});
 }
 
 // A routine that leaves VUSER3 at 0 (or answers a negative factor) gives no

@@ -3,7 +3,6 @@
 // codes on sets the builder writes for methane, propane and n-butane: the
 // ideal-gas limit at low pressure and dH/dT against a central difference.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
+#include "builtdb.h"
 #include "mevlon511.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapenthalpy.h"
@@ -22,7 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
 
 // Perturbed-chain parameters (no published set): eps/k (K), diameter (A),
 // segments; dimerisation log10 K(1/kPa) = a + b/T for every pair.
@@ -58,24 +55,11 @@ json description() {
           {"correlations", json::array({{{"set", 1}, {"types", {110}}, {"library", true}}})}};
 }
 
-class VapEnthalpyRoutes : public ::testing::Test {
+class VapEnthalpyRoutes : public builtdb::BuiltDbTest {
  protected:
-  std::filesystem::path dir;
   void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "vhrXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = name;
-    const std::string db = dbbuild::write_database(
-        dbbuild::parse_description(description().dump(), source("data/components.tsv")), (dir / "db").string(),
-        {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
-    const std::string work = (std::filesystem::path(db).parent_path() / "novrk").string();
-    int iout = 0, ierr = -1;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
-  }
-  void TearDown() override {
-    PACLOS();
-    std::filesystem::remove_all(dir);
+    builtdb::BuiltDbTest::SetUp();
+    openbuilt(description().dump(), "db");
   }
   static double vaph(double t, double p, const std::vector<double>& x, int32_t option, double& dh) {
     double h = 0.0, hw = 0.0, dhw = 0.0, z = 1.0, dep = 0.0;

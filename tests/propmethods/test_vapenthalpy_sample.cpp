@@ -4,15 +4,14 @@
 // difference, and the enthalpy falls toward the ideal gas as the pressure
 // goes to zero.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "builtdb.h"
 #include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "mevlon511.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapenthalpy.h"
@@ -20,22 +19,14 @@
 
 namespace {
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+using builtdb::source;
 
 TEST(VapEnthalpySample, StreamsOfTheGasPlantHaveVapourEnthalpies) {
-  std::string name = (std::filesystem::temp_directory_path() / "vhsXXXXXX").string();
-  ASSERT_NE(::mkdtemp(name.data()), nullptr);
-  const std::filesystem::path dir(name);
+  const std::filesystem::path dir = builtdb::temp_folder("vhs");
   const dbbuild::DbDesc desc =
       dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv"));
-  const std::string db =
-      dbbuild::write_database(desc, (dir / "gasplant").string(),
-                              {source("data/uom"), source("data/novrk.err"),
-                               std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
-  const std::string work = (std::filesystem::path(db).parent_path() / "novrk").string();
-  int iout = 0, ierr = -1;
-  PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-  ASSERT_EQ(ierr, 0);
+  builtdb::open(builtdb::write(desc, (dir / "gasplant").string()));
+  ASSERT_FALSE(HasFatalFailure());
   int32_t a = 0, b = 0, c = 0, d = 0;
   propmethods::THSETSELECT(a, b, c, d, 1);
   int checked = 0;

@@ -2,15 +2,14 @@
 // database with equation, table and empty entries read back through an
 // open, the directory key per type and set, and the descriptions refused.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "builtdb.h"
 #include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "dbbuild/dbwriteblocks.h"
 #include "mevlon511.h"
 #include "propmethods/xpcalc.h"
@@ -19,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+using builtdb::source;
 
 json description(const json& correlations) {
   return json{{"name", "CORR"},
@@ -30,8 +29,7 @@ json description(const json& correlations) {
 }
 
 TEST(CorrelationBuilder, SetsAreStoredByTypeAndSetAndReadBack) {
-  std::string dir = (std::filesystem::temp_directory_path() / "xpbXXXXXX").string();
-  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string dir = builtdb::temp_folder("xpb").string();
   const json corr = json::array(
       {json{{"type", 1221},
             {"set", 1},
@@ -42,12 +40,8 @@ TEST(CorrelationBuilder, SetsAreStoredByTypeAndSetAndReadBack) {
               {{"component", "HEXANE"}}}}},
        json{{"type", 1221}, {"set", 2}, {"entries", {{{"component", "HEXANE"}, {"form", 1}, {"coefficients", {9.0}}}}}}});
   const dbbuild::DbDesc d = dbbuild::parse_description(description(corr).dump(), source("data/components.tsv"));
-  const std::string db = dbbuild::write_database(
-      d, dir, {source("data/uom"), source("data/novrk.err"), std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"});
-  const std::string work = dir + "/novrk";
-  int iout = 0, ierr = -1;
-  PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-  ASSERT_EQ(ierr, 0);
+  builtdb::open(builtdb::write(d, dir));
+  ASSERT_FALSE(HasFatalFailure());
   std::vector<double> v(3), dv(3);
   propmethods::XPCALC(1221, 1, 3, 0, 1, 0, 250.0, 101.325, v, dv);
   EXPECT_DOUBLE_EQ(v[0], 1.25);

@@ -3,15 +3,14 @@
 // through an open of the database: published values reproduced, and the
 // caches in the thermodynamic work vectors that the open placed.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "builtdb.h"
 #include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "mevlon511.h"
 #include "propmethods/methsets.h"
 #include "propmethods/xpcache.h"
@@ -23,19 +22,15 @@ namespace {
 
 using namespace propmethods;
 
-std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
+using builtdb::source;
 
 class SampleCorrelations : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string name = (std::filesystem::temp_directory_path() / "xpsXXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir = new std::filesystem::path(name);
+    dir = new std::filesystem::path(builtdb::temp_folder("xps"));
     desc = new dbbuild::DbDesc(
         dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
-    db = new std::string(dbbuild::write_database(*desc, (*dir / "gasplant").string(),
-                                                 {source("data/uom"), source("data/novrk.err"),
-                                                  std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"}));
+    db = new std::string(builtdb::write(*desc, (*dir / "gasplant").string()));
   }
   static void TearDownTestSuite() {
     std::filesystem::remove_all(*dir);
@@ -44,10 +39,7 @@ class SampleCorrelations : public ::testing::Test {
     delete db;
   }
   void SetUp() override {
-    const std::string work = std::filesystem::path(*db).parent_path().string() + "/novrk";
-    int iout = 0, ierr = -1;
-    PAOPEN(db->data(), static_cast<int>(db->size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ASSERT_EQ(ierr, 0);
+    builtdb::open(*db);
   }
   void TearDown() override { PACLOS(); }
 

@@ -59,6 +59,15 @@ class Installed {
   addons::UkhsRoutines saved_;
 };
 
+// The routine was called calls times, last for a request of this kind
+// and phase with this second composition.
+inline void expect_asked(int calls, int32_t kind, int32_t phase, const std::vector<float>& x2) {
+  EXPECT_EQ(answer.calls, calls);
+  EXPECT_EQ(answer.kind, kind);
+  EXPECT_EQ(answer.phase, phase);
+  EXPECT_EQ(answer.x2, x2);
+}
+
 // Runs call with the routine answering status 99: the run must end (stop
 // code 15) with an abort report that names the request.
 inline void expect_run_ends(const std::function<void()>& call, const std::string& request) {
