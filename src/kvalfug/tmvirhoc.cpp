@@ -17,7 +17,7 @@ std::size_t own(int i) { return static_cast<std::size_t>(i * (i + 1) / 2 + i); }
 
 }  // namespace
 
-void TMVIRHOC(std::span<const double> data, int32_t level, int32_t unit, int32_t nc, double p, double t,
+void TMVIRHOC(std::span<const double> data, int32_t level, int32_t recompute, int32_t nc, double p, double t,
               std::span<const double> y, VirHocOut& out, std::span<double> parea, std::span<double> work) {
   if (nc < 1) KVFATAL(kName, "COMPONENT COUNT BELOW 1");
   KVCHECKPOS(kName, "TEMPERATURE", t);
@@ -61,7 +61,7 @@ void TMVIRHOC(std::span<const double> data, int32_t level, int32_t unit, int32_t
   ph.zprev = cut(pcw, 1, n);
   ph.dzdt = cut(pcw, 4, n);  // v, read at level 3
   ph.d2zdt2 = cut(pcw, 5, n);
-  TMHOCPHI(in, b, level, unit, assoc, static_cast<int32_t>(np), nc, p, t, y, par, ph);
+  TMHOCPHI(in, b, level, recompute, assoc, static_cast<int32_t>(np), nc, p, t, y, par, ph);
   out.status = ph.status;
   const double rt = kRgas * t, q = p / rt, qt = q / t;
   if (out.status != 0) {

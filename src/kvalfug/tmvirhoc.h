@@ -37,9 +37,10 @@ struct VirHocOut {
   double hr = 0.0, sr = 0.0, cpr = 0.0, cvr = 0.0, cpmcv = 0.0;
 };
 
-// data: the stored method data (NP + 4 NC). parea: 7 NP + NC reals (the six B
-// vectors, the constants, the monomer fractions); work: 7 NP + 6 NC reals.
-void TMVIRHOC(std::span<const double> data, int32_t level, int32_t unit, int32_t nc, double p, double t,
+// data: the stored method data (NP + 4 NC). recompute: as TMHOCB's (1 or 9
+// recompute the coefficients). parea: 7 NP + NC reals (the six B vectors,
+// the constants, the monomer fractions); work: 7 NP + 6 NC reals.
+void TMVIRHOC(std::span<const double> data, int32_t level, int32_t recompute, int32_t nc, double p, double t,
               std::span<const double> y, VirHocOut& out, std::span<double> parea, std::span<double> work);
 
 }  // namespace kvalfug
