@@ -10,6 +10,7 @@
 #include "kvalfug/accalc.h"
 #include "kvalfug/actmodel.h"
 #include "kvalfug/fvcalc.h"
+#include "kvalfug/hscrun.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/tmcubic.h"
 #include "kvalfug/tmhardsph.h"
@@ -39,9 +40,7 @@ void activity(int32_t nc, std::span<const double> x, std::span<double> lnphi, do
   const std::size_t n = static_cast<std::size_t>(nc);
   const bool code120 = k.code == 120;
   // The method data as stored (for code 120 the integer data from element NC + 1, 6 words).
-  a.rdata.resize(static_cast<std::size_t>(std::max(md.rdatalen, 0)));
-  for (std::size_t i = 0; i < a.rdata.size(); ++i)
-    a.rdata[i] = datamgr::dw(int64_t{md.rdatabase} + static_cast<int64_t>(i) + 1);
+  a.rdata = propmethods::mdreals(1, md.rdatalen);
   const int32_t ifirst = code120 ? nc + 1 : 1, ilen = code120 ? 6 : md.idatalen;
   a.idata.assign(static_cast<std::size_t>(std::max(ilen, 8)), 0);
   for (int32_t i = 0; i < ilen && ifirst + i <= md.idatalen; ++i)
@@ -140,14 +139,11 @@ void hardsphere(int32_t code, int32_t nc, std::span<const double> x, std::span<d
     a.code = code;
     HSCTRESET();  // the new pair arrays are filled at this call whatever T* the kernels last saw
   }
-  std::vector<double> d(static_cast<std::size_t>(std::max(md.rdatalen, 0)));
-  for (std::size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+  const std::vector<double> d = propmethods::mdreals(1, md.rdatalen);
   const std::span<const double> dv(d);
   const std::span<double> h(a.hsc);
   const HscData data{dv.subspan(0, np), dv.subspan(np, np), dv.subspan(2 * np, un),
                      saft ? dv.subspan(2 * np + un, un) : std::span<const double>{}};
-  const HscPairs pairs{h.subspan(0, np),      h.subspan(np, np),     h.subspan(2 * np, np),
-                       h.subspan(3 * np, np), h.subspan(4 * np, np), h.subspan(5 * np, np)};
   std::vector<double> ldt(n), ldp(n), ldn(n * n), nz(n), ti(n), ri(n);
   HscOut out;
   out.lnphi = lnphi;
@@ -158,11 +154,7 @@ void hardsphere(int32_t code, int32_t nc, std::span<const double> x, std::span<d
   out.ti = ti;
   out.ri = ri;
   const HscCall call{.t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = 2, .level = level, .y = x};
-  if (saft) {
-    TMHARDSPH(call, data, pairs, out, h.subspan(6 * np));
-  } else {
-    TMHARDSPH2(call, data, pairs, out, h.subspan(6 * np));
-  }
+  HSCRUN(saft, call, data, out, h);
   z = out.z;
   results(level, dt, ldt, ldp, ldn);
 }
@@ -175,9 +167,7 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
   std::vector<double> ldt(n), ldp(n), ldn(n * n), dh(n), dz(n);
   // The stored data of the pair-parameter and corresponding-states methods.
   if (code == 110 || code == 204) {
-    const auto& md = propmethods::METHODDATA;
-    std::vector<double> d(static_cast<std::size_t>(std::max(md.rdatalen, 0)));
-    for (std::size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+    std::vector<double> d = propmethods::mdreals(1, propmethods::METHODDATA.rdatalen);
     if (code == 110) {
       FUGWRAPA(t, p, x, lnphi, ldt, d, flags, nc, kopt, 2, z);
     } else {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "datamgr/workarray.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/tmdimer.h"
+#include "kvalfug/hscrun.h"
 #include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/eosroute.h"
@@ -32,18 +34,15 @@ FvArea& area(int32_t code, int32_t nc) {
   FvArea& a = FVAREA;
   const int32_t key = propmethods::MDCACHEKEY.key;
   const propmethods::MethodData& md = propmethods::METHODDATA;
-  const size_t len = static_cast<size_t>(std::max(md.rdatalen, 0));
   // Another block, code or count, or other data under the same key (a block
   // of another database): the kept values belong to something else.
-  bool same = a.key == key && a.code == code && a.nc == nc && a.d.size() == len;
-  for (size_t k = 0; same && k < len; ++k) same = a.d[k] == datamgr::dw(int64_t{md.rdatabase} + 1 + int64_t(k));
-  if (!same) {
+  std::vector<double> d = propmethods::mdreals(1, md.rdatalen);
+  if (!(a.key == key && a.code == code && a.nc == nc && a.d == d)) {
     a = FvArea{};
     a.key = key;
     a.code = code;
     a.nc = nc;
-    a.d.resize(len);
-    for (size_t k = 0; k < len; ++k) a.d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+    a.d = std::move(d);
   }
   const size_t n = static_cast<size_t>(nc);
   a.lnphi.resize(n);
@@ -79,8 +78,6 @@ void hardsphere(int32_t code, int32_t nc, std::span<const double> y, double t, d
   const std::span<const double> d(a.d);
   const HscData data{d.subspan(0, np), d.subspan(np, np), d.subspan(2 * np, un),
                      saft ? d.subspan(2 * np + un, un) : std::span<const double>{}};
-  const HscPairs pairs{h.subspan(0, np), h.subspan(np, np), h.subspan(2 * np, np),
-                       h.subspan(3 * np, np), h.subspan(4 * np, np), h.subspan(5 * np, np)};
   std::vector<double> ti(static_cast<size_t>(nc)), ri(static_cast<size_t>(nc));
   HscOut out;
   out.lnphi = std::span<double>(a.lnphi);
@@ -91,11 +88,7 @@ void hardsphere(int32_t code, int32_t nc, std::span<const double> y, double t, d
   out.ti = ti;
   out.ri = ri;
   const HscCall call{.t = t, .p = p, .nc = nc, .np = static_cast<int32_t>(np), .phase = 1, .level = level, .y = y};
-  if (saft) {
-    TMHARDSPH(call, data, pairs, out, h.subspan(6 * np));
-  } else {
-    TMHARDSPH2(call, data, pairs, out, h.subspan(6 * np));
-  }
+  HSCRUN(saft, call, data, out, h);
   z = out.z;
   std::copy(a.lnphi.begin(), a.lnphi.end(), lnphi.begin());
   results(a, level, true, true, true);

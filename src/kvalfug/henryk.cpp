@@ -75,7 +75,7 @@ void KHENRY(int32_t ncv, int32_t nc, double T, double P, std::span<const double>
   if (whole) {
     for (int32_t i = 0; i < nc; ++i) flags[static_cast<std::size_t>(i)] = datamgr::iw(int64_t{md.idatabase} + 2 + i);
     for (int32_t k = 0; k < ns; ++k) keys[static_cast<std::size_t>(k)] = datamgr::iw(int64_t{md.idatabase} + nc + 2 + k);
-    for (std::size_t k = 0; k < coef.size(); ++k) coef[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+    coef = propmethods::mdreals(1, static_cast<int32_t>(coef.size()));
   }
   if (solventsum(nc, x, flags) >= 1e-8) {
     propmethods::PROPREFRESH(d, T, P);

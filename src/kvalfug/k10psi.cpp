@@ -90,9 +90,8 @@ void K10PSIK(std::span<const int32_t> types, std::span<const double> D, double T
 void K10PSI(int32_t n, double T, double P, std::span<double> K, std::span<double> dKdT) {
   const auto& md = propmethods::METHODDATA;
   std::vector<int32_t> types(static_cast<std::size_t>(n));
-  std::vector<double> D(static_cast<std::size_t>(4 * n));
   for (int32_t i = 0; i < n; ++i) types[static_cast<std::size_t>(i)] = datamgr::iw(int64_t{md.idatabase} + 1 + i);
-  for (int32_t j = 0; j < 4 * n; ++j) D[static_cast<std::size_t>(j)] = datamgr::dw(int64_t{md.rdatabase} + 1 + j);
+  const std::vector<double> D = propmethods::mdreals(1, 4 * n);
   K10PSIK(types, D, T, P, K.first(static_cast<std::size_t>(n)), dKdT.first(static_cast<std::size_t>(n)));
 }
 

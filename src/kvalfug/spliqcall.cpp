@@ -20,9 +20,8 @@ void SPLIQCALL(int32_t nc, double T, double P, std::span<const double> x, std::s
   const int32_t n = datamgr::iw(int64_t{md.idatabase} + 2);
   if (n < 1 || n > kSpliqMaxAmines) return;
   std::vector<int32_t> ints(static_cast<std::size_t>(spliqintwords(n)));
-  std::vector<double> reals(static_cast<std::size_t>(spliqrealwords(n, nc)));
   for (std::size_t k = 0; k < ints.size(); ++k) ints[k] = datamgr::iw(int64_t{md.idatabase} + 1 + static_cast<int64_t>(k));
-  for (std::size_t k = 0; k < reals.size(); ++k) reals[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
+  std::vector<double> reals = propmethods::mdreals(1, spliqrealwords(n, nc));
   SpliqData d;
   try {
     d = spliqread(ints, reals, nc);

@@ -25,8 +25,10 @@
 // need have no root above B).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "kvalfug/eosmix.h"
 
@@ -52,6 +54,24 @@ struct CubicOut {
   double sr = 0.0;             // SR/R + ln(Pref/P)
   double cpr = 0.0, cvr = 0.0, cpmcv = 0.0;
   std::span<double> dhrdn, dzdn;  // n d(HR/RT)/dn_i, n dZ/dn_i
+};
+
+// A CubicOut bound to vectors of its own for n components (n x n for the
+// composition derivatives of ln phi), for callers that keep none.
+struct CubicWork {
+  explicit CubicWork(std::size_t n)
+      : lnphi(n), dlnphidt(n), dlnphidp(n), dlnphidn(n * n), dhrdn(n), dzdn(n) {
+    out.lnphi = lnphi;
+    out.dlnphidt = dlnphidt;
+    out.dlnphidp = dlnphidp;
+    out.dlnphidn = dlnphidn;
+    out.dhrdn = dhrdn;
+    out.dzdn = dzdn;
+  }
+  CubicWork(const CubicWork&) = delete;
+  CubicWork& operator=(const CubicWork&) = delete;
+  std::vector<double> lnphi, dlnphidt, dlnphidp, dlnphidn, dhrdn, dzdn;
+  CubicOut out;
 };
 
 void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t pseudo_switch,

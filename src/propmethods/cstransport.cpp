@@ -490,8 +490,7 @@ void CSTRANSPORT(std::span<const double> x, double t, double p, int32_t phase, i
     flag = -1;
     return;
   }
-  std::vector<double> v(need);
-  for (std::size_t k = 0; k < need; ++k) v[k] = datamgr::dw(int64_t{METHODDATA.rdatabase} + 1 + static_cast<int64_t>(k));
+  const std::vector<double> v = mdreals(1, static_cast<int32_t>(need));
   const std::span<const double> all(v);
   const CsTransData d{all.subspan(0, m),     all.subspan(m, m),     all.subspan(2 * m, m),
                       all.subspan(3 * m, m), all.subspan(4 * m, m), property == 2 ? all.subspan(5 * m, 7 * m)

@@ -20,15 +20,8 @@ namespace propmethods {
 
 double EOSDENSZ(int32_t code, int32_t phase, int32_t nc, double t, double pm, double p, std::span<const double> y,
                 int32_t& status) {
-  const auto n = static_cast<std::size_t>(nc);
-  std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
-  kvalfug::CubicOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dhrdn = dh;
-  out.dzdn = dz;
+  kvalfug::CubicWork w(static_cast<std::size_t>(nc));
+  kvalfug::CubicOut& out = w.out;
   status = 0;
   EOSROUTE({.code = code, .phase = phase, .level = 1, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
   if (status == 100) return 0.0;

@@ -158,21 +158,15 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
     default:
       break;
   }
-  std::vector<double> lnphi(at(nc)), dt(at(nc)), dp(at(nc)), dn(at(nc * nc)), dh(at(nc)), dz(at(nc));
-  kvalfug::CubicOut o;
-  o.lnphi = lnphi;
-  o.dlnphidt = dt;
-  o.dlnphidp = dp;
-  o.dlnphidn = dn;
-  o.dhrdn = dh;
-  o.dzdn = dz;
+  kvalfug::CubicWork w(at(nc));
+  kvalfug::CubicOut& o = w.out;
   int32_t st = 0;
   EOSROUTE({.code = code, .phase = 2, .level = r, .nc = nc, .t = T, .p = P, .y = y}, o, st);
   if (st != 0) return;  // a code the route does not serve: the ideal-gas part alone
   hd = o.hr;
   dep = o.cpr;
   if (r >= 4 && !pd.empty()) {
-    for (int32_t i = 0; i < nc; ++i) pd[at(i)] = o.hr + dh[at(i)];
+    for (int32_t i = 0; i < nc; ++i) pd[at(i)] = o.hr + w.dhrdn[at(i)];
   }
 }
 

@@ -102,15 +102,8 @@ bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, doub
     z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
     return true;
   }
-  const auto n = static_cast<std::size_t>(nc);
-  std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dh(n), dz(n);
-  kvalfug::CubicOut out;
-  out.lnphi = lnphi;
-  out.dlnphidt = dt;
-  out.dlnphidp = dp;
-  out.dlnphidn = dn;
-  out.dhrdn = dh;
-  out.dzdn = dz;
+  kvalfug::CubicWork w(static_cast<std::size_t>(nc));
+  kvalfug::CubicOut& out = w.out;
   int32_t status = 0;
   EOSROUTE({.code = code, .phase = phase, .level = 2, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
   if (status == 100) return false;

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cubicref.h"
 #include "eoscase.h"
 
 namespace {
@@ -18,41 +17,7 @@ namespace {
 using kvtest::EosCase;
 using kvtest::EosStore;
 
-struct Row {
-  std::string system, eos;
-  double t, p;
-  std::vector<double> x;
-  char root;
-  int nroots;
-  double z;
-  std::vector<double> lnphi;
-  double hr, sr;
-};
-
-std::vector<double> numbers(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
-}
-
-std::vector<Row> read_rows() {
-  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/kvalfug/data/cubic_phase_props.csv");
-  std::vector<Row> rows;
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 11) continue;
-    rows.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), f[5][0], std::stoi(f[6]),
-                    std::stod(f[7]), numbers(f[8]), std::stod(f[9]), std::stod(f[10])});
-  }
-  return rows;
-}
+using cubicref::Row;
 
 // The inputs of cubic_systems.json.
 EosCase system_case(const std::string& system, const std::string& eos) {
@@ -66,7 +31,7 @@ double rel(double got, double want) { return std::fabs(got - want) / std::fabs(w
 }  // namespace
 
 TEST(CubicReference, EveryRowToOneInTenToTheTen) {
-  const std::vector<Row> rows = read_rows();
+  const std::vector<Row> rows = cubicref::rows();
   ASSERT_EQ(rows.size(), 288u);
   int three_roots = 0;
   for (const Row& r : rows) {

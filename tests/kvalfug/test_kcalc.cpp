@@ -48,7 +48,7 @@ std::vector<Flash> flashes() {
     std::string cell;
     while (std::getline(ss, cell, ',')) f.push_back(cell);
     if (f.size() != 9) continue;
-    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), eostest::numbers(f[7]), eostest::numbers(f[8])});
+    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), cubicref::numbers(f[7]), cubicref::numbers(f[8])});
   }
   return rows;
 }

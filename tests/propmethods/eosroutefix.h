@@ -10,12 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../kvalfug/cubicref.h"
 #include "builtdb.h"
 #include "mevlon511.h"
 #include "propmethods/eosroute.h"
@@ -118,41 +117,8 @@ class EosRouteTest : public builtdb::BuiltDbTest {
 };
 
 // A row of the reference values (cubic_phase_props.csv).
-struct Row {
-  std::string system, eos;
-  double t, p;
-  std::vector<double> x;
-  char root;
-  int nroots;
-  double z;
-  std::vector<double> lnphi;
-  double hr, sr;
-};
-
-inline std::vector<double> numbers(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
-}
-
-inline std::vector<Row> reference_rows() {
-  std::ifstream in(source("tests/kvalfug/data/cubic_phase_props.csv"));
-  std::vector<Row> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 11) continue;
-    rows.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), f[5][0], std::stoi(f[6]),
-                    std::stod(f[7]), numbers(f[8]), std::stod(f[9]), std::stod(f[10])});
-  }
-  return rows;
-}
+using Row = cubicref::Row;
+inline std::vector<Row> reference_rows() { return cubicref::rows(); }
 
 inline double rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
 

@@ -1,0 +1,49 @@
+// The independent reference values of the cubic equations of state
+// (data/cubic_phase_props.csv): one row per system, equation, state and root.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace cubicref {
+
+struct Row {
+  std::string system, eos;
+  double t, p;
+  std::vector<double> x;
+  char root;
+  int nroots;
+  double z;
+  std::vector<double> lnphi;
+  double hr, sr;
+};
+
+// The blank-separated numbers of a cell.
+inline std::vector<double> numbers(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<double> v;
+  double d;
+  while (in >> d) v.push_back(d);
+  return v;
+}
+
+inline std::vector<Row> rows() {
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/kvalfug/data/cubic_phase_props.csv");
+  std::vector<Row> out;
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) f.push_back(cell);
+    if (f.size() != 11) continue;
+    out.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), f[5][0], std::stoi(f[6]),
+                   std::stod(f[7]), numbers(f[8]), std::stod(f[9]), std::stod(f[10])});
+  }
+  return out;
+}
+
+}  // namespace cubicref
