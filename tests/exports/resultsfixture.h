@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,24 @@ inline Texts texts(const std::string& cls, const std::string& attr, const std::s
   padatc({cls, attr, id}, buf.data(), width, t.lenitem, t.ndata, t.ierr);
   for (int i = 0; i < std::min(t.ndata, 20); ++i) t.items.emplace_back(buf.data() + i * width, static_cast<std::size_t>(width));
   return t;
+}
+// A request that fails: class, attribute, id and the one message line it gives.
+struct FailedRequest {
+  const char* cls;
+  const char* attr;
+  const char* id;
+  const char* line;
+};
+// Each request of cases, for reals in unit set 2, gives the error flag, no
+// values and its message line alone.
+inline void expect_failures(std::span<const FailedRequest> cases) {
+  for (const FailedRequest& c : cases) {
+    observed().clear();
+    const Reals r = reals(c.cls, c.attr, c.id, 2);
+    EXPECT_EQ(r.ierr, 1) << c.cls << " " << c.attr << " " << c.id;
+    EXPECT_EQ(r.ndata, 0) << c.cls << " " << c.attr << " " << c.id;
+    EXPECT_EQ(observed(), std::vector<std::string>{c.line});
+  }
 }
 inline std::string padded(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
 

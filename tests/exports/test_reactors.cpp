@@ -233,13 +233,7 @@ TEST_F(ResultsTest, StirredTankWithoutFeedRateOrConversionSector) {
 
 TEST_F(ResultsTest, ReactorBadIdsClassesAndNames) {
   openplant();
-  struct Case {
-    const char* cls;
-    const char* attr;
-    const char* id;
-    const char* line;
-  };
-  const Case cases[] = {
+  const FailedRequest cases[] = {
       {"Reactor", "TotalDuty", "NO-SUCH", "INVALID UNIT ID: NO-SUCH"},
       {"Reactor", "TotalDuty", "R-CONV", "UNIT ID: R-CONV IS NOT OF CLASS: REACTOR"},
       {"ConReactor", "TotalDuty", "R-STOICH", "UNIT ID: R-STOICH IS NOT OF CLASS: CONVERSION REACTOR"},
@@ -250,13 +244,7 @@ TEST_F(ResultsTest, ReactorBadIdsClassesAndNames) {
       {"Gibbs", "NumberOfReactions", "R-GIBBS", "ATTRIBUTE NumberOfReactions NOT SUPPORTED FOR GIBBS REACTOR CLASS"},
       {"Cstr", "OutletTemperature", "R-CSTR", "ATTRIBUTE OutletTemperature NOT SUPPORTED FOR CSTR CLASS"},
   };
-  for (const Case& c : cases) {
-    observed().clear();
-    const Reals r = reals(c.cls, c.attr, c.id, 2);
-    EXPECT_EQ(r.ierr, 1) << c.cls << " " << c.attr;
-    EXPECT_EQ(r.ndata, 0) << c.cls << " " << c.attr;
-    EXPECT_EQ(observed(), std::vector<std::string>{c.line});
-  }
+  expect_failures(cases);
   const Ints t = ints("Plug", "TubeLength", "R-PLUG");
   EXPECT_EQ(t.ierr, 1);
   EXPECT_EQ(t.v[0], 0);

@@ -515,13 +515,7 @@ TEST_F(ResultsTest, TitleFieldsOfTheDatabase) {
 
 TEST_F(ResultsTest, BadIdsOtherClassesAndTypes) {
   openplant();
-  struct Case {
-    const char* cls;
-    const char* attr;
-    const char* id;
-    const char* line;
-  };
-  const Case cases[] = {
+  const FailedRequest cases[] = {
       {"Short", "MinimumReflux", "NO-SUCH", "INVALID UNIT ID: NO-SUCH"},
       {"Short", "MinimumReflux", "R-PLUG", "UNIT ID: R-PLUG IS NOT OF CLASS: SHORTCUT COLUMN"},
       {"HCurve", "Temperatures", "DIB", "UNIT ID: DIB IS NOT OF CLASS: HEAT CURVE"},
@@ -533,13 +527,7 @@ TEST_F(ResultsTest, BadIdsOtherClassesAndTypes) {
       {"User", "Vector", "USER-ANLZ", "ATTRIBUTE Vector NOT SUPPORTED FOR USER ADDED CLASS"},
       {"Short", "Trays", "DIB", "ATTRIBUTE Trays NOT SUPPORTED FOR SHORTCUT COLUMN CLASS"},
   };
-  for (const Case& c : cases) {
-    observed().clear();
-    const Reals r = reals(c.cls, c.attr, c.id, 2);
-    EXPECT_EQ(r.ierr, 1) << c.cls << " " << c.id;
-    EXPECT_EQ(r.ndata, 0) << c.cls << " " << c.id;
-    EXPECT_EQ(observed(), std::vector<std::string>{c.line});
-  }
+  expect_failures(cases);
   // An attribute of another type than the export's: the error flag, no values.
   const Ints t = ints("Short", "CondDuty", "DIB");
   EXPECT_EQ(t.ierr, 1);

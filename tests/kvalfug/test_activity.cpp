@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "actarrays.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/workarray.h"
 #include "kvalfug/actmodel.h"
@@ -24,37 +25,15 @@ namespace {
 // ---- NRTL ----------------------------------------------------------------
 
 // A binary NRTL model of form 1 (tau = B/T) on the model argument list.
-struct Nrtl {
-  int nc;
-  std::vector<double> rdata, cache, work, lng, dlngt, diag, dlngx;
-  std::vector<int32_t> idata;
+struct Nrtl : kvtest::ActArrays {
   // B(i,j) in K and alpha(i,j) as full matrices (column by column).
   Nrtl(int n, const std::vector<double>& b, const std::vector<double>& alpha, int form = 1, int cache_mode = 2)
-      : nc(n), rdata(5 * n * n, 0.0), cache(4 * n * n + 1, 0.0), work(4 * n, 0.0), lng(n), dlngt(n), diag(n),
-        dlngx(n * n), idata(6 + n * (n - 1) / 2 + 1, 0) {
+      : ActArrays(n, std::vector<double>(5 * n * n, 0.0), std::vector<int32_t>(6 + n * (n - 1) / 2 + 1, 0), 0.0,
+                  form, cache_mode) {
     for (int e = 0; e < n * n; ++e) {
       rdata[1 * n * n + e] = alpha[e];
       rdata[3 * n * n + e] = b[e];
     }
-    idata[1] = form;
-    idata[4] = cache_mode;
-  }
-  kvalfug::ActModel model(const std::vector<double>& x, double t, int ktderv) {
-    kvalfug::ActModel m;
-    m.x = x;
-    m.t = t;
-    m.p = 101.325;
-    m.nc = nc;
-    m.ktderv = ktderv;
-    m.rdata = rdata;
-    m.idata = idata;
-    m.cache = cache;
-    m.work = work;
-    m.lng = lng;
-    m.dlngt = dlngt;
-    m.diag = diag;
-    m.dlngx = dlngx;
-    return m;
   }
   kvalfug::ActModel run(const std::vector<double>& x, double t, int ktderv = 101) {
     kvalfug::ActModel m = model(x, t, ktderv);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "actarrays.h"
 #include "kvalfug/actfurther.h"
 #include "kvalfug/actmodel.h"
 #include "kvalfug/uniquac.h"
@@ -20,42 +21,14 @@ using Vec = std::vector<double>;
 using Runner = std::function<void(kvalfug::ActModel&)>;
 
 // The arrays of one model on the model argument list.
-struct Act {
-  int nc;
+struct Act : kvtest::ActArrays {
   Runner run_model;
-  Vec rdata, cache, work, lng, dlngt, diag, dlngx;
-  std::vector<int32_t> idata;
   double gex = 0.0, hex = 0.0;
   int32_t status = 0;
   Act(int n, Vec rd, Runner f, int form = 0, int cache_mode = 2)
-      : nc(n),
-        run_model(std::move(f)),
-        rdata(std::move(rd)),
-        cache(4 * n * n + 1, 0.0),
-        work(4 * n, 0.0),
-        lng(n, -99.0),
-        dlngt(n, -99.0),
-        diag(n),
-        dlngx(n * n, -99.0),
-        idata(8, 0) {
-    idata[1] = form;
-    idata[4] = cache_mode;
-  }
+      : ActArrays(n, std::move(rd), std::vector<int32_t>(8, 0), -99.0, form, cache_mode), run_model(std::move(f)) {}
   void run(const Vec& x, double t, int ktderv = 101) {
-    kvalfug::ActModel m;
-    m.x = x;
-    m.t = t;
-    m.p = 101.325;
-    m.nc = nc;
-    m.ktderv = ktderv;
-    m.rdata = rdata;
-    m.idata = idata;
-    m.cache = cache;
-    m.work = work;
-    m.lng = lng;
-    m.dlngt = dlngt;
-    m.diag = diag;
-    m.dlngx = dlngx;
+    kvalfug::ActModel m = model(x, t, ktderv);
     run_model(m);
     gex = m.gex;
     hex = m.hex;
