@@ -73,6 +73,18 @@ struct Column {
   bool ok = false;
 };
 
+// The component attributes whose values are in one unit in every set:
+// "SpecGravity" and "ApiGravity" return the code of the gravity class,
+// whose label depends on the set (KG/M3 in the SI sets), while their values
+// are specific gravities and degrees API whatever the set.
+struct FixedUnit {
+  const char* attr;
+  const char* unit;
+};
+constexpr FixedUnit kFixedUnits[] = {{"SpecGravity", "SG"}, {"ApiGravity", "API"}};
+
+std::string unitlabel(int idim, int set);
+
 // The values of a real component attribute in the unit set, with the label
 // of their unit.
 Column column(const char* attr, int ncomp, int uom) {
@@ -81,11 +93,9 @@ Column column(const char* attr, int ncomp, int uom) {
   PADATR("COMPS", 5, attr, static_cast<int>(std::strlen(attr)), nullptr, 0, c.values.data(), &ndata, &set, &idim,
          &ierr);
   c.ok = ierr == 0 && ndata == ncomp;
-  if (idim != 0) {
-    char label[30];
-    int lerr = 0;
-    PAUOM1(&idim, &set, &lerr, label, 30);
-    if (lerr == 0) c.unit = trim(label, 30);
+  c.unit = unitlabel(idim, set);
+  for (const FixedUnit& f : kFixedUnits) {
+    if (std::strcmp(attr, f.attr) == 0) c.unit = f.unit;
   }
   return c;
 }

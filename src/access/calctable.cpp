@@ -34,7 +34,7 @@ void resultnames(ClassFrame& f, int32_t results) {
 }
 
 bool calcattr(ClassFrame& f) {
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   const auto reals = [&](int32_t word, int32_t first, int32_t n) {
     for (int32_t k = 1; k <= n; ++k) putreal(k, unreal(word, first + k - 1));
     f.ndata = n;

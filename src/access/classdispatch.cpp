@@ -16,11 +16,6 @@ namespace accessif {
 
 namespace {
 
-struct ClassEntry {
-  std::string_view name;
-  ClassTable table;  // null: the class's table is not built yet, it answers as an unknown class
-};
-
 // The class names in the order they are compared; "Llex", "Colu" and
 // "Side" share the column table.
 constexpr ClassEntry kClasses[] = {
@@ -37,9 +32,17 @@ constexpr int32_t kDefaultSet = 5;
 
 }  // namespace
 
+std::span<const ClassEntry> CLASSES() { return kClasses; }
+
 void datarequest() {
   DATABUF.nreal = 0;
   DATABUF.nint = 0;
+}
+
+bool attris(const ClassFrame& f, std::string_view name) {
+  auto& l = ATTRLISTING;
+  if (l.on && std::find(l.names.begin(), l.names.end(), name) == l.names.end()) l.names.emplace_back(name);
+  return datamgr::txteq(f.attr, name);
 }
 
 void putint(int32_t i, int32_t value) {

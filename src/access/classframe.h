@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace accessif {
 
@@ -62,6 +65,20 @@ struct ClassFrame {
 
 using ClassTable = void (*)(ClassFrame& frame);
 
+// True when the frame's attribute is name (blank-padded, case-sensitive).
+// Every class table compares the attribute through this, so that a request
+// made with a listing on records the names the table knows: an attribute
+// that matches none is compared with all of them, in the table's order.
+bool attris(const ClassFrame& f, std::string_view name);
+
+// The attribute names compared while `on` (each once, in the order first
+// compared); the attribute reference of the documentation is written from it.
+struct AttrListing {
+  bool on = false;
+  std::vector<std::string> names;
+};
+inline AttrListing ATTRLISTING{};
+
 // Starts a request: no value written yet.
 void datarequest();
 // Value i (from 1) of the request; values past the buffer are dropped.
@@ -84,6 +101,14 @@ double realvalue(int32_t i);
 int32_t intvalue(int32_t i);
 // Every one of the first n real values below -1e35 becomes 0.
 void zeromissing(int32_t n);
+
+// The classes of the dispatcher in the order their names are compared;
+// classes that share a table answer alike.
+struct ClassEntry {
+  std::string_view name;
+  ClassTable table;  // null: the class's table is not built yet, it answers as an unknown class
+};
+std::span<const ClassEntry> CLASSES();
 
 // Sets ierr 0, serves a unit set outside 1 to 7 in set 5 (frame.iuom
 // changes), and calls the table of the class, compared blank-padded and

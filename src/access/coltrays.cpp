@@ -32,7 +32,7 @@ bool profile(ClassFrame& f, int32_t nt, std::span<const Profile> table) {
   f.lenitem = 4;
   f.ndata = nt;
   f.dtype = kDtReal;
-  const auto p = std::find_if(table.begin(), table.end(), [&](const Profile& x) { return datamgr::txteq(f.attr, x.name); });
+  const auto p = std::find_if(table.begin(), table.end(), [&](const Profile& x) { return attris(f, x.name); });
   if (p == table.end()) return false;
   f.idim = p->cls;
   for (int32_t t = 1; t <= std::min(nt, kDataBufSize); ++t) putconverted(f, t, unreal(p->word, t), p->cls);
@@ -88,7 +88,7 @@ void COLTRAYTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
 
 void TRAYCOMPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
   const auto a = std::find_if(std::begin(kCompositions), std::end(kCompositions),
-                              [&](const Composition& x) { return datamgr::txteq(f.attr, x.name); });
+                              [&](const Composition& x) { return attris(f, x.name); });
   if (a == std::end(kCompositions)) {
     TRAYPROPTABLE(f, unit, nt);
     return;

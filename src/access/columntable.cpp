@@ -137,7 +137,7 @@ void putints(ClassFrame& f, int32_t ndata, int32_t n, int32_t (*entry)(int32_t))
 
 // The attributes of the configuration; false for any other name.
 bool configuration(ClassFrame& f, const ColumnConfig& c) {
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   struct Scalar {
     std::string_view name;
     int32_t value;

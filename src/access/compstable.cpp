@@ -109,20 +109,20 @@ void COMPSTABLE(ClassFrame& f) {
   f.dtype = kDtReal;
   f.lenitem = 4;
   f.ndata = n;
-  if (datamgr::txteq(f.attr, "IDS")) {
+  if (attris(f, "IDS")) {
     for (int32_t i = 1; i <= n; ++i) puttext(f, i, compids(i));
     f.dtype = kDtText;
     f.lenitem = 16;
     return;
   }
   const auto* a = std::find_if(std::begin(kRealAttrs), std::end(kRealAttrs),
-                               [&](const RealAttr& r) { return datamgr::txteq(f.attr, r.name); });
+                               [&](const RealAttr& r) { return attris(f, r.name); });
   if (a != std::end(kRealAttrs)) {
     const UomConversion conv = conversion(*a, f.iuom);
     const RealArray values = realarray(a->element);
     for (int32_t i = 1; i <= n; ++i) putreal(i, uomapply(conv, blockreal(values, comporder(i))));
     f.idim = a->idim;
-  } else if (datamgr::txteq(f.attr, "LibraryNumber")) {
+  } else if (attris(f, "LibraryNumber")) {
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t v = blockint(kLibraryElement, comporder(i));
       putint(i, v <= kIntMissing ? 0 : v);

@@ -225,7 +225,7 @@ void HCURVEPOINTS(ClassFrame& f, const std::array<Curve, kMaxCurves>& curves, in
     }
     if (a == nullptr) {
       a = std::find_if(std::begin(kPoints), std::end(kPoints),
-                       [&](const PointAttr& x) { return datamgr::txteq(f.attr, x.name); });
+                       [&](const PointAttr& x) { return attris(f, x.name); });
       if (a == std::end(kPoints)) {
         MSGNOATTR(f.attr, kClassText);
         f.ierr = 1;
@@ -245,7 +245,7 @@ void HCURVEPOINTS(ClassFrame& f, const std::array<Curve, kMaxCurves>& curves, in
 
 // The curve attributes; false for a name not among them.
 bool curveattr(ClassFrame& f, const std::array<Curve, kMaxCurves>& curves, int32_t n, int32_t stored) {
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   const auto curve = [&](int32_t i) -> const Curve& { return curves[static_cast<std::size_t>(i - 1)]; };
   const auto ints = [&](auto value) {
     for (int32_t i = 1; i <= n; ++i) putint(i, value(i));

@@ -99,17 +99,17 @@ int32_t rigint(int32_t k) {
 // The integer attributes and the texts; false for a name it does not know.
 bool rigothers(ClassFrame& f) {
   const auto* a = std::find_if(std::begin(kInts), std::end(kInts),
-                               [&](const IntAttr& x) { return datamgr::txteq(f.attr, x.name); });
+                               [&](const IntAttr& x) { return attris(f, x.name); });
   int32_t side = 0;
   if (a != std::end(kInts)) {
     putinteger(f, rigint(a->k));
-  } else if (hxsidecount(f.attr, {"NumberShellFeeds", "NumberTubeFeeds", "NumberShellProds", "NumberTubeProds"},
+  } else if (hxsidecount(f, {"NumberShellFeeds", "NumberTubeFeeds", "NumberShellProds", "NumberTubeProds"},
                          side)) {
     putinteger(f, side);
     if (HDRWORD(63) == 1) f.ierr = 1;
-  } else if (datamgr::txteq(f.attr, "TEMAType")) {
+  } else if (attris(f, "TEMAType")) {
     puttextitem(f, TEMATYPE(rigint(44)), 3);
-  } else if (datamgr::txteq(f.attr, "AttachUnit")) {
+  } else if (attris(f, "AttachUnit")) {
     const int32_t u = rigint(82);
     const bool listed = u > 0 && u <= std::min(ACCESSIDS.nunit, kMaxUnits);
     puttextitem(f, listed ? ACCESSIDS.unitids[static_cast<std::size_t>(u - 1)].sv() : std::string_view{}, 12);

@@ -67,7 +67,7 @@ std::string_view utilcompid(int32_t c) {
 // The integer attributes and the texts; false for a name it does not know.
 bool hxothers(ClassFrame& f) {
   const HxFlags x = hxflags();
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   // An integer that only a flag of the type allows: else 0 and the error flag.
   const auto flagged = [&](bool allowed, int32_t v) {
     putinteger(f, allowed ? v : 0);
@@ -77,7 +77,7 @@ bool hxothers(ClassFrame& f) {
     putinteger(f, unint(96, 21));
   } else if (is("NumberTubePasses")) {
     putinteger(f, unint(96, 22));
-  } else if (int32_t side = 0; hxsidecount(f.attr, {"NumberHotFeeds", "NumberColdFeeds", "NumberHotProds",
+  } else if (int32_t side = 0; hxsidecount(f, {"NumberHotFeeds", "NumberColdFeeds", "NumberHotProds",
                                                      "NumberColdProds"}, side)) {
     flagged(HDRWORD(63) != 1, side);
   } else if (is("ExchTypeFlag")) {
@@ -111,12 +111,12 @@ bool hxothers(ClassFrame& f) {
 
 }  // namespace
 
-bool hxsidecount(std::string_view attr, const std::array<std::string_view, 4>& names, int32_t& count) {
+bool hxsidecount(const ClassFrame& f, const std::array<std::string_view, 4>& names, int32_t& count) {
   // The feed and product counts of the two sides in SYSTEM sector 23: hot
   // (shell) feeds, cold (tube) feeds, hot products, cold products.
   constexpr int32_t kWords[] = {1, 7, 4, 10};
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!datamgr::txteq(attr, names[i])) continue;
+    if (!attris(f, names[i])) continue;
     count = HDRWORD(63) == 1 ? 0 : unsys(23, kWords[i]);
     return true;
   }

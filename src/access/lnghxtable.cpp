@@ -72,8 +72,8 @@ constexpr CellAttr kCells[] = {
 // (values past those written are delivered as 0).
 bool cellvalues(ClassFrame& f) {
   const auto* a = std::find_if(std::begin(kCells), std::end(kCells),
-                               [&](const CellAttr& x) { return datamgr::txteq(f.attr, x.name); });
-  const bool types = datamgr::txteq(f.attr, "CellType");
+                               [&](const CellAttr& x) { return attris(f, x.name); });
+  const bool types = attris(f, "CellType");
   if (a == std::end(kCells) && !types) return false;
   std::array<Cell, kMaxCells> cells{};
   const int32_t built = buildcells(cells);
@@ -103,7 +103,7 @@ void LNGHXTABLE(ClassFrame& f) {
     constexpr std::pair<std::string_view, int32_t> kCounts[] = {
         {"NumberOfCells", 10}, {"NumberHotFeeds", 8}, {"NumberColdFeeds", 9}};
     for (const auto& [name, k] : kCounts) {
-      if (!datamgr::txteq(f.attr, name)) continue;
+      if (!attris(f, name)) continue;
       putinteger(f, unint(104, k));
       known = true;
     }

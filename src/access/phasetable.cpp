@@ -25,7 +25,7 @@ constexpr CurveAttr kCurveAttrs[] = {
 };
 
 bool phaseattr(ClassFrame& f, int32_t stored, int32_t n) {
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   if (is("NumberOfPCurves")) {
     putinteger(f, stored);
     return true;

@@ -81,7 +81,7 @@ int32_t regime(int32_t code) {
 // segment table holds).
 bool segments(ClassFrame& f) {
   const int32_t n = std::min(segmentcount(), kMaxSegments);
-  if (datamgr::txteq(f.attr, "SegFlowRegime")) {
+  if (attris(f, "SegFlowRegime")) {
     for (int32_t s = 1; s <= n; ++s) putint(s, regime(whole(segment(s, kRegimeValue))));
     f.dtype = kDtInteger;
     f.idim = 0;
@@ -89,7 +89,7 @@ bool segments(ClassFrame& f) {
     return true;
   }
   const auto* a = std::find_if(std::begin(kSegments), std::end(kSegments),
-                               [&](const SegAttr& x) { return datamgr::txteq(f.attr, x.name); });
+                               [&](const SegAttr& x) { return attris(f, x.name); });
   if (a == std::end(kSegments)) return false;
   for (int32_t s = 1; s <= n; ++s) putconverted(f, s, segment(s, a->value), a->cls);
   f.dtype = kDtReal;
@@ -107,11 +107,11 @@ void PIPETABLE(ClassFrame& f) {
   bool known = deliverreal(f, kLine);
   if (!known) {
     const auto* a = std::find_if(std::begin(kInts), std::end(kInts),
-                                 [&](const IntAttr& x) { return datamgr::txteq(f.attr, x.name); });
+                                 [&](const IntAttr& x) { return attris(f, x.name); });
     if (a != std::end(kInts)) {
       putinteger(f, unint(87, a->k));
       known = true;
-    } else if (datamgr::txteq(f.attr, "NumSegments")) {
+    } else if (attris(f, "NumSegments")) {
       putinteger(f, segmentcount());
       known = true;
     } else {

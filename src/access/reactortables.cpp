@@ -75,7 +75,7 @@ struct Answer {
   bool done = false;
 
   bool is(std::string_view name) {
-    if (done || !datamgr::txteq(f.attr, name)) return false;
+    if (done || !attris(f, name)) return false;
     done = true;
     return true;
   }

@@ -55,7 +55,7 @@ constexpr CaseAttr kCaseAttrs[] = {
 };
 
 bool shortattr(ClassFrame& f, ShortRecord& r, int32_t flag) {
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   if (is("CondenserType")) {
     putinteger(f, r.condenser);
   } else if (is("LtKeyComponent") || is("HvyKeyComponent")) {

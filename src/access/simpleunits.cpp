@@ -99,7 +99,7 @@ void COMPRESSTABLE(ClassFrame& f) {
   const int32_t unit = unitfetch(f, types, "COMPRESSOR");
   if (unit == 0) return;
   bool known = true;
-  if (datamgr::txteq(f.attr, "AcTempCalc")) {
+  if (attris(f, "AcTempCalc")) {
     // The air cooler's outlet temperature when it has a duty; an unconverted 0 otherwise.
     const bool duty = aircooler() && comp(50) != 0.0;
     putconverted(f, 1, duty ? comp(30) : 0.0, duty ? 1 : 0);

@@ -29,7 +29,7 @@ void TITLETABLE(ClassFrame& f) {
   f.dtype = kDtText;
   f.lenitem = 12;
   f.ndata = 1;
-  const auto is = [&](std::string_view name) { return datamgr::txteq(f.attr, name); };
+  const auto is = [&](std::string_view name) { return attris(f, name); };
   if (is("VERSION")) {
     puttext(f, 1, RPTSTATE.version.sv());
     return;

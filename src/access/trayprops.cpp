@@ -114,7 +114,7 @@ void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
   f.lenitem = 4;
   f.dtype = kDtReal;
   const auto p = std::find_if(std::begin(kProps), std::end(kProps),
-                              [&](const TrayProp& x) { return datamgr::txteq(f.attr, x.name); });
+                              [&](const TrayProp& x) { return attris(f, x.name); });
   if (p == std::end(kProps)) {
     MSGNOATTR(f.attr, "COLUMN/SIDE");
     f.ierr = 1;

@@ -12,7 +12,7 @@ namespace accessif {
 
 bool deliverreal(ClassFrame& f, std::span<const UnRealAttr> table) {
   const auto a = std::find_if(table.begin(), table.end(),
-                               [&](const UnRealAttr& r) { return datamgr::txteq(f.attr, r.name); });
+                               [&](const UnRealAttr& r) { return attris(f, r.name); });
   if (a == table.end()) return false;
   putconverted(f, 1, a->value(), a->cls);
   f.ndata = 1;
@@ -20,7 +20,7 @@ bool deliverreal(ClassFrame& f, std::span<const UnRealAttr> table) {
 }
 
 bool deliverkvalues(ClassFrame& f, std::string_view name, int32_t stream) {
-  if (!datamgr::txteq(f.attr, name)) return false;
+  if (!attris(f, name)) return false;
   streamkvalues(stream, 1);
   f.ndata = std::clamp(ACCESSIDS.ncomp, 0, kMaxComps);
   f.dtype = kDtReal;

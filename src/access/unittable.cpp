@@ -140,20 +140,20 @@ void UNITFEEDPROD(ClassFrame& f) {
   int32_t flags = 0;
   UNDATAFETCH(unit, 2, flags);
   std::array<int32_t, kMaxListed> positions{};
-  if (datamgr::txteq(f.attr, "NumberFeeds")) {
+  if (attris(f, "NumberFeeds")) {
     putinteger(f, HDRWORD(51));
-  } else if (datamgr::txteq(f.attr, "NumberProducts")) {
+  } else if (attris(f, "NumberProducts")) {
     putinteger(f, HDRWORD(52));
-  } else if (datamgr::txteq(f.attr, "NumberSides")) {
+  } else if (attris(f, "NumberSides")) {
     putinteger(f, numbersides(f, type));
-  } else if (datamgr::txteq(f.attr, "FeedData")) {
+  } else if (attris(f, "FeedData")) {
     if (streampositions(HDRWORD(51), 11, positions, type) != 0) {
       puttextitem(f, "", 12);
       f.ierr = 1;
     } else {
       streamitems(f, HDRWORD(51), positions);
     }
-  } else if (datamgr::txteq(f.attr, "ProdData")) {
+  } else if (attris(f, "ProdData")) {
     f.ierr = streampositions(HDRWORD(52), 12, positions, type);
     streamitems(f, HDRWORD(52), positions);
   } else {
@@ -195,17 +195,17 @@ std::string_view UNCLASSNAME(std::string_view id) {
 }
 
 void UNITTABLE(ClassFrame& f) {
-  if (datamgr::txteq(f.attr, "IDS")) {
+  if (attris(f, "IDS")) {
     const int32_t n = std::clamp(ACCESSIDS.nunit, 0, kMaxUnits);
     for (int32_t k = 1; k <= n; ++k) puttext(f, k, ACCESSIDS.unitids[static_cast<std::size_t>(k - 1)].sv());
     f.dtype = kDtText;
     f.lenitem = 12;
     f.ndata = n;
-  } else if (datamgr::txteq(f.attr, "TYPE") || datamgr::txteq(f.attr, "CLASS")) {
-    const std::string_view name = datamgr::txteq(f.attr, "TYPE") ? UNTYPENAME(f.id) : UNCLASSNAME(f.id);
+  } else if (attris(f, "TYPE") || attris(f, "CLASS")) {
+    const std::string_view name = attris(f, "TYPE") ? UNTYPENAME(f.id) : UNCLASSNAME(f.id);
     puttextitem(f, name, 16);
     if (name == kNoName) f.ierr = 1;
-  } else if (datamgr::txteq(f.attr, "NAME")) {
+  } else if (attris(f, "NAME")) {
     const int32_t unit = UNITLOOKUP(f.id);
     if (unit == 0) {
       puttext(f, 1, "");
@@ -214,7 +214,7 @@ void UNITTABLE(ClassFrame& f) {
     } else {
       puttextitem(f, simdb::UNDESC(unit).sv(), 40);
     }
-  } else if (datamgr::txteq(f.attr, "UnitSolutionFlags")) {
+  } else if (attris(f, "UnitSolutionFlags")) {
     solutionflags(f);
   } else {
     UNITFEEDPROD(f);

@@ -121,10 +121,10 @@ void putconverted(ClassFrame& f, int32_t i, double v, int32_t cls);
 void putinteger(ClassFrame& f, int32_t v);
 // Delivers one text item of length len (ndata 1, dtype 2, lenitem len).
 void puttextitem(ClassFrame& f, std::string_view text, int32_t len);
-// The side counts of the exchangers (Hx, HxRig), when attr is one of the
-// four names (hot or shell feeds, cold or tube feeds, hot or shell
-// products, cold or tube products): 0 for a one-sided exchanger.
-bool hxsidecount(std::string_view attr, const std::array<std::string_view, 4>& names, int32_t& count);
+// The side counts of the exchangers (Hx, HxRig), when the frame's attribute
+// is one of the four names (hot or shell feeds, cold or tube feeds, hot or
+// shell products, cold or tube products): 0 for a one-sided exchanger.
+bool hxsidecount(const ClassFrame& f, const std::array<std::string_view, 4>& names, int32_t& count);
 // The three letters of an exchanger's front head, shell and rear head from
 // the hundreds, tens and units digits of code; "N/A" when a digit names no
 // letter (a code of 1000 or more, or a negative one, names none).

@@ -18,7 +18,7 @@ struct Vector {
 constexpr Vector kReals[] = {{"RealVector", 104, 500}, {"HeatVector", 106, 10}, {"SupplVector", 108, 10000}};
 
 bool userattr(ClassFrame& f) {
-  if (datamgr::txteq(f.attr, "IntegerVector")) {
+  if (attris(f, "IntegerVector")) {
     constexpr int32_t kInts = 250;
     // The integer missing marker reads as 0.
     for (int32_t k = 1; k <= kInts; ++k) putint(k, unint(96, k) == kIntMissing ? 0 : unint(96, k));
@@ -27,7 +27,7 @@ bool userattr(ClassFrame& f) {
     return true;
   }
   const auto* v =
-      std::find_if(std::begin(kReals), std::end(kReals), [&](const Vector& x) { return datamgr::txteq(f.attr, x.name); });
+      std::find_if(std::begin(kReals), std::end(kReals), [&](const Vector& x) { return attris(f, x.name); });
   if (v == std::end(kReals)) return false;
   for (int32_t k = 1; k <= v->count; ++k) putreal(k, unreal(v->word, k));
   f.ndata = v->count;

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Example client in Python (ctypes): opens a database, lists its components
+and unit operations, prints the tray temperatures and pressures of its first
+column in two unit sets (2, English, and 4, SI) with their unit labels, and
+closes it. client/mevlon_client_c.c does the same in C.
+
+    python3 mevlon_client.py DBPATH [WORKNAME] [--lib LIBRARY]
+
+DBPATH is the database path without extension; WORKNAME finds the message
+and support files (default: "novrk" in the database's folder); LIBRARY is
+the shared library (default: $MEVLON511_LIBRARY, else libmevlon511.so in
+build/ beside this folder). The open writes into the database and the close
+writes it back: give it a copy of a database that must stay unchanged.
+
+Every text argument is a byte string followed by its length; every other
+argument is passed by reference (include/mevlon511.h).
+"""
+import ctypes
+import os
+import sys
+
+COMP_ID, UNIT_ID, CLASS_NAME, LABEL = 16, 12, 16, 30
+
+
+def load(path):
+    lib = ctypes.CDLL(path)
+    c_int_p, c_char_p = ctypes.POINTER(ctypes.c_int), ctypes.c_char_p
+    lib.PAOPEN.argtypes = [c_char_p, ctypes.c_int, c_char_p, ctypes.c_int, c_int_p, c_int_p]
+    lib.PAMISC.argtypes = [c_int_p] * 4
+    text = [c_char_p, ctypes.c_int]
+    lib.PADATC.argtypes = text * 3 + [ctypes.c_char_p, ctypes.c_int, c_int_p, c_int_p, c_int_p]
+    lib.PADATI.argtypes = text * 3 + [c_int_p, c_int_p, c_int_p]
+    lib.PADATR.argtypes = text * 3 + [ctypes.POINTER(ctypes.c_float), c_int_p, c_int_p, c_int_p, c_int_p]
+    lib.PAUOM1.argtypes = [c_int_p, c_int_p, c_int_p, ctypes.c_char_p, ctypes.c_int]
+    lib.PACLOS.argtypes = []
+    for f in (lib.PAOPEN, lib.PAMISC, lib.PADATC, lib.PADATI, lib.PADATR, lib.PAUOM1, lib.PACLOS):
+        f.restype = None
+    return lib
+
+
+class RequestFailed(Exception):
+    pass
+
+
+class Database:
+    def __init__(self, lib):
+        self.lib = lib
+
+    def texts(self, cls, attr, entity, length, room):
+        """The items of a text attribute; room is the number of items the
+        caller knows the attribute delivers (docs/attributes.md)."""
+        buf = ctypes.create_string_buffer(b" " * (length * max(room, 1)))
+        lenitem, ndata, ierr = ctypes.c_int(0), ctypes.c_int(room), ctypes.c_int(0)
+        c, a, e = cls.encode(), attr.encode(), entity.encode()
+        self.lib.PADATC(c, len(c), a, len(a), e, len(e), buf, length, lenitem, ndata, ierr)
+        if ierr.value != 0 or ndata.value > room:
+            raise RequestFailed(f"{cls} {attr} {entity}")
+        raw = buf.raw
+        return [raw[i * length:(i + 1) * length].decode().rstrip() for i in range(ndata.value)]
+
+    def integer(self, cls, attr, entity):
+        value, ndata, ierr = ctypes.c_int(0), ctypes.c_int(1), ctypes.c_int(0)
+        c, a, e = cls.encode(), attr.encode(), entity.encode()
+        self.lib.PADATI(c, len(c), a, len(a), e, len(e), value, ndata, ierr)
+        if ierr.value != 0 or ndata.value != 1:
+            raise RequestFailed(f"{cls} {attr} {entity}")
+        return value.value
+
+    def reals(self, cls, attr, entity, count, uom):
+        """count values of a real attribute in unit set uom, and their unit label."""
+        values = (ctypes.c_float * max(count, 1))()
+        ndata, iuom, idim, ierr = ctypes.c_int(count), ctypes.c_int(uom), ctypes.c_int(0), ctypes.c_int(0)
+        c, a, e = cls.encode(), attr.encode(), entity.encode()
+        self.lib.PADATR(c, len(c), a, len(a), e, len(e), values, ndata, iuom, idim, ierr)
+        if ierr.value != 0 or ndata.value != count:
+            raise RequestFailed(f"{cls} {attr} {entity}")
+        return list(values)[:count], self.unitlabel(idim.value, iuom.value)
+
+    def unitlabel(self, code, uom):
+        if code == 0:
+            return ""
+        label, error = ctypes.create_string_buffer(LABEL), ctypes.c_int(0)
+        self.lib.PAUOM1(ctypes.c_int(code), ctypes.c_int(uom), error, label, LABEL)
+        return label.raw.decode().rstrip() if error.value == 0 else ""
+
+
+def trays(db, column, nt, uom):
+    temps, tunit = db.reals("Colu", "TrayTemperatures", column, nt, uom)
+    pres, punit = db.reals("Colu", "TrayPressures", column, nt, uom)
+    print(f"\ncolumn {column}, {nt} trays, in unit set {uom}:")
+    print(f"  {'tray':>4} {'TrayTemperatures':>16} {'TrayPressures':>16}")
+    print(f"  {'':>4} {tunit:>16} {punit:>16}")
+    for t in range(nt):
+        print(f"  {t + 1:4d} {temps[t]:16.3f} {pres[t]:16.3f}")
+
+
+def main(argv):
+    args, library = [], os.environ.get("MEVLON511_LIBRARY")
+    it = iter(argv[1:])
+    for a in it:
+        if a == "--lib":
+            library = next(it, None)
+        else:
+            args.append(a)
+    if not 1 <= len(args) <= 2 or (library is None and "--lib" in argv):
+        print("usage: mevlon_client.py DBPATH [WORKNAME] [--lib LIBRARY]", file=sys.stderr)
+        return 2
+    if library is None:
+        here = os.path.dirname(os.path.abspath(__file__))
+        library = os.path.join(here, "..", "build", "libmevlon511.so")
+    dbpath = args[0]
+    work = args[1] if len(args) == 2 else os.path.join(os.path.dirname(dbpath), "novrk")
+
+    lib = load(library)
+    iout, ierr = ctypes.c_int(0), ctypes.c_int(0)
+    lib.PAOPEN(dbpath.encode(), len(dbpath.encode()), work.encode(), len(work.encode()), iout, ierr)
+    if ierr.value != 0:
+        print(f"mevlon_client.py: cannot open the database {dbpath}", file=sys.stderr)
+        return 1
+    counts = [ctypes.c_int(0) for _ in range(4)]
+    lib.PAMISC(*counts)
+    ncomp, nstrm, nunit, istat = (c.value for c in counts)
+    print(f"database {dbpath}: {ncomp} components, {nstrm} streams, {nunit} unit operations, "
+          f"{'solved' if istat == 0 else 'not solved'}")
+
+    db, status = Database(lib), 0
+    try:
+        print("components: " + " ".join(db.texts("COMPS", "IDS", "", COMP_ID, ncomp)))
+        print("unit operations:")
+        column = None
+        for unit in db.texts("UNIT", "IDS", "", UNIT_ID, nunit):
+            cls = db.texts("UNIT", "CLASS", unit, CLASS_NAME, 1)[0]
+            print(f"  {unit:<12} {cls}")
+            if column is None and cls == "Colu":
+                column = unit
+        if column is not None:
+            nt = db.integer("Colu", "NumberOfTrays", column)
+            for uom in (2, 4):
+                trays(db, column, nt, uom)
+    except RequestFailed as e:
+        print(f"mevlon_client.py: a request failed: {e}", file=sys.stderr)
+        status = 1
+    lib.PACLOS()
+    print(f"\nclosed; the report file is unit {iout.value}")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

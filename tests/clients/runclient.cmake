@@ -1,0 +1,61 @@
+# Runs an example client on a fresh copy of the sample database and checks
+# that its output matches every expected pattern.
+#
+#   cmake -DSAMPLE=<sample folder> -DCOPY=<scratch folder> -DEXPECT=<file>
+#         -P runclient.cmake <command> [arguments]
+#
+# The folder SAMPLE (the database with its message and support files) is
+# copied to COPY, emptied first; an argument @DB@ stands for the copy's
+# database path (COPY/<the name of SAMPLE's .nv1 file>). EXPECT holds one
+# regular expression a line, each of which some line of the output must
+# match; blank lines and lines that begin with "#" are skipped. The client
+# must exit with status 0.
+file(REMOVE_RECURSE "${COPY}")
+file(COPY "${SAMPLE}/" DESTINATION "${COPY}")
+file(GLOB nv1 "${COPY}/*.nv1")
+list(LENGTH nv1 found)
+if(NOT found EQUAL 1)
+  message(FATAL_ERROR "no single database in ${SAMPLE}")
+endif()
+get_filename_component(name "${nv1}" NAME_WE)
+
+set(command "")
+set(i 0)
+while(i LESS CMAKE_ARGC)
+  if(CMAKE_ARGV${i} STREQUAL "-P")
+    math(EXPR i "${i} + 2")
+    break()
+  endif()
+  math(EXPR i "${i} + 1")
+endwhile()
+while(i LESS CMAKE_ARGC)
+  string(REPLACE "@DB@" "${COPY}/${name}" arg "${CMAKE_ARGV${i}}")
+  list(APPEND command "${arg}")
+  math(EXPR i "${i} + 1")
+endwhile()
+
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the client exited with status ${status}")
+endif()
+
+file(STRINGS "${EXPECT}" patterns)
+set(lines "${out}")
+string(REPLACE ";" "\\;" lines "${lines}")
+string(REPLACE "\n" ";" lines "${lines}")
+foreach(p IN LISTS patterns)
+  if(p STREQUAL "" OR p MATCHES "^#")
+    continue()
+  endif()
+  set(hit FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${p}")
+      set(hit TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT hit)
+    message(FATAL_ERROR "no line of the output matches: ${p}")
+  endif()
+endforeach()

@@ -1,0 +1,373 @@
+// attrdoc: writes the attribute reference of the data requests from the
+// class tables themselves.
+//
+//   attrdoc DATADIR OUTPUT.md           writes the reference
+//   attrdoc DATADIR --check FILE.md     exit status 1 when FILE.md is not
+//                                       what it would write
+//
+// It writes the two sample databases of DATADIR/samples (the gas plant with
+// a liquid-liquid extractor and a side stripper added, so that a unit of
+// every class is at hand) into a temporary folder, opens each, and asks
+// every class's table for a name that it does not know with the attribute
+// listing on: the table compares it with each of its names. Each name is
+// then asked as a request: its type, item length, dimension code and count
+// are what the table delivers, and the count must be what its rule
+// (counts.cpp) says for that entity, else the generator fails.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "access/classframe.h"
+#include "access/uomlabel.h"
+#include "counts.h"
+#include "dbbuild/dbdesc.h"
+#include "dbbuild/dbwrite.h"
+#include "mevlon511.h"
+
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+using accessif::ClassFrame;
+
+// The sets whose unit labels the reference shows.
+constexpr int kSets[] = {1, 2, 4};
+
+// Attributes whose values are in one unit in every set, while the unit
+// that PAUOM1 gives their dimension code (the gravity class, 21) depends
+// on the set: their unit, and what the reference says of them.
+struct UnitOverride {
+  std::string_view cls, attr, unit, values;
+};
+constexpr UnitOverride kOverrides[] = {
+    {"COMPS", "SpecGravity", "SG", "specific gravities"},
+    {"COMPS", "ApiGravity", "API", "degrees API"},
+};
+
+// One request through the dispatcher; the type is preset to a value no
+// table uses, so that a table that sets none is found out.
+constexpr int32_t kNoType = -1;
+ClassFrame ask(std::string_view cls, std::string_view attr, std::string_view id, std::span<char> items = {},
+               int32_t itemlen = 0) {
+  ClassFrame f;
+  f.attr = attr;
+  f.id = id;
+  f.cvals = {items.empty() ? nullptr : items.data(), itemlen};
+  f.dtype = kNoType;
+  f.iuom = 1;
+  accessif::datarequest();
+  accessif::CLASSDISPATCH(cls, f);
+  return f;
+}
+
+// The names a class's table compares an attribute with.
+std::vector<std::string> listing(std::string_view cls, std::string_view id) {
+  accessif::ATTRLISTING = {true, {}};
+  ask(cls, "?", id);
+  std::vector<std::string> names = std::move(accessif::ATTRLISTING.names);
+  accessif::ATTRLISTING = {};
+  return names;
+}
+
+std::vector<std::string> texts(std::string_view cls, std::string_view attr, std::string_view id) {
+  constexpr int32_t kLen = 16;
+  std::vector<char> items(static_cast<std::size_t>(accessif::kDataBufSize) * kLen, ' ');
+  const ClassFrame f = ask(cls, attr, id, items, kLen);
+  std::vector<std::string> out;
+  for (int32_t i = 0; f.ierr == 0 && f.dtype == accessif::kDtText && i < std::min(f.ndata, accessif::kDataBufSize);
+       ++i) {
+    std::string s(items.data() + static_cast<std::ptrdiff_t>(i) * kLen, kLen);
+    out.push_back(s.substr(0, s.find_last_not_of(' ') + 1));
+  }
+  return out;
+}
+
+std::vector<int> ints(std::string_view cls, std::string_view attr, std::string_view id) {
+  const ClassFrame f = ask(cls, attr, id);
+  std::vector<int> out;
+  if (f.ierr != 0 || f.dtype != accessif::kDtInteger) return out;
+  for (int32_t i = 1; i <= std::min(f.ndata, accessif::kDataBufSize); ++i) out.push_back(accessif::intvalue(i));
+  return out;
+}
+
+std::string label(int32_t code, int32_t set) {
+  char text[accessif::kUomCodeLabel];
+  int ierr = 0;
+  PAUOM1(&code, &set, &ierr, text, accessif::kUomCodeLabel);
+  std::string s(text, sizeof text);
+  return ierr != 0 ? "?" : s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::string quantity(int32_t code) {
+  int32_t ierr = 0;
+  const auto q = accessif::UOMCODELABEL(code, -1, ierr);
+  const std::string s(q.sv());
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// What an attribute delivers, as the reference shows it.
+struct Attr {
+  std::string name, type, count, code, quantity;
+  std::vector<std::string> units;
+  bool idignored = false;
+  std::vector<std::string> classes;  // the unit classes that answer it (columns only)
+  bool operator==(const Attr& o) const {
+    return type == o.type && count == o.count && code == o.code && idignored == o.idignored;
+  }
+};
+
+// A class's entity in one of the databases: its id and PAMISC's counts.
+struct Entity {
+  std::string cls, id;
+  int ncomp = 0, nunit = 0;
+};
+
+std::vector<std::string> failures;
+
+std::vector<Attr> attributes(const Entity& en, std::vector<std::string>& notes) {
+  attrdoc::Entity e{en.ncomp, en.nunit, [&](std::string_view a) { return ints(en.cls, a, en.id); }};
+  std::vector<Attr> out;
+  for (const std::string& name : listing(en.cls, en.id)) {
+    const ClassFrame f = ask(en.cls, name, en.id);
+    const std::string where = en.cls + " " + name + " of " + (en.id.empty() ? "the database" : en.id);
+    if (f.dtype != accessif::kDtReal && f.dtype != accessif::kDtInteger && f.dtype != accessif::kDtText) {
+      failures.push_back(where + ": the table sets no type");
+      continue;
+    }
+    const attrdoc::CountRule rule = attrdoc::countrule(en.cls, name, e);
+    if (f.ndata != rule.value && !(rule.atmost && f.ndata <= rule.value)) {
+      failures.push_back(where + ": " + std::to_string(f.ndata) + " values, the rule \"" + rule.text + "\" says " +
+                         std::to_string(rule.value));
+    }
+    if (!rule.note.empty() && std::find(notes.begin(), notes.end(), rule.note) == notes.end())
+      notes.push_back(rule.note);
+    Attr a;
+    a.name = name;
+    a.count = rule.text;
+    a.idignored = ask(en.cls, name, "").ierr == 0;
+    if (f.dtype == accessif::kDtText) {
+      a.type = "text, " + std::to_string(f.lenitem) + " characters";
+    } else if (f.dtype == accessif::kDtInteger) {
+      a.type = "integer";
+    } else {
+      a.type = "real";
+      a.code = std::to_string(f.idim);
+      if (f.idim != 0) {
+        a.quantity = quantity(f.idim);
+        const auto* o = std::find_if(std::begin(kOverrides), std::end(kOverrides),
+                                     [&](const UnitOverride& u) { return u.cls == en.cls && u.attr == name; });
+        for (const int set : kSets)
+          a.units.push_back(o != std::end(kOverrides) ? std::string(o->unit) : label(f.idim, set));
+      }
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
+// The entities of an open database: "COMPS", "TITLE" and "UNIT" of the
+// database, and the first unit of each class.
+std::vector<Entity> entities() {
+  int ncomp = 0, nstrm = 0, nunit = 0, istat = 0;
+  PAMISC(&ncomp, &nstrm, &nunit, &istat);
+  std::vector<Entity> out = {{"COMPS", "", ncomp, nunit}, {"TITLE", "", ncomp, nunit}};
+  const auto units = texts("UNIT", "IDS", "");
+  if (!units.empty()) out.push_back({"UNIT", units.front(), ncomp, nunit});
+  for (const std::string& id : units) {
+    const auto cls = texts("UNIT", "CLASS", id);
+    if (!cls.empty()) out.push_back({cls.front(), id, ncomp, nunit});
+  }
+  return out;
+}
+
+// The descriptions of the reference databases.
+std::vector<json> descriptions(const std::string& data) {
+  json gas = json::parse(std::ifstream(data + "/samples/gasplant.json"));
+  json extractor{{"id", "EXTRACTOR"}, {"type", 120001}, {"flags", 1}};
+  extractor["data"]["at"]["I491"] = {{"4", 3}, {"41", 6}};
+  json stripper{{"id", "STRIPPER"}, {"type", 120002}, {"flags", 1}};
+  stripper["data"]["at"]["I491"] = {{"4", 2}};
+  gas["cases"][0]["units"].push_back(extractor);
+  gas["cases"][0]["units"].push_back(stripper);
+  return {gas, json::parse(std::ifstream(data + "/samples/isomplant.json"))};
+}
+
+// Every class's attributes, class by class in the dispatcher's order.
+struct ClassDoc {
+  std::vector<std::string> names;  // the classes that share the table
+  std::vector<Attr> attrs;
+  bool served = false;
+  std::vector<std::string> variants;  // the classes of the entities asked
+  std::vector<std::string> notes;     // of the count rules, each once
+};
+
+std::vector<ClassDoc> collect(const std::string& data, const fs::path& dir) {
+  std::vector<ClassDoc> docs;
+  std::map<accessif::ClassTable, std::size_t> bytable;
+  std::map<std::string, std::size_t> byclass;
+  for (const accessif::ClassEntry& c : accessif::CLASSES()) {
+    const auto at = c.table == nullptr ? bytable.end() : bytable.find(c.table);
+    if (at == bytable.end()) {
+      docs.push_back({{std::string(c.name)}, {}, c.table != nullptr, {}, {}});
+      if (c.table != nullptr) bytable[c.table] = docs.size() - 1;
+      byclass[std::string(c.name)] = docs.size() - 1;
+    } else {
+      docs[at->second].names.emplace_back(c.name);
+      byclass[std::string(c.name)] = at->second;
+    }
+  }
+  std::map<std::string, bool> seen;
+  int n = 0;
+  for (const json& d : descriptions(data)) {
+    const fs::path folder = dir / std::to_string(++n);
+    const std::string db = dbbuild::write_database(dbbuild::parse_description(d.dump(), data + "/components.tsv"),
+                                                   folder.string(), {data + "/uom", data + "/novrk.err", ""});
+    const std::string work = (folder / "novrk").string();
+    int iout = 0, ierr = 0;
+    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+    if (ierr != 0) throw std::runtime_error("cannot open " + db);
+    for (const Entity& e : entities()) {
+      if (seen[e.cls] || !byclass.contains(e.cls)) continue;
+      seen[e.cls] = true;
+      ClassDoc& doc = docs[byclass[e.cls]];
+      doc.variants.push_back(e.cls);
+      for (Attr a : attributes(e, doc.notes)) {
+        a.classes = {e.cls};
+        auto same = std::find_if(doc.attrs.begin(), doc.attrs.end(), [&](const Attr& x) { return x.name == a.name; });
+        if (same == doc.attrs.end()) {
+          doc.attrs.push_back(a);
+        } else if (*same == a) {
+          same->classes.push_back(e.cls);
+        } else {
+          failures.push_back(e.cls + " " + a.name + " answers unlike " + same->classes.back() + "'s");
+        }
+      }
+    }
+    PACLOS();
+  }
+  for (const ClassDoc& d : docs) {
+    if (d.served && d.variants.empty()) failures.push_back(d.names.front() + ": no entity of the class at hand");
+  }
+  return docs;
+}
+
+std::string join(const std::vector<std::string>& items, std::string_view sep, std::string_view quote = "") {
+  std::string s;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    s += (i ? std::string(sep) : "") + std::string(quote) + items[i] + std::string(quote);
+  return s;
+}
+
+// What the entity id of a request of the class is.
+std::string entityid(const ClassDoc& d) {
+  std::vector<std::string> ignoring;
+  for (const Attr& a : d.attrs) {
+    if (a.idignored) ignoring.push_back(a.name);
+  }
+  if (ignoring.size() == d.attrs.size()) return "ignored (any text, blank included).";
+  std::string s = "the id of a unit";
+  if (d.names.front() != "UNIT") s += " of " + std::string(d.names.size() > 1 ? "one of these classes" : "this class");
+  s += ", as `UNIT` `IDS` lists it";
+  if (!ignoring.empty()) s += "; ignored by " + join(ignoring, ", ", "\"");
+  return s + ".";
+}
+
+std::string reference(const std::vector<ClassDoc>& docs) {
+  std::ostringstream o;
+  o << "# Attribute reference of the data requests\n\n"
+       "Written by `tools/attrdoc` from the library's own class tables (every name below is one that a class's\n"
+       "table compares a request with, and every type, count and code is what the table delivers); do not edit\n"
+       "it by hand: `cmake --build build --target attrdoc_update` writes it again, and the test `attrdoc_current`\n"
+       "fails when it is out of date. `include/mevlon511.h` describes the routines themselves.\n\n"
+       "How to read the tables:\n\n"
+       "- **type**: real values are asked with `PADATR`, integers with `PADATI`, texts with `PADATC` (the item\n"
+       "  length is the text's own; a caller's item length cuts or blank-pads it). Asking with another routine\n"
+       "  gives the error flag and no values.\n"
+       "- **values**: the count `NDATA` that the request returns, so that a caller can size its array before the\n"
+       "  request. NCOMP and NUNIT are the counts of `PAMISC`; a name such as `NumberOfTrays` is the value of that\n"
+       "  integer attribute of the same unit (ask it first with `PADATI`). A real request delivers at most 20,000\n"
+       "  values (`NDATA` still says how many there were). `NDATA` means nothing when the error flag is 1.\n"
+       "- **code**: the dimension code that `PADATR` returns in `IDIM` (0: the values have no unit); `PAUOM1` turns\n"
+       "  it into the unit label of a unit set. The last columns show those labels for set 1 (the units the\n"
+       "  database holds its values in), set 2 (English) and set 4 (SI); sets 5 to 7 belong to each database.\n"
+       "- **entity id**: what the `entityid` argument names for the class. Trailing blanks of an id are\n"
+       "  accepted, leading blanks are not (\" FLASH-1\" is no id).\n\n"
+       "Classes:";
+  for (const ClassDoc& d : docs) o << " " << join(d.names, ", ", "\"");
+  o << ".\n";
+  for (const ClassDoc& d : docs) {
+    o << "\n## " << join(d.names, ", ", "\"") << "\n\n";
+    if (!d.served) {
+      o << "Not served by this build: every request answers error flag 1 (class not supported).\n";
+      continue;
+    }
+    if (d.names.size() > 1) o << "These classes share one table.\n\n";
+    o << "Entity id: " << entityid(d) << "\n\n";
+    // Classes that share a table may answer different attributes (a column's
+    // tray attributes depend on its algorithm): say which units answer each.
+    const bool variants = std::any_of(d.attrs.begin(), d.attrs.end(),
+                                      [&](const Attr& a) { return a.classes.size() != d.variants.size(); });
+    o << "| attribute | type | values | code | quantity | set 1 | set 2 | set 4 |"
+      << (variants ? " answered for |" : "") << "\n|---|---|---|---|---|---|---|---|" << (variants ? "---|" : "")
+      << "\n";
+    for (const Attr& a : d.attrs) {
+      o << "| " << a.name << " | " << a.type << " | " << a.count << " | " << a.code << " | " << a.quantity << " |";
+      for (std::size_t k = 0; k < std::size(kSets); ++k) o << " " << (k < a.units.size() ? a.units[k] : "") << " |";
+      if (variants) o << " " << join(a.classes, ", ") << " |";
+      o << "\n";
+    }
+    for (const std::string& note : d.notes) o << "\n" << note << "\n";
+    for (const UnitOverride& u : kOverrides) {
+      if (std::find(d.names.begin(), d.names.end(), u.cls) == d.names.end()) continue;
+      o << "\n\"" << u.attr << "\" returns the code of the gravity class, 21, whose unit depends on the set (`PAUOM1` "
+        << "says " << label(21, 1) << " for set 1), but its values are " << u.values << " in every unit set.\n";
+    }
+  }
+  return o.str();
+}
+
+int usage() {
+  std::cerr << "usage: attrdoc DATADIR OUTPUT.md | attrdoc DATADIR --check FILE.md\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool check = argc == 4 && std::string(argv[2]) == "--check";
+  if (argc != 3 && !check) return usage();
+  const std::string data = argv[1], file = argv[argc - 1];
+  std::string dir = (fs::temp_directory_path() / "attrdocXXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) {
+    std::cerr << "attrdoc: cannot make a temporary folder\n";
+    return 1;
+  }
+  std::string text;
+  try {
+    text = reference(collect(data, dir));
+  } catch (const std::exception& e) {
+    failures.push_back(e.what());
+  }
+  fs::remove_all(dir);
+  for (const std::string& f : failures) std::cerr << "attrdoc: " << f << '\n';
+  if (!failures.empty()) return 1;
+  if (check) {
+    std::ifstream in(file);
+    const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (committed == text) return 0;
+    std::cerr << "attrdoc: " << file << " is out of date: cmake --build <build> --target attrdoc_update\n";
+    return 1;
+  }
+  std::ofstream out(file);
+  out << text;
+  return out.good() ? 0 : 1;
+}
