@@ -44,6 +44,42 @@ extern "C" {
 /* The longest text argument accepted, in characters. */
 #define MEVLON_MAX_TEXT 65536
 
+/*
+ * Notes for a client. docs/attributes.md lists every class's attributes
+ * with their type, the number of values each delivers and their dimension
+ * code, as the library's own tables deliver them.
+ *
+ * Names. dbpath is the database path without an extension:
+ * "/data/sims/GASPLANT" opens /data/sims/GASPLANT.nv1, .nv2 and .nv3 and
+ * writes the report file /data/sims/GASPLANT.pds; "sims/GASPLANT" is taken
+ * from the current folder and "C:\sims\GASPLANT" reads the same way.
+ * workname names the message and support files, also without an extension:
+ * "/data/sims/novrk", or the folder alone "/data/sims/", finds
+ * /data/sims/novrk.err and /data/sims/novrk.sp1. A name without a folder
+ * ("novrk", "mywork") and a blank name look in the folder \NKCALC\
+ * (/NKCALC/ on this system); an extension given ("novrk.sp1") is kept for
+ * both files, which are then not found.
+ *
+ * *iout. The file unit of the report file NAME.pds beside the database:
+ * 7 when the file was written (the units below 7 are the library's own),
+ * -1 when it could not be written.
+ *
+ * entityid. What it names depends on the class (docs/attributes.md says it
+ * for each): the id of a unit of that class, as "UNIT" "IDS" lists it, for
+ * every unit-operation class; it is ignored, and may be any text or blank,
+ * by "COMPS", "TITLE" and the "UNIT" attributes "IDS" and
+ * "UnitSolutionFlags". An id is compared blank-padded: trailing blanks are
+ * accepted ("FLASH-1   " is "FLASH-1"), leading blanks are not (" FLASH-1"
+ * names no unit).
+ *
+ * *ndata. The number of values the request delivered; the caller's array
+ * must have room for all of them, so size it before the request from the
+ * count that docs/attributes.md gives the attribute (NCOMP, the unit's
+ * NumberOfTrays, ...). When the error flag is 1, *ndata means nothing (it
+ * may hold the count the class would have delivered, or be left as the
+ * caller passed it): use none of the values.
+ */
+
 /* Version of this library, "5.11". */
 MEVLON511_API const char* mevlon511_version(void);
 

@@ -69,7 +69,8 @@ json stream(const std::string& id, int status = 2) {
 
 // Only entities that the slot modules can make current (a status of 2 or
 // more and a stored record) and that have an id enter the tables, in index
-// order; the lookups search the counted entries. An entry that would end
+// order; the lookups search the counted entries (an id is found with
+// trailing blanks, not with leading ones). An entry that would end
 // the run when a request made it current, or push a live one out of the
 // counted entries, stays out.
 TEST_F(AccessIdsTest, OnlyEntitiesThatCanBeMadeCurrentEnterTheTables) {
@@ -85,7 +86,7 @@ TEST_F(AccessIdsTest, OnlyEntitiesThatCanBeMadeCurrentEnterTheTables) {
   const std::vector<Case> cases{
       {"a name only before live streams",
        json::array({json{{"id", "SPARE"}, {"status", 1}}, stream("FEED"), stream("GAS")}), json::array(), 2, 0,
-       {{"FEED", 2}, {"FEED        ", 2}, {"GAS", 3}, {"SPARE", 0}, {"feed", 0}}, {}},
+       {{"FEED", 2}, {"FEED        ", 2}, {" FEED", 0}, {"GAS", 3}, {"SPARE", 0}, {"feed", 0}}, {}},
       {"a $ id counts but has no entry",
        json::array({stream("FEED"), stream("$WORK")}), json::array(), 1, 0, {{"FEED", 1}, {"$WORK", 0}}, {}},
       {"a live entry without its record",
@@ -94,7 +95,7 @@ TEST_F(AccessIdsTest, OnlyEntitiesThatCanBeMadeCurrentEnterTheTables) {
        {{"U-1", 0}}},
       {"units after name-only and $ entries", json::array({stream("FEED")}),
        json::array({unit("$A", 1), unit("NAMED", 1), unit("V-3"), unit("V-4")}), 1, 2, {},
-       {{"V-3", 3}, {"V-4", 4}, {"NAMED", 0}, {"V-5", 0}}},
+       {{"V-3", 3}, {"V-3   ", 3}, {" V-3", 0}, {"V-4", 4}, {"NAMED", 0}, {"V-5", 0}}},
       {"more named streams than the table holds", many, json::array(), kMaxStreams, 0,
        {{"S1", 17}, {"S984", 1000}, {"NAME1", 0}}, {}},
   };
