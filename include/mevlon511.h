@@ -57,20 +57,20 @@ extern "C" {
  * "/data/sims/novrk", or the folder alone "/data/sims/", finds
  * /data/sims/novrk.err and /data/sims/novrk.sp1. A name without a folder
  * ("novrk", "mywork") and a blank name look in the folder \NKCALC\
- * (/NKCALC/ on this system); an extension given ("novrk.sp1") is kept for
+ * (/NKCALC/ on Linux); an extension given ("novrk.sp1") is kept for
  * both files, which are then not found.
  *
  * *iout. The file unit of the report file NAME.pds beside the database:
- * 7 when the file was written (the units below 7 are the library's own),
- * -1 when it could not be written.
+ * 7 when the file was written (the first unit after the six the library
+ * reserves), -1 when it could not be written.
  *
  * entityid. What it names depends on the class (docs/attributes.md says it
- * for each): the id of a unit of that class, as "UNIT" "IDS" lists it, for
- * every unit-operation class; it is ignored, and may be any text or blank,
- * by "COMPS", "TITLE" and the "UNIT" attributes "IDS" and
- * "UnitSolutionFlags". An id is compared blank-padded: trailing blanks are
- * accepted ("FLASH-1   " is "FLASH-1"), leading blanks are not (" FLASH-1"
- * names no unit).
+ * for each): a unit id as "UNIT" "IDS" lists it, of any unit for "UNIT" and
+ * of a unit of the class for every unit-operation class; it is ignored, and
+ * may be any text or blank, by "COMPS", "TITLE" and the "UNIT" attributes
+ * "IDS" and "UnitSolutionFlags". An id is compared blank-padded: trailing
+ * blanks are accepted ("FLASH-1   " is "FLASH-1"), leading blanks are not
+ * (" FLASH-1" names no unit).
  *
  * *ndata. The number of values the request delivered; the caller's array
  * must have room for all of them, so size it before the request from the

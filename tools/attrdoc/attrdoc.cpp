@@ -294,16 +294,17 @@ std::string reference(const std::vector<ClassDoc>& docs) {
        "  gives the error flag and no values.\n"
        "- **values**: the count `NDATA` that the request returns, so that a caller can size its array before the\n"
        "  request. NCOMP and NUNIT are the counts of `PAMISC`; a name such as `NumberOfTrays` is the value of that\n"
-       "  integer attribute of the same unit (ask it first with `PADATI`). A real request delivers at most 20,000\n"
-       "  values (`NDATA` still says how many there were). `NDATA` means nothing when the error flag is 1.\n"
+       "  integer attribute of the same unit (ask it first with `PADATI`). A real or integer request delivers at most\n"
+       "  20,000 values (`NDATA` still says how many there were). `NDATA` means nothing when the error flag is 1.\n"
        "- **code**: the dimension code that `PADATR` returns in `IDIM` (0: the values have no unit); `PAUOM1` turns\n"
        "  it into the unit label of a unit set. The last columns show those labels for set 1 (the units the\n"
        "  database holds its values in), set 2 (English) and set 4 (SI); sets 5 to 7 belong to each database.\n"
        "- **entity id**: what the `entityid` argument names for the class. Trailing blanks of an id are\n"
        "  accepted, leading blanks are not (\" FLASH-1\" is no id).\n\n"
-       "Classes:";
-  for (const ClassDoc& d : docs) o << " " << join(d.names, ", ", "\"");
-  o << ".\n";
+       "Classes, in the order the dispatcher compares their names: ";
+  std::vector<std::string> classes;
+  for (const ClassDoc& d : docs) classes.insert(classes.end(), d.names.begin(), d.names.end());
+  o << join(classes, ", ", "\"") << ".\n";
   for (const ClassDoc& d : docs) {
     o << "\n## " << join(d.names, ", ", "\"") << "\n\n";
     if (!d.served) {
