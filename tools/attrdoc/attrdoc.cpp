@@ -16,7 +16,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,6 +77,8 @@ std::vector<std::string> listing(std::string_view cls, std::string_view id) {
   return names;
 }
 
+std::string trimmed(std::string_view s) { return std::string(s.substr(0, s.find_last_not_of(' ') + 1)); }
+
 std::vector<std::string> texts(std::string_view cls, std::string_view attr, std::string_view id) {
   constexpr int32_t kLen = 16;
   std::vector<char> items(static_cast<std::size_t>(accessif::kDataBufSize) * kLen, ' ');
@@ -85,8 +86,7 @@ std::vector<std::string> texts(std::string_view cls, std::string_view attr, std:
   std::vector<std::string> out;
   for (int32_t i = 0; f.ierr == 0 && f.dtype == accessif::kDtText && i < std::min(f.ndata, accessif::kDataBufSize);
        ++i) {
-    std::string s(items.data() + static_cast<std::ptrdiff_t>(i) * kLen, kLen);
-    out.push_back(s.substr(0, s.find_last_not_of(' ') + 1));
+    out.push_back(trimmed({items.data() + static_cast<std::ptrdiff_t>(i) * kLen, kLen}));
   }
   return out;
 }
@@ -103,15 +103,12 @@ std::string label(int32_t code, int32_t set) {
   char text[accessif::kUomCodeLabel];
   int ierr = 0;
   PAUOM1(&code, &set, &ierr, text, accessif::kUomCodeLabel);
-  std::string s(text, sizeof text);
-  return ierr != 0 ? "?" : s.substr(0, s.find_last_not_of(' ') + 1);
+  return ierr != 0 ? "?" : trimmed({text, sizeof text});
 }
 
 std::string quantity(int32_t code) {
   int32_t ierr = 0;
-  const auto q = accessif::UOMCODELABEL(code, -1, ierr);
-  const std::string s(q.sv());
-  return s.substr(0, s.find_last_not_of(' ') + 1);
+  return trimmed(accessif::UOMCODELABEL(code, -1, ierr).sv());
 }
 
 // What an attribute delivers, as the reference shows it.
@@ -119,21 +116,24 @@ struct Attr {
   std::string name, type, count, code, quantity;
   std::vector<std::string> units;
   bool idignored = false;
-  std::vector<std::string> classes;  // the unit classes that answer it (columns only)
-  bool operator==(const Attr& o) const {
-    return type == o.type && count == o.count && code == o.code && idignored == o.idignored;
-  }
+  std::vector<std::string> classes;  // the classes of the units that answer it
 };
 
-// A class's entity in one of the databases: its id and PAMISC's counts.
-struct Entity {
+// Two units' answers to one attribute name agree.
+bool alike(const Attr& a, const Attr& b) {
+  return a.type == b.type && a.count == b.count && a.code == b.code && a.idignored == b.idignored;
+}
+
+// The entity of a class that the generator asks, in one of the databases:
+// its id and PAMISC's counts.
+struct Sample {
   std::string cls, id;
   int ncomp = 0, nunit = 0;
 };
 
 std::vector<std::string> failures;
 
-std::vector<Attr> attributes(const Entity& en, std::vector<std::string>& notes) {
+std::vector<Attr> attributes(const Sample& en, std::vector<std::string>& notes) {
   attrdoc::Entity e{en.ncomp, en.nunit, [&](std::string_view a) { return ints(en.cls, a, en.id); }};
   std::vector<Attr> out;
   for (const std::string& name : listing(en.cls, en.id)) {
@@ -176,10 +176,10 @@ std::vector<Attr> attributes(const Entity& en, std::vector<std::string>& notes) 
 
 // The entities of an open database: "COMPS", "TITLE" and "UNIT" of the
 // database, and the first unit of each class.
-std::vector<Entity> entities() {
+std::vector<Sample> samples() {
   int ncomp = 0, nstrm = 0, nunit = 0, istat = 0;
   PAMISC(&ncomp, &nstrm, &nunit, &istat);
-  std::vector<Entity> out = {{"COMPS", "", ncomp, nunit}, {"TITLE", "", ncomp, nunit}};
+  std::vector<Sample> out = {{"COMPS", "", ncomp, nunit}, {"TITLE", "", ncomp, nunit}};
   const auto units = texts("UNIT", "IDS", "");
   if (!units.empty()) out.push_back({"UNIT", units.front(), ncomp, nunit});
   for (const std::string& id : units) {
@@ -235,7 +235,7 @@ std::vector<ClassDoc> collect(const std::string& data, const fs::path& dir) {
     int iout = 0, ierr = 0;
     PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
     if (ierr != 0) throw std::runtime_error("cannot open " + db);
-    for (const Entity& e : entities()) {
+    for (const Sample& e : samples()) {
       if (seen[e.cls] || !byclass.contains(e.cls)) continue;
       seen[e.cls] = true;
       ClassDoc& doc = docs[byclass[e.cls]];
@@ -245,7 +245,7 @@ std::vector<ClassDoc> collect(const std::string& data, const fs::path& dir) {
         auto same = std::find_if(doc.attrs.begin(), doc.attrs.end(), [&](const Attr& x) { return x.name == a.name; });
         if (same == doc.attrs.end()) {
           doc.attrs.push_back(a);
-        } else if (*same == a) {
+        } else if (alike(*same, a)) {
           same->classes.push_back(e.cls);
         } else {
           failures.push_back(e.cls + " " + a.name + " answers unlike " + same->classes.back() + "'s");
