@@ -31,12 +31,6 @@ bool writable(const std::string& name) {
   return f.is_open();
 }
 
-// A name no file in folder is likely to have.
-fs::path uniquename(const fs::path& folder, std::string_view prefix) {
-  static std::mt19937_64 random{std::random_device{}()};
-  return folder / (std::string(prefix) + std::to_string(random()));
-}
-
 // What a work name may have done wrong to miss a work file.
 std::string_view workhint(std::string_view workname) {
   if (datamgr::TRIMLEN(workname) == 0) return "NO WORK NAME WAS GIVEN";
@@ -60,9 +54,16 @@ bool workfile(std::string_view what, const std::string& name, std::string_view w
   return true;
 }
 
-std::string trimmed(const PathText& t) { return std::string(t.sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(t.sv())))); }
+std::string trimmed(const PathText& t) {
+  return std::string(t.sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(t.sv()))));
+}
 
 }  // namespace
+
+std::string uniquename(std::string_view prefix) {
+  static std::mt19937_64 random{std::random_device{}()};
+  return std::string(prefix) + std::to_string(random());
+}
 
 std::string dbfilename(std::string_view dbpath, std::string_view ext) {
   const std::size_t first = dbpath.find_first_not_of(' ');
@@ -98,7 +99,7 @@ std::string dbunwritable(std::string_view dbpath) {
   // An update creates its journal beside the files: the folder must let it.
   fs::path folder = fs::path(platform::native_name(dbfilename(dbpath, ".nv1"))).parent_path();
   if (folder.empty()) folder = ".";
-  const fs::path probe = uniquename(folder, ".mevlon-probe-");
+  const fs::path probe = folder / uniquename(".mevlon-probe-");
   if (!std::ofstream(probe).is_open()) return folder.string();
   std::error_code ec;
   fs::remove(probe, ec);

@@ -41,6 +41,9 @@ void PACLOSWORK();
 
 // ---- The open's file names and the checks PAOPEN makes before it builds any state.
 
+// prefix followed by a random number: a name no file is likely to have.
+std::string uniquename(std::string_view prefix);
+
 // A database file's name: the path without its surrounding blanks followed
 // by ext (".nv1" ...). The open names the files it attaches the same way.
 std::string dbfilename(std::string_view dbpath, std::string_view ext);

@@ -2,7 +2,6 @@
 // journal of an interrupted update, copied into a new folder under the
 // system's temporary folder, and removed at the close.
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "access/msgsink.h"
@@ -20,10 +19,9 @@ constexpr int kFolderTries = 100;
 
 // A new folder of this session's own under the temporary folder.
 bool newfolder(fs::path& folder, std::error_code& ec) {
-  static std::mt19937_64 random{std::random_device{}()};
   const fs::path base = fs::temp_directory_path(ec);
   for (int k = 0; k < kFolderTries && !ec; ++k) {
-    folder = base / ("mevlon-readonly-" + std::to_string(random()));
+    folder = base / uniquename("mevlon-readonly-");
     if (fs::create_directory(folder, ec)) return true;
   }
   return false;
@@ -56,7 +54,8 @@ bool rocopymake(std::string_view dbpath, std::string& folder, std::string& stem)
     if (!copy(original + std::string(ext), stem + std::string(ext))) break;
   }
   const std::string journal = platform::journal_name(original + ".nv1");
-  if (failed.empty() && fs::exists(journal)) copy(journal, platform::journal_name(stem + ".nv1"));
+  std::error_code seen;
+  if (failed.empty() && fs::exists(journal, seen)) copy(journal, platform::journal_name(stem + ".nv1"));
   if (failed.empty()) return true;
   MSGOPEN("DATABASE CANNOT BE WRITTEN NOR COPIED", failed, ec.message());
   rocopydrop(folder);

@@ -44,7 +44,9 @@ std::string as_unprivileged(const std::function<std::string()>& check) {
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r += " (the child ended with status " + std::to_string(status) + ")";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    r += " (the child ended with status " + std::to_string(status) + ")";
+  }
   return r;
 }
 
