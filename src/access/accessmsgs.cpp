@@ -19,15 +19,6 @@ std::string fmti(int64_t value, std::size_t w) {
 
 void MSGNOFILE(std::string_view name) { MSGSINK(" FILE NOT FOUND: " + fmta(name.substr(0, 60), 60)); }
 
-void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy) {
-  const auto first = name.find_first_not_of(' ');
-  const std::string_view bare =
-      first == std::string_view::npos ? std::string_view{} : name.substr(first, name.find_last_not_of(' ') + 1 - first);
-  std::string line = " " + std::string(what) + ": " + std::string(bare);
-  if (!remedy.empty()) line.append(" - ").append(remedy);
-  MSGSINK(line);
-}
-
 void MSGCOUNTMAX(std::string_view what, int32_t count, int32_t limit) {
   MSGSINK(" NUMBER OF " + fmta(what, 20) + " " + fmti(count, 5) + " EXCEEDS MAXIMUM ALLOWED " + fmti(limit, 5));
 }
@@ -48,6 +39,15 @@ void MSGBADUNIT(std::string_view id) { MSGSINK(" INVALID UNIT ID: " + fmta(id, 1
 
 void MSGUNITCLASS(std::string_view id, std::string_view clstext) {
   MSGSINK(" UNIT ID: " + fmta(id, 12) + " IS NOT OF CLASS: " + fmta(clstext, 20));
+}
+
+void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy) {
+  const auto first = name.find_first_not_of(' ');
+  const std::string_view bare =
+      first == std::string_view::npos ? std::string_view{} : name.substr(first, name.find_last_not_of(' ') + 1 - first);
+  std::string line = " " + std::string(what) + ": " + std::string(bare);
+  if (!remedy.empty()) line.append(" - ").append(remedy);
+  MSGSINK(line);
 }
 
 }  // namespace accessif
