@@ -92,15 +92,31 @@ MEVLON511_API const char* mevlon511_version(void);
  * (dbpath + ".pds", dbpath as given without its surrounding blanks), created
  * empty; -1 when that file cannot be written (the reason goes to standard
  * error, the open goes on without a report).
- * *ierr: 0 opened; 1 a database file is missing (nothing is opened, *iout
- * unchanged) or a bad argument (a NUL or another byte below 32 in dbpath or
- * workname included: nothing is opened).
- * Does not return (exit status 15) when a zipped database (".nvz") lies
- * beside missing files, when the message file or the support file that
- * workname leads to is missing or unreadable, when the simulation's output
- * calculations are not complete, or when the database cannot be read. */
+ * *ierr: 0 opened; 1 not opened (nothing is opened, *iout unchanged; see
+ * below).
+ * Does not return (exit status 15) when the simulation's output
+ * calculations are not complete, or when the database is damaged. */
 MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
                           int* iout, int* ierr);
+
+/* When PAOPEN refuses: *ierr 1, *iout unchanged, nothing opened, and a
+ * message line for each cause, naming the file and the reason:
+ *   - a database is already open ("A DATABASE IS ALREADY OPEN"): close it
+ *     with PACLOS first; it stays open and is written back as usual;
+ *   - a database file is missing ("FILE NOT FOUND", one line per file),
+ *     with one more line when a zipped database (".nvz") lies beside it;
+ *   - a database file cannot be read;
+ *   - the message file or the support file that workname leads to is not
+ *     found (a typo, a blank work name, a work name given with its
+ *     extension) or cannot be read;
+ *   - a bad argument (a null pointer, a length out of range, a NUL or
+ *     another byte below 32 in dbpath or workname): no message.
+ * Read-only: when the database files or their folder cannot be written,
+ * PAOPEN opens the database read-only and says so in one line ("DATABASE
+ * OPENED READ-ONLY"). The session reads a private copy of the three files
+ * made in the system's temporary folder (which needs room for them);
+ * nothing of it is written back, and PACLOS removes the copy. The report
+ * file is written when the folder lets it. */
 
 /* Counts and builds the id tables that the data requests use; call it after
  * PAOPEN and before the first request. *ncomp components, *nstrm streams,
@@ -108,6 +124,9 @@ MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workna
  * its limit (300 components, 984 streams, 500 units) the process ends with
  * exit status 1. Without an open database (none yet, or after PACLOS): counts
  * 0 and *istat 1. A null argument leaves everything unchanged. */
+/* A data request made before PAMISC builds the same id tables, without
+ * PAMISC's messages; for a database whose counts exceed the limits it
+ * fails instead, with the error flag and one line per count. */
 MEVLON511_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
 
 /* The raw counts: *isolved nonzero when the simulation was solved, the
@@ -148,6 +167,10 @@ MEVLON511_API void PADATR(const char* classname, int classname_len, const char* 
  * *error: 0, or 1 for code 0, a null argument, a negative length or one
  * above MEVLON_MAX_TEXT (nothing written), or a length below 30 (what fits
  * is still written). */
+/* PAUOM1 also gives *error 1 and a blank label for a set outside 1 to 7, a
+ * code that no request returns (other than -1, -2 or option x 1000 + class
+ * with an option of 0 to 999 and a class of 1 to 50), and when no database
+ * is open. */
 MEVLON511_API void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 /* Writes the database back and closes it with the report, message and support
@@ -155,6 +178,10 @@ MEVLON511_API void PAUOM1(int* code, int* set, int* error, char* label, int labe
 MEVLON511_API void PACLOS(void);
 
 /* Hooks of the library's message path; both do nothing. */
+/* Message lines: the routines above tell a failure (an unknown class, id
+ * or attribute, a file the open cannot use, ...) in one line, which goes
+ * to the report file while a database is open with one, and to standard
+ * error otherwise; OTHIST receives each line as well. */
 MEVLON511_API void OTHIST(const int* flag, const char* text, int text_len);
 MEVLON511_API void ERSETU(void);
 

@@ -20,6 +20,7 @@ inline constexpr int32_t kMaxUnits = 500;
 
 struct AccessIds {
   int32_t ncomp, nstrm, nunit;  // IDCOUNTS: the counts PAMISC returned (NSTRM after lowering)
+  bool built;                   // the tables are those of the open database
   // COMPORDER: for internal component number i, its position in its component list.
   std::array<int32_t, kMaxComps> comporder;
   // COMPIDS: the id of internal component number k.
@@ -37,6 +38,12 @@ inline AccessIds ACCESSIDS{};
 // Element n (from 1) of the tables.
 inline int32_t& comporder(int32_t i) { return ACCESSIDS.comporder[static_cast<std::size_t>(i - 1)]; }
 inline datamgr::FText<16>& compids(int32_t k) { return ACCESSIDS.compids[static_cast<std::size_t>(k - 1)]; }
+
+// Whether the tables of the open database are there for a request: a
+// request before PAMISC builds them as PAMISC does, without its messages;
+// false without an open database, and, after a message line for each, for
+// a database whose counts exceed the tables (PAMISC ends the run for it).
+bool idtablesready();
 
 // The stream index number of a stream id among the first NSTRM entries; 0 when none.
 int32_t STREAMLOOKUP(std::string_view id);

@@ -41,4 +41,13 @@ void MSGUNITCLASS(std::string_view id, std::string_view clstext) {
   MSGSINK(" UNIT ID: " + fmta(id, 12) + " IS NOT OF CLASS: " + fmta(clstext, 20));
 }
 
+void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy) {
+  const auto first = name.find_first_not_of(' ');
+  const std::string_view bare =
+      first == std::string_view::npos ? std::string_view{} : name.substr(first, name.find_last_not_of(' ') + 1 - first);
+  std::string line = " " + std::string(what) + ": " + std::string(bare);
+  if (!remedy.empty()) line.append(" - ").append(remedy);
+  MSGSINK(line);
+}
+
 }  // namespace accessif

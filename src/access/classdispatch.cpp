@@ -2,6 +2,7 @@
 // tables fill.
 #include <algorithm>
 
+#include "access/accessids.h"
 #include "access/classframe.h"
 #include "access/coltables.h"
 #include "access/msgsink.h"
@@ -76,8 +77,9 @@ void zeromissing(int32_t n) {
 void CLASSDISPATCH(std::string_view cls, ClassFrame& frame) {
   frame.ierr = 0;
   if (frame.iuom < 1 || frame.iuom > 7) frame.iuom = kDefaultSet;
-  // Without an open database no class has anything to answer.
-  if (!OPENSTATE.dbattached) {
+  // Without an open database no class has anything to answer; the id
+  // tables a request looks its ids up in are built on the first need.
+  if (!OPENSTATE.dbattached || !idtablesready()) {
     frame.ierr = 1;
     frame.ndata = 0;
     return;

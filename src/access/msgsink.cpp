@@ -2,6 +2,10 @@
 // exported hooks OTHIST and ERSETU, which do nothing.
 #include "access/msgsink.h"
 
+#include <cstdio>
+
+#include "access/openstate.h"
+#include "access/rptwrite.h"
 #include "datamgr/textutil.h"
 #include "mevlon511.h"
 
@@ -17,6 +21,14 @@ void MSGSINK(std::string_view text) {
   datamgr::FText<kMsgSinkLine> line(text);
   datamgr::SQZBLANKS(line.sp());
   if (g_observer != nullptr) g_observer(line.sv());
+  // OTHIST shows the client nothing: the line goes where the user looks, the
+  // report file of the open database, or standard error without one.
+  const std::string_view shown = line.sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(line.sv())));
+  if (OPENSTATE.rptunit > 0) {
+    RPTWRITE(shown);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(shown.size()), shown.data());
+  }
   const int flag = 0;
   OTHIST(&flag, line.c, kMsgSinkLine);
 }

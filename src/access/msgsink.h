@@ -1,7 +1,8 @@
 // The one-line messages of the access interface. Each is composed by a fixed
 // format into a 200-character line and handed to MSGSINK, which squeezes the
-// blanks and passes the line to OTHIST, an export that discards it: none of
-// these lines reaches the client.
+// blanks and passes the line to OTHIST, an export that discards it; so that
+// the user learns what went wrong, MSGSINK also writes the line into the
+// report file while one is open, and on standard error while none is.
 //
 // Format items: a text item shorter than its width is right-aligned in it, a
 // longer one is cut to its first characters; an integer is right-aligned and
@@ -19,8 +20,8 @@ namespace accessif {
 inline constexpr int kMsgSinkLine = 200;
 
 // Copies text into a 200-character line (cut or blank-padded), removes its
-// leading blanks, squeezes every run of blanks to one and calls OTHIST with
-// flag 0.
+// leading blanks, squeezes every run of blanks to one, writes the line to the
+// report file (or standard error) and calls OTHIST with flag 0.
 void MSGSINK(std::string_view text);
 
 // A text item of width w / an integer item of width w.
@@ -36,6 +37,9 @@ void MSGNOATTR(std::string_view attr, std::string_view clstext);
 void MSGBADSTREAM(std::string_view id);
 void MSGBADUNIT(std::string_view id);
 void MSGUNITCLASS(std::string_view id, std::string_view clstext);
+// A line of the open about one file or folder: what happened, its name
+// (blanks around it removed) and what the user can do, if anything.
+void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy = {});
 
 // Test support: an observer that sees every line MSGSINK hands to OTHIST
 // (the squeezed 200-character line); nullptr removes it.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "datamgr/fitables.h"
@@ -23,14 +24,46 @@ struct OpenState {
   int32_t msgunit = -1;              // the ERROR unit
   bool supattached = false;          // SUPOPEN done, SUPCLOSE not yet
   bool dbattached = false;           // DBOPEN done, DBCLOSE not yet
+  std::string rocopy;                // folder of a read-only session's private copy; empty for none
 };
 inline OpenState OPENSTATE{};
 
-// The open after the existence checks. A conversion option above 0 also
-// sets up converted output (DBUOMFACT, DBUOMCONV); the export passes 0.
-void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt);
+// The open after the checks. A conversion option above 0 also sets up
+// converted output (DBUOMFACT, DBUOMCONV); the export passes 0. dbfiles:
+// the stem of the database files attached when they are not dbpath's own
+// (the private copy of a read-only session); every other name comes from
+// dbpath.
+void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt,
+                std::string_view dbfiles = {});
 // Closes what the last open opened: the database, the support file, then
-// the report and message files.
+// the report and message files; a read-only session's copy is removed.
 void PACLOSWORK();
+
+// ---- The open's file names and the checks PAOPEN makes before it builds any state.
+
+// prefix followed by a random number: a name no file is likely to have.
+std::string uniquename(std::string_view prefix);
+
+// A database file's name: the path without its surrounding blanks followed
+// by ext (".nv1" ...). The open names the files it attaches the same way.
+std::string dbfilename(std::string_view dbpath, std::string_view ext);
+// The message file and the support file that a work name leads to (the
+// attach adds the digit "1" to the support file's name).
+void worknames(std::string_view workname, PathText& msgfile, PathText& supfile);
+// Whether every database file can be read, and the message and support
+// files exist and can be read; one message line for each that fails.
+bool opencheck(std::string_view dbpath, std::string_view workname);
+// The first database file that cannot be opened for writing, or their folder
+// when no file can be created in it; empty when the database can be updated.
+std::string dbunwritable(std::string_view dbpath);
+
+// A read-only session reads a private copy of the database files (and of the
+// journal an interrupted update left, which the open replays on the copy),
+// made in a new folder under the system's temporary folder; nothing of the
+// session reaches the original files. False, after one message line, when
+// the copy cannot be made; folder and stem name the copy otherwise.
+bool rocopymake(std::string_view dbpath, std::string& folder, std::string& stem);
+// Removes the copy's folder and clears the name.
+void rocopydrop(std::string& folder);
 
 }  // namespace accessif

@@ -1,5 +1,6 @@
 // PACLOS: writes the database back and closes everything the last open
-// opened. A close without an open, or a second close, finds nothing to do.
+// opened; a read-only session's private copy goes with it. A close without
+// an open, or a second close, finds nothing to do.
 #include "access/accessids.h"
 #include "access/openstate.h"
 #include "datamgr/fileunits.h"
@@ -19,8 +20,10 @@ void PACLOSWORK() {
   datamgr::FICLOS(s.rptunit, 3);
   datamgr::FICLOS(s.msgunit, 3);
   s.rptunit = s.msgunit = -1;
+  rocopydrop(s.rocopy);
   // The id tables named entities of the closed database.
   ACCESSIDS.ncomp = ACCESSIDS.nstrm = ACCESSIDS.nunit = 0;
+  ACCESSIDS.built = false;
 }
 
 }  // namespace accessif

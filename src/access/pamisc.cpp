@@ -1,5 +1,6 @@
 // PAMISC and DBMISC: the counts of a database, and the id tables (ACCESSIDS)
-// in which every data request looks its ids up.
+// in which every data request looks its ids up, built by PAMISC or on a
+// request's first need.
 #include <algorithm>
 #include <string>
 
@@ -91,7 +92,49 @@ void unittable(int32_t nunit) {
   }
 }
 
+// The limits of the tables: one message line for each count over its
+// limit; the same lines, each ending in a line end, are returned (none
+// when all three counts are within).
+std::string overlimits(const Counts& c) {
+  std::string over;
+  const auto limit = [&](std::string_view what, int32_t count, int32_t max) {
+    if (count <= max) return;
+    MSGCOUNTMAX(what, count, max);
+    over.append("NUMBER OF ").append(what).append(" ").append(std::to_string(count));
+    over.append(" EXCEEDS MAXIMUM ALLOWED ").append(std::to_string(max)).append("\n");
+  };
+  limit("COMPONENTS", c.ncomp, kMaxComps);
+  limit("STREAMS", c.nstrm, kMaxStreams);
+  limit("UNITS", c.nunit, kMaxUnits);
+  return over;
+}
+
+// The tables of the open database, from its counts (the stream table filled
+// while counting); the stream count is lowered to the entries of the
+// stream table, never raised.
+void idtables(Counts& c) {
+  auto& a = ACCESSIDS;
+  a.ncomp = c.ncomp;
+  comptables(c.ncomp);
+  c.nstrm = std::min(c.nstrm, c.streamentries);
+  a.nstrm = c.nstrm;
+  a.nunit = c.nunit;
+  unittable(c.nunit);
+  a.built = true;
+}
+
 }  // namespace
+
+// A client that asks for data before PAMISC gets the data: the tables are
+// built on this first need, exactly as PAMISC builds them.
+bool idtablesready() {
+  if (ACCESSIDS.built) return true;
+  if (!OPENSTATE.dbattached) return false;
+  Counts c = rawcounts(true);
+  if (!overlimits(c).empty()) return false;
+  idtables(c);
+  return true;
+}
 
 }  // namespace accessif
 
@@ -112,6 +155,7 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
   if (!OPENSTATE.dbattached) {
     // No database: no counts, and no id for a request to find.
     a.ncomp = a.nstrm = a.nunit = 0;
+    a.built = false;
     *ncomp = *nstrm = *nunit = 0;
     *istat = 1;
     return;
@@ -121,35 +165,17 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
     MSGSINK(" SOLUTION NOT REACHED ");
     *istat = 1;
   }
-  // Every count over its limit is told, then the run stops; the lines are
-  // also the stop text, so that the user learns why.
-  std::string overlimit;
-  const auto limit = [&](std::string_view what, int32_t count, int32_t max) {
-    if (count <= max) return;
-    MSGCOUNTMAX(what, count, max);
-    overlimit.append("NUMBER OF ").append(what).append(" ").append(std::to_string(count));
-    overlimit.append(" EXCEEDS MAXIMUM ALLOWED ").append(std::to_string(max)).append("\n");
-    *istat = 2;
-  };
-  limit("COMPONENTS", c.ncomp, kMaxComps);
-  limit("STREAMS", c.nstrm, kMaxStreams);
-  limit("UNITS", c.nunit, kMaxUnits);
-
-  a.ncomp = c.ncomp;
-  a.nstrm = c.nstrm;
-  a.nunit = c.nunit;
-  comptables(c.ncomp);
-  // The stream count is lowered to the entries of the stream table, never raised.
-  c.nstrm = std::min(c.nstrm, c.streamentries);
-  a.nstrm = c.nstrm;
-  unittable(c.nunit);
+  const std::string over = overlimits(c);
+  if (!over.empty()) *istat = 2;
+  idtables(c);
   *ncomp = c.ncomp;
   *nstrm = c.nstrm;
   *nunit = c.nunit;
   if (*istat == 2) {
     MSGSINK(" FATAL ERROR - EXECUTION STOPPED !!!");
     // The run stops without a stop code; a failure must not look like a
-    // success, so the process exits with status 1.
-    platform::stop(1, overlimit + "FATAL ERROR - EXECUTION STOPPED !!!");
+    // success, so the process exits with status 1. The stop text repeats
+    // the count lines, so that the user learns why.
+    platform::stop(1, over + "FATAL ERROR - EXECUTION STOPPED !!!");
   }
 }

@@ -1,7 +1,9 @@
-// PAOPEN: the existence checks of the database files and the open worker,
-// which starts the data manager, names and opens the work files, opens the
-// database, restores its records, sets up the thermodynamics' work areas
-// and checks that the simulation's output calculations are complete.
+// PAOPEN: the checks made before any state is built (no database open yet,
+// the database files and the work files found and readable, the database
+// writable or read from a private copy) and the open worker, which starts
+// the data manager, names and opens the work files, opens the database,
+// restores its records, sets up the thermodynamics' work areas and checks
+// that the simulation's output calculations are complete.
 #include <string>
 
 #include "access/exportargs.h"
@@ -30,10 +32,8 @@ namespace accessif {
 
 namespace {
 
-constexpr std::string_view kZippedText =
-    "... A .nvz file was found for the database.  In order to  process the database using this "
-    "application, the file  must either be unzipped using PKUNZIP.EXE or saved in  VISTRAM using the "
-    "'Save As' .nv1 file option.";
+constexpr std::string_view kZippedRemedy = "UNZIP IT, OR SAVE THE DATABASE AS A .nv1 FILE";
+constexpr std::string_view kReadOnlyNote = "IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION IS WRITTEN BACK";
 constexpr std::string_view kIncompleteText =
     "... NOVRAK Output calculations must be completed in order  to run this application.  Take the "
     "following steps to  satisfy this requirement:  1.  Reopen the database in VISTRAM.  2.  Select "
@@ -41,21 +41,6 @@ constexpr std::string_view kIncompleteText =
 
 // The size of the name field of the existence checks.
 constexpr std::size_t kCheckName = 200;
-
-// The database path without its leading and trailing blanks; inner blanks
-// belong to the path.
-std::string_view trimmedpath(std::string_view path) {
-  const std::size_t first = path.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return path.substr(first, static_cast<std::size_t>(datamgr::TRIMLEN(path)) - first);
-}
-
-// The name of a database file: the path followed by the extension. The open
-// composes its database name the same way, so that the name checked is the
-// name opened.
-std::string dbfilename(std::string_view path, std::string_view ext) {
-  return std::string(trimmedpath(path)).append(ext);
-}
 
 // Whether a database file exists. A name longer than the name field of the
 // checks cannot be told from its cut form and counts as missing.
@@ -77,7 +62,8 @@ void flashareas() {
 
 }  // namespace
 
-void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt) {
+void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt,
+                std::string_view dbfiles) {
   using simdb::fileunit;
   datamgr::DMSTARTUP();
   datamgr::SETIDENT("NOVRAK", "R", "5.11", " ");
@@ -89,8 +75,7 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   int32_t error = 0;  // a path the checks refuse is still tried as it stands
   datamgr::PATHSPLIT(dbpath, s.dbdir.sp(), s.dbname.sp(), s.dbext.sp(), error);
   datamgr::FIDFLT(s.dbdir, s.dbname, s.dbext);
-  datamgr::FINAME(s.msgfile.sp(), workname, s.workdir, "novrk", "", "err", 0);
-  datamgr::FINAME(s.supfile.sp(), workname, s.workdir, "novrk", "", "sp", 0);
+  worknames(workname, s.msgfile, s.supfile);
   // The report file and the database files are named from the one path the
   // existence checks found (the split would take a dot in the database's
   // own name for its extension: "GAS.A" and "GAS.B" would share "GAS.pds").
@@ -114,7 +99,7 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
 
   // The database's full name: the path followed by ".nv", to which the
   // attach adds the file digit.
-  s.dbfull = dbfilename(dbpath, ".nv");
+  s.dbfull = dbfiles.empty() ? dbfilename(dbpath, ".nv") : std::string(dbfiles) + ".nv";
   simdb::DBOPEN(fileunit(simdb::kFuDatabase), s.dbfull, 0, simdb::kDbUpdate);
   s.dbattached = true;
   simdb::DBBASECASE();
@@ -148,7 +133,18 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
     *ierr = 1;
     return;
   }
-  *ierr = 0;
+  // A user's mistake gets the error flag and a line naming the file and
+  // the reason, before any state is built; the database of an earlier
+  // open, with its pending write-back, is never dropped.
+  *ierr = 1;
+  if (OPENSTATE.dbattached) {
+    std::string open;
+    for (const PathText* part : {&OPENSTATE.dbdir, &OPENSTATE.dbname, &OPENSTATE.dbext}) {
+      open.append(part->sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(part->sv()))));
+    }
+    MSGOPEN("A DATABASE IS ALREADY OPEN", open, "CLOSE IT (PACLOS) BEFORE OPENING ANOTHER");
+    return;
+  }
   bool found = true;
   for (const std::string_view ext : {".nv1", ".nv2", ".nv3"}) {
     const std::string name = dbfilename(path, ext);
@@ -157,12 +153,21 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
       found = false;
     }
   }
-  if (found) {
-    int32_t unit = *iout;
-    PAOPENWORK(path, work, unit, 0);
-    *iout = unit;
+  if (!found) {
+    const std::string zipped = dbfilename(path, ".nvz");
+    if (dbfileexists(zipped)) MSGOPEN("A .nvz FILE WAS FOUND FOR THE DATABASE", zipped, kZippedRemedy);
     return;
   }
-  *ierr = 1;
-  if (dbfileexists(dbfilename(path, ".nvz"))) datamgr::ERRREPORT(" ", " ", " ", kZippedText);
+  if (!opencheck(path, work)) return;
+  // Files that can be read but not written: the session reads a private
+  // copy, and nothing of it is written back.
+  const std::string unwritable = dbunwritable(path);
+  std::string copyfolder, copystem;
+  if (!unwritable.empty() && !rocopymake(path, copyfolder, copystem)) return;
+  *ierr = 0;
+  int32_t unit = *iout;
+  PAOPENWORK(path, work, unit, 0, copystem);
+  *iout = unit;
+  OPENSTATE.rocopy = copyfolder;
+  if (!unwritable.empty()) MSGOPEN("DATABASE OPENED READ-ONLY", unwritable, kReadOnlyNote);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../datamgr/figroup.h"
+#include "access/openstate.h"
 #include "access/uomconvert.h"
 #include "access/uomlabel.h"
 #include "access/uomtables.h"
@@ -325,6 +326,8 @@ TEST_F(Uom, PerClassLabelsAreReadOnDemand) {
 }
 
 TEST_F(Uom, Pauom1) {
+  // The fixture attached the support file as an open does.
+  accessif::OPENSTATE.supattached = true;
   int code = 1, set = 2, error = -1;
   std::string buf(40, '*');
   PAUOM1(&code, &set, &error, buf.data(), static_cast<int>(buf.size()));
@@ -335,19 +338,32 @@ TEST_F(Uom, Pauom1) {
     int code, set, error;
     std::string label;
   };
-  for (const Case& c : std::vector<Case>{{0, 1, 1, ""}, {28, 1, 0, "KJ/KG"}, {100028, 1, 0, "KJ/KG-MOL"},
-                                         {100028, 2, 0, "BTU/LB-MOL"}}) {
+  // A set outside 1 to 7, or a code no request returns, gets a blank label
+  // and the error flag (not "MMMMKMGT" and the like from the code's digits).
+  for (const Case& c : std::vector<Case>{{0, 1, 1, ""},
+                                         {28, 1, 0, "KJ/KG"},
+                                         {100028, 1, 0, "KJ/KG-MOL"},
+                                         {100028, 2, 0, "BTU/LB-MOL"},
+                                         {1, 0, 1, ""},
+                                         {1, 8, 1, ""},
+                                         {1, -1, 1, ""},
+                                         {1, 13, 1, ""},
+                                         {51, 1, 1, ""},
+                                         {999999, 1, 1, ""},
+                                         {1000001, 1, 1, ""},
+                                         {-3, 1, 1, ""}}) {
     code = c.code;
     set = c.set;
     error = -1;
     std::string l(30, '*');
     PAUOM1(&code, &set, &error, l.data(), 30);
-    EXPECT_EQ(error, c.error) << c.code;
-    EXPECT_EQ(l, c.label + std::string(30 - c.label.size(), ' ')) << c.code;
+    EXPECT_EQ(error, c.error) << c.code << " in set " << c.set;
+    EXPECT_EQ(l, c.label + std::string(30 - c.label.size(), ' ')) << c.code << " in set " << c.set;
   }
 
   // Bad arguments set the error flag and never write past the buffer.
   code = 1;
+  set = 2;
   std::string small(8, '*');
   error = -1;
   PAUOM1(&code, &set, &error, small.data(), 5);
@@ -369,6 +385,7 @@ TEST_F(Uom, Pauom1) {
   PAUOM1(&code, nullptr, &error, buf.data(), 30);
   EXPECT_EQ(error, 1);
   PAUOM1(&code, &set, nullptr, buf.data(), 30);
+  accessif::OPENSTATE.supattached = false;
 }
 
 }  // namespace

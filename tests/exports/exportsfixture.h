@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,16 @@ inline std::string built(const std::string& rel) { return std::string(MEVLON_BUI
 inline std::vector<char> file_bytes(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file in a folder, with its bytes.
+inline std::vector<std::pair<std::string, std::vector<char>>> folder_files(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, std::vector<char>>> files;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
+    if (f.is_regular_file()) files.emplace_back(f.path().string(), file_bytes(f.path().string()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // A description the open accepts: one method set, the components named by

@@ -1,8 +1,8 @@
 // The open, the counts and the close through the exports: the existence
-// checks and their message lines, paths with blanks, a second database
-// after the first, the counts in both argument orders, and the run-ending
-// failures (a zipped database, incomplete output calculations, counts over
-// their limits) as real process exits.
+// checks and their message lines, a zipped database, paths with blanks, a
+// second database after the first and while the first is open, the counts
+// in both argument orders, and the run-ending failures (incomplete output
+// calculations, counts over their limits) as real process exits.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +24,18 @@ json three_components() {
 // A stream of the simulation with its record (an id alone registers only
 // the index entry).
 json stream(const std::string& id) { return json{{"id", id}, {"temperature", 300.0}}; }
+
+// One more component, stream and unit than the id tables hold.
+json over_the_limits() {
+  json comps = json::array();
+  for (int k = 1; k <= 301; ++k) comps.push_back(json{{"id", "X" + std::to_string(k)}, {"mw", 10.0 + k}});
+  json d = basic_description("LIMITS", comps, json::array());
+  d["cases"][0]["stream_count"] = 985;
+  json units = json::array();
+  for (int k = 1; k <= 501; ++k) units.push_back(json{{"id", "U" + std::to_string(k)}, {"type", 10001}, {"done", 1}});
+  d["cases"][0]["units"] = units;
+  return d;
+}
 
 class OpenTest : public ExportsTest {
  protected:
@@ -144,7 +156,9 @@ TEST_F(OpenTest, TheReportFileIsThePathFollowedByPds) {
   EXPECT_FALSE(fs::exists(dir / "db" / "GAS.pds"));
 }
 
-TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
+// A second database after a close replaces the first; an open while one
+// is open is refused and the open database stays, with its write-back.
+TEST_F(OpenTest, ASecondOpenWhileADatabaseIsOpenIsRefused) {
   const std::string a = small("a");
   json other = basic_description("OTHER", json::array({json{{"id", "PROPANE"}, {"library", "C3"}}}), {stream("S1")});
   const std::string b = build(other, "b");
@@ -158,16 +172,19 @@ TEST_F(OpenTest, ASecondDatabaseReplacesTheFirstWithOrWithoutAClose) {
   EXPECT_EQ(s, 1);
   EXPECT_EQ(u, 0);
 
-  // Without a close between: the second open forgets the first database
-  // (nothing it changed is kept), and the close closes the second.
-  open_counted(a, c, s, u);
-  open_counted(b, c, s, u);
+  observed().clear();
+  int iout = 77, ierr = -1;
+  open(a, iout, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(iout, 77);
+  EXPECT_EQ(observed(), std::vector<std::string>{"A DATABASE IS ALREADY OPEN: " + b +
+                                                 " - CLOSE IT (PACLOS) BEFORE OPENING ANOTHER"});
   char id[16];
-  int lenitem = 0, ndata = 0, ierr = -1;
+  int lenitem = 0, ndata = 0;
   padatc({"COMPS", "IDS", ""}, id, 16, lenitem, ndata, ierr);
   EXPECT_EQ(ierr, 0);
   ASSERT_EQ(ndata, 1);
-  EXPECT_EQ(std::string(id, 16), "PROPANE         ");
+  EXPECT_EQ(std::string(id, 16), "PROPANE         ") << "the open database stays";
   PACLOS();
   open_counted(a, c, s, u);
   EXPECT_EQ(c, 3);
@@ -209,6 +226,53 @@ TEST_F(OpenTest, AMissingCurrentCaseOpensWithNoCase) {
   EXPECT_EQ(ierr, 0) << "the close left the database whole";
 }
 
+// A request before PAMISC builds the id tables PAMISC would build: the
+// data come, with no message, and PAMISC then counts as usual.
+TEST_F(OpenTest, ARequestBeforePamiscFindsItsIds) {
+  const std::string db = small();
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  ASSERT_EQ(ierr, 0);
+  char ids[3 * 16];
+  int lenitem = 0, ndata = 0;
+  padatc({"COMPS", "IDS", ""}, ids, 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(std::string(ids, static_cast<std::size_t>(16 * std::max(ndata, 0))),
+            "METHANE         ETHANE          WATER           ");
+  float mw[3] = {};
+  int iuom = 1, idim = 0;
+  padatr({"COMPS", "MolWeight", ""}, mw, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(ndata, 3);
+  EXPECT_NEAR(mw[0], 16.043f, 1e-3f) << "methane: 12.011 + 4 x 1.008";
+  char unit[12];
+  padatc({"UNIT", "IDS", ""}, unit, 12, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(std::string(unit, 12), "V-1         ");
+  EXPECT_TRUE(observed().empty());
+  int c = 0, s = 0, u = 0, istat = -1;
+  PAMISC(&c, &s, &u, &istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ((std::vector<int>{c, s, u}), (std::vector<int>{3, 2, 1}));
+}
+
+// Before PAMISC, a database whose counts exceed the tables fails every
+// request with the count lines, and the run goes on (PAMISC ends it).
+TEST_F(OpenTest, ARequestBeforePamiscOnADatabaseOverTheLimitsFails) {
+  const std::string db = build(over_the_limits(), "db");
+  int iout = 0, ierr = -1;
+  open(db, iout, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::vector<char> ids(301 * 16, '#');
+  int lenitem = 0, ndata = 5;
+  padatc({"COMPS", "IDS", ""}, ids.data(), 16, lenitem, ndata, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ndata, 0);
+  EXPECT_EQ(observed(), (std::vector<std::string>{"NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300",
+                                                  "NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984",
+                                                  "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500"}));
+}
+
 // Without an open, and after a close, the routines find nothing and fail nothing.
 TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
   PACLOS();
@@ -223,8 +287,8 @@ TEST_F(OpenTest, CloseAndCountsWithoutAnOpenDoNoHarm) {
   EXPECT_EQ(ierr, 0) << "the double close left the database whole";
 }
 
-// What every count and request answers when no database is open: the
-// error flag and counts of zero, never the closed database's values.
+// What every count, request and label answers when no database is open:
+// the error flag and counts of zero, never the closed database's values.
 void expect_no_database() {
   int c = 9, s = 9, u = 9, istat = -1;
   PAMISC(&c, &s, &u, &istat);
@@ -246,9 +310,16 @@ void expect_no_database() {
   padatc({"COMPS", "IDS", ""}, ids, 16, lenitem, ndata, ierr);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(ndata, 0);
+  // No dictionary: no unit label either.
+  char label[30];
+  int code = 1, set = 1;
+  ierr = 0;
+  PAUOM1(&code, &set, &ierr, label, 30);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(std::string(label, 30), std::string(30, ' '));
 }
 
-TEST_F(OpenTest, WithoutAnOpenDatabaseCountsAreZeroAndRequestsFail) {
+TEST_F(OpenTest, WithoutAnOpenDatabaseCountsAreZeroAndRequestsAndLabelsFail) {
   {
     SCOPED_TRACE("before any open");
     expect_no_database();
@@ -285,16 +356,6 @@ TEST_F(OpenTest, BadArgumentsGiveTheErrorFlag) {
   DBMISC(&c, &s, &u, nullptr);
   EXPECT_EQ(c, 9);
   EXPECT_TRUE(observed().empty());
-}
-
-// Every file in a folder, with its bytes.
-std::vector<std::pair<std::string, std::vector<char>>> folder_files(const fs::path& folder) {
-  std::vector<std::pair<std::string, std::vector<char>>> files;
-  for (const auto& f : fs::recursive_directory_iterator(folder)) {
-    if (f.is_regular_file()) files.emplace_back(f.path().string(), file_bytes(f.path().string()));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 // A NUL (or another control byte) cannot be part of a file name: the system
@@ -342,16 +403,25 @@ TEST_F(OpenTest, ATextWithANulOrAControlByteIsABadArgumentAndNoFileIsTouched) {
   EXPECT_EQ(ierr, 0);
 }
 
+// A zipped database beside missing files: the missing files and the
+// zipped one are told, the error flag returned, and the run goes on.
+TEST_F(OpenTest, AZippedDatabaseBesideMissingFilesIsToldAndTheRunGoesOn) {
+  std::ofstream(dir / "ZIPPED.nvz") << "zip";
+  const std::string db = (dir / "ZIPPED").string();
+  int iout = 77, ierr = 0;
+  open(db, iout, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(iout, 77);
+  std::vector<std::string> expected;
+  for (const char* ext : {".nv1", ".nv2", ".nv3"}) expected.push_back("FILE NOT FOUND: " + db + ext);
+  expected.push_back("A .nvz FILE WAS FOUND FOR THE DATABASE: " + db +
+                     ".nvz - UNZIP IT, OR SAVE THE DATABASE AS A .nv1 FILE");
+  EXPECT_EQ(observed(), expected);
+}
+
 // ---- Run-ending failures: the process exits, the client gets no return.
 
 using OpenDeathTest = OpenTest;
-
-TEST_F(OpenDeathTest, AZippedDatabaseBesideMissingFilesEndsTheRun) {
-  std::ofstream(dir / "ZIPPED.nvz") << "zip";
-  const std::string db = (dir / "ZIPPED").string();
-  int iout = 0, ierr = 0;
-  EXPECT_EXIT(open(db, iout, ierr), ::testing::ExitedWithCode(15), "A \\.nvz file was found");
-}
 
 TEST_F(OpenDeathTest, IncompleteOutputCalculationsEndTheRunAndLeaveTheDatabaseAsItWas) {
   json d = basic_description("INCOMPLETE", three_components(), {"FEED"});
@@ -368,14 +438,7 @@ TEST_F(OpenDeathTest, IncompleteOutputCalculationsEndTheRunAndLeaveTheDatabaseAs
 // stop code in the original, and exits with status 1 here so that it is not
 // taken for a success.
 TEST_F(OpenDeathTest, CountsOverTheirLimitsEndTheRun) {
-  json comps = json::array();
-  for (int k = 1; k <= 301; ++k) comps.push_back(json{{"id", "X" + std::to_string(k)}, {"mw", 10.0 + k}});
-  json d = basic_description("LIMITS", comps, json::array());
-  d["cases"][0]["stream_count"] = 985;
-  json units = json::array();
-  for (int k = 1; k <= 501; ++k) units.push_back(json{{"id", "U" + std::to_string(k)}, {"type", 10001}, {"done", 1}});
-  d["cases"][0]["units"] = units;
-  const std::string db = build(d, "db");
+  const std::string db = build(over_the_limits(), "db");
   const auto run = [&] {
     int iout = 0, ierr = 0;
     open(db, iout, ierr);

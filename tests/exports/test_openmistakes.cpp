@@ -1,0 +1,235 @@
+// The mistakes a user makes at the open, each answered with the error flag
+// and a line naming the file and the reason while the run goes on: a work
+// name with a typo, blank or given with its extension, and files that
+// cannot be read. A database that can be read but not written opens
+// read-only and writes nothing back. The message lines reach the report
+// file while one is open and standard error while none is.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "access/openstate.h"
+#include "exportsfixture.h"
+
+namespace {
+
+using namespace exptest;
+namespace fs = std::filesystem;
+
+// Runs check in a child process as a user for whom permission bits bind
+// (nobody when the tests run as root, for whom they do not) and returns
+// what it reports: empty when every expectation held, else the first that
+// failed.
+std::string as_unprivileged(const std::function<std::string()>& check) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no child process";
+  if (pid == 0) {
+    ::close(fds[0]);
+    const bool user = ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+    const std::string r = user ? check() : "cannot run as an unprivileged user";
+    const ssize_t written = ::write(fds[1], r.data(), r.size());
+    ::_exit(written == static_cast<ssize_t>(r.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string r;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    r += " (the child ended with status " + std::to_string(status) + ")";
+  }
+  return r;
+}
+
+// The first of a list of named conditions that does not hold; empty when all do.
+std::string first_failed(const std::vector<std::pair<bool, std::string>>& checks) {
+  for (const auto& [ok, what] : checks) {
+    if (!ok) return what;
+  }
+  return {};
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s.append(l).append("\n");
+  return s;
+}
+
+class OpenMistakeTest : public ExportsTest {
+ protected:
+  std::string folder, db;
+  void SetUp() override {
+    ExportsTest::SetUp();
+    db = build(basic_description("PLANT", json::array({json{{"id", "METHANE"}, {"library", "C1"}}}), {"FEED"}), "db");
+    folder = (dir / "db").string();
+    // Other users may reach the folders (the checks below run as one).
+    fs::permissions(dir, fs::perms(0755));
+  }
+  int open_with(const std::string& path, const std::string& work, int& iout) {
+    int ierr = -1;
+    PAOPEN(path.data(), static_cast<int>(path.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+    return ierr;
+  }
+};
+
+TEST_F(OpenMistakeTest, WorkNameMistakesAreToldAndNothingIsOpened) {
+  struct Case {
+    const char* what;
+    std::string work;
+    std::vector<std::string> lines;
+  };
+  const std::string without = "GIVE THE WORK NAME WITHOUT ITS EXTENSION";
+  const std::vector<Case> cases = {
+      {"a typo", folder + "/nosuch",
+       {"MESSAGE FILE NOT FOUND: " + folder + "/nosuch.err", "SUPPORT FILE NOT FOUND: " + folder + "/nosuch.sp1"}},
+      {"blank", "   ",
+       {"MESSAGE FILE NOT FOUND: \\NKCALC\\novrk.err - NO WORK NAME WAS GIVEN",
+        "SUPPORT FILE NOT FOUND: \\NKCALC\\novrk.sp1 - NO WORK NAME WAS GIVEN"}},
+      {"the support file's name", folder + "/novrk.sp1",
+       {"SUPPORT FILE NOT FOUND: " + folder + "/novrk.sp11 - " + without}},
+      {"the message file's name", folder + "/novrk.err",
+       {"SUPPORT FILE NOT FOUND: " + folder + "/novrk.err1 - " + without}},
+  };
+  const auto before = folder_files(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    observed().clear();
+    int iout = 77;
+    EXPECT_EQ(open_with(db, c.work, iout), 1);
+    EXPECT_EQ(iout, 77);
+    EXPECT_EQ(observed(), c.lines);
+    EXPECT_EQ(folder_files(dir), before) << "nothing opened, nothing written";
+  }
+  int iout = 0;
+  EXPECT_EQ(open_with(db, folder + "/novrk", iout), 0);
+}
+
+TEST_F(OpenMistakeTest, FilesThatCannotBeReadAreTold) {
+  struct Case {
+    std::string file, line;
+  };
+  const std::vector<Case> cases = {
+      {db + ".nv2", "DATABASE FILE CANNOT BE READ: " + db + ".nv2"},
+      {folder + "/novrk.err", "MESSAGE FILE CANNOT BE READ: " + folder + "/novrk.err"},
+      {folder + "/novrk.sp1", "SUPPORT FILE CANNOT BE READ: " + folder + "/novrk.sp1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::permissions(c.file, fs::perms::none);
+    const std::string failed = as_unprivileged([&] {
+      observed().clear();
+      int iout = 77;
+      const int ierr = open_with(db, folder + "/novrk", iout);
+      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                           {iout == 77, "IOUT changed"},
+                           {observed() == std::vector<std::string>{c.line}, "lines:\n" + joined(observed())},
+                           {!fs::exists(db + ".pds"), "a report file was written"}});
+    });
+    EXPECT_EQ(failed, "");
+    fs::permissions(c.file, fs::perms(0644));
+  }
+}
+
+// A user reading archived results from a folder or files that cannot be
+// written gets them, and the database's files stay as they were.
+TEST_F(OpenMistakeTest, ADatabaseThatCannotBeWrittenOpensReadOnlyAndWritesNothingBack) {
+  // The same database where it can be written, for the values to compare.
+  const fs::path writable = dir / "writable";
+  fs::copy(built("samples/gasplant"), writable);
+  fs::permissions(writable, fs::perms::all);
+  for (const auto& f : fs::directory_iterator(writable)) fs::permissions(f.path(), fs::perms(0666));
+  const std::string db = sample();
+  const fs::path ro = fs::path(db).parent_path();
+
+  struct Case {
+    bool folder;  // the folder read-only, else the files
+    std::string unwritable;
+  };
+  for (const Case& c : {Case{true, ro.string()}, Case{false, db + ".nv1"}}) {
+    SCOPED_TRACE(c.folder ? "read-only folder" : "read-only files");
+    for (const char* ext : {".nv1", ".nv2", ".nv3"}) fs::permissions(db + ext, fs::perms(c.folder ? 0666 : 0444));
+    fs::permissions(ro, fs::perms(c.folder ? 0555 : 0777));
+    std::vector<std::vector<char>> before;
+    for (const char* ext : {".nv1", ".nv2", ".nv3"}) before.push_back(file_bytes(db + ext));
+
+    const std::string failed = as_unprivileged([&] {
+      // A request that stores temporary streams (the tray phases rebuilt)
+      // and one that reads stored values, in two sessions.
+      const auto values = [](std::vector<float>& k, std::vector<float>& t) {
+        k.assign(2000, 0.0f);
+        t.assign(200, 0.0f);
+        int ndata = 0, iuom = 1, idim = 0, ierr = -1, ierr2 = -1;
+        padatr({"Colu", "TrayVleKValues", "DEETHANIZER"}, k.data(), ndata, iuom, idim, ierr);
+        k.resize(static_cast<std::size_t>(std::max(ndata, 0)));
+        padatr({"Colu", "TrayTemperatures", "DEETHANIZER"}, t.data(), ndata, iuom, idim, ierr2);
+        t.resize(static_cast<std::size_t>(std::max(ndata, 0)));
+        return ierr == 0 && ierr2 == 0 && !k.empty() && !t.empty();
+      };
+      std::vector<float> k0, t0, k1, t1;
+      int iout = 0;
+      if (open_with((writable / "GASPLANT").string(), (writable / "novrk").string(), iout) != 0) {
+        return std::string("the writable database does not open");
+      }
+      const bool served0 = values(k0, t0);
+      PACLOS();
+      observed().clear();
+      iout = 0;
+      const int ierr = open_with(db, (ro / "novrk").string(), iout);
+      const std::string copy = accessif::OPENSTATE.rocopy;
+      const bool served1 = values(k1, t1);
+      const std::vector<std::string> lines = observed();
+      PACLOS();
+      const std::string note = "DATABASE OPENED READ-ONLY: " + c.unwritable +
+                               " - IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION IS WRITTEN BACK";
+      return first_failed({{served0, "the writable database serves no values"},
+                           {ierr == 0, "error flag " + std::to_string(ierr)},
+                           {c.folder ? iout == -1 : iout > 0, "report unit " + std::to_string(iout)},
+                           {lines == std::vector<std::string>{note}, "lines:\n" + joined(lines)},
+                           {served1 && k1 == k0 && t1 == t0, "the read-only session's values differ"},
+                           {!copy.empty() && !fs::exists(copy), "the private copy is left: " + copy}});
+    });
+    EXPECT_EQ(failed, "");
+    for (std::size_t j = 0; j < 3; ++j) {
+      EXPECT_EQ(file_bytes(db + ".nv" + std::to_string(j + 1)), before[j]) << "file " << j + 1;
+    }
+    EXPECT_FALSE(fs::exists(db + ".nv1-journal"));
+    EXPECT_EQ(fs::exists(db + ".pds"), !c.folder);
+    fs::permissions(ro, fs::perms(0755));
+  }
+}
+
+// The lines go to standard error while no report file is open, and into
+// the report file, not standard error, while one is.
+TEST_F(OpenMistakeTest, MessageLinesReachTheReportFileOrStandardError) {
+  const std::string missing = folder + "/NOSUCH";
+  ::testing::internal::CaptureStderr();
+  int iout = 77;
+  EXPECT_EQ(open_with(missing, folder + "/novrk", iout), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            joined({"FILE NOT FOUND: " + missing + ".nv1", "FILE NOT FOUND: " + missing + ".nv2",
+                    "FILE NOT FOUND: " + missing + ".nv3"}));
+
+  ASSERT_EQ(open_with(db, folder + "/novrk", iout), 0);
+  ::testing::internal::CaptureStderr();
+  float v[4];
+  int ndata = 0, iuom = 1, idim = 0, ierr = -1;
+  padatr({"NOSUCH", "MolWeight", ""}, v, ndata, iuom, idim, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  PACLOS();
+  std::ifstream report(db + ".pds");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(report, l);) lines.push_back(l);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " CLASS NOT SUPPORTED: NOSUCH"), lines.end());
+}
+
+}  // namespace
