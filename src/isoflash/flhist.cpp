@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "datamgr/coremem.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/textutil.h"
 #include "flashdrv/cflashctl.h"
@@ -85,7 +86,8 @@ void FLHIST(int32_t code, int32_t mode, int32_t unit, double t, double p, int32_
   std::array<double, kHistMaxComps> kv{};
   const bool comments = nokv != 1 && simdb::probdim(simdb::kPdComponents) <= kHistMaxComps && n <= kHistMaxComps;
   if (comments) {
-    if (flashdrv::cflashctl(flashdrv::kCflSaveSwitch) == 2) {
+    const int32_t area = flashdrv::cflashctl(flashdrv::kCflSaveArea);
+    if (flashdrv::cflashctl(flashdrv::kCflSaveSwitch) == 2 && area > 0 && area != datamgr::kCmFreedHandle) {
       double l = 0.0, w = 0.0, tl = 0.0, vf = 0.0;
       FLCOPYSTATE(l, w, tl, vf, n, kv);
     } else {

@@ -21,8 +21,8 @@ void FLLINE(int32_t level, int32_t print, int32_t unit, std::span<char> text, in
 // FLHIST: the record of v(1..n) at T (K) and P (kPa). code: units digit 1
 // names the record by NNFLST, else by NNFLSG; tens digit 1 tags it "VAP", 2
 // "LIQ"; hundreds digit 1 leaves out the K-value comments (left out too
-// above 200 components): the saved K-values in save mode 2, else the K-value
-// work vector. mode 1 hands every line (250 characters) to OTHIST, any
+// above 200 components): the saved K-values in save mode 2 (when the save
+// area exists), else the K-value work vector. mode 1 hands every line (250 characters) to OTHIST, any
 // other mode writes it to unit. Middle components with v not above 0 are
 // left out.
 void FLHIST(int32_t code, int32_t mode, int32_t unit, double t, double p, int32_t n, std::span<const double> v);

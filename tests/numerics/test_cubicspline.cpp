@@ -52,3 +52,16 @@ TEST(Numerics, NaturalSplineOfASquare) {
   EXPECT_EQ(d2e[3], 0.0);
   EXPECT_NEAR(d2e[2], 2.4, 1e-14);
 }
+
+TEST(Numerics, NaturalSplineThroughThreePoints) {
+  // y = x^2 at 0, 1, 2: the natural spline has M = 0, 3, 0 (6 (3 - 1) / (2 (1 + 1))),
+  // so y(0.5) = 0.5 (1 + 3/6 (0.25 - 1)) = 0.3125, not the chord's 0.5.
+  const double x[3] = {0, 1, 2}, y[3] = {0, 1, 4};
+  double m[3], ye[3], de[3], d2e[3];
+  const double xe[3] = {0.5, 1.0, 1.5};
+  numerics::SPLINECOEF(x, y, m, xe, ye, de, d2e, 0, 2);
+  EXPECT_NEAR(m[1], 3.0, 1e-14);
+  EXPECT_NEAR(ye[0], 0.3125, 1e-14);
+  EXPECT_NEAR(ye[1], 1.0, 1e-14);
+  EXPECT_NEAR(d2e[1], 3.0, 1e-14);
+}
