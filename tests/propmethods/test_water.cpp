@@ -216,6 +216,42 @@ TEST(Water, FundamentalEquationAtTheCriticalInverseTemperature) {
   EXPECT_TRUE(std::isfinite(wprop(kWpEnthalpy, 1, t, 22000.0, 1).value));
 }
 
+// 1000/T = 2.5 (T = 400 K) and rho = 1 g/cm3 are the expansion points of
+// the columns of the fundamental equation, where a power 0 of a zero
+// difference is formed: the properties there lie on the same smooth surface
+// as their neighbours, so each equals the mean of the two neighbouring states
+// up to the curvature term of that mean.
+TEST(Water, FundamentalEquationIsSmoothThroughItsExpansionPoints) {
+  const struct {
+    int32_t phase;
+    double p;  // kPa
+  } states[] = {{kWpLiquid, 1000.0}, {kWpSteam, 101.325}};
+  for (const auto& st : states) {
+    for (int32_t iprop : {kWpEnthalpy, kWpEntropy}) {  // kJ/kg, kJ/(kg K)
+      const double at = wprop(iprop, 1, 400.0, st.p, st.phase).value / kMw;
+      const double mean =
+          (wprop(iprop, 1, 399.99, st.p, st.phase).value + wprop(iprop, 1, 400.01, st.p, st.phase).value) / (2 * kMw);
+      EXPECT_NEAR(at, mean, 1e-3) << "phase " << st.phase << " request " << iprop;
+    }
+  }
+  // STMFUNDPR at exactly 1 g/cm3 against 1 -+ 1e-4 g/cm3: pressure in psia
+  // (curvature term about 0.01 psia; a 1e-5 move of the density alone shifts
+  // it by 3 to 4 psia), enthalpy in kJ/kg and entropy in kJ/(kg K).
+  const double btulb = 2.2046218 / 0.94781339;
+  const double unit[] = {1.0, btulb, 1.8 * btulb};
+  const double tol[] = {0.05, 1e-3, 1e-6};
+  for (double t : {300.0, 350.0, 400.0}) {
+    for (int32_t mode = 1; mode <= 3; ++mode) {
+      double at = 0.0, below = 0.0, above = 0.0, rho = 1.0, rhob = 1.0 - 1e-4, rhoa = 1.0 + 1e-4;
+      STMFUNDPR(t, rho, at, mode);
+      STMFUNDPR(t, rhob, below, mode);
+      STMFUNDPR(t, rhoa, above, mode);
+      const auto m = static_cast<std::size_t>(mode - 1);
+      EXPECT_NEAR(at * unit[m], (below + above) / 2 * unit[m], tol[m]) << t << " K, mode " << mode;
+    }
+  }
+}
+
 // The density search converges in a few evaluations and never takes more than 10.
 TEST(Water, DensitySearchStaysWithinTenEvaluations) {
   for (const auto& r : watertest::waterref().states) {
