@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "propmethods/thsethead.h"
@@ -126,16 +127,27 @@ TEST_F(XpCalc, ExtrapolationOnBothSidesAndAtTheBounds) {
   EXPECT_EQ(high.v[0], 1e8);
   EXPECT_EQ(high.d[0], 0.0);
 
-  // A stored derivative that is missing extrapolates flat.
-  CorrSet flat;
-  flat.type = 1221;
-  auto e = entry(1, 1, {0.0, 0.0, 0.01}, 200.0, 400.0);
-  e.bounds = true;
-  e.atbounds = {400.0, -1.5e35, 1600.0, -1.5e35};
-  flat.entries.push_back(e);
-  incore(flat, comps());
-  EXPECT_EQ(calc(1221, 1, 1, 1, 0, 450.0).v[0], 1600.0);
-  EXPECT_EQ(calc(1221, 1, 1, 1, 0, 450.0).d[0], 0.0);
+  // A stored derivative that is missing extrapolates flat, linearly and
+  // logarithmically alike (type 1001 defaults to the logarithmic code): the
+  // bound value with derivative 0 on either side.
+  const struct {
+    int32_t type;
+    double atmin, atmax;
+  } flats[] = {{1221, 400.0, 1600.0}, {1001, 1.0, 1808.0}};
+  for (const auto& f : flats) {
+    CorrSet flat;
+    flat.type = f.type;
+    auto e = entry(1, 1, {0.0, 0.0, 0.01}, 200.0, 400.0);
+    e.bounds = true;
+    e.atbounds = {f.atmin, -1.5e35, f.atmax, -1.5e35};
+    flat.entries.push_back(e);
+    incore(flat, comps());
+    for (const auto& [t, want] : {std::pair{150.0, f.atmin}, std::pair{450.0, f.atmax}}) {
+      const Out o = calc(f.type, 1, 1, 1, 0, t);
+      EXPECT_NEAR(o.v[0], want, 1e-12 * want) << f.type << " at " << t;
+      EXPECT_EQ(o.d[0], 0.0) << f.type << " at " << t;
+    }
+  }
 }
 
 TEST_F(XpCalc, LiquidDensityLowersItsUpperLimitAndMassBasisScales) {
