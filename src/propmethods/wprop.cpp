@@ -18,6 +18,7 @@ namespace propmethods {
 namespace {
 
 constexpr int32_t kMsgNoFiniteValue = 1990020010;
+constexpr int32_t kMsgBadPhase = 1990020011;
 constexpr double kBasisShift = 287575.8;  // kJ/kmol, the enthalpy basis of method 5
 
 // A number for the message, "NAN" and "INF" included.
@@ -36,6 +37,12 @@ std::string msgnumber(double v) {
   datamgr::MSGABORT(kMsgNoFiniteValue, "WPROP");
 }
 
+[[noreturn]] void badphase(int32_t iprop, int32_t phase) {
+  datamgr::msgint(1) = iprop;
+  datamgr::msgint(2) = phase;
+  datamgr::MSGABORT(kMsgBadPhase, "WPROP");
+}
+
 // Liquid water at or below 32 F, or above 705.44 F, takes the correlation
 // route whatever the method word.
 int32_t routeword(int32_t w4, int32_t phase, double tf) {
@@ -50,6 +57,7 @@ void WPROP(int32_t iprop, int32_t w4, double t, double p, double& waterp, double
   const double stamp = datamgr::TIMERENTER(datamgr::kTimeWPROP);
   waterp = 0.0;
   dwpdt = 0.0;
+  if (phase != kWpSteam && phase != kWpLiquid) badphase(iprop, phase);
   if (!std::isfinite(t) || !std::isfinite(p) || !std::isfinite(pref)) nofinitevalue(iprop, phase, t, p, pref);
   if (w4 == 2 || w4 == 3) {
     WPROPPKG(iprop, t, phase == kWpSteam ? p - pref : p, waterp, dwpdt, phase, w4);

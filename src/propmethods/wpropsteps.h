@@ -68,6 +68,11 @@ double steamdensity(double tw, double t, double tf, double pw, double tol, int32
 // GASWATPP: water partial pressure (kPa) of a water-saturated natural gas at
 // T (K) and P (kPa); P must be positive.
 void GASWATPP(double t, double p, double& result);
+// The inverse of GASWATPP in T: the temperature (K) at which a
+// water-saturated natural gas at P (kPa) holds water at the partial pressure
+// pp (kPa), its water dew point; +infinity when no temperature gives so much
+// water. P and pp must be positive.
+double gaswattemp(double p, double pp);
 
 // WPROPPKG: the add-on package route (its answers stay as the package leaves them).
 void WPROPPKG(int32_t iprop, double t, double pe, double& waterp, double& dwpdt, int32_t phase, int32_t w4);
