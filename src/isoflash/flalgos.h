@@ -15,6 +15,7 @@
 
 #include "addons/flashthook.h"
 #include "isoflash/tpflash.h"
+#include "kvalfug/kcalc.h"
 
 namespace isoflash {
 
@@ -33,6 +34,32 @@ struct FlLlStartCall {
   int32_t key1, key2, mode;
 };
 
+// The arguments of the liquid-liquid start itself (their positions in the
+// comments). Vectors hold n values.
+struct FlLlStartArgs {
+  std::span<int32_t> flags;           // 1 component flags, passed to KCLLE
+  int32_t& key1;                      // 2 key of liquid 1 (from 1; 0 none), in/out
+  int32_t& key2;                      // 3 key of liquid 2, in/out
+  int32_t third;                      // 4 a candidate that orders the keys after a full search
+  int32_t restore;                    // 5 non-zero: the entry liquids come back after the trials
+  int32_t mode;                       // 6 liquid-liquid mode: trial purity 0.98 (non-zero) or 0.9999
+  int32_t n, count;                   // 7 component count, 8 the count passed to KCLLE
+  double p, t;                        // 9 P (kPa), 10 T (K)
+  std::span<const double> x;          // 11 the liquid to split: its entries above 5e-7 are tried
+  double& amount1;                    // 12 amount of liquid 1, in/out
+  double& amount2;                    // 13 amount of liquid 2, out
+  int32_t& cleared;                   // 14 set to 0
+  std::span<double> xl1, xl2;         // 15, 16 the two liquids, in/out
+  std::span<const double> y;          // 17 vapour, passed to KCLLE
+  std::span<double> kll, w1, w2;      // 18 liquid-liquid K-values (out), 19, 20 KCLLE's work
+  std::span<double> save1, save2;     // 21, 22 the entry liquids
+};
+
+// The K-value entry as the K/R scheme of the general flash calls it.
+using KcalcFn = void (*)(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x,
+                         std::span<double> k, double t, double p, double& zv, double& zl, int32_t& phasesel,
+                         int32_t kderiv, int32_t koption, int32_t& pkgstat, int32_t arg14, int32_t& status);
+
 // The algorithms with the message threshold they get (a failure line when
 // the print level reaches it).
 void FLASHN(TpFlashArgs& a, int32_t threshold);
@@ -44,8 +71,30 @@ void FLAS3P(TpFlashArgs& a, int32_t threshold);
 void FLASGB(TpFlashArgs& a, int32_t option);
 void FLASHP(TpFlashArgs& a, std::span<double> scratch);
 void FLKRSCHEME(TpFlashArgs& a);
+// FLLLSTART on the polymer route of the general flash: the liquid x of the
+// flash arguments split between the two liquids of the stream's two-liquid
+// record, whose fractions are the amounts; IFFAIL 0.
 void FLLLSTART(TpFlashArgs& a, const FlLlStartCall& c);
+// FLLLSTART: the two starting liquids of a liquid-liquid split, each rich in
+// its key component. Missing keys are chosen by trial pairs of nearly pure
+// liquids (KCLLE): the first by the strongest distribution, its partner by
+// the smallest K below 1 against it; the liquids are then ordered so that
+// each key is richer in its own liquid (a swap exchanges the liquids and
+// the amounts), and KCLLE gives the K-values of the final liquids. A failed
+// trial (status above 1) or no key: the entry liquids (when restore is set)
+// and their K-values. The amounts always sum to 1.
+void FLLLSTART(const FlLlStartArgs& c);
 void FLSDIF(const FlsDifCall& c);
+// FLASL2: the flash of the flash arguments' feed at the vapour fraction 1,
+// solving the pressure (mode 2) or the temperature (mode 1) from the start
+// value in p or t; iffail 0 solved.
+void FLASL2(TpFlashArgs& a, int32_t mode, double& t, double& p, int32_t& iffail);
+// SPETHPARM: the value of a thermodynamic parameter of the loaded method
+// set named by a specification record of `length` (43) words: word 8 the
+// method set, word 9 the component times 10000, word 30 the parameter (1
+// critical temperature, 2 critical pressure, 3 acentric factor); below
+// -1e35 when the set has none.
+void SPETHPARM(std::span<int32_t> record, int32_t length, double& value);
 // The electrolyte package flash of the flash arguments; status 0 solved.
 void FLEDLFLS(TpFlashArgs& a, int32_t& status);
 
@@ -62,6 +111,9 @@ struct FlAlgos {
   void (*flsdif)(const FlsDifCall&) = FLSDIF;
   void (*edlfls)(TpFlashArgs&, int32_t&) = FLEDLFLS;
   void (*hook)(addons::FlashtHookCall&) = addons::FLASHTHOOK;
+  KcalcFn kcalc = kvalfug::KCALC;
+  void (*flasl2)(TpFlashArgs&, int32_t, double&, double&, int32_t&) = FLASL2;
+  void (*spethparm)(std::span<int32_t>, int32_t, double&) = SPETHPARM;
 };
 inline FlAlgos FLALGOS{};
 

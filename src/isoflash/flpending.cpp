@@ -30,8 +30,16 @@ void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
 void FLASGB(TpFlashArgs& a, int32_t) { fails(a, "FLASGB"); }
 void FLASHP(TpFlashArgs& a, std::span<double>) { fails(a, "FLASHP"); }
 void FLKRSCHEME(TpFlashArgs& a) { fails(a, "FLASHT K/R SCHEME"); }
-void FLLLSTART(TpFlashArgs& a, const FlLlStartCall&) { fails(a, "FLLLSTART"); }
-void FLSDIF(const FlsDifCall& c) { missing(c.print, c.unit, "FLSDIF"); }
+
+// The fixed-vapour-fraction flash of the flash drivers.
+void FLASL2(TpFlashArgs& a, int32_t, double&, double&, int32_t& iffail) {
+  iffail = 1;
+  missing(a.print, a.unit, "FLASL2");
+}
+
+// The method set's own parameters: until the specification routines are
+// here every parameter answers missing, so callers take the component data.
+void SPETHPARM(std::span<int32_t>, int32_t, double& value) { value = -1.5e35; }
 
 // With no package present the package flash would hand back the caller's
 // compositions as solved; until the package route is settled it fails.

@@ -8,6 +8,7 @@
 
 #include "../propmethods/eosroutefix.h"
 #include "isoflash/flaids.h"
+#include "isoflash/flalgos.h"
 #include "isoflash/llsplit.h"
 #include "kvalfug/kcalc.h"
 #include "kvalfug/twoliq.h"
@@ -266,6 +267,62 @@ TEST_F(LlSplitTest, SecondLiquidCheckFindsTheKeys) {
   const Vec ga = uniquac(xl1, 298.15), gb = uniquac(xl2, 298.15);
   for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(dc[i]), gb[i] - ga[i], 1e-9) << i;
   kvalfug::vllectl(kvalfug::kVllIhvlle) = 0;
+  propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
+// The starting liquids of the polymer route: keys given or searched, each
+// key richer in its own liquid, the amounts summing to 1, and the K-values
+// of the final liquids those of the published equations.
+TEST_F(LlSplitTest, StartingLiquids) {
+  open(description(), "start");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  propmethods::METHODCODES.kvalue.actdatapos = 2;
+  const double t = 298.15, p = 101.325;
+  std::vector<int32_t> flags{1, 1};
+  const Vec y{0.5, 0.5};
+  Vec kll(2), w1(2), w2(2), s1(2), s2(2);
+  struct Start {
+    int32_t key1, key2, cleared = 7;
+    double a1, a2 = -1.0;
+    Vec xl1, xl2;
+  };
+  auto start = [&](Start& s, const Vec& x, int32_t restore) {
+    isoflash::FLLLSTART(isoflash::FlLlStartArgs{.flags = flags, .key1 = s.key1, .key2 = s.key2, .third = 0,
+                                                .restore = restore, .mode = 1, .n = 2, .count = 2, .p = p, .t = t,
+                                                .x = x, .amount1 = s.a1, .amount2 = s.a2, .cleared = s.cleared,
+                                                .xl1 = s.xl1, .xl2 = s.xl2, .y = y, .kll = kll, .w1 = w1, .w2 = w2,
+                                                .save1 = s1, .save2 = s2});
+    EXPECT_EQ(s.cleared, 0);
+    EXPECT_DOUBLE_EQ(s.a1 + s.a2, 1.0);
+    // The K-values of the liquids returned: x1/x2 = gamma2/gamma1 of the published equations.
+    const Vec g1 = uniquac(s.xl1, t), g2 = uniquac(s.xl2, t);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(kll[i]), g2[i] - g1[i], 1e-9) << i;
+  };
+  // Both keys given: no trial; the water key is richer in liquid 2, so the
+  // liquids and their amounts are swapped.
+  Start given{.key1 = 1, .key2 = 2, .a1 = 0.25, .xl1 = {0.3, 0.7}, .xl2 = {0.9, 0.1}};
+  start(given, {0.7, 0.3}, 0);
+  EXPECT_EQ(given.xl1, Vec({0.9, 0.1}));
+  EXPECT_EQ(given.xl2, Vec({0.3, 0.7}));
+  EXPECT_EQ(given.a1, 0.75);
+  EXPECT_EQ(given.key1, 1);
+  EXPECT_EQ(given.key2, 2);
+  // No key: the trial pairs find both; the liquids are the trial pair of the
+  // keys at the purity 0.98 of an activity method.
+  Start search{.key1 = 0, .key2 = 0, .a1 = 0.4, .xl1 = {0.5, 0.5}, .xl2 = {0.5, 0.5}};
+  start(search, {0.7, 0.3}, 0);
+  EXPECT_TRUE((search.key1 == 1 && search.key2 == 2) || (search.key1 == 2 && search.key2 == 1));
+  EXPECT_DOUBLE_EQ(search.xl1[search.key1 - 1], 0.98);
+  EXPECT_DOUBLE_EQ(search.xl2[search.key2 - 1], 0.98);
+  // A component with at most 5e-7 of the liquid is never a key: no pair, the
+  // keys stay unset and the entry liquids come back.
+  Start none{.key1 = 0, .key2 = 0, .a1 = 0.4, .xl1 = {0.6, 0.4}, .xl2 = {0.2, 0.8}};
+  start(none, {1.0 - 5e-7, 5e-7}, 1);
+  EXPECT_EQ(none.key1, 0);
+  EXPECT_EQ(none.key2, 0);
+  EXPECT_EQ(none.xl1, Vec({0.6, 0.4}));
+  EXPECT_EQ(none.xl2, Vec({0.2, 0.8}));
   propmethods::METHODCODES.kvalue.actdatapos = 1;
 }
 
