@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datamgr/fixedtext.h"
+#include "numerics/fuzzycmp.h"
 
 namespace datamgr {
 
@@ -29,8 +30,8 @@ int FIRSTNONBLANK(std::string_view text, int from, int to);
 int STRINDEX(std::string_view text, int from, int to, std::string_view pattern);
 int STRLASTINDEX(std::string_view text, int from, int to, std::string_view pattern);
 // Three-way comparison (-1, 0, +1) of reals within a relative tolerance of 2.22e-16.
-int FUZZYCMP(double a, double b);
-inline int FUZZYCMP2(double a, double b) { return FUZZYCMP(a, b); }
+using numerics::FUZZYCMP;
+using numerics::FUZZYCMP2;
 // Bitwise AND of the low 31 bits; 0 when either argument is negative.
 constexpr int32_t BITAND(int32_t i, int32_t j) {
   return (i < 0 || j < 0) ? 0 : (i & j & 0x7fffffff);

@@ -16,6 +16,10 @@ struct TimeTable {
   int32_t aux[kTimeSlots];      // passed along with the slot, not used by the timing routines
   float seconds[kTimeSlots];    // accumulated elapsed seconds
   int32_t count[kTimeSlots];    // calls
+  // The K-value seconds and calls spent in one flash: the largest seen and
+  // the totals, kept by the flash routines under the timing level.
+  float kcmaxsec, kctotsec;
+  int32_t kcmaxcalls, kctotcalls;
 };
 inline TimeTable TIMETABLE{};
 

@@ -1,6 +1,7 @@
 // FLROOTSTEP: one step of a bracketed root search on a flash variable.
-#include "flashdrv/bracketstep.h"
 #include "isoflash/flaids.h"
+
+#include "numerics/bracketstep.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -46,7 +47,7 @@ void FLROOTSTEP(int32_t& k, int32_t limit, double& x, double& xlo, double& xcur,
       return;
     }
   }
-  flashdrv::BRACKETSTEP(xlo, xcur, xhi, flo, fcur, fhi);
+  numerics::BRACKETSTEP(xlo, xcur, xhi, flo, fcur, fhi);
   x = xcur;
 }
 

@@ -33,14 +33,25 @@ struct FlMsgCnt {
 inline FlMsgCnt FLMSGCNT{};
 inline int32_t& flmsgcnt(int k) { return FLMSGCNT.word[k - 1]; }
 
-// Mode 0 marks every vector not allocated and clears the counters; 1
-// allocates the two-phase group (words 16, 13, 15, 14) when word 16 is not
-// allocated; 2 does what 1 does, then the three-phase group (1 to 6 and 17
-// real, 7, 8, 10, 9, 11, 12 double, in that order) when word 1 is not
-// allocated; 3 the group of word 26 (integer, n) and 18 to 25 and 27 when
-// word 26 is not allocated (22 n x n, 24 (n + 1) x n, the others n); 9
-// releases the groups of modes 1 and 2. Other modes do nothing. Areas of n
-// elements, contents left as found.
+// FLWORKLEN: the length n of the vectors of each group (0: the group is
+// not allocated): 1 the two-phase group, 2 the three-phase group, 3 the
+// group of the Newton two-phase flash.
+struct FlWorkLen {
+  int32_t group[3];
+};
+inline FlWorkLen FLWORKLEN{};
+
+// Mode 0 marks every vector not allocated and clears the counters and the
+// group lengths; 1 provides the two-phase group (words 16, 13, 15, 14); 2
+// does what 1 does, then provides the three-phase group (1 to 6 and 17, then
+// 7, 8, 10, 9, 11, 12, in that order); 3 the group of word 26 (integers, n)
+// and 18 to 25 and 27 (22 n x n, 24 (n + 1) x n, the others n); 9 releases
+// the groups of modes 1 and 2. Other modes do nothing. A group is provided
+// when its test word (16, 1, 26) reads not allocated or its vectors are
+// shorter than n: a shorter group is released and taken anew, so a flash
+// with more components never writes past its vectors. Areas are taken
+// zero-filled, so no algorithm reads what an earlier one left. n at or
+// below 0 provides nothing and leaves every word as it was.
 void FLWORK(int32_t mode, int32_t n);
 
 // sa = sum of a(1..n), sb = sum of b(1..n), d = sb - sa; three zeros for n <= 0.
@@ -52,5 +63,9 @@ void FLSUMDIFF(int32_t n, std::span<const double> a, std::span<const double> b, 
 // 10 + n into k.
 void FLCOPYSTATE(double& fliqhc, double& fwater, double& ftotlq, double& fvapor, int32_t n,
                  std::span<double> k);
+
+// The K-value work vector of the thermodynamic work area (its fifth real
+// vector): n values into v.
+void FLCOPYWORK(int32_t n, std::span<double> v);
 
 }  // namespace isoflash

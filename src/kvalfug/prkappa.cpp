@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "flashdrv/cubicroots.h"
+#include "numerics/cubicroots.h"
 
 namespace kvalfug {
 
@@ -25,7 +25,7 @@ void PRKAPPA(int32_t mode, double& kappa, double& omega) {
     const double start = omega;
     double r1 = start, r2 = 0.0, r3 = 0.0;
     int32_t nroot = 0;
-    flashdrv::CUBICROOTS(-3, -9.86577463098524, 89.10536421456858, (0.379642 - kappa) / 0.016666, r1, r2, r3,
+    numerics::CUBICROOTS(-3, -9.86577463098524, 89.10536421456858, (0.379642 - kappa) / 0.016666, r1, r2, r3,
                          nroot, 1, 0.01 * start, 1e-6);
     omega = r1;
     if (omega < -0.2 && nroot >= 2) omega = r2;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "flashdrv/splinecoef.h"
 #include "kvalfug/kvbadinput.h"
+#include "numerics/splinecoef.h"
 
 namespace kvalfug {
 
@@ -58,7 +58,7 @@ const SplineTable& spline_table() {
     SplineTable s;
     for (int k = 0; k < kKnots; ++k) s.tr[static_cast<std::size_t>(k)] = 0.41201 + 0.0216849 * k;
     std::array<double, kKnots> scratch{};
-    flashdrv::SPLINECOEF(s.tr, kSplineAlpha, s.m, {}, scratch, {}, {}, 0, 0);
+    numerics::SPLINECOEF(s.tr, kSplineAlpha, s.m, {}, scratch, {}, {}, 0, 0);
     return s;
   }();
   return table;
@@ -69,7 +69,7 @@ AlphaValue spline(double tr, int32_t level) {
   std::array<double, kKnots> m = s.m;
   double y[1], d[1], dd[1];
   const double xe[1] = {tr};
-  flashdrv::SPLINECOEF(s.tr, kSplineAlpha, m, xe, y, d, dd, 1, level >= 3 ? 2 : level >= 2 ? 1 : 0);
+  numerics::SPLINECOEF(s.tr, kSplineAlpha, m, xe, y, d, dd, 1, level >= 3 ? 2 : level >= 2 ? 1 : 0);
   return {y[0], level >= 2 ? d[0] : 0.0, level >= 3 ? dd[0] : 0.0, std::sqrt(std::fabs(y[0]))};
 }
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "flashdrv/bracketstep.h"
+#include "numerics/bracketstep.h"
 #include "platform/units.h"
 #include "propmethods/csdep.h"
 #include "propmethods/pmbadinput.h"
@@ -66,13 +66,13 @@ double bracket_iterate(const G& g, double a, double x, double b, bool extra, dou
            std::fabs(fx) < ftol;
   };
   for (int k = 0; k < 51 && !done(); ++k) {
-    flashdrv::BRACKETSTEP(a, x, b, fa, fx, fb);
+    numerics::BRACKETSTEP(a, x, b, fa, fx, fb);
     fx = g(x);
     vlast = x;
   }
   if (!extra) return x;
   const double xprev = x, fprev = fx;
-  flashdrv::BRACKETSTEP(a, x, b, fa, fx, fb);
+  numerics::BRACKETSTEP(a, x, b, fa, fx, fb);
   fx = g(x);
   vlast = x;
   return std::fabs(fprev) < std::fabs(fx) ? xprev : x;

@@ -3,7 +3,7 @@
 // (Stiel-Thodos dilute and dense-gas terms) and their mixture forms.
 #include <cmath>
 
-#include "flashdrv/cubicroots.h"
+#include "numerics/cubicroots.h"
 #include "propmethods/transcomp.h"
 #include "propmethods/transkern.h"
 
@@ -16,7 +16,7 @@ double SRKDENS(double tc, double pc, double t, double p) {
   const double b = 0.086640349965 * pr / tr;
   double z = 1.0, z2 = 0.0, z3 = 0.0;
   int32_t nroot = 0;
-  flashdrv::CUBICROOTS(1, -1.0, a - b - b * b, -a * b, z, z2, z3, nroot, 1, 0.5, 1e-6);
+  numerics::CUBICROOTS(1, -1.0, a - b - b * b, -a * b, z, z2, z3, nroot, 1, 0.5, 1e-6);
   return p / (8.314471 * t * z);
 }
 

@@ -1,21 +1,18 @@
 // Flash tolerances: the phase-fraction limits, iteration tolerances and
 // step limits that the flash algorithms compare with. They are not stored
 // in the database: FLASHTOLINIT sets them at every open, before anything is
-// read, and the flash algorithms only read them.
+// read, and the flash algorithms only read them. The block itself lives
+// with the iteration numerics, its lowest reader.
 #pragma once
+
+#include "numerics/flashtol.h"
 
 namespace simdb {
 
-inline constexpr int kFlashTolCount = 30;
-
-// FLASHTOL: thirty tolerances and limits, numbered from 1.
-struct FlashTol {
-  double value[kFlashTolCount];
-};
-inline FlashTol FLASHTOL{};
-
-// Tolerance k, from 1.
-inline double& flashtol(int k) { return FLASHTOL.value[k - 1]; }
+using numerics::FLASHTOL;
+using numerics::flashtol;
+using numerics::FlashTol;
+using numerics::kFlashTolCount;
 
 // The small threshold of the two-phase and free-water flashes (1e-12).
 inline double FLSMALL = 0.0;

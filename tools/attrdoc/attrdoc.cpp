@@ -115,6 +115,7 @@ std::string quantity(int32_t code) {
 struct Attr {
   std::string name, type, count, code, quantity;
   std::vector<std::string> units;
+  std::string libset1;  // PAUOM1's set-1 label of the code, read while the database is open
   bool idignored = false;
   std::vector<std::string> classes;  // the classes of the units that answer it
 };
@@ -167,6 +168,7 @@ std::vector<Attr> attributes(const Sample& en, std::vector<std::string>& notes) 
                                      [&](const UnitOverride& u) { return u.cls == en.cls && u.attr == name; });
         for (const int set : kSets)
           a.units.push_back(o != std::end(kOverrides) ? std::string(o->unit) : label(f.idim, set));
+        a.libset1 = label(f.idim, 1);
       }
     }
     out.push_back(a);
@@ -329,8 +331,10 @@ std::string reference(const std::vector<ClassDoc>& docs) {
     for (const std::string& note : d.notes) o << "\n" << note << "\n";
     for (const UnitOverride& u : kOverrides) {
       if (std::find(d.names.begin(), d.names.end(), u.cls) == d.names.end()) continue;
+      auto row = std::find_if(d.attrs.begin(), d.attrs.end(), [&](const Attr& a) { return a.name == u.attr; });
       o << "\n\"" << u.attr << "\" returns the code of the gravity class, 21, whose unit depends on the set (`PAUOM1` "
-        << "says " << label(21, 1) << " for set 1), but its values are " << u.values << " in every unit set.\n";
+        << "says " << (row != d.attrs.end() ? row->libset1 : "?") << " for set 1), but its values are " << u.values
+        << " in every unit set.\n";
     }
   }
   return o.str();

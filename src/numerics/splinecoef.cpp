@@ -1,10 +1,10 @@
 // SPLINECOEF: natural-spline second derivatives by tridiagonal elimination,
 // then the piecewise cubic and its derivatives.
-#include "flashdrv/splinecoef.h"
+#include "numerics/splinecoef.h"
 
 #include <cstddef>
 
-namespace flashdrv {
+namespace numerics {
 
 void SPLINECOEF(std::span<const double> x, std::span<const double> y, std::span<double> m,
                 std::span<const double> xe, std::span<double> ye, std::span<double> de,
@@ -50,4 +50,4 @@ void SPLINECOEF(std::span<const double> x, std::span<const double> y, std::span<
   }
 }
 
-}  // namespace flashdrv
+}  // namespace numerics

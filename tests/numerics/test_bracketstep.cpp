@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "flashdrv/bracketstep.h"
+#include "numerics/bracketstep.h"
 #include "simdb/flashtol.h"
 
 TEST(BracketStep, KeepsTheSignChangeAndConverges) {
@@ -22,7 +22,7 @@ TEST(BracketStep, KeepsTheSignChangeAndConverges) {
     int steps = 0;
     while (std::fabs(b - a) > 1e-12 * std::fabs(x) && std::fabs(fx) > 1e-14 && steps < 200) {
       const double old = x;
-      flashdrv::BRACKETSTEP(a, x, b, fa, fx, fb);
+      numerics::BRACKETSTEP(a, x, b, fa, fx, fb);
       ASSERT_GT(x, a) << k;
       ASSERT_LT(x, b) << k;
       ASSERT_NE(x, old) << k;
@@ -40,7 +40,7 @@ TEST(BracketStep, FlatResidualFallsBackToTheMidpoint) {
   // sign change, and the outer point without it takes over the old middle point.
   simdb::FLASHTOLINIT();
   double x1 = 0.0, x2 = 1.0, x3 = 2.0, e1 = -1.0, e2 = -1.0, e3 = 1.0;
-  flashdrv::BRACKETSTEP(x1, x2, x3, e1, e2, e3);
+  numerics::BRACKETSTEP(x1, x2, x3, e1, e2, e3);
   EXPECT_EQ(x1, 1.0);
   EXPECT_EQ(e1, -1.0);
   EXPECT_GT(x2, 1.0);

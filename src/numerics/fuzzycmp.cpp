@@ -1,10 +1,10 @@
 // Three-way comparison of reals with a relative tolerance.
+#include "numerics/fuzzycmp.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "datamgr/textutil.h"
-
-namespace datamgr {
+namespace numerics {
 
 int FUZZYCMP(double a, double b) {
   const int s = a < b ? -1 : 1;
@@ -19,4 +19,4 @@ int FUZZYCMP(double a, double b) {
   return equal ? 0 : s;
 }
 
-}  // namespace datamgr
+}  // namespace numerics

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace flashdrv {
+namespace numerics {
 
 // Spline through the n = x.size() points (x ascending, y), second derivatives
 // at the knots in m: computed for natural end conditions (m1 = mn = 0) unless
@@ -18,4 +18,4 @@ void SPLINECOEF(std::span<const double> x, std::span<const double> y, std::span<
                 std::span<const double> xe, std::span<double> ye, std::span<double> de,
                 std::span<double> d2e, int32_t opt, int32_t nder);
 
-}  // namespace flashdrv
+}  // namespace numerics

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace flashdrv {
+namespace numerics {
 
 // Solves x^3 + a2 x^2 + a1 x + a0 = 0. With newton not 0 it starts from x1
 // (Newton steps, the first at most |dxmax|, a root when |f| < |x| tol) and
@@ -16,4 +16,4 @@ namespace flashdrv {
 void CUBICROOTS(int32_t mode, double a2, double a1, double a0, double& x1, double& x2, double& x3,
                 int32_t& nroot, int32_t newton, double dxmax, double tol);
 
-}  // namespace flashdrv
+}  // namespace numerics

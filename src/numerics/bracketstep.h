@@ -1,7 +1,7 @@
 // BRACKETSTEP: one interior step of a bracketed scalar root search.
 #pragma once
 
-namespace flashdrv {
+namespace numerics {
 
 // x1 < x2 < x3 with their residuals e1, e2, e3 and a sign change among them.
 // The next estimate (secant and interpolation formulas with midpoint
@@ -12,4 +12,4 @@ namespace flashdrv {
 // magnitudes below 1e-30 count as 0. No failure.
 void BRACKETSTEP(double& x1, double& x2, double& x3, double& e1, double& e2, double& e3);
 
-}  // namespace flashdrv
+}  // namespace numerics

@@ -1,12 +1,12 @@
 // BRACKETSTEP: the interior step of a bracketed scalar root search.
-#include "flashdrv/bracketstep.h"
+#include "numerics/bracketstep.h"
 
 #include <cmath>
 
-#include "datamgr/textutil.h"
-#include "simdb/flashtol.h"
+#include "numerics/flashtol.h"
+#include "numerics/fuzzycmp.h"
 
-namespace flashdrv {
+namespace numerics {
 
 namespace {
 
@@ -17,7 +17,7 @@ double sgn(double v) { return v < 0.0 ? -1.0 : 1.0; }
 void BRACKETSTEP(double& x1, double& x2, double& x3, double& e1, double& e2, double& e3) {
   const bool left = sgn(e1) != sgn(e2);
   const double m12 = 0.5 * (x1 + x2), m23 = 0.5 * (x2 + x3), mid = left ? m12 : m23;
-  const double tol = simdb::flashtol(20);
+  const double tol = flashtol(20);
   const double g1 = (x2 - x1) > std::fabs(m12) * tol ? (e2 - e1) / (x2 - x1) : 0.0;
   const double g2 = (x3 - x2) > std::fabs(m23) * tol ? (e3 - e2) / (x3 - x2) : 0.0;
   double est = mid;
@@ -36,16 +36,16 @@ void BRACKETSTEP(double& x1, double& x2, double& x3, double& e1, double& e2, dou
     }
   } else if (left && std::fabs(g1) >= 1e-30) {
     est = x1 - e1 / g1;
-    if (datamgr::FUZZYCMP(x2, x3) != 0) est = 0.5 * (est + m12);
+    if (FUZZYCMP(x2, x3) != 0) est = 0.5 * (est + m12);
   } else if (!left && std::fabs(g2) >= 1e-30) {
     est = x3 - e3 / g2;
-    if (datamgr::FUZZYCMP(x1, x2) != 0) est = 0.5 * (est + m23);
+    if (FUZZYCMP(x1, x2) != 0) est = 0.5 * (est + m23);
   }
   if (est <= x1) {
     est = 0.5 * (m12 + x1);
   } else if (est >= x3) {
     est = 0.5 * (m23 + x3);
-  } else if (datamgr::FUZZYCMP(est, x2) == 0) {
+  } else if (FUZZYCMP(est, x2) == 0) {
     est = mid;
   }
   if (left) {
@@ -58,4 +58,4 @@ void BRACKETSTEP(double& x1, double& x2, double& x3, double& e1, double& e2, dou
   x2 = est;
 }
 
-}  // namespace flashdrv
+}  // namespace numerics

@@ -1,13 +1,13 @@
 // CUBICROOTS: Newton steps with deflation, the closed form, and the choice of
 // the first root.
-#include "flashdrv/cubicroots.h"
+#include "numerics/cubicroots.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-namespace flashdrv {
+namespace numerics {
 
 namespace {
 
@@ -120,4 +120,4 @@ void CUBICROOTS(int32_t mode, double a2, double a1, double a0, double& x1, doubl
   }
 }
 
-}  // namespace flashdrv
+}  // namespace numerics

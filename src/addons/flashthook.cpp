@@ -1,0 +1,7 @@
+#include "addons/flashthook.h"
+
+namespace addons {
+
+void FLASHTHOOK(FlashtHookCall& /*c*/) {}
+
+}  // namespace addons

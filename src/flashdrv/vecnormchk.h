@@ -1,0 +1,13 @@
+// VECNORMCHK: a vector normalised to sum 1 unless it sums to 0 or to 1 already.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace flashdrv {
+
+// Divides v(1..n) by its sum when the sum differs from 1 (FUZZYCMP2) and
+// its magnitude is above 0; a vector summing to 0 or to 1 is left as it is.
+void VECNORMCHK(int32_t n, std::span<double> v);
+
+}  // namespace flashdrv

@@ -1,0 +1,39 @@
+// The message lines and history records of the flash: FLLINE emits one
+// composed line to the debug unit and to the message sink OTHIST, FLHIST
+// writes a flash's feed (or a phase) as a stream definition with the call
+// number as its name. Both compose in the 250-character text field of
+// MSGARGS. FLSINK is where the flash hands a line to OTHIST.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace isoflash {
+
+// FLLINE: with the print level above 0 or at least the line's level, the
+// first `length` characters of text are squeezed (SQZBLANKS); above print
+// level 0 they are written, without trailing blanks, as one line to unit;
+// at print level `level` or more they go to OTHIST.
+void FLLINE(int32_t level, int32_t print, int32_t unit, std::span<char> text, int32_t length);
+
+// FLHIST: the record of v(1..n) at T (K) and P (kPa). code: units digit 1
+// names the record by NNFLST, else by NNFLSG; tens digit 1 tags it "VAP", 2
+// "LIQ"; hundreds digit 1 leaves out the K-value comments (left out too
+// above 200 components): the saved K-values in save mode 2 (when the save
+// area exists), else the K-value work vector. mode 1 hands every line (250 characters) to OTHIST, any
+// other mode writes it to unit. Middle components with v not above 0 are
+// left out.
+void FLHIST(int32_t code, int32_t mode, int32_t unit, double t, double p, int32_t n, std::span<const double> v);
+
+// Hands text to OTHIST with flag 0.
+void FLSINK(std::string_view text);
+// Test support: an observer of every text FLSINK hands on; nullptr removes it.
+using FlSinkObserver = void (*)(std::string_view text);
+void set_flsink_observer(FlSinkObserver observer);
+
+// A number as the flash traces show it (8 significant digits).
+std::string flnum(double v);
+
+}  // namespace isoflash

@@ -1,0 +1,30 @@
+// What the flash reads of the loaded method set: its K-value method codes,
+// whether it is a polymer set, the water position and the shares of the two
+// liquids of the current stream.
+#pragma once
+
+#include <cstdint>
+
+namespace isoflash {
+
+// The integer not-set marker: a method code the set does not have.
+inline constexpr int32_t kNoMethod = -2111111111;
+
+// The method code of position p of the loaded set's method list (1 the
+// vapour-liquid K-value method, 2 the liquid-liquid one); kNoMethod when
+// the set has none or no set is loaded.
+int32_t flmethcode(int p);
+
+// A polymer set: one whose name is not "NOPOLYSYH" and either is "POLYSYH"
+// or has a polymer method in its first two positions.
+bool flpolymerset();
+
+// IDECNT: the position of the free-water component, 0 for none.
+int32_t fldecnt();
+
+// MPFRC1 and MPFRC2: the shares of liquid 1 and liquid 2 in the total
+// liquid of the current stream (-1: no second liquid).
+double& mpfrc1();
+double& mpfrc2();
+
+}  // namespace isoflash
