@@ -2,11 +2,11 @@
 // K-values, with the compositions rounded to single precision.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "datamgr/textutil.h"
 #include "isoflash/flsplit.h"
+#include "isoflash/flhist.h"
 #include "platform/units.h"
 
 namespace isoflash {
@@ -16,12 +16,6 @@ namespace {
 constexpr double kKCap = 1e10;
 constexpr int32_t kMaxCorrections = 50;
 
-std::string num(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.8G", v);
-  return buf;
-}
-
 double rounded(double v) { return static_cast<double>(static_cast<float>(v)); }
 
 // The table of feed, K, x and y with its totals line.
@@ -30,13 +24,13 @@ void table(int32_t unit, int32_t n, std::span<const double> z, std::span<const d
   platform::write_record(unit, " COMP   FEED       KVALUE       XLIQ      VAPOR");
   double sz = 0.0, sx = 0.0, sy = 0.0;
   for (int32_t i = 0; i < n; ++i) {
-    platform::write_record(unit, " " + std::to_string(i + 1) + " " + num(z[i]) + " " + num(k[i]) + " " + num(x[i]) +
-                                     " " + num(y[i]));
+    platform::write_record(unit, " " + std::to_string(i + 1) + " " + flnum(z[i]) + " " + flnum(k[i]) + " " + flnum(x[i]) +
+                                     " " + flnum(y[i]));
     sz += z[i];
     sx += x[i];
     sy += y[i];
   }
-  platform::write_record(unit, " TOTAL " + num(sz) + " " + num(sx) + " " + num(sy));
+  platform::write_record(unit, " TOTAL " + flnum(sz) + " " + flnum(sx) + " " + flnum(sy));
 }
 
 // The largest relative balance error |z - L x - (1 - L) y|/z over the
@@ -62,7 +56,7 @@ void DRICE(double start, std::span<const double> k, std::span<const double> z, s
   double l = start;
   SLFRAC = l;
   if (trace) {
-    platform::write_record(unit, "ENTERING DRICE WITH SLFRAC =" + num(l) + " GTOL =" + num(gtol));
+    platform::write_record(unit, "ENTERING DRICE WITH SLFRAC =" + flnum(l) + " GTOL =" + flnum(gtol));
     table(unit, n, z, k, x, y);
   }
   double sx = 0.0, sy = 0.0;
@@ -71,7 +65,7 @@ void DRICE(double start, std::span<const double> k, std::span<const double> z, s
     double deriv = 0.0;
     sx = sy = 0.0;
     dbl = Worst{};
-    if (trace) platform::write_record(unit, " ITERATION " + std::to_string(pass) + " DLFRAC =" + num(l));
+    if (trace) platform::write_record(unit, " ITERATION " + std::to_string(pass) + " DLFRAC =" + flnum(l));
     for (int32_t i = 0; i < n; ++i) {
       const double kk = std::min(k[i], kKCap);
       const double d = (1.0 - l) * kk + l;
@@ -82,7 +76,7 @@ void DRICE(double start, std::span<const double> k, std::span<const double> z, s
       dbl.add(i, z[i], l, xi, yi);
       x[i] = rounded(xi);
       y[i] = rounded(yi);
-      if (trace) platform::write_record(unit, "COMP " + std::to_string(i + 1) + " DXI =" + num(xi) + " DYI =" + num(yi));
+      if (trace) platform::write_record(unit, "COMP " + std::to_string(i + 1) + " DXI =" + flnum(xi) + " DYI =" + flnum(yi));
     }
     const double r = sy - sx;
     if (std::fabs(r) <= gtol) break;
@@ -93,13 +87,13 @@ void DRICE(double start, std::span<const double> k, std::span<const double> z, s
     if (pass > kMaxCorrections) return;
   }
   if (!trace) return;
-  platform::write_record(unit, "DXSUM =" + num(sx) + " DYSUM =" + num(sy));
+  platform::write_record(unit, "DXSUM =" + flnum(sx) + " DYSUM =" + flnum(sy));
   platform::write_record(unit, " ADJUSTED SINGLE PREC X AND Y AS FOLLOWS");
   table(unit, n, z, k, x, y);
-  platform::write_record(unit, " MAX DOUBLE REL ERR = " + num(dbl.err) + " FOR COMP " + std::to_string(dbl.comp));
+  platform::write_record(unit, " MAX DOUBLE REL ERR = " + flnum(dbl.err) + " FOR COMP " + std::to_string(dbl.comp));
   Worst single;
   for (int32_t i = 0; i < n; ++i) single.add(i, z[i], l, x[i], y[i]);
-  platform::write_record(unit, " MAX SINGLE REL BAL = " + num(single.err) + " FOR COMP " + std::to_string(single.comp));
+  platform::write_record(unit, " MAX SINGLE REL BAL = " + flnum(single.err) + " FOR COMP " + std::to_string(single.comp));
 }
 
 }  // namespace isoflash

@@ -15,6 +15,7 @@
 
 #include "addons/flashthook.h"
 #include "isoflash/tpflash.h"
+#include "kvalfug/kcalc.h"
 
 namespace isoflash {
 
@@ -32,6 +33,11 @@ struct FlsDifCall {
 struct FlLlStartCall {
   int32_t key1, key2, mode;
 };
+
+// The K-value entry as the K/R scheme of the general flash calls it.
+using KcalcFn = void (*)(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x,
+                         std::span<double> k, double t, double p, double& zv, double& zl, int32_t& phasesel,
+                         int32_t kderiv, int32_t koption, int32_t& pkgstat, int32_t arg14, int32_t& status);
 
 // The algorithms with the message threshold they get (a failure line when
 // the print level reaches it).
@@ -62,6 +68,7 @@ struct FlAlgos {
   void (*flsdif)(const FlsDifCall&) = FLSDIF;
   void (*edlfls)(TpFlashArgs&, int32_t&) = FLEDLFLS;
   void (*hook)(addons::FlashtHookCall&) = addons::FLASHTHOOK;
+  KcalcFn kcalc = kvalfug::KCALC;
 };
 inline FlAlgos FLALGOS{};
 

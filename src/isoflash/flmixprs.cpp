@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "isoflash/flhist.h"
 #include "platform/units.h"
 #include "propmethods/thsethead.h"
 #include "streamprops/mixgravity.h"
@@ -14,12 +14,6 @@
 namespace isoflash {
 
 namespace {
-
-std::string num(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.8G", v);
-  return buf;
-}
 
 // The mole average of a MIXGRAVITY mode over 1..n without the free water.
 double average(int32_t mode, int32_t n, std::span<const double> x) {
@@ -45,11 +39,11 @@ void FLMIXPRS(int32_t option, int32_t print, int32_t unit, int32_t /*count*/, in
   const double tpc = average(streamprops::kMgTc, n, x);
   const double ppc = average(streamprops::kMgPc, n, x);
   const double omega = average(streamprops::kMgOmega, n, x);
-  if (print > 0) platform::write_record(unit, " PHASE CHECKS      TCT=" + num(tpc) + "   PCT=" + num(ppc));
+  if (print > 0) platform::write_record(unit, " PHASE CHECKS      TCT=" + flnum(tpc) + "   PCT=" + flnum(ppc));
   const double tr = t / tpc;
   pvr = FLREDPVAP(tr, omega);
   pr = p / ppc;
-  if (print > 0) platform::write_record(unit, " TR=" + num(tr) + "   PR=" + num(pr) + "   PRS=" + num(pvr));
+  if (print > 0) platform::write_record(unit, " TR=" + flnum(tr) + "   PR=" + flnum(pr) + "   PRS=" + flnum(pvr));
   if (option == 2) result = pr > pvr ? liquid : vapour;
 }
 
