@@ -26,6 +26,7 @@ struct KrState {
   // vectors, or own ones where the caller passes none).
   std::span<double> dx, dxold, dy, dyold;
   std::vector<double> own;
+  std::vector<double> xsplit, ysplit;  // the split's compositions of a relaxed pass
 };
 
 // What the liquid-fraction loop asks of its pass.

@@ -308,7 +308,19 @@ void passes(TpFlashArgs& a, KrState& s) {
       const bool header = a.print >= 2 || s.kriter == 0 || (s.kriter == 1 && kx2);
       passline(a, s, r, header, notconv, dkpct);
     }
-    if (notconv && s.kriter >= 6) relax(a, s, r);
+    // The split's own compositions are what an exit returns; the relaxed
+    // ones only start the next pass.
+    const bool relaxed = notconv && s.kriter >= 6;
+    if (relaxed) {
+      s.xsplit.assign(a.x.begin(), a.x.begin() + a.nflash);
+      s.ysplit.assign(a.y.begin(), a.y.begin() + a.nflash);
+      relax(a, s, r);
+    }
+    const auto leave = [&] {
+      if (!relaxed) return;
+      std::copy(s.xsplit.begin(), s.xsplit.end(), a.x.begin());
+      std::copy(s.ysplit.begin(), s.ysplit.end(), a.y.begin());
+    };
     std::copy_n(a.x.begin(), n, a.xstor.begin());
     std::copy_n(a.y.begin(), n, a.ystor.begin());
     std::copy_n(a.k.begin(), n, a.xkstor.begin());
@@ -348,31 +360,31 @@ void passes(TpFlashArgs& a, KrState& s) {
       const double g = std::fabs(a.gflsh);
       bool skip = false;
       if (a.kxflag == 3) {
-        if (g > 0.1 && std::fabs(g - std::fabs(gstor)) < 2e-6) return;
+        if (g > 0.1 && std::fabs(g - std::fabs(gstor)) < 2e-6) return leave();
         skip = s.kriter < kPassLimit && notconv;
       }
       if (!skip) {
-        if (g > 1e4 || std::fabs(dr) <= a.gtol || g <= a.gtol) return;
+        if (g > 1e4 || std::fabs(dr) <= a.gtol || g <= a.gtol) return leave();
         if (s.kriter >= kPassLimit) {
           a.iffail = 1;
-          return;
+          return leave();
         }
       }
       gstor = a.gflsh;
       continue;
     }
     if (s.kriter >= kPassLimit || !notconv) {
-      if (s.kflag > 0) return;
+      if (s.kflag > 0) return leave();
       const double rtol = tol(6) * (s.kriter >= kPassLimit ? 50.0 : s.kriter > 60 ? 5.0 : 1.0);
       if (std::fabs(dr) <= rtol) {
         if (a.print >= 1)
           flkrout(a, "FLASHT CONVERGED ON FLIQHC - RTOL=" + flnum(rtol) + " T1=" + flnum(dr) +
                          " ARSIGN=" + num(r.total));
-        return;
+        return leave();
       }
       if (s.kriter >= kPassLimit) {
         a.iffail = 1;
-        return;
+        return leave();
       }
       if (s.kriter >= 6 && dkpct < tol(4)) {
         for (std::size_t i = 0; i < n; ++i) {
