@@ -97,6 +97,9 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s) {
         return a.kxnew == 1 ? RLoop::Restart : RLoop::Done;
       }
     }
+    // An exact root is accepted even before the first root step: from it
+    // the search could form no bracket around a sign change.
+    if (a.gflsh == 0.0) return RLoop::Done;
     if (s.rooted) {
       if (std::fabs(a.gflsh) <= a.gtol) return RLoop::Done;
       if (a.gflsh > 0.0 && a.fliqhc <= absent) return RLoop::Done;
