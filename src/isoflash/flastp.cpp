@@ -332,9 +332,11 @@ void closing(TpFlashArgs& a, const FlTiming& timing, bool newton) {
   if (a.print > 0) out(a, "  FLASTP   IFFAIL=" + num(a.iffail));
   FLSAVESTATE(a);
   const int32_t w28 = rs(kFlashTimingWord);
-  const std::string state = "   T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
-  if (w28 >= 3 && w28 <= 6) out(a, "   LEAVE FLASTP- KCALCS" + num(flkcalls(timing)) + state);
-  if (w28 >= 7 && !newton) out(a, "   LEAVE FLASH--" + state);
+  if (w28 >= 3) {
+    const std::string state = "   T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
+    if (w28 <= 6) out(a, "   LEAVE FLASTP- KCALCS" + num(flkcalls(timing)) + state);
+    if (w28 >= 7 && !newton) out(a, "   LEAVE FLASH--" + state);
+  }
   fltimingleave(timing);
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "isoflash/tpflash.h"
 
@@ -23,10 +22,9 @@ struct KrState {
   double target = 1.0;  // FLIQHC of an all-liquid answer
   bool rooted = false;  // the first root step of the call is made: acceptance tests apply
   // Composition changes of this pass and the one before (the caller's
-  // vectors, or own ones where the caller passes none).
-  std::span<double> dx, dxold, dy, dyold;
-  std::vector<double> own;
-  std::vector<double> xsplit, ysplit;  // the split's compositions of a relaxed pass
+  // vectors, or the scheme's own where the caller passes none), and the
+  // split's compositions of a relaxed pass.
+  std::span<double> dx, dxold, dy, dyold, xsplit, ysplit;
 };
 
 // What the liquid-fraction loop asks of its pass.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
@@ -312,14 +313,14 @@ void passes(TpFlashArgs& a, KrState& s) {
     // ones only start the next pass.
     const bool relaxed = notconv && s.kriter >= 6;
     if (relaxed) {
-      s.xsplit.assign(a.x.begin(), a.x.begin() + a.nflash);
-      s.ysplit.assign(a.y.begin(), a.y.begin() + a.nflash);
+      std::copy_n(a.x.begin(), n, s.xsplit.begin());
+      std::copy_n(a.y.begin(), n, s.ysplit.begin());
       relax(a, s, r);
     }
     const auto leave = [&] {
       if (!relaxed) return;
-      std::copy(s.xsplit.begin(), s.xsplit.end(), a.x.begin());
-      std::copy(s.ysplit.begin(), s.ysplit.end(), a.y.begin());
+      std::copy_n(s.xsplit.begin(), n, a.x.begin());
+      std::copy_n(s.ysplit.begin(), n, a.y.begin());
     };
     std::copy_n(a.x.begin(), n, a.xstor.begin());
     std::copy_n(a.y.begin(), n, a.ystor.begin());
@@ -422,12 +423,14 @@ void FLKRSCHEME(TpFlashArgs& a) {
   a.iffail = 0;
   if (a.ifixlw == 0 && a.initfl == 0) a.fliqhc = 0.5001;
   for (std::span<double> v : {a.xstor, a.ystor, a.xkstor}) std::fill_n(v.begin(), n, 0.0);
-  // The change vectors: the caller's, or own ones where it passes none.
-  std::span<double>* mine[] = {&s.dx, &s.dxold, &s.dy, &s.dyold};
-  const std::span<double> theirs[] = {a.dx, a.dxold, a.dy, a.dyold};
-  s.own.assign(4 * n, 0.0);
-  for (std::size_t v = 0; v < 4; ++v)
-    *mine[v] = theirs[v].size() >= n ? theirs[v] : std::span<double>(s.own).subspan(v * n, n);
+  // The change vectors: the caller's, or own ones where it passes none;
+  // the own ones are kept for the next call.
+  static std::vector<double> own;
+  if (own.size() < 6 * n) own.resize(6 * n);
+  const std::span<double> mine(own);
+  std::span<double>* vecs[] = {&s.dx, &s.dxold, &s.dy, &s.dyold, &s.xsplit, &s.ysplit};
+  const std::span<double> theirs[] = {a.dx, a.dxold, a.dy, a.dyold, {}, {}};
+  for (std::size_t v = 0; v < 6; ++v) *vecs[v] = theirs[v].size() >= n ? theirs[v] : mine.subspan(v * n, n);
   if (!(a.trate > 1e-30)) {
     a.ftotlq = a.fliqhc = a.fwater = a.fvapor = a.gflsh = 0.0;
     std::fill_n(a.x.begin(), n, 0.0);
