@@ -311,4 +311,44 @@ TEST_F(KrScheme, RestartOfASinglePhasePass) {
   }
 }
 
+// The trace lines of the passes and of the liquid-fraction loop at the
+// print levels that write them (the flash trace switch on).
+TEST_F(KrScheme, TraceLines) {
+  simdb::runswitch(40) = 1;
+  struct Case {
+    int32_t print;
+    int32_t digit;  // K option digit of the set
+    Vec k;
+    std::vector<const char*> labels, absent;
+  };
+  const Case cases[] = {
+      {1, 2, {2.0, 0.5}, {" K/R ITER", "DKPCT", "AVG", "ZV", "ZL", "FLIQHC", "FWATER", "FVAPOR", "GFLSH",
+                          "FLASHT CONVERGED ON FLIQHC - ", "RTOL=", "T1=", "ARSIGN="},
+       {"NFLASW", " IRITER      FLIQHC", "KXITER =", "RSTOR,FLIQHC"}},
+      {2, 3, {5.0, 3.0}, {"NFLASW", " AFTER KCALC", " KRITIC=", "KXNEW=", " IRITER      FLIQHC", "RSTOR,FLIQHC", "RSIGN=",
+                          "FLASHT - KPHASE =", " SAME"},
+       {"KXITER =", "YSTOR"}},
+      {3, 2, {2.0, 0.5}, {"KXITER =", " COMP        FEED           Y           X           K       YSTOR", "TRATE=",
+                          "FVAPOR=", "FTOTLQ="},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.k = c.k;
+    SCRIPT.vary = [](int call, std::span<double> k) {
+      for (double& v : k) v *= 1.0 + 0.2 / call;
+    };
+    const int32_t kept = propmethods::METHODCODES.kvalue.option;
+    propmethods::METHODCODES.kvalue.option = c.digit;
+    Flash f({0.5, 0.5});
+    f.a.print = c.print;
+    lines();
+    flasht(f);
+    propmethods::METHODCODES.kvalue.option = kept;
+    const std::vector<std::string> l = lines();
+    for (const char* label : c.labels) EXPECT_GT(count(l, label), 0) << c.print << " " << label;
+    for (const char* label : c.absent) EXPECT_EQ(count(l, label), 0) << c.print << " " << label;
+  }
+}
+
 }  // namespace

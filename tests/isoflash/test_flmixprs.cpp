@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
 #include "isoflash/flmixprs.h"
+#include "platform/units.h"
 #include "propmethods/thsethead.h"
 
 namespace {
@@ -69,6 +73,23 @@ TEST_F(Mixprs, MixtureOfTheDatabase) {
   propmethods::THSETHEAD.fwpos = kept;
   EXPECT_DOUBLE_EQ(pr, 1000.0 / 4872.0);
   EXPECT_NEAR(pvr, std::exp(lee_kesler(250.0 / 305.32, 0.099)), 1e-14);
+  // Above print level 0 the two trace lines.
+  const std::filesystem::path file = dir / "mixprs.txt";
+  ASSERT_EQ(platform::open_sequential(72, file.string(), platform::FileStatus::Unknown, platform::FileForm::Formatted,
+                                      false),
+            0);
+  isoflash::FLMIXPRS(2, 0, 72, 2, 2, x, 250.0, 1000.0, 1.0, 0.0, result, pr, pvr);
+  isoflash::FLMIXPRS(2, 1, 72, 2, 2, x, 250.0, 1000.0, 1.0, 0.0, result, pr, pvr);
+  platform::close_unit(72, true);
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind(" PHASE CHECKS      TCT=", 0), 0u);
+  EXPECT_NE(lines[0].find("   PCT="), std::string::npos);
+  EXPECT_EQ(lines[1].rfind(" TR=", 0), 0u);
+  EXPECT_NE(lines[1].find("   PR="), std::string::npos);
+  EXPECT_NE(lines[1].find("   PRS="), std::string::npos);
 }
 
 }  // namespace
