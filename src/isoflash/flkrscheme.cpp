@@ -56,6 +56,13 @@ void failure(const TpFlashArgs& a, const std::string& text) {
   }
 }
 
+// The line after a K-value call (or a pass that reuses saved K-values).
+void aftercall(const TpFlashArgs& a, const KrState& s) {
+  if (simdb::runswitch(kFlashTraceWord) > 0 && a.print >= 2)
+    flkrout(a, "NFLASW" + num(s.nflasw) + " AFTER KCALC" + num(s.nmkcal) + " FL" + flnum(a.fliqhc) + " FV" +
+                   flnum(a.fvapor));
+}
+
 // KCALC on the present compositions; false (IFFAIL 1 and the line) when
 // its status says it failed or a K-value is not a finite number.
 bool kvalues(TpFlashArgs& a, KrState& s, int32_t code) {
@@ -73,9 +80,7 @@ bool kvalues(TpFlashArgs& a, KrState& s, int32_t code) {
                                 " P=" + flnum(a.p));
     return false;
   }
-  if (simdb::runswitch(kFlashTraceWord) > 0 && a.print >= 2)
-    flkrout(a, "NFLASW" + num(s.nflasw) + " AFTER KCALC" + num(s.nmkcal) + " FL" + flnum(a.fliqhc) + " FV" +
-                   flnum(a.fvapor));
+  aftercall(a, s);
   return true;
 }
 
@@ -172,25 +177,27 @@ void nextkphase(const TpFlashArgs& a, KrState& s, double fliq0, double fvap0) {
   if (a.print >= 2) flkrout(a, "FLASHT - KPHASE =" + num(s.kphase));
 }
 
-// The largest relative K change over the components of z at least 1e-4.
+// The relative K change of component j over the pass (both values held
+// within 1e-15..1e15), or -1 for a component of z below 1e-4 or a K-value
+// not above 0, which are not compared.
+double kdelta(const TpFlashArgs& a, std::size_t j) {
+  if (!(a.z[j] >= 1e-4) || !(a.k[j] > 0.0)) return -1.0;
+  const double k = std::clamp(a.k[j], 1e-15, 1e15), k0 = std::clamp(a.xkstor[j], 1e-15, 1e15);
+  return std::fabs(k - k0) / k;
+}
+
+// DKPCT: the largest relative K change, times the stall factor.
 double kchange(const TpFlashArgs& a, double factor) {
   double d = 0.0;
-  for (int32_t i = 0; i < a.nflash; ++i) {
-    const auto j = static_cast<std::size_t>(i);
-    if (!(a.z[j] >= 1e-4) || !(a.k[j] > 0.0)) continue;
-    const double k = std::clamp(a.k[j], 1e-15, 1e15), k0 = std::clamp(a.xkstor[j], 1e-15, 1e15);
-    d = std::max(d, std::fabs(k - k0) / k);
-  }
+  for (std::size_t j = 0; j < static_cast<std::size_t>(a.nflash); ++j) d = std::max(d, kdelta(a, j));
   return factor * d;
 }
 
 void listchanges(const TpFlashArgs& a, double dkpct, double factor) {
-  for (int32_t i = 0; i < a.nflash; ++i) {
-    const auto j = static_cast<std::size_t>(i);
-    if (!(a.z[j] >= 1e-4) || !(a.k[j] > 0.0)) continue;
-    const double k = std::clamp(a.k[j], 1e-15, 1e15), k0 = std::clamp(a.xkstor[j], 1e-15, 1e15);
-    const double d = factor * std::fabs(k - k0) / k;
-    if (d >= dkpct) flkrout(a, " COMP" + num(i + 1) + " K=" + flnum(a.k[j]) + " DK=" + flnum(d));
+  for (std::size_t j = 0; j < static_cast<std::size_t>(a.nflash); ++j) {
+    const double d = kdelta(a, j);
+    if (d >= 0.0 && factor * d >= dkpct)
+      flkrout(a, " COMP" + num(static_cast<int64_t>(j) + 1) + " K=" + flnum(a.k[j]) + " DK=" + flnum(factor * d));
   }
 }
 
@@ -236,8 +243,8 @@ void passes(TpFlashArgs& a, KrState& s) {
     // The incipient-phase estimate and the K-values, again from here when
     // the liquid-fraction loop asks a restart: once in a pass, since a
     // second request finds the same state.
-    bool restarted = false, called = true;
-    double fliq0 = a.fliqhc, fvap0 = a.fvapor;
+    bool restarted = false;
+    double fliq0 = 0.0, fvap0 = 0.0;  // the fractions the pass starts from
     for (;;) {
       const bool estimate = a.kxopt != 1 && a.ieos != 0 && a.kxnew == 1 &&
                             ((a.ieos == 2 && s.kflag != 0) || (a.ieos == 1 && s.kritic == 0));
@@ -245,7 +252,7 @@ void passes(TpFlashArgs& a, KrState& s) {
         if (!kvalues(a, s, 0)) return;
         incipient(a);
       }
-      called = true;
+      bool called = true;
       int32_t& save = flashdrv::cflashctl(flashdrv::kCflSaveSwitch);
       if (save == 2 && a.kxopt == 1 && savearea()) {
         save = 1;
@@ -259,6 +266,7 @@ void passes(TpFlashArgs& a, KrState& s) {
         if (!kvalues(a, s, a.kxopt - 1)) return;
       } else {
         ++s.nmkcal;
+        aftercall(a, s);
       }
       if (a.kxopt >= 2) ++s.kriter;
       if (a.print >= 3) ktable(a, s);
