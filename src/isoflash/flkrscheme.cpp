@@ -149,9 +149,11 @@ void ktable(const TpFlashArgs& a, const KrState& s) {
   }
 }
 
-// The K phase option of the next call: 112 (112: the liquid side reused)
-// or 1012 (the vapour side) when a phase stayed absent with an unchanged
-// composition, for sets whose K option digit is 3 or 4.
+// The K phase option of the next call: 112 (the liquid side of the last
+// call reused) when the flash stayed all liquid with an unchanged x, 1012
+// (the vapour side) when it stayed all vapour with an unchanged y; only
+// from the second K/R iteration and for sets whose K option digit is 3 or
+// 4. Otherwise 12.
 void nextkphase(const TpFlashArgs& a, KrState& s, double fliq0, double fvap0) {
   s.kphase = 12;
   const int32_t digit = propmethods::METHODCODES.kvalue.option;

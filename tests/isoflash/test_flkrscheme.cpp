@@ -351,4 +351,24 @@ TEST_F(KrScheme, TraceLines) {
   }
 }
 
+// GTOL 0 is met where the bracket collapses (DRICE closes the balance to
+// single precision); one that is not a number, which FLASTP refuses,
+// still gives no NaN when the general flash is called directly.
+TEST_F(KrScheme, GtolZeroOrNotANumber) {
+  for (double gtol : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+    SCRIPT = Script{};
+    SCRIPT.k = {3.0, 0.9, 0.05};
+    Flash f({0.5, 0.3, 0.2});
+    f.a.ncomp = f.a.nflash = 3;
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = gtol;
+    isoflash::FLASHT(f.a);
+    EXPECT_EQ(f.a.iffail, 0) << gtol;
+    EXPECT_NEAR(f.a.fvapor, vapour(f.z, SCRIPT.k), 1e-6) << gtol;
+    for (double v : {f.a.fliqhc, f.a.gflsh, f.x[0], f.x[1], f.x[2], f.y[0], f.y[1], f.y[2]})
+      EXPECT_TRUE(std::isfinite(v)) << gtol;
+  }
+}
+
 }  // namespace

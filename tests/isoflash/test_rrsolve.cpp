@@ -154,6 +154,12 @@ TEST(Flashk, KValuesNotPositive) {
     const Result s = rrsolv(z, {3.0, 1.5, bad});
     EXPECT_NEAR(s.v, want.v, 1e-12) << bad;
   }
+  // A negative feed fraction sets no bound; the root and balances stay finite.
+  const Vec zneg{0.6, 0.5, -0.1}, k{3.0, 0.3, 0.5};
+  const Result r = flashk(zneg, k);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NEAR(rr(zneg, k, r.v), 0.0, 1e-12);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(r.v * r.y[i] + (1.0 - r.v) * r.x[i], zneg[i], 1e-14) << i;
 }
 
 // Random feeds and K-values spread over six decades: FLASHK finds the root
