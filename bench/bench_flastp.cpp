@@ -158,7 +158,8 @@ void BM_FlastpRepeatedNoAreas(benchmark::State& state) {
   }
   simdb::runswitch(41) = 0;
   state.counters["areas_taken"] = static_cast<double>(taken);
-  state.counters["flashes"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["flashes"] =
+      benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FlastpRepeatedNoAreas)->Iterations(3);
 
