@@ -15,20 +15,20 @@ static_assert(std::endian::native == std::endian::little, "raw text words assume
 static constexpr int32_t kCodedLimit = 100000000;
 
 bool TEXTCOPY(std::string_view src, std::span<char> dst, char fill) {
-  bool lost = false;
+  const auto plain = [](unsigned char u) { return u > 32 && u < 128; };
+  const std::size_t n = std::min(src.size(), dst.size());
   std::size_t end = 0;  // one past the last non-blank stored
-  for (std::size_t i = 0; i < src.size(); ++i) {
+  std::size_t i = 0;
+  for (; i < n; ++i) {
     const unsigned char u = static_cast<unsigned char>(src[i]);
     if (u == 0) break;
-    if (u <= 32 || u >= 128) {
-      if (i < dst.size()) dst[i] = ' ';
-    } else if (i < dst.size()) {
-      dst[i] = static_cast<char>(u);
-      end = i + 1;
-    } else {
-      lost = true;
-      break;
-    }
+    dst[i] = plain(u) ? static_cast<char>(u) : ' ';
+    if (plain(u)) end = i + 1;
+  }
+  // What does not fit is lost when a non-blank character comes before a NUL.
+  bool lost = false;
+  for (std::size_t j = n; i == n && j < src.size() && src[j] != 0 && !lost; ++j) {
+    lost = plain(static_cast<unsigned char>(src[j]));
   }
   std::fill(dst.begin() + static_cast<std::ptrdiff_t>(end), dst.end(), fill);
   return lost;
@@ -63,7 +63,13 @@ bool PACKCODE(std::string_view text, std::span<int32_t> words) {
 }
 
 bool UNPACKCH(std::span<const int32_t> words, std::span<char> text) {
-  std::string field(words.size() * 4, ' ');
+  // The characters are gathered in a field of their own; short texts (every
+  // key and name) need no allocation.
+  std::array<char, 256> local;
+  std::string large;
+  const std::size_t n = words.size() * 4;
+  if (n > local.size()) large.resize(n);
+  char* field = n > local.size() ? large.data() : local.data();
   const bool coded = !words.empty() && words[0] >= 0 && words[0] < kCodedLimit;
   for (std::size_t k = 0; k < words.size(); ++k) {
     const int32_t w = words[k];
@@ -73,10 +79,10 @@ bool UNPACKCH(std::span<const int32_t> words, std::span<char> text) {
       field[4 * k + 2] = CODEALPHABET[static_cast<std::size_t>(w / 100 % 100)];
       field[4 * k + 3] = CODEALPHABET[static_cast<std::size_t>(w % 100)];
     } else {
-      std::memcpy(&field[4 * k], &w, 4);
+      std::memcpy(field + 4 * k, &w, 4);
     }
   }
-  return TEXTCOPY(field, text, ' ');
+  return TEXTCOPY(std::string_view(field, n), text, ' ');
 }
 
 }  // namespace datamgr
