@@ -50,19 +50,23 @@ bool inread(int kind, int n, int32_t nread) {
 
 int32_t base(int kind, int n, int32_t nread) { return inread(kind, n, nread) ? datamgr::sbpos(kind, n) : kSbUnset; }
 
-// The INTEGER and REAL sectors of the current block that begin inside the words read.
+// Describes in a copy the INTEGER and REAL sectors of the current block that
+// begin inside the words read; every other entry is reset.
 void fillsectors(UnSectorCopy& c, int32_t nread) {
+  const auto fill = [&c, nread](int kind, int32_t* base, int32_t* len) {
+    const int n = datamgr::sbnsect(kind);
+    for (int s = 1; s <= n; ++s) {
+      const bool in = datamgr::sboffset(kind, s) < nread;
+      base[s - 1] = in ? datamgr::sbpos(kind, s) : kSbUnset;
+      len[s - 1] = in ? datamgr::sbcount(kind, s) : 0;
+    }
+    const int used = std::max(n, std::clamp(c.used, 0, datamgr::kSbMax));
+    std::fill(base + n, base + used, kSbUnset);
+    std::fill(len + n, len + used, 0);
+  };
+  fill(datamgr::kSbInteger, c.ibase, c.ilen);
+  fill(datamgr::kSbReal, c.rbase, c.rlen);
   c.used = std::max(datamgr::sbnsect(datamgr::kSbInteger), datamgr::sbnsect(datamgr::kSbReal));
-  for (int n = 1; n <= datamgr::sbnsect(datamgr::kSbInteger); ++n) {
-    if (!inread(datamgr::kSbInteger, n, nread)) continue;
-    c.ibase[n - 1] = datamgr::sbpos(datamgr::kSbInteger, n);
-    c.ilen[n - 1] = datamgr::sbcount(datamgr::kSbInteger, n);
-  }
-  for (int n = 1; n <= datamgr::sbnsect(datamgr::kSbReal); ++n) {
-    if (!inread(datamgr::kSbReal, n, nread)) continue;
-    c.rbase[n - 1] = datamgr::sbpos(datamgr::kSbReal, n);
-    c.rlen[n - 1] = datamgr::sbcount(datamgr::kSbReal, n);
-  }
 }
 
 // The head of the table copy: buffer handle, sector bases, header words.
@@ -130,13 +134,14 @@ void undataload(int32_t code, int32_t unit) {
     }
   }
 
-  clearcopy(UNPAGEPTRS);
-  clearcopy(UNITDATA.sect);
+  // The copy chosen describes the block read, the other is reset.
   simdb::UNCOPYUNITS = simdb::UnCopyUnits{};
   if (page) {
+    clearcopy(UNITDATA.sect);
     fillsectors(UNPAGEPTRS, nread);
     simdb::UNCOPYUNITS.page = unit;
   } else {
+    clearcopy(UNPAGEPTRS);
     fillhead(nread);
     fillsectors(UNITDATA.sect, nread);
     simdb::UNCOPYUNITS.table = unit;

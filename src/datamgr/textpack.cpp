@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -14,24 +15,46 @@ static_assert(std::endian::native == std::endian::little, "raw text words assume
 
 static constexpr int32_t kCodedLimit = 100000000;
 
+namespace {
+
+// Texts are copied eight bytes at a time where they allow it.
+constexpr std::size_t kChunk = 8;
+constexpr uint64_t kLanes = 0x0101010101010101u;
+
+uint64_t chunk(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, kChunk);
+  return x;
+}
+
+// All eight bytes are from 32 to 127, so that they are copied as they are
+// (a byte below 32 borrows into its lane's top bit, one from 128 has it).
+bool printable(const char* p) {
+  const uint64_t x = chunk(p);
+  return (((x - 0x20 * kLanes) | x) & (0x80 * kLanes)) == 0;
+}
+
+bool plain(char c) { return static_cast<unsigned char>(c) - 33u < 95u; }  // 33 to 127
+
+}  // namespace
+
 bool TEXTCOPY(std::string_view src, std::span<char> dst, char fill) {
-  const auto plain = [](unsigned char u) { return u > 32 && u < 128; };
-  const std::size_t n = std::min(src.size(), dst.size());
-  std::size_t end = 0;  // one past the last non-blank stored
+  // A NUL ends the text.
+  const std::size_t text = std::min(src.find('\0'), src.size());
+  const std::size_t n = std::min(text, dst.size());
   std::size_t i = 0;
-  for (; i < n; ++i) {
-    const unsigned char u = static_cast<unsigned char>(src[i]);
-    if (u == 0) break;
-    dst[i] = plain(u) ? static_cast<char>(u) : ' ';
-    if (plain(u)) end = i + 1;
+  for (; i + kChunk <= n && printable(src.data() + i); i += kChunk) {
+    std::memcpy(dst.data() + i, src.data() + i, kChunk);
   }
-  // What does not fit is lost when a non-blank character comes before a NUL.
-  bool lost = false;
-  for (std::size_t j = n; i == n && j < src.size() && src[j] != 0 && !lost; ++j) {
-    lost = plain(static_cast<unsigned char>(src[j]));
-  }
+  for (; i < n; ++i) dst[i] = plain(src[i]) ? src[i] : ' ';
+  // Every byte after the last non-blank stored becomes fill.
+  std::size_t end = n;
+  while (end >= kChunk && chunk(dst.data() + end - kChunk) == ' ' * kLanes) end -= kChunk;
+  while (end > 0 && dst[end - 1] == ' ') --end;
   std::fill(dst.begin() + static_cast<std::ptrdiff_t>(end), dst.end(), fill);
-  return lost;
+  // What does not fit is lost when it holds a non-blank character.
+  return std::any_of(src.begin() + static_cast<std::ptrdiff_t>(n), src.begin() + static_cast<std::ptrdiff_t>(text),
+                     plain);
 }
 
 static std::span<char> bytes_of(std::span<int32_t> words) {
