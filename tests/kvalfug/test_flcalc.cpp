@@ -406,7 +406,7 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
     return json{{"name", name}, {"codes", {{"1", code}}}, {"method_data", json::array({data})}};
   };
   json sets = json::array();
-  sets.push_back(kset("PR", 101, {{"records", {1}}, {"eos", "PR"}, {"code", 101}}));
+  sets.push_back(kset("PR", 102, {{"records", {1}}, {"eos", "PR"}, {"code", 102}}));
   sets.push_back(kset("BWRS", 110, {{"records", {1}}, {"method", {{"code", 110}, {"keys", keys}}}}));
   sets.push_back(kset("LKP", 204, {{"records", {1}}, {"method", {{"code", 204}, {"keys", keys}}}}));
   const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
@@ -432,7 +432,7 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
   // Cubic, pair-parameter and corresponding-states codes: one root at 520 K and 6000 kPa.
   const Vec x{0.5, 0.3, 0.2};
   const double t = 520.0, p = 6000.0;
-  const int codes[] = {101, 110, 204, 125, 126, 127, 128};
+  const int codes[] = {102, 110, 204, 125, 126, 127, 128};
   for (int s = 1; s <= 3; ++s) {
     use(s);
     ASSERT_EQ(propmethods::METHODCODES.kvalue.code, codes[s - 1]);
@@ -639,7 +639,7 @@ TEST(Liqvolrack, BranchesMeetAndDerivative) {
 
 TEST_F(FlcalcTest, CubicCodeMatchesLiquidRootReference) {
   open(eostest::description(eostest::kC2Nc7), "pr");
-  use(eostest::setnumber(eostest::kPr, 101));
+  use(eostest::setnumber(eostest::kPr, 102));
   int checked = 0;
   for (const eostest::Row& r : eostest::reference_rows()) {
     if (r.system != "C2-NC7" || r.eos != "PR" || r.root != 'L') continue;

@@ -59,7 +59,7 @@ class KcalcTest : public kvtest::KEntryTest {
   // Wilson estimate on the estimate route): set wilsonset().
   static json description(const eostest::System& s) {
     json d = eostest::description(s);
-    json w = eostest::methodset(s, eostest::kPr, 101, "PR-WILSON");
+    json w = eostest::methodset(s, eostest::kPr, 102, "PR-WILSON");
     w["options"] = {{"1", 2}};
     d["method_sets"].push_back(w);
     // K methods that cannot run: Chao-Seader (120) without its data block, and a user-added
@@ -77,7 +77,7 @@ TEST_F(KcalcTest, CubicKValuesReproduceTheReferenceFlashes) {
   for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
     open(description(*s), s->name);
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      select(eostest::setnumber(*e, 101));
+      select(eostest::setnumber(*e, eostest::quadratic(*e)));
       for (const Flash& f : flashes()) {
         if (f.system != s->name || f.eos != e->name || f.state != "2PH") continue;
         Call c;
@@ -114,7 +114,7 @@ TEST_F(KcalcTest, SourWaterCodeWithoutSourWaterDataKeepsItsFugacityKValues) {
 
 TEST_F(KcalcTest, DerivativesAgainstCentralDifferences) {
   open(description(eostest::kC2Nc7), "d");
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 320.0, p = 2000.0;
   Call c;
@@ -138,7 +138,7 @@ TEST_F(KcalcTest, EstimateAndRigorousRoutes) {
   open(description(eostest::kC2Nc7), "e");
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 320.0, p = 2000.0;
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   Call rig;
   rig.run(y, x, t, p);
   // Option digit 2: the estimate route is the Wilson equation of the critical constants.
@@ -174,7 +174,7 @@ TEST_F(KcalcTest, EstimateAndRigorousRoutes) {
 
 TEST_F(KcalcTest, OptionDigits) {
   open(description(eostest::kC2Nc7), "o");
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 320.0, p = 2000.0;
   Call base;
@@ -294,7 +294,7 @@ TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
 
 TEST_F(KcalcTest, BadInputIsReported) {
   open(description(eostest::kC2Nc7), "b");
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   platform::set_stop_action(platform::throw_on_stop);
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -314,7 +314,7 @@ TEST_F(KcalcTest, BadInputIsReported) {
     EXPECT_THROW(c.run(y, x, 320.0, 2000.0), platform::RunStopped) << set;
   }
   platform::set_stop_action(nullptr);
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   // An all-zero vapour is not an error: the vapour side is skipped (ZV untouched).
   Call c;
   c.zv = 0.75;

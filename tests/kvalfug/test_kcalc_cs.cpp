@@ -94,13 +94,13 @@ json description() {
                            csset("CS-120", 120, kCsTypes, 0)});
   // Set 4: a cubic set whose K-values the per-component correlation of data
   // type 1902 replaces for propane and n-octane.
-  json pr = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR-1902");
+  json pr = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 102, "PR-1902");
   pr["method_data"][0].erase("kij");
   pr["set_options"] = {{"20", 1}};
   sets.push_back(pr);
   // Set 5: the cubic set with the liquid-liquid distribution of data type
   // 1907 as its second K-value method (504), methane and n-octane the keys.
-  json ll = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR-1907");
+  json ll = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 102, "PR-1907");
   ll["method_data"][0].erase("kij");
   ll["codes"]["2"] = 504;
   ll["set_options"] = {{"6", 1}, {"7", 3}};

@@ -69,7 +69,7 @@ json description() {
               {"components", comps},
               {"method_sets",
                {set("NRTL-109", 109, r109, i109), set("NRTL-112", 112, r109, i109), set("GC-113", 113, r113, i113),
-                methodset(kC2Nc7, kPr, 101, "PR-101")}}};
+                methodset(kC2Nc7, kPr, 102, "PR-102")}}};
 }
 
 TEST_F(EosRouteTest, ExcessEnergyCodesPureLimitAndDerivatives) {
