@@ -146,6 +146,8 @@ TEST(Mixing, QuadraticRuleOfOneComponentIsThePureValue) {
   EXPECT_DOUBLE_EQ(s.abar[0], pure.a[0]);
   EXPECT_DOUBLE_EQ(s.amat[0], pure.a[0]);
   EXPECT_DOUBLE_EQ(s.mix.dadt, pure.da[0]);
+  EXPECT_EQ(s.mix.b, pure.b[0]);  // b = b1 as a = a1, though y = 0.5
+  EXPECT_EQ(s.bbar[0], pure.b[0]);
 }
 
 TEST(Mixing, LevelOneWritesNoDerivativeItem) {
