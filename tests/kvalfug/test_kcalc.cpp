@@ -12,6 +12,7 @@
 
 #include "../propmethods/eosroutefix.h"
 #include "kcallcase.h"
+#include "datamgr/workarray.h"
 #include "flashdrv/cflashctl.h"
 #include "isoflash/flwork.h"
 #include "kvalfug/kcalc.h"
@@ -19,10 +20,14 @@
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/kfwater.h"
 #include "kvalfug/kwork.h"
+#include "kvalfug/vllectl.h"
 #include "platform/stop.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/xpcache.h"
+#include "propmethods/xpcomp.h"
+#include "simdb/compdir.h"
 
 namespace {
 
@@ -66,6 +71,8 @@ class KcalcTest : public kvtest::KEntryTest {
     // method (901) whose routine is the placeholder.
     d["method_sets"].push_back(json{{"name", "CS"}, {"codes", {{"1", 120}}}});
     d["method_sets"].push_back(json{{"name", "USER"}, {"codes", {{"1", 901}}}});
+    // A K method of the cubic family for which the fugacity routines have no route.
+    d["method_sets"].push_back(json{{"name", "NOROUTE"}, {"codes", {{"1", 106}}}});
     return d;
   }
   static int32_t wilsonset() { return eostest::kAssocSet + 1; }
@@ -170,6 +177,56 @@ TEST_F(KcalcTest, EstimateAndRigorousRoutes) {
   est.run(y, x, 40.0, 20000.0);
   EXPECT_EQ(est.k[1], kvalfug::kKMin);
   EXPECT_GT(est.k[0], kvalfug::kKMin);
+}
+
+// Without a component's acentric factor the Wilson estimate gives way to the
+// ideal K = PS/P, an estimate too: dK/dP = -K/P, not from the ln phi slopes
+// that a rigorous call before it left in the work area. Carbon dioxide and
+// propane with their published vapour pressures (data/correlations.tsv).
+TEST_F(KcalcTest, IdealFallbackOfTheEstimateIsAnEstimate) {
+  json d = description(eostest::kCo2C3);
+  d["components"][0]["library"] = "CO2";
+  d["components"][1]["library"] = "C3";
+  d["correlations"] = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
+  open(d, "f");
+  select(wilsonset());
+  const Vec x{0.3, 0.7}, y{0.8, 0.2};
+  const double t = 280.0, p = 2000.0;
+  Call rigorous, est;
+  rigorous.kderiv = est.kderiv = 1;
+  rigorous.run(y, x, t, p);
+  ASSERT_EQ(rigorous.status, 0);
+  const int64_t omega = int64_t{simdb::COMPDIR.realpos[propmethods::kCompOmega - 1]} + 2;
+  const double saved = datamgr::dw(omega);
+  datamgr::set_dw(omega, -1.5e35);
+  est.koption = 0;
+  est.run(y, x, t, p);
+  datamgr::set_dw(omega, saved);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double ps = propmethods::thvec(propmethods::kThVapPres, static_cast<int32_t>(i) + 1);
+    EXPECT_NEAR(est.k[i], ps / p, 1e-14 * ps / p) << i;
+    EXPECT_NEAR(work(kvalfug::kDkDpVec, i), -est.k[i] / p, 1e-14 * est.k[i] / p) << i;
+  }
+}
+
+TEST_F(KcalcTest, ACodeWithoutAFugacityRouteFormsNothing) {
+  open(description(eostest::kC2Nc7), "n");
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  Call good;
+  for (int round = 0; round < 2; ++round) {
+    select(wilsonset() + 3);
+    Call c;
+    c.run(y, x, t, p);
+    EXPECT_EQ(c.status, 100);
+    for (double k : c.k) EXPECT_EQ(k, 1.0);  // the start values, not K from ln phi left by another call
+    // The fugacity route's flag is set only by K-values it formed.
+    EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllFugacity), round);
+    select(eostest::setnumber(eostest::kPr, 102));
+    good.run(y, x, t, p);
+    ASSERT_EQ(good.status, 0);
+    EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllFugacity), 1);
+  }
 }
 
 TEST_F(KcalcTest, OptionDigits) {
