@@ -654,4 +654,54 @@ TEST_F(FlcalcTest, CubicCodeMatchesLiquidRootReference) {
   EXPECT_GT(checked, 0);
 }
 
+// The fugacity routines pass the pseudo-root switch ISEUDI, the property
+// route ISEUDP: a liquid of mostly ethane at 400 K, where the cubic has only
+// its vapour-like root, gets a pseudo root (flag ISEUDL 0) from the route
+// whose switch is 0 and the root of the cubic (flag 1) from the other.
+TEST_F(FlcalcTest, FugacityRoutinesTakeTheirOwnPseudoRootSwitch) {
+  open(eostest::description(eostest::kC2Nc7), "sw");
+  use(eostest::setnumber(eostest::kPr, 102));
+  const Vec x{0.95, 0.05};
+  const double t = 400.0, p = 2000.0;
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  struct Case {
+    int32_t iseudi, iseudp;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(c.iseudi);
+    md.iseudi = c.iseudi;
+    md.iseudp = c.iseudp;
+    const Vec lf = flcalc(x, t, p);
+    EXPECT_EQ(md.iseudl, c.iseudi == 0 ? 0 : 1);
+    eostest::Out o(2);
+    ASSERT_EQ(route(102, 2, 1, t, p, x, o), 0);
+    EXPECT_EQ(md.iseudl, c.iseudp == 0 ? 0 : 1);
+    EXPECT_GT(std::fabs(lf[0] - o.lnphi[0]), 1e-3);  // a pseudo root and a root of the cubic
+  }
+}
+
+// The liquid-liquid codes take no temperature cache on the route: its words
+// would lie inside the sour-water and amine integer data of codes 503 and
+// 510 to 512. Code 510 at two temperatures leaves every integer word of its
+// block as the builder wrote it.
+TEST_F(FlcalcTest, LiquidLiquidCodeLeavesItsIntegerDataAlone) {
+  open(eostest::description(eostest::kC2Nc7), "lle");
+  use(eostest::setnumber(eostest::kPr, 510));
+  propmethods::KMDLOAD(1);
+  const propmethods::MethodData& md = propmethods::METHODDATA;
+  auto words = [&] {
+    std::vector<int32_t> w;
+    for (int32_t k = 1; k <= md.idatalen; ++k) w.push_back(datamgr::iw(int64_t{md.idatabase} + k));
+    return w;
+  };
+  const std::vector<int32_t> before = words();
+  ASSERT_GE(before.size(), 3u);
+  for (double t : {300.0, 320.0}) {
+    int32_t status = -1;
+    flcalc({0.3, 0.7}, t, 2000.0, 1, 0, &status);
+    ASSERT_EQ(status, 0);
+  }
+  EXPECT_EQ(words(), before);
+}
+
 }  // namespace
