@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,9 +74,19 @@ class KcalcTest : public kvtest::KEntryTest {
     d["method_sets"].push_back(json{{"name", "USER"}, {"codes", {{"1", 901}}}});
     // A K method of the cubic family for which the fugacity routines have no route.
     d["method_sets"].push_back(json{{"name", "NOROUTE"}, {"codes", {{"1", 106}}}});
+    // The PR set with option digit 2 and Soave-Redlich-Kwong (code 101 on its own
+    // block, record 2) as its second K-value method.
+    json lle = eostest::methodset(s, eostest::kPr, 102, "PR-LLE");
+    lle["options"] = {{"1", 2}};
+    lle["codes"]["2"] = 101;
+    json srk = eostest::methodset(s, eostest::kSrk, 101, "SRK")["method_data"][0];
+    srk["records"] = {2};
+    lle["method_data"].push_back(srk);
+    d["method_sets"].push_back(lle);
     return d;
   }
   static int32_t wilsonset() { return eostest::kAssocSet + 1; }
+  static int32_t lleset() { return eostest::kAssocSet + 5; }
   static double work(int k, int32_t i) { return kvalfug::kwork(k).get(static_cast<std::size_t>(i)); }
 };
 
@@ -291,6 +302,90 @@ TEST_F(KcalcTest, OptionDigits) {
   EXPECT_EQ(kvalfug::presflag(2), 1);
 }
 
+// The entry's option digits and the dispatcher's edges, one call each on the
+// ethane/n-heptane sets: the two-liquid route of a set with a second K-value
+// method only with units digit 1 and thousands digit 0 (that route writes
+// PHASESEL), the liquid by the second method with hundreds digit 1, the
+// presence threshold 1e-16, K = 0 beyond NCV, and ln K clipped at -70.
+TEST_F(KcalcTest, OptionDigitsAndEdgesOfTheDispatcher) {
+  open(description(eostest::kC2Nc7), "t");
+  const int32_t pr = eostest::setnumber(eostest::kPr, 102), srk = eostest::setnumber(eostest::kSrk, 101);
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  // ln phi of a set's fugacity routines called directly.
+  auto fugacity = [](int32_t set, bool vapour, const Vec& z, double tt, double pp) {
+    select(set);
+    Vec l(z.size());
+    double zz = 0.0;
+    int32_t st = -1, num = 0;
+    const std::vector<int32_t> flags(z.size(), 1);
+    const auto n = static_cast<int32_t>(z.size());
+    if (vapour) {
+      kvalfug::FVCALC(n, z, l, tt, pp, zz, 0, flags, 0, st, num);
+    } else {
+      kvalfug::FLCALC(n, z, l, tt, pp, zz, 0, flags, 0, st, num);
+    }
+    EXPECT_EQ(st, 0);
+    return l;
+  };
+  const eostest::System& s = eostest::kC2Nc7;
+  struct Case {
+    const char* what;
+    int32_t set, koption, phasesel, ncv;
+    Vec y;
+    double t, p;
+    std::function<void(const Call&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"units digit 0: the Wilson estimate, no two-liquid route", lleset(), 0, 0, 0, y, t, p,
+       [&](const Call& c) {
+         EXPECT_EQ(c.phasesel, 0);
+         for (std::size_t i = 0; i < 2; ++i) {
+           const double w = s.pc[i] / p * std::exp(5.37 * (1 + s.w[i]) * (1 - s.tc[i] / t));
+           EXPECT_NEAR(c.k[i], w, 1e-12 * w);
+         }
+       }},
+      {"units digit 1: the two-liquid route", lleset(), 1, 0, 0, y, t, p,
+       [&](const Call& c) { EXPECT_NE(c.phasesel, 0); }},
+      {"thousands digit 1: no two-liquid route", lleset(), 1001, 0, 0, y, t, p,
+       [&](const Call& c) { EXPECT_EQ(c.phasesel, 0); }},
+      {"hundreds digit 1: the liquid by the second K-value method", lleset(), 1101, 0, 0, y, t, p,
+       [&](const Call&) {
+         const Vec got{work(kvalfug::kLnPhiL, 0), work(kvalfug::kLnPhiL, 1)};
+         const Vec want = fugacity(srk, false, x, t, p);
+         for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+       }},
+      {"below the presence threshold", pr, 1, 12, 0, {1.0, 5e-17}, t, p,
+       [&](const Call&) { EXPECT_EQ(kvalfug::presflag(2), 1); }},
+      {"above the presence threshold", pr, 1, 12, 0, {1.0, 5e-16}, t, p,
+       [&](const Call&) { EXPECT_EQ(kvalfug::presflag(2), 2); }},
+      // (No vapour: the vapour side is skipped and its ln phi stand as they are.)
+      {"NCV 1 of 2: heptane, present beyond it, gets K = 0", pr, 1, 12, 1, {0.0, 0.0}, t, p,
+       [&](const Call& c) {
+         EXPECT_EQ(c.k[1], 0.0);
+         const double lv = work(kvalfug::kLnPhiV, 0), ll = work(kvalfug::kLnPhiL, 0);
+         EXPECT_NEAR(c.k[0], std::exp(ll - lv), 1e-12 * c.k[0]);
+         EXPECT_NEAR(ll, fugacity(pr, false, x, t, p)[0], 1e-12);
+       }},
+      {"heptane at 50 K and 1 kPa: ln K clipped at -70", pr, 1, 12, 0, y, 50.0, 1.0,
+       [&](const Call& c) {
+         EXPECT_LT(work(kvalfug::kLnPhiL, 1) - work(kvalfug::kLnPhiV, 1), -80.0);
+         EXPECT_EQ(c.k[1], std::exp(-70.0));
+       }},
+      {"the same as ln K", pr, 10000001, 12, 0, y, 50.0, 1.0, [&](const Call& c) { EXPECT_EQ(c.k[1], -70.0); }},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    select(cs.set);
+    Call c;
+    c.koption = cs.koption;
+    c.phasesel = cs.phasesel;
+    c.ncv = cs.ncv;
+    c.run(cs.y, x, cs.t, cs.p);
+    cs.check(c);
+  }
+}
+
 TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
   openbuilt(dbbuild::read_description(eostest::source("data/samples/gasplant.json"),
                                       eostest::source("data/components.tsv")),
@@ -347,6 +442,20 @@ TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
   EXPECT_NEAR(c.k[w - 1], propmethods::THSETHEAD.kwpure / propmethods::THSETHEAD.xwsol, 1e-12 * kw);
   EXPECT_NEAR(dkdp, dpw, 1e-12 * std::abs(dpw));
   EXPECT_NEAR(dkdt, dkw, 1e-12 * std::abs(dkw));
+  // The millions digit flags every component present but free water. With
+  // both fugacity sides skipped (PHASESEL 1100) and NCV 3, the present
+  // components beyond NCV get K = 0 and water, not present, the liquid ln phi
+  // of the ln P term (0 without it) in place of what stood there.
+  kvalfug::kwork(kvalfug::kLnPhiL).set(static_cast<std::size_t>(w - 1), 7.0);
+  Call all;
+  all.koption = 1000001;
+  all.phasesel = 1100;
+  all.ncv = 3;
+  all.run(y, x, t, p);
+  EXPECT_EQ(work(kvalfug::kLnPhiL, w - 1), 0.0);
+  for (int32_t i = 3; i < 13; ++i) {
+    if (i != w - 1) EXPECT_EQ(all.k[static_cast<std::size_t>(i)], 0.0) << i;
+  }
 }
 
 TEST_F(KcalcTest, BadInputIsReported) {
