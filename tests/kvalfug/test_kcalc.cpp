@@ -454,7 +454,8 @@ TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
   all.run(y, x, t, p);
   EXPECT_EQ(work(kvalfug::kLnPhiL, w - 1), 0.0);
   for (int32_t i = 3; i < 13; ++i) {
-    if (i != w - 1) EXPECT_EQ(all.k[static_cast<std::size_t>(i)], 0.0) << i;
+    if (i == w - 1) continue;
+    EXPECT_EQ(all.k[static_cast<std::size_t>(i)], 0.0) << i;
   }
 }
 
