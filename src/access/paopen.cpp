@@ -17,6 +17,7 @@
 #include "datamgr/sysident.h"
 #include "datamgr/textutil.h"
 #include "mevlon511.h"
+#include "platform/filelock.h"
 #include "platform/units.h"
 #include "simdb/dbfileunits.h"
 #include "simdb/dbopen.h"
@@ -156,6 +157,13 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
       MSGNOFILE(name);
       found = false;
     }
+  }
+  // A database that another process has open is refused before anything
+  // is touched: its session may be in the middle of its close.
+  if (found && platform::lock_file(dbfilename(path, ".nv1")) == platform::kIoLocked) {
+    MSGINUSE(dbfilename(path, ".nv1"));
+    *ierr = 1;
+    return;
   }
   if (found) {
     int32_t unit = *iout;

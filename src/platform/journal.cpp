@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/filelock.h"
 #include "platform/journalfile.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -87,6 +88,10 @@ int fail(std::string_view action, std::string_view file, int error) {
 bool fault_strikes(int fd, std::span<const std::byte> bytes, int64_t at) {
   if (++g_fault.steps != g_fault.at || g_fault.action == WriteFault::None) return false;
   if (g_fault.action == WriteFault::Stop) stop(kFaultStopCode, "WRITE FAULT");
+  if (g_fault.action == WriteFault::Pause) {
+    ::raise(SIGSTOP);
+    return false;
+  }
   if (!bytes.empty()) write_at(fd, bytes.first(bytes.size() / 2), at);
   if (g_fault.action == WriteFault::Kill) ::raise(SIGKILL);
   return true;
@@ -185,7 +190,6 @@ int put_back(const JournalImage& p, const std::string& path, const std::vector<s
 // Replays and removes the journal at path of files. No journal: nothing to
 // do. A journal cut off inside its header is removed.
 int replay(const std::string& path, const std::vector<std::string>& files) {
-  if (!journal_name_taken(path, files)) return fail("take as a journal", path, kIoJournalName);
   const int jfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (jfd < 0) return errno == ENOENT ? 0 : fail("open", path, io_error());
   struct stat st {};
@@ -197,9 +201,15 @@ int replay(const std::string& path, const std::vector<std::string>& files) {
 
   const JournalImage p = read_journal(image);
   if (p.valid && (status = put_back(p, path, files)) != 0) return status;
-  if (::unlink(path.c_str()) != 0) return fail("remove", path, io_error());
-  status = sync_folder_of(path);
-  return status == 0 ? 0 : fail("sync", folder_of(path), status);
+  if (::unlink(path.c_str()) != 0) {
+    fail("remove", path, io_error());
+    return kIoJournalKept;
+  }
+  if ((status = sync_folder_of(path)) != 0) {
+    fail("sync", folder_of(path), status);
+    return kIoJournalKept;
+  }
+  return 0;
 }
 
 std::vector<std::string> native_names(std::span<const std::string_view> files) {
@@ -333,7 +343,13 @@ int journal_rollback() {
 int journal_recover(std::span<const std::string_view> files) {
   if (g_journal.active) return kIoJournalActive;
   if (files.empty()) return kIoBadRequest;
-  return replay(journal_name(files[0]), native_names(files));
+  const std::string path = journal_name(files[0]);
+  const std::vector<std::string> names = native_names(files);
+  if (!journal_name_taken(path, names)) return fail("take as a journal", path, kIoJournalName);
+  // Another process's journal may be the live one of its session.
+  const int status = lock_file(names[0]);
+  if (status != 0) return fail("lock", names[0], status);
+  return replay(path, names);
 }
 
 int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<std::byte> dst) {

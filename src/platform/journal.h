@@ -23,8 +23,10 @@
 // an interrupted rollback is simply rolled back again by the next open.
 //
 // The caller:
-//   - at every open of the database, before reading it: journal_recover (it
-//     does nothing when no journal is found);
+//   - at every open of the database, before reading it: journal_recover,
+//     which takes the database's lock (filelock.h) on the first file and
+//     keeps it, so that no other process's session is running, and then
+//     replays a journal when it finds one;
 //   - at an open for update, before any write: journal_begin (which recovers
 //     first);
 //   - after the complete close has written and closed every file:
@@ -47,9 +49,13 @@
 // names.
 //
 // Status values: 0 success; kIoJournalActive from journal_begin or
-// journal_recover while an update is active; kIoJournalForeign when the
+// journal_recover while an update is active; kIoLocked when another
+// process holds the lock of the files (nothing is touched); kIoJournalForeign when the
 // journal found was made for other files (the journal is left untouched);
 // kIoJournalName when the journal's name is refused (nothing is touched);
+// kIoJournalKept when a replay has put the files back as they were before
+// the update but its journal could not be removed, or its removal not made
+// durable;
 // kIoJournalUnconfirmed from journal_commit when the update is complete but
 // the last sync of the folder failed, so that its durability is not
 // confirmed; kIoBadRequest for an empty list of files or a transfer whose
@@ -106,12 +112,13 @@ inline constexpr int kIoJournalActive = 1001;
 inline constexpr int kIoJournalForeign = 1002;
 inline constexpr int kIoJournalName = 1003;
 inline constexpr int kIoJournalUnconfirmed = 1004;
+inline constexpr int kIoJournalKept = 1006;
 
 // Name of the journal of the files whose first file is first_file.
 std::string journal_name(std::string_view first_file);
 
-// Starts a protected update of files: replays a journal left by an
-// interrupted update, checks that every file exists and is writable and
+// Starts a protected update of files: takes their lock and replays a
+// journal left by an interrupted update (journal_recover), checks that every file exists and is writable and
 // that their folder is writable. Writes nothing. On failure no update is
 // active.
 int journal_begin(std::span<const std::string_view> files);
@@ -129,7 +136,9 @@ int journal_commit();
 // replay. Either way the update is no longer active.
 int journal_rollback();
 
-// Replays and removes the journal of files when one is found.
+// Takes the lock of files (held until unlock_file, another lock_file or the
+// end of the process), then replays and removes their journal when one is
+// found.
 int journal_recover(std::span<const std::string_view> files);
 
 // The record layer's only transfers of direct-access records (record_bytes
@@ -158,8 +167,10 @@ const JournalFailure& journal_failure();
 // write and the removal of the journal. At step n, Fail writes half of the
 // bytes and fails the step with error, Stop makes a fatal stop
 // (platform::stop with code 15) before the step, Kill writes half of the
-// bytes and kills the process (SIGKILL). None disarms.
-enum class WriteFault { None, Fail, Stop, Kill };
+// bytes and kills the process (SIGKILL), Pause stops the process (SIGSTOP)
+// before the step, which goes on when the process is continued. None
+// disarms.
+enum class WriteFault { None, Fail, Stop, Kill, Pause };
 void set_write_fault(int64_t n, WriteFault action, int error = EIO);
 // Steps counted since the last set_write_fault.
 int64_t write_steps();
