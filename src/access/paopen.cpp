@@ -160,8 +160,8 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   }
   // A database that another process has open is refused before anything
   // is touched: its session may be in the middle of its close.
-  if (found && platform::lock_file(dbfilename(path, ".nv1")) == platform::kIoLocked) {
-    MSGINUSE(dbfilename(path, ".nv1"));
+  if (const std::string first = dbfilename(path, ".nv1"); found && platform::lock_file(first) == platform::kIoLocked) {
+    MSGINUSE(first);
     *ierr = 1;
     return;
   }
