@@ -495,7 +495,7 @@ TEST_F(Journal, JournalLayoutAndDamagedJournals) {
   put(entry, 32, 8);
   entry.insert(entry.end(), before[1].begin(), before[1].begin() + 32);
   for (const int32_t word : step_words(5)) put(entry, static_cast<uint32_t>(word), 4);
-  put(entry, 0, 12);  // the rest of the record
+  entry.insert(entry.end(), 12, 0);  // the rest of the record
   Image expected = header;
   put(expected, reference_crc(header), 4);
   header.insert(header.end(), entry.begin(), entry.end());
