@@ -70,6 +70,21 @@ void FLAS3P(TpFlashArgs& a, int32_t threshold);
 // vectors of nflash values each, the K/R scheme of the general flash.
 void FLASGB(TpFlashArgs& a, int32_t option);
 void FLASHP(TpFlashArgs& a, std::span<double> scratch);
+// FLKRSCHEME: the K/R passes of the general flash on the flash arguments.
+// Each pass takes K-values of the present compositions from FLALGOS.kcalc
+// (K option code KXOPT - 1; 0 for the incipient-phase estimate of a
+// missing phase), solves the split for them on FLIQHC (flkr.h) and
+// measures the largest relative K change DKPCT; compositions are relaxed
+// or accelerated from pass 6 and averaged after ten oscillations. Ends on
+// DKPCT below FLASHTOL entry 4 with an FLIQHC change of at most entry 6
+// (5 x after pass 60, 50 x at pass 100), or with IFIXLW >= 1 on |GFLSH| or
+// its change within GTOL; after one pass with KXFLAG 1; at once for an
+// empty feed (TRATE <= 1e-30: zeros). IFFAIL 1 after 100 passes, when the
+// last liquid-fraction loop ran out of root steps, when a K-value
+// evaluation reports a failure or a K-value that is not a number, or when
+// the phase of a single-phase mixture cannot be settled (a second restart
+// request within one pass); the fractions and compositions are those of
+// the last split evaluation.
 void FLKRSCHEME(TpFlashArgs& a);
 // FLLLSTART on the polymer route of the general flash: the liquid x of the
 // flash arguments split between the two liquids of the stream's two-liquid

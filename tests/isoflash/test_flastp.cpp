@@ -57,7 +57,7 @@ TEST_F(Dispatcher, RouteTable) {
       {"water 0.99999951: all water", kPrWater, 2, 0.99999951, 0, 0, {}, {"FLASHT"}},
       {"a water component outside the set", kPr, 2, 0.5, 0, 0, {}, {"FLASHN"}},
       {"liquid-liquid equal to vapour-liquid", kPrLle, 2, 0.0, 0, 0, {}, {"FLAS3P"}},
-      {"liquid-liquid different", kPrLle102, 2, 0.0, 0, 0, {}, {"FLASHT"}},
+      {"liquid-liquid different", kPrLle124, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"ideal K with liquid-liquid", kIdealLle, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"POLYSYH", kPolysyh, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"NOPOLYSYH with a polymer method", kNopolysyh, 2, 0.0, 0, 0, {}, {"FLASHN"}},
@@ -146,7 +146,7 @@ TEST_F(Dispatcher, MessageLimits) {
   isoflash::FLASTP(g.a);
   EXPECT_EQ(datamgr::MSGSTATE.ecount - e0, 3);
 
-  select(kPrLle102);
+  select(kPrLle124);
   (void)lines();
   for (int i = 0; i < 11; ++i) {
     Flash f({0.3, 0.2, 0.3, 0.2});
@@ -404,6 +404,7 @@ TEST_F(Dispatcher, BadInput) {
     double t, p;
     int32_t ncomp, nflash;
     const char* reason;
+    double gtol = 0.0;
   };
   const Case cases[] = {{{0.5, 0.5}, 0.0, 100.0, 0, 0, "TEMPERATURE NOT A POSITIVE NUMBER"},
                         {{0.5, 0.5}, -5.0, 100.0, 0, 0, "TEMPERATURE NOT A POSITIVE NUMBER"},
@@ -417,7 +418,9 @@ TEST_F(Dispatcher, BadInput) {
                         {{0.0, 0.0}, 300.0, 100.0, 0, 0, "FEED SUMS TO ZERO"},
                         {{0.5, 0.5}, 300.0, 100.0, 0, 2, "COMPONENT COUNT OUT OF RANGE"},
                         {{0.5, 0.5}, 300.0, 100.0, 2, 301, "COMPONENT COUNT OUT OF RANGE"},
-                        {{0.5, 0.5}, 300.0, 100.0, 2, 3, "VECTOR SHORTER THAN THE COMPONENT COUNT"}};
+                        {{0.5, 0.5}, 300.0, 100.0, 2, 3, "VECTOR SHORTER THAN THE COMPONENT COUNT"},
+                        {{0.5, 0.5}, 300.0, 100.0, 0, 0, "GTOL NEGATIVE OR NOT A NUMBER", nan},
+                        {{0.5, 0.5}, 300.0, 100.0, 0, 0, "GTOL NEGATIVE OR NOT A NUMBER", -1e-5}};
   for (const Case& c : cases) {
     Flash f(c.z, c.t, c.p);
     if (c.ncomp != 0 || c.nflash != 0) {
@@ -425,6 +428,7 @@ TEST_F(Dispatcher, BadInput) {
       f.a.nflash = c.nflash;
     }
     f.a.print = 1;
+    f.a.gtol = c.gtol;
     SPY = Spy{};
     const int32_t before = datamgr::MSGSTATE.ecount;
     isoflash::FLASTP(f.a);
