@@ -14,6 +14,7 @@
 #include <span>
 
 #include "addons/flashthook.h"
+#include "isoflash/fltwophase.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/kcalc.h"
 
@@ -129,6 +130,7 @@ struct FlAlgos {
   KcalcFn kcalc = kvalfug::KCALC;
   void (*flasl2)(TpFlashArgs&, int32_t, double&, double&, int32_t&) = FLASL2;
   void (*spethparm)(std::span<int32_t>, int32_t, double&) = SPETHPARM;
+  void (*flasc1)(const FlasC1Call&) = FLASC1;
 };
 inline FlAlgos FLALGOS{};
 

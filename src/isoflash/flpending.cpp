@@ -23,8 +23,6 @@ void fails(TpFlashArgs& a, std::string_view name) {
 
 }  // namespace
 
-void FLASHN(TpFlashArgs& a, int32_t) { fails(a, "FLASHN"); }
-void FLASHC(TpFlashArgs& a, int32_t) { fails(a, "FLASHC"); }
 void FLS3W1(TpFlashArgs& a, int32_t) { fails(a, "FLS3W1"); }
 void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
 void FLASGB(TpFlashArgs& a, int32_t) { fails(a, "FLASGB"); }
