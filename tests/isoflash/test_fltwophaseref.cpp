@@ -56,7 +56,7 @@ std::vector<Ref> references() {
 
 // Which algorithms ran and what each answered.
 struct Seen {
-  int32_t flashn = -1, flashc = -1;
+  int32_t flashn = -1, flashc = -1, flashp = -1;
   bool flasht = false;
 };
 Seen g_seen;
@@ -74,6 +74,10 @@ void flashc(TpFlashArgs& a, int32_t t) {
   isoflash::FLASHC(a, t);
   g_seen.flashc = a.iffail;
 }
+void flashp(TpFlashArgs& a, std::span<double> scratch) {
+  isoflash::FLASHP(a, scratch);
+  g_seen.flashp = a.iffail;
+}
 void flasht(TpFlashArgs& a) {
   g_seen.flasht = true;
   isoflash::FLASHT(a);
@@ -89,6 +93,7 @@ class SpecificFlash : public eostest::EosRouteTest {
     FLALGOS.flashn = flashn;
     FLALGOS.flashc = flashc;
     FLALGOS.flasht = flasht;
+    FLALGOS.flashp = flashp;
     g_failn = false;
   }
   void TearDown() override {
@@ -164,15 +169,15 @@ void compare(const Ref& r, const fltest::Flash& f, double agree) {
 }
 
 // FLASHN ends on a largest relative K change of 1e-6 (tol_k/100 within 20
-// evaluations, tol_k = FLASHTOL entry 5 / 10); a step of that size moves
-// the split's fractions and compositions by about as much.
+// evaluations, tol_k = FLASHTOL entry 5 / 10, as on every state here); the
+// K-values left then move the fractions and compositions by a few times that.
 TEST_F(SpecificFlash, SuccessiveSubstitutionAgreesOnEveryState) {
   int states = 0;
   everystate([&](const Ref& r, const fltest::Flash& f) {
     EXPECT_EQ(g_seen.flashn, 0);
     EXPECT_FALSE(g_seen.flasht);
     EXPECT_EQ(f.a.iffail, 0);
-    compare(r, f, 2e-5);
+    compare(r, f, 1e-5);
     ++states;
   });
   EXPECT_EQ(states, 144);
@@ -220,6 +225,22 @@ TEST_F(SpecificFlash, NewtonFlashAgreesOnEveryState) {
   });
   EXPECT_EQ(states, 144);
   EXPECT_EQ(splits, 39);
+}
+
+// The general flash with the thousands digit of the flash algorithm option
+// set takes the ideal-restart flash, which ends on a largest relative K
+// change of 1e-4 (over the components of at least 1e-4 of the feed), which
+// leaves the fractions and compositions within about twice that.
+TEST_F(SpecificFlash, IdealRestartFlashAgreesOnEveryState) {
+  option = 1000;
+  int states = 0;
+  everystate([&](const Ref& r, const fltest::Flash& f) {
+    EXPECT_EQ(g_seen.flashp, 0);
+    EXPECT_EQ(f.a.iffail, 0);
+    compare(r, f, 2e-4);
+    ++states;
+  });
+  EXPECT_EQ(states, 144);
 }
 
 // Published vapour pressure, DIPPR eq. 101 with the constants of Perry's
