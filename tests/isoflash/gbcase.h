@@ -18,6 +18,7 @@
 #include "../propmethods/eosroutefix.h"
 #include "flashdrv/cflashctl.h"
 #include "isoflash/gbeos.h"
+#include "kvalfug/kcalc.h"
 #include "isoflash/gibbsflash.h"
 #include "propmethods/methodcodes.h"
 #include "platform/units.h"
@@ -286,6 +287,7 @@ class GibbsTest : public eostest::EosRouteTest {
   }
   void TearDown() override {
     flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 0;
+    flashdrv::cflashctl(kvalfug::kCflKxFlag) = 0;
     eostest::EosRouteTest::TearDown();
   }
 };
