@@ -46,8 +46,12 @@ void EOSALPHA(std::span<const double> acrit, std::span<const double> params, std
   for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
     const double tr = t / tc[i];
     const int32_t type = types[i];
+    const double* c = params.data() + i * static_cast<std::size_t>(ldp);
+    // Type 2 is [c1 + c0 (1 - Tr^c2)]^2: the K-value kernel's form 2 with
+    // its first two parameters the other way round.
+    const double swapped[3] = {c[1], c[0], c[2]};
     kvalfug::AlphaValue v{1e-16, 0.0, 0.0, 1e-8};
-    if (type >= 1 && type <= 12) v = kvalfug::alpha_form(type, tr, params.data() + i * static_cast<std::size_t>(ldp), level);
+    if (type >= 1 && type <= 12) v = kvalfug::alpha_form(type, tr, type == 2 ? swapped : c, level);
     if (type == 20) v = tabulated(tr, level);
     if (!(v.alpha >= 1e-16)) v = {1e-16, 0.0, 0.0, 1e-8};
     const double a2 = acrit[i] * acrit[i];
