@@ -264,6 +264,14 @@ inline int count(const std::vector<std::string>& lines, const std::string& text)
                                         [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
+// The reference flash of a system and equation at T, P for the feed whose
+// first fraction is z1 (an empty row when there is none).
+inline cubicref::Flash reference(const std::string& system, const std::string& eos, double t, double p, double z1) {
+  for (const cubicref::Flash& f : cubicref::flashes())
+    if (f.system == system && f.eos == eos && f.t == t && f.p == p && f.z[0] == z1) return f;
+  return {};
+}
+
 // The set of an equation for method code 101 in the eostest databases.
 inline int32_t set101(const eostest::Eos& e) { return eostest::setnumber(e, 101); }
 

@@ -117,20 +117,12 @@ TEST_F(FlasgbTest, AlkaneMixtureAnswersHoldTheIdentities) {
 }
 
 // A two-phase state of the ethane/n-heptane reference (Peng-Robinson).
-const cubicref::Flash& c2nc7split() {
-  static const cubicref::Flash f = [] {
-    for (const cubicref::Flash& r : cubicref::flashes())
-      if (r.system == "C2-NC7" && r.eos == "PR" && r.state == "2PH" && r.t == 350.0 && r.p == 1000.0 && r.z[0] == 0.6)
-        return r;
-    return cubicref::Flash{};
-  }();
-  return f;
-}
+cubicref::Flash c2nc7split() { return gbtest::reference("C2-NC7", "PR", 350.0, 1000.0, 0.6); }
 
 TEST_F(FlasgbTest, SavedStateIsReusedUnlessItsKValuesAreTrivial) {
   open(gbtest::description(eostest::kC2Nc7), "s");
   pick(gbtest::set101(eostest::kPr));
-  const cubicref::Flash& f = c2nc7split();
+  const cubicref::Flash f = c2nc7split();
   ASSERT_EQ(f.z.size(), 2u);
   const int32_t area = datamgr::ICMGTR(12, 0);
   flashdrv::cflashctl(flashdrv::kCflSaveArea) = area;
@@ -322,7 +314,7 @@ TEST_F(FlasgbTest, EveryCubicCodeFlashesAsTheQuadraticRule) {
   // their code (every first-set k_ij = 0.01, further sets alike): the Gibbs
   // flash reads the first set of each and mixes by 1 - k_ij.
   open(gbtest::description(eostest::kC2Nc7), "q");
-  const cubicref::Flash& f = c2nc7split();
+  const cubicref::Flash f = c2nc7split();
   pick(gbtest::set101(eostest::kPr));
   Gibbs ref;
   ref.run(f.z, f.t, f.p);
