@@ -193,7 +193,6 @@ struct Alpha {
   double sqrta, a, dadt, d2adt2;
 };
 Alpha eosalpha(int32_t type, const double c[3], double t, double tc, double acrit, int32_t level = 3) {
-  Alpha r{};
   const double params[3] = {c[0], c[1], c[2]}, ac[1] = {acrit}, tcs[1] = {tc};
   const int32_t types[1] = {type};
   double sq[1], a[1], da[1] = {0.0}, d2a[1] = {0.0};
@@ -374,6 +373,27 @@ TEST(GbCubic, ClosedFormCases) {
   // Equal constants other than 0 and a constant at 1 or above: no usable form.
   EXPECT_EQ(eoscubic(a, b, t, 1000.0, 1, 0.5, 0.5).status, 1);
   EXPECT_EQ(eoscubic(a, b, t, 1000.0, 1, 1.0, -1.0).status, 1);
+}
+
+TEST(GbCubic, DeflationNearADoubleRootStaysReal) {
+  // Cubics with roots r1 < r2 < r3 = r2 + 1e-9: where the search deflates
+  // by a root, the quadratic's discriminant (1e-18) is lost in rounding and
+  // may come out negative, which is taken as 0: the roots stay real numbers
+  // next to the double root. The root search of EOSCUBIC.
+  int deflated = 0;
+  for (int k = 0; k < 2000; ++k) {
+    const double r1 = 0.25 + 1e-4 * k, r2 = 0.6 + 1.3e-4 * k, r3 = r2 + 1e-9, bb = 0.2, top = bb + 1.0;
+    const double c2 = -(r1 + r2 + r3), c1 = r1 * r2 + r1 * r3 + r2 * r3, c0 = -r1 * r2 * r3;
+    const double ftop = ((top + c2) * top + c1) * top + c0;
+    const double zv = kvalfug::eos_cubic_root(c2, c1, c0, bb, ftop, top, ftop, 1e-15, false, 1);
+    const double zl = kvalfug::eos_cubic_root(c2, c1, c0, bb, ftop, top, ftop, 1e-15, false, 2);
+    ASSERT_TRUE(std::isfinite(zv) && std::isfinite(zl)) << k;
+    if (std::fabs(zv - r3) > 1e-6) continue;  // taken as one real root
+    ++deflated;
+    EXPECT_NEAR(zv, r3, 5e-8) << k;
+    EXPECT_NEAR(zl, r1, 1e-12) << k;
+  }
+  EXPECT_GT(deflated, 500);
 }
 
 }  // namespace
