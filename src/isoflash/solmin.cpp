@@ -104,7 +104,7 @@ void SOLMIN(int32_t nc, int32_t& idum, double t, double p, std::span<double> l, 
       if (unit > 0)
         GBLINE(unit, " SOLMIN ITER=%3d LOOP=%3d SOLMIN -OBFO=%16.8e OBNEW=%16.8e DEL=%12.4e", iter, trials, g, gnew,
                g - gnew);
-      if (!(g + 1e-10 < gnew)) {
+      if (gnew <= g + 1e-10) {  // a step that cannot be evaluated is rejected too
         accepted = true;
         break;
       }

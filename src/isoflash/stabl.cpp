@@ -131,8 +131,9 @@ void analyse(int32_t nc, double t, double p, std::span<double> lnk, std::span<co
     }
     if (unit > 0)
       GBLINE(unit, " LOOP = %d EIG.VAL = %12.6f OBFUN = %16.8e GMAX = %12.4e", loop, lambda, s.obfun, s.dmax);
-    // An extrapolation that raised the Gibbs energy is undone.
-    if (obfold + 1e-10 < s.obfun) {
+    // An extrapolation that raised the Gibbs energy, or could not be
+    // evaluated, is undone and ends the passes.
+    if (!(s.obfun <= obfold + 1e-10)) {
       std::copy(saved.begin(), saved.end(), lnk.begin());
       s.dmax = dmaxold;
       break;

@@ -104,7 +104,7 @@ void TPDMIN(int32_t nc, int32_t stopin, int32_t& endcode, int32_t& unstable, dou
     const double tmbefore = tm;
     std::vector<double> extrapolated = k.lnwnew;
     TPDSTEP(nc, t, p, z, extrapolated, w, k.lnwnew, k.dlnw, d, swd, dmax, tm);
-    if (tmbefore + 1e-10 < tm) break;
+    if (!(tm <= tmbefore + 1e-10)) break;
     k.lnw = k.lnwnew;
   }
 
@@ -157,7 +157,7 @@ void TPDMIN(int32_t nc, int32_t stopin, int32_t& endcode, int32_t& unstable, dou
         unstable = 1;
         endcode = 1;
       }
-      if (!(tm + 1e-12 < tmnew)) {
+      if (tmnew <= tm + 1e-12) {  // a step that cannot be evaluated is rejected too
         accepted = true;
         break;
       }

@@ -42,7 +42,7 @@ void twophase(const Textbook& tb, const Vec& z, double t, double p, const Gibbs&
 }
 
 TEST_F(FlasgbTest, ReferenceFlashesOfTheCubicBinaries) {
-  int checked = 0;
+  int checked = 0, extrapolated = 0;
   for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
     open(gbtest::description(*s), s->name);
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
@@ -77,9 +77,20 @@ TEST_F(FlasgbTest, ReferenceFlashesOfTheCubicBinaries) {
           for (double k : g.k) EXPECT_EQ(k, 1.0) << at;
           EXPECT_GE(tb.mintpd(f.z, f.t, f.p), -1e-8) << at;
         }
+        // The extrapolations of the accelerated substitution: the eigenvalue
+        // at most 0.95, and each pass that goes on lowered the Gibbs energy.
+        double obfun = 1.0;
+        int loops = 0;
         for (const std::string& l : trace)
-          if (const auto pos = l.find("EIG.VAL ="); pos != std::string::npos)
+          if (const auto pos = l.find("EIG.VAL ="); pos != std::string::npos) {
             EXPECT_LE(std::stod(l.substr(pos + 9)), 0.95) << at;
+            const double o = std::stod(l.substr(l.find("OBFUN =") + 7));
+            if (++loops > 1) {
+              EXPECT_LE(o, obfun + 1e-10) << at;
+            }
+            obfun = o;
+          }
+        extrapolated = std::max(extrapolated, loops);
         ++checked;
       }
     }
@@ -87,6 +98,7 @@ TEST_F(FlasgbTest, ReferenceFlashesOfTheCubicBinaries) {
     opened = false;
   }
   EXPECT_EQ(checked, 144);
+  EXPECT_GE(extrapolated, 2);  // an improving extrapolation is kept
 }
 
 TEST_F(FlasgbTest, AlkaneMixtureAnswersHoldTheIdentities) {
@@ -147,7 +159,9 @@ TEST_F(FlasgbTest, SavedStateIsReusedUnlessItsKValuesAreTrivial) {
     EXPECT_EQ(kvalfug::KCALLAREA.calls - before, c.calls) << c.k1;
     EXPECT_EQ(g.iffail, 0) << c.k1;
     EXPECT_EQ(g.fwater, 0.25) << c.k1;  // only a saved state supplies free water
-    if (c.answer) EXPECT_NEAR(g.fvapor, f.beta, 1e-6) << c.k1;
+    if (c.answer) {
+      EXPECT_NEAR(g.fvapor, f.beta, 1e-6) << c.k1;
+    }
   }
   // IFIXLW other than 1 never reads the saved state.
   flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
@@ -198,7 +212,9 @@ void refused(Gibbs& g, const Vec& z, double t, double p, const std::string& dir,
   EXPECT_EQ(g.fvapor + g.fliqhc + g.ftotlq + g.fwater, 0.0) << reason;
   for (std::size_t i = 0; i < z.size(); ++i) {
     EXPECT_EQ(g.k[i], 1.0) << reason;
-    if (std::isfinite(z[i])) EXPECT_EQ(g.x[i], z[i]) << reason;
+    if (std::isfinite(z[i])) {
+      EXPECT_EQ(g.x[i], z[i]) << reason;
+    }
   }
 }
 

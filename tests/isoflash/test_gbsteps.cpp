@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -81,6 +80,10 @@ TEST(GbTrustRegion, StepsOfSmallSystems) {
   EXPECT_DOUBLE_EQ(ind.mu, 2.0);
   EXPECT_DOUBLE_EQ(ind.s[0], 1.0 / 3.0);
   EXPECT_DOUBLE_EQ(ind.s[1], 0.5);
+  // A tolerance nothing meets: 50 shift updates, then the last step.
+  const Step cap = trstep(h, b, 0.05, -1.0);
+  EXPECT_EQ(cap.status, 1);
+  EXPECT_NEAR(cap.snorm, 0.05, 1e-12);
   // A singular H takes a shift that makes it diagonally dominant and still
   // ends on the radius.
   const Step sing = trstep({1.0, 1.0, 1.0, 1.0}, {1.0, 0.0}, 0.5, 0.1);
@@ -112,8 +115,12 @@ TEST(GbRachfordRice, CasesAndRandomSplits) {
     EXPECT_EQ(s.status, c.status) << c.k[0];
     EXPECT_DOUBLE_EQ(s.v, c.v) << c.k[0];
     for (std::size_t i = 0; i < c.z.size(); ++i) EXPECT_TRUE(std::isfinite(s.x[i]) && std::isfinite(s.y[i])) << i;
-    if (c.status == 1 || c.status == 2) EXPECT_EQ(s.y, c.z);
-    if (c.status == 1 || c.status == 3) EXPECT_EQ(s.x, c.z);
+    if (c.status == 1 || c.status == 2) {
+      EXPECT_EQ(s.y, c.z);
+    }
+    if (c.status == 1 || c.status == 3) {
+      EXPECT_EQ(s.x, c.z);
+    }
   }
   EXPECT_EQ(rr({0.5, 0.5}, {2.0, 0.5}).iter, 1);  // the first Newton step is 0
   // Random splits against the root of sum z (K - 1)/(1 + V (K - 1)) by bisection.
@@ -189,7 +196,9 @@ TEST_F(GbMinimiseTest, TrialPhaseExits) {
     isoflash::TPDMIN(2, 0, endcode, unstable, f.t, f.p, w, f.z, d, tpd, 0);
     EXPECT_EQ(endcode, c.endcode) << c.w[0];
     EXPECT_EQ(unstable, c.unstable) << c.w[0];
-    if (c.unstable == 1) EXPECT_LT(tpd, -1e-7);
+    if (c.unstable == 1) {
+      EXPECT_LT(tpd, -1e-7);
+    }
   }
   // A stable feed: every trial ends without instability, at or above the plane.
   const Vec z{0.2, 0.8};
@@ -238,6 +247,20 @@ TEST_F(GbMinimiseTest, SecondOrderMinimisationOfASplit) {
     EXPECT_EQ(status, 5) << at;
     EXPECT_EQ(l, l0) << at;
   }
+}
+
+TEST_F(GbMinimiseTest, StepsThatCannotBeEvaluatedEndTheMinimisation) {
+  // Every trial step from amounts the equation cannot take is rejected; the
+  // rejections are bounded, and the amounts of the last accepted step return.
+  open(eostest::description(eostest::kC2Nc7), "n");
+  select(gbtest::set101(eostest::kPr));
+  const Vec z{0.6, 0.4};
+  Vec l{0.7, 0.2}, v{-0.1, 0.2};
+  int32_t idum = 0, status = 0;
+  double zl = 0.0, zv = 0.0;
+  isoflash::SOLMIN(2, idum, 350.0, 1000.0, l, v, z, zl, zv, 0.0, 0, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(v, (Vec{-0.1, 0.2}));
 }
 
 }  // namespace
