@@ -57,7 +57,7 @@ void refuse(const GbArgs& a, const std::string& line1, const std::string& line2)
   a.iffail = 1;
   a.fvapor = a.fwater = a.fliqhc = a.ftotlq = 0.0;
   a.gflsh = a.resid = 0.0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nc); ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(a.nc, 0)); ++i) {
     a.x[i] = a.y[i] = a.z[i];
     a.k[i] = 1.0;
   }
@@ -95,6 +95,12 @@ void FLASGB(const GbArgs& a) {
     std::snprintf(l1, sizeof l1, " *** FATAL ERROR - %3d COMPONENTS TO BE FLASHED ***", a.nc);
     std::snprintf(l2, sizeof l2, " ***          ONLY %3d COMPONENTS ALLOWED WITH GIBBS FLASH ***", kGbMaxComp);
     refuse(a, l1, l2);
+    return;
+  }
+  if (a.nc < 1 || a.ncv < 1 || a.ncv > a.nc) {
+    char why[80];
+    std::snprintf(why, sizeof why, "COMPONENT COUNTS %d AND %d DO NOT FIT", a.ncv, a.nc);
+    refuse(a, why);
     return;
   }
   const int32_t tunit = a.print >= 2 ? a.unit : 0;

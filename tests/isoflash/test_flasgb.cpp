@@ -222,6 +222,8 @@ TEST_F(FlasgbTest, RefusesWhatItCannotFlash) {
   // More components than the route takes: refused before anything is read.
   Gibbs big;
   refused(big, Vec(51, 1.0 / 51), 300.0, 1000.0, dir.string(), " 51 COMPONENTS TO BE FLASHED");
+  Gibbs none;
+  refused(none, {}, 300.0, 1000.0, dir.string(), "COMPONENT COUNTS 0 AND 0 DO NOT FIT");
 
   open(gbtest::description(eostest::kC2Nc7), "r");
   pick(gbtest::set101(eostest::kPr));
@@ -343,6 +345,18 @@ TEST_F(FlasgbTest, EveryCubicCodeFlashesAsTheQuadraticRule) {
     EXPECT_NEAR(g.fvapor, ref.fvapor, 1e-12) << code;
     for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(g.x[i], ref.x[i], 1e-12) << code;
   }
+}
+
+TEST(GbReducedVapourPressure, WorkedValuesAndLimits) {
+  struct Case {
+    double tr, w, prs, tol;
+  };
+  // Lee-Kesler at Tr = 0.5, w = 0 and the supercritical form at Tr = 2,
+  // w = 0.3 (worked values of the pseudo-critical phase check); the
+  // exponent limited to 50; a logarithm below -50 gives 0.
+  for (const Case& c : {Case{0.5, 0.0, 0.004654, 1e-6}, Case{2.0, 0.3, 6873.4, 0.1}, Case{2.0, 10.0, std::exp(50.0), 0.0},
+                        Case{0.2, 1.0, 0.0, 0.0}})
+    EXPECT_NEAR(isoflash::gbreducedvp(c.tr, c.w), c.prs, c.tol) << c.tr << " " << c.w;
 }
 
 }  // namespace
