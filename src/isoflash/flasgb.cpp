@@ -41,7 +41,8 @@ std::string badinput(const GbArgs& a, bool kcalc) {
     sum += a.z[i];
   }
   if (!(sum > 0.0)) return "THE FEED HOLDS NO COMPONENT";
-  if (kcalc && (!finite(a.x, n) || !finite(a.y, n))) return "THE PHASE COMPOSITIONS FOR THE K-VALUE ESTIMATE ARE NOT NUMBERS";
+  if (kcalc && (!finite(a.x, n) || !finite(a.y, n)))
+    return "THE PHASE COMPOSITIONS FOR THE K-VALUE ESTIMATE ARE NOT NUMBERS";
   std::string eos;
   if (GBEOSCHECK(a.nc, eos) != 0) return eos;
   return {};
@@ -158,7 +159,8 @@ void FLASGB(const GbArgs& a) {
     GBLINE(a.unit, "TRATE=%14.6e  FVAPOR=%14.6e  FTOTLQ=%14.6e", a.trate, a.fvapor, a.ftotlq);
   }
   a.iffail = status != 0 ? 1 : 0;
-  if (a.print >= 1) GBLINE(a.unit, " LEAVING FLASGB - IFFAIL=%d  FLIQHC=%14.6e  FVAPOR=%14.6e", a.iffail, a.fliqhc, a.fvapor);
+  if (a.print >= 1)
+    GBLINE(a.unit, " LEAVING FLASGB - IFFAIL=%d  FLIQHC=%14.6e  FVAPOR=%14.6e", a.iffail, a.fliqhc, a.fvapor);
   if (simdb::runswitch(28) > 2) {
     GBLINE(a.unit, "   LEAVE FLASGB- KCALCS%8d", kvalfug::KCALLAREA.calls - kcalls);
     GBLINE(a.unit, "   T%14.6e P%14.6e HC/F%14.6e", a.t, a.p, a.fliqhc);

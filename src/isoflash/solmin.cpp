@@ -69,7 +69,9 @@ void SOLMIN(int32_t nc, int32_t& idum, double t, double p, std::span<double> l, 
     }
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t j = 0; j < n; ++j)
-        h[i * n + j] = absent(z[i]) || absent(z[j]) ? 0.0 : (sv * sw.dl[i * n + j] + sl * sw.dv[i * n + j] - 1.0) / (s[i] * s[j]);
+        h[i * n + j] = absent(z[i]) || absent(z[j])
+                           ? 0.0
+                           : (sv * sw.dl[i * n + j] + sl * sw.dv[i * n + j] - 1.0) / (s[i] * s[j]);
     for (std::size_t i = 0; i < n; ++i) h[i * n + i] += 1.0;
     if (unit > 0) GBLINE(unit, " SOLMIN ITER=%3d  OBFO=%16.8e  GMAX=%12.4e", iter, g, gmax);
     if (gmax < 1e-7) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datamgr/textutil.h"
+#include "isoflash/flrrsolv.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gbtrace.h"
 #include "isoflash/stabl.h"
@@ -62,7 +63,7 @@ void analyse(int32_t nc, double t, double p, std::span<double> lnk, std::span<co
       unstable = true;
     } else {
       CLSOLV(nc, x, y, z, lnk, s.fv, st);
-      if (st == 1 || st == 4) {
+      if (st == kRrNeutral || st == kRrNoConverge) {
         status = kStabSplitFailed;
         return;
       }
@@ -143,7 +144,7 @@ void analyse(int32_t nc, double t, double p, std::span<double> lnk, std::span<co
 
   // Steps 8 to 10.
   CLSOLV(nc, x, y, z, lnk, s.fv, st);
-  if (st == 1 || st == 4) {
+  if (st == kRrNeutral || st == kRrNoConverge) {
     status = kStabSplitFailed;
     return;
   }

@@ -55,7 +55,10 @@ inline json alkanes(const eostest::Eos& e, int code = 101) {
   return json{{"name", "ALK"},
               {"components", comps},
               {"method_sets",
-               {{{"name", "ALK"}, {"codes", {{"1", code}}}, {"options", {{"1", 2}}}, {"method_data", json::array({data})}}}}};
+               {{{"name", "ALK"},
+                 {"codes", {{"1", code}}},
+                 {"options", {{"1", 2}}},
+                 {"method_data", json::array({data})}}}}};
 }
 
 // The textbook cubic of one equation for given constants: Z and ln phi of

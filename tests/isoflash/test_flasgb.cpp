@@ -50,7 +50,8 @@ TEST_F(FlasgbTest, ReferenceFlashesOfTheCubicBinaries) {
       const Textbook tb = Textbook::binary(*e, *s);
       for (const cubicref::Flash& f : cubicref::flashes()) {
         if (f.system != s->name || f.eos != e->name) continue;
-        const std::string at = f.system + " " + f.eos + " " + std::to_string(f.t) + " K " + std::to_string(f.p) + " kPa";
+        const std::string at =
+            f.system + " " + f.eos + " " + std::to_string(f.t) + " K " + std::to_string(f.p) + " kPa";
         Gibbs g;
         g.print = 2;
         g.unit = 77;
@@ -354,8 +355,8 @@ TEST(GbReducedVapourPressure, WorkedValuesAndLimits) {
   // Lee-Kesler at Tr = 0.5, w = 0 and the supercritical form at Tr = 2,
   // w = 0.3 (worked values of the pseudo-critical phase check); the
   // exponent limited to 50; a logarithm below -50 gives 0.
-  for (const Case& c : {Case{0.5, 0.0, 0.004654, 1e-6}, Case{2.0, 0.3, 6873.4, 0.1}, Case{2.0, 10.0, std::exp(50.0), 0.0},
-                        Case{0.2, 1.0, 0.0, 0.0}})
+  for (const Case& c : {Case{0.5, 0.0, 0.004654, 1e-6}, Case{2.0, 0.3, 6873.4, 0.1},
+                        Case{2.0, 10.0, std::exp(50.0), 0.0}, Case{0.2, 1.0, 0.0, 0.0}})
     EXPECT_NEAR(isoflash::gbreducedvp(c.tr, c.w), c.prs, c.tol) << c.tr << " " << c.w;
 }
 

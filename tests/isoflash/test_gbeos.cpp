@@ -341,8 +341,9 @@ Cubic eoscubic(double a, double b, double t, double p, int32_t roottype, double 
                    m.block);
   kvalfug::CubicWork w(1);
   int32_t status = -1;
-  isoflash::EOSCUBIC(m.block, {.phase = roottype, .level = 1, .nc = 1, .p = p, .pref = 101.325, .d1 = m1, .d2 = m2, .t = t},
-                     w.out, status);
+  isoflash::EOSCUBIC(
+      m.block, {.phase = roottype, .level = 1, .nc = 1, .p = p, .pref = 101.325, .d1 = m1, .d2 = m2, .t = t}, w.out,
+      status);
   return {w.out.z, w.lnphi[0], status};
 }
 
@@ -359,7 +360,8 @@ TEST(GbCubic, ClosedFormCases) {
       EXPECT_NEAR(c.lnphi, b / (v - b) - std::log(c.z - bb) - 2.0 * aa / c.z, 1e-12) << p << " " << type;
     }
   // No attraction: Z = 1 + B for every form.
-  for (const auto& m : {std::pair{0.0, 0.0}, std::pair{0.0, -1.0}, std::pair{-1.0 - std::sqrt(2.0), -1.0 + std::sqrt(2.0)}}) {
+  const double s2 = std::sqrt(2.0);
+  for (const auto& m : {std::pair{0.0, 0.0}, std::pair{0.0, -1.0}, std::pair{-1.0 - s2, -1.0 + s2}}) {
     const Cubic c = eoscubic(0.0, b, t, 5000.0, 2, m.first, m.second);
     EXPECT_NEAR(c.z, 1.0 + b * 5000.0 / (r * t), 1e-12);
   }

@@ -110,7 +110,8 @@ TEST(GbRachfordRice, CasesAndRandomSplits) {
   };
   for (const Case& c : {Case{{0.3, 0.7}, {1.0, 1.0}, 1, 0.5}, Case{{0.5, 0.5}, {2.0, 0.5}, 0, 0.5},
                         Case{{0.5, 0.5}, {3.0, 1.5}, 2, 1.0}, Case{{0.5, 0.5}, {0.9, 0.2}, 3, 0.0},
-                        Case{{0.5, 0.5, 0.0}, {2.0, 0.5, 0.0}, 0, 0.5}, Case{{0.5, 0.5, 0.0}, {2.0, 0.5, 1e6}, 0, 0.5}}) {
+                        Case{{0.5, 0.5, 0.0}, {2.0, 0.5, 0.0}, 0, 0.5},
+                        Case{{0.5, 0.5, 0.0}, {2.0, 0.5, 1e6}, 0, 0.5}}) {
     const Split s = rr(c.z, c.k);
     EXPECT_EQ(s.status, c.status) << c.k[0];
     EXPECT_DOUBLE_EQ(s.v, c.v) << c.k[0];
