@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "datamgr/timing.h"
-#include "flashdrv/splinecoef.h"
+#include "numerics/splinecoef.h"
 #include "isoflash/gbeos.h"
 #include "kvalfug/tmalpha.h"
 
@@ -33,7 +33,7 @@ kvalfug::AlphaValue tabulated(double tr, int32_t level) {
   std::array<double, kKnots> m = kAlpha2;  // read only with option 1
   double y[1], d[1], dd[1];
   const double xe[1] = {tr};
-  flashdrv::SPLINECOEF(kTr, kAlpha, m, xe, y, d, dd, 1, level >= 3 ? 2 : level >= 2 ? 1 : 0);
+  numerics::SPLINECOEF(kTr, kAlpha, m, xe, y, d, dd, 1, level >= 3 ? 2 : level >= 2 ? 1 : 0);
   return {y[0], level >= 2 ? d[0] : 0.0, level >= 3 ? dd[0] : 0.0, std::sqrt(std::fabs(y[0]))};
 }
 

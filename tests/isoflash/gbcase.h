@@ -43,7 +43,8 @@ inline const Mixture kAlkanes{{"C1", "C2", "C3", "NC4", "NC5"},
                               {0.011, 0.099, 0.152, 0.200, 0.252},
                               0.02};
 
-inline json alkanes(const eostest::Eos& e, int code = 101) {
+inline json alkanes(const eostest::Eos& e) {
+  const int code = eostest::codes(e)[0];
   json comps = json::array(), kij = json::object();
   for (std::size_t i = 0; i < kAlkanes.ids.size(); ++i) {
     comps.push_back({{"id", kAlkanes.ids[i]}, {"tc", kAlkanes.tc[i]}, {"pc", kAlkanes.pc[i]},
@@ -275,8 +276,8 @@ inline cubicref::Flash reference(const std::string& system, const std::string& e
   return {};
 }
 
-// The set of an equation for method code 101 in the eostest databases.
-inline int32_t set101(const eostest::Eos& e) { return eostest::setnumber(e, 101); }
+// The set of an equation under its own method code in the eostest databases.
+inline int32_t ownset(const eostest::Eos& e) { return eostest::setnumber(e, eostest::codes(e)[0]); }
 
 // The description of a reference binary whose sets estimate their first
 // K-values by the Wilson correlation (option digit 2 of the K-value

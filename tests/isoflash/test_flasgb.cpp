@@ -10,6 +10,7 @@
 
 #include "datamgr/coremem.h"
 #include "datamgr/workarray.h"
+#include "flfixture.h"
 #include "gbcase.h"
 #include "isoflash/stabl.h"
 #include "kvalfug/kcalc.h"
@@ -46,7 +47,7 @@ TEST_F(FlasgbTest, ReferenceFlashesOfTheCubicBinaries) {
   for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
     open(gbtest::description(*s), s->name);
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      pick(gbtest::set101(*e));
+      pick(gbtest::ownset(*e));
       const Textbook tb = Textbook::binary(*e, *s);
       for (const cubicref::Flash& f : cubicref::flashes()) {
         if (f.system != s->name || f.eos != e->name) continue;
@@ -134,7 +135,7 @@ cubicref::Flash c2nc7split() { return gbtest::reference("C2-NC7", "PR", 350.0, 1
 
 TEST_F(FlasgbTest, SavedStateIsReusedUnlessItsKValuesAreTrivial) {
   open(gbtest::description(eostest::kC2Nc7), "s");
-  pick(gbtest::set101(eostest::kPr));
+  pick(gbtest::ownset(eostest::kPr));
   const cubicref::Flash f = c2nc7split();
   ASSERT_EQ(f.z.size(), 2u);
   const int32_t area = datamgr::ICMGTR(12, 0);
@@ -227,7 +228,7 @@ TEST_F(FlasgbTest, RefusesWhatItCannotFlash) {
   refused(none, {}, 300.0, 1000.0, dir.string(), "COMPONENT COUNTS 0 AND 0 DO NOT FIT");
 
   open(gbtest::description(eostest::kC2Nc7), "r");
-  pick(gbtest::set101(eostest::kPr));
+  pick(gbtest::ownset(eostest::kPr));
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   struct Case {
     Vec z;
@@ -271,7 +272,7 @@ TEST_F(FlasgbTest, SplitThatCannotBeSolvedIsAFailureNotAStop) {
   // Rigorous K-values of a feed with one real root, on real roots only: every
   // K is 1, so the first split of the analysis has nothing to solve.
   open(gbtest::description(eostest::kC2Nc7), "c");
-  pick(gbtest::set101(eostest::kPr));
+  pick(gbtest::ownset(eostest::kPr));
   propmethods::METHODDATA.iseudi = 1;
   flashdrv::cflashctl(kvalfug::kCflKxFlag) = 1;
   const Vec z{0.6, 0.4};
@@ -295,7 +296,7 @@ TEST_F(FlasgbTest, SplitThatCannotBeSolvedIsAFailureNotAStop) {
 
 TEST_F(FlasgbTest, CacheResetMakesBothRoutesFormTheirParametersAgain) {
   open(gbtest::description(eostest::kC2Nc7), "k");
-  pick(gbtest::set101(eostest::kPr));
+  pick(gbtest::ownset(eostest::kPr));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 350.0, p = 1000.0;
   auto kvalues = [&] {
@@ -334,11 +335,11 @@ TEST_F(FlasgbTest, EveryCubicCodeFlashesAsTheQuadraticRule) {
   // flash reads the first set of each and mixes by 1 - k_ij.
   open(gbtest::description(eostest::kC2Nc7), "q");
   const cubicref::Flash f = c2nc7split();
-  pick(gbtest::set101(eostest::kPr));
+  pick(gbtest::ownset(eostest::kPr));
   Gibbs ref;
   ref.run(f.z, f.t, f.p);
   ASSERT_EQ(ref.iffail, 0);
-  for (int code : eostest::kCodes) {
+  for (int code : eostest::codes(eostest::kPr)) {
     pick(eostest::setnumber(eostest::kPr, code));
     Gibbs g;
     g.run(f.z, f.t, f.p);
@@ -358,6 +359,31 @@ TEST(GbReducedVapourPressure, WorkedValuesAndLimits) {
   for (const Case& c : {Case{0.5, 0.0, 0.004654, 1e-6}, Case{2.0, 0.3, 6873.4, 0.1},
                         Case{2.0, 10.0, std::exp(50.0), 0.0}, Case{0.2, 1.0, 0.0, 0.0}})
     EXPECT_NEAR(isoflash::gbreducedvp(c.tr, c.w), c.prs, c.tol) << c.tr << " " << c.w;
+}
+
+// With the Gibbs switch on, the general flash hands a water-free feed to the
+// Gibbs flash and returns its answer as it stands.
+TEST_F(FlasgbTest, TheGeneralFlashReturnsTheGibbsFlashsAnswer) {
+  open(gbtest::description(eostest::kC2Nc7), "h");
+  pick(gbtest::ownset(eostest::kPr));
+  const cubicref::Flash f = c2nc7split();
+  Gibbs g;
+  g.run(f.z, f.t, f.p);
+  ASSERT_EQ(g.iffail, 0);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+  simdb::runswitch(45) = 1;
+  fltest::Flash fl(f.z, f.t, f.p);
+  isoflash::FLASHT(fl.a);
+  simdb::runswitch(45) = 0;
+  EXPECT_EQ(fl.a.iffail, 0);
+  EXPECT_DOUBLE_EQ(fl.a.fvapor, g.fvapor);
+  EXPECT_NEAR(fl.a.fvapor, f.beta, 1e-9);
+  for (std::size_t i = 0; i < f.z.size(); ++i) {
+    EXPECT_DOUBLE_EQ(fl.x[i], g.x[i]);
+    EXPECT_DOUBLE_EQ(fl.y[i], g.y[i]);
+  }
+  PACLOS();
+  opened = false;
 }
 
 }  // namespace

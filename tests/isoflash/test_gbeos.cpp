@@ -46,7 +46,7 @@ TEST_F(GbEosTest, BothRootsReproduceTheReferenceValues) {
   for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
     open(eostest::description(*s), s->name);
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      select(gbtest::set101(*e));
+      select(gbtest::ownset(*e));
       for (const cubicref::Row& r : cubicref::rows()) {
         if (r.system != s->name || r.eos != e->name) continue;
         // Real roots only: a single-root row is the root of both types.
@@ -97,7 +97,7 @@ TEST_F(GbEosTest, CompositionDerivativesAgainstCentralDifferences) {
 
 TEST_F(GbEosTest, TemperatureCacheByLevelAndReset) {
   open(gbtest::description(eostest::kC2Nc7), "c");
-  select(gbtest::set101(eostest::kPr));
+  select(gbtest::ownset(eostest::kPr));
   simdb::runswitch(simdb::kTimingLevelWord) = 1;  // EOSALPHA counts its calls
   const Vec x{0.6, 0.4};
   int32_t& alphas = datamgr::TIMETABLE.count[isoflash::kTimeEOSALPHA];
@@ -134,11 +134,11 @@ TEST_F(GbEosTest, LiquidOfTheSecondMethodKeepsItsOwnParameters) {
   const eostest::System& s = eostest::kC2Nc7;
   json d = eostest::description(s);
   auto data = [&](const eostest::Eos& e, int record) {
-    return json{{"records", {record}}, {"eos", e.name},         {"code", 101},
+    return json{{"records", {record}}, {"eos", e.name},         {"code", eostest::codes(e)[0]},
                 {"omega_a", e.omegaa}, {"omega_b", e.omegab}, {"kij", {{s.id1 + "/" + s.id2, s.kij}}}};
   };
   d["method_sets"] = json::array({json{{"name", "TWO"},
-                                       {"codes", {{"1", 101}, {"2", 101}}},
+                                       {"codes", {{"1", 102}, {"2", 101}}},
                                        {"method_data", json::array({data(eostest::kPr, 1), data(eostest::kSrk, 2)})}}});
   open(d, "two");
   select(1);
@@ -159,7 +159,7 @@ TEST_F(GbEosTest, LiquidOfTheSecondMethodKeepsItsOwnParameters) {
 
 TEST_F(GbEosTest, Code122DerivativesAreThoseOfTheLastEvaluationThatFormedThem) {
   open(eostest::description(eostest::kC2Nc7), "m");
-  select(gbtest::set101(eostest::kPr));
+  select(gbtest::ownset(eostest::kPr));
   const Phase formed = eosphase({0.3, 0.7}, 300.0, 2000.0, 1, 2);
   select(eostest::setnumber(eostest::kPr, 122));
   const Phase left = eosphase({0.8, 0.2}, 320.0, 1500.0, -1, 2);

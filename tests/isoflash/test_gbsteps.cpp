@@ -165,7 +165,7 @@ class GbMinimiseTest : public gbtest::GibbsTest {
 
 TEST_F(GbMinimiseTest, TrialPhaseExits) {
   open(eostest::description(eostest::kC2Nc7), "t");
-  select(gbtest::set101(eostest::kPr));
+  select(gbtest::ownset(eostest::kPr));
   const cubicref::Flash f = gbtest::reference("C2-NC7", "PR", 350.0, 1000.0, 0.6);
   ASSERT_EQ(f.state, "2PH");
   const Vec d = plane(f.z, f.t, f.p);
@@ -216,7 +216,7 @@ TEST_F(GbMinimiseTest, TrialPhaseExits) {
 
 TEST_F(GbMinimiseTest, SecondOrderMinimisationOfASplit) {
   open(eostest::description(eostest::kC2Nc7), "s");
-  select(gbtest::set101(eostest::kPr));
+  select(gbtest::ownset(eostest::kPr));
   for (const cubicref::Flash& f : cubicref::flashes()) {
     if (f.system != "C2-NC7" || f.eos != "PR" || f.state != "2PH") continue;
     const std::string at = std::to_string(f.t) + " K " + std::to_string(f.p) + " kPa";
@@ -254,7 +254,7 @@ TEST_F(GbMinimiseTest, StepsThatCannotBeEvaluatedEndTheMinimisation) {
   // Every trial step from amounts the equation cannot take is rejected; the
   // rejections are bounded, and the amounts of the last accepted step return.
   open(eostest::description(eostest::kC2Nc7), "n");
-  select(gbtest::set101(eostest::kPr));
+  select(gbtest::ownset(eostest::kPr));
   const Vec z{0.6, 0.4};
   Vec l{0.7, 0.2}, v{-0.1, 0.2};
   int32_t idum = 0, status = 0;
