@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "isoflash/flrrsolv.h"
+#include "isoflash/rrsolve.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gbtrace.h"
 #include "isoflash/stabl.h"

@@ -1,96 +1,83 @@
-// FLRRSOLV: dew and bubble tests, then Newton steps on the Rachford-Rice
-// function inside a shrinking bracket with bisection as the fallback.
-#include "isoflash/flrrsolv.h"
-
+// FLRRSOLV: the Rachford-Rice split on 0..1 after the dew and bubble tests.
+#include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 #include "datamgr/textutil.h"
+#include "isoflash/rrsolve.h"
 
 namespace isoflash {
 
 namespace {
 
-// v(1..n) divided by its sum when the sum is positive.
-void normalise(int32_t n, std::span<double> v) {
-  double s = 0.0;
-  for (int32_t i = 0; i < n; ++i) s += v[static_cast<std::size_t>(i)];
-  if (s > 0.0)
-    for (int32_t i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] /= s;
-}
+constexpr int32_t kMaxIterations = 100;
 
 }  // namespace
 
 void FLRRSOLV(int32_t n, std::span<const double> z, std::span<const double> k, double tol, std::span<double> x,
               std::span<double> y, double& v, int32_t& iter, int32_t& status) {
-  const auto un = static_cast<std::size_t>(n);
-  status = kRrSplit;
+  status = 0;
   double bubble = -1.0, dew = 1.0;
-  for (std::size_t i = 0; i < un; ++i) {
-    x[i] = k[i] - 1.0;
-    if (z[i] == 0.0) continue;
-    bubble += k[i] * z[i];
-    dew -= z[i] / k[i];
+  for (int32_t i = 0; i < n; ++i) {
+    const double kk = rrkvalue(k[i]);
+    x[i] = kk - 1.0;
+    bubble += kk * z[i];
+    dew -= z[i] / kk;
   }
   if (datamgr::FUZZYCMP2(bubble, 0.0) == 0 && datamgr::FUZZYCMP2(dew, 0.0) == 0) {
+    status = 1;
     v = 0.5;
-    status = kRrNeutral;
-    for (std::size_t i = 0; i < un; ++i) x[i] = y[i] = z[i];
+    std::copy_n(z.begin(), n, x.begin());
+    std::copy_n(z.begin(), n, y.begin());
     return;
   }
   if (dew >= 0.0) {
-    status = kRrVapour;
+    status = 2;
     v = 1.0;
-    for (std::size_t i = 0; i < un; ++i) {
-      y[i] = z[i];
-      x[i] = z[i] == 0.0 ? 0.0 : z[i] / k[i];
-    }
-    normalise(n, x);
+    std::copy_n(z.begin(), n, y.begin());
+    rrscaled(n, z, k, true, x);
     return;
   }
   if (bubble <= 0.0) {
-    status = kRrLiquid;
+    status = 3;
     v = 0.0;
-    for (std::size_t i = 0; i < un; ++i) {
-      x[i] = z[i];
-      y[i] = k[i] * z[i];
-    }
-    normalise(n, y);
+    std::copy_n(z.begin(), n, x.begin());
+    rrscaled(n, z, k, false, y);
     return;
   }
   double lo = 0.0, hi = 1.0;
   v = 0.5;
-  for (iter = 1;; ++iter) {
+  for (int32_t h = 1;; ++h) {
+    iter = h;
     double f = 0.0, df = 0.0;
-    for (std::size_t i = 0; i < un; ++i) {
-      if (z[i] == 0.0) continue;
-      const double km1 = x[i], den = 1.0 + v * km1;
-      f += z[i] * km1 / den;
-      df -= z[i] * km1 * km1 / (den * den);
+    for (int32_t i = 0; i < n; ++i) {
+      const double q = x[i] / (1.0 - v + v * rrkvalue(k[i]));
+      f += z[i] * q;
+      df -= z[i] * q * q;
     }
     const bool newton = (df * (v - hi) - f) * (df * (v - lo) - f) < 0.0;
-    if (f > 0.0)
+    if (f > 0.0) {
       lo = v;
-    else
+    } else {
       hi = v;
+    }
     double step;
     if (newton) {
       step = f / df;
       v -= step;
     } else {
-      step = (hi - lo) / 2.0;
+      step = 0.5 * (hi - lo);
       v = lo + step;
     }
     if (std::fabs(step) < tol) break;
-    if (iter >= 100) {
-      status = kRrNoConverge;
+    if (h == kMaxIterations) {
+      status = 4;
       break;
     }
   }
-  for (std::size_t i = 0; i < un; ++i) {
-    const double den = 1.0 - v + v * k[i];
-    x[i] = z[i] == 0.0 ? 0.0 : z[i] / den;
-    y[i] = k[i] * x[i];
+  for (int32_t i = 0; i < n; ++i) {
+    const double kk = rrkvalue(k[i]);
+    x[i] = z[i] / (1.0 - v + v * kk);
+    y[i] = kk * x[i];
   }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datamgr/textutil.h"
-#include "isoflash/flrrsolv.h"
+#include "isoflash/rrsolve.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gbtrace.h"
 #include "isoflash/stabl.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gbcase.h"
-#include "isoflash/flrrsolv.h"
+#include "isoflash/rrsolve.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/stabl.h"
 
