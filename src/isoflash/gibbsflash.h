@@ -84,9 +84,4 @@ void FLASVL(int32_t unit, int32_t ncv, int32_t nc, int32_t print, std::span<cons
             std::span<double> y, std::span<const double> k, double t, double p, double& ftotlq, double& fliqhc,
             double& fvapor);
 
-// The reduced vapour pressure of FLASVL at Tr with the acentric factor w:
-// above Tr = 1 ln Prs = (-8.16249 - 31.6945 w)(1/Tr - 1) at most 50; below,
-// the Lee-Kesler form, 0 where its logarithm is -50 or less.
-double gbreducedvp(double tr, double w);
-
 }  // namespace isoflash

@@ -12,6 +12,7 @@
 #include "datamgr/workarray.h"
 #include "flfixture.h"
 #include "gbcase.h"
+#include "isoflash/flmixprs.h"
 #include "isoflash/stabl.h"
 #include "kvalfug/kcalc.h"
 #include "propmethods/methodcodes.h"
@@ -358,7 +359,7 @@ TEST(GbReducedVapourPressure, WorkedValuesAndLimits) {
   // exponent limited to 50; a logarithm below -50 gives 0.
   for (const Case& c : {Case{0.5, 0.0, 0.004654, 1e-6}, Case{2.0, 0.3, 6873.4, 0.1},
                         Case{2.0, 10.0, std::exp(50.0), 0.0}, Case{0.2, 1.0, 0.0, 0.0}})
-    EXPECT_NEAR(isoflash::gbreducedvp(c.tr, c.w), c.prs, c.tol) << c.tr << " " << c.w;
+    EXPECT_NEAR(isoflash::FLREDPVAP(c.tr, c.w), c.prs, c.tol) << c.tr << " " << c.w;
 }
 
 // With the Gibbs switch on, the general flash hands a water-free feed to the
