@@ -10,7 +10,6 @@
 
 #include "datamgr/coremem.h"
 #include "flashdrv/cflashctl.h"
-#include "flashdrv/vecnormchk.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
@@ -18,6 +17,7 @@
 #include "isoflash/fltwophase.h"
 #include "isoflash/flwork.h"
 #include "isoflash/rrsolve.h"
+#include "numerics/vecnormchk.h"
 #include "platform/units.h"
 #include "simdb/runswitches.h"
 
@@ -76,7 +76,7 @@ bool twophases(TpFlashArgs& a, std::span<double> kp) {
       feed[i] = g_s.zp[i];
       other[i] = vapour ? g_s.zp[i] / kp[i] : g_s.zp[i] * kp[i];
     }
-    flashdrv::VECNORMCHK(a.nflash, other);
+    numerics::VECNORMCHK(a.nflash, other);
     if (pass == kSinglePasses) {
       if (a.print > 0) out(a, " ALL KVALUES ON ONE SIDE OF 1.0 FOR 3 EVALUATIONS - PHASE BY CORRESPONDING STATES");
       critical(a);
@@ -211,7 +211,7 @@ void single(TpFlashArgs& a) {
       feed[i] = a.z[i];
       other[i] = vapour ? a.z[i] / std::max(a.k[i], 1e-30) : a.z[i] * a.k[i];
     }
-    flashdrv::VECNORMCHK(a.nflash, other);
+    numerics::VECNORMCHK(a.nflash, other);
   }
   a.ftotlq = a.fliqhc;
   if (a.print == 3)

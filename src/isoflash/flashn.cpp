@@ -10,7 +10,6 @@
 #include "datamgr/coremem.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
-#include "flashdrv/vecnormchk.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flashn.h"
 #include "isoflash/flclose.h"
@@ -19,6 +18,7 @@
 #include "isoflash/fltwophase.h"
 #include "isoflash/flwork.h"
 #include "isoflash/rrsolve.h"
+#include "numerics/vecnormchk.h"
 #include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
 #include "simdb/runswitches.h"
@@ -267,7 +267,7 @@ void negative(FlnState& s) {
   std::span<double> feed = vapour ? a.y : a.x, other = vapour ? a.x : a.y;
   std::copy(a.z.begin(), a.z.begin() + n, feed.begin());
   for (std::ptrdiff_t i = 0; i < n; ++i) other[i] = vapour ? a.z[i] / std::max(a.k[i], 1e-30) : a.z[i] * a.k[i];
-  flashdrv::VECNORMCHK(a.nflash, other);
+  numerics::VECNORMCHK(a.nflash, other);
 }
 
 void single(FlnState& s, const Run& r) {

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "datamgr/msgargs.h"
-#include "flashdrv/vecnormchk.h"
 #include "isoflash/flashn.h"
 #include "isoflash/flhist.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/flwork.h"
+#include "numerics/vecnormchk.h"
 #include "platform/units.h"
 #include "simdb/flashtol.h"
 
@@ -29,7 +29,7 @@ void average(FlnState& s, std::span<double> v, std::span<const double> old) {
     const auto j = static_cast<std::size_t>(i);
     v[j] = wold * old[j] + wnew * v[j];
   }
-  flashdrv::VECNORMCHK(s.a.nflash, v);
+  numerics::VECNORMCHK(s.a.nflash, v);
 }
 
 void table(const FlnState& s, bool stored) {
@@ -188,8 +188,8 @@ void flnsplit(FlnState& s, double v) {
     s.xp[j] = s.zp[j] / (den == 0.0 ? 1e-30 : den);
     s.yp[j] = (den == 0.0 && s.kp[j] > 1e5 ? 1e5 : s.kp[j]) * s.xp[j];
   }
-  flashdrv::VECNORMCHK(a.nflash, s.xp);
-  flashdrv::VECNORMCHK(a.nflash, s.yp);
+  numerics::VECNORMCHK(a.nflash, s.xp);
+  numerics::VECNORMCHK(a.nflash, s.yp);
   std::copy_n(s.xp.begin(), a.nflash, a.x.begin());
   std::copy_n(s.yp.begin(), a.nflash, a.y.begin());
 }

@@ -9,7 +9,6 @@
 
 #include "datamgr/coremem.h"
 #include "flashdrv/cflashctl.h"
-#include "flashdrv/vecnormchk.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
@@ -18,6 +17,7 @@
 #include "isoflash/fltwophase.h"
 #include "isoflash/flwork.h"
 #include "isoflash/rrsolve.h"
+#include "numerics/vecnormchk.h"
 #include "platform/units.h"
 #include "simdb/runswitches.h"
 #include "streamprops/mixgravity.h"
@@ -101,8 +101,8 @@ void FLASHP(TpFlashArgs& a, std::span<double> scratch) {
       FLRRSOLV(a.nflash, zn, ks, 1e-12, xs, ys, v, it, status);
       std::copy(xs.begin(), xs.end(), a.x.begin());
       std::copy(ys.begin(), ys.end(), a.y.begin());
-      flashdrv::VECNORMCHK(a.nflash, a.x);
-      flashdrv::VECNORMCHK(a.nflash, a.y);
+      numerics::VECNORMCHK(a.nflash, a.x);
+      numerics::VECNORMCHK(a.nflash, a.y);
       a.fvapor = v;
       a.fliqhc = a.ftotlq = 1.0 - v;
       if (a.print >= 4) {
@@ -177,7 +177,7 @@ void FLASHP(TpFlashArgs& a, std::span<double> scratch) {
       feed[i] = a.z[i];
       other[i] = vapour ? a.z[i] / std::max(a.k[i], 1e-10) : a.z[i] * a.k[i];
     }
-    flashdrv::VECNORMCHK(a.nflash, other);
+    numerics::VECNORMCHK(a.nflash, other);
   }
   a.ftotlq = a.fliqhc;
   if (a.print == 3)

@@ -10,7 +10,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
-#include "flashdrv/vecnormchk.h"
+#include "numerics/vecnormchk.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
@@ -287,8 +287,8 @@ void passes(TpFlashArgs& a, KrState& s) {
     nextkphase(a, s, fliq0, fvap0);
 
     // Composition changes and the K change of the pass.
-    if (a.fvapor <= 0.0) flashdrv::VECNORMCHK(a.nflash, a.y);
-    if (a.fvapor >= 1.0) flashdrv::VECNORMCHK(a.nflash, a.x);
+    if (a.fvapor <= 0.0) numerics::VECNORMCHK(a.nflash, a.y);
+    if (a.fvapor >= 1.0) numerics::VECNORMCHK(a.nflash, a.x);
     for (std::size_t i = 0; i < n; ++i) {
       s.dxold[i] = s.dx[i];
       s.dx[i] = a.x[i] - a.xstor[i];

@@ -25,7 +25,6 @@ void fails(TpFlashArgs& a, std::string_view name) {
 
 void FLS3W1(TpFlashArgs& a, int32_t) { fails(a, "FLS3W1"); }
 void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
-void FLASGB(TpFlashArgs& a, int32_t) { fails(a, "FLASGB"); }
 
 // The fixed-vapour-fraction flash of the flash drivers.
 void FLASL2(TpFlashArgs& a, int32_t, double&, double&, int32_t& iffail) {

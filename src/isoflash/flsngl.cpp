@@ -7,10 +7,10 @@
 
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
-#include "flashdrv/vecnormchk.h"
 #include "isoflash/flhist.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/flwork.h"
+#include "numerics/vecnormchk.h"
 #include "platform/units.h"
 #include "propmethods/methoddata.h"
 
@@ -36,7 +36,7 @@ void compositions(const FlsNglCall& c) {
       a.x[i] = a.k[i] > 0.0 ? c.z[i] / a.k[i] : c.z[i] > 0.0 ? 1e30 : 0.0;
     }
   }
-  flashdrv::VECNORMCHK(a.nflash, c.phase == 1 ? a.y : a.x);
+  numerics::VECNORMCHK(a.nflash, c.phase == 1 ? a.y : a.x);
 }
 
 double largestchange(const FlsNglCall& c) {

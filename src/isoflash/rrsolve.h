@@ -42,4 +42,11 @@ void FLASHK(int32_t n, std::span<const double> z, std::span<const double> k, dou
 void FLRRSOLV(int32_t n, std::span<const double> z, std::span<const double> k, double tol, std::span<double> x,
               std::span<double> y, double& v, int32_t& iter, int32_t& status);
 
+// The statuses of FLRRSOLV by name.
+inline constexpr int32_t kRrSplit = 0;
+inline constexpr int32_t kRrNeutral = 1;
+inline constexpr int32_t kRrVapour = 2;
+inline constexpr int32_t kRrLiquid = 3;
+inline constexpr int32_t kRrNoConverge = 4;
+
 }  // namespace isoflash

@@ -117,7 +117,9 @@ double eos_cubic_root(double c2, double c1, double c0, double bb, double aa, dou
   const double disc = q1 * q1 - 4.0 * q0;
   double z2 = z1, z3 = z1;
   if (std::fabs(disc) >= 1e-20) {
-    const double sq = std::sqrt(std::fabs(disc));
+    // Three real roots leave a quadratic with real roots: a negative
+    // discriminant is rounding at a double root, taken as 0.
+    const double sq = std::sqrt(std::fmax(disc, 0.0));
     const double r = -(q1 + (q1 >= 0.0 ? sq : -sq)) / 2.0;
     z2 = r;
     z3 = datamgr::FUZZYCMP2(r, 0.0) == 0 ? 0.0 : q0 / r;

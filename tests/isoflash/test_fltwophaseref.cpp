@@ -277,6 +277,10 @@ TEST_F(SpecificFlash, PureComponents) {
       {"ethane above its vapour pressure", 0, 250.0, 3.0 * kEthane.kpa(250.0), 0.0, true},
       {"ethane 15 K below its boiling point", 0, 184.55 - 15.0, 101.325, 0.0, true},
       {"ethane 15 K above its boiling point", 0, 184.55 + 15.0, 101.325, 1.0, true},
+      // At Tc or Pc exactly: no estimate divides by zero or loses a number.
+      {"ethane at Tc, half Pc", 0, tc[0], 0.5 * pc[0], 1.0, true},
+      {"ethane at 0.9 Tc and Pc", 0, 0.9 * tc[0], pc[0], 0.0, true},
+      {"ethane at Tc and Pc", 0, tc[0], pc[0], -1.0, true},
       {"n-heptane above Tc", 1, 1.05 * tc[1], 1.2 * pc[1], 1.0, false},
       {"n-heptane above Pc", 1, 0.9 * tc[1], 1.5 * pc[1], 0.0, false},
       {"n-heptane below its vapour pressure", 1, 400.0, kHeptane.kpa(400.0) / 3.0, 1.0, true},
@@ -293,13 +297,15 @@ TEST_F(SpecificFlash, PureComponents) {
       fltest::Flash f(z, c.t, c.p);
       flash(f, eostest::kC2Nc7);
       EXPECT_EQ(f.a.iffail, 0);
-      EXPECT_EQ(f.a.fvapor, c.fvapor);
-      EXPECT_EQ(f.a.fliqhc, 1.0 - c.fvapor);
+      const double fvapor = c.fvapor < 0.0 ? f.a.fvapor : c.fvapor;
+      EXPECT_TRUE(fvapor == 0.0 || fvapor == 1.0);
+      EXPECT_EQ(f.a.fvapor, fvapor);
+      EXPECT_EQ(f.a.fliqhc, 1.0 - fvapor);
       EXPECT_EQ(g_seen.flashn, c.saturation ? 1 : 0);
       EXPECT_EQ(g_seen.flashc, c.saturation ? 0 : -1);
       EXPECT_FALSE(g_seen.flasht);
       for (double v : f.k) EXPECT_TRUE(std::isfinite(v));
-      EXPECT_EQ(c.fvapor == 1.0 ? f.y : f.x, z);
+      EXPECT_EQ(fvapor == 1.0 ? f.y : f.x, z);
     }
   }
 }

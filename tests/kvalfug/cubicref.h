@@ -1,5 +1,6 @@
 // The independent reference values of the cubic equations of state
-// (data/cubic_phase_props.csv): one row per system, equation, state and root.
+// (data/cubic_phase_props.csv): one row per system, equation, state and root;
+// and the reference T-P flashes (data/cubic_tp_flash.csv).
 #pragma once
 
 #include <fstream>
@@ -44,6 +45,33 @@ inline std::vector<Row> rows() {
                    std::stod(f[7]), numbers(f[8]), std::stod(f[9]), std::stod(f[10])});
   }
   return out;
+}
+
+// A row of the reference T-P flashes: state L or V (one phase, labelled by
+// its root) or 2PH, the vapour fraction, x and y.
+struct Flash {
+  std::string system, eos, state;
+  double t, p;
+  std::vector<double> z;
+  double beta;
+  std::vector<double> x, y;
+};
+
+inline std::vector<Flash> flashes() {
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/kvalfug/data/cubic_tp_flash.csv");
+  std::vector<Flash> rows;
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) f.push_back(cell);
+    if (f.size() != 9) continue;
+    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), std::stod(f[6]),
+                    numbers(f[7]), numbers(f[8])});
+  }
+  return rows;
 }
 
 }  // namespace cubicref

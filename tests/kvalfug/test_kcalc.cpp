@@ -37,27 +37,8 @@ using Vec = std::vector<double>;
 
 using kvtest::Call;
 
-// A row of the reference T-P flashes.
-struct Flash {
-  std::string system, eos, state;
-  double t, p;
-  Vec x, y;
-};
-std::vector<Flash> flashes() {
-  std::ifstream in(eostest::source("tests/kvalfug/data/cubic_tp_flash.csv"));
-  std::vector<Flash> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 9) continue;
-    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), cubicref::numbers(f[7]), cubicref::numbers(f[8])});
-  }
-  return rows;
-}
+using cubicref::Flash;
+using cubicref::flashes;
 
 class KcalcTest : public kvtest::KEntryTest {
  protected:

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "flashdrv/vecnormchk.h"
+#include "numerics/vecnormchk.h"
 #include "numerics/flaccel.h"
 #include "numerics/linin.h"
 #include "numerics/vecsum.h"
@@ -249,7 +249,7 @@ TEST_F(Iteration, VectorSumsAndNormalisation) {
   for (const Case& c : cases) {
     std::vector<double> a = c.v, b = c.v;
     numerics::VECNORM(2, a);
-    flashdrv::VECNORMCHK(2, b);
+    numerics::VECNORMCHK(2, b);
     EXPECT_EQ(a, c.bynorm);
     EXPECT_EQ(b, c.bychk);
   }

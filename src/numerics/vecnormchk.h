@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <span>
 
-namespace flashdrv {
+namespace numerics {
 
 // Divides v(1..n) by its sum when the sum differs from 1 (FUZZYCMP2) and
 // its magnitude is above 0; a vector summing to 0 or to 1 is left as it is.
 void VECNORMCHK(int32_t n, std::span<double> v);
 
-}  // namespace flashdrv
+}  // namespace numerics
