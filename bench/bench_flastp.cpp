@@ -16,7 +16,10 @@
 // calls (timed around each call), kcalc_calls_median and kcalc_calls_max
 // the K-value calls per flash, flash_over_calls the time per flash over
 // (calls x the time of one plain K-value call of the set). FLASHK at
-// n = 10 per call, kcalc_share its time over one plain K-value call.
+// n = 10 per call, kcalc_share its time over one plain K-value call. The
+// same grid with option 2 (the two-phase flash first), with the general
+// flash's K-value calls beside; and the Newton flash's time per flash over
+// the two-phase flash's on the points both solve.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,16 +206,30 @@ void timedkcalc(int32_t ncv, int32_t nc, std::span<const double> y, std::span<co
 const double kGridT[] = {250.0, 300.0, 350.0, 400.0, 450.0};
 const double kGridP[] = {100.0, 1000.0, 3000.0, 6000.0};
 
-void BM_FlastpDefaultRoad(benchmark::State& state) {
-  if (!open()) {
-    state.SkipWithError("database not opened");
-    return;
-  }
+// One pass over the grid with flash algorithm option `option`, cold starts.
+struct Grid {
+  double seconds = 0.0, inside = 0.0;
+  std::vector<int64_t> perflash;  // K-value calls of each flash
+  int64_t flashes = 0, failed = 0, twophase = 0, kcalls = 0;
+};
+
+// A flash of the grid at (t, p), cold-started; its IFFAIL.
+int32_t gridflash(double t, double p, Flash& f) {
+  f.x = f.y = f.z;
+  f.a.t = t;
+  f.a.p = p;
+  f.a.ieos = 1;
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-5;
+  isoflash::FLASTP(f.a);
+  return f.a.iffail;
+}
+
+Grid rungrid(benchmark::State& state, int32_t option) {
   for (int w = 1; w <= 100; ++w) simdb::runswitch(w) = 0;
-  const double kcalc = kcalcseconds(0);
+  simdb::runswitch(41) = option;
   isoflash::FLALGOS.kcalc = timedkcalc;
-  std::vector<int64_t> perflash;
-  int64_t flashes = 0, failed = 0, twophase = 0;
+  Grid g;
   g_inside = 0.0;
   g_kcalls = 0;
   const auto t0 = std::chrono::steady_clock::now();
@@ -220,31 +237,40 @@ void BM_FlastpDefaultRoad(benchmark::State& state) {
     for (double t : kGridT) {
       for (double p : kGridP) {
         Flash f;
-        f.x = f.y = f.z;  // a cold start
-        f.a.t = t;
-        f.a.p = p;
-        f.a.ieos = 1;
-        f.a.kxopt = 1;
-        f.a.gtol = 1e-5;
         const int64_t before = g_kcalls;
-        isoflash::FLASTP(f.a);
-        perflash.push_back(g_kcalls - before);
-        failed += f.a.iffail > 0 ? 1 : 0;
-        twophase += f.a.fvapor > 0.0 && f.a.fvapor < 1.0 ? 1 : 0;
-        ++flashes;
+        g.failed += gridflash(t, p, f) > 0 ? 1 : 0;
+        g.perflash.push_back(g_kcalls - before);
+        g.twophase += f.a.fvapor > 0.0 && f.a.fvapor < 1.0 ? 1 : 0;
+        ++g.flashes;
       }
     }
   }
-  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g.inside = g_inside;
+  g.kcalls = g_kcalls;
   isoflash::FLALGOS = isoflash::FlAlgos{};
-  std::sort(perflash.begin(), perflash.end());
-  state.counters["outside_share"] = (total - g_inside) / total;
-  state.counters["kcalc_calls_median"] = static_cast<double>(perflash[perflash.size() / 2]);
-  state.counters["kcalc_calls_max"] = static_cast<double>(perflash.back());
-  state.counters["flash_us"] = 1e6 * total / static_cast<double>(flashes);
-  state.counters["flash_over_calls"] = total / (static_cast<double>(g_kcalls) * kcalc);
-  state.counters["twophase_share"] = static_cast<double>(twophase) / static_cast<double>(flashes);
-  state.counters["failed"] = static_cast<double>(failed);
+  simdb::runswitch(41) = 0;
+  std::sort(g.perflash.begin(), g.perflash.end());
+  return g;
+}
+
+void report(benchmark::State& state, const Grid& g, double kcalc) {
+  state.counters["outside_share"] = (g.seconds - g.inside) / g.seconds;
+  state.counters["kcalc_calls_median"] = static_cast<double>(g.perflash[g.perflash.size() / 2]);
+  state.counters["kcalc_calls_max"] = static_cast<double>(g.perflash.back());
+  state.counters["flash_us"] = 1e6 * g.seconds / static_cast<double>(g.flashes);
+  state.counters["flash_over_calls"] = g.seconds / (static_cast<double>(g.kcalls) * kcalc);
+  state.counters["twophase_share"] = static_cast<double>(g.twophase) / static_cast<double>(g.flashes);
+  state.counters["failed"] = static_cast<double>(g.failed);
+}
+
+void BM_FlastpDefaultRoad(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  const double kcalc = kcalcseconds(0);
+  report(state, rungrid(state, 0), kcalc);
 }
 BENCHMARK(BM_FlastpDefaultRoad)->Unit(benchmark::kMillisecond);
 
@@ -273,5 +299,98 @@ void BM_FlashkTen(benchmark::State& state) {
   state.counters["kcalc_ns"] = kcalc * 1e9;
 }
 BENCHMARK(BM_FlashkTen);
+
+// ---- The specific two-phase flashes on the same grid.
+
+// The flash algorithm option 2: the two-phase flash first. Beside its
+// counters, the K-value calls per flash of the general flash on the same
+// grid (flasht_calls_median, flasht_calls_max).
+void BM_FlastpTwoPhaseRoad(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  const double kcalc = kcalcseconds(0);
+  report(state, rungrid(state, 2), kcalc);
+  for (int w = 1; w <= 100; ++w) simdb::runswitch(w) = 0;
+  isoflash::FLALGOS.kcalc = timedkcalc;
+  std::vector<int64_t> general;
+  for (double t : kGridT) {
+    for (double p : kGridP) {
+      Flash f;
+      const int64_t before = g_kcalls;
+      gridflash(t, p, f);
+      general.push_back(g_kcalls - before);
+    }
+  }
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+  std::sort(general.begin(), general.end());
+  state.counters["flasht_calls_median"] = static_cast<double>(general[general.size() / 2]);
+  state.counters["flasht_calls_max"] = static_cast<double>(general.back());
+}
+BENCHMARK(BM_FlastpTwoPhaseRoad)->Unit(benchmark::kMillisecond);
+
+// The Newton flash against the two-phase flash, each alone through the T-P
+// flash (the Newton flash as the second try after a two-phase flash that
+// fails at once), on the grid points both solve without the general flash:
+// flashc_over_flashn the ratio of their times over those points,
+// worst_point_ratio the largest ratio of one point (20 flashes each).
+int32_t g_solvedby = 0;  // 1 the two-phase flash, 2 the Newton flash, 0 the general flash
+void BM_FlashcOverFlashn(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  for (int w = 1; w <= 100; ++w) simdb::runswitch(w) = 0;
+  simdb::runswitch(41) = 2;
+  const auto timed = [](double t, double p, bool newton, double& seconds) {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    isoflash::FLALGOS.flasht = [](isoflash::TpFlashArgs& a) {
+      g_solvedby = 0;
+      isoflash::FLASHT(a);
+    };
+    if (newton) {
+      isoflash::FLALGOS.flashn = [](isoflash::TpFlashArgs& a, int32_t) { a.iffail = 1; };
+      isoflash::FLALGOS.flashc = [](isoflash::TpFlashArgs& a, int32_t th) {
+        g_solvedby = 2;
+        isoflash::FLASHC(a, th);
+      };
+    } else {
+      isoflash::FLALGOS.flashn = [](isoflash::TpFlashArgs& a, int32_t th) {
+        g_solvedby = 1;
+        isoflash::FLASHN(a, th);
+      };
+    }
+    constexpr int kReps = 20;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < kReps; ++r) {
+      Flash f;
+      gridflash(t, p, f);
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kReps;
+    return g_solvedby == (newton ? 2 : 1);
+  };
+  double sumn = 0.0, sumc = 0.0, worst = 0.0;
+  int points = 0;
+  for (auto _ : state) {
+    for (double t : kGridT) {
+      for (double p : kGridP) {
+        double sn = 0.0, sc = 0.0;
+        const bool n = timed(t, p, false, sn), c = timed(t, p, true, sc);
+        if (!n || !c) continue;
+        sumn += sn;
+        sumc += sc;
+        worst = std::max(worst, sc / sn);
+        ++points;
+      }
+    }
+  }
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+  simdb::runswitch(41) = 0;
+  state.counters["flashc_over_flashn"] = sumc / sumn;
+  state.counters["worst_point_ratio"] = worst;
+  state.counters["points"] = points;
+}
+BENCHMARK(BM_FlashcOverFlashn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

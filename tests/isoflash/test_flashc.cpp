@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,23 @@ TEST_F(NewtonFlash, SingularSystemFailsWithoutEnding) {
   flash(f, 0.3, [](int) { return 1.3; });
   EXPECT_EQ(f.a.iffail, 1);
   EXPECT_NEAR(f.a.fvapor, 1.3, 1e-12);
+}
+
+TEST_F(NewtonFlash, FailedKValuesFail) {
+  // K-values that are not to be used (a status above 0) end the flash with
+  // IFFAIL 1 and the K-values it held.
+  Flash f(kFeed);
+  f.k = {2.0, 0.5, 1.0, 1.0};
+  flscript::use([](int, std::span<const double>, std::span<const double>, std::span<double> k, int32_t& st) {
+    k[0] = std::numeric_limits<double>::quiet_NaN();
+    st = 1;
+  });
+  FLALGOS.flasc1 = step;
+  f.a.kxopt = 1;
+  isoflash::FLASHC(f.a, 1);
+  EXPECT_EQ(f.a.iffail, 1);
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(f.k, Vec({2.0, 0.5, 1.0, 1.0}));
 }
 
 TEST_F(NewtonFlash, SinglePhasePreCheck) {

@@ -143,6 +143,15 @@ TEST_F(TwoPhaseFlash, ExactCycleTraceAndStuckVapourRefined) {
   EXPECT_EQ(sunk("OSCILLATION DETECTED"), 0);  // the warning goes through the numbered message
   EXPECT_EQ(sunk("............. FLASHN ("), 1);
   EXPECT_EQ(sunk("SOLVED AFTER12 ITER"), 1);
+  // Beyond the limit of FLMSGCNT word 5 (50 with tracing) the line is not issued.
+  flscript::use(fractions([](int c) { return c <= 10 ? (c % 2 ? 0.4 : 0.6) : 0.5; }));
+  flmsgcnt(5) = 51;
+  g_sink.clear();
+  Flash h(kFeed);
+  flash(h, 1);
+  EXPECT_NEAR(h.a.fvapor, 0.5, 1e-12);
+  EXPECT_EQ(sunk("SOLVED AFTER"), 0);
+  flmsgcnt(5) = 0;
   // Stuck at 1: all vapour, y = z, x = z/K normalised; the single-phase
   // convergence then evaluates at y = z and the incipient liquid.
   flscript::use(fractions([](int c) { return c % 2 ? 1.2 : 1.3; }));
@@ -154,6 +163,31 @@ TEST_F(TwoPhaseFlash, ExactCycleTraceAndStuckVapourRefined) {
   ASSERT_GT(flscript::KCALLS.size(), 10u);
   EXPECT_EQ(flscript::KCALLS[10].y, kFeed);
   EXPECT_EQ(sunk("FVAPOR IS \"STUCK\" AT 1.0, SOLVED"), 1);
+}
+
+// Fractions above 1 that do not repeat: at the twelfth pass the phase state
+// has been the same ten times in a row; the K-values are far from 1, so the
+// flash ends (all vapour). The line is counted in FLMSGCNT word 7, issued
+// with tracing below 50 and never at print level 0.
+TEST_F(TwoPhaseFlash, TenInARow) {
+  struct Case {
+    int32_t print, word7;
+    bool line;
+  };
+  for (const Case& c : {Case{1, 0, true}, Case{1, 50, false}, Case{0, 0, false}}) {
+    flscript::use(fractions([](int n) { return 1.2 + 0.01 * n; }));
+    flmsgcnt(7) = c.word7;
+    g_sink.clear();
+    Flash f(kFeed);
+    flash(f, c.print);
+    EXPECT_EQ(f.a.iffail, 0);
+    EXPECT_EQ(f.a.fvapor, 1.0);
+    ASSERT_GT(flscript::KCALLS.size(), 12u);
+    EXPECT_EQ(flscript::KCALLS[12].y, kFeed);  // the single-phase convergence follows the twelfth pass
+    EXPECT_EQ(sunk("10 IN A ROW"), c.line ? 1 : 0);
+    EXPECT_EQ(sunk("PROP STREAM="), c.line ? 1 : 0);
+    EXPECT_EQ(flmsgcnt(7), c.word7 + (c.line ? 1 : 0));
+  }
 }
 
 TEST_F(TwoPhaseFlash, AveragingWeightFloor) {
