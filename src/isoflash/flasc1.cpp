@@ -25,11 +25,14 @@ using propmethods::METHODDATA;
 constexpr double kStep = 7.0;  // the largest change of ln K in one update
 
 // The composition derivatives n d ln phi_i/dn_j of the phase just
-// evaluated, from work vector `vec` (columns of nc) into m.
-void derivatives(int vec, int32_t nc, std::span<double> m) {
+// evaluated, from work vector `vec` (columns of nc) into m; false when the
+// vector holds fewer than nc x nc values.
+bool derivatives(int vec, int32_t nc, std::span<double> m) {
   const propmethods::RealVec w = kvalfug::kwork(vec);
   const auto nn = static_cast<std::size_t>(nc) * static_cast<std::size_t>(nc);
+  if (w.size() < nn) return false;
   for (std::size_t k = 0; k < nn; ++k) m[k] = w.get(k);
+  return true;
 }
 
 // The kind of the K-value method: 3 an equation of state, 4 an activity
@@ -51,13 +54,17 @@ void FLASC1(const FlasC1Call& c) {
   }
   c.ierr = 0;
   const bool newton = c.mode == 2;
+  // d = K teta + 1 - teta, 1e-30 at a pole.
+  const auto den = [&c](std::size_t i) {
+    const double d = c.k[i] * c.teta + 1.0 - c.teta;
+    return d == 0.0 ? 1e-30 : d;
+  };
   // The split of z at teta: x and, for the Newton step, S = sum z (K - 1)^2/d^2
   // (d = K teta + 1 - teta), the slope of the Rachford-Rice function, whose
   // ratio to z K/d^2 is the change of teta with ln K (argument 13).
   double s = 0.0;
   for (std::size_t i = 0; i < un; ++i) {
-    const double d = c.k[i] * c.teta + 1.0 - c.teta;
-    const double dd = d == 0.0 ? 1e-30 : d;
+    const double dd = den(i);
     c.x[i] = c.z[i] / dd;
     s += c.z[i] * (c.k[i] - 1.0) * (c.k[i] - 1.0) / (dd * dd);
   }
@@ -75,22 +82,22 @@ void FLASC1(const FlasC1Call& c) {
   std::copy_n(c.lnphi.begin(), un, c.dlnf.begin());
   const int k = kind();
   if (k == 0) platform::write_record(6, "OOPS");
-  if (k == 3 && (METHODDATA.iseudl == 0 || !newton)) c.mode = 1;
+  // Without derivatives of a true liquid root the step is a substitution.
+  if ((k == 3 && METHODDATA.iseudl == 0) || !newton ||
+      !derivatives(k == 4 ? kvalfug::kDlnGamX : kvalfug::kDlnPhiLX, n, c.m14))
+    c.mode = 1;
   if (c.mode == 2) {
-    derivatives(k == 4 ? kvalfug::kDlnGamX : kvalfug::kDlnPhiLX, n, c.m14);
     // Row sums r_i = sum_j D(i, j) x_j (K_j - 1)/d_j; the columns of the
     // liquid's share -teta D(i, j) y_j/d_j, with y_j/d_j = K_j x_j^2/z_j.
     for (std::size_t i = 0; i < un; ++i) {
       double r = 0.0;
       for (std::size_t j = 0; j < un; ++j) {
-        const double dj = c.k[j] * c.teta + 1.0 - c.teta;
-        r += c.m14[j * un + i] * c.x[j] * (c.k[j] - 1.0) / dj;
+        r += c.m14[j * un + i] * c.x[j] * (c.k[j] - 1.0) / den(j);
       }
       c.r[i] = r;
     }
     for (std::size_t j = 0; j < un; ++j) {
-      const double dj = c.k[j] * c.teta + 1.0 - c.teta;
-      const double yd = c.k[j] * c.x[j] / dj;
+      const double yd = c.k[j] * c.x[j] / den(j);
       c.c[j] = s > 0.0 ? yd / s : 0.0;
       for (std::size_t i = 0; i < un; ++i) c.m16[j * un + i] = -c.teta * c.m14[j * un + i] * yd;
     }
@@ -102,19 +109,17 @@ void FLASC1(const FlasC1Call& c) {
     c.ierr = 1;
     return;
   }
-  if (METHODDATA.iseudv == 0 || c.mode == 1) {
+  if (METHODDATA.iseudv == 0 || c.mode == 1 || !derivatives(kvalfug::kDlnPhiVY, n, c.m14)) {
     for (std::size_t i = 0; i < un; ++i) c.dlnf[i] -= c.lnphi[i];
     c.mode = 1;
   } else {
-    derivatives(kvalfug::kDlnPhiVY, n, c.m14);
     const std::span<double> rhs = c.m16.subspan(un * un, un);
     for (std::size_t i = 0; i < un; ++i) {
       rhs[i] = std::log(c.k[i]) + c.lnphi[i] - c.dlnf[i];
       c.l[i] = c.z[i] - c.teta * c.k[i] * c.x[i];
       double r = 0.0;
       for (std::size_t j = 0; j < un; ++j) {
-        const double dj = c.k[j] * c.teta + 1.0 - c.teta;
-        r += c.m14[j * un + i] * c.k[j] * c.x[j] * (c.k[j] - 1.0) / dj;
+        r += c.m14[j * un + i] * c.k[j] * c.x[j] * (c.k[j] - 1.0) / den(j);
       }
       c.r[i] -= r;
     }
@@ -122,8 +127,7 @@ void FLASC1(const FlasC1Call& c) {
     // J(i, j) = delta(i, j) + (y_j/d_j)((1 - teta) DV(i, j) + teta DL(i, j))
     // + r_i dteta/dlnK_j; the system holds -J, so that -J dlnK = g.
     for (std::size_t j = 0; j < un; ++j) {
-      const double dj = c.k[j] * c.teta + 1.0 - c.teta;
-      const double yd = c.k[j] * c.x[j] / dj;
+      const double yd = c.k[j] * c.x[j] / den(j);
       for (std::size_t i = 0; i < un; ++i) {
         double& a = c.m16[j * un + i];
         a -= (1.0 - c.teta) * c.m14[j * un + i] * yd + c.c[j] * c.r[i];

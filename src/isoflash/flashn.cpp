@@ -75,8 +75,9 @@ bool nearone(FlnState& s) {
 
 void failedline(FlnState& s, const char* what) {
   s.a.iffail = 1;
+  if (s.a.print < s.threshold) return;
   s.lines = true;
-  if (s.a.print >= s.threshold) line(s, " ............. FLASHN (" + num(nnflst()) + " ) - " + what + " AFTER 100 ITER");
+  line(s, " ............. FLASHN (" + num(nnflst()) + " ) - " + what + " AFTER 100 ITER");
 }
 
 void ktable(const FlnState& s, const std::string& title) {

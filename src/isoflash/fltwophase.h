@@ -107,8 +107,9 @@ struct FlasC1Call {
 // teta following K (Rachford-Rice), from the composition derivatives
 // n d ln phi_i/dn_j of both phases. Each change of ln K is held within
 // +-7. A pseudo root of the vapour (or of the liquid with an
-// equation-of-state method) turns the step into substitution and the mode
-// into 1. ierr 1 leaves K unchanged.
+// equation-of-state method), or a method that leaves no derivatives, turns
+// the step into substitution and the mode into 1. ierr 1 (a singular
+// system or a fugacity evaluation that failed) leaves K unchanged.
 void FLASC1(const FlasC1Call& c);
 
 }  // namespace isoflash
