@@ -3,7 +3,10 @@
 // the single-phase K-value convergence and the pure-component flash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,15 +24,18 @@ using isoflash::FLALGOS;
 using isoflash::flmsgcnt;
 using Vec = std::vector<double>;
 
-// The debug unit of the traced calls: the null device.
+// The debug unit of the traced calls: a file of the test's own, removed
+// when the unit is closed.
 constexpr int32_t kUnit = 61;
 
 class TwoPhaseAids : public ::testing::Test {
  protected:
   void SetUp() override {
     isoflash::FLWORK(0, 0);
-    ASSERT_EQ(platform::open_sequential(kUnit, "/dev/null", platform::FileStatus::Unknown,
-                                        platform::FileForm::Formatted, false),
+    const std::string trace = (std::filesystem::temp_directory_path() /
+                               ("fltwophase-" + std::to_string(::getpid()) + ".trace")).string();
+    ASSERT_EQ(platform::open_sequential(kUnit, trace, platform::FileStatus::Unknown, platform::FileForm::Formatted,
+                                        false),
               0);
   }
   void TearDown() override {
