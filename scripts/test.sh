@@ -18,9 +18,11 @@ bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
+# The sanitizers report lines and routines: line tables (-g1) serve them and
+# compile faster than full debugging information.
 asan=${ASAN_BUILD_DIR:-$build-asan}
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMEVLON_SANITIZE=ON -DMEVLON_BENCH=OFF \
-  -DMEVLON_TEST_EACH=OFF >/dev/null
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMEVLON_SANITIZE=ON \
+  -DMEVLON_BENCH=OFF -DMEVLON_TEST_EACH=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 1800)
