@@ -1,7 +1,7 @@
 // The liquid density of a 10-component liquid (nitrogen, carbon dioxide,
 // methane to n-hexane) of a built database at 250 K and 5 MPa: by the
 // corresponding-states correlation (code 303) and by the Peng-Robinson
-// equation of state with the published k_ij (code 101), both through the
+// equation of state with the published k_ij (code 102), both through the
 // liquid-density dispatcher.
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ std::string description() {
       "method_sets": [
         {"name": "COSTALD", "codes": {"8": 303},
          "method_data": [{"records": [8], "liquid_density": {"method": 303, "library": [)" + keys + R"(]}}]},
-        {"name": "PR", "codes": {"8": 101},
+        {"name": "PR", "codes": {"8": 102},
          "method_data": [{"records": [8], "eos": "PR", "kij": "library"}]}]})";
   return json;
 }

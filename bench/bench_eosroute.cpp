@@ -24,7 +24,7 @@ std::string description() {
   for (const char* key : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"})
     comps += std::string(comps.empty() ? "" : ", ") + R"({"id": ")" + key + R"(", "library": ")" + key + R"("})";
   const std::string json = R"({"name": "EOS", "components": [)" + comps + R"(],
-      "method_sets": [{"name": "PR", "codes": {"1": 101, "7": 101},
+      "method_sets": [{"name": "PR", "codes": {"1": 102, "7": 102},
                        "method_data": [{"records": [1, 7], "eos": "PR", "kij": "library"}]}]})";
   return json;
 }
@@ -47,7 +47,7 @@ void run(benchmark::State& state, bool newtemperature) {
   double t = 300.0;
   for (auto _ : state) {
     if (newtemperature) t = t == 300.0 ? 300.5 : 300.0;
-    propmethods::EOSROUTE({.code = 101, .phase = 1, .level = 2, .nc = kN, .t = t, .p = 3000.0, .y = y}, out, status);
+    propmethods::EOSROUTE({.code = 102, .phase = 1, .level = 2, .nc = kN, .t = t, .p = 3000.0, .y = y}, out, status);
     benchmark::DoNotOptimize(out.z);
   }
 }

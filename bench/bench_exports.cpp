@@ -43,7 +43,7 @@ class Databases {
         dir_ + "/gasplant", options);
     const auto streams = [&](const std::string& name, int names, int live) {
       const std::string json = R"({"name": ")" + name + R"(", "components": [{"id": "C1", "library": "C1"}, {"id": "C2", "library": "C2"}],
-          "method_sets": [{"name": "PR", "codes": [101, 0, 0, 0, 0, 0, 101]}],
+          "method_sets": [{"name": "PR", "codes": [102, 0, 0, 0, 0, 0, 102]}],
           "cases": [{"streams": [)" + streamlist(names, live) + R"(]}]})";
       return dbbuild::write_database(dbbuild::parse_description(json, src + "/data/components.tsv"),
                                      dir_ + "/" + name, options);

@@ -1,6 +1,6 @@
 // FVCALC for a 10-component vapour (nitrogen, carbon dioxide, hydrogen
 // sulfide, methane to n-hexane and n-octane) of a built database at 350 K and
-// 2 MPa, by the Peng-Robinson (101), BWRS (110) and SAFT (125) methods: ln phi
+// 2 MPa, by the Peng-Robinson (102), BWRS (110) and SAFT (125) methods: ln phi
 // alone, and with the temperature, pressure and composition derivatives.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@ std::string description() {
   const std::string comps = benchdb::components(kKeys), keys = benchdb::quoted(kKeys);
   const std::string json = R"({"name": "FV", "components": [)" + comps + R"(],
       "method_sets": [
-        {"name": "PR", "codes": {"1": 101}, "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]},
+        {"name": "PR", "codes": {"1": 102}, "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]},
         {"name": "BWRS", "codes": {"1": 110}, "method_data": [{"records": [1], "method": {"code": 110, "keys": [)" +
                            keys + R"(]}}]},
         {"name": "SAFT", "codes": {"1": 125}, "method_data": [{"records": [1], "method": {"code": 125, "keys": [)" +

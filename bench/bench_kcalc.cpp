@@ -25,7 +25,7 @@ std::string description(int i) {
   if (i == 0) return benchdb::sample("gasplant");
   if (i == 1)
     return R"({"name": "KV", "components": [)" + benchdb::components(kKeys) + R"(],
-        "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 0},
+        "method_sets": [{"name": "PR", "codes": {"1": 102}, "options": {"1": 0},
                          "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})";
   return R"({"name": "CS", "components": [)" + benchdb::components(kCsKeys) + R"(],
         "method_sets": [{"name": "CS", "codes": {"1": 103}, "options": {"1": 2},

@@ -1,6 +1,6 @@
 // LIQENTHALPY of a 10-component liquid (nitrogen, carbon dioxide, hydrogen
 // sulfide, methane to n-hexane) of a built database at 3 MPa with dH/dT: by
-// Peng-Robinson (code 101, at a new temperature on every call and at the
+// Peng-Robinson (code 102, at a new temperature on every call and at the
 // cached one), by the ideal-solution correlation route (code 1) and by the
 // pair-parameter (110) and corresponding-states mixture (204) routes.
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ std::string description() {
   keys += "]";
   std::string json = R"({"name": "LIQH", "components": [)" + comps + R"(],
       "correlations": [{"set": 1, "types": [110, 211], "library": true}],
-      "method_sets": [{"name": "PR", "codes": {"1": 101, "6": 101},
+      "method_sets": [{"name": "PR", "codes": {"1": 102, "6": 102},
                        "method_data": [{"records": [1, 6], "eos": "PR", "kij": "library"}]},
                       {"name": "IDEAL", "codes": {"1": 101, "6": 1}},
                       {"name": "BWRS", "codes": {"6": 110},

@@ -1,6 +1,6 @@
 // VAPENTHALPY of a 10-component vapour (nitrogen, carbon dioxide, hydrogen
 // sulfide, methane to n-hexane) at 3 MPa with dH/dT, per call, by the
-// Peng-Robinson code (101) and the Chao-Seader enthalpy route (202), on the
+// Peng-Robinson code (102) and the Chao-Seader enthalpy route (202), on the
 // sets of a built database (the solubility parameters and liquid volumes
 // of the Chao-Seader set are round illustrative inputs).
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ constexpr int kN = 10;
 std::string description() {
   return R"({"name": "VAPH", "components": [)" +
          benchdb::components({"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "NC5", "NC6"}) + R"(],
-        "method_sets": [{"name": "PR", "codes": {"7": 101},
+        "method_sets": [{"name": "PR", "codes": {"7": 102},
                          "method_data": [{"records": [7], "eos": "PR", "kij": "library"}]},
                         {"name": "CS", "codes": {"7": 202},
                          "method_data": [{"records": [7], "method": {"code": 202,

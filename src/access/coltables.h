@@ -43,6 +43,10 @@ void COLTRAYTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 // Liquid and vapour mole fractions and K-values, NT x NC values tray after
 // tray: the stored arrays when the output-status word is above 0, else
 // rebuilt tray by tray into TRAYCOMPS; the rest goes on to TRAYPROPTABLE.
+// For every attribute TRAYCOMPS is first cleared for the column's trays and
+// components and, when the word is 0, rebuilt (more than kMaxTrays trays
+// then fail with a message), so that the tray properties find the column's
+// compositions there.
 void TRAYCOMPTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 // The vapour and liquid properties of every tray: from the column's stored
 // tray-property block when the output-status word is above 0; otherwise a

@@ -51,15 +51,23 @@ constexpr Composition kCompositions[] = {
     {"TrayVleKValues", 874, &TrayComps::k},
 };
 
+// Clears x, y and K of trays 1..nt and components 1..nc of TRAYCOMPS (as
+// far as it holds them).
+void traycompsclear(int32_t nt, int32_t nc) {
+  auto& s = TRAYCOMPS;
+  for (int32_t t = 1; t <= std::min(nt, kMaxTrays); ++t) {
+    for (int32_t c = 1; c <= std::min(nc, kMaxTrayComps); ++c) s.x[trayat(c, t)] = s.y[trayat(c, t)] = s.k[trayat(c, t)] = 0.0;
+  }
+}
+
 // Rebuilds x, y and K of trays 1..nt (at most kMaxTrays) and components
-// 1..nc into TRAYCOMPS.
+// 1..nc into the cleared TRAYCOMPS.
 void traycompsrebuild(int32_t unit, int32_t nt, int32_t nc) {
   const int32_t np = traynp();
   std::array<double, 2 * kMaxTrayComps> lv{};
   std::array<double, kMaxTrayComps> kv{};
   auto& s = TRAYCOMPS;
   for (int32_t t = 1; t <= nt; ++t) {
-    for (int32_t c = 1; c <= nc; ++c) s.x[trayat(c, t)] = s.y[trayat(c, t)] = s.k[trayat(c, t)] = 0.0;
     TRAYPHASEPAIR(unit, t, lv, kv);
     for (int32_t c = 1; c <= std::min(nc, np); ++c) {
       s.x[trayat(c, t)] = lv[static_cast<std::size_t>(c - 1)];
@@ -86,33 +94,40 @@ void COLTRAYTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
   if (!profile(f, nt, kProfiles)) TRAYCOMPTABLE(f, unit, nt);
 }
 
+// The store is cleared, and rebuilt when the output-status word asks for
+// it, for every attribute before its name is looked at: the tray
+// properties read their tray compositions from it too.
 void TRAYCOMPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
+  const int32_t nc = std::clamp(ACCESSIDS.ncomp, 0, kMaxComps);
+  traycompsclear(nt, nc);
+  int32_t answer = 0;
+  simdb::SOLSTAT("CHECK", 0, answer);
+  const bool rebuild = answer == 0;
+  if (rebuild) {
+    if (nt > kMaxTrays) {
+      MSGCOUNTMAX("TRAYS", nt, kMaxTrays);
+      f.ierr = 1;
+      f.ndata = 0;
+      return;
+    }
+    traycompsrebuild(unit, nt, nc);
+  }
   const auto a = std::find_if(std::begin(kCompositions), std::end(kCompositions),
                               [&](const Composition& x) { return attris(f, x.name); });
   if (a == std::end(kCompositions)) {
     TRAYPROPTABLE(f, unit, nt);
     return;
   }
-  const int32_t nc = std::clamp(ACCESSIDS.ncomp, 0, kMaxComps);
   const int64_t n = int64_t{std::max(nt, 0)} * nc;
   f.ndata = static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
   f.lenitem = 4;
   f.dtype = kDtReal;
   f.idim = 0;
-  int32_t answer = 0;
-  simdb::SOLSTAT("CHECK", 0, answer);
-  if (answer != 0) {
+  if (!rebuild) {
     // The stored values, tray after tray, in their stored component order.
     for (int32_t i = 1; i <= std::min<int64_t>(n, kDataBufSize); ++i) putreal(i, unreal(a->word, i));
     return;
   }
-  if (nt > kMaxTrays) {
-    MSGCOUNTMAX("TRAYS", nt, kMaxTrays);
-    f.ierr = 1;
-    f.ndata = 0;
-    return;
-  }
-  traycompsrebuild(unit, nt, nc);
   const auto& rebuilt = TRAYCOMPS.*(a->rebuilt);
   for (int32_t t = 1; t <= nt; ++t) {
     for (int32_t j = 1; j <= nc; ++j) {

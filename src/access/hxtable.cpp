@@ -22,9 +22,9 @@ int32_t coldprod() { return unsys(23, 12); }
 double hx(int32_t k) { return unreal(112, k); }
 
 constexpr UnRealAttr kHx[] = {
-    {"HotFeedTempCalc", 1, [] { return streamflows(hotfeed()) ? streamtemp(hotfeed()) : kRealMissing; }},
+    {"HotFeedTempCalc", 1, [] { return flowingtemp(hotfeed()); }},
     {"HotProdTempCalc", 1, [] { return streamflows(hotprod()) ? hx(14) : kRealMissing; }},
-    {"ColdFeedTempCalc", 1, [] { return streamflows(coldfeed()) ? streamtemp(coldfeed()) : kRealMissing; }},
+    {"ColdFeedTempCalc", 1, [] { return flowingtemp(coldfeed()); }},
     {"ColdProdTempCalc", 1, [] { return streamflows(coldprod()) ? hx(16) : kRealMissing; }},
     {"DutyCalc", 26, [] { return hx(2); }},
     {"UValueCalc", 36, [] { return hx(32); }},

@@ -23,12 +23,15 @@ namespace accessif {
 
 inline constexpr int kUnSystemSectors = 23;
 
-// The INTEGER and REAL sector entries of one layout copy.
+// The INTEGER and REAL sector entries of one layout copy. Entries beyond
+// the first `used` are in the reset state (base 2111111111, length 0); a
+// copy not yet reset counts all of them as used.
 struct UnSectorCopy {
   int32_t ibase[datamgr::kSbMax];
   int32_t ilen[datamgr::kSbMax];
   int32_t rbase[datamgr::kSbMax];
   int32_t rlen[datamgr::kSbMax];
+  int32_t used = datamgr::kSbMax;
 };
 
 // The page copy.
@@ -61,11 +64,15 @@ int32_t SYSBASE(int32_t q);
 // one layout copy. Code: hundreds digit 1; tens digit 2 reads the recorded
 // part (page entry word 5, at least the block's header), any other the
 // whole block; units digit 2 fills the page copy, any other the table copy.
-// The page entry is stored back, its word 5 raised to the words read. The
-// block read is left as the current storage block. A unit of status below
-// 2 ends the run with message 1990001130; a unit without a data block ends
-// it in the disk-block layer.
+// When the words read exceed the page entry's word 5, the word is raised
+// to them and the entry stored back. The block read is left as the current
+// storage block. A unit of status below 2 ends the run with message
+// 1990001130; a unit without a data block ends it in the disk-block layer.
 void UNDATAREAD(int32_t code, int32_t unit);
+
+// UNDATAREAD without the status check, for a caller that has just made the
+// unit current (which ends the run for a status below 2).
+void undataload(int32_t code, int32_t unit);
 
 // Makes the unit the current unit of hierarchy 3 (slot level 2; the caller
 // lowers it with UNFREE), reads its data block into the table copy (read

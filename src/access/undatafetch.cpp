@@ -29,7 +29,7 @@ void relative(std::span<int32_t> bases, std::span<const int32_t> lengths, int32_
 
 void UNDATAFETCH(int32_t unit, int32_t kind, int32_t& flags) {
   simdb::UNSETC(unit);
-  UNDATAREAD(100 + 10 * kind + 3, unit);
+  undataload(100 + 10 * kind + 3, unit);
 
   const simdb::UnCurrentSet& c = simdb::uncurrent(3);
   flags = datamgr::iw(int64_t{c.int1} + 1);

@@ -33,11 +33,14 @@ void unbufhold(int32_t n) {
   b.size = n;
 }
 
+// Only the entries a read or a fetch set need clearing.
 void clearcopy(UnSectorCopy& c) {
-  std::fill(std::begin(c.ibase), std::end(c.ibase), kSbUnset);
-  std::fill(std::begin(c.ilen), std::end(c.ilen), 0);
-  std::fill(std::begin(c.rbase), std::end(c.rbase), kSbUnset);
-  std::fill(std::begin(c.rlen), std::end(c.rlen), 0);
+  const auto n = static_cast<std::ptrdiff_t>(std::clamp(c.used, 0, datamgr::kSbMax));
+  std::fill_n(c.ibase, n, kSbUnset);
+  std::fill_n(c.ilen, n, 0);
+  std::fill_n(c.rbase, n, kSbUnset);
+  std::fill_n(c.rlen, n, 0);
+  c.used = 0;
 }
 
 // Sector n of a kind of the current block begins inside the words read.
@@ -47,18 +50,23 @@ bool inread(int kind, int n, int32_t nread) {
 
 int32_t base(int kind, int n, int32_t nread) { return inread(kind, n, nread) ? datamgr::sbpos(kind, n) : kSbUnset; }
 
-// The INTEGER and REAL sectors of the current block that begin inside the words read.
+// Describes in a copy the INTEGER and REAL sectors of the current block that
+// begin inside the words read; every other entry is reset.
 void fillsectors(UnSectorCopy& c, int32_t nread) {
-  for (int n = 1; n <= datamgr::sbnsect(datamgr::kSbInteger); ++n) {
-    if (!inread(datamgr::kSbInteger, n, nread)) continue;
-    c.ibase[n - 1] = datamgr::sbpos(datamgr::kSbInteger, n);
-    c.ilen[n - 1] = datamgr::sbcount(datamgr::kSbInteger, n);
-  }
-  for (int n = 1; n <= datamgr::sbnsect(datamgr::kSbReal); ++n) {
-    if (!inread(datamgr::kSbReal, n, nread)) continue;
-    c.rbase[n - 1] = datamgr::sbpos(datamgr::kSbReal, n);
-    c.rlen[n - 1] = datamgr::sbcount(datamgr::kSbReal, n);
-  }
+  const auto fill = [&c, nread](int kind, int32_t* base, int32_t* len) {
+    const int n = datamgr::sbnsect(kind);
+    for (int s = 1; s <= n; ++s) {
+      const bool in = datamgr::sboffset(kind, s) < nread;
+      base[s - 1] = in ? datamgr::sbpos(kind, s) : kSbUnset;
+      len[s - 1] = in ? datamgr::sbcount(kind, s) : 0;
+    }
+    const int used = std::max(n, std::clamp(c.used, 0, datamgr::kSbMax));
+    std::fill(base + n, base + used, kSbUnset);
+    std::fill(len + n, len + used, 0);
+  };
+  fill(datamgr::kSbInteger, c.ibase, c.ilen);
+  fill(datamgr::kSbReal, c.rbase, c.rlen);
+  c.used = std::max(datamgr::sbnsect(datamgr::kSbInteger), datamgr::sbnsect(datamgr::kSbReal));
 }
 
 // The head of the table copy: buffer handle, sector bases, header words.
@@ -88,17 +96,24 @@ int32_t HDRWORD(int32_t n) {
 int32_t SYSBASE(int32_t q) { return q >= 1 && q <= kUnSystemSectors ? UNITDATA.sysbase[q - 1] : kSbUnset; }
 
 void UNDATAREAD(int32_t code, int32_t unit) {
-  const bool recorded = code / 10 % 10 == 2;
-  const bool page = code % 10 == 2;
   if (simdb::IUNSTA(unit) < 2) {
     datamgr::msgint(1) = unit;
     datamgr::MSGABORT(1990001130, " ");
   }
+  undataload(code, unit);
+}
 
-  int32_t reclen = 0, reckey = 0, part = 0, total = 0, key = 0;
-  simdb::UNBLOCKS(unit, reclen, reckey, part, total, key);
+void undataload(int32_t code, int32_t unit) {
+  const bool recorded = code / 10 % 10 == 2;
+  const bool page = code % 10 == 2;
+
+  // The unit's page entry gives where its data block is stored: total
+  // length, recorded length and key; an entry without a block (word 8 is
+  // 0) gives 0, 0 and no key.
   datamgr::BLOCKPTR p;
   datamgr::FBPPNT(1, simdb::UNREC.h.pages, unit, p);
+  const bool stored = p(8) != 0;
+  const int32_t part = stored ? p(5) : 0, total = stored ? p(4) : 0, key = stored ? p(8) : simdb::kNone;
   // A recorded part covers at least the block's header (page entry word
   // 6), without which its directories are unknown, and never more than
   // the block.
@@ -112,17 +127,21 @@ void UNDATAREAD(int32_t code, int32_t unit) {
     const auto words = datamgr::sbcore(h, nread);
     datamgr::FILPRT(1, words, nread, total, key, 1);
     datamgr::SBLOAD(words, h, datamgr::SbStore::core);
-    p(5) = std::max(part, nread);
+    // The recorded length grows to the words read; an unchanged entry needs no storing.
+    if (nread > part) {
+      p(5) = nread;
+      datamgr::FBPPNT(2, simdb::UNREC.h.pages, unit, p);
+    }
   }
-  datamgr::FBPPNT(2, simdb::UNREC.h.pages, unit, p);
 
-  clearcopy(UNPAGEPTRS);
-  clearcopy(UNITDATA.sect);
+  // The copy chosen describes the block read, the other is reset.
   simdb::UNCOPYUNITS = simdb::UnCopyUnits{};
   if (page) {
+    clearcopy(UNITDATA.sect);
     fillsectors(UNPAGEPTRS, nread);
     simdb::UNCOPYUNITS.page = unit;
   } else {
+    clearcopy(UNPAGEPTRS);
     fillhead(nread);
     fillsectors(UNITDATA.sect, nread);
     simdb::UNCOPYUNITS.table = unit;

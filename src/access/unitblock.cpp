@@ -41,14 +41,20 @@ double bufreal(int64_t d) {
 
 int32_t unitfetch(ClassFrame& f, std::span<const int32_t> types, std::string_view clstext, int32_t kind) {
   const int32_t unit = UNITLOOKUP(f.id);
+  // One look-up of the unit's index entry gives its status and type code (0 and 0 for none).
+  datamgr::FText<12> id;
+  datamgr::BLOCKPTR p;
+  int32_t data[2] = {0, 0};
+  simdb::unentry(unit, id, p, data);
+  const int32_t status = data[0], type = data[1];
   // An id-table entry of a unit the slot module cannot make current is no unit of the simulation.
-  if (unit == 0 || simdb::IUNSTA(unit) < 2) {
+  if (unit == 0 || status < 2) {
     MSGBADUNIT(f.id);
     f.ierr = 1;
     f.ndata = 0;
     return 0;
   }
-  if (std::find(types.begin(), types.end(), simdb::UNTYPE(unit)) == types.end()) {
+  if (std::find(types.begin(), types.end(), type) == types.end()) {
     MSGUNITCLASS(f.id, clstext);
     f.ierr = 1;
     f.ndata = 0;

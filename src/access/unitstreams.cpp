@@ -42,6 +42,8 @@ double streampres(int32_t s) { return streamset(s) ? streamvalue(2, kMainValues,
 
 bool streamflows(int32_t s) { return streamset(s) && streamvalue(2, kMainValues, kRate) > 0.0; }
 
+double flowingtemp(int32_t s) { return streamflows(s) ? streamvalue(2, kMainValues, 1) : kRealMissing; }
+
 void streamkvalues(int32_t s, int32_t first) {
   if (!streamset(s)) return;
   const int32_t n = std::clamp(ACCESSIDS.ncomp, 0, kMaxComps);

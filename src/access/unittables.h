@@ -95,6 +95,9 @@ double streampres(int32_t s);
 // The stream's total rate (real 11 of its main record) is above 0; the
 // stream is left primary current.
 bool streamflows(int32_t s);
+// The temperature of the stream when it flows, else missing; the stream is
+// made current once.
+double flowingtemp(int32_t s);
 // The K-values y/x of the stream (made primary current), one per component
 // of the problem (NCOMP of the id tables), as real values first, first + 1,
 // ...; 1 for a component whose liquid fraction is not above 0. Nothing is

@@ -20,7 +20,9 @@ inline void txtset(std::span<char> dst, std::string_view src) {
 // Blank-padded equality: the shorter text is taken as padded with blanks.
 inline bool txteq(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
-  if (a.substr(0, b.size()) != b) return false;
+  // Most texts compared differ in their first character.
+  if (!b.empty() && a[0] != b[0]) return false;
+  if (std::string_view(a.data(), b.size()) != b) return false;
   return std::all_of(a.begin() + static_cast<std::ptrdiff_t>(b.size()), a.end(),
                      [](char c) { return c == ' '; });
 }

@@ -18,9 +18,10 @@ void get(std::span<const int32_t> block, int32_t s, int32_t e, int32_t f, BLOCKP
   int64_t pri, sec;
   int32_t w;
   SBGP(block, s, e, f, pri, sec, w);
+  // Words 2 to 9 - w are the primary entry's words 2 on, the last w the secondary entry's.
   p(1) = 0;
-  for (int j = 2; j <= 9 - w; ++j) p(j) = block[pri + j - 1];
-  for (int j = 10 - w; j <= 9; ++j) p(j) = block[sec + j - (10 - w)];
+  std::copy_n(block.data() + pri + 1, 8 - w, p.w + 1);
+  if (w > 0) std::copy_n(block.data() + sec, w, p.w + 9 - w);
 }
 
 void put(std::span<int32_t> block, int32_t s, int32_t e, int32_t f, const BLOCKPTR& p) {

@@ -123,7 +123,9 @@ void SBINIT();
 // naming sizing values and computes the positions from base. A header
 // that does not fit the words given, whose counts, directories or sizing
 // values are out of range, or whose sectors do not lie between the header
-// and the total length (header word 2), ends the run.
+// and the total length (header word 2), ends the run. The tables follow
+// from the header words, base and store alone: entering the block they
+// describe again, unchanged, costs one comparison of its header.
 void SBLOAD(std::span<const int32_t> block, int32_t base, SbStore store);
 
 // Makes the block in the core area at handle / in the caller's array current.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -14,24 +15,46 @@ static_assert(std::endian::native == std::endian::little, "raw text words assume
 
 static constexpr int32_t kCodedLimit = 100000000;
 
+namespace {
+
+// Texts are copied eight bytes at a time where they allow it.
+constexpr std::size_t kChunk = 8;
+constexpr uint64_t kLanes = 0x0101010101010101u;
+
+uint64_t chunk(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, kChunk);
+  return x;
+}
+
+// All eight bytes are from 32 to 127, so that they are copied as they are
+// (a byte below 32 borrows into its lane's top bit, one from 128 has it).
+bool printable(const char* p) {
+  const uint64_t x = chunk(p);
+  return (((x - 0x20 * kLanes) | x) & (0x80 * kLanes)) == 0;
+}
+
+bool plain(char c) { return static_cast<unsigned char>(c) - 33u < 95u; }  // 33 to 127
+
+}  // namespace
+
 bool TEXTCOPY(std::string_view src, std::span<char> dst, char fill) {
-  bool lost = false;
-  std::size_t end = 0;  // one past the last non-blank stored
-  for (std::size_t i = 0; i < src.size(); ++i) {
-    const unsigned char u = static_cast<unsigned char>(src[i]);
-    if (u == 0) break;
-    if (u <= 32 || u >= 128) {
-      if (i < dst.size()) dst[i] = ' ';
-    } else if (i < dst.size()) {
-      dst[i] = static_cast<char>(u);
-      end = i + 1;
-    } else {
-      lost = true;
-      break;
-    }
+  // A NUL ends the text.
+  const std::size_t text = std::min(src.find('\0'), src.size());
+  const std::size_t n = std::min(text, dst.size());
+  std::size_t i = 0;
+  for (; i + kChunk <= n && printable(src.data() + i); i += kChunk) {
+    std::memcpy(dst.data() + i, src.data() + i, kChunk);
   }
+  for (; i < n; ++i) dst[i] = plain(src[i]) ? src[i] : ' ';
+  // Every byte after the last non-blank stored becomes fill.
+  std::size_t end = n;
+  while (end >= kChunk && chunk(dst.data() + end - kChunk) == ' ' * kLanes) end -= kChunk;
+  while (end > 0 && dst[end - 1] == ' ') --end;
   std::fill(dst.begin() + static_cast<std::ptrdiff_t>(end), dst.end(), fill);
-  return lost;
+  // What does not fit is lost when it holds a non-blank character.
+  return std::any_of(src.begin() + static_cast<std::ptrdiff_t>(n), src.begin() + static_cast<std::ptrdiff_t>(text),
+                     plain);
 }
 
 static std::span<char> bytes_of(std::span<int32_t> words) {
@@ -63,7 +86,13 @@ bool PACKCODE(std::string_view text, std::span<int32_t> words) {
 }
 
 bool UNPACKCH(std::span<const int32_t> words, std::span<char> text) {
-  std::string field(words.size() * 4, ' ');
+  // The characters are gathered in a field of their own; short texts (every
+  // key and name) need no allocation.
+  std::array<char, 256> local;
+  std::string large;
+  const std::size_t n = words.size() * 4;
+  if (n > local.size()) large.resize(n);
+  char* field = n > local.size() ? large.data() : local.data();
   const bool coded = !words.empty() && words[0] >= 0 && words[0] < kCodedLimit;
   for (std::size_t k = 0; k < words.size(); ++k) {
     const int32_t w = words[k];
@@ -73,10 +102,10 @@ bool UNPACKCH(std::span<const int32_t> words, std::span<char> text) {
       field[4 * k + 2] = CODEALPHABET[static_cast<std::size_t>(w / 100 % 100)];
       field[4 * k + 3] = CODEALPHABET[static_cast<std::size_t>(w % 100)];
     } else {
-      std::memcpy(&field[4 * k], &w, 4);
+      std::memcpy(field + 4 * k, &w, 4);
     }
   }
-  return TEXTCOPY(field, text, ' ');
+  return TEXTCOPY(std::string_view(field, n), text, ' ');
 }
 
 }  // namespace datamgr

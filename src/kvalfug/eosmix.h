@@ -50,10 +50,10 @@ struct EosPairs {
 // The outputs of an excess Gibbs energy model that TMMIXGE mixes from:
 // ln gamma, d ln gamma/dT (1/K), n d ln gamma_i/dn_j (NC x NC), G^E/RT and
 // H^E/RT (dimensionless: the models return H^E/RT^2, which the caller
-// multiplies by T).
+// multiplies by T), and d(H^E/RT)/dT (1/K, read at levels 3 and 4).
 struct GexInput {
   std::span<const double> lng{}, dlngdt{}, dlngdn{};
-  double gex = 0.0, hex = 0.0;
+  double gex = 0.0, hex = 0.0, dhexdt = 0.0;
 };
 
 // Quadratic (one-fluid) rule: a = sum_ij s_i s_j k_ij, s_i = y_i sqrt(a_i), with

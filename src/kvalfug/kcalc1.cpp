@@ -242,7 +242,11 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         if (d > 0) dkdt[i - 1] = propmethods::thvec(propmethods::kThVapPresDT, i) / p;
       }
     };
+    // The Wilson estimate, or the ideal K-values when a critical constant of
+    // a component is missing: either is an estimate, whose dK/dP takes no
+    // fugacity-coefficient slopes (step 11).
     auto wilson = [&]() {
+      estimate = true;
       std::vector<double> tc(ncv), pc(ncv), om(ncv);
       for (int32_t i = 0; i < ncv; ++i) {
         tc[i] = propmethods::compconst(propmethods::kCompTc, i + 1);
@@ -252,10 +256,11 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       const bool missing = std::any_of(tc.begin(), tc.end(), [](double v) { return v < -1e35; }) ||
                            std::any_of(pc.begin(), pc.end(), [](double v) { return v < -1e35; }) ||
                            std::any_of(om.begin(), om.end(), [](double v) { return v < -1e35; });
-      if (missing) return false;
+      if (missing) {
+        ideal(ncv);
+        return;
+      }
       KWILSON(ncv, d, t, p, k, dkdt, tc, pc, om);
-      estimate = true;
-      return true;
     };
     auto user_results = [&]() {
       for (int32_t i = 0; i < nc; ++i) {
@@ -281,13 +286,13 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         propmethods::KMDLOAD(ke.datapos);
         propmethods::DRYCELLS.drypres = p * fv;
         if (useradded(kc, 0, nc, y, x, t, p, d, zl, zv) == 0) {
-          if (!wilson()) ideal(ncv);
+          wilson();
         } else {
           user_results();
         }
         next = kFreeWater;
       } else {
-        if (!wilson()) ideal(ncv);
+        wilson();
         next = kFreeWater;
       }
       if (next == kFreeWater)
@@ -363,6 +368,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       }
       if (!shortcut) {
         int32_t vstatus = 0;
+        bool noroute = false;  // a fugacity routine found no route for the code (status 100)
         if (lle || (h == 0 && kdigit(phasesel, 4) == 0)) {
           propmethods::DRYCELLS.drypres = p * fv;
           if (fwp > 0 && fwm != 3) flags[fwp - 1] = 0;
@@ -370,6 +376,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
             int32_t num = 0;
             FVCALC(ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, zv, dc, flags, fug, status, num);
             vstatus = status;
+            noroute = status == 100;
             if (num == 1 || (c == 1 && by_differences(kc, true)))
               differences(true, ncv, y, a.lnphiv, t, propmethods::DRYCELLS.drypres, fug, flags);
           }
@@ -382,11 +389,14 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
           if (fl > 0.0) {
             int32_t num = 0;
             FLCALC(nc, x, a.lnphil, t, p, zl, dc, flags, fug, status, num);
+            noroute = noroute || status == 100;
             if (num == 1 || (c == 1 && by_differences(kc, false))) differences(false, nc, x, a.lnphil, t, p, fug, flags);
             if (status == 0) status = vstatus;  // the liquid's success does not clear a failed vapour
           }
         }
-        if (!lle && t4 == 1) {
+        if (noroute || (!lle && t4 == 1)) {
+          // Without a fugacity route no K-values are formed and nothing is
+          // set: K keeps its start values.
           next = kExit;
         } else {
           const double lp = fug == 1 ? std::log(p) : 0.0;

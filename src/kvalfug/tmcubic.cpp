@@ -4,53 +4,39 @@
 #include <cmath>
 #include <cstddef>
 
+#include "kvalfug/eosdual.h"
+#include "kvalfug/eospseudoroot.h"
 #include "kvalfug/kvbadinput.h"
 
 namespace kvalfug {
 
 namespace {
 
-// The isotherm P(v) of the equation and its first two volume derivatives.
-struct Isotherm {
-  double rt, a, b, d1, d2;
-  double p(double v) const { return rt / (v - b) - a / ((v - d1 * b) * (v - d2 * b)); }
-  double dpdv(double v) const {
-    const double pr = (v - d1 * b) * (v - d2 * b);
-    return -rt / ((v - b) * (v - b)) + a * (2.0 * v - d1 * b - d2 * b) / (pr * pr);
-  }
-  double d2pdv2(double v) const {
-    const double pr = (v - d1 * b) * (v - d2 * b);
-    const double g = 2.0 * v - d1 * b - d2 * b;
-    return 2.0 * rt / ((v - b) * (v - b) * (v - b)) + a * (2.0 * pr - 2.0 * g * g) / (pr * pr * pr);
-  }
-  // Slopes in density: dP/drho = -v^2 dP/dv, d2P/drho2 = v^3 (2 dP/dv + v d2P/dv2).
-  double dpdrho(double rho) const { const double v = 1.0 / rho; return -v * v * dpdv(v); }
-  double d2pdrho2(double rho) const {
-    const double v = 1.0 / rho;
-    return v * v * v * (2.0 * dpdv(v) + v * d2pdv2(v));
-  }
+// The common terms of the results at Z: Z - B (floored at 1e-20), its
+// logarithm, (Z - d1 B)(Z - d2 B), L, G^R/RT and S^R/R without ln(Pref/P);
+// a1, b1 the temperature derivatives of a and b. Written once for the
+// values (double) and for the temperature derivative of H^R/RT at a pseudo
+// root (EosDual).
+template <class N>
+struct Departure {
+  N zb, lnzb, prod, ll, gr, sr;
 };
-
-// Newton on dP/drho = target within [lo, hi]; at most 20 steps. For the
-// liquid a slope above the target lowers hi, for the vapour it raises lo.
-double slope_density(const Isotherm& iso, double rho, double lo, double hi, double target, bool liquid) {
-  for (int k = 0; k < 20; ++k) {
-    const double g = iso.dpdrho(rho) - target;
-    const double step = g / iso.d2pdrho2(rho);
-    if ((g > 0.0) == liquid)
-      hi = rho;
-    else
-      lo = rho;
-    double rn = rho - step;
-    if (rn > hi)
-      rn = (hi + rho) / 2.0;
-    else if (rn < lo)
-      rn = (lo + rho) / 2.0;
-    const bool last = std::fabs(step / rho) <= 1e-6;
-    rho = rn;
-    if (last) break;
-  }
-  return rho;
+template <class N>
+Departure<N> departure(const N& t, double p, const N& z, const N& a, const N& a1, const N& b, const N& b1, double d1,
+                       double d2, bool vdw) {
+  using std::log;
+  Departure<N> r;
+  const N rt = kRgas * t;
+  const N aa = a * p / (rt * rt), bb = b * p / rt;
+  r.zb = z - bb;
+  if (!(value(r.zb) > 0.0)) r.zb = N(1e-20);
+  r.lnzb = log(r.zb);
+  r.prod = (z - d1 * bb) * (z - d2 * bb);
+  r.ll = vdw ? -aa / z : aa / (bb * (d1 - d2)) * log((z - d1 * bb) / (z - d2 * bb));
+  r.gr = z - 1.0 - r.lnzb + r.ll;
+  const N u = a1 / a, w = b1 / b;
+  r.sr = r.lnzb - t * r.ll * (u - w) - t * w * (bb / r.zb - z * aa / r.prod);
+  return r;
 }
 
 }  // namespace
@@ -84,95 +70,43 @@ void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t ps
     omegab = (std::cbrt(2.0) - 1.0) / 3.0;
   else if (std::fabs(s + 2.0) < 1e-5 && std::fabs(pp + 1.0) < 1e-5)
     omegab = 0.0777960739039;
-  const double rhoc = omegab > 0.0 ? 3.0 / ((1.0 / omegab + s + 1.0) * b) : 0.0;
 
   // The root, then the pseudo-root rule.
+  const double a1 = level >= 2 ? mix.dadt : 0.0, b1 = level >= 2 ? mix.dbdt : 0.0;
   double z;
-  double lncorr = 0.0;  // liquid pseudo-root correction ln(P*/P)
+  PseudoRoot pseudo;
   if (p <= 1e-6 && call.phase == 1) {
     z = 1.0;
   } else {
     z = eos_cubic_root(c2, c1, c0, bb, aa, bb + 1.0, aa, 1e-15, false, call.phase);
     if (pseudo_switch == 0) {
-      const Isotherm iso{rt, a, b, d1, d2};
-      const double v = z * rt / p;
-      const double vc = rhoc > 0.0 ? 1.0 / rhoc : 0.0;
-      const double dpdvc = rhoc > 0.0 ? iso.dpdv(vc) : 0.0;
-      const double slope_c = rhoc > 0.0 ? -vc * vc * dpdvc : 0.0;  // dP/drho at Vc
-      const double slope = -v * v * iso.dpdv(v);
-      const bool replace = (call.phase == 2 && rhoc > 0.0 && v > vc) ||
-                           (call.phase == 1 && rhoc > 0.0 && v < vc && dpdvc > 0.0) || slope < 0.1 * rt;
-      if (replace && call.phase == 2) {
-        const double target = std::fmax(slope_c, 0.1 * rt);
-        double rho = 0.6 / b + 0.4 * rhoc;
-        for (int k = 0; k < 200 && iso.dpdrho(rho) < target; ++k) rho = (rho + 1.0 / b) / 2.0;
-        const double rhos = slope_density(iso, rho, rhoc, 1.0 / b, target, true);
-        const double ps = iso.p(1.0 / rhos);
-        if (ps > 0.0) {
-          const double rho0 = 0.7 * rhoc;
-          const double w = target * (rhos - rho0);
-          const double rhops = rho0 + (rhos - rho0) * std::exp((p - ps) / w);
-          z = p / (rhops * rt);
-          lncorr = std::log(ps / p);
-          root_flag = 0;
-        }
-      } else if (replace && a > 0.0) {
-        // (Without attraction the vapour continuation has no start: the root stays.)
-        const double target = 0.1 * rt;
-        double rho = 0.45 * rt / a;
-        bool found = false;
-        for (int k = 0; k < 10; ++k, rho /= 2.0)
-          if (iso.d2pdrho2(rho) < 0.0) {
-            found = true;
-            break;
-          }
-        if (found) {
-          const double rhos = slope_density(iso, rho, 0.0, rhoc, target, false);
-          const double ps = iso.p(1.0 / rhos);
-          const double rhom = (rhos + rhoc) / 2.0;
-          const double dr = rhom - rhos;
-          const double e2 = (dr * target - ps) / ((dr * ps) * (dr * ps));
-          const double e1 = -2.0 * e2 * rhos - target / (ps * ps);
-          const double e0 = ((2.0 * rhos - rhom) * e2 + target / (ps * ps)) * rhom;
-          const double qq = e1 / e2;
-          const double disc = qq * qq - 4.0 * (e0 - 1.0 / p) / e2;
-          if (disc >= 0.0) {
-            const double lo = std::fmin(rhos, rhom), hi = std::fmax(rhos, rhom);
-            const double cand[2] = {-(qq + std::sqrt(disc)) / 2.0, (std::sqrt(disc) - qq) / 2.0};
-            for (double r : cand)
-              if (r > lo && r < hi) {
-                z = p / (r * rt);
-                root_flag = 0;
-                break;
-              }
-          }
-        }
+      pseudo = eos_pseudo_root(call.phase, t, p, a, a1, b, b1, d1, d2, omegab, z, level >= 2 && level <= 4);
+      if (pseudo.used) {
+        z = pseudo.z;
+        root_flag = 0;
       }
     }
   }
 
-  // Results at the final Z.
-  double zb = z - bb;
-  if (!(zb > 0.0)) zb = 1e-20;
-  const double lnzb = std::log(zb);
-  const double prod = (z - d1 * bb) * (z - d2 * bb);
-  const double ll = vdw ? -aa / z : aa / (bb * (d1 - d2)) * std::log((z - d1 * bb) / (z - d2 * bb));
-  const double gr = z - 1.0 - lnzb + ll;
+  // Results at the final Z. At a pseudo root Z is no root of the cubic: the
+  // derivatives are those of the values returned, through the derivatives
+  // of the pseudo-root construction.
+  const Departure<double> dep = departure(t, p, z, a, a1, b, b1, d1, d2, vdw);
+  const double zb = dep.zb, lnzb = dep.lnzb, prod = dep.prod, ll = dep.ll, gr = dep.gr;
   out.z = z;
   for (std::size_t i = 0; i < n; ++i) {
     const double xi = mix.bbar[i] / b;
     const double di = 1.0 + mix.abar[i] / a - xi;
-    out.lnphi[i] = xi * (z - 1.0) - lnzb + ll * di + lncorr;
+    out.lnphi[i] = xi * (z - 1.0) - lnzb + ll * di + pseudo.lncorr;
   }
   if (level < 2 || level > 4) return;
 
-  const double a1 = mix.dadt, b1 = mix.dbdt;
   const double u = a1 / a, w = b1 / b;
   const double at = aa * (u - 2.0 / t), bt = bb * (w - 1.0 / t);
   const double fb = -(1.0 + s) * z * z + (s + 2.0 * (s + pp) * bb) * z - (aa + pp * bb * (2.0 + 3.0 * bb));
   const double fz = (3.0 * z + 2.0 * c2) * z + c1;
-  const double dzdt = -(zb * at + fb * bt) / fz;
-  const double dzdp = -(zb * aa + fb * bb) / (p * fz);
+  const double dzdt = pseudo.used ? pseudo.zt : -(zb * at + fb * bt) / fz;
+  const double dzdp = pseudo.used ? pseudo.zp : -(zb * aa + fb * bb) / (p * fz);
   out.dzdt = dzdt;
   out.dzdp = dzdp;
   for (std::size_t i = 0; i < n; ++i) {
@@ -181,12 +115,12 @@ void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t ps
     const double ab = mix.abar[i] / a;
     out.dlnphidt[i] = (mix.dbbardt[i] / b - xi * w) * (z - 1.0) + xi * dzdt + (bt - dzdt) / zb +
                       di * (aa / bb) * (bb * dzdt - bt * z) / prod +
-                      ll * (mix.dabardt[i] / a - ab * u - mix.dbbardt[i] / b + xi * w + di * (at / aa - bt / bb));
-    out.dlnphidp[i] = xi * dzdp + (bb / p - dzdp) / zb + di * (aa / prod) * (dzdp - z / p);
+                      ll * (mix.dabardt[i] / a - ab * u - mix.dbbardt[i] / b + xi * w + di * (at / aa - bt / bb)) +
+                      pseudo.ct;
+    out.dlnphidp[i] = xi * dzdp + (bb / p - dzdp) / zb + di * (aa / prod) * (dzdp - z / p) + pseudo.cp;
   }
-  const double sr = lnzb - t * ll * (u - w) - t * w * (bb / zb - z * aa / prod);
-  out.sr = sr + std::log(call.pref / p);
-  out.hr = sr + gr;
+  out.sr = dep.sr + std::log(call.pref / p);
+  out.hr = dep.sr + gr;
 
   if (level >= 3) {
     // CvR/R = -T^2 d2F/dT2 - 2T dF/dT at constant v, F = A^R/RT
@@ -211,32 +145,58 @@ void TMCUBIC(const EosMix& mix, const CubicCall& call, CubicOut& out, int32_t ps
     out.cvr = cv;
     out.cpmcv = cpmcv;
     out.cpr = cv + cpmcv - 1.0;
+    if (pseudo.used) {
+      // CpR/R = d(T HR/RT)/dT at constant P along the pseudo root;
+      // (Cp - Cv)/R = (Z + T dZ/dT)^2/(Z - P dZ/dP) of its volume v(T, P);
+      // CvR/R keeps CpR/R = CvR/R + (Cp - Cv)/R - 1.
+      EosDual td = EosDual::seed(t, 0), zd(z), ad(a), a1d(a1), bd(b), b1d(b1);
+      zd.d[0] = dzdt;
+      ad.d[0] = a1;
+      a1d.d[0] = mix.d2adt2;
+      bd.d[0] = b1;
+      b1d.d[0] = mix.d2bdt2;
+      const Departure<EosDual> dd = departure(td, p, zd, ad, a1d, bd, b1d, d1, d2, vdw);
+      const EosDual hr = dd.sr + dd.gr;
+      out.cpr = hr.v + t * hr.d[0];
+      out.cpmcv = (z + t * dzdt) * (z + t * dzdt) / (z - p * dzdp);
+      out.cvr = out.cpr - out.cpmcv + 1.0;
+    }
   }
 
   if (level == 4) {
+    const double ia = 1.0 / a, ib = 1.0 / b, izb = 1.0 / zb, ap = aa / prod;
     for (std::size_t i = 0; i < n; ++i) {
       const double xi = mix.bbar[i] / b;
-      const double zi = -(zb * aa * (mix.abar[i] / a - 1.0) + fb * bb * (xi - 1.0)) / fz;
+      const double zi = pseudo.used ? pseudo.za * (mix.abar[i] - a) + pseudo.zb * (mix.bbar[i] - b)
+                                    : -(zb * aa * (mix.abar[i] / a - 1.0) + fb * bb * (xi - 1.0)) / fz;
       out.dzdn[i] = zi;
-      out.dhrdn[i] = out.lnphi[i] - gr + (zi - bb * (xi - 1.0)) / zb -
+      // n d(G^R/RT)/dn_i + n d(S^R/R)/dn_i: the terms of n dL/dn_i =
+      // L (abar_i/a - X_i) + (A/prod)(n dZ/dn_i - (X_i - 1) Z) and of n dZ/dn_i.
+      out.dhrdn[i] = zi + ll * (mix.abar[i] / a - xi) + ap * (zi - (xi - 1.0) * z) -
                      t * ((mix.dabardt[i] / a - xi * u) * ll + (zi - (xi - 1.0) * z) * (aa / prod) * u);
     }
-    const double ia = 1.0 / a, ib = 1.0 / b, izb = 1.0 / zb, ap = aa / prod;
+    // At a root of the cubic the matrix is symmetric and each element is
+    // formed once; at a pseudo root it is not, and the liquid's correction
+    // ln(P*/P) adds its own composition derivative to every row.
     for (std::size_t i = 0; i < n; ++i) {
       const double xi = mix.bbar[i] * ib;
       const double ai = mix.abar[i] * ia;
       const double di = 1.0 + ai - xi;
       const double* ma = mix.amat.data() + i;  // row i: element (i, j) at ma[j n]
       const double* mb = mix.bmat.data() + i;
-      for (std::size_t j = 0; j <= i; ++j) {
+      for (std::size_t j = 0; j < (pseudo.used ? n : i + 1); ++j) {
         const double xj = mix.bbar[j] * ib;
         const double aj = mix.abar[j] * ia;
         const double zj = out.dzdn[j];
         const double mbv = mb[j * n] * ib - xi * xj;
         const double v = (bb * xj - bb - zj) * izb + mbv * (z - 1.0) + xi * zj + di * ap * (zj - (xj - 1.0) * z) +
                          ll * (ma[j * n] * ia - aj * ai - mbv + di * (aj - xj));
-        out.dlnphidn[j * n + i] = v;
-        out.dlnphidn[i * n + j] = v;
+        if (pseudo.used) {
+          out.dlnphidn[j * n + i] = v + pseudo.ca * (mix.abar[j] - a) + pseudo.cb * (mix.bbar[j] - b);
+        } else {
+          out.dlnphidn[j * n + i] = v;
+          out.dlnphidn[i * n + j] = v;
+        }
       }
     }
   }

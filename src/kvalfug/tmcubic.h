@@ -9,15 +9,19 @@
 // Levels (call.level): 1 Z and ln phi; 2 adds dZ/dT, dZ/dP, d ln phi/dT,
 // d ln phi/dP, HR/RT and SR/R + ln(Pref/P); 3 adds CpR/R, CvR/R and
 // (Cp - Cv)/R; 4 adds n d ln phi_i/dn_j (NC x NC, column by column,
-// symmetric), n d(HR/RT)/dn_i and n dZ/dn_i. Outputs of a higher level are not
-// touched at a lower one.
+// symmetric at a root of the cubic), n d(HR/RT)/dn_i and n dZ/dn_i. Outputs of
+// a higher level are not touched at a lower one.
 //
 // Root choice: with three real roots the vapour (phase 1) takes the largest
 // root in (B, B + 1], the liquid (phase 2) the smallest in [B, B + 1); with one
 // real root both take it. A vapour at P <= 1e-6 kPa gets Z = 1. With the
 // pseudo-root switch 0 a root that does not belong to the phase is replaced by
 // a pseudo root (the root flag is then 0, and a liquid's ln phi carries the
-// correction ln(P*/P)); any other switch keeps the root of the cubic.
+// correction ln(P*/P)); any other switch keeps the root of the cubic. At a
+// pseudo root every derivative is that of the values returned (the
+// construction differentiated): CpR/R is d(T HR/RT)/dT at constant P,
+// (Cp - Cv)/R is (Z + T dZ/dT)^2/(Z - P dZ/dP), and CvR/R their difference
+// plus 1.
 //
 // Bad input ends the run with an abort report: T, P or b not a positive
 // number, a or its derivatives not finite, d1 = d2 other than 0, or d1 or d2

@@ -45,10 +45,11 @@ void TMMIXGE(const EosPure& pure, const GexInput& gex, double t, int32_t level, 
       mix.dbbardt[i] = 0.0;
     }
   }
+  // The derivative of da/dT: d(G^E/RT)/dT = -(H^E/RT)/T.
   if (level >= 3 && level <= 4) {
     double sa2 = 0.0;
     for (std::size_t i = 0; i < n; ++i) sa2 += y[i] * pure.d2adt2[i] / pure.b[i];
-    mix.d2adt2 = b * (sa2 - kRgas * (gex.gex - gex.hex) / (q * t));
+    mix.d2adt2 = b * (sa2 - kRgas * (gex.hex / t + gex.dhexdt) / q);
   }
   // A(r, c) = d(n abar_r)/dn_c. The models' composition derivatives are
   // n d ln gamma_r/dn_c (rows weighted by x sum to 0), so the derivative of

@@ -34,12 +34,14 @@ void TMMIXQ(const EosPure& pure, const EosPairs& pairs, int32_t level, int32_t n
   KVCHECKCOMP("TMMIXQ", y.first(n));
   const auto sa = pure.sqrta, da = pure.dadt, d2a = pure.d2adt2;
   if (nc == 1) {
+    // The pure component's values whatever its fraction: b = b1 as a = a1.
     mix.a = sa[0] * sa[0];
     mix.abar[0] = mix.a;
     if (level >= 2) mix.dadt = mix.dabardt[0] = da[0];
     if (level >= 3) mix.d2adt2 = d2a[0];
     if (level == 4) mix.amat[0] = mix.a;
-    eos_linear_b(pure, level, nc, y, mix);
+    const double one = 1.0;
+    eos_linear_b(pure, level, nc, std::span(&one, 1), mix);
     return;
   }
   if (nc > kEosMaxComp) KVFATAL("TMMIXQ", "TOO MANY COMPONENTS");

@@ -105,7 +105,7 @@ void pairs(int32_t code, bool second, int32_t nc, double t, EosRouteArea& r) {
 
 // The excess-energy model of codes 109, 112 (NRTL) and 113 (group
 // contribution) on the model argument list; returns its status.
-int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
+int32_t model(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
   const int32_t nc = c.nc;
   const std::size_t n = static_cast<std::size_t>(nc);
   const int32_t dlen = METHODDATA.rdatalen, ilen = METHODDATA.idatalen;
@@ -143,6 +143,28 @@ int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
   r.gexv = m.gex;
   r.hexv = m.hex;
   return m.status;
+}
+
+// The model at the route's temperature and, at levels 3 and 4, d(H^E/RT)/dT
+// for d2a/dT2 of the rule: the models give no second temperature
+// derivative, so it is a central difference of H^E/RT over 1e-4 T, taken
+// before the model runs at T itself.
+int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
+  r.dhexdt = 0.0;
+  if (c.level >= 3 && c.level <= 4) {
+    const double h = 1e-4 * c.t;
+    double hex[2];
+    for (int k = 0; k < 2; ++k) {
+      EosRouteCall at = c;
+      at.t = k == 0 ? c.t + h : c.t - h;
+      at.level = 2;
+      const int32_t status = model(at, nrtl, r);
+      if (status != 0) return status;
+      hex[k] = r.hexv * at.t;
+    }
+    r.dhexdt = (hex[0] - hex[1]) / (2.0 * h);
+  }
+  return model(c, nrtl, r);
 }
 
 }  // namespace
@@ -219,7 +241,7 @@ void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
       }
       // The models return H^E/RT^2; the rule takes H^E/RT.
       const kvalfug::GexInput gx{.lng = r.lng, .dlngdt = r.dlngt, .dlngdn = r.dlngx, .gex = r.gexv,
-                                 .hex = r.hexv * c.t};
+                                 .hex = r.hexv * c.t, .dhexdt = r.dhexdt};
       const EosPure pa{.sqrta = r.a, .dadt = r.dadt, .d2adt2 = r.d2adt2, .b = r.b};
       kvalfug::TMMIXGE(pa, gx, c.t, level, nc, d1, d2, c.y, mix);
       break;

@@ -75,6 +75,7 @@ struct EosRouteArea {
   std::vector<double> rdata, lng, dlngt, dlngx, diag, cache, work;
   std::vector<int32_t> idata, iwork;
   double gexv = 0.0, hexv = 0.0;  // G^E/RT and H^E/RT^2 of the model
+  double dhexdt = 0.0;            // d(H^E/RT)/dT (1/K), by a difference of the model (levels 3 and 4)
 };
 inline EosRouteArea EOSROUTEAREA{};
 

@@ -25,7 +25,9 @@ inline constexpr double kDensMissing = -1.5e35;
 // the equation-of-state codes through the equation-of-state route (124 with
 // its volume shift). status 0; 1 the route
 // failed (rho missing); 2 no liquid-density route for the code (rho
-// missing). DRYFRAC becomes the water-free fraction of x.
+// missing). DRYFRAC becomes the water-free fraction of x. A T or P that is not
+// a finite number above 0, or an amount of x that is not finite, ends the run
+// (message 1990020012).
 void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, double& rho, int32_t& status);
 
 // From the stream's temperature, pressure (words 1, 2), free-water and
@@ -38,7 +40,9 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
 // only for water alone). Word 10 of the stream becomes P/(R T rhol), or 1.0
 // when rhol is missing. status 0; 2 no liquid-density route for the code;
 // 3 no liquid (Fw + Fl not above 0; densities missing, fractions 0); 4 the
-// route failed. When the vapour- and liquid-side component counts differ, an
+// route failed; with liquid, a stream T or P that is not a finite number above
+// 0 or a liquid amount that is not finite ends the run (message 1990020012).
+// When the vapour- and liquid-side component counts differ, an
 // equation-of-state or corresponding-states code takes the vapour-side
 // components and a liquid-only component present ends the run.
 void LIQDENSITY(int32_t stream, double& rhohc, double& rhol, double& rhohw, double& fdry, double& ftot, double& fl,

@@ -9,6 +9,7 @@
 #include "propmethods/liqdensity.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "simdb/probdims.h"
@@ -61,6 +62,7 @@ void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, doub
   const int32_t ncl = simdb::probdim(simdb::kPdLiquidCount);
   std::vector<double> x(static_cast<std::size_t>(ncl));
   for (int32_t i = 0; i < ncl; ++i) x[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{s.real[3]} + i + 1);
+  PMSTATECHECK("LIQDENSITY", t, p, static_cast<int32_t>(x.size()), x);
   const int32_t w = THSETHEAD.fwpos;
   const double xw = w > 0 && w <= ncl ? std::min(x[static_cast<std::size_t>(w - 1)], 1.0) : 0.0;
 

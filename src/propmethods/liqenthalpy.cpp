@@ -22,6 +22,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/rkhex.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/vapenthalpy.h"
@@ -279,6 +280,7 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
 
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
                  std::span<double> hl, LiqEnthalpyOut& out) {
+  PMSTATECHECK("LIQENTHALPY", T, P, nc, x);
   const double stamp = datamgr::TIMERENTER(kTimeLIQENTHALPY);
   liqenthalpy(nc, T, P, x, opt, pflag, hl, out);
   datamgr::TIMERLEAVE(kTimeLIQENTHALPY, stamp);

@@ -37,7 +37,8 @@ inline constexpr int kTimeLIQENTHALPY = 42;
 // route does not serve answers the ideal-gas part alone (HDEPRT 0). The
 // user-added codes 901 to 915 are answered by their user routine; when it
 // does not answer, the code goes on as above. status 2 on every route when
-// the liquid holds nothing.
+// the liquid holds nothing. A T or P that is not a finite number above 0, or
+// an amount of x that is not finite, ends the run (message 1990020012).
 // Excess enthalpies of the ideal-solution route: 418 from the activity
 // driver (FLCALC), 419 and 420 from RKHEX, the amine method from SPLIQCALL.
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,

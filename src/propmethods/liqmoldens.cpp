@@ -12,6 +12,7 @@
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/realvec.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcalc.h"
@@ -35,6 +36,7 @@ std::vector<double> compcolumn(int sector, int32_t nc) {
 }  // namespace
 
 void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, double& rho, int32_t& status) {
+  PMSTATECHECK("LIQMOLDENS", t, p, nc, x);
   status = 0;
   int32_t s = 0;
   const int32_t code = METHODCODES.liqdens.code;

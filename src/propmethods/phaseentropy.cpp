@@ -19,6 +19,7 @@
 #include "propmethods/methoddata.h"
 #include "propmethods/pairmethod.h"
 #include "propmethods/methsets.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/realvec.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
@@ -235,6 +236,7 @@ void PAIRENT(double t, double p, std::span<const double> y, double& d, double& z
 
 void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t /*actopt*/, int32_t /*unused*/, int32_t& /*status*/) {
+  PMSTATECHECK("VAPENTROPY", t, p, nc, x);
   const MethEntry& e = METHODCODES.vapentr;
   if (!useradded(e.code) && METHPACKAGE(e.code) == 0) MDVAPS();
   const Norm n = normalise(nc, x, p);
@@ -259,6 +261,7 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
 
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t /*actopt*/, int32_t /*unused*/, std::span<const int32_t> kinds, int32_t& /*status*/) {
+  PMSTATECHECK("LIQENTROPY", t, p, nc, x);
   const MethEntry& e = METHODCODES.liqentr;
   if (!useradded(e.code) && METHPACKAGE(e.code) == 0) MDLIQS();
   const Norm n = normalise(nc, x, p);

@@ -25,7 +25,9 @@ namespace propmethods {
 // compressibility factor of the route's root. dsdt is 0.0 (no built-in
 // route forms it). An empty vapour (total below 1e-10) gives both results
 // -1.5e35; a liquid without water-free part S = dS/dT = 0. The status words
-// are not written. kinds: the component kind codes of the liquid.
+// are not written. kinds: the component kind codes of the liquid. A t or p
+// that is not a finite number above 0, or an amount of x that is not finite,
+// ends the run (message 1990020012).
 void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t actopt, int32_t unused, int32_t& status);
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,

@@ -49,10 +49,12 @@ double column(int j, double rho) {
 // The first column carries (tau - tau_a1)^-1 with tau_a1 = tauc: it is taken
 // together with the factor (tau - tauc) of Q, so that tau = tauc (T near
 // 647.29 K) gives the column's own value rather than 0 times infinity.
-double STMHELMF(double t, double& rho) {
-  double tau = 1000.0 / t;
-  if (tau == 2.5) tau = 2.50001;
-  if (rho == 1.0) rho = 1.00001;
+// The powers of (tau - 2.5) and (rho - 1) are formed as running products
+// and by Horner's rule, so tau = 2.5 (T = 400 K) and rho = 1 need no move
+// off the expansion point: a moved state would not match the steps that
+// STMFUNDPR takes around the unmoved one.
+double STMHELMF(double t, double rho) {
+  const double tau = 1000.0 / t;
   double rest = 0.0;  // columns 2..7, each times (tau - 2.5)^(j-2)
   double tpow = 1.0;
   for (int j = 1; j < 7; ++j) {
@@ -65,7 +67,7 @@ double STMHELMF(double t, double& rho) {
   return psi0 + kR * t * (std::log(rho) + rho * q);
 }
 
-void STMFUNDPR(double t, double& rho, double& result, int32_t mode) {
+void STMFUNDPR(double t, double rho, double& result, int32_t mode) {
   const double tau = 1000.0 / t;
   const double tp = 1000.0 / (tau * (1.0 + 1e-6));
   const double dt = tp - t;
@@ -74,7 +76,7 @@ void STMFUNDPR(double t, double& rho, double& result, int32_t mode) {
     result = -(STMHELMF(tp, rho) - psi) / dt * 0.2388458;
     return;
   }
-  double rhop = rho + rho / 1e6;
+  const double rhop = rho + rho / 1e6;
   const double pm = (STMHELMF(t, rhop) - psi) * rho * 1e6;  // MPa
   if (mode == 1) {
     result = pm * 145.0372564;

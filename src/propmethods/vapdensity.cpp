@@ -14,6 +14,7 @@
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "simdb/probdims.h"
@@ -44,6 +45,7 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   for (int32_t i = 0; i < nc; ++i) x[static_cast<std::size_t>(i)] = datamgr::dw(int64_t{s.real[2]} + i + 1);
   const double xw = w > 0 && w <= nc ? x[static_cast<std::size_t>(w - 1)] : 0.0;
   const double t = word(1), p = word(2);
+  PMSTATECHECK("VAPDENSITY", t, p, static_cast<int32_t>(x.size()), x);
   double z = word(3) > 0.0 ? word(3) : 1.0;
 
   std::vector<double> y(x.size());

@@ -19,6 +19,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/realvec.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
@@ -270,6 +271,7 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
 
 void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
                  double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt) {
+  PMSTATECHECK("VAPENTHALPY", t, p, nc, x);
   const double stamp = datamgr::TIMERENTER(kTimeVAPENTHALPY);
   vapenthalpy(nc, t, p, x, h, dhdt, hw, dhw, z, option, status, partial, hdeprt);
   datamgr::TIMERLEAVE(kTimeVAPENTHALPY, stamp);

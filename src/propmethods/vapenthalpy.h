@@ -40,7 +40,8 @@ inline constexpr int kTimeVAPENTHALPY = 41;
 // add-on package's codes) get the ideal-gas enthalpy (departure 0). The
 // user-added codes 901 to 915 are answered by their user routine (its
 // per-component values in hv); when it does not answer, the code goes on as
-// above.
+// above. A T or P that is not a finite number above 0, or an amount of x
+// that is not finite, ends the run (message 1990020012).
 void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
                  double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt);
 

@@ -41,34 +41,28 @@ void wpropvappres(const WpState& s, double& waterp, double& dwpdt) {
 }
 
 // The inverse Antoine equation at the reduced pressure, with the segment
-// chosen by the pressure argument P. With w3 not 0 up to 20 passes find the
-// temperature at which the gas water content equals P, starting from T.
+// chosen by the pressure argument P. With the gas water-content switch the
+// vapour pressure is the water content of a water-saturated gas at P (route
+// V), so the saturation temperature is its inverse: the water dew point of
+// the gas at the reduced pressure, whatever the start value T. Both lie
+// within 199.81 to 647.26 K.
 void wpropsattemp(const WpState& s, double& waterp, double& dwpdt) {
+  constexpr double kLowest = 199.81, kHighest = 647.26;
   const double pk = s.pw / kWpPsiaPerKPa;
-  double tg = s.t;
-  const int passes = s.w3 != 0 ? 20 : 1;
-  const WpAntoine seg = wpantoine_p(s.p);
-  for (int pass = 0; pass < passes; ++pass) {
-    double x = std::log(pk);
-    if (s.w3 != 0) {
-      double pp = 0.0;
-      GASWATPP(tg, s.p, pp);
-      x = std::log(pp);
-    }
-    if (x >= 10.003) {
-      waterp = 647.26;
-      break;
-    }
-    if (x < -8.47) {
-      waterp = 199.81;
-      break;
-    }
-    const double tn = seg.b / (x - seg.a) - seg.c;
-    waterp = tn;
-    if (std::abs((tn - tg) / tn) < 1e-5) break;
-    tg = (tg + tn) / 2.0;
-  }
   dwpdt = 0.0;
+  if (s.w3 != 0) {
+    waterp = std::clamp(gaswattemp(s.p, pk), kLowest, kHighest);
+    return;
+  }
+  const double x = std::log(pk);
+  if (x >= 10.003) {
+    waterp = kHighest;
+  } else if (x < -8.47) {
+    waterp = kLowest;
+  } else {
+    const WpAntoine seg = wpantoine_p(s.p);
+    waterp = seg.b / (x - seg.a) - seg.c;
+  }
 }
 
 }  // namespace propmethods

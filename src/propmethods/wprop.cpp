@@ -3,13 +3,12 @@
 // route), its tail (the enthalpy-basis shift, the call record, the timing)
 // and its report of a state without a finite value.
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 #include "datamgr/messages.h"
 #include "datamgr/textutil.h"
 #include "datamgr/timing.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/pmbadinput.h"
 #include "propmethods/wprop.h"
 #include "propmethods/wpropsteps.h"
 
@@ -18,22 +17,22 @@ namespace propmethods {
 namespace {
 
 constexpr int32_t kMsgNoFiniteValue = 1990020010;
+constexpr int32_t kMsgBadPhase = 1990020011;
 constexpr double kBasisShift = 287575.8;  // kJ/kmol, the enthalpy basis of method 5
-
-// A number for the message, "NAN" and "INF" included.
-std::string msgnumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6G", v);
-  return text;
-}
 
 [[noreturn]] void nofinitevalue(int32_t iprop, int32_t phase, double t, double p, double pref) {
   datamgr::msgint(1) = iprop;
   datamgr::msgint(2) = phase;
-  datamgr::msgtext(1) = msgnumber(t);
-  datamgr::msgtext(2) = msgnumber(p);
-  datamgr::msgtext(3) = msgnumber(pref);
+  datamgr::msgtext(1) = pmmsgnumber(t);
+  datamgr::msgtext(2) = pmmsgnumber(p);
+  datamgr::msgtext(3) = pmmsgnumber(pref);
   datamgr::MSGABORT(kMsgNoFiniteValue, "WPROP");
+}
+
+[[noreturn]] void badphase(int32_t iprop, int32_t phase) {
+  datamgr::msgint(1) = iprop;
+  datamgr::msgint(2) = phase;
+  datamgr::MSGABORT(kMsgBadPhase, "WPROP");
 }
 
 // Liquid water at or below 32 F, or above 705.44 F, takes the correlation
@@ -50,6 +49,7 @@ void WPROP(int32_t iprop, int32_t w4, double t, double p, double& waterp, double
   const double stamp = datamgr::TIMERENTER(datamgr::kTimeWPROP);
   waterp = 0.0;
   dwpdt = 0.0;
+  if (phase != kWpSteam && phase != kWpLiquid) badphase(iprop, phase);
   if (!std::isfinite(t) || !std::isfinite(p) || !std::isfinite(pref)) nofinitevalue(iprop, phase, t, p, pref);
   if (w4 == 2 || w4 == 3) {
     WPROPPKG(iprop, t, phase == kWpSteam ? p - pref : p, waterp, dwpdt, phase, w4);

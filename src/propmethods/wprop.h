@@ -28,9 +28,13 @@ inline constexpr int32_t kWpLiquid = 2;
 //          density search), 2 or 3 the add-on package, any other value the
 //          fundamental-equation route (Keenan-Keyes-Hill-Moore 1969). Liquid at
 //          or below 32 F or above 705.44 F is always served as with w4 = 0.
-//   w3     above 0: vapour pressure and saturation temperature of water in a
-//          water-saturated natural gas (GASWATPP) instead of pure water.
-//   phase  1 steam, 2 liquid.
+//   w3     above 0: vapour pressure of water in a water-saturated natural
+//          gas at P (GASWATPP) instead of pure water; not 0: the saturation
+//          temperature is the water dew point of that gas (the temperature at
+//          which its water content equals the reduced pressure P - pref).
+//          T is not read for the saturation temperature.
+//   phase  1 steam, 2 liquid; any other phase ends the run with message
+//          1990020011 naming WPROP.
 //   print  3 or more: traces of the enthalpy of the fundamental-equation
 //          route; above 1: one record per call; written on unit `unit`.
 //   pref   kPa, subtracted from P for steam and for iprop 5 (the water-free

@@ -49,12 +49,12 @@ SteamVirial steamvirial(double tau, double p, bool limitexp);
 void KKSTMVOL(double t, double p, double& v);
 
 // STMHELMF: the Keenan-Keyes-Hill-Moore (1969) Helmholtz function of water,
-// J/g, at T (K) and rho (g/cm3). A rho of exactly 1.0 is written back as
-// 1.00001; a 1000/T of exactly 2.5 is taken as 2.50001.
-double STMHELMF(double t, double& rho);
+// J/g, at T (K) and rho (g/cm3), smooth through its expansion points
+// 1000/T = 2.5 and rho = 1.
+double STMHELMF(double t, double rho);
 // STMFUNDPR: from STMHELMF by relative steps of 1e-6: mode 1 pressure
 // (psia), 3 entropy (Btu/(lb R)), any other enthalpy (Btu/lb).
-void STMFUNDPR(double t, double& rho, double& result, int32_t mode);
+void STMFUNDPR(double t, double rho, double& result, int32_t mode);
 
 // The density (g/cm3) of the fundamental-equation route at the working
 // temperature tw (K): the start density (phase 1 Keenan-Keyes steam, phase 2
@@ -68,6 +68,11 @@ double steamdensity(double tw, double t, double tf, double pw, double tol, int32
 // GASWATPP: water partial pressure (kPa) of a water-saturated natural gas at
 // T (K) and P (kPa); P must be positive.
 void GASWATPP(double t, double p, double& result);
+// The inverse of GASWATPP in T: the temperature (K) at which a
+// water-saturated natural gas at P (kPa) holds water at the partial pressure
+// pp (kPa), its water dew point; +infinity when no temperature gives so much
+// water. P and pp must be positive.
+double gaswattemp(double p, double pp);
 
 // WPROPPKG: the add-on package route (its answers stay as the package leaves them).
 void WPROPPKG(int32_t iprop, double t, double pe, double& waterp, double& dwpdt, int32_t phase, int32_t w4);

@@ -95,7 +95,8 @@ bool XPFORMKNOWN(int32_t ideqn);
 // derivative dyb (per kelvin) at the bound tb; t and tb in the entry's
 // unit. Code 2: ln y linear in 1/theta with the bound's slope (exponent
 // clamped to [-60, 60]; yb <= 0 gives y = 0 and keeps dyb); any other code
-// linear in theta (a missing dyb, -1e35 or below, counts as 0).
+// linear in theta. On both a missing dyb (-1e35 or below) counts as 0, so
+// the bound value is carried flat.
 void XPEXTRAP(const XpTemp& u, int32_t code, double yb, double dyb, double tb, double t, double& y, double& dy);
 
 // XPLIMIT: bounds of the family (data type / 100): below 9 none; 9 lower 0;

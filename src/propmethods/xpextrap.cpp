@@ -7,8 +7,11 @@
 
 namespace propmethods {
 
+// A bound derivative that is missing (-1e35 or below) counts as 0 on both
+// branches: the bound value is carried flat.
 void XPEXTRAP(const XpTemp& u, int32_t code, double yb, double dyb, double tb, double t, double& y, double& dy) {
   const double thb = u.a1 * tb + u.a2, th = u.a1 * t + u.a2;
+  if (dyb <= kXpMissing) dyb = 0.0;
   if (code == 2) {
     if (yb > 0.0) {
       const double z = std::clamp(std::log(yb) - (thb / th - 1.0) * (thb / yb) * dyb, -60.0, 60.0);
@@ -20,7 +23,7 @@ void XPEXTRAP(const XpTemp& u, int32_t code, double yb, double dyb, double tb, d
     }
     return;
   }
-  dy = dyb <= kXpMissing ? 0.0 : dyb;
+  dy = dyb;
   y = yb + (th - thb) * dy;
 }
 

@@ -51,7 +51,7 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
   m.forget(n);
 }
 
-int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode) {
+EntitySetup entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode, int32_t described) {
   const int32_t level = mode % 10;
   const int32_t write = 1 - mode / 10;
   datamgr::FText<kEntityMaxKey> key;
@@ -66,16 +66,24 @@ int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mo
   }
   int32_t length = p(4), slot = 0, area = 0, status = 0;
   m.slot(n, hierarchy, length, slot, area, status);
+  EntitySetup set;
+  // The record already in the area the caller's words describe is not made current again.
+  set.current = status != 0 || area != described;
   if (status == -1) {
     int32_t read = 0;
     datamgr::SBRDC(length, area, p, read);
-  } else {
+  } else if (set.current) {
     datamgr::SBSETC(area);
   }
-  if (m.follow != nullptr) m.follow(n);
+  if (set.current && m.follow != nullptr) m.follow(n);
   datamgr::SCSET(m.slots.handle, slot, "LEVEL", "INCREASE", level);
   datamgr::SCSET(m.slots.handle, slot, "WRITE", "INCREASE", write);
-  return area;
+  set.area = area;
+  set.entry.id = key.sv();
+  if (set.entry.id.at(1) == '$') set.entry.id.blank();
+  set.entry.status = data[0];
+  set.entry.live = true;
+  return set;
 }
 
 }  // namespace simdb

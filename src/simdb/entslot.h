@@ -85,6 +85,15 @@ void entwriteback(int32_t ctl, int32_t ndata, int32_t n, int32_t area);
 void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area,
              int32_t& status);
 
+// What the set-up worker leaves: the record's core area, whether it made
+// the record the current block, and the index entry it read (the id cut to
+// 12 characters; live is true).
+struct EntitySetup {
+  int32_t area = 0;
+  bool current = true;
+  EntityEntry entry;
+};
+
 // The set-up worker: checks entity n (a missing entry, a status of 1 or
 // below or no stored record ends the run with
 // the module's message and the value lines of the number and "STATUS"),
@@ -92,7 +101,9 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
 // slot's area or makes the record already there the current block,
 // refreshes the current-entity words naming n and raises the slot's "LEVEL"
 // to mode mod 10 and "WRITE" to 1 - mode / 10. The record is left as the
-// current block; returns its area.
-int32_t entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode);
+// current block, except when the slot kept n's record in the area
+// `described` (0: none), whose record the caller's current-entity words
+// already describe: then neither the current block nor the words change.
+EntitySetup entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode, int32_t described = 0);
 
 }  // namespace simdb

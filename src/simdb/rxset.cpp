@@ -16,7 +16,7 @@ void rxcurpos(RxCurrentSet& s) {
 }  // namespace
 
 void RXSTUP(int32_t reaction, int32_t hierarchy, int32_t mode, int32_t& area) {
-  area = entsetup(kRxEntity, reaction, hierarchy, mode);
+  area = entsetup(kRxEntity, reaction, hierarchy, mode).area;
   if (hierarchy != 1 && hierarchy != 2) return;
   RxCurrentSet& s = RXCURRENT.set[hierarchy - 1];
   s.number = reaction;

@@ -62,7 +62,7 @@ void SRCURSET(int32_t stream, int32_t hierarchy, int32_t area) {
 }
 
 void SRSTUP(int32_t stream, int32_t hierarchy, int32_t mode) {
-  SRCURSET(stream, hierarchy, entsetup(kSrEntity, stream, hierarchy, mode));
+  SRCURSET(stream, hierarchy, entsetup(kSrEntity, stream, hierarchy, mode).area);
 }
 
 void SRSET(int32_t stream, int32_t mode) {

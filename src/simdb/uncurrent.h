@@ -10,6 +10,7 @@ namespace simdb {
 
 struct UnCurrentSet {
   int32_t number;  // unit number
+  int32_t area;    // core area of the record the positions below lie in
   int32_t dp1;     // positions of DISK POINTER sector 1,
   int32_t vat1;    // VAT sector 1 (item descriptors)
   int32_t int1;    // and INTEGER sector 1 of the unit record

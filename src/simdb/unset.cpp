@@ -2,13 +2,17 @@
 #include <algorithm>
 
 #include "datamgr/slotctl.h"
+#include "simdb/uncurrent.h"
 #include "simdb/unslot.h"
 
 namespace simdb {
 
 void UNSTUP(int32_t unit, int32_t hierarchy, int32_t mode) {
-  entsetup(kUnEntity, unit, hierarchy, mode);
-  UNCURSET(unit, hierarchy);
+  // A set that names the unit describes its record in the area it was
+  // taken from; while the slot keeps that area, the record stays as it is.
+  const UnCurrentSet* s = hierarchy >= 1 && hierarchy <= 3 ? &uncurrent(hierarchy) : nullptr;
+  const int32_t described = s != nullptr && s->number == unit ? s->area : 0;
+  UNCURSET(unit, hierarchy, entsetup(kUnEntity, unit, hierarchy, mode, described));
 }
 
 void UNSET(int32_t unit, int32_t mode) {

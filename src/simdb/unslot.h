@@ -41,8 +41,11 @@ void UNSTUP(int32_t unit, int32_t hierarchy, int32_t mode);
 // Worker: a core slot for a unit record (see entslot).
 void UNSLOT(int32_t unit, int32_t hierarchy, int32_t length, int32_t& slot, int32_t& area, int32_t& status);
 // Worker: fills the UNCURRENT set of hierarchy 1, 2 or 3 (any other value
-// changes nothing) from the unit's record, which must be the current block.
-void UNCURSET(int32_t unit, int32_t hierarchy);
+// changes nothing) from what the set-up worker left: the positions from the
+// unit's record when it made it the current block (else the set already
+// holds them), the id and status from the index entry it read. The label
+// is built only when the set held another unit, id or description.
+void UNCURSET(int32_t unit, int32_t hierarchy, const EntitySetup& set);
 
 // Type code (data word 2); 0 for a unit of 0 or below or a missing entry.
 int32_t KUNTYP(int32_t unit);
@@ -60,6 +63,8 @@ datamgr::FText<12> UNIDSTR(int32_t unit);
 EntityEntry unindexentry(int32_t unit);
 // The description, when IUNSTA is above 0; else blanks.
 datamgr::FText<40> UNDESC(int32_t unit);
+// The same for a unit whose status the caller has read from its index entry.
+datamgr::FText<40> undescof(int32_t unit, int32_t status);
 // Highest unit number in use (0 when the unit index is not open).
 int32_t IUNNOU();
 // Where the unit's record and result pages are stored: record length and

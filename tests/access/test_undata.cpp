@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "../simdb/recfixture.h"
 #include "access/undata.h"
+#include "datamgr/diskblocks.h"
 #include "datamgr/fbpaged.h"
 #include "datamgr/messages.h"
 #include "datamgr/sblocate.h"
@@ -30,14 +32,16 @@ using rectest::U;
 
 constexpr int32_t kMissingInt = -2111111111;
 constexpr int kMain = 1, kSmall = 2, kEmpty = 3, kNoBlock = 4, kNameOnly = 5;
+constexpr int kTwin = 6;  // the main unit's layout with other words
+constexpr int32_t kTwinShift = 5000;
 constexpr int32_t kFlags = 4321;
 constexpr int kIntSectors = 4, kRealSectors = 3;
 
 // INTEGER sector k: 100 words, none, 3 words, 1 word; REAL sectors: 2 values, 1, none.
-std::vector<int32_t> int_sector(int k) {
+std::vector<int32_t> int_sector(int k, int32_t shift = 0) {
   const int sizes[kIntSectors] = {100, 0, 3, 1};
   std::vector<int32_t> w;
-  for (int i = 1; i <= sizes[k - 1]; ++i) w.push_back(100 * k + i);
+  for (int i = 1; i <= sizes[k - 1]; ++i) w.push_back(100 * k + i + shift);
   return w;
 }
 std::vector<double> real_sector(int k) {
@@ -54,13 +58,13 @@ dbbuild::Unit make_unit(int u) {
   x.type = 10001;
   x.words = {kFlags + u, 11};
   x.items = {{123456789, -77, 7654321, 42}, {100030000, 1, 0, 0}, {0, 0, 0, 0}};
-  if (u == kMain) {
+  if (u == kMain || u == kTwin) {
     x.data.diskptrs = 2;
     x.data.system.assign(23, {});
     for (int i = 1; i <= 63; ++i) x.data.system[3].push_back(4000 + i);
     x.data.system[10] = {1001, 1002};
     x.data.system[22] = {2301, 2302, 2303};
-    for (int k = 1; k <= kIntSectors; ++k) x.data.integer.push_back(int_sector(k));
+    for (int k = 1; k <= kIntSectors; ++k) x.data.integer.push_back(int_sector(k, u == kTwin ? kTwinShift : 0));
     for (int k = 1; k <= kRealSectors; ++k) x.data.real.push_back(real_sector(k));
   } else if (u == kSmall) {
     x.data.integer = {{77}};
@@ -76,7 +80,7 @@ class UnData : public rectest::RecTest {
     RecTest::SetUp();
     restore_all();
     std::vector<dbbuild::Unit> units;
-    for (int u = kMain; u <= kNameOnly; ++u) units.push_back(make_unit(u));
+    for (int u = kMain; u <= kTwin; ++u) units.push_back(make_unit(u));
     dbbuild::write_units(units);
     // A unit whose page entry names no data block.
     set_entry(kNoBlock, rectest::empty_pointer());
@@ -272,6 +276,32 @@ TEST_F(UnData, ASecondUnitReplacesTheFirstAndTheBufferOnlyGrows) {
   EXPECT_EQ(UNITDATA.IBASE, U);
   EXPECT_EQ(UNITDATA.RBASE, U);
   EXPECT_EQ(UNITDATA.sect.ibase[0], U);
+}
+
+TEST_F(UnData, EveryFetchReadsItsUnitsStoredWords) {
+  // Two units whose blocks have one layout, read into the one buffer in
+  // turn, in part and whole: only the words read tell them apart.
+  for (int kind : {2, 3, 2}) {
+    for (int u : {kMain, kTwin, kMain}) {
+      SCOPED_TRACE("unit " + std::to_string(u) + " kind " + std::to_string(kind));
+      int32_t flags = 0;
+      UNDATAFETCH(u, kind, flags);
+      EXPECT_EQ(flags, kFlags + u);
+      EXPECT_EQ(simdb::uncurrent(3).number, u);
+      EXPECT_EQ(iw(int64_t{UNITDATA.VATBASE} + 1), 123456789);
+      const int32_t shift = u == kTwin ? kTwinShift : 0;
+      EXPECT_EQ(iw(int64_t{UNITDATA.IBASE} + 1), 101 + shift);
+      EXPECT_EQ(iw(int64_t{UNITDATA.IBASE} + 102), 301 + shift);
+      simdb::UNFREE(u, 0);
+    }
+  }
+  // A word changed in the stored block reaches the next fetch.
+  const datamgr::BLOCKPTR p = entry(kMain);
+  std::array<int32_t, 1> word{4242};
+  datamgr::FILPRT(2, word, 1, p(4), p(8), offset_of(kMain, datamgr::kSbInteger, 1) + 1);
+  int32_t flags = 0;
+  UNDATAFETCH(kMain, 3, flags);
+  EXPECT_EQ(iw(int64_t{UNITDATA.IBASE} + 1), 4242);
 }
 
 TEST_F(UnData, SolutionFlagsOfTheUnitClass) {

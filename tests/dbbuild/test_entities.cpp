@@ -23,6 +23,7 @@
 #include "datamgr/sbtables.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/components.h"
+#include "dbbuild/cubicdata.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
@@ -98,7 +99,7 @@ const char* const kEverySection = R"({
   ],
   "problem": {"output_status": 1, "th": {"int1": {"1": 3}}},
   "method_sets": [
-    {"name": "PR", "codes": {"1": 101, "6": 101, "7": 101}, "options": {"1": 100000}, "set_options": {"1": 3},
+    {"name": "PR", "codes": {"1": 102, "6": 102, "7": 102}, "options": {"1": 100000}, "set_options": {"1": 3},
      "method_data": [{"records": [1, 6, 7], "eos": "PR"},
                      {"records": [12], "block": {"integer": [[5, 6]], "real": [[1.5, 2.5]]}}]},
     {"name": "IDEAL", "codes": [1]}
@@ -252,22 +253,33 @@ TEST_F(Entities, EverySectionIsWrittenAndReadBack) {
   propmethods::THSETSELECT(d1, d2, d3, d4, 2);
   EXPECT_EQ(propmethods::methlist(1), 1);
   propmethods::THSETSELECT(d1, d2, d3, d4, 1);
-  EXPECT_EQ(propmethods::methlist(1), 101);
-  EXPECT_EQ(propmethods::methlist(7), 101);
+  EXPECT_EQ(propmethods::methlist(1), 102);
+  EXPECT_EQ(propmethods::methlist(7), 102);
   EXPECT_EQ(propmethods::optlist(1), 100000);
   EXPECT_EQ(propmethods::setoption(1), 3);
   EXPECT_EQ(propmethods::THSETHEAD.fwpos, 3);  // free water on, at water's position
   const auto& kv = propmethods::METHODCODES.kvalue;
   ASSERT_NE(kv.key, kNone);
   EXPECT_EQ(propmethods::METHODCODES.vapenth.key, kv.key);  // one block for positions 1, 6 and 7
-  // Peng and Robinson (1976): b = 0.07780 R Tc / Pc, sqrt(a) = sqrt(0.45724)
-  // R Tc / sqrt(Pc), kappa = 0.37464 + 1.54226 w - 0.26992 w^2; R = 8.314471.
+  // Peng and Robinson (1976) at the equation's critical point: b = Omega_b R Tc / Pc,
+  // sqrt(a) = sqrt(Omega_a) R Tc / sqrt(Pc) with Omega_b = 0.0777960739038885 and
+  // Omega_a = 0.457235528921382, the triple root of the cubic (Peng and Robinson, Ind.
+  // Eng. Chem. Fundam. 15 (1976) 59 give them rounded to 0.07780 and 0.45724);
+  // kappa = 0.37464 + 1.54226 w - 0.26992 w^2; R = 8.314471. Methane, propane and water
+  // of data/components.tsv.
   int32_t h = read_block(kv.key, kv.length);
   const int64_t r1 = datamgr::sbpos(datamgr::kSbReal, 1), i1 = datamgr::sbpos(datamgr::kSbInteger, 1);
-  const double expected[] = {std::sqrt(2.0) - 1.0, -1.0 - std::sqrt(2.0), 15.798170, 31.901905, 0, 0.0268029,
-                             0.0563160, 0, 0.391572, 0.0, 0.0, 0.602827};
-  for (int k : {1, 2, 3, 4, 6, 7, 9, 10, 11, 12}) {
-    EXPECT_NEAR(dw(r1 + k), expected[k - 1], 1e-6 * std::max(1.0, std::fabs(expected[k - 1]))) << "D(" << k << ")";
+  EXPECT_EQ(dw(r1 + 1), std::sqrt(2.0) - 1.0);
+  EXPECT_EQ(dw(r1 + 2), -1.0 - std::sqrt(2.0));
+  const double tc[] = {190.56, 369.83, 647.14}, pc[] = {4599.0, 4248.0, 22064.0}, w[] = {0.011, 0.152, 0.344};
+  for (int i = 0; i < 3; ++i) {
+    const double r = 8.314471, sqrta = std::sqrt(0.457235528921382) * r * tc[i] / std::sqrt(pc[i]);
+    const double b = 0.0777960739038885 * r * tc[i] / pc[i], kappa = 0.37464 + (1.54226 - 0.26992 * w[i]) * w[i];
+    EXPECT_NEAR(dw(r1 + 3 + i), sqrta, 1e-14 * sqrta) << i;
+    EXPECT_NEAR(dw(r1 + 6 + i), b, 1e-14 * b) << i;
+    EXPECT_NEAR(dw(r1 + 9 + 3 * i), kappa, 1e-15) << i;
+    EXPECT_EQ(dw(r1 + 10 + 3 * i), 0.0);
+    EXPECT_EQ(dw(r1 + 11 + 3 * i), 0.0);
   }
   EXPECT_EQ(dw(r1 + 2 + 5 * 3 + 1), 190.56);                                // Tc of methane (block D)
   EXPECT_EQ(datamgr::sbcount(datamgr::kSbReal, 1), 2 + 6 * 3 + 3 * 3);      // pair data of three pairs
@@ -306,6 +318,23 @@ TEST_F(Entities, EverySectionIsWrittenAndReadBack) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(iw(int64_t{RXCURRENT.loaded[0].int2} + 1), 2);
   close();
+}
+
+// The critical constants of a cubic P = R T/(v - b) - a/((v - d1 b)(v - d2 b)):
+// closed forms for van der Waals (27/64, 1/8) and Soave-Redlich-Kwong
+// (1/(9 (2^(1/3) - 1)), (2^(1/3) - 1)/3); Peng-Robinson's to 15 digits.
+TEST(CubicCritical, ConstantsOfTheTripleRoot) {
+  struct Case {
+    double d1, d2, omegaa, omegab;
+  };
+  const double c = std::cbrt(2.0) - 1.0;
+  for (const Case& k : {Case{0.0, 0.0, 27.0 / 64.0, 0.125}, Case{0.0, -1.0, 1.0 / (9.0 * c), c / 3.0},
+                        Case{-1.0 + std::sqrt(2.0), -1.0 - std::sqrt(2.0), 0.457235528921382, 0.0777960739038885}}) {
+    const dbbuild::CubicCritical got = dbbuild::cubic_critical(k.d1, k.d2);
+    EXPECT_NEAR(got.omegaa, k.omegaa, 2e-15) << k.d2;
+    EXPECT_NEAR(got.omegab, k.omegab, 2e-16) << k.d2;
+  }
+  EXPECT_THROW(dbbuild::cubic_critical(0.9, 0.9), std::invalid_argument);
 }
 
 TEST_F(Entities, ComponentListsOrderTheComponentVector) {
@@ -496,7 +525,7 @@ TEST_F(Sample, OpensWithTheCountsDescribed) {
   EXPECT_EQ(thsethighest(), 1);
   int32_t d1 = 0, d2 = 0, d3 = 0, d4 = 0;
   propmethods::THSETSELECT(d1, d2, d3, d4, 0);
-  EXPECT_EQ(propmethods::methlist(1), 101);
+  EXPECT_EQ(propmethods::methlist(1), 102);  // the Peng-Robinson set
   EXPECT_EQ(propmethods::THSETHEAD.fwpos, 4);
   // The column: 12 trays, its tray-property block named by disk pointer 1.
   int32_t flags = 0;

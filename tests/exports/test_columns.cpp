@@ -68,6 +68,8 @@ const double kTotVap[kNt] = {41.0, 111.0, 116.0, 121.0};
 const double kTotLiq[kNt] = {71.0, 76.0, 1.0, 61.0};
 const double kVapEnth[kNt] = {-8000.0, -7000.0, -6000.0, -5000.0};
 const double kLiqEnth[kNt] = {-20000.0, -19000.0, -18000.0, -17000.0};
+const double kVapCp[kNt] = {61.0, 62.0, 63.0, 64.0};
+const double kLiqCp[kNt] = {121.0, 122.0, 123.0, 124.0};
 // Stored mole fractions, tray after tray; tray 2's vapour sums to 0.98
 // (stored unnormalised) and the K-values are stored as they are.
 const double kY[kNt * kNc] = {0.8, 0.15, 0.05, 0.6, 0.28, 0.1, 0.4, 0.4, 0.2, 0.2, 0.4, 0.4};
@@ -136,6 +138,8 @@ json column1() {
   at["R864"] = values(kTotLiq, kNt);
   at["R865"] = values(kVapEnth, kNt);
   at["R866"] = values(kLiqEnth, kNt);
+  at["R869"] = values(kVapCp, kNt);
+  at["R870"] = values(kLiqCp, kNt);
   at["R872"] = values(kY, kNt * kNc);
   at["R873"] = values(kX, kNt * kNc);
   for (int i = 1; i <= kNt * kNc; ++i) at["R874"][std::to_string(i)] = kstored(i);
@@ -185,8 +189,10 @@ std::vector<json> others() {
 }
 
 // Streams: the column's first feed gives the temporary tray streams their
-// other values.
-json description(int output_status) {
+// other values. Reordered: component list 1 holds C3, NC4, C1, so that the
+// internal components C1, C3, NC4 stand at positions 3, 1, 2 (COMPORDER)
+// of the stream compositions and the stored tray fractions.
+json description(int output_status, bool reordered = false) {
   std::vector<json> streams = {
       json{{"id", "FEED"}, {"temperature", 290.0}, {"pressure", 1600.0}, {"flow", 100.0}, {"composition", {0.4, 0.35, 0.25}}},
       "SIDEIN", "OVHD", "SIDE", "BTMS"};
@@ -194,6 +200,10 @@ json description(int output_status) {
                                       json{{"id", "NC4"}, {"library", "NC4"}}},
                              streams);
   d["problem"]["output_status"] = output_status;
+  if (reordered) {
+    d["component_lists"] = json{{"1", json::array({json{{"id", "C3"}, {"number", 2}}, json{{"id", "NC4"}, {"number", 3}},
+                                                   json{{"id", "C1"}, {"number", 1}}})}};
+  }
   json units = json::array({column1()});
   for (const json& u : others()) units.push_back(u);
   d["cases"][0]["units"] = units;
@@ -251,9 +261,9 @@ void expect_ints(const Ints& r, const std::vector<int>& want) {
 class ColumnsTest : public ExportsTest {
  protected:
   // Opens the columns' database written with that output status.
-  void openstatus(int output_status) {
+  void openstatus(int output_status, bool reordered = false) {
     int ncomp = 0, nstrm = 0, nunit = 0;
-    open_counted(build(description(output_status), "cols"), ncomp, nstrm, nunit);
+    open_counted(build(description(output_status, reordered), "cols"), ncomp, nstrm, nunit);
     ASSERT_EQ(ncomp, kNc);
     observed().clear();
   }
@@ -516,6 +526,52 @@ TEST_F(ColumnsTest, RebuiltTrayCompositions) {
   expect_ints(ints("Colu", "DrawTrays", "COL-1"), {1, 2, 4, 3});
 }
 
+// Output status 0 with component list 1 reordered (C3, NC4, C1): the tray
+// compositions are rebuilt into the store for every attribute before its
+// name is looked at, as the tray entropies read them there (list positions,
+// normalised, K = y/x), and the composition attributes give them in the
+// order of the internal component numbers, value j of a tray from list
+// position COMPORDER(j).
+TEST_F(ColumnsTest, RebuiltCompositionsForEveryAttributeInTheComponentOrder) {
+  openstatus(0, true);
+  const int order[kNc] = {3, 1, 2};  // list positions of C1, C3, NC4
+  // The normalised stored fraction at list position pos of tray t; a tray
+  // without net liquid has no liquid.
+  const auto frac = [](const double* f, int t, int pos) {
+    if (f == kX && kNetLiq[t - 1] <= 0.0) return 0.0;
+    double sum = 0.0;
+    for (int c = 0; c < kNc; ++c) sum += f[(t - 1) * kNc + c];
+    return f[(t - 1) * kNc + pos - 1] / sum;
+  };
+  auto& store = accessif::TRAYCOMPS;
+  for (const char* attr : {"TrayVapEntropy", "TrayLiqEntropy", "TrayColour"}) {
+    SCOPED_TRACE(attr);
+    for (int t = 1; t <= kNt; ++t) {
+      for (int c = 1; c <= kNc; ++c) store.x[accessif::trayat(c, t)] = store.y[accessif::trayat(c, t)] = 9.0;
+    }
+    EXPECT_EQ(real("Colu", attr, "COL-1", 2).ierr, 1);
+    for (int t = 1; t <= kNt; ++t) {
+      for (int pos = 1; pos <= kNc; ++pos) {
+        const double xx = frac(kX, t, pos), yy = frac(kY, t, pos);
+        EXPECT_NEAR(store.x[accessif::trayat(pos, t)], xx, 1e-15) << "tray " << t << " position " << pos;
+        EXPECT_NEAR(store.y[accessif::trayat(pos, t)], yy, 1e-15) << "tray " << t << " position " << pos;
+        EXPECT_NEAR(store.k[accessif::trayat(pos, t)], xx > 0.0 ? yy / xx : 0.0, 1e-14) << "tray " << t;
+      }
+    }
+  }
+  const Reals x = real("Colu", "TrayLiquidMoleFracs", "COL-1", 2);
+  const Reals y = real("Colu", "TrayVaporMoleFracs", "COL-1", 2);
+  ASSERT_EQ(x.ndata, kNt * kNc);
+  ASSERT_EQ(y.ndata, kNt * kNc);
+  for (int t = 1; t <= kNt; ++t) {
+    for (int j = 1; j <= kNc; ++j) {
+      const auto i = static_cast<std::size_t>((t - 1) * kNc + j - 1);
+      EXPECT_NEAR(x.v[i], frac(kX, t, order[j - 1]), 1e-7) << "tray " << t << " component " << j;
+      EXPECT_NEAR(y.v[i], frac(kY, t, order[j - 1]), 1e-7) << "tray " << t << " component " << j;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -606,37 +662,49 @@ TEST_F(ColumnsTest, TrayStreamFillFromTheStoredBlockAndFromTheFetchedOne) {
   openstatus(1);
   const int32_t col = accessif::UNITLOOKUP("COL-1");
   ASSERT_GT(col, 0);
-  // The main values and the total, vapour and liquid fractions of a new
-  // temporary stream filled with the liquid of tray 2.
-  const auto fill = [&] {
+  // The main values (temperature, pressure, rate, enthalpy, vapour fraction,
+  // vapour enthalpy and heat capacity, liquid fraction, liquid enthalpy and
+  // heat capacity) and the total, vapour and liquid fractions of a new
+  // temporary stream filled with one phase of tray 2.
+  const int keys[] = {1, 2, 11, 12, 19, 20, 22, 25, 26, 28};
+  const auto fill = [&](int32_t phase) {
     int32_t s = 0, status = -1;
     simdb::SRCREA(simdb::kSrTemporary, "    ", s, status);
     EXPECT_EQ(status, 0);
     simdb::SRSETT(s);
     simdb::SRSET(s, 0);
-    accessif::TRAYSTREAMFILL(col, 2, 2);
+    accessif::TRAYSTREAMFILL(col, 2, phase);
     std::vector<double> v;
     const simdb::SrCurrentSet& c = simdb::srcurrent(1);
-    for (int k : {1, 2, 11, 12, 19, 25, 26, 28}) v.push_back(datamgr::dw(int64_t{c.real[0]} + k));
+    for (int k : keys) v.push_back(datamgr::dw(int64_t{c.real[0]} + k));
     for (int sector = 1; sector <= 3; ++sector) {
       for (int i = 1; i <= kNc; ++i) v.push_back(datamgr::dw(int64_t{c.real[sector]} + i));
     }
     simdb::SRKILL(s);
     return v;
   };
-  // Another unit fetched last: the column's stored block.
-  EXPECT_EQ(ints("Side", "NumberOfTrays", "SS-1").v[0], 2);
-  ASSERT_NE(simdb::uncurrent(3).number, col);
-  const std::vector<double> stored = fill();
-  const std::vector<double> want = {kTemps[1], kPres[1], kNetLiq[1], kLiqEnth[1], 0.0, 1.0, kLiqEnth[1], -1.5e35,
-                                    kX[3],     kX[4],    kX[5],      0.0,         0.0, 0.0, kX[3],       kX[4],
-                                    kX[5]};
-  ASSERT_EQ(stored.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_DOUBLE_EQ(stored[i], want[i]) << "value " << i;
-  // The column fetched last: the same values from the fetched block.
-  EXPECT_EQ(ints("Colu", "NumberOfTrays", "COL-1").v[0], kNt);
-  ASSERT_EQ(simdb::uncurrent(3).number, col);
-  EXPECT_EQ(fill(), stored);
+  // The liquid keeps the vapour's heat capacity the new stream had
+  // (missing); the vapour of tray 2 sums to 0.98 and is normalised.
+  const double m = -1.5e35, y1 = kY[3] / 0.98, y2 = kY[4] / 0.98, y3 = kY[5] / 0.98;
+  const std::vector<double> want[2] = {
+      {kTemps[1], kPres[1], kNetVap[1], kVapEnth[1], 1.0, kVapEnth[1], kVapCp[1], 0.0, 0.0, m, y1, y2, y3, y1, y2, y3,
+       0.0, 0.0, 0.0},
+      {kTemps[1], kPres[1], kNetLiq[1], kLiqEnth[1], 0.0, 0.0, m, 1.0, kLiqEnth[1], kLiqCp[1], kX[3], kX[4], kX[5],
+       0.0, 0.0, 0.0, kX[3], kX[4], kX[5]}};
+  for (int32_t phase : {1, 2}) {
+    SCOPED_TRACE("phase " + std::to_string(phase));
+    const std::vector<double>& w = want[phase - 1];
+    // Another unit fetched last: the column's stored block.
+    EXPECT_EQ(ints("Side", "NumberOfTrays", "SS-1").v[0], 2);
+    ASSERT_NE(simdb::uncurrent(3).number, col);
+    const std::vector<double> stored = fill(phase);
+    ASSERT_EQ(stored.size(), w.size());
+    for (std::size_t i = 0; i < w.size(); ++i) EXPECT_DOUBLE_EQ(stored[i], w[i]) << "value " << i;
+    // The column fetched last: the same values from the fetched block.
+    EXPECT_EQ(ints("Colu", "NumberOfTrays", "COL-1").v[0], kNt);
+    ASSERT_EQ(simdb::uncurrent(3).number, col);
+    EXPECT_EQ(fill(phase), stored);
+  }
 }
 
 }  // namespace

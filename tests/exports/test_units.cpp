@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "access/unittables.h"
+#include "datamgr/workarray.h"
 #include "exportsfixture.h"
+#include "simdb/uncurrent.h"
 
 namespace {
 
@@ -723,6 +725,73 @@ TEST_F(UnitsTest, SolutionFlagsFollowTheIdTable) {
   EXPECT_EQ(std::count(ids.v.begin(), ids.v.end(), "GHOST"), 0);
   EXPECT_EQ(flags.ierr, noentry ? 1 : 0);
   EXPECT_EQ(std::count(ids.v.begin(), ids.v.end(), "FL-1"), 1);
+}
+
+// Requests that change the current unit between them: two units of one
+// class in turn, another class, every other table's unit (more units than
+// the unit slots, so that slots pass to other units) and back, before and
+// after the UNIT class has made every unit current in its turn. Each
+// request answers for its own unit, which it leaves as the current unit of
+// the fetch with its own record, id and description.
+TEST_F(UnitsTest, EachRequestAnswersForItsOwnUnit) {
+  struct Case {
+    const char *cls, *attr, *id;
+    double value;
+    int dim, flags;
+  };
+  const std::vector<Case> cases = {
+      {"Compressor", "PresCalc", "CMP-1", 7500.0, 4, 13}, {"Compressor", "PresCalc", "CMP-3", 5000.0, 4, 15},
+      {"Compressor", "PresCalc", "CMP-1", 7500.0, 4, 13}, {"Hx", "DutyCalc", "HX-1", 6944593.5, 26, 20},
+      {"Compressor", "PresCalc", "CMP-1", 7500.0, 4, 13}, {"Flash", "TempCalc", "FL-1", 251.5, 1, 11},
+      {"Valve", "TempCalc", "VLV-1", 249.25, 1, 12},      {"Expander", "PresCalc", "EXP-1", 800.0, 4, 16},
+      {"Pump", "PresCalc", "PMP-1", 4500.0, 4, 17},       {"Pipe", "OutletTemp", "PIPE-1", 316.5, 1, 18},
+      {"HxRig", "TubeTempOut", "RIG-1", 313.15, 1, 24},   {"LngHx", "OverallDuty", "LNG-1", 924037.5, 26, 25},
+      {"Compressor", "PresCalc", "CMP-1", 7500.0, 4, 13}, {"Compressor", "PresCalc", "CMP-3", 5000.0, 4, 15},
+  };
+  for (int pass = 1; pass <= 2; ++pass) {
+    if (pass == 2) ints("UNIT", "UnitSolutionFlags", "");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.id) + " pass " + std::to_string(pass));
+      expect_value(real(c.cls, c.attr, c.id, 4), c.value, c.dim, 4);
+      const simdb::UnCurrentSet& u = simdb::uncurrent(3);
+      EXPECT_EQ(u.id, c.id);
+      EXPECT_EQ(u.desc, std::string("The unit ") + c.id);
+      EXPECT_EQ(datamgr::iw(int64_t{u.int1} + 1), c.flags);
+    }
+  }
+}
+
+// Two databases whose one unit has the same id, number and layout, with
+// other results and another description: each open answers for its own.
+TEST_F(ExportsTest, AReopenedDatabaseAnswersForItsOwnUnit) {
+  struct Db {
+    const char* sub;
+    double pres;
+    const char* desc;
+  };
+  const Db dbs[] = {{"first", 7500.0, "FIRST COMPRESSOR"}, {"second", 6100.0, "SECOND COMPRESSOR"}};
+  std::vector<std::string> paths;
+  for (const Db& db : dbs) {
+    json d = basic_description("REOPEN", {json{{"id", "C1"}, {"library", "C1"}}}, {});
+    json u{{"id", "CMP-1"}, {"type", 10005}, {"flags", 13}, {"description", db.desc}};
+    u["data"]["at"]["R181"]["4"] = db.pres;
+    d["cases"][0]["units"] = json::array({u});
+    paths.push_back(build(d, db.sub));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      SCOPED_TRACE(paths[k]);
+      int ncomp = 0, nstrm = 0, nunit = 0;
+      open_counted(paths[k], ncomp, nstrm, nunit);
+      float value = 0.0f;
+      int ndata = 0, iuom = 1, idim = 0, ierr = -1;
+      padatr({"Compressor", "PresCalc", "CMP-1"}, &value, ndata, iuom, idim, ierr);
+      EXPECT_EQ(ierr, 0);
+      EXPECT_EQ(value, static_cast<float>(dbs[k].pres));
+      EXPECT_EQ(simdb::uncurrent(3).desc, dbs[k].desc);
+      PACLOS();
+    }
+  }
 }
 
 TEST_F(UnitsTest, FailuresGiveTheErrorFlagAndTheirMessageLines) {

@@ -66,7 +66,7 @@ inline json actset(const std::string& name, int code, const json& act, const jso
               {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
 }
 
-// The Peng-Robinson data of position 17 (the vapour and reference-fugacity method, code 101 or 106) from the
+// The Peng-Robinson data of position 17 (the vapour and reference-fugacity method, code 102 or 106) from the
 // constants of the components.
 inline json prvapour() {
   return json{{"records", {17}}, {"eos", "PR"}, {"omega_a", eostest::kPr.omegaa}, {"omega_b", eostest::kPr.omegab}};

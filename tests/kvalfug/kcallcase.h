@@ -13,15 +13,16 @@
 
 namespace kvtest {
 
-// One K-value call; the K-values, and ZV, ZL and STATUS.
+// One K-value call; the K-values, and ZV, ZL and STATUS. ncv 0: all
+// components on the vapour side.
 struct Call {
-  int32_t koption = 1, kderiv = 0, phasesel = 12, status = -1, pkgstat = -1;
+  int32_t koption = 1, kderiv = 0, phasesel = 12, status = -1, pkgstat = -1, ncv = 0;
   double zv = 0.0, zl = 0.0;
   std::vector<double> k;
   void run(const std::vector<double>& y, const std::vector<double>& x, double t, double p) {
     const auto nc = static_cast<int32_t>(x.size());
     k.assign(x.size(), -1.0);
-    kvalfug::KCALC(nc, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, 0, status);
+    kvalfug::KCALC(ncv > 0 ? ncv : nc, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, 0, status);
   }
 };
 

@@ -1,5 +1,6 @@
 // The pseudo-root rule of TMCUBIC: the flag, continuity across the switch
-// points, the one-root states; PRKAPPA; and the fatal reports on bad input.
+// points, the one-root states, the construction written out; PRKAPPA; and
+// the fatal reports on bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +32,11 @@ struct Iso {
     return kvtest::kR * t / (v - b) - a / ((v - d1 * b) * (v - d2 * b));
   }
   double slope(double rho) const { const double h = 1e-7 * rho; return (p(rho + h) - p(rho - h)) / (2 * h); }
+  // dP/drho = RT/(1 - b rho)^2 - a rho (2 - (d1 + d2) b rho)/((1 - d1 b rho)(1 - d2 b rho))^2.
+  double dpdrho(double rho) const {
+    const double q = (1.0 - d1 * b * rho) * (1.0 - d2 * b * rho);
+    return kvtest::kR * t / ((1.0 - b * rho) * (1.0 - b * rho)) - a * rho * (2.0 - (d1 + d2) * b * rho) / (q * q);
+  }
 };
 
 Iso isotherm(const EosCase& c, double t) {
@@ -121,6 +127,64 @@ TEST(PseudoRoot, OneRootStatesKeepTheCubicRootWithTheSwitchOffAndReplaceItWithTh
     EXPECT_EQ(low.out.z, 1.0);
     EXPECT_EQ(c.last_flag, 1);
     EXPECT_NEAR(low.lnphi[0], 0.0, 1e-8);  // ln phi -> 0 as P -> 0
+  }
+}
+
+// The pseudo densities written out from their construction, away from the
+// switch points. Liquid: rho* where dP/drho meets s*, the larger of 0.1 R T
+// and dP/drho at Vc, between rhoc and 1/b; below it the isotherm goes on as
+// P* + w ln((rho - rho0)/(rho* - rho0)) with rho0 = 0.7 rhoc and
+// w = s* (rho* - rho0), and ln phi carries ln(P*/P). Vapour: rho* where the
+// slope first falls to 0.1 R T; above it 1/P = e2 rho^2 + e1 rho + e0 takes
+// 1/P* and the slope there and is 0 at rhom = (rho* + rhoc)/2. ln phi of
+// Peng-Robinson at Z: Z - 1 - ln(Z - B) - A/(2 sqrt2 B) ln((Z + (1 + sqrt2) B)/(Z + (1 - sqrt2) B)).
+TEST(PseudoRoot, PseudoDensitiesOfTheConstructionWrittenOut) {
+  const EosCase c = propane();
+  struct Case {
+    double t, p;
+    int phase;
+    bool critical_slope;  // the liquid's target is dP/drho at Vc
+  };
+  for (const Case& k : {Case{360.0, 1000.0, 2, false}, Case{480.0, 3000.0, 2, true}, Case{300.0, 3000.0, 1, false}}) {
+    SCOPED_TRACE(k.t);
+    const Iso iso = isotherm(c, k.t);
+    const double rt = kvtest::kR * k.t, b = iso.b;
+    const double rhoc = 3.0 / ((1.0 / 0.0777960739039 - 1.0) * b);
+    double rhos = 0.0, z = 0.0, corr = 0.0;
+    if (k.phase == 2) {
+      const double target = std::fmax(iso.dpdrho(rhoc), 0.1 * rt);
+      EXPECT_EQ(target > 0.1 * rt, k.critical_slope);
+      // Above Tc the slope rises from rhoc on: it meets its own value at rhoc there.
+      rhos = k.critical_slope ? rhoc : bisect([&](double r) { return iso.dpdrho(r) - target; }, rhoc, 0.999 / b);
+      if (k.critical_slope) {
+        ASSERT_GT(iso.dpdrho(1.001 * rhoc), target);
+      }
+      const double ps = iso.p(rhos), rho0 = 0.7 * rhoc, w = target * (rhos - rho0);
+      z = k.p / ((rho0 + (rhos - rho0) * std::exp((k.p - ps) / w)) * rt);
+      corr = std::log(ps / k.p);
+    } else {
+      double hi = rhoc / 1000.0;
+      while (iso.dpdrho(hi) > 0.1 * rt) hi += rhoc / 1000.0;
+      rhos = bisect([&](double r) { return iso.dpdrho(r) - 0.1 * rt; }, hi - rhoc / 1000.0, hi);
+      const double ps = iso.p(rhos), s = 0.1 * rt, rhom = (rhos + rhoc) / 2.0, dr = rhom - rhos;
+      const double e2 = (dr * s - ps) / ((dr * ps) * (dr * ps));
+      const double e1 = -2.0 * e2 * rhos - s / (ps * ps);
+      const double e0 = ((2.0 * rhos - rhom) * e2 + s / (ps * ps)) * rhom;
+      const double disc = e1 * e1 - 4.0 * e2 * (e0 - 1.0 / k.p);
+      double rho = 0.0;
+      for (double r : {(-e1 + std::sqrt(disc)) / (2.0 * e2), (-e1 - std::sqrt(disc)) / (2.0 * e2)})
+        if (r > std::fmin(rhos, rhom) && r < std::fmax(rhos, rhom)) rho = r;
+      ASSERT_GT(rho, 0.0);
+      z = k.p / (rho * rt);
+    }
+    EosStore s(1);
+    c.run(k.t, k.p, kPure, k.phase, 1, s, 0);
+    EXPECT_EQ(c.last_flag, 0);
+    EXPECT_NEAR(s.out.z, z, 1e-9 * z);
+    const double aa = iso.a * k.p / (rt * rt), bb = b * k.p / rt, r2 = std::sqrt(2.0);
+    const double lnphi = z - 1.0 - std::log(z - bb) -
+                         aa / (2.0 * r2 * bb) * std::log((z + (1.0 + r2) * bb) / (z + (1.0 - r2) * bb)) + corr;
+    EXPECT_NEAR(s.lnphi[0], lnphi, 1e-9);
   }
 }
 

@@ -406,7 +406,7 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
     return json{{"name", name}, {"codes", {{"1", code}}}, {"method_data", json::array({data})}};
   };
   json sets = json::array();
-  sets.push_back(kset("PR", 101, {{"records", {1}}, {"eos", "PR"}, {"code", 101}}));
+  sets.push_back(kset("PR", 102, {{"records", {1}}, {"eos", "PR"}, {"code", 102}}));
   sets.push_back(kset("BWRS", 110, {{"records", {1}}, {"method", {{"code", 110}, {"keys", keys}}}}));
   sets.push_back(kset("LKP", 204, {{"records", {1}}, {"method", {{"code", 204}, {"keys", keys}}}}));
   const json phsc{{"a", {180.0, 230.0, 245.0}}, {"b", {3.7, 3.6, 3.7}}, {"eta", {1.0, 1.9, 2.3}}};
@@ -432,7 +432,7 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
   // Cubic, pair-parameter and corresponding-states codes: one root at 520 K and 6000 kPa.
   const Vec x{0.5, 0.3, 0.2};
   const double t = 520.0, p = 6000.0;
-  const int codes[] = {101, 110, 204, 125, 126, 127, 128};
+  const int codes[] = {102, 110, 204, 125, 126, 127, 128};
   for (int s = 1; s <= 3; ++s) {
     use(s);
     ASSERT_EQ(propmethods::METHODCODES.kvalue.code, codes[s - 1]);
@@ -639,7 +639,7 @@ TEST(Liqvolrack, BranchesMeetAndDerivative) {
 
 TEST_F(FlcalcTest, CubicCodeMatchesLiquidRootReference) {
   open(eostest::description(eostest::kC2Nc7), "pr");
-  use(eostest::setnumber(eostest::kPr, 101));
+  use(eostest::setnumber(eostest::kPr, 102));
   int checked = 0;
   for (const eostest::Row& r : eostest::reference_rows()) {
     if (r.system != "C2-NC7" || r.eos != "PR" || r.root != 'L') continue;
@@ -652,6 +652,56 @@ TEST_F(FlcalcTest, CubicCodeMatchesLiquidRootReference) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// The fugacity routines pass the pseudo-root switch ISEUDI, the property
+// route ISEUDP: a liquid of mostly ethane at 400 K, where the cubic has only
+// its vapour-like root, gets a pseudo root (flag ISEUDL 0) from the route
+// whose switch is 0 and the root of the cubic (flag 1) from the other.
+TEST_F(FlcalcTest, FugacityRoutinesTakeTheirOwnPseudoRootSwitch) {
+  open(eostest::description(eostest::kC2Nc7), "sw");
+  use(eostest::setnumber(eostest::kPr, 102));
+  const Vec x{0.95, 0.05};
+  const double t = 400.0, p = 2000.0;
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  struct Case {
+    int32_t iseudi, iseudp;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(c.iseudi);
+    md.iseudi = c.iseudi;
+    md.iseudp = c.iseudp;
+    const Vec lf = flcalc(x, t, p);
+    EXPECT_EQ(md.iseudl, c.iseudi == 0 ? 0 : 1);
+    eostest::Out o(2);
+    ASSERT_EQ(route(102, 2, 1, t, p, x, o), 0);
+    EXPECT_EQ(md.iseudl, c.iseudp == 0 ? 0 : 1);
+    EXPECT_GT(std::fabs(lf[0] - o.lnphi[0]), 1e-3);  // a pseudo root and a root of the cubic
+  }
+}
+
+// The liquid-liquid codes take no temperature cache on the route: its words
+// would lie inside the sour-water and amine integer data of codes 503 and
+// 510 to 512. Code 510 at two temperatures leaves every integer word of its
+// block as the builder wrote it.
+TEST_F(FlcalcTest, LiquidLiquidCodeLeavesItsIntegerDataAlone) {
+  open(eostest::description(eostest::kC2Nc7), "lle");
+  use(eostest::setnumber(eostest::kPr, 510));
+  propmethods::KMDLOAD(1);
+  const propmethods::MethodData& md = propmethods::METHODDATA;
+  auto words = [&] {
+    std::vector<int32_t> w;
+    for (int32_t k = 1; k <= md.idatalen; ++k) w.push_back(datamgr::iw(int64_t{md.idatabase} + k));
+    return w;
+  };
+  const std::vector<int32_t> before = words();
+  ASSERT_GE(before.size(), 3u);
+  for (double t : {300.0, 320.0}) {
+    int32_t status = -1;
+    flcalc({0.3, 0.7}, t, 2000.0, 1, 0, &status);
+    ASSERT_EQ(status, 0);
+  }
+  EXPECT_EQ(words(), before);
 }
 
 }  // namespace

@@ -47,21 +47,21 @@ json vset(const std::string& name, int vcode, const json& method) {
   return s;
 }
 
-// Sets in order: K-value methods 101, 110, 204, 125, 126, 127, 128; activity
-// K-value method with vapour methods 107, 115, 210, 123, 101; then (set 13)
+// Sets in order: K-value methods 102, 110, 204, 125, 126, 127, 128; activity
+// K-value method with vapour methods 107, 115, 210, 123, 102; then (set 13)
 // the associating cubic 122.
 struct SetCase {
   int set, code;
   bool vapour;
 };
-const SetCase kSets[] = {{1, 101, false},  {2, 110, false}, {3, 204, false}, {4, 125, false},
+const SetCase kSets[] = {{1, 102, false},  {2, 110, false}, {3, 204, false}, {4, 125, false},
                          {5, 126, false},  {6, 127, false}, {7, 128, false}, {8, 107, true},
-                         {9, 115, true},   {10, 210, true}, {11, 123, true}, {12, 101, true}};
+                         {9, 115, true},   {10, 210, true}, {11, 123, true}, {12, 102, true}};
 
 json description() {
   const json keys = kKeys;
   json sets = json::array();
-  sets.push_back(kset("PR", 101, {{"records", {1}}, {"eos", "PR"}, {"code", 101}}));
+  sets.push_back(kset("PR", 102, {{"records", {1}}, {"eos", "PR"}, {"code", 102}}));
   sets.push_back(kset("BWRS", 110, {{"records", {1}}, {"method", {{"code", 110}, {"keys", keys}}}}));
   sets.push_back(kset("LKP", 204, {{"records", {1}}, {"method", {{"code", 204}, {"keys", keys}}}}));
   const json phsc{{"a", kEps}, {"b", kSigA}, {"eta", kSeg}};
@@ -74,8 +74,8 @@ json description() {
   sets.push_back(vset("HOC", 115, {{"code", 115}, {"keys", keys}}));
   sets.push_back(vset("VIRIAL", 210, {{"code", 210}, {"keys", keys}}));
   sets.push_back(vset("DIMER", 123, {{"code", 123}, {"a", kDimA}, {"b", kDimB}}));
-  json cub = vset("PRV", 101, nullptr);
-  cub["method_data"] = json::array({{{"records", {17}}, {"eos", "PR"}, {"code", 101}}});
+  json cub = vset("PRV", 102, nullptr);
+  cub["method_data"] = json::array({{{"records", {17}}, {"eos", "PR"}, {"code", 102}}});
   sets.push_back(cub);
   sets.push_back(kset("PR122", 122, {{"records", {1}}, {"eos", "PR"}, {"code", 122}, {"designated", {"NC4"}}}));
   json comps = json::array();
@@ -128,7 +128,7 @@ TEST_F(FvcalcTest, EachCodeAgainstItsMethodCalledDirectly) {
     const std::vector<double> lnphi = fv(t, p, kY, z);
     std::vector<double> want(3, 0.0), dt(3);
     double zw = 1.0;
-    if (c.code == 101) {
+    if (c.code == 102) {
       std::vector<double> dp(3), dn(9), v1(3), v2(3);
       kvalfug::CubicOut out;
       out.lnphi = want;
@@ -138,7 +138,7 @@ TEST_F(FvcalcTest, EachCodeAgainstItsMethodCalledDirectly) {
       out.dhrdn = v1;
       out.dzdn = v2;
       int32_t status = 0;
-      propmethods::EOSROUTE({.code = 101, .phase = 1, .level = 1, .nc = 3, .t = t, .p = p, .y = kY,
+      propmethods::EOSROUTE({.code = 102, .phase = 1, .level = 1, .nc = 3, .t = t, .p = p, .y = kY,
                              .caller = propmethods::EosCaller::Fugacity, .nocache = true},
                             out, status);
       zw = out.z;

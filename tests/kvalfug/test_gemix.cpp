@@ -46,12 +46,17 @@ struct NrtlModel {
   }
 };
 
-// The mixture block of TMMIXGE at t and x, the model evaluated there.
+// The mixture block of TMMIXGE at t and x, the model evaluated there;
+// d(H^E/RT)/dT by a central difference of the model over 1e-3 K.
 void ge_block(double t, const std::vector<double>& x, int level, double d1, double d2, EosStore& s) {
   const auto pure = kPure.pure(t);
-  NrtlModel m;
+  NrtlModel m, up, dn;
+  up.run(x, t + 1e-3, pure.b);
+  dn.run(x, t - 1e-3, pure.b);
   m.run(x, t, pure.b);
-  const kvalfug::GexInput g{.lng = m.lng, .dlngdt = m.dlngt, .dlngdn = m.dlngx, .gex = m.gex, .hex = t * m.hex};
+  const double dhex = ((t + 1e-3) * up.hex - (t - 1e-3) * dn.hex) / 2e-3;
+  const kvalfug::GexInput g{
+      .lng = m.lng, .dlngdt = m.dlngt, .dlngdn = m.dlngx, .gex = m.gex, .hex = t * m.hex, .dhexdt = dhex};
   const kvalfug::EosPure pu{.sqrta = pure.a, .dadt = pure.da, .d2adt2 = pure.d2a, .b = pure.b};
   kvalfug::TMMIXGE(pu, g, t, level, 2, d1, d2, x, s.mix);
 }
@@ -87,6 +92,8 @@ TEST(ExcessEnergyRule, DerivativesOfTheHuronVidalRuleWithNrtl) {
     ge_block(t + ht, x, 2, eos.d1, eos.d2, hi);
     ge_block(t - ht, x, 2, eos.d1, eos.d2, lo);
     EXPECT_NEAR(s.mix.dadt, (hi.mix.a - lo.mix.a) / (2 * ht), 1e-7 * s.mix.a / t);
+    // d2a/dT2 is the derivative of da/dT (the issue: 1.05 % off at 350 K).
+    EXPECT_NEAR(s.mix.d2adt2, (hi.mix.dadt - lo.mix.dadt) / (2 * ht), 1e-6 * s.mix.a / (t * t));
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(s.dabar[i], (hi.abar[i] - lo.abar[i]) / (2 * ht), 1e-7 * s.mix.a / t);
     EXPECT_EQ(s.mix.dbdt, 0.0);
 

@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
 #include "kcallcase.h"
+#include "datamgr/workarray.h"
 #include "flashdrv/cflashctl.h"
 #include "isoflash/flwork.h"
 #include "kvalfug/kcalc.h"
@@ -19,10 +21,14 @@
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/kfwater.h"
 #include "kvalfug/kwork.h"
+#include "kvalfug/vllectl.h"
 #include "platform/stop.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/xpcache.h"
+#include "propmethods/xpcomp.h"
+#include "simdb/compdir.h"
 
 namespace {
 
@@ -59,16 +65,28 @@ class KcalcTest : public kvtest::KEntryTest {
   // Wilson estimate on the estimate route): set wilsonset().
   static json description(const eostest::System& s) {
     json d = eostest::description(s);
-    json w = eostest::methodset(s, eostest::kPr, 101, "PR-WILSON");
+    json w = eostest::methodset(s, eostest::kPr, 102, "PR-WILSON");
     w["options"] = {{"1", 2}};
     d["method_sets"].push_back(w);
     // K methods that cannot run: Chao-Seader (120) without its data block, and a user-added
     // method (901) whose routine is the placeholder.
     d["method_sets"].push_back(json{{"name", "CS"}, {"codes", {{"1", 120}}}});
     d["method_sets"].push_back(json{{"name", "USER"}, {"codes", {{"1", 901}}}});
+    // A K method of the cubic family for which the fugacity routines have no route.
+    d["method_sets"].push_back(json{{"name", "NOROUTE"}, {"codes", {{"1", 106}}}});
+    // The PR set with option digit 2 and Soave-Redlich-Kwong (code 101 on its own
+    // block, record 2) as its second K-value method.
+    json lle = eostest::methodset(s, eostest::kPr, 102, "PR-LLE");
+    lle["options"] = {{"1", 2}};
+    lle["codes"]["2"] = 101;
+    json srk = eostest::methodset(s, eostest::kSrk, 101, "SRK")["method_data"][0];
+    srk["records"] = {2};
+    lle["method_data"].push_back(srk);
+    d["method_sets"].push_back(lle);
     return d;
   }
   static int32_t wilsonset() { return eostest::kAssocSet + 1; }
+  static int32_t lleset() { return eostest::kAssocSet + 5; }
   static double work(int k, int32_t i) { return kvalfug::kwork(k).get(static_cast<std::size_t>(i)); }
 };
 
@@ -77,7 +95,7 @@ TEST_F(KcalcTest, CubicKValuesReproduceTheReferenceFlashes) {
   for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
     open(description(*s), s->name);
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      select(eostest::setnumber(*e, 101));
+      select(eostest::setnumber(*e, eostest::quadratic(*e)));
       for (const Flash& f : flashes()) {
         if (f.system != s->name || f.eos != e->name || f.state != "2PH") continue;
         Call c;
@@ -114,7 +132,7 @@ TEST_F(KcalcTest, SourWaterCodeWithoutSourWaterDataKeepsItsFugacityKValues) {
 
 TEST_F(KcalcTest, DerivativesAgainstCentralDifferences) {
   open(description(eostest::kC2Nc7), "d");
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 320.0, p = 2000.0;
   Call c;
@@ -138,7 +156,7 @@ TEST_F(KcalcTest, EstimateAndRigorousRoutes) {
   open(description(eostest::kC2Nc7), "e");
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 320.0, p = 2000.0;
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   Call rig;
   rig.run(y, x, t, p);
   // Option digit 2: the estimate route is the Wilson equation of the critical constants.
@@ -172,9 +190,59 @@ TEST_F(KcalcTest, EstimateAndRigorousRoutes) {
   EXPECT_GT(est.k[0], kvalfug::kKMin);
 }
 
+// Without a component's acentric factor the Wilson estimate gives way to the
+// ideal K = PS/P, an estimate too: dK/dP = -K/P, not from the ln phi slopes
+// that a rigorous call before it left in the work area. Carbon dioxide and
+// propane with their published vapour pressures (data/correlations.tsv).
+TEST_F(KcalcTest, IdealFallbackOfTheEstimateIsAnEstimate) {
+  json d = description(eostest::kCo2C3);
+  d["components"][0]["library"] = "CO2";
+  d["components"][1]["library"] = "C3";
+  d["correlations"] = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
+  open(d, "f");
+  select(wilsonset());
+  const Vec x{0.3, 0.7}, y{0.8, 0.2};
+  const double t = 280.0, p = 2000.0;
+  Call rigorous, est;
+  rigorous.kderiv = est.kderiv = 1;
+  rigorous.run(y, x, t, p);
+  ASSERT_EQ(rigorous.status, 0);
+  const int64_t omega = int64_t{simdb::COMPDIR.realpos[propmethods::kCompOmega - 1]} + 2;
+  const double saved = datamgr::dw(omega);
+  datamgr::set_dw(omega, -1.5e35);
+  est.koption = 0;
+  est.run(y, x, t, p);
+  datamgr::set_dw(omega, saved);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double ps = propmethods::thvec(propmethods::kThVapPres, static_cast<int32_t>(i) + 1);
+    EXPECT_NEAR(est.k[i], ps / p, 1e-14 * ps / p) << i;
+    EXPECT_NEAR(work(kvalfug::kDkDpVec, i), -est.k[i] / p, 1e-14 * est.k[i] / p) << i;
+  }
+}
+
+TEST_F(KcalcTest, ACodeWithoutAFugacityRouteFormsNothing) {
+  open(description(eostest::kC2Nc7), "n");
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  Call good;
+  for (int round = 0; round < 2; ++round) {
+    select(wilsonset() + 3);
+    Call c;
+    c.run(y, x, t, p);
+    EXPECT_EQ(c.status, 100);
+    for (double k : c.k) EXPECT_EQ(k, 1.0);  // the start values, not K from ln phi left by another call
+    // The fugacity route's flag is set only by K-values it formed.
+    EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllFugacity), round);
+    select(eostest::setnumber(eostest::kPr, 102));
+    good.run(y, x, t, p);
+    ASSERT_EQ(good.status, 0);
+    EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllFugacity), 1);
+  }
+}
+
 TEST_F(KcalcTest, OptionDigits) {
   open(description(eostest::kC2Nc7), "o");
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   const double t = 320.0, p = 2000.0;
   Call base;
@@ -234,6 +302,90 @@ TEST_F(KcalcTest, OptionDigits) {
   EXPECT_EQ(kvalfug::presflag(2), 1);
 }
 
+// The entry's option digits and the dispatcher's edges, one call each on the
+// ethane/n-heptane sets: the two-liquid route of a set with a second K-value
+// method only with units digit 1 and thousands digit 0 (that route writes
+// PHASESEL), the liquid by the second method with hundreds digit 1, the
+// presence threshold 1e-16, K = 0 beyond NCV, and ln K clipped at -70.
+TEST_F(KcalcTest, OptionDigitsAndEdgesOfTheDispatcher) {
+  open(description(eostest::kC2Nc7), "t");
+  const int32_t pr = eostest::setnumber(eostest::kPr, 102), srk = eostest::setnumber(eostest::kSrk, 101);
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  // ln phi of a set's fugacity routines called directly.
+  auto fugacity = [](int32_t set, bool vapour, const Vec& z, double tt, double pp) {
+    select(set);
+    Vec l(z.size());
+    double zz = 0.0;
+    int32_t st = -1, num = 0;
+    const std::vector<int32_t> flags(z.size(), 1);
+    const auto n = static_cast<int32_t>(z.size());
+    if (vapour) {
+      kvalfug::FVCALC(n, z, l, tt, pp, zz, 0, flags, 0, st, num);
+    } else {
+      kvalfug::FLCALC(n, z, l, tt, pp, zz, 0, flags, 0, st, num);
+    }
+    EXPECT_EQ(st, 0);
+    return l;
+  };
+  const eostest::System& s = eostest::kC2Nc7;
+  struct Case {
+    const char* what;
+    int32_t set, koption, phasesel, ncv;
+    Vec y;
+    double t, p;
+    std::function<void(const Call&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"units digit 0: the Wilson estimate, no two-liquid route", lleset(), 0, 0, 0, y, t, p,
+       [&](const Call& c) {
+         EXPECT_EQ(c.phasesel, 0);
+         for (std::size_t i = 0; i < 2; ++i) {
+           const double w = s.pc[i] / p * std::exp(5.37 * (1 + s.w[i]) * (1 - s.tc[i] / t));
+           EXPECT_NEAR(c.k[i], w, 1e-12 * w);
+         }
+       }},
+      {"units digit 1: the two-liquid route", lleset(), 1, 0, 0, y, t, p,
+       [&](const Call& c) { EXPECT_NE(c.phasesel, 0); }},
+      {"thousands digit 1: no two-liquid route", lleset(), 1001, 0, 0, y, t, p,
+       [&](const Call& c) { EXPECT_EQ(c.phasesel, 0); }},
+      {"hundreds digit 1: the liquid by the second K-value method", lleset(), 1101, 0, 0, y, t, p,
+       [&](const Call&) {
+         const Vec got{work(kvalfug::kLnPhiL, 0), work(kvalfug::kLnPhiL, 1)};
+         const Vec want = fugacity(srk, false, x, t, p);
+         for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+       }},
+      {"below the presence threshold", pr, 1, 12, 0, {1.0, 5e-17}, t, p,
+       [&](const Call&) { EXPECT_EQ(kvalfug::presflag(2), 1); }},
+      {"above the presence threshold", pr, 1, 12, 0, {1.0, 5e-16}, t, p,
+       [&](const Call&) { EXPECT_EQ(kvalfug::presflag(2), 2); }},
+      // (No vapour: the vapour side is skipped and its ln phi stand as they are.)
+      {"NCV 1 of 2: heptane, present beyond it, gets K = 0", pr, 1, 12, 1, {0.0, 0.0}, t, p,
+       [&](const Call& c) {
+         EXPECT_EQ(c.k[1], 0.0);
+         const double lv = work(kvalfug::kLnPhiV, 0), ll = work(kvalfug::kLnPhiL, 0);
+         EXPECT_NEAR(c.k[0], std::exp(ll - lv), 1e-12 * c.k[0]);
+         EXPECT_NEAR(ll, fugacity(pr, false, x, t, p)[0], 1e-12);
+       }},
+      {"heptane at 50 K and 1 kPa: ln K clipped at -70", pr, 1, 12, 0, y, 50.0, 1.0,
+       [&](const Call& c) {
+         EXPECT_LT(work(kvalfug::kLnPhiL, 1) - work(kvalfug::kLnPhiV, 1), -80.0);
+         EXPECT_EQ(c.k[1], std::exp(-70.0));
+       }},
+      {"the same as ln K", pr, 10000001, 12, 0, y, 50.0, 1.0, [&](const Call& c) { EXPECT_EQ(c.k[1], -70.0); }},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    select(cs.set);
+    Call c;
+    c.koption = cs.koption;
+    c.phasesel = cs.phasesel;
+    c.ncv = cs.ncv;
+    c.run(cs.y, x, cs.t, cs.p);
+    cs.check(c);
+  }
+}
+
 TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
   openbuilt(dbbuild::read_description(eostest::source("data/samples/gasplant.json"),
                                       eostest::source("data/components.tsv")),
@@ -290,11 +442,26 @@ TEST_F(KcalcTest, FreeWaterStepOfTheGasPlant) {
   EXPECT_NEAR(c.k[w - 1], propmethods::THSETHEAD.kwpure / propmethods::THSETHEAD.xwsol, 1e-12 * kw);
   EXPECT_NEAR(dkdp, dpw, 1e-12 * std::abs(dpw));
   EXPECT_NEAR(dkdt, dkw, 1e-12 * std::abs(dkw));
+  // The millions digit flags every component present but free water. With
+  // both fugacity sides skipped (PHASESEL 1100) and NCV 3, the present
+  // components beyond NCV get K = 0 and water, not present, the liquid ln phi
+  // of the ln P term (0 without it) in place of what stood there.
+  kvalfug::kwork(kvalfug::kLnPhiL).set(static_cast<std::size_t>(w - 1), 7.0);
+  Call all;
+  all.koption = 1000001;
+  all.phasesel = 1100;
+  all.ncv = 3;
+  all.run(y, x, t, p);
+  EXPECT_EQ(work(kvalfug::kLnPhiL, w - 1), 0.0);
+  for (int32_t i = 3; i < 13; ++i) {
+    if (i == w - 1) continue;
+    EXPECT_EQ(all.k[static_cast<std::size_t>(i)], 0.0) << i;
+  }
 }
 
 TEST_F(KcalcTest, BadInputIsReported) {
   open(description(eostest::kC2Nc7), "b");
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
   platform::set_stop_action(platform::throw_on_stop);
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -314,7 +481,7 @@ TEST_F(KcalcTest, BadInputIsReported) {
     EXPECT_THROW(c.run(y, x, 320.0, 2000.0), platform::RunStopped) << set;
   }
   platform::set_stop_action(nullptr);
-  select(eostest::setnumber(eostest::kPr, 101));
+  select(eostest::setnumber(eostest::kPr, 102));
   // An all-zero vapour is not an error: the vapour side is skipped (ZV untouched).
   Call c;
   c.zv = 0.75;

@@ -48,9 +48,9 @@ enum Set {
 
 json description() {
   json d = acttest::description();
-  json upr = actset("UNIQUAC-PR", 403, uniquac(), json{{"24", 0}}, 101);
+  json upr = actset("UNIQUAC-PR", 403, uniquac(), json{{"24", 0}}, 102);
   upr["method_data"].push_back(prvapour());
-  json all = actset("NRTL-ALL", 401, nrtl(), json{{"8", 1}, {"9", 302}, {"24", 1}}, 101);
+  json all = actset("NRTL-ALL", 401, nrtl(), json{{"8", 1}, {"9", 302}, {"24", 1}}, 102);
   all["method_data"].push_back(prvapour());
   for (const json& s : {actset("NRTL-DECHEMA", 401, nrtl(kNrtlDechema), json::object(), 107), upr, all})
     d["method_sets"].push_back(s);

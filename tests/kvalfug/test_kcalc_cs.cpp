@@ -94,13 +94,13 @@ json description() {
                            csset("CS-120", 120, kCsTypes, 0)});
   // Set 4: a cubic set whose K-values the per-component correlation of data
   // type 1902 replaces for propane and n-octane.
-  json pr = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR-1902");
+  json pr = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 102, "PR-1902");
   pr["method_data"][0].erase("kij");
   pr["set_options"] = {{"20", 1}};
   sets.push_back(pr);
   // Set 5: the cubic set with the liquid-liquid distribution of data type
   // 1907 as its second K-value method (504), methane and n-octane the keys.
-  json ll = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 101, "PR-1907");
+  json ll = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 102, "PR-1907");
   ll["method_data"][0].erase("kij");
   ll["codes"]["2"] = 504;
   ll["set_options"] = {{"6", 1}, {"7", 3}};
@@ -469,12 +469,14 @@ const char* const kSourDb = R"({
 
 TEST_F(KcalcCsTest, SourWaterThroughTheEntry) {
   openbuilt(dbbuild::parse_description(kSourDb, eostest::source("data/components.tsv")), "sw");
-  const Vec xs{0.95, 0.03, 0.012, 0.008}, ys{0.3, 0.4, 0.2, 0.1};
+  const Vec dilute{0.95, 0.03, 0.012, 0.008}, ys{0.3, 0.4, 0.2, 0.1};
   // Water's vapour pressure at 50 C: 12.352 kPa (IAPWS-95, Wagner and Pruss,
   // J. Phys. Chem. Ref. Data 31 (2002) 387).
   const double t = 323.15, p = 150.0, pw = 12.352;
   Vec k(4), dk(4);
-  for (int32_t set : {1, 2}) {
+  // Method 510 takes the shortcut from a water fraction of 0.5 on (503 from 0.7).
+  const std::pair<int32_t, Vec> cases[] = {{1, dilute}, {2, dilute}, {1, {0.6, 0.25, 0.09, 0.06}}};
+  for (const auto& [set, xs] : cases) {
     select(set);
     Call c;
     c.kderiv = 1;
@@ -493,6 +495,7 @@ TEST_F(KcalcCsTest, SourWaterThroughTheEntry) {
       EXPECT_NEAR(c.k[i], k[i], 1e-12 * k[i]) << set << " " << i;
       EXPECT_NEAR(work(kvalfug::kDkDtVec, i), dk[i], 1e-10 * std::fabs(dk[i]) + 1e-15) << set << " " << i;
     }
+    if (xs[0] < 0.9) continue;
     // Water over a dilute solution: its partial pressure near its vapour
     // pressure (Raoult's law within the solutes' few per cent).
     EXPECT_NEAR(c.k[0] * xs[0] * p / pw, 1.0, 0.1) << set;

@@ -135,6 +135,42 @@ TEST(Mixing, AsymmetricAndExponentialRulesReduceToTheQuadraticRuleWhenK1EqualsK2
   EXPECT_EQ(b.mix.a, q.mix.a);
 }
 
+// One binary value of each asymmetric rule with k1 != k2 and e != f against
+// its closed form (m = 1, n = 2, s_i = y_i sqrt(a_i)):
+// TMMIXC a = s1^2 + s2^2 + s1 s2 [2 - k1 - k2 + (k1 - k2)(y2 - y1)];
+// TMMIXB the same with (x2^e - x1^f), x_i = y_i/(y1 + y2);
+// TMMIXEXP a = s1^2 + s2^2 + (2 - k1 - k2) s1 s2 + sum_i s_i C_i^3/Q_i with
+// tau21 = k2 - k1 = -tau12, G21 = exp(-e tau21), G12 = exp(-f tau12),
+// C1 = y2 cbrt(tau12 G12 sqrt a2), C2 = y1 cbrt(tau21 G21 sqrt a1),
+// Q1 = y1 + y2 G12, Q2 = y1 G21 + y2.
+TEST(Mixing, AsymmetricRulesOfABinaryAgainstTheirClosedForms) {
+  const std::vector<double> sa = {20.0, 35.0}, zero = {0.0, 0.0}, b = {0.03, 0.1}, y = {0.35, 0.65};
+  const double k1 = 0.05, k2 = 0.12, e = 0.3, f = 0.7;
+  const std::vector<double> vk1 = {k1}, vk2 = {k2}, ve = {e}, vf = {f}, z1 = {0.0};
+  const kvalfug::EosPure pu{.sqrta = sa, .dadt = zero, .d2adt2 = zero, .b = b};
+  const kvalfug::EosPairs pp{.k1 = vk1, .dk1 = z1, .d2k1 = z1, .k2 = vk2, .dk2 = z1, .d2k2 = z1, .e = ve, .f = vf};
+  const double s1 = y[0] * sa[0], s2 = y[1] * sa[1], x1 = y[0] / (y[0] + y[1]), x2 = y[1] / (y[0] + y[1]);
+  const double t21 = k2 - k1, t12 = k1 - k2, g21 = std::exp(-e * t21), g12 = std::exp(-f * t12);
+  const double c1 = y[1] * std::cbrt(t12 * g12 * sa[1]), c2 = y[0] * std::cbrt(t21 * g21 * sa[0]);
+  const double q1 = y[0] + y[1] * g12, q2 = y[0] * g21 + y[1];
+  struct Case {
+    const char* rule;
+    double a;
+  };
+  for (const Case& c : {Case{"C", s1 * s1 + s2 * s2 + s1 * s2 * (2 - k1 - k2 + (k1 - k2) * (y[1] - y[0]))},
+                        Case{"B", s1 * s1 + s2 * s2 +
+                                      s1 * s2 * (2 - k1 - k2 + (k1 - k2) * (std::pow(x2, e) - std::pow(x1, f)))},
+                        Case{"EXP", s1 * s1 + s2 * s2 + (2 - k1 - k2) * s1 * s2 + s1 * c1 * c1 * c1 / q1 +
+                                        s2 * c2 * c2 * c2 / q2}}) {
+    EosStore s(2);
+    if (c.rule == std::string("C")) kvalfug::TMMIXC(pu, pp, 1, 2, y, s.mix);
+    if (c.rule == std::string("B")) kvalfug::TMMIXB(pu, pp, 1, 2, y, s.mix);
+    if (c.rule == std::string("EXP")) kvalfug::TMMIXEXP(pu, pp, 1, 2, y, 300.0, s.mix);
+    EXPECT_NEAR(s.mix.a, c.a, 1e-12 * c.a) << c.rule;
+    EXPECT_NEAR(s.mix.b, y[0] * b[0] + y[1] * b[1], 1e-16) << c.rule;
+  }
+}
+
 TEST(Mixing, QuadraticRuleOfOneComponentIsThePureValue) {
   const kvtest::EosCase c{kvtest::kPR, {369.83}, {4248.0}, {0.152}, 0.0};
   const auto pure = c.pure(300.0);
@@ -146,6 +182,8 @@ TEST(Mixing, QuadraticRuleOfOneComponentIsThePureValue) {
   EXPECT_DOUBLE_EQ(s.abar[0], pure.a[0]);
   EXPECT_DOUBLE_EQ(s.amat[0], pure.a[0]);
   EXPECT_DOUBLE_EQ(s.mix.dadt, pure.da[0]);
+  EXPECT_EQ(s.mix.b, pure.b[0]);  // b = b1 as a = a1, though y = 0.5
+  EXPECT_EQ(s.bbar[0], pure.b[0]);
 }
 
 TEST(Mixing, LevelOneWritesNoDerivativeItem) {

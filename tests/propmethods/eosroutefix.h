@@ -28,9 +28,6 @@ using nlohmann::json;
 
 using builtdb::source;
 
-// The codes whose sets the databases hold, each with both equations.
-inline const std::vector<int> kCodes = {101, 102, 108, 111, 114, 116, 117, 121, 122, 124, 502, 510};
-
 // Exact critical constants of the two equations (cubic_systems.json).
 struct Eos {
   const char* name;
@@ -39,6 +36,17 @@ struct Eos {
 inline const Eos kSrk{"SRK", 0.4274802335403413, 0.0866403499649577};
 inline const Eos kPr{"PR", 0.45723552892138225, 0.07779607390388849};
 
+// The codes whose sets the databases hold for an equation: the quadratic
+// rule under the equation's own codes (101 Soave-Redlich-Kwong; 102 and 124
+// Peng-Robinson), every other rule with both equations.
+inline const std::vector<int> kPrCodes = {102, 108, 111, 114, 116, 117, 121, 122, 124, 502, 510};
+inline const std::vector<int> kSrkCodes = {101, 108, 111, 114, 116, 117, 121, 122, 502, 510};
+inline bool is_srk(const Eos& e) { return std::string(e.name) == "SRK"; }
+inline const std::vector<int>& codes(const Eos& e) { return is_srk(e) ? kSrkCodes : kPrCodes; }
+
+// The quadratic-rule code of an equation: 101 or 102.
+inline int quadratic(const Eos& e) { return is_srk(e) ? 101 : 102; }
+
 struct System {
   std::string name, id1, id2;
   double tc[2], pc[2], w[2], kij;
@@ -46,11 +54,13 @@ struct System {
 inline const System kC2Nc7{"C2-NC7", "ETHANE", "HEPTANE", {305.32, 540.2}, {4872.0, 2740.0}, {0.099, 0.35}, 0.01};
 inline const System kCo2C3{"CO2-C3", "CO2", "PROPANE", {304.12, 369.83}, {7374.0, 4248.0}, {0.225, 0.152}, 0.13};
 
-// Set number of an (equation, code): the PR sets in the order of kCodes,
-// then the SRK sets.
+// Set number of an (equation, code) of codes(e): the PR sets in the order of
+// kPrCodes, then the SRK sets.
 inline int32_t setnumber(const Eos& e, int code) {
-  const auto at = static_cast<int32_t>(std::find(kCodes.begin(), kCodes.end(), code) - kCodes.begin());
-  return 1 + at + (std::string(e.name) == "SRK" ? static_cast<int32_t>(kCodes.size()) : 0);
+  const std::vector<int>& list = codes(e);
+  const auto at = std::find(list.begin(), list.end(), code);
+  EXPECT_NE(at, list.end()) << e.name << " has no set of code " << code;
+  return 1 + static_cast<int32_t>(at - list.begin()) + (is_srk(e) ? static_cast<int32_t>(kPrCodes.size()) : 0);
 }
 
 inline json methodset(const System& s, const Eos& e, int code, const std::string& name, bool designated = false) {
@@ -63,12 +73,12 @@ inline json methodset(const System& s, const Eos& e, int code, const std::string
 }
 
 // The PR set of code 122 whose second component is designated.
-inline const int32_t kAssocSet = 2 * static_cast<int32_t>(kCodes.size()) + 1;
+inline const int32_t kAssocSet = static_cast<int32_t>(kPrCodes.size() + kSrkCodes.size()) + 1;
 
 inline json description(const System& s) {
   json sets = json::array();
-  for (int code : kCodes) sets.push_back(methodset(s, kPr, code, "PR-" + std::to_string(code)));
-  for (int code : kCodes) sets.push_back(methodset(s, kSrk, code, "SRK-" + std::to_string(code)));
+  for (const Eos* e : {&kPr, &kSrk})
+    for (int code : codes(*e)) sets.push_back(methodset(s, *e, code, std::string(e->name) + "-" + std::to_string(code)));
   sets.push_back(methodset(s, kPr, 122, "PR-122-ASSOC", true));  // set kAssocSet
   json comps = json::array();
   for (int i = 0; i < 2; ++i)

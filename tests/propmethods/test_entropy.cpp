@@ -76,7 +76,7 @@ class PhaseEntropy : public eostest::EosRouteTest {
  protected:
   // Carbon dioxide and propane of the cubic reference, with the published
   // enthalpy correlations of the project's data; sets 1 and 2 PR and SRK
-  // (code 101, departure option), set 3 the ideal solution and correlation
+  // (codes 102 and 101, departure option), set 3 the ideal solution and correlation
   // routes (option 0).
   void open_co2c3() {
     const eostest::System& s = eostest::kCo2C3;
@@ -85,7 +85,7 @@ class PhaseEntropy : public eostest::EosRouteTest {
     for (int i = 0; i < 2; ++i) desc["components"][i]["library"] = keys[i];
     json sets = json::array();
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      json m = eostest::methodset(s, *e, 101, std::string(e->name) + "-S");
+      json m = eostest::methodset(s, *e, eostest::quadratic(*e), std::string(e->name) + "-S");
       m["options"] = {{"10", 3}, {"11", 3}};
       sets.push_back(m);
     }
@@ -129,7 +129,7 @@ TEST_F(PhaseEntropy, TemperatureDerivativeIsHeatCapacityOverT) {
     propmethods::XPCALC(110, 1, 2, 0, 1, 0, t, p, RealVec(h), RealVec(dh));
     eostest::Out o(2);
     propmethods::MDVAPS();  // the set's block (positions 10 and 11 share it)
-    ASSERT_EQ(route(101, phase, 3, t, p, y, o), 0);
+    ASSERT_EQ(route(102, phase, 3, t, p, y, o), 0);
     const double cp = y[0] * dh[0] + y[1] * dh[1] + R * o.out.cpr;
     const double step = 0.01;
     const double dsdt = (entropy(phase, t + step, p, y) - entropy(phase, t - step, p, y)) / (2 * step);

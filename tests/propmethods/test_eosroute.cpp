@@ -32,7 +32,7 @@ TEST_F(EosRouteTest, EveryCodeMatchesTheReferenceValues) {
   for (const System* s : {&kC2Nc7, &kCo2C3}) {
     open(description(*s), s->name);
     for (const Eos* e : {&kSrk, &kPr})
-      for (int code : kCodes) {
+      for (int code : codes(*e)) {
         select(setnumber(*e, code));
         ASSERT_EQ(propmethods::METHODCODES.vapenth.code, code);
         const EosCaller caller = code == 510 ? EosCaller::Fugacity : EosCaller::Dispatcher;
@@ -146,7 +146,7 @@ TEST_F(EosRouteTest, SampleSetAgreesWithTheKernelsCalledDirectly) {
       int32_t flag = -1;
       kvalfug::TMCUBIC(d.mix, {.phase = phase, .level = level, .nc = n, .p = p, .d1 = dd(1), .d2 = dd(2), .t = t},
                        direct.out, 1, flag);
-      ASSERT_EQ(route(101, phase, level, t, p, y, viaroute), 0);
+      ASSERT_EQ(route(102, phase, level, t, p, y, viaroute), 0);
       SCOPED_TRACE(testing::Message() << "level " << level << " phase " << phase);
       EXPECT_EQ(viaroute.out.z, direct.out.z);
       EXPECT_EQ(viaroute.lnphi, direct.lnphi);
@@ -164,10 +164,10 @@ TEST_F(EosRouteTest, SampleSetAgreesWithTheKernelsCalledDirectly) {
 // differences in the mole numbers.
 TEST_F(EosRouteTest, DerivativesAgainstCentralDifferences) {
   open(description(kCo2C3), "db");
-  for (int code : {101, 111, 116, 121}) {
+  for (int code : {102, 111, 116, 121}) {
     select(setnumber(kPr, code));
     const int32_t nb = 1, p0 = 6 * 2 + 3;
-    const bool second = code != 101;
+    const bool second = code != 102;
     const int32_t stride = second ? 2 * nb : nb;
     setdd(p0 + stride, 15.0);        // b of k
     setdd(p0 + 2 * stride, -2000.0);  // c of k
@@ -224,10 +224,10 @@ TEST_F(EosRouteTest, TemperatureCacheKeepsRedoesAndFollowsTheBlock) {
   const int32_t slope = 2 * 2 + 3;  // alpha parameter p0 of component 1
   const auto z = [&](int level, double t) {
     Out o(2);
-    EXPECT_EQ(route(101, 1, level, t, 1000.0, y, o), 0);
+    EXPECT_EQ(route(102, 1, level, t, 1000.0, y, o), 0);
     return o.out.z;
   };
-  select(setnumber(kPr, 101));
+  select(setnumber(kPr, 102));
   const int32_t w = METHODDATA.idatalen - 2;
   EXPECT_EQ(ii(w), 2);
   EXPECT_EQ(ii(w + 1), 0);
@@ -257,7 +257,7 @@ TEST_F(EosRouteTest, TemperatureCacheKeepsRedoesAndFollowsTheBlock) {
   z(2, 300.0);
   select(setnumber(kSrk, 101));
   const double zsrk = z(2, 300.0);
-  select(setnumber(kPr, 101));
+  select(setnumber(kPr, 102));
   EXPECT_EQ(dd(slope), stored);
   EXPECT_EQ(ii(w + 1), 0);
   EXPECT_EQ(z(2, 300.0), z300);
@@ -294,13 +294,13 @@ TEST_F(EosRouteTest, DesignatedComponentAndOneComponent) {
   json one{{"name", "ONE"},
            {"components", {{{"id", "ETHANE"}, {"tc", 305.32}, {"pc", 4872.0}, {"omega", 0.099}, {"mw", 30.0}}}},
            {"method_sets", {{{"name", "PR"},
-                             {"codes", {{"7", 101}}},
+                             {"codes", {{"7", 102}}},
                              {"method_data", {{{"records", {7}}, {"eos", "PR"}}}}}}}};
   open(one, "one");
   select(1);
   const std::vector<double> y{1.0};
   Out o(1), direct(1);
-  ASSERT_EQ(route(101, 2, 3, 250.0, 2000.0, y, o), 0);
+  ASSERT_EQ(route(102, 2, 3, 250.0, 2000.0, y, o), 0);
   Direct d(1, 3, 250.0, y);
   int32_t flag = -1;
   kvalfug::TMCUBIC(d.mix, {.phase = 2, .level = 3, .nc = 1, .p = 2000.0, .d1 = dd(1), .d2 = dd(2), .t = 250.0},
@@ -326,10 +326,13 @@ TEST(CubicDescriptions, WhatCannotBeStoredIsRefused) {
       {{{"records", {7}}, {"eos", "PR"}, {"kij", {{"ETHANE-HEPTANE", 0.1}}}}, "ID1/ID2"},
       {{{"records", {7}}, {"eos", "PR"}, {"kij", "table"}}, "\"library\""},
       {{{"records", {7}}, {"eos", "PR"}, {"designated", {"ETHANE"}}}, "belong to code 122"},
+      // Codes 101 (Soave-Redlich-Kwong) and 102 (Peng-Robinson) name their equation.
+      {{{"records", {7}}, {"eos", "SRK"}}, "method code 102 is Peng-Robinson's"},
+      {{{"records", {7}}, {"eos", "PR"}, {"code", 101}}, "method code 101 is Soave-Redlich-Kwong's"},
   };
   for (const Case& c : list) {
     json d = description(kC2Nc7);
-    d["method_sets"] = json::array({json{{"name", "X"}, {"codes", {{"7", 101}}}, {"method_data", {c.data}}}});
+    d["method_sets"] = json::array({json{{"name", "X"}, {"codes", {{"7", 102}}}, {"method_data", {c.data}}}});
     try {
       dbbuild::parse_description(d.dump(), source("data/components.tsv"));
       ADD_FAILURE() << c.what;

@@ -69,7 +69,7 @@ json description() {
               {"components", comps},
               {"method_sets",
                {set("NRTL-109", 109, r109, i109), set("NRTL-112", 112, r109, i109), set("GC-113", 113, r113, i113),
-                methodset(kC2Nc7, kPr, 101, "PR-101")}}};
+                methodset(kC2Nc7, kPr, 102, "PR-102")}}};
 }
 
 TEST_F(EosRouteTest, ExcessEnergyCodesPureLimitAndDerivatives) {
@@ -108,9 +108,11 @@ TEST_F(EosRouteTest, ExcessEnergyCodesPureLimitAndDerivatives) {
       Out o(2), up(2), dn(2);
       ASSERT_EQ(route(code, phase, 4, t, p, y, o), 0);
       const double h = 1e-3;
-      route(code, phase, 1, t + h, p, y, up);
-      route(code, phase, 1, t - h, p, y, dn);
+      route(code, phase, 2, t + h, p, y, up);
+      route(code, phase, 2, t - h, p, y, dn);
       EXPECT_NEAR(o.out.dzdt, (up.out.z - dn.out.z) / (2 * h), 1e-7);
+      // CpR/R = d(T HR/RT)/dT, through d2a/dT2 of the excess-energy rule.
+      EXPECT_NEAR(o.out.cpr, ((t + h) * up.out.hr - (t - h) * dn.out.hr) / (2 * h), 1e-6 * std::fabs(o.out.cpr));
       for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.dt[i], (up.lnphi[i] - dn.lnphi[i]) / (2 * h), 1e-7) << i;
       const double gu = y[0] * up.lnphi[0] + y[1] * up.lnphi[1], gd = y[0] * dn.lnphi[0] + y[1] * dn.lnphi[1];
       EXPECT_NEAR(o.out.hr, -t * (gu - gd) / (2 * h), 1e-6);

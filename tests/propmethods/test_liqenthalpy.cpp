@@ -64,7 +64,7 @@ TEST_F(LiqEnthalpy, CubicCodesGiveIdealGasPlusTheLiquidDeparture) {
   int checked = 0;
   for (const Row& r : reference_rows()) {
     if (r.system != kCo2C3.name || r.root != 'L' || r.nroots != 3) continue;
-    use(setnumber(r.eos == "PR" ? kPr : kSrk, 101));
+    use(r.eos == "PR" ? setnumber(kPr, 102) : setnumber(kSrk, 101));
     const propmethods::LiqEnthalpyOut o = liq(r.t, r.p, r.x);
     EXPECT_EQ(o.status, 0);
     const double want = idealgas(r.t, r.x) + kR * r.t * r.hr;
@@ -78,7 +78,7 @@ TEST_F(LiqEnthalpy, CubicCodesGiveIdealGasPlusTheLiquidDeparture) {
 TEST_F(LiqEnthalpy, TemperatureDerivativeAgreesWithACentralDifference) {
   const std::vector<double> x{0.3, 0.7};
   const double P = 3000.0;
-  for (int code : {101, 111, 122}) {
+  for (int code : {102, 111, 122}) {
     use(setnumber(kPr, code));
     for (double T : {220.0, 260.0}) {
       const double fd = (liq(T + 0.01, P, x, 0).h - liq(T - 0.01, P, x, 0).h) / 0.02;
@@ -89,7 +89,7 @@ TEST_F(LiqEnthalpy, TemperatureDerivativeAgreesWithACentralDifference) {
 }
 
 TEST_F(LiqEnthalpy, IdealSolutionAndEmptyLiquid) {
-  use(static_cast<int32_t>(2 * kCodes.size()) + 2);
+  use(kAssocSet + 1);
   // Carbon dioxide (Tc 304.12 K) goes on past Tc with its heat capacity at
   // the normal boiling point; the enthalpy stays continuous there.
   const std::vector<double> x{1.0, 0.0};
@@ -100,13 +100,13 @@ TEST_F(LiqEnthalpy, IdealSolutionAndEmptyLiquid) {
   // Code 419 adds h^E = R x1 x2 A(1,2) at x = (0.5, 0.5) to the ideal solution.
   const std::vector<double> half{0.5, 0.5};
   const double ideal = liq(250.0, 3000.0, half).h;
-  use(static_cast<int32_t>(2 * kCodes.size()) + 3);
+  use(kAssocSet + 2);
   EXPECT_NEAR(liq(250.0, 3000.0, half).h - ideal, kR * 0.25 * 300.0, 1e-9);
   EXPECT_NEAR(propmethods::LIQHEXRT, 0.25 * 300.0 / 250.0, 1e-15);
-  use(static_cast<int32_t>(2 * kCodes.size()) + 2);
+  use(kAssocSet + 1);
   // Nothing in the liquid: status 2 on both routes.
   EXPECT_EQ(liq(250.0, 1000.0, {0.0, 0.0}).status, 2);
-  use(setnumber(kPr, 101));
+  use(setnumber(kPr, 102));
   const propmethods::LiqEnthalpyOut o = liq(250.0, 1000.0, {0.0, 0.0});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.h, 0.0);
@@ -118,13 +118,13 @@ TEST_F(LiqEnthalpy, IdealSolutionAndEmptyLiquid) {
 // Chemical Engineers' Handbook, 8th ed., Table 2-150, within the equation's
 // few per cent.
 TEST_F(LiqEnthalpy, HeatOfVaporizationOfPropane) {
-  use(setnumber(kPr, 101));
+  use(setnumber(kPr, 102));
   const double T = 231.04, P = 101.325;
   const std::vector<double> x{0.0, 1.0};
   const propmethods::LiqEnthalpyOut l = liq(T, P, x);
   propmethods::MDVAPH();
   Out v(2);
-  ASSERT_EQ(route(101, 1, 2, T, P, x, v), 0);
+  ASSERT_EQ(route(102, 1, 2, T, P, x, v), 0);
   const double hvap = kR * T * (v.out.hr - l.hdeprt);
   const double tr = T / 369.83;
   const double dippr = 29209.0 * std::pow(1.0 - tr, 0.78237 - 0.77319 * tr + 0.39246 * tr * tr);

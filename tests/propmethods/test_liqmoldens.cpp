@@ -109,22 +109,22 @@ TEST_F(LiquidMolarDensity, CubicCodesGiveTheReferenceCompressibility) {
   // Sets of the cubic reference binary with the liquid density by the code.
   const eostest::System& s = eostest::kC2Nc7;
   json desc = eostest::description(s);
+  // Sets 1 to 3: PR with codes 102 and 124, SRK with code 101.
+  const std::pair<const eostest::Eos*, int> cubics[] = {{&eostest::kPr, 102}, {&eostest::kPr, 124}, {&eostest::kSrk, 101}};
   json sets = json::array();
-  for (int code : {101, 124}) {
-    for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      json m = eostest::methodset(s, *e, code, std::string(e->name) + "-LD-" + std::to_string(code));
-      m["codes"]["8"] = code;
-      m["method_data"][0]["records"] = {1, 6, 7, 8, 9, 10, 11};
-      sets.push_back(m);
-    }
+  for (const auto& [e, code] : cubics) {
+    json m = eostest::methodset(s, *e, code, std::string(e->name) + "-LD-" + std::to_string(code));
+    m["codes"]["8"] = code;
+    m["method_data"][0]["records"] = {1, 6, 7, 8, 9, 10, 11};
+    sets.push_back(m);
   }
   desc["method_sets"] = sets;
   open(desc, "cubic");
   int checked = 0;
   for (const eostest::Row& r : eostest::reference_rows()) {
     if (r.system != s.name || r.root != 'L') continue;
-    for (int k = 0; k < 4; ++k) {
-      if ((k % 2 == 0) != (r.eos == "PR")) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (cubics[k].first->name != r.eos) continue;
       selectset(k + 1);
       double rho = 0.0;
       int32_t st = -1;

@@ -90,7 +90,7 @@ class MethSetTest : public rectest::RecTest {
     s1.mddir = {{1, mdblock1}, {7, mdblock7}};
     dbbuild::MethodSetDesc s2;
     s2.name = "PR";
-    s2.codes = {101, 0, M, M, M, 101, 101, 305, 101, 101, 101, 2, 2, 2, 2, 2, 107, 0, M};
+    s2.codes = {102, 0, M, M, M, 102, 102, 305, 102, 102, 102, 2, 2, 2, 2, 2, 107, 0, M};
     s2.options[0] = 100000;
     s2.setoptions = {{1, 5}, {5, 1}};
     s2.compdata = compblock;
@@ -158,7 +158,7 @@ TEST_F(MethSetTest, EquationOfStateSetHasNoActivityEntryAndFreeWaterOff) {
   ASSERT_EQ(select(2, &out), 2);
   EXPECT_EQ(out, (std::array<int32_t, 4>{0, 0, 0, 3}));
   const auto& mc = METHODCODES;
-  EXPECT_EQ(mc.kvalue.code, 101);
+  EXPECT_EQ(mc.kvalue.code, 102);
   EXPECT_EQ(mc.kvalue.henry, 0);
   EXPECT_EQ(mc.activity.code, 0);
   EXPECT_EQ(mc.activity.key, kNone);

@@ -25,10 +25,11 @@ using namespace propmethods;
 
 constexpr double R = 8.314471;
 
-// Sets 1 and 2: PR and SRK of code 124 (vapour density included); 3: PR of
-// code 101; 4: the corresponding-states method (codes 6) with its data; 5:
-// the same with a block too short for two components.
-constexpr int32_t kSetPr124 = 1, kSetSrk124 = 2, kSetPr101 = 3, kSetEcs = 4, kSetEcsShort = 5;
+// Sets 1: PR of code 124 (vapour density included), the Peng-Robinson
+// equation with volume shifts; 2: PR of code 102; 3: the corresponding-states
+// method (codes 6) with its data; 4: the same with a block too short for two
+// components.
+constexpr int32_t kSetPr124 = 1, kSetPr102 = 2, kSetEcs = 3, kSetEcsShort = 4;
 
 // Ethane and n-heptane (Poling, Prausnitz, O'Connell, The Properties of
 // Gases and Liquids, 5th ed. (2001), Appendix A): Tc, rhoc = 1000/Vc, Zc,
@@ -59,8 +60,7 @@ class TransportRoutes : public eostest::EosRouteTest {
     json desc = eostest::description(s);
     json sets = json::array();
     sets.push_back(eostest::methodset(s, eostest::kPr, 124, "PR-124"));
-    sets.push_back(eostest::methodset(s, eostest::kSrk, 124, "SRK-124"));
-    sets.push_back(eostest::methodset(s, eostest::kPr, 101, "PR-101"));
+    sets.push_back(eostest::methodset(s, eostest::kPr, 102, "PR-102"));
     for (const auto& [name, block] : {std::pair{"ECS", ecsblock()}, std::pair{"ECS-SHORT", std::vector<double>(5, 1.0)}})
       sets.push_back({{"name", name},
                       {"codes", {{"12", 6}, {"13", 6}, {"14", 6}, {"15", 6}}},
@@ -78,8 +78,8 @@ class TransportRoutes : public eostest::EosRouteTest {
 TEST_F(TransportRoutes, EosMolarDensityOfCode124) {
   int checked = 0;
   for (const eostest::Row& r : eostest::reference_rows()) {
-    if (r.system != eostest::kC2Nc7.name || r.root != 'V') continue;
-    selectset(r.eos == "PR" ? kSetPr124 : kSetSrk124);
+    if (r.system != eostest::kC2Nc7.name || r.root != 'V' || r.eos != "PR") continue;
+    selectset(kSetPr124);
     double rho = 0.0;
     int32_t status = -1;
     EOSMOLDENS(2, r.t, r.p, r.x, rho, status);
@@ -106,7 +106,7 @@ TEST_F(TransportRoutes, EosMolarDensityOfCode124) {
   EXPECT_EQ(st, 0);
   EXPECT_NEAR(dry, pure, 1e-12 * pure);
   // Another vapour-density method: nothing is done, the density is kept.
-  selectset(kSetPr101);
+  selectset(kSetPr102);
   double rho = 42.0;
   int32_t status = -1;
   EOSMOLDENS(2, 300.0, 100.0, std::vector<double>{0.5, 0.5}, rho, status);

@@ -48,14 +48,13 @@ class VapourDensity : public eostest::EosRouteTest {};
 TEST_F(VapourDensity, CubicCodesGiveTheReferenceCompressibility) {
   const eostest::System& s = eostest::kC2Nc7;
   json desc = eostest::description(s);
-  // Sets 1 to 4: PR and SRK with codes 101 and 124; set 5 the ideal gas.
+  // Sets 1 to 3: PR with codes 102 and 124, SRK with code 101; set 4 the ideal gas.
+  const std::pair<const eostest::Eos*, int> cubics[] = {{&eostest::kPr, 102}, {&eostest::kPr, 124}, {&eostest::kSrk, 101}};
   json sets = json::array();
-  for (int code : {101, 124}) {
-    for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      json m = eostest::methodset(s, *e, code, std::string(e->name) + "-VD-" + std::to_string(code));
-      m["codes"]["9"] = code;
-      sets.push_back(m);
-    }
+  for (const auto& [e, code] : cubics) {
+    json m = eostest::methodset(s, *e, code, std::string(e->name) + "-VD-" + std::to_string(code));
+    m["codes"]["9"] = code;
+    sets.push_back(m);
   }
   sets.push_back({{"name", "IDEAL"}, {"codes", {{"9", 1}}}});
   desc["method_sets"] = sets;
@@ -73,8 +72,8 @@ TEST_F(VapourDensity, CubicCodesGiveTheReferenceCompressibility) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const eostest::Row& r = rows[k];
     const auto stream = static_cast<int32_t>(k + 1);
-    for (int32_t set : {1, 2, 3, 4}) {
-      if ((set % 2 == 1) != (r.eos == "PR")) continue;
+    for (int32_t set : {1, 2, 3}) {
+      if (cubics[set - 1].first->name != r.eos) continue;
       selectset(set);
       const Result v = vapdensity(stream);
       ASSERT_EQ(v.status, 0);
@@ -85,7 +84,7 @@ TEST_F(VapourDensity, CubicCodesGiveTheReferenceCompressibility) {
       EXPECT_EQ(v.vf, 0.8);
       EXPECT_EQ(v.dryvf, 0.8);
     }
-    selectset(5);
+    selectset(4);
     const Result ig = vapdensity(stream);
     EXPECT_NEAR(ig.rhov, r.p / (R * r.t), 1e-12 * ig.rhov);
     EXPECT_NEAR(streamword(9), 1.0, 1e-12);

@@ -27,7 +27,8 @@ constexpr double kR = 8.314471;
 // (code 1).
 json description() {
   // The exact critical constants of the equations, as the reference has them.
-  auto cubic = [](const char* name, const eostest::Eos& e, bool water, int code = 101) {
+  auto cubic = [](const char* name, const eostest::Eos& e, bool water, int code = 0) {
+    if (code == 0) code = eostest::quadratic(e);
     json s{{"name", name},
            {"codes", {{"7", code}}},
            {"method_data", json::array({json{{"records", {7}},

@@ -176,6 +176,39 @@ TEST(Water, NaturalGasWaterContent) {
     EXPECT_NEAR(pp, r.psat, 0.08 * r.psat) << r.t;
     EXPECT_DOUBLE_EQ(wprop(kWpVapPres, 0, r.t, 101.325, 1, 1).value, pp);
   }
+  // At the 80 F anchor (1/TR = 0.001852984) the content is the 80 F cubic in
+  // ln(psia), exp(c2) lb/MMscf, and a water mole fraction of 1 is 47471.6
+  // lb/MMscf (18.015 lb/lbmol over 379.49 scf/lbmol at 60 F and 14.696 psia).
+  for (double p : {101.325, 5000.0}) {
+    const double l = std::log(p * 14.6959 / 101.325);
+    const double c2 = 9.6637 - 0.70826 * l - 0.080418 * l * l + 0.007807 * l * l * l;
+    double pp = 0.0;
+    GASWATPP(1.0 / (1.8 * 0.001852984), p, pp);
+    EXPECT_NEAR(pp, std::exp(c2) * p / 47471.6, 1e-12 * pp) << p;
+  }
+}
+
+// With the gas water-content switch the saturation temperature is the water
+// dew point of the gas: the temperature at which route V (the water content
+// of the saturated gas at P) gives back the reduced pressure P - Pref,
+// whatever the start value; within 199.81 to 647.26 K. Pure water vapour at
+// 1 atm condenses near the normal boiling point, 373.124 K (IAPWS-95), within
+// what the 8 % of the chart fit make of it (0.08 / (d ln Psat/dT) = 2.2 K).
+TEST(Water, GasSaturationTemperatureIsTheDewPointOfTheGas) {
+  const struct {
+    double p, pref;  // kPa
+  } states[] = {{5000.0, 4990.0}, {5000.0, 4999.9}, {20000.0, 19900.0}, {101.325, 98.0}, {101.325, 0.0}};
+  for (const auto& st : states) {
+    const double t = wprop(kWpSatTemp, 0, 300.0, st.p, 1, 1, st.pref).value;
+    for (double start : {200.0, 280.0, 400.0, 600.0}) {
+      EXPECT_EQ(wprop(kWpSatTemp, 0, start, st.p, 1, 1, st.pref).value, t) << st.p << " kPa from " << start;
+    }
+    const double pk = st.p - st.pref;
+    EXPECT_NEAR(wprop(kWpVapPres, 0, t, st.p, 1, 1).value, pk, 1e-12 * pk) << st.p << " kPa at " << t;
+  }
+  EXPECT_NEAR(wprop(kWpSatTemp, 0, 300.0, 101.325, 1, 1).value, 373.124, 2.2);
+  EXPECT_EQ(wprop(kWpSatTemp, 0, 300.0, 5000.0, 1, 1, 5000.0).value, 199.81);
+  EXPECT_EQ(wprop(kWpSatTemp, 0, 300.0, 101.325, 1, 1, -1e6).value, 647.26);
 }
 
 double central(int32_t iprop, int32_t w4, double t, double p, int32_t phase, double dt) {
@@ -214,6 +247,42 @@ TEST(Water, FundamentalEquationAtTheCriticalInverseTemperature) {
     EXPECT_NEAR(at, STMHELMF(t * (1 + 1e-9), r1), 1e-5 * std::abs(at));
   }
   EXPECT_TRUE(std::isfinite(wprop(kWpEnthalpy, 1, t, 22000.0, 1).value));
+}
+
+// 1000/T = 2.5 (T = 400 K) and rho = 1 g/cm3 are the expansion points of
+// the columns of the fundamental equation, where a power 0 of a zero
+// difference is formed: the properties there lie on the same smooth surface
+// as their neighbours, so each equals the mean of the two neighbouring states
+// up to the curvature term of that mean.
+TEST(Water, FundamentalEquationIsSmoothThroughItsExpansionPoints) {
+  const struct {
+    int32_t phase;
+    double p;  // kPa
+  } states[] = {{kWpLiquid, 1000.0}, {kWpSteam, 101.325}};
+  for (const auto& st : states) {
+    for (int32_t iprop : {kWpEnthalpy, kWpEntropy}) {  // kJ/kg, kJ/(kg K)
+      const double at = wprop(iprop, 1, 400.0, st.p, st.phase).value / kMw;
+      const double mean =
+          (wprop(iprop, 1, 399.99, st.p, st.phase).value + wprop(iprop, 1, 400.01, st.p, st.phase).value) / (2 * kMw);
+      EXPECT_NEAR(at, mean, 1e-3) << "phase " << st.phase << " request " << iprop;
+    }
+  }
+  // STMFUNDPR at exactly 1 g/cm3 against 1 -+ 1e-4 g/cm3: pressure in psia
+  // (curvature term about 0.01 psia; a 1e-5 move of the density alone shifts
+  // it by 3 to 4 psia), enthalpy in kJ/kg and entropy in kJ/(kg K).
+  const double btulb = 2.2046218 / 0.94781339;
+  const double unit[] = {1.0, btulb, 1.8 * btulb};
+  const double tol[] = {0.05, 1e-3, 1e-6};
+  for (double t : {300.0, 350.0, 400.0}) {
+    for (int32_t mode = 1; mode <= 3; ++mode) {
+      double at = 0.0, below = 0.0, above = 0.0, rho = 1.0, rhob = 1.0 - 1e-4, rhoa = 1.0 + 1e-4;
+      STMFUNDPR(t, rho, at, mode);
+      STMFUNDPR(t, rhob, below, mode);
+      STMFUNDPR(t, rhoa, above, mode);
+      const auto m = static_cast<std::size_t>(mode - 1);
+      EXPECT_NEAR(at * unit[m], (below + above) / 2 * unit[m], tol[m]) << t << " K, mode " << mode;
+    }
+  }
 }
 
 // The density search converges in a few evaluations and never takes more than 10.
@@ -296,6 +365,19 @@ TEST_F(WaterBadInput, NotANumberOrAStateWithoutAValueIsReported) {
     EXPECT_NE(text.find("CALLED FROM WPROP"), std::string::npos) << text;
   }
   EXPECT_NE(stopped(kWpVapPres, 0, nan, 101.325, 1).find("T = NAN K"), std::string::npos);
+}
+
+TEST_F(WaterBadInput, APhaseOtherThanSteamOrLiquidIsReported) {
+  for (int32_t phase : {0, 3}) {
+    for (int32_t iprop = kWpVolume; iprop <= kWpSatTemp; ++iprop) {
+      const std::string text = stopped(iprop, 1, 400.0, 101.325, phase);
+      EXPECT_NE(text.find("WATER PROPERTY " + std::to_string(iprop) + " ASKED FOR PHASE " + std::to_string(phase) +
+                          ", WHICH IS NEITHER 1"),
+                std::string::npos)
+          << text;
+      EXPECT_NE(text.find("CALLED FROM WPROP"), std::string::npos) << text;
+    }
+  }
 }
 
 TEST_F(WaterBadInput, TheLimitsServeWhereTheyGiveAValue) {

@@ -26,7 +26,7 @@ class WaterSetTest : public rectest::RecTest {
  protected:
   void SetUp() override {
     RecTest::SetUp();
-    const std::array<int32_t, 19> base = {101, 0, M, M, M, 101, 101, 305, 101, 101, 101, 2, 2, 2, 2, 2, 107, 0, M};
+    const std::array<int32_t, 19> base = {102, 0, M, M, M, 102, 102, 305, 102, 102, 102, 2, 2, 2, 2, 2, 107, 0, M};
     std::vector<dbbuild::MethodSetDesc> sets(3);
     for (auto& s : sets) s.codes = base;
     sets[0].name = "LIQ5";

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "propmethods/thsethead.h"
@@ -126,16 +127,27 @@ TEST_F(XpCalc, ExtrapolationOnBothSidesAndAtTheBounds) {
   EXPECT_EQ(high.v[0], 1e8);
   EXPECT_EQ(high.d[0], 0.0);
 
-  // A stored derivative that is missing extrapolates flat.
-  CorrSet flat;
-  flat.type = 1221;
-  auto e = entry(1, 1, {0.0, 0.0, 0.01}, 200.0, 400.0);
-  e.bounds = true;
-  e.atbounds = {400.0, -1.5e35, 1600.0, -1.5e35};
-  flat.entries.push_back(e);
-  incore(flat, comps());
-  EXPECT_EQ(calc(1221, 1, 1, 1, 0, 450.0).v[0], 1600.0);
-  EXPECT_EQ(calc(1221, 1, 1, 1, 0, 450.0).d[0], 0.0);
+  // A stored derivative that is missing extrapolates flat, linearly and
+  // logarithmically alike (type 1001 defaults to the logarithmic code): the
+  // bound value with derivative 0 on either side.
+  const struct {
+    int32_t type;
+    double atmin, atmax;
+  } flats[] = {{1221, 400.0, 1600.0}, {1001, 1.0, 1808.0}};
+  for (const auto& f : flats) {
+    CorrSet flat;
+    flat.type = f.type;
+    auto e = entry(1, 1, {0.0, 0.0, 0.01}, 200.0, 400.0);
+    e.bounds = true;
+    e.atbounds = {f.atmin, -1.5e35, f.atmax, -1.5e35};
+    flat.entries.push_back(e);
+    incore(flat, comps());
+    for (const auto& [t, want] : {std::pair{150.0, f.atmin}, std::pair{450.0, f.atmax}}) {
+      const Out o = calc(f.type, 1, 1, 1, 0, t);
+      EXPECT_NEAR(o.v[0], want, 1e-12 * want) << f.type << " at " << t;
+      EXPECT_EQ(o.d[0], 0.0) << f.type << " at " << t;
+    }
+  }
 }
 
 TEST_F(XpCalc, LiquidDensityLowersItsUpperLimitAndMassBasisScales) {
@@ -208,6 +220,86 @@ TEST_F(XpCalc, TablesInterpolateAndExtrapolate) {
     Out o = calc(1001, 1, 1, 1, 0, t);
     EXPECT_NEAR(o.v[0], y, 1e-12 * y) << t;
     EXPECT_NEAR(o.d[0], -b * y / (t * t), 1e-12 * y) << t;
+  }
+}
+
+// One small table each: the temperature units (the entry's limits in its
+// own unit, a vapour pressure carried logarithmically beyond TMAX in kelvin,
+// which needs both factors of the unit), the family bounds, the mass basis
+// of the solid type 1331, and the slope of a logarithmic table with a
+// conversion factor and a unit code against a central difference.
+TEST_F(XpCalc, UnitsFamilyBoundsSolidMassBasisAndLogTableSlope) {
+  // y = 2 + 0.3 Tu of the temperature in the entry's unit, Tu = a3 T + a4,
+  // on 100 .. 400 K; beyond: ln y = ln yb - (400/T - 1)(400/yb) dyb, with
+  // yb and dyb = 0.3 a3 (per kelvin) at 400 K.
+  const struct {
+    char unit;
+    double a3, a4;
+  } units[] = {{'K', 1.0, 0.0}, {'C', 1.0, -273.15}, {'R', 1.8, 0.0}, {'F', 1.8, -459.67}};
+  for (const auto& u : units) {
+    CorrSet s;
+    s.type = 1001;
+    auto e = entry(1, 1, {2.0, 0.3}, u.a3 * 100.0 + u.a4, u.a3 * 400.0 + u.a4);
+    e.unit = u.unit;
+    s.entries.push_back(e);
+    incore(s, comps());
+    const Out in = calc(1001, 1, 1, 1, 0, 350.0);
+    EXPECT_NEAR(in.v[0], 2.0 + 0.3 * (u.a3 * 350.0 + u.a4), 1e-9) << u.unit;
+    EXPECT_NEAR(in.d[0], 0.3 * u.a3, 1e-12) << u.unit;
+    const double yb = 2.0 + 0.3 * (u.a3 * 400.0 + u.a4), dyb = 0.3 * u.a3;
+    const double y = std::exp(std::log(yb) - (400.0 / 450.0 - 1.0) * (400.0 / yb) * dyb);
+    const Out beyond = calc(1001, 1, 1, 1, 0, 450.0);
+    EXPECT_NEAR(beyond.v[0], y, 1e-10 * y) << u.unit;
+    EXPECT_NEAR(beyond.d[0], y * 400.0 * 400.0 * dyb / (450.0 * 450.0 * yb), 1e-10 * y) << u.unit;
+  }
+
+  // A value v at 300 K (y = 0.7 v + 0.001 v T) against the bound of its
+  // family: none below 9, 0 for 9, 1e-30 for 19, 1e-10 for the others from
+  // 11; a bounded value has slope 0.
+  const struct {
+    int32_t type;
+    double v, want;
+  } bounds[] = {{211, -5.0, -5.0}, {903, -5.0, 0.0}, {1902, 1e-20, 1e-20}, {1902, 1e-40, 1e-30}, {1221, 1e-20, 1e-10}};
+  for (const auto& b : bounds) {
+    CorrSet s;
+    s.type = b.type;
+    s.entries.push_back(entry(1, 1, {0.7 * b.v, 0.001 * b.v}));
+    incore(s, comps());
+    const Out o = calc(b.type, 1, 1, 1, 0, 300.0);
+    EXPECT_NEAR(o.v[0], b.want, 1e-12 * std::abs(b.want)) << b.type << " " << b.v;
+    EXPECT_NEAR(o.d[0], b.want == b.v ? 0.001 * b.v : 0.0, 1e-12 * std::abs(b.v)) << b.type << " " << b.v;
+  }
+
+  // Solid type 1331 per unit mass (components 4 to 7 solid): divided by the
+  // molecular weight, 50 for component 5, which goes to position 2.
+  simdb::probdim(kPdSolidFirst) = 4;
+  simdb::probdim(kPdSolidPart1) = 2;
+  simdb::probdim(kPdSolidPart2) = 2;
+  CorrSet solid;
+  solid.type = 1331;
+  auto m = entry(5, 1, {30.0, -0.01});
+  m.basis = 2;
+  solid.entries.push_back(m);
+  incore(solid, comps());
+  const Out o = calc(1331, 4, 0, 1, 0, 300.0);
+  EXPECT_DOUBLE_EQ(o.v[1], 27.0 / 50.0);
+  EXPECT_DOUBLE_EQ(o.d[1], -0.01 / 50.0);
+
+  // A logarithmic table with factor 2 and a Fahrenheit unit code: its grid
+  // and slope are per kelvin whatever the code.
+  CorrSet t;
+  t.type = 1001;
+  t.grids = {{200.0, 300.0, 400.0}};
+  auto e = entry(1, 801, {10.0, 20.0, 40.0});
+  e.grid = 1;
+  e.factor = 2.0;
+  e.unit = 'F';
+  t.entries.push_back(e);
+  incore(t, comps());
+  for (double k : {150.0, 250.0, 350.0}) {
+    const Out at = calc(1001, 1, 1, 1, 0, k);
+    const double central = (calc(1001, 1, 1, 1, 0, k + 0.01).v[0] - calc(1001, 1, 1, 1, 0, k - 0.01).v[0]) / 0.02;
+    EXPECT_NEAR(at.d[0], central, 1e-6 * std::abs(central)) << k;
   }
 }
 

@@ -94,7 +94,7 @@ class PostOpenTest : public rectest::RecTest {
 // vectors and N1 in 12, N1^2 in 3 and N2^2 in 1, and for code 1 N2 in 4,
 // N1 in 5 and N2^2 in 1: 28 + 32 + 36 + 27 + 16 + 16 + 15 + 16 = 186.
 TEST_F(PostOpenTest, PartitionOfAnOrdinarySetFromTheLengthTable) {
-  open_with({set("PR", 101, 0, 101)});
+  open_with({set("PR", 102, 0, 102)});
   int32_t rtotal = 0, itotal = 0;
   PARTTN(rtotal, itotal, 1);
   EXPECT_EQ(rtotal, 186);
@@ -124,7 +124,7 @@ TEST_F(PostOpenTest, PartitionOfAnOrdinarySetFromTheLengthTable) {
 // 644 + 96) + 34 = 1674; vectors 53 to 56 N2; code 7 = 1 adds N1 to 47, 48.
 // Total 186 - 28 + 195 + 1674 + 16 + 6 = 2049.
 TEST_F(PostOpenTest, PartitionWithAPolymerSetInsideTheFlashWorkAreas) {
-  open_with({set("PR", 101, 0, 101), set("POLY", 125, 0, 1)});
+  open_with({set("PR", 102, 0, 102), set("POLY", 125, 0, 1)});
   int32_t rtotal = 0, itotal = 0;
   PARTTN(rtotal, itotal, 1);
   EXPECT_EQ(rtotal, 2049);
@@ -195,7 +195,7 @@ TEST_F(PostOpenTest, WithoutALiveSetEveryVectorIsOneLongAtTheAreaStart) {
 
 // Sets of index entries past a deleted one are still set up.
 TEST_F(PostOpenTest, SetsBeyondADeletedEntryAreSetUp) {
-  open_with({set("GONE", 101, 0, 101), set("PR", 101, 0, 101), set("POLY", 125, 0, 101)});
+  open_with({set("GONE", 101, 0, 101), set("PR", 102, 0, 102), set("POLY", 125, 0, 101)});
   datamgr::FText<12> name;
   datamgr::BLOCKPTR p{};
   int32_t data[1] = {0}, status = 0;
@@ -210,7 +210,7 @@ TEST_F(PostOpenTest, MethodInitSelectsTheDefaultAndRewritesOnlyUserAddedSets) {
   auto user = set("USER", 903, 0, 101);
   user.options[0] = 100000;
   user.setoptions = {{1, 4}};
-  auto plain = set("PR", 101, 0, 101);
+  auto plain = set("PR", 102, 0, 102);
   plain.options[0] = 154321;
   open_with({plain, user});
   addons::USERADDCOM.iustat = 123;

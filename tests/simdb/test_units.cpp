@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "datamgr/fbindex.h"
+#include "datamgr/fbpaged.h"
+#include "datamgr/slotctl.h"
 #include "datamgr/textpack.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/units.h"
@@ -163,6 +165,36 @@ TEST_F(UnitTest, CurrentWordsOfAUnitThatLostItsSlotAreDropped) {
   EXPECT_EQ(uncurrent(2).number, 0);
   // The other hierarchies are untouched while their units keep a slot.
   if (entheld(UNREC.h.slots, 3) != 0) expect_current(1, 3);
+}
+
+// Making a hierarchy's current unit current again keeps its words true:
+// unchanged while nothing changed, in the new area once the record moved to
+// a larger one, with the new description (and label) once that changed.
+TEST_F(UnitTest, SettingTheCurrentUnitAgainKeepsItsWordsTrue) {
+  constexpr int u = 5;
+  UNSETC(u);
+  UNSETC(u);
+  expect_current(3, u);
+  EXPECT_EQ(uncurrent(3).label, "UNIT 5, 'U05', 'DESCRIPTION OF UNIT 5'");
+
+  // A longer record length in the index entry: the slot takes a larger
+  // area and copies the record into it.
+  datamgr::FText<24> key;
+  datamgr::BLOCKPTR p;
+  int32_t data[2] = {0, 0}, status = 0, slot = 0, area = 0;
+  datamgr::FBINUM(datamgr::kFbiGet, UNREC.h.index, u, key.sp(), p, data, status);
+  p(4) *= 4;
+  datamgr::FBINUM(datamgr::kFbiPut, UNREC.h.index, u, key.sp(), p, data, status);
+  UNSETC(u);
+  datamgr::SCLOC(u, UNREC.h.slots.handle, slot, area);
+  EXPECT_GT(uncurrent(3).int1, area);
+  EXPECT_LT(uncurrent(3).int1, area + p(4));
+  expect_current(3, u);
+
+  datamgr::FBPCHR(2, UNREC.h.descs, u, 40, datamgr::FText<40>("NEW TEXT").sp());
+  UNSETC(u);
+  EXPECT_EQ(uncurrent(3).desc, "NEW TEXT");
+  EXPECT_EQ(uncurrent(3).label, "UNIT 5, 'U05', 'NEW TEXT'");
 }
 
 TEST_F(UnitTest, StorageLocations) {

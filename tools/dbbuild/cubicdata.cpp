@@ -22,9 +22,18 @@ struct Cubic {
 };
 
 Cubic cubic(const std::string& eos) {
-  if (eos == "PR") return {-1.0 + std::sqrt(2.0), -1.0 - std::sqrt(2.0), 0.45724, 0.07780, 0.37464, 1.54226, -0.26992};
-  if (eos == "SRK") return {0.0, -1.0, 0.42748, 0.08664, 0.480, 1.574, -0.176};
-  throw std::invalid_argument("no equation of state '" + eos + "' (PR or SRK)");
+  Cubic c;
+  if (eos == "PR") {
+    c = {-1.0 + std::sqrt(2.0), -1.0 - std::sqrt(2.0), 0.0, 0.0, 0.37464, 1.54226, -0.26992};
+  } else if (eos == "SRK") {
+    c = {0.0, -1.0, 0.0, 0.0, 0.480, 1.574, -0.176};
+  } else {
+    throw std::invalid_argument("no equation of state '" + eos + "' (PR or SRK)");
+  }
+  const CubicCritical k = cubic_critical(c.d1, c.d2);
+  c.omegaa = k.omegaa;
+  c.omegab = k.omegab;
+  return c;
 }
 
 // Kinds of pair data per code: 3 (a, b, c), 6 (and the primed kinds), 8 (and e, f).
@@ -38,6 +47,28 @@ int kinds(int32_t code) {
 }
 
 }  // namespace
+
+int32_t cubic_code(const CubicSpec& spec) {
+  if (spec.code != 0) return spec.code;
+  return spec.eos == "PR" ? 102 : 101;
+}
+
+CubicCritical cubic_critical(double d1, double d2) {
+  const double s = d1 + d2, p = d1 * d2;
+  auto zc = [&](double b) { return (1.0 + b * (1.0 + s)) / 3.0; };
+  auto omegaa = [&](double b) { return 3.0 * zc(b) * zc(b) - s * b - (s + p) * b * b; };
+  auto residual = [&](double b) { return b * (omegaa(b) + p * b * (1.0 + b)) - zc(b) * zc(b) * zc(b); };
+  // residual(0) = -1/27; the bisection keeps the sign change to the last bit.
+  double lo = 0.0, hi = 1.0 / 3.0;
+  if (!(residual(hi) > 0.0)) throw std::invalid_argument("the constants d1, d2 give the cubic no critical point");
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    if (mid <= lo || mid >= hi) break;
+    (residual(mid) > 0.0 ? hi : lo) = mid;
+  }
+  const double b = std::fabs(residual(lo)) <= std::fabs(residual(hi)) ? lo : hi;
+  return {omegaa(b), b};
+}
 
 std::map<std::pair<std::string, std::string>, double> read_kij_file(const std::string& path, const std::string& eos) {
   std::ifstream in(path);
@@ -72,7 +103,7 @@ BlockSpec cubic_method_data(const CubicSpec& spec, const std::vector<ComponentDe
   Cubic k = cubic(spec.eos);
   if (spec.omegaa > 0.0) k.omegaa = spec.omegaa;
   if (spec.omegab > 0.0) k.omegab = spec.omegab;
-  const int nk = kinds(spec.code);
+  const int nk = kinds(cubic_code(spec));
   const std::size_t n = components.size();
   std::vector<double> sqrta, b, alpha, tc;
   for (const ComponentDesc& c : components) {
@@ -99,10 +130,10 @@ BlockSpec cubic_method_data(const CubicSpec& spec, const std::vector<ComponentDe
     const int what = order[static_cast<std::size_t>(kind)];
     for (std::size_t p = 0; p < nb; ++p) reals.push_back(what == 0 ? kij[p] : what == 3 ? 1.0 : 0.0);
   }
-  if (spec.code == 124) reals.resize(reals.size() + 5 * n, 0.0);
+  if (cubic_code(spec) == 124) reals.resize(reals.size() + 5 * n, 0.0);
   std::vector<int32_t> ints(n, 1);
   ints.insert(ints.end(), {2, 0, 0});
-  if (spec.code == 122) {
+  if (cubic_code(spec) == 122) {
     for (int round = 0; round < 2; ++round) {
       if (round == 0) ints.push_back(static_cast<int32_t>(spec.designated.size()));
       ints.insert(ints.end(), spec.designated.begin(), spec.designated.end());

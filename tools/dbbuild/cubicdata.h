@@ -19,11 +19,27 @@ struct ComponentDesc;  // dbdesc.h
 
 struct CubicSpec {
   std::string eos;                          // "PR" or "SRK"
-  int32_t code = 101;                       // method code: the layout of the pair data
-  double omegaa = 0.0, omegab = 0.0;        // 0: the equation's published constants
+  int32_t code = 0;                         // method code: the layout of the pair data (0: cubic_code)
+  double omegaa = 0.0, omegab = 0.0;        // 0: those of the equation's critical point
   std::map<std::pair<int, int>, double> kij;  // (m, n), m < n from 1: constant k_ij
   std::vector<int32_t> designated;          // code 122: the designated (associating) components
 };
+
+// Omega_a = a Pc/(R Tc)^2 and Omega_b = b Pc/(R Tc) of the cubic
+// P = R T/(v - b) - a/((v - d1 b)(v - d2 b)) at its critical point, where
+// the cubic in Z has the triple root Zc = (1 + Omega_b (1 + d1 + d2))/3:
+// Peng-Robinson 0.457235528921382 and 0.0777960739038885, Soave-Redlich-
+// Kwong 1/(9 (2^(1/3) - 1)) and (2^(1/3) - 1)/3. Throws
+// std::invalid_argument for constants whose cubic has no critical point
+// with Omega_b in (0, 1/3].
+struct CubicCritical {
+  double omegaa, omegab;
+};
+CubicCritical cubic_critical(double d1, double d2);
+
+// The method code of a spec: its own, or the equation's quadratic-rule code
+// (102 for "PR", 101 for "SRK") when it gives none.
+int32_t cubic_code(const CubicSpec& spec);
 
 // The published k_ij of one equation by the pair of component keys (in file
 // order and reversed): the rows of data/cubic_kij.tsv (eos, key_i, key_j,

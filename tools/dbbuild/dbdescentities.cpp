@@ -449,6 +449,15 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       if (data.records.empty()) fail(mat, "the records that name the block are expected");
       if (member(md, "eos") != nullptr) {
         data.cubic = cubic_spec(md, whole, d, componentfile, mat);
+        // Codes 101 (Soave-Redlich-Kwong) and 102, 124 (Peng-Robinson) name
+        // their equation, whose constants a parameter specification takes
+        // by the code: the other equation's data under them are refused.
+        std::vector<int32_t> named{cubic_code(data.cubic)};
+        for (int r : data.records) named.push_back(m.set.codes[static_cast<std::size_t>(r - 1)]);
+        for (int32_t code : named)
+          if ((code == 101 && data.cubic.eos != "SRK") || ((code == 102 || code == 124) && data.cubic.eos != "PR"))
+            fail(mat, "method code " + std::to_string(code) + " is " +
+                          (code == 101 ? "Soave-Redlich-Kwong's" : "Peng-Robinson's") + " equation");
       } else if (kvaldata_desc(md, d, data.block, mat)) {
       } else if (const json* x = member(md, "activity")) {
         data.block = activity_block(*x, d, mat + ".activity");

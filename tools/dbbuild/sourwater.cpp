@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "dbbuild/cubicdata.h"
 #include "kvalfug/swlayout.h"
 
 namespace dbbuild {
@@ -94,11 +95,13 @@ kvalfug::SwData sourwater_data() {
 kvalfug::SwCorrData sourwater_corr_data() {
   kvalfug::SwCorrData d;
   const Species sp[4] = {kAmmonia, kCarbonDioxide, kHydrogenSulphide, kWater};
+  // The critical constants of the Redlich-Kwong equation (d1 = 0, d2 = -1).
+  const CubicCritical rk = cubic_critical(0.0, -1.0);
   for (std::size_t k = 0; k < 4; ++k) {
     const Species& s = sp[k];
     // Redlich-Kwong critical attraction and co-volume.
-    d.D[k] = 0.42748 * kGas * kGas * s.tc * s.tc / s.pc;
-    d.B[k] = 0.08664 * kGas * s.tc / s.pc;
+    d.D[k] = rk.omegaa * kGas * kGas * s.tc * s.tc / s.pc;
+    d.B[k] = rk.omegab * kGas * s.tc / s.pc;
     d.M[k] = s.m;
     d.Tc[k] = s.tc;
     d.Vmax[k] = s.vc / 1000.0;
