@@ -9,8 +9,17 @@
 // Newton try, the general flash): counter areas_taken counts the core areas
 // in use after them that were not in use after the first. The linear solver
 // for n = 10, 20, 40.
+//
+// The whole T-P flash of the default road (option 0: the general flash's
+// K/R scheme) on a grid of two-phase and single-phase states of that set:
+// outside_share is the share of the flash time spent outside the K-value
+// calls (timed around each call), kcalc_calls_median and kcalc_calls_max
+// the K-value calls per flash, flash_over_calls the time per flash over
+// (calls x the time of one plain K-value call of the set). FLASHK at
+// n = 10 per call, kcalc_share its time over one plain K-value call.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -21,6 +30,7 @@
 #include "benchdb.h"
 #include "datamgr/workarray.h"
 #include "isoflash/flalgos.h"
+#include "isoflash/rrsolve.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/kcalc.h"
 #include "numerics/linin.h"
@@ -34,13 +44,14 @@ const std::vector<double> kX{0.001, 0.01, 0.01, 0.10, 0.08, 0.10, 0.15, 0.15, 0.
 const std::vector<double> kY{0.02, 0.03, 0.01, 0.70, 0.10, 0.06, 0.04, 0.02, 0.015, 0.005};
 const std::vector<double> kZ{0.01, 0.02, 0.01, 0.40, 0.09, 0.08, 0.10, 0.10, 0.10, 0.09};
 
-// The database, written and opened once, with its set selected.
+// The database, written and opened once, with its set selected; the K
+// option digit 2 makes the Wilson K-values its estimate.
 bool open() {
   static std::unique_ptr<benchdb::OpenDatabase> db;
   if (!db) {
     db = std::make_unique<benchdb::OpenDatabase>(
         "flastp", R"({"name": "FL", "components": [)" + benchdb::components(kKeys) + R"(],
-        "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 0},
+        "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 2},
                          "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})");
     if (!db->ok()) return false;
     int32_t a = 0, b = 0, c = 0, d = 0;
@@ -75,13 +86,14 @@ struct Flash {
   }
 };
 
-// Seconds of one K-value call of the set.
-double kcalcseconds() {
+// Seconds of one K-value call of the set: kderiv 11 with temperature,
+// pressure and composition derivatives, 0 the plain call of the flash.
+double kcalcseconds(int32_t kderiv = 11) {
   std::vector<double> k(10);
   const auto call = [&] {
     double zv = 0.0, zl = 0.0;
     int32_t phasesel = 12, pkgstat = 0, status = 0;
-    kvalfug::KCALC(10, 10, kY, kX, k, 300.0, 3000.0, zv, zl, phasesel, 11, 1, pkgstat, 0, status);
+    kvalfug::KCALC(10, 10, kY, kX, k, 300.0, 3000.0, zv, zl, phasesel, kderiv, 1, pkgstat, 0, status);
     benchmark::DoNotOptimize(k.data());
   };
   for (int i = 0; i < 200; ++i) call();
@@ -170,5 +182,95 @@ void BM_Linin(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Linin)->Arg(10)->Arg(20)->Arg(40);
+
+// ---- The default road of the T-P flash.
+
+// Seconds spent inside the K-value calls of the flashes, and their count.
+double g_inside = 0.0;
+int64_t g_kcalls = 0;
+void timedkcalc(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
+                double t, double p, double& zv, double& zl, int32_t& phasesel, int32_t kderiv, int32_t koption,
+                int32_t& pkgstat, int32_t arg14, int32_t& status) {
+  const auto t0 = std::chrono::steady_clock::now();
+  kvalfug::KCALC(ncv, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, arg14, status);
+  g_inside += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ++g_kcalls;
+}
+
+// Temperatures (K) and pressures (kPa) of the grid: two-phase states
+// between the bubble and dew points of the feed, liquids and vapours.
+const double kGridT[] = {250.0, 300.0, 350.0, 400.0, 450.0};
+const double kGridP[] = {100.0, 1000.0, 3000.0, 6000.0};
+
+void BM_FlastpDefaultRoad(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  for (int w = 1; w <= 100; ++w) simdb::runswitch(w) = 0;
+  const double kcalc = kcalcseconds(0);
+  isoflash::FLALGOS.kcalc = timedkcalc;
+  std::vector<int64_t> perflash;
+  int64_t flashes = 0, failed = 0, twophase = 0;
+  g_inside = 0.0;
+  g_kcalls = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (double t : kGridT) {
+      for (double p : kGridP) {
+        Flash f;
+        f.x = f.y = f.z;  // a cold start
+        f.a.t = t;
+        f.a.p = p;
+        f.a.ieos = 1;
+        f.a.kxopt = 1;
+        f.a.gtol = 1e-5;
+        const int64_t before = g_kcalls;
+        isoflash::FLASTP(f.a);
+        perflash.push_back(g_kcalls - before);
+        failed += f.a.iffail > 0 ? 1 : 0;
+        twophase += f.a.fvapor > 0.0 && f.a.fvapor < 1.0 ? 1 : 0;
+        ++flashes;
+      }
+    }
+  }
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+  std::sort(perflash.begin(), perflash.end());
+  state.counters["outside_share"] = (total - g_inside) / total;
+  state.counters["kcalc_calls_median"] = static_cast<double>(perflash[perflash.size() / 2]);
+  state.counters["kcalc_calls_max"] = static_cast<double>(perflash.back());
+  state.counters["flash_us"] = 1e6 * total / static_cast<double>(flashes);
+  state.counters["flash_over_calls"] = total / (static_cast<double>(g_kcalls) * kcalc);
+  state.counters["twophase_share"] = static_cast<double>(twophase) / static_cast<double>(flashes);
+  state.counters["failed"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_FlastpDefaultRoad)->Unit(benchmark::kMillisecond);
+
+void BM_FlashkTen(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  const double kcalc = kcalcseconds(0);
+  // K-values of the set at 300 K, 3000 kPa.
+  std::vector<double> k(10), x(10), y(10);
+  double zv = 0.0, zl = 0.0;
+  int32_t phasesel = 12, pkgstat = 0, status = 0, iter = 0, ierr = 0;
+  kvalfug::KCALC(10, 10, kY, kX, k, 300.0, 3000.0, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+  double v = 0.0;
+  const auto t0 = std::chrono::steady_clock::now();
+  int64_t calls = 0;
+  for (auto _ : state) {
+    isoflash::FLASHK(10, kZ, k, 1e-12, x, y, v, iter, ierr);
+    benchmark::DoNotOptimize(x.data());
+    ++calls;
+  }
+  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  state.counters["kcalc_share"] = per / kcalc;
+  state.counters["steps"] = iter;
+  state.counters["kcalc_ns"] = kcalc * 1e9;
+}
+BENCHMARK(BM_FlashkTen);
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "addons/flashthook.h"
 #include "isoflash/tpflash.h"
+#include "kvalfug/kcalc.h"
 
 namespace isoflash {
 
@@ -33,6 +34,11 @@ struct FlLlStartCall {
   int32_t key1, key2, mode;
 };
 
+// The K-value entry as the K/R scheme of the general flash calls it.
+using KcalcFn = void (*)(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x,
+                         std::span<double> k, double t, double p, double& zv, double& zl, int32_t& phasesel,
+                         int32_t kderiv, int32_t koption, int32_t& pkgstat, int32_t arg14, int32_t& status);
+
 // The algorithms with the message threshold they get (a failure line when
 // the print level reaches it).
 void FLASHN(TpFlashArgs& a, int32_t threshold);
@@ -43,6 +49,21 @@ void FLAS3P(TpFlashArgs& a, int32_t threshold);
 // vectors of nflash values each, the K/R scheme of the general flash.
 void FLASGB(TpFlashArgs& a, int32_t option);
 void FLASHP(TpFlashArgs& a, std::span<double> scratch);
+// FLKRSCHEME: the K/R passes of the general flash on the flash arguments.
+// Each pass takes K-values of the present compositions from FLALGOS.kcalc
+// (K option code KXOPT - 1; 0 for the incipient-phase estimate of a
+// missing phase), solves the split for them on FLIQHC (flkr.h) and
+// measures the largest relative K change DKPCT; compositions are relaxed
+// or accelerated from pass 6 and averaged after ten oscillations. Ends on
+// DKPCT below FLASHTOL entry 4 with an FLIQHC change of at most entry 6
+// (5 x after pass 60, 50 x at pass 100), or with IFIXLW >= 1 on |GFLSH| or
+// its change within GTOL; after one pass with KXFLAG 1; at once for an
+// empty feed (TRATE <= 1e-30: zeros). IFFAIL 1 after 100 passes, when the
+// last liquid-fraction loop ran out of root steps, when a K-value
+// evaluation reports a failure or a K-value that is not a number, or when
+// the phase of a single-phase mixture cannot be settled (a second restart
+// request within one pass); the fractions and compositions are those of
+// the last split evaluation.
 void FLKRSCHEME(TpFlashArgs& a);
 void FLLLSTART(TpFlashArgs& a, const FlLlStartCall& c);
 void FLSDIF(const FlsDifCall& c);
@@ -62,6 +83,7 @@ struct FlAlgos {
   void (*flsdif)(const FlsDifCall&) = FLSDIF;
   void (*edlfls)(TpFlashArgs&, int32_t&) = FLEDLFLS;
   void (*hook)(addons::FlashtHookCall&) = addons::FLASHTHOOK;
+  KcalcFn kcalc = kvalfug::KCALC;
 };
 inline FlAlgos FLALGOS{};
 

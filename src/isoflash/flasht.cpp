@@ -177,9 +177,10 @@ void exitsteps(TpFlashArgs& a, const FlTiming& timing) {
     out(a, "RATE(KGMOLE/SEC) =" + flnum(a.trate * a.fliqhc));
   }
   const int32_t w28 = rs(kFlashTimingWord);
-  const std::string state = " T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
-  if (w28 >= 3 && w28 <= 6) out(a, "LEAVE FLASH-- KCALCS" + num(flkcalls(timing)) + state);
-  if (w28 >= 7) out(a, "LEAVE FLASH--" + state);
+  if (w28 >= 3) {
+    const std::string state = " T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
+    out(a, (w28 <= 6 ? "LEAVE FLASH-- KCALCS" + num(flkcalls(timing)) : std::string("LEAVE FLASH--")) + state);
+  }
   fltimingleave(timing);
 }
 

@@ -89,6 +89,7 @@ std::string badinput(const TpFlashArgs& a) {
   if (a.vaprec.empty() || a.liqrec.empty()) return "NO PHASE RECORD";
   if (!(std::isfinite(a.t) && a.t > 0.0)) return "TEMPERATURE NOT A POSITIVE NUMBER";
   if (!(std::isfinite(a.p) && a.p > 0.0)) return "PRESSURE NOT A POSITIVE NUMBER";
+  if (!(a.gtol >= 0.0)) return "GTOL NEGATIVE OR NOT A NUMBER";
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     if (!(std::isfinite(a.z[i]) && a.z[i] >= 0.0)) return "FEED FRACTION NEGATIVE OR NOT A NUMBER";
@@ -331,9 +332,11 @@ void closing(TpFlashArgs& a, const FlTiming& timing, bool newton) {
   if (a.print > 0) out(a, "  FLASTP   IFFAIL=" + num(a.iffail));
   FLSAVESTATE(a);
   const int32_t w28 = rs(kFlashTimingWord);
-  const std::string state = "   T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
-  if (w28 >= 3 && w28 <= 6) out(a, "   LEAVE FLASTP- KCALCS" + num(flkcalls(timing)) + state);
-  if (w28 >= 7 && !newton) out(a, "   LEAVE FLASH--" + state);
+  if (w28 >= 3) {
+    const std::string state = "   T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
+    if (w28 <= 6) out(a, "   LEAVE FLASTP- KCALCS" + num(flkcalls(timing)) + state);
+    if (w28 >= 7 && !newton) out(a, "   LEAVE FLASH--" + state);
+  }
   fltimingleave(timing);
 }
 

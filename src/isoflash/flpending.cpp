@@ -29,7 +29,6 @@ void FLS3W1(TpFlashArgs& a, int32_t) { fails(a, "FLS3W1"); }
 void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
 void FLASGB(TpFlashArgs& a, int32_t) { fails(a, "FLASGB"); }
 void FLASHP(TpFlashArgs& a, std::span<double>) { fails(a, "FLASHP"); }
-void FLKRSCHEME(TpFlashArgs& a) { fails(a, "FLASHT K/R SCHEME"); }
 void FLLLSTART(TpFlashArgs& a, const FlLlStartCall&) { fails(a, "FLLLSTART"); }
 void FLSDIF(const FlsDifCall& c) { missing(c.print, c.unit, "FLSDIF"); }
 

@@ -3,7 +3,8 @@
 //
 // FLASTP: T in K, P in kPa, amounts in kg-mol/s, fractions of the feed.
 // It checks its input (a temperature or pressure that is not a positive
-// number, a feed fraction that is negative or not a number, a feed summing
+// number, a GTOL that is negative or not a number, a feed fraction that is
+// negative or not a number, a feed summing
 // to 0, a component count outside 1..300, a vector shorter than the counts:
 // IFFAIL 1 and one failure line, before any algorithm runs), counts the
 // call, chooses the algorithm (electrolyte package while its switch is 1;
@@ -74,9 +75,9 @@ void FLASTP(TpFlashArgs& a);
 // FLASHT, the general flash: the electrolyte package, the polymer hook (a
 // route only when a hook kept a phase), the Gibbs flash or the
 // ideal-restart flash of a water-free feed under their switches, else the
-// K/R scheme; every route but a failed hook ends in the pressure step, the
-// save area, the debug records and timing. IFFAIL 0 converged, above 0
-// failed (the value of the route that failed).
+// K/R scheme (FLKRSCHEME, flalgos.h); every route but a failed hook ends
+// in the pressure step, the save area, the debug records and timing.
+// IFFAIL 0 converged, above 0 failed (the value of the route that failed).
 void FLASHT(TpFlashArgs& a);
 
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general

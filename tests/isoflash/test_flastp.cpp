@@ -404,6 +404,7 @@ TEST_F(Dispatcher, BadInput) {
     double t, p;
     int32_t ncomp, nflash;
     const char* reason;
+    double gtol = 0.0;
   };
   const Case cases[] = {{{0.5, 0.5}, 0.0, 100.0, 0, 0, "TEMPERATURE NOT A POSITIVE NUMBER"},
                         {{0.5, 0.5}, -5.0, 100.0, 0, 0, "TEMPERATURE NOT A POSITIVE NUMBER"},
@@ -417,7 +418,9 @@ TEST_F(Dispatcher, BadInput) {
                         {{0.0, 0.0}, 300.0, 100.0, 0, 0, "FEED SUMS TO ZERO"},
                         {{0.5, 0.5}, 300.0, 100.0, 0, 2, "COMPONENT COUNT OUT OF RANGE"},
                         {{0.5, 0.5}, 300.0, 100.0, 2, 301, "COMPONENT COUNT OUT OF RANGE"},
-                        {{0.5, 0.5}, 300.0, 100.0, 2, 3, "VECTOR SHORTER THAN THE COMPONENT COUNT"}};
+                        {{0.5, 0.5}, 300.0, 100.0, 2, 3, "VECTOR SHORTER THAN THE COMPONENT COUNT"},
+                        {{0.5, 0.5}, 300.0, 100.0, 0, 0, "GTOL NEGATIVE OR NOT A NUMBER", nan},
+                        {{0.5, 0.5}, 300.0, 100.0, 0, 0, "GTOL NEGATIVE OR NOT A NUMBER", -1e-5}};
   for (const Case& c : cases) {
     Flash f(c.z, c.t, c.p);
     if (c.ncomp != 0 || c.nflash != 0) {
@@ -425,6 +428,7 @@ TEST_F(Dispatcher, BadInput) {
       f.a.nflash = c.nflash;
     }
     f.a.print = 1;
+    f.a.gtol = c.gtol;
     SPY = Spy{};
     const int32_t before = datamgr::MSGSTATE.ecount;
     isoflash::FLASTP(f.a);

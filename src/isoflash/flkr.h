@@ -1,0 +1,51 @@
+// The state of the general flash's K/R scheme that its outer K passes
+// (flkrscheme.cpp) and its inner liquid-fraction loop (flrloop.cpp) share
+// during one FLASHT call; nothing of it outlives the call.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "isoflash/tpflash.h"
+
+namespace isoflash {
+
+struct KrState {
+  // Counts: K/R iterations (passes with KXOPT 2), split evaluations,
+  // K-value calls, root steps of this pass.
+  int32_t kriter = 0, nflasw = 0, nmkcal = 0, iriter = 0;
+  int32_t kphase = 12;  // KCALC argument 10
+  int32_t kflag = 0;    // phase flag of the last KCALC call: 1 all liquid, 2 all vapour
+  int32_t kritic = 1;   // FLKSPREAD: 1 while two phases are possible
+  double zdiff = 0.0;   // ZV - ZL as FLKSPREAD last formed it
+  double target = 1.0;  // FLIQHC of an all-liquid answer
+  bool rooted = false;  // the first root step of the call is made: acceptance tests apply
+  // Composition changes of this pass and the one before (the caller's
+  // vectors, or the scheme's own where the caller passes none), and the
+  // split's compositions of a relaxed pass.
+  std::span<double> dx, dxold, dy, dyold, xsplit, ysplit;
+};
+
+// What the liquid-fraction loop asks of its pass.
+enum class RLoop { Done, Restart };
+
+// The liquid-fraction loop of one K pass for the K-values in a.k: the
+// split FLWATSPLIT, the single-phase decisions (K phase flag, FLKSPREAD,
+// the pseudo-critical test of the feed) and the bracketed root steps on
+// FLIQHC (FLROOTSTEP, at most 60; a collapsed bracket without free water
+// is closed by DRICE). Sets a.iffail 1 when the root steps run out.
+RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
+
+// The liquid-fraction target: 1, or (1 - ZWATER)/(1 - XWD) with a
+// free-water component and XWD < ZWATER < FLASHTOL entry 10.
+double fltarget(const TpFlashArgs& a);
+
+// The table of feed, y, x, K, YSTOR, XSTOR and XKSTOR with TRATE, FVAPOR
+// and FTOTLQ, written to the debug unit.
+void flkrtable(const TpFlashArgs& a);
+
+// A trace line of the K/R scheme to the debug unit.
+void flkrout(const TpFlashArgs& a, const std::string& text);
+
+}  // namespace isoflash

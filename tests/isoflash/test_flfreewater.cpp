@@ -1,0 +1,90 @@
+// The T-P flash with free water on the sample gas plant's Peng-Robinson
+// set: the water balance, the saturation water of each phase, an all-water
+// feed and a feed whose water dissolves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "flfixture.h"
+#include "isoflash/tpflash.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/xpcomp.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+
+// Well 1 of the sample at its inlet: N2 CO2 H2S H2O C1 C2 C3 IC4 NC4 IC5 NC5 NC6 C7+.
+const Vec kWell{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07839054, 0.03672278,
+                0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
+constexpr std::size_t kW = 3;  // water, component 4
+
+class FreeWater : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    eostest::EosRouteTest::SetUp();
+    openbuilt(dbbuild::read_description(builtdb::source("data/samples/gasplant.json"),
+                                        builtdb::source("data/components.tsv")),
+              "gas");
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, 1);
+    ASSERT_EQ(propmethods::THSETHEAD.fwpos, 4);
+  }
+  static void flash(fltest::Flash& f) {
+    for (std::size_t i = 0; i < f.z.size(); ++i)
+      f.tc[i] = propmethods::compconst(propmethods::kCompTc, static_cast<int32_t>(i + 1));
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    f.a.zwater = f.z[kW];
+    isoflash::FLASTP(f.a);
+  }
+};
+
+TEST_F(FreeWater, WaterBalanceAndSaturation) {
+  struct Case {
+    const char* what;
+    double zw, t, p;
+    bool vapour, liquid, water;  // the phases present
+  };
+  const Case cases[] = {
+      {"well 1 at the inlet", 0.0108781, 303.57, 7432.0, true, true, true},
+      {"well 1, cold", 0.0108781, 280.0, 3000.0, true, true, true},
+      {"well 1, hot and low: water in the vapour", 0.0108781, 360.0, 500.0, true, false, false},
+      {"much water", 0.2, 320.0, 5000.0, true, true, true},
+      {"a trace of water dissolves", 1e-5, 330.0, 2000.0, true, true, false},
+      {"all water, liquid", 1.0, 300.0, 1000.0, false, false, true},
+      {"all water, vapour", 1.0, 450.0, 100.0, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec z(kWell.size());
+    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? c.zw : kWell[i] * (1.0 - c.zw) / (1.0 - kWell[kW]);
+    fltest::Flash f(z, c.t, c.p);
+    flash(f);
+    EXPECT_EQ(f.a.iffail, 0);
+    const double v = f.a.fvapor, l = f.a.fliqhc, w = f.a.fwater;
+    EXPECT_EQ(v > 0.0, c.vapour);
+    EXPECT_EQ(l > 0.0, c.liquid);
+    EXPECT_EQ(w > 0.0, c.water);
+    EXPECT_NEAR(f.a.ftotlq, l + w, 1e-15);
+    EXPECT_NEAR(v + f.a.ftotlq, 1.0, 1e-15);
+    // Every component's balance; the water's with its free share.
+    if (v + l > 0.0) {
+      for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_NEAR(v * f.y[i] + l * f.x[i] + (i == kW ? w : 0.0), z[i], 1e-12) << i;
+    }
+    if (c.water && c.zw < 1.0) {
+      // The phases beside free water hold their saturation water: z_w = FWATER + YWD FVAPOR + XWD FLIQHC.
+      const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
+      EXPECT_NEAR(f.x[kW], xwd, 1e-15);
+      EXPECT_NEAR(f.y[kW], ywd, 1e-15);
+      EXPECT_NEAR(c.zw, w + ywd * v + xwd * l, 1e-15);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+// The K/R scheme of the general flash with a scripted K-value routine in
+// place of the library's: the empty feed, one pass, the held liquid
+// fraction, the saved state, the phase options of the next call, the pass
+// limit, the K phase flags, failed K-value evaluations, and the restart of
+// a pass whose single phase cannot be settled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "datamgr/coremem.h"
+#include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
+#include "flfixture.h"
+#include "isoflash/rrsolve.h"
+#include "propmethods/methodcodes.h"
+#include "simdb/flashtol.h"
+
+namespace {
+
+using namespace fltest;
+using Vec = std::vector<double>;
+
+// What the scripted K-value routine answers and what it saw.
+struct Script {
+  Vec k{2.0, 0.5};                                      // the K-values of every call
+  std::function<void(int call, std::span<double>)> vary;  // changes them per call (from 1)
+  int32_t flag = 0, status = 0;
+  double zv = 0.9, zl = 0.1;
+  std::vector<int32_t> kphase, code;  // arguments 10 and 12 of each call
+};
+Script SCRIPT;
+
+void scripted(int32_t, int32_t nc, std::span<const double>, std::span<const double>, std::span<double> k, double,
+              double, double& zv, double& zl, int32_t& phasesel, int32_t, int32_t koption, int32_t& pkgstat, int32_t,
+              int32_t& status) {
+  SCRIPT.kphase.push_back(phasesel);
+  SCRIPT.code.push_back(koption);
+  for (int32_t i = 0; i < nc; ++i) k[static_cast<std::size_t>(i)] = SCRIPT.k[static_cast<std::size_t>(i)];
+  if (SCRIPT.vary) SCRIPT.vary(static_cast<int>(SCRIPT.code.size()), k);
+  zv = SCRIPT.zv;
+  zl = SCRIPT.zl;
+  pkgstat = SCRIPT.flag;
+  status = SCRIPT.status;
+}
+
+// The root of the written-out Rachford-Rice function on 0..1 by bisection.
+double vapour(const Vec& z, const Vec& k) {
+  double lo = 0.0, hi = 1.0;
+  for (int it = 0; it < 100; ++it) {
+    const double v = 0.5 * (lo + hi);
+    double f = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) f += z[i] * (k[i] - 1.0) / (1.0 + v * (k[i] - 1.0));
+    (f > 0.0 ? lo : hi) = v;
+  }
+  return 0.5 * (lo + hi);
+}
+
+class KrScheme : public FlashTest {
+ protected:
+  void SetUp() override {
+    FlashTest::SetUp();
+    FLALGOS = isoflash::FlAlgos{};
+    FLALGOS.kcalc = scripted;
+    SCRIPT = Script{};
+  }
+  // A two-component flash through FLASHT: an equation-of-state method
+  // (IEOS 1), K-values afresh, GTOL 1e-10.
+  static void flasht(Flash& f) {
+    f.a.ncomp = f.a.nflash = static_cast<int32_t>(f.z.size());
+    f.a.ieos = 1;
+    if (f.a.kxopt == 0) f.a.kxopt = 1;
+    if (f.a.gtol == 0.0) f.a.gtol = 1e-10;
+    isoflash::FLASHT(f.a);
+  }
+  int splits() {  // split evaluations written since the last look (flash trace switch, print level 2)
+    return count(lines(), " KRITIC=");
+  }
+};
+
+TEST_F(KrScheme, ConstantKValuesGiveTheRachfordRiceSplit) {
+  Flash f({0.5, 0.3, 0.2, 0.0});
+  SCRIPT.k = {3.0, 0.9, 0.05, 10.0};
+  flasht(f);
+  EXPECT_EQ(f.a.iffail, 0);
+  // Two calls: the first pass never tests convergence.
+  EXPECT_EQ(SCRIPT.code, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(f.a.kxopt, 2);
+  const double v = vapour(f.z, SCRIPT.k);
+  EXPECT_NEAR(f.a.fvapor, v, 1e-9);
+  EXPECT_NEAR(f.a.fliqhc, 1.0 - v, 1e-9);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(f.x[i], f.z[i] / (1.0 + v * (SCRIPT.k[i] - 1.0)), 1e-8) << i;
+    EXPECT_NEAR(f.y[i], SCRIPT.k[i] * f.x[i], 1e-15) << i;
+    EXPECT_EQ(f.xk[i], SCRIPT.k[i]);
+  }
+  EXPECT_NEAR(f.a.gflsh, 0.0, 1e-10);
+  EXPECT_EQ(f.a.gabs, std::fabs(f.a.gflsh));
+}
+
+TEST_F(KrScheme, EmptyFeedOnePassAndHeldLiquid) {
+  // An empty feed: zeros, no K-values.
+  Flash e({0.5, 0.5});
+  e.a.trate = 1e-30;
+  e.x = e.y = {0.3, 0.7};
+  flasht(e);
+  EXPECT_EQ(e.a.iffail, 0);
+  EXPECT_TRUE(SCRIPT.code.empty());
+  for (double v : {e.a.ftotlq, e.a.fliqhc, e.a.fwater, e.a.fvapor, e.a.gflsh, e.x[0], e.x[1], e.y[0], e.y[1]})
+    EXPECT_EQ(v, 0.0);
+  // KXFLAG 1: one pass, whatever the K change.
+  Flash o({0.5, 0.5});
+  o.a.kxflag = 1;
+  flasht(o);
+  EXPECT_EQ(SCRIPT.code.size(), 1u);
+  EXPECT_NEAR(o.a.fvapor, 0.5, 1e-9);
+  // IFIXLW 1: FLIQHC held; one split evaluation per pass, GFLSH = sum y - sum x.
+  simdb::runswitch(40) = 1;
+  SCRIPT = Script{};
+  Flash h({0.5, 0.5});
+  h.a.ifixlw = 1;
+  h.a.initfl = 1;
+  h.a.fliqhc = 0.3;
+  h.a.print = 2;
+  flasht(h);
+  EXPECT_EQ(h.a.fliqhc, 0.3);
+  EXPECT_DOUBLE_EQ(h.a.fvapor, 0.7);
+  const double x1 = 0.5 / (0.7 * 2.0 + 0.3), x2 = 0.5 / (0.7 * 0.5 + 0.3);
+  EXPECT_NEAR(h.a.gflsh, 2.0 * x1 + 0.5 * x2 - x1 - x2, 1e-15);
+  EXPECT_EQ(splits(), static_cast<int>(SCRIPT.code.size()));
+}
+
+// A saved two-phase state asked for (save switch 2, KXOPT 1) spares the
+// first pass its K-value call; a saved single phase with trusted K-values too.
+TEST_F(KrScheme, SavedStateReuse) {
+  const int32_t h = datamgr::ICMGTD(13, 1);
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = h;
+  struct Case {
+    const char* what;
+    double fvapor;
+    Vec k;
+    size_t calls;
+  };
+  const Case cases[] = {
+      // The saved fraction is the root of the saved K-values.
+      {"two phases", 0.5, {2.0, 0.5, 1.0}, 1},
+      // K of components 2 and 3 far apart.
+      {"vapour, distinct K", 1.0, {20.0, 5.0, 30.0}, 1},
+      {"vapour, K near 1", 1.0, {1.05, 0.95, 1.0}, 2},
+      // Components 2 and 3 with K-values within 0.1 % (the first is not compared).
+      {"vapour, K of 2 and 3 equal", 1.0, {20.0, 5.0, 5.004}, 2},
+  };
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.k = c.k;
+    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
+    datamgr::set_dw(int64_t{h} + 7, 1.0 - c.fvapor);
+    datamgr::set_dw(int64_t{h} + 8, 0.0);
+    datamgr::set_dw(int64_t{h} + 9, 1.0 - c.fvapor);
+    datamgr::set_dw(int64_t{h} + 10, c.fvapor);
+    for (int i = 1; i <= 3; ++i) datamgr::set_dw(int64_t{h} + 10 + i, c.k[static_cast<std::size_t>(i - 1)]);
+    Flash f({0.4, 0.4, 0.2});
+    flasht(f);
+    EXPECT_EQ(SCRIPT.code.size(), c.calls) << c.what;
+    EXPECT_EQ(f.a.iffail, 0) << c.what;
+    EXPECT_NEAR(f.a.fvapor, std::min(1.0, vapour(f.z, c.k)), 1e-9) << c.what;
+    EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 1) << c.what;
+  }
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
+}
+
+// KPHASE 112 (liquid side reused) or 1012 (vapour side) goes to the next
+// call only when a phase stays absent with its composition unchanged, from
+// the second K/R iteration, for sets whose K option digit is 3 or 4.
+TEST_F(KrScheme, PhaseOptionOfTheNextCall) {
+  struct Case {
+    int32_t digit;
+    Vec k;
+    int32_t reuse;
+  };
+  const Case cases[] = {{3, {5.0, 3.0}, 1012}, {4, {0.2, 0.3}, 112}, {2, {5.0, 3.0}, 12}};
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.k = c.k;
+    // K changing by 0.2/call: DKPCT stays above 1e-3 for a dozen passes.
+    SCRIPT.vary = [](int call, std::span<double> k) {
+      for (double& v : k) v *= 1.0 + 0.2 / call;
+    };
+    const int32_t kept = propmethods::METHODCODES.kvalue.option;
+    propmethods::METHODCODES.kvalue.option = c.digit;
+    Flash f({0.5, 0.5});
+    flasht(f);
+    propmethods::METHODCODES.kvalue.option = kept;
+    ASSERT_GT(SCRIPT.kphase.size(), 5u);
+    // Calls 1 to 3 precede the test of the second K/R iteration.
+    for (std::size_t i = 0; i < SCRIPT.kphase.size(); ++i)
+      EXPECT_EQ(SCRIPT.kphase[i], i < 3 ? 12 : c.reuse) << c.digit << " call " << i + 1;
+  }
+}
+
+// The pass limit: K-values that alternate between two sets never settle;
+// the 100th K/R iteration accepts an FLIQHC change of 50 x FLASHTOL entry 6.
+TEST_F(KrScheme, PassLimit) {
+  struct Case {
+    double swing;
+    int32_t iffail;
+  };
+  // A K swing of 2e-5 moves FLIQHC by about 2e-5 (above 5 x 1e-5 late, within 5e-4 at
+  // the 100th); a swing of 2e-3 by about 2e-3.
+  const Case cases[] = {{2e-5, 0}, {2e-3, 1}};
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.vary = [&](int call, std::span<double> k) { k[0] *= call % 2 ? 1.0 + c.swing : 1.0 - c.swing; };
+    simdb::flashtol(4) = 1e-9;  // the K-values never count as converged
+    Flash f({0.5, 0.5});
+    flasht(f);
+    simdb::FLASHTOLINIT();
+    EXPECT_EQ(f.a.iffail, c.iffail) << c.swing;
+    EXPECT_EQ(SCRIPT.code.size(), 101u) << c.swing;
+    // The compositions are the last split's, not relaxed ones.
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_NEAR(f.a.fvapor * f.y[i] + f.a.fliqhc * f.x[i], f.z[i], 1e-14) << c.swing;
+  }
+}
+
+// The K phase flags 1 (all liquid) and 2 (all vapour) decide the split of
+// a pass after the first: one more evaluation at the answer, then the pass
+// ends.
+TEST_F(KrScheme, KPhaseFlags) {
+  simdb::runswitch(40) = 1;
+  struct Case {
+    int32_t flag;
+    double fliqhc;
+    int evaluations;
+    double fvapor;
+  };
+  const Case cases[] = {{2, 0.3, 2, 1.0}, {2, 0.0, 1, 1.0}, {1, 0.3, 2, 0.0}, {1, 1.0, 1, 0.0}};
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.flag = c.flag;
+    Flash f({0.5, 0.5});
+    f.a.kxopt = 2;
+    f.a.initfl = 1;
+    f.a.kxflag = 1;
+    f.a.fliqhc = c.fliqhc;
+    f.a.print = 2;
+    lines();
+    flasht(f);
+    EXPECT_EQ(splits(), c.evaluations) << c.flag << " " << c.fliqhc;
+    EXPECT_NEAR(f.a.fvapor, c.fvapor, 1e-15) << c.flag << " " << c.fliqhc;
+  }
+}
+
+// A K-value evaluation that reports a failure, or gives a K-value that is
+// not a number, ends the scheme with IFFAIL 1 and one warning.
+TEST_F(KrScheme, FailedKValueEvaluation) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int32_t status;
+    double k1;
+    int failcall;
+  };
+  const Case cases[] = {{3, 2.0, 1}, {0, nan, 1}, {0, inf, 1}, {4, 2.0, 2}, {0, nan, 2}};
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.vary = [&](int call, std::span<double> k) {
+      if (call == c.failcall) {
+        k[0] = c.k1;
+        SCRIPT.status = c.status;
+      }
+    };
+    const int32_t before = datamgr::MSGSTATE.wcount;
+    Flash f({0.5, 0.5});
+    flasht(f);
+    EXPECT_EQ(f.a.iffail, 1) << c.status << " " << c.k1;
+    EXPECT_EQ(SCRIPT.code.size(), static_cast<std::size_t>(c.failcall));
+    EXPECT_EQ(datamgr::MSGSTATE.wcount - before, 1);
+    for (double v : {f.a.fvapor, f.a.fliqhc, f.x[0], f.x[1], f.y[0], f.y[1]}) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+// A pass whose split the pseudo-critical test calls single-phase restarts
+// once to estimate the missing phase (IEOS 1); where no estimate can run
+// (IEOS 3) a second request in the same pass ends the scheme with IFFAIL 1
+// instead of repeating the pass for ever.
+TEST_F(KrScheme, RestartOfASinglePhasePass) {
+  struct Case {
+    int32_t ieos, iffail;
+    std::vector<int32_t> codes;
+  };
+  const Case cases[] = {{1, 0, {1, 0, 1, 1}}, {3, 1, {1, 1}}};
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.k = {1.5, 0.8};  // within a factor of ten: FLKSPREAD looks at the roots
+    SCRIPT.zv = SCRIPT.zl = 0.3;
+    Flash f({0.5, 0.5}, 300.0, 1e5);
+    f.tc = {500.0, 500.0};
+    f.a.kxopt = 2;
+    f.a.ieos = c.ieos;
+    f.a.gtol = 1e-10;
+    f.a.ncomp = f.a.nflash = 2;
+    isoflash::FLASHT(f.a);
+    EXPECT_EQ(f.a.iffail, c.iffail) << c.ieos;
+    EXPECT_EQ(std::vector<int32_t>(SCRIPT.code.begin(), SCRIPT.code.begin() + std::min<std::size_t>(4, SCRIPT.code.size())),
+              c.codes)
+        << c.ieos;
+    EXPECT_EQ(f.a.fvapor, 0.0) << c.ieos;  // 100 MPa: a liquid
+  }
+}
+
+// The trace lines of the passes and of the liquid-fraction loop at the
+// print levels that write them (the flash trace switch on).
+TEST_F(KrScheme, TraceLines) {
+  simdb::runswitch(40) = 1;
+  struct Case {
+    int32_t print;
+    int32_t digit;  // K option digit of the set
+    Vec k;
+    std::vector<const char*> labels, absent;
+  };
+  const Case cases[] = {
+      {1, 2, {2.0, 0.5}, {" K/R ITER", "DKPCT", "AVG", "ZV", "ZL", "FLIQHC", "FWATER", "FVAPOR", "GFLSH",
+                          "FLASHT CONVERGED ON FLIQHC - ", "RTOL=", "T1=", "ARSIGN="},
+       {"NFLASW", " IRITER      FLIQHC", "KXITER =", "RSTOR,FLIQHC"}},
+      {2, 3, {5.0, 3.0}, {"NFLASW", " AFTER KCALC", " KRITIC=", "KXNEW=", " IRITER      FLIQHC", "RSTOR,FLIQHC", "RSIGN=",
+                          "FLASHT - KPHASE =", " SAME"},
+       {"KXITER =", "YSTOR"}},
+      {3, 2, {2.0, 0.5}, {"KXITER =", " COMP        FEED           Y           X           K       YSTOR", "TRATE=",
+                          "FVAPOR=", "FTOTLQ="},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.k = c.k;
+    SCRIPT.vary = [](int call, std::span<double> k) {
+      for (double& v : k) v *= 1.0 + 0.2 / call;
+    };
+    const int32_t kept = propmethods::METHODCODES.kvalue.option;
+    propmethods::METHODCODES.kvalue.option = c.digit;
+    Flash f({0.5, 0.5});
+    f.a.print = c.print;
+    lines();
+    flasht(f);
+    propmethods::METHODCODES.kvalue.option = kept;
+    const std::vector<std::string> l = lines();
+    for (const char* label : c.labels) EXPECT_GT(count(l, label), 0) << c.print << " " << label;
+    for (const char* label : c.absent) EXPECT_EQ(count(l, label), 0) << c.print << " " << label;
+  }
+}
+
+// GTOL 0 is met where the bracket collapses (DRICE closes the balance to
+// single precision); one that is not a number, which FLASTP refuses,
+// still gives no NaN when the general flash is called directly.
+TEST_F(KrScheme, GtolZeroOrNotANumber) {
+  for (double gtol : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+    SCRIPT = Script{};
+    SCRIPT.k = {3.0, 0.9, 0.05};
+    Flash f({0.5, 0.3, 0.2});
+    f.a.ncomp = f.a.nflash = 3;
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = gtol;
+    isoflash::FLASHT(f.a);
+    EXPECT_EQ(f.a.iffail, 0) << gtol;
+    EXPECT_NEAR(f.a.fvapor, vapour(f.z, SCRIPT.k), 1e-6) << gtol;
+    for (double v : {f.a.fliqhc, f.a.gflsh, f.x[0], f.x[1], f.x[2], f.y[0], f.y[1], f.y[2]})
+      EXPECT_TRUE(std::isfinite(v)) << gtol;
+  }
+}
+
+}  // namespace
