@@ -1,4 +1,4 @@
-// The stages of the vapour-liquid-liquid flash after its two-phase pass:
+// The stages of the vapour-liquid-liquid flash: its two-phase pass FLAS3B,
 // the least-squares stage FLAS3O with its residual routine FL3RESJAC, the
 // outer theta loop FLASH3, the K-value evaluations they make (through
 // replaceable entries) and their warning message.
@@ -11,7 +11,23 @@
 #include <span>
 #include <string_view>
 
+#include "isoflash/tpflash.h"
+
 namespace isoflash {
+
+// FLAS3B: the K/R scheme of the general flash (flkrscheme.cpp) on the flash
+// arguments with IHVLLE of VLLECTL at 2, so that the K-value calculation
+// checks the liquid for a second liquid. iigo 1 as soon as it found one
+// (IHVLLE 1 after a pass's K-values): the three-phase stages take over;
+// 2 when the scheme ended with its two-phase answer (IFFAIL 1 after its
+// pass limit, when its root steps ran out or a K-value evaluation failed
+// or gave a value that is not a number). IHVLLE is 0 on return. Its tests
+// differ from the general flash's in a few places: K convergence at 0.001,
+// a split counted single-phase when FLIQHC reaches 0 or the target, the
+// stalled-FVAPOR test within FUZZYCMP, the saved state's own rule for a
+// K-value call, the pseudo-critical test up to a water fraction of
+// 0.999995 and the balance adjustment when FWATER equals 0.
+void FLAS3B(TpFlashArgs& a, int32_t& iigo);
 
 // The arguments FLAS3O and FLASH3 share. prev1 and prev2 hold the ratios of
 // the previous outer pass; k1 and k2 the K-values (y/x, y/z) of the latest

@@ -26,7 +26,6 @@ void fails(TpFlashArgs& a, std::string_view name) {
 void FLASHN(TpFlashArgs& a, int32_t) { fails(a, "FLASHN"); }
 void FLASHC(TpFlashArgs& a, int32_t) { fails(a, "FLASHC"); }
 void FLS3W1(TpFlashArgs& a, int32_t) { fails(a, "FLS3W1"); }
-void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
 void FLASGB(TpFlashArgs& a, int32_t) { fails(a, "FLASGB"); }
 void FLASHP(TpFlashArgs& a, std::span<double>) { fails(a, "FLASHP"); }
 void FLLLSTART(TpFlashArgs& a, const FlLlStartCall&) { fails(a, "FLLLSTART"); }
