@@ -51,7 +51,7 @@ bool open() {
   if (!db) {
     db = std::make_unique<benchdb::OpenDatabase>(
         "flastp", R"({"name": "FL", "components": [)" + benchdb::components(kKeys) + R"(],
-        "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 2},
+        "method_sets": [{"name": "PR", "codes": {"1": 102}, "options": {"1": 2},
                          "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})");
     if (!db->ok()) return false;
     int32_t a = 0, b = 0, c = 0, d = 0;
@@ -158,7 +158,8 @@ void BM_FlastpRepeatedNoAreas(benchmark::State& state) {
   }
   simdb::runswitch(41) = 0;
   state.counters["areas_taken"] = static_cast<double>(taken);
-  state.counters["flashes"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["flashes"] =
+      benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FlastpRepeatedNoAreas)->Iterations(3);
 

@@ -27,6 +27,45 @@
  * stored tables) and PACLOS writes it back: work on a copy of a database
  * that must stay unchanged.
  */
+/*
+ * One process at a time: a session holds an advisory lock on its database
+ * (on the file dbpath + ".nv1") from PAOPEN to PACLOS, or to the end of the
+ * process. A PAOPEN of a database that another process has open is refused:
+ * *ierr 1, *iout unchanged, one message line "DATABASE IS OPEN IN ANOTHER
+ * PROCESS: " followed by that file's name (told as a missing file is), and
+ * nothing is read, written or created, the report file included; open it
+ * again once the other process has closed it. The update that a killed or
+ * crashed session left unfinished is undone only by an open that holds the
+ * lock; when that open cannot remove the update's journal afterwards (a
+ * read-only folder), it says that the update was undone and the journal
+ * could not be removed, and ends the process (exit status 15). The lock is
+ * advisory: a program that does not ask for it is not kept out. When the
+ * lock cannot be taken for another reason (the file system does not support
+ * locks), PAOPEN ends the process (exit status 15).
+ *
+ * Write access: every session writes the database's session record at
+ * PACLOS (and PAOPEN may upgrade stored tables), under a journal created
+ * beside the database, so a client needs write access to the three files
+ * and to their folder even to read, unless the files can only be read, see
+ * the read-only open.
+ *
+ * Besides PAOPEN's cases, these routines end the process with exit status 15
+ * after the abort report, leaving the database files as they were before
+ * PAOPEN (the session's unfinished update is undone):
+ *   - PAMISC, PADATC, PADATI and PADATR, when a database file cannot be read
+ *     (an I/O error) or the data they read are damaged (a storage block,
+ *     pointer, index or record that fails its checks, a stored value that is
+ *     not a number where a calculation needs one, or a stored count asking
+ *     for more work storage than the library has);
+ *   - PACLOS, when the database cannot be written back (a full disk, an I/O
+ *     error, a file or the folder made read-only during the session) or the
+ *     data it writes back are damaged. Only when the very last step fails,
+ *     the sync that confirms the completed write-back, are the files left as
+ *     written, and the report says that the update's durability could not be
+ *     confirmed.
+ * PAMISC also ends the process, with exit status 1, when a count exceeds its
+ * limit (see PAMISC).
+ */
 #ifndef MEVLON511_H
 #define MEVLON511_H
 

@@ -19,6 +19,10 @@ std::string fmti(int64_t value, std::size_t w) {
 
 void MSGNOFILE(std::string_view name) { MSGSINK(" FILE NOT FOUND: " + fmta(name.substr(0, 60), 60)); }
 
+void MSGINUSE(std::string_view name) {
+  MSGSINK(" DATABASE IS OPEN IN ANOTHER PROCESS: " + fmta(name.substr(0, 60), 60));
+}
+
 void MSGCOUNTMAX(std::string_view what, int32_t count, int32_t limit) {
   MSGSINK(" NUMBER OF " + fmta(what, 20) + " " + fmti(count, 5) + " EXCEEDS MAXIMUM ALLOWED " + fmti(limit, 5));
 }

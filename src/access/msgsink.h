@@ -30,6 +30,7 @@ std::string fmti(int64_t value, std::size_t w);
 
 // The messages, each with its items.
 void MSGNOFILE(std::string_view name);
+void MSGINUSE(std::string_view name);
 void MSGCOUNTMAX(std::string_view what, int32_t count, int32_t limit);
 void MSGTYPEWARN(std::string_view cls, std::string_view attr, std::string_view type);
 void MSGNOCLASS(std::string_view cls);

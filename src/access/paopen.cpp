@@ -19,6 +19,7 @@
 #include "datamgr/sysident.h"
 #include "datamgr/textutil.h"
 #include "mevlon511.h"
+#include "platform/filelock.h"
 #include "platform/units.h"
 #include "simdb/dbfileunits.h"
 #include "simdb/dbopen.h"
@@ -159,11 +160,20 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
     return;
   }
   if (!opencheck(path, work)) return;
+  // A database that another process has open is refused before anything
+  // is touched: its session may be in the middle of its close.
+  if (const std::string first = dbfilename(path, ".nv1"); platform::lock_file(first) == platform::kIoLocked) {
+    MSGINUSE(first);
+    return;
+  }
   // Files that can be read but not written: the session reads a private
   // copy, and nothing of it is written back.
   const std::string unwritable = dbunwritable(path);
   std::string copyfolder, copystem;
-  if (!unwritable.empty() && !rocopymake(path, copyfolder, copystem)) return;
+  if (!unwritable.empty() && !rocopymake(path, copyfolder, copystem)) {
+    platform::unlock_file();
+    return;
+  }
   *ierr = 0;
   int32_t unit = *iout;
   PAOPENWORK(path, work, unit, 0, copystem);

@@ -24,8 +24,8 @@ void table(int32_t unit, int32_t n, std::span<const double> z, std::span<const d
   platform::write_record(unit, " COMP   FEED       KVALUE       XLIQ      VAPOR");
   double sz = 0.0, sx = 0.0, sy = 0.0;
   for (int32_t i = 0; i < n; ++i) {
-    platform::write_record(unit, " " + std::to_string(i + 1) + " " + flnum(z[i]) + " " + flnum(k[i]) + " " + flnum(x[i]) +
-                                     " " + flnum(y[i]));
+    platform::write_record(unit, " " + std::to_string(i + 1) + " " + flnum(z[i]) + " " + flnum(k[i]) + " " +
+                                     flnum(x[i]) + " " + flnum(y[i]));
     sz += z[i];
     sx += x[i];
     sy += y[i];
@@ -76,7 +76,8 @@ void DRICE(double start, std::span<const double> k, std::span<const double> z, s
       dbl.add(i, z[i], l, xi, yi);
       x[i] = rounded(xi);
       y[i] = rounded(yi);
-      if (trace) platform::write_record(unit, "COMP " + std::to_string(i + 1) + " DXI =" + flnum(xi) + " DYI =" + flnum(yi));
+      if (trace)
+        platform::write_record(unit, "COMP " + std::to_string(i + 1) + " DXI =" + flnum(xi) + " DYI =" + flnum(yi));
     }
     const double r = sy - sx;
     if (std::fabs(r) <= gtol) break;
@@ -93,7 +94,8 @@ void DRICE(double start, std::span<const double> k, std::span<const double> z, s
   platform::write_record(unit, " MAX DOUBLE REL ERR = " + flnum(dbl.err) + " FOR COMP " + std::to_string(dbl.comp));
   Worst single;
   for (int32_t i = 0; i < n; ++i) single.add(i, z[i], l, x[i], y[i]);
-  platform::write_record(unit, " MAX SINGLE REL BAL = " + flnum(single.err) + " FOR COMP " + std::to_string(single.comp));
+  platform::write_record(unit,
+                         " MAX SINGLE REL BAL = " + flnum(single.err) + " FOR COMP " + std::to_string(single.comp));
 }
 
 }  // namespace isoflash

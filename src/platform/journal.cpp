@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/filelock.h"
 #include "platform/journalfile.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -20,7 +21,6 @@ namespace platform {
 namespace {
 
 constexpr int kFaultStopCode = 15;
-constexpr int64_t kHashPiece = int64_t{1} << 20;  // bytes read at a time to hash a file
 
 // A file of the update, held open for reading and writing while it lasts.
 struct ProtectedFile {
@@ -41,6 +41,12 @@ struct Held {
   bool changes() const { return !std::ranges::equal(image, original); }
 };
 
+// Bytes read from a file during the update, by their content hash.
+struct Seen {
+  int64_t bytes = 0;
+  uint64_t hash = 0;
+};
+
 struct Journal {
   bool active = false;
   bool created = false;  // the commit created the journal file
@@ -48,6 +54,7 @@ struct Journal {
   int fd = -1;
   std::vector<ProtectedFile> files;
   std::map<std::pair<std::size_t, int64_t>, Held> held;  // by file index and record number
+  std::map<std::pair<std::size_t, int64_t>, Seen> seen;  // by file index and byte offset
 };
 
 struct Fault {
@@ -81,6 +88,10 @@ int fail(std::string_view action, std::string_view file, int error) {
 bool fault_strikes(int fd, std::span<const std::byte> bytes, int64_t at) {
   if (++g_fault.steps != g_fault.at || g_fault.action == WriteFault::None) return false;
   if (g_fault.action == WriteFault::Stop) stop(kFaultStopCode, "WRITE FAULT");
+  if (g_fault.action == WriteFault::Pause) {
+    ::raise(SIGSTOP);
+    return false;
+  }
   if (!bytes.empty()) write_at(fd, bytes.first(bytes.size() / 2), at);
   if (g_fault.action == WriteFault::Kill) ::raise(SIGKILL);
   return true;
@@ -105,29 +116,42 @@ bool journal_name_taken(std::string_view journal, const std::vector<std::string>
          std::none_of(files.begin(), files.end(), [&](const std::string& f) { return system_name(f) == j; });
 }
 
-// Content hash of the first size bytes of the file fd is open on, as they
-// read with entries of file put back (the earliest entry's bytes winning)
-// and with zeros past the file's end.
-int restored_hash(int fd, int64_t size, std::size_t file, std::span<const JournalEntry> entries, uint64_t& hash) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return io_error();
-  std::vector<std::byte> piece;
-  hash = kContentHashStart;
-  for (int64_t at = 0; at < size; at += kHashPiece) {
-    const int64_t n = std::min(kHashPiece, size - at);
-    const int64_t on_disk = std::clamp<int64_t>(st.st_size - at, 0, n);
-    piece.resize(static_cast<std::size_t>(n));
-    std::fill(piece.begin() + on_disk, piece.end(), std::byte{0});
-    const int status = read_at(fd, std::span(piece).first(static_cast<std::size_t>(on_disk)), at);
-    if (status != 0) return status;
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-      const int64_t from = std::max(at, e->at);
-      const int64_t to = std::min(at + n, e->at + static_cast<int64_t>(e->bytes.size()));
-      if (e->file != file || from >= to) continue;
-      std::copy(e->bytes.begin() + (from - e->at), e->bytes.begin() + (to - e->at), piece.begin() + (from - at));
-    }
-    hash = content_hash(piece, hash);
+// Whether the files fds are open on are in a state that the update of the
+// journal p, or its rollback, can leave them in: every size between the
+// size before the update and the size after it, every saved byte either its
+// original or its updated value (a record written in part, or put back in
+// part, passes), and the bytes the update read, with the saved bytes put
+// back, as they were. Otherwise the journal was made for other files.
+int files_match(const JournalImage& p, const std::vector<int>& fds, const std::vector<std::string>& files,
+                bool& match) {
+  match = false;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    struct stat st {};
+    if (::fstat(fds[i], &st) != 0) return fail("read", files[i], io_error());
+    if (st.st_size < p.sizes[i] || st.st_size > p.ends[i]) return 0;
   }
+  std::vector<std::byte> disk;
+  for (const JournalEntry& e : p.entries) {
+    disk.resize(e.original.size());
+    const int status = read_at(fds[e.file], disk, e.at);
+    if (status != 0) return fail("read", files[e.file], status);
+    for (std::size_t k = 0; k < disk.size(); ++k) {
+      if (disk[k] != e.original[k] && disk[k] != e.updated[k]) return 0;
+    }
+  }
+  for (const JournalRead& r : p.reads) {
+    disk.resize(static_cast<std::size_t>(r.bytes));
+    const int status = read_at(fds[r.file], disk, r.at);
+    if (status != 0) return fail("read", files[r.file], status);
+    for (const JournalEntry& e : p.entries) {
+      const int64_t from = std::max(r.at, e.at);
+      const int64_t to = std::min(r.at + r.bytes, e.at + static_cast<int64_t>(e.original.size()));
+      if (e.file != r.file || from >= to) continue;
+      std::copy(e.original.begin() + (from - e.at), e.original.begin() + (to - e.at), disk.begin() + (from - r.at));
+    }
+    if (content_hash(disk) != r.hash) return 0;
+  }
+  match = true;
   return 0;
 }
 
@@ -146,14 +170,11 @@ int put_back(const JournalImage& p, const std::string& path, const std::vector<s
     if (fd < 0 && status == 0) status = fail("open", name, io_error());
     fds.push_back(fd);
   }
-  for (std::size_t i = 0; i < fds.size() && status == 0; ++i) {
-    uint64_t hash = 0;
-    status = restored_hash(fds[i], p.sizes[i], i, p.entries, hash);
-    if (status != 0) status = fail("read", files[i], status);
-    if (status == 0 && hash != p.hashes[i]) status = fail("match", path, kIoJournalForeign);
-  }
+  bool match = false;
+  if (status == 0) status = files_match(p, fds, files, match);
+  if (status == 0 && !match) status = fail("match", path, kIoJournalForeign);
   for (auto e = p.entries.rbegin(); e != p.entries.rend() && status == 0; ++e) {
-    status = write_at(fds[e->file], e->bytes, e->at);
+    status = write_at(fds[e->file], e->original, e->at);
     if (status != 0) status = fail("write", files[e->file], status);
   }
   for (std::size_t i = 0; i < fds.size() && status == 0; ++i) {
@@ -169,7 +190,6 @@ int put_back(const JournalImage& p, const std::string& path, const std::vector<s
 // Replays and removes the journal at path of files. No journal: nothing to
 // do. A journal cut off inside its header is removed.
 int replay(const std::string& path, const std::vector<std::string>& files) {
-  if (!journal_name_taken(path, files)) return fail("take as a journal", path, kIoJournalName);
   const int jfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (jfd < 0) return errno == ENOENT ? 0 : fail("open", path, io_error());
   struct stat st {};
@@ -181,9 +201,15 @@ int replay(const std::string& path, const std::vector<std::string>& files) {
 
   const JournalImage p = read_journal(image);
   if (p.valid && (status = put_back(p, path, files)) != 0) return status;
-  if (::unlink(path.c_str()) != 0) return fail("remove", path, io_error());
-  status = sync_folder_of(path);
-  return status == 0 ? 0 : fail("sync", folder_of(path), status);
+  if (::unlink(path.c_str()) != 0) {
+    fail("remove", path, io_error());
+    return kIoJournalKept;
+  }
+  if ((status = sync_folder_of(path)) != 0) {
+    fail("sync", folder_of(path), status);
+    return kIoJournalKept;
+  }
+  return 0;
 }
 
 std::vector<std::string> native_names(std::span<const std::string_view> files) {
@@ -211,21 +237,20 @@ std::size_t protected_index(FileId id) {
 // and its name durable.
 int write_journal() {
   Journal& j = g_journal;
-  std::vector<int64_t> sizes;
-  std::vector<uint64_t> hashes;
+  std::vector<int64_t> sizes, ends;
   for (const ProtectedFile& f : j.files) {
-    uint64_t hash = 0;
-    const int status = restored_hash(f.fd, f.size, 0, {}, hash);
-    if (status != 0) return fail("read", f.name, status);
     sizes.push_back(f.size);
-    hashes.push_back(hash);
+    ends.push_back(f.end);
   }
+  std::vector<JournalRead> reads;
+  for (const auto& [key, seen] : j.seen) reads.push_back({key.first, key.second, seen.bytes, seen.hash});
   uint32_t seed = 0;
-  std::vector<std::byte> bytes = journal_header(file_names(), sizes, hashes, seed);
+  std::vector<std::byte> bytes = journal_header(file_names(), sizes, ends, reads, seed);
   for (const auto& [key, h] : j.held) {
     if (!h.changes() || h.original.empty()) continue;
     const std::vector<std::byte> entry =
-        journal_entry(key.first, j.files[key.first].record_bytes, key.second, h.original, seed);
+        journal_entry(key.first, j.files[key.first].record_bytes, key.second, h.original,
+                      std::span(h.image).first(h.original.size()), seed);
     bytes.insert(bytes.end(), entry.begin(), entry.end());
   }
   j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -318,15 +343,21 @@ int journal_rollback() {
 int journal_recover(std::span<const std::string_view> files) {
   if (g_journal.active) return kIoJournalActive;
   if (files.empty()) return kIoBadRequest;
-  return replay(journal_name(files[0]), native_names(files));
+  const std::string path = journal_name(files[0]);
+  const std::vector<std::string> names = native_names(files);
+  if (!journal_name_taken(path, names)) return fail("take as a journal", path, kIoJournalName);
+  // Another process's journal may be the live one of its session.
+  const int status = lock_file(names[0]);
+  if (status != 0) return fail("lock", names[0], status);
+  return replay(path, names);
 }
 
 int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<std::byte> dst) {
   const int64_t at = (record - 1) * record_bytes;
   const std::size_t i = protected_index(id);
-  if (i == std::string::npos || g_journal.files[i].record_bytes == 0) return read_at(fd, dst, at);
+  if (i == std::string::npos) return read_at(fd, dst, at);
   const ProtectedFile& f = g_journal.files[i];
-  if (f.record_bytes != record_bytes) return kIoBadRequest;
+  if (f.record_bytes != 0 && f.record_bytes != record_bytes) return kIoBadRequest;
   if (const auto h = g_journal.held.find({i, record}); h != g_journal.held.end()) {
     std::copy_n(h->second.image.begin(), dst.size(), dst.begin());
     return 0;
@@ -335,7 +366,14 @@ int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::s
   if (at + n > f.end) return EIO;  // beyond the end, as the file would read
   const int64_t on_disk = std::clamp<int64_t>(f.size - at, 0, n);
   std::fill(dst.begin() + on_disk, dst.end(), std::byte{0});
-  return on_disk > 0 ? read_at(fd, dst.first(static_cast<std::size_t>(on_disk)), at) : 0;
+  if (on_disk == 0) return 0;
+  const std::span<std::byte> read = dst.first(static_cast<std::size_t>(on_disk));
+  const int status = read_at(fd, read, at);
+  if (status != 0) return status;
+  // The longest read at each offset goes into the journal's identity of the
+  // files (the disk's bytes do not change before the commit).
+  if (Seen& s = g_journal.seen[{i, at}]; s.bytes < on_disk) s = {on_disk, content_hash(read)};
+  return 0;
 }
 
 int journal_write(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<const std::byte> image) {

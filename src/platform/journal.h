@@ -8,10 +8,12 @@
 // that leaves a record's bytes as they are is dropped. Nothing reaches the
 // disk before the commit, which, when some record really changes:
 //   1. writes a rollback journal beside the first file (named by
-//      journal_name): the identity of every file and the original bytes of
-//      every changed record inside the files' original sizes (records past an
-//      original end are not saved: the rollback cuts the file back to its
-//      original size); one sync of the journal, one of its folder;
+//      journal_name): the names of the files, their sizes before and after
+//      the update, the content hash of the bytes the update read from them,
+//      and of every changed record inside the files' original sizes its
+//      original bytes and the bytes the update writes over them (records
+//      past an original end are not saved: the rollback cuts the file back
+//      to its original size); one sync of the journal, one of its folder;
 //   2. writes the changed records, then syncs each file written;
 //   3. removes the journal and syncs its folder.
 // An update that changes nothing touches no file and syncs nothing.
@@ -21,8 +23,10 @@
 // an interrupted rollback is simply rolled back again by the next open.
 //
 // The caller:
-//   - at every open of the database, before reading it: journal_recover (it
-//     does nothing when no journal is found);
+//   - at every open of the database, before reading it: journal_recover,
+//     which takes the database's lock (filelock.h) on the first file and
+//     keeps it, so that no other process's session is running, and then
+//     replays a journal when it finds one;
 //   - at an open for update, before any write: journal_begin (which recovers
 //     first);
 //   - after the complete close has written and closed every file:
@@ -31,19 +35,27 @@
 // it back on the spot; when that rollback cannot finish, or the process is
 // killed, the journal stays and the next open replays it.
 //
-// A journal is replayed only onto the files it was made for: the names
-// (compared without their folders, so a moved database still recovers), the
-// number of files, and their contents - the files with the journal's saved
-// bytes put back and cut to their original sizes must hash to the contents
-// hashes the journal recorded. Otherwise journal and files are left as they
-// are. The layer removes or replays only a file whose name, as the system
+// A journal is replayed only onto the files it was made for, told by what
+// the update touched: the names (compared without their folders, so a moved
+// database still recovers) and number of files; every file's size between
+// its sizes before and after the update; every saved byte on disk either
+// its original or its updated value (so a record half written, or half put
+// back, still belongs); and the bytes the update read, with the saved bytes
+// put back, hashing as they did. Otherwise journal and files are left as
+// they are. Bytes the update neither read nor wrote are not compared: the
+// commit and the check cost what the update touched, not the size of the
+// files. The layer removes or replays only a file whose name, as the system
 // reads it (up to a NUL byte), ends in "-journal" and is none of the files'
 // names.
 //
 // Status values: 0 success; kIoJournalActive from journal_begin or
-// journal_recover while an update is active; kIoJournalForeign when the
+// journal_recover while an update is active; kIoLocked when another
+// process holds the lock of the files (nothing is touched); kIoJournalForeign when the
 // journal found was made for other files (the journal is left untouched);
 // kIoJournalName when the journal's name is refused (nothing is touched);
+// kIoJournalKept when a replay has put the files back as they were before
+// the update but its journal could not be removed, or its removal not made
+// durable;
 // kIoJournalUnconfirmed from journal_commit when the update is complete but
 // the last sync of the folder failed, so that its durability is not
 // confirmed; kIoBadRequest for an empty list of files or a transfer whose
@@ -54,28 +66,32 @@
 // which file failed, and how.
 //
 // Journal format (integers little-endian):
-//   header:  8 bytes "DBJRNL02"; u32 number of files; for each file: u32
-//            name length, the name (as native_name gives it), i64 original
-//            size in bytes, u64 content hash of the original bytes; u32
-//            CRC-32 of all header bytes before it.
-//            The content hash of a file's bytes is taken piece by piece
-//            (pieces of 1 MiB, the last one shorter), h starting at
-//            0xcbf29ce484222325. With mix(h, w) = g xor (g >> 32), g = (h
-//            xor w) x 0x9e3779b97f4a7c15 modulo 2^64, a piece's 8-byte
-//            little-endian words w (the last one filled up with zeros) go
-//            in turn to four lanes started at h + k x 0x9e3779b97f4a7c15 (k
-//            = 0 to 3; words past the last full group of four to lane 0),
-//            each lane l := mix(l, w); then h := mix(h, lane k) for k = 0 to
-//            3, and h := mix(h, the piece's length in bytes).
+//   header:  8 bytes "DBJRNL03"; u32 number of files; for each file: u32
+//            name length, the name (as native_name gives it), i64 size in
+//            bytes before the update, i64 size once the update is written
+//            (not below the first); u32 number of reads; for each read (the
+//            longest read at each offset, by file and offset): u32 file
+//            index (0-based), u64 byte offset, u64 number of bytes (all
+//            inside the file's size before the update), u64 content hash of
+//            those bytes as they were; u32 CRC-32 of all header bytes before
+//            it.
+//            The content hash of bytes: h starts at 0xcbf29ce484222325. With
+//            mix(h, w) = g xor (g >> 32), g = (h xor w) x 0x9e3779b97f4a7c15
+//            modulo 2^64, the bytes' 8-byte little-endian words w (the last
+//            one filled up with zeros) go in turn to four lanes started at
+//            h + k x 0x9e3779b97f4a7c15 (k = 0 to 3; words past the last full
+//            group of four to lane 0), each lane l := mix(l, w); then h :=
+//            mix(h, lane k) for k = 0 to 3, and h := mix(h, the number of
+//            bytes).
 //   entries, one per changed record inside its file's original size:
-//            u32 file index (0-based); u64 record length in bytes; u64 record
-//            number (1-based: the record starts at (number - 1) x length);
-//            u64 number of original bytes saved (the record length, less for
-//            a record running past the original end of its file); those
-//            bytes; u32 CRC-32 continued from the header's CRC over the
-//            entry's bytes before it (the CRC of the header without its CRC
-//            followed by those bytes), so no stray bytes of another journal
-//            can pass.
+//            u32 file index; u64 record length in bytes; u64 record number
+//            (1-based: the record starts at (number - 1) x length); u64
+//            number n of bytes saved (the record length, less for a record
+//            running past the original end of its file); the n original
+//            bytes; the n bytes the update writes there; u32 CRC-32
+//            continued from the header's CRC over the entry's bytes before it
+//            (the CRC of the header without its CRC followed by those bytes),
+//            so no stray bytes of another journal can pass.
 // A journal whose header is incomplete or fails its check was cut off while
 // being created, before any database write: it is removed. Entries are read
 // up to the first incomplete or failing one; a torn tail is an entry whose
@@ -96,12 +112,13 @@ inline constexpr int kIoJournalActive = 1001;
 inline constexpr int kIoJournalForeign = 1002;
 inline constexpr int kIoJournalName = 1003;
 inline constexpr int kIoJournalUnconfirmed = 1004;
+inline constexpr int kIoJournalKept = 1006;
 
 // Name of the journal of the files whose first file is first_file.
 std::string journal_name(std::string_view first_file);
 
-// Starts a protected update of files: replays a journal left by an
-// interrupted update, checks that every file exists and is writable and
+// Starts a protected update of files: takes their lock and replays a
+// journal left by an interrupted update (journal_recover), checks that every file exists and is writable and
 // that their folder is writable. Writes nothing. On failure no update is
 // active.
 int journal_begin(std::span<const std::string_view> files);
@@ -119,14 +136,17 @@ int journal_commit();
 // replay. Either way the update is no longer active.
 int journal_rollback();
 
-// Replays and removes the journal of files when one is found.
+// Takes the lock of files (held until unlock_file, another lock_file or the
+// end of the process), then replays and removes their journal when one is
+// found.
 int journal_recover(std::span<const std::string_view> files);
 
 // The record layer's only transfers of direct-access records (record_bytes
 // a record, record from 1): a read of dst.size() bytes, and a write of a
 // whole record image, through fd, open on the file id. During an update a
 // write to one of its files is held, and a read of one sees the held writes
-// (a record never written past a held one reads as zeros).
+// (a record never written past a held one reads as zeros); what a read takes
+// from the disk is noted for the journal's identity of the files.
 int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<std::byte> dst);
 int journal_write(FileId id, int fd, int64_t record_bytes, int64_t record, std::span<const std::byte> image);
 
@@ -147,8 +167,10 @@ const JournalFailure& journal_failure();
 // write and the removal of the journal. At step n, Fail writes half of the
 // bytes and fails the step with error, Stop makes a fatal stop
 // (platform::stop with code 15) before the step, Kill writes half of the
-// bytes and kills the process (SIGKILL). None disarms.
-enum class WriteFault { None, Fail, Stop, Kill };
+// bytes and kills the process (SIGKILL), Pause stops the process (SIGSTOP)
+// before the step, which goes on when the process is continued. None
+// disarms.
+enum class WriteFault { None, Fail, Stop, Kill, Pause };
 void set_write_fault(int64_t n, WriteFault action, int error = EIO);
 // Steps counted since the last set_write_fault.
 int64_t write_steps();

@@ -1,6 +1,5 @@
 #include "platform/journalfile.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -12,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "DBJRNL02";
+constexpr std::string_view kMagic = "DBJRNL03";
 constexpr uint64_t kMaxFiles = 64;  // a header naming more is not a journal's
 
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
@@ -65,21 +64,22 @@ void read_entries(Reader& r, uint32_t seed, JournalImage& j) {
     const uint64_t count = r.get(8);
     if (file >= j.names.size() || length == 0 || record == 0 || count == 0 || count > length) return;
     const auto size = static_cast<uint64_t>(j.sizes[file]);
-    if (record - 1 > size / length || !r.has(count + 4)) return;  // saved bytes start inside the file
-    const std::span<const std::byte> bytes = r.data.subspan(r.pos, count);
-    r.pos += count;
+    if (record - 1 > size / length || !r.has(2 * count + 4)) return;  // saved bytes start inside the file
+    const std::span<const std::byte> original = r.data.subspan(r.pos, count);
+    const std::span<const std::byte> updated = r.data.subspan(r.pos + count, count);
+    r.pos += 2 * count;
     const uint32_t crc = crc32(r.data.subspan(start, r.pos - start), seed);
     if (r.get(4) != crc) return;
-    j.entries.push_back({file, static_cast<int64_t>((record - 1) * length), bytes});
+    j.entries.push_back({file, static_cast<int64_t>((record - 1) * length), original, updated});
   }
 }
 
 }  // namespace
 
-uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash) {
+uint64_t content_hash(std::span<const std::byte> bytes) {
   // Four lanes take the words in turn, so that their multiplications do not
   // wait on one another; the lanes and the length fold into the hash at the
-  // end of the piece.
+  // end.
   const auto mix = [](uint64_t h, uint64_t word) {
     h = (h ^ word) * kContentHashFactor;
     return h ^ (h >> 32);
@@ -95,6 +95,7 @@ uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash) {
     }
     return word;
   };
+  uint64_t hash = kContentHashStart;
   uint64_t lane[4] = {hash, hash + kContentHashFactor, hash + 2 * kContentHashFactor, hash + 3 * kContentHashFactor};
   std::size_t i = 0;
   for (; i + 32 <= bytes.size(); i += 32) {
@@ -106,7 +107,8 @@ uint64_t content_hash(std::span<const std::byte> bytes, uint64_t hash) {
 }
 
 std::vector<std::byte> journal_header(std::span<const std::string> names, std::span<const int64_t> sizes,
-                                      std::span<const uint64_t> hashes, uint32_t& seed) {
+                                      std::span<const int64_t> ends, std::span<const JournalRead> reads,
+                                      uint32_t& seed) {
   std::vector<std::byte> out;
   put_bytes(out, std::as_bytes(std::span(kMagic)));
   put(out, names.size(), 4);
@@ -114,7 +116,14 @@ std::vector<std::byte> journal_header(std::span<const std::string> names, std::s
     put(out, names[i].size(), 4);
     put_bytes(out, std::as_bytes(std::span(names[i])));
     put(out, static_cast<uint64_t>(sizes[i]), 8);
-    put(out, hashes[i], 8);
+    put(out, static_cast<uint64_t>(ends[i]), 8);
+  }
+  put(out, reads.size(), 4);
+  for (const JournalRead& read : reads) {
+    put(out, read.file, 4);
+    put(out, static_cast<uint64_t>(read.at), 8);
+    put(out, static_cast<uint64_t>(read.bytes), 8);
+    put(out, read.hash, 8);
   }
   seed = crc32(out);
   put(out, seed, 4);
@@ -122,13 +131,15 @@ std::vector<std::byte> journal_header(std::span<const std::string> names, std::s
 }
 
 std::vector<std::byte> journal_entry(std::size_t file, int64_t record_bytes, int64_t record,
-                                     std::span<const std::byte> original, uint32_t seed) {
+                                     std::span<const std::byte> original, std::span<const std::byte> updated,
+                                     uint32_t seed) {
   std::vector<std::byte> out;
   put(out, file, 4);
   put(out, static_cast<uint64_t>(record_bytes), 8);
   put(out, static_cast<uint64_t>(record), 8);
   put(out, original.size(), 8);
   put_bytes(out, original);
+  put_bytes(out, updated);
   put(out, crc32(out, seed), 4);
   return out;
 }
@@ -150,8 +161,20 @@ JournalImage read_journal(std::span<const std::byte> image) {
     j.names.emplace_back(text, static_cast<std::size_t>(length));
     r.pos += static_cast<std::size_t>(length);
     j.sizes.push_back(static_cast<int64_t>(r.get(8)));
-    j.hashes.push_back(r.get(8));
-    if (j.sizes.back() < 0) return j;
+    j.ends.push_back(static_cast<int64_t>(r.get(8)));
+    if (j.sizes.back() < 0 || j.ends.back() < j.sizes.back()) return j;
+  }
+  if (!r.has(4)) return j;
+  const uint64_t nreads = r.get(4);
+  for (uint64_t k = 0; k < nreads; ++k) {
+    if (!r.has(4 + 8 + 8 + 8)) return j;
+    const uint64_t file = r.get(4);
+    const auto at = static_cast<int64_t>(r.get(8));
+    const auto bytes = static_cast<int64_t>(r.get(8));
+    const uint64_t hash = r.get(8);
+    // The update read them from the file as it was.
+    if (file >= nfiles || at < 0 || bytes <= 0 || bytes > j.sizes[file] - at) return j;
+    j.reads.push_back({static_cast<std::size_t>(file), at, bytes, hash});
   }
   const uint32_t seed = crc32(image.first(r.pos));
   if (!r.has(4) || r.get(4) != seed) return j;

@@ -1,11 +1,13 @@
-// The rollback journal of the database files: replayed before an open reads
-// anything, begun before an open for update writes anything, committed when
-// the close has written and detached everything.
+// The rollback journal of the database files and their lock: the lock
+// taken and a journal replayed before an open reads anything, an update
+// begun before an open for update writes anything, committed when the close
+// has written and detached everything, and the lock released after it.
 #include <array>
 #include <string>
 
 #include "datamgr/errreport.h"
 #include "datamgr/textutil.h"
+#include "platform/filelock.h"
 #include "platform/journal.h"
 #include "simdb/dbopen.h"
 
@@ -37,6 +39,8 @@ std::string failure_text() {
       return "journal " + file + " was made for other files; journal and database files are left as they are";
     case platform::kIoJournalName:
       return "their journal's name " + file + " is not a journal's; nothing is recovered or removed";
+    case platform::kIoLocked:
+      return file + " is open in another process";
     default:
       return "cannot " + f.action + " " + file + ": " + platform::error_text(f.error);
   }
@@ -53,6 +57,10 @@ void dbrecover(std::string_view name) {
   const DbFiles f(name);
   const int status = platform::journal_recover(f.view);
   if (status == platform::kIoJournalName) journalfail("Database file names cannot be used");
+  if (status != 0 && platform::journal_failure().action == "lock") journalfail("Database cannot be opened");
+  if (status == platform::kIoJournalKept) {
+    journalfail("Interrupted update of the database was undone, but its journal could not be removed");
+  }
   if (status != 0) journalfail("Interrupted update of the database cannot be undone");
 }
 
@@ -71,6 +79,7 @@ void dbcommit() {
     journalfail("Database update is complete, but its durability could not be confirmed");
   }
   if (status != 0) journalfail("Database update cannot be completed");
+  platform::unlock_file();
 }
 
 }  // namespace simdb

@@ -9,10 +9,12 @@
 // SUPCLOSE(3).
 //
 // An open for update protects the database files with the record layer's
-// rollback journal: DBOPEN replays a journal left by an interrupted update
-// before reading anything and starts a new update before anything is
-// written; DBCLOSE commits it once everything is written and detached. A
-// fatal stop in between leaves the files as they were before the open.
+// rollback journal: DBOPEN takes the database's lock (one process at a
+// time) and replays a journal left by an interrupted update before reading
+// anything and starts a new update before anything is written; DBCLOSE
+// commits it once everything is written and detached, and releases the
+// lock. A fatal stop in between leaves the files as they were before the
+// open.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +77,8 @@ datamgr::BLOCKPTR dbmasterptr(int32_t iumlen, int32_t iumpnt);
 // re-reads that record before writing it back).
 void dbmasterwrite(int32_t seq, std::span<int32_t> mb, datamgr::BLOCKPTR& p);
 // The journal steps of an open and of a close of the database name; each
-// failure is a fatal report of routine.
+// failure is a fatal report. dbrecover takes the database's lock (a lock
+// another process holds is such a failure); dbcommit releases it.
 void dbrecover(std::string_view name);
 void dbbegin(std::string_view name);
 void dbcommit();

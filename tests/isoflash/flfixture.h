@@ -35,7 +35,7 @@ using isoflash::FLALGOS;
 using isoflash::TpFlashArgs;
 
 // Method sets of the database, by number.
-enum Set : int32_t { kPr = 1, kPrWater, kPrLle, kPrLle102, kIdealLle, kPolysyh, kNopolysyh, kHsc, kIdeal };
+enum Set : int32_t { kPr = 1, kPrWater, kPrLle, kPrLle124, kIdealLle, kPolysyh, kNopolysyh, kHsc, kIdeal };
 
 // Components: C1, NC5, water, NC8; water is component 3.
 inline constexpr int32_t kWater = 3;
@@ -48,10 +48,10 @@ inline std::string description() {
   return R"({"name": "FL", "components": [{"id": "C1", "library": "C1"}, {"id": "NC5", "library": "NC5"},
              {"id": "WATER", "library": "H2O"}, {"id": "NC8", "library": "NC8"}],
              "method_sets": [)" +
-         set("PR", R"({"1": 101})") + ", " +
-         set("PR-FW", R"({"1": 101})", R"("options": {"1": 100000}, "set_options": {"1": 3}, )") + ", " +
-         set("PR-LLE", R"({"1": 101, "2": 101})") + ", " + set("PR-LLE102", R"({"1": 101, "2": 102})") + ", " +
-         set("IDEAL-LLE", R"({"1": 1, "2": 101})") + ", " + set("POLYSYH", R"({"1": 101})") + ", " +
+         set("PR", R"({"1": 102})") + ", " +
+         set("PR-FW", R"({"1": 102})", R"("options": {"1": 100000}, "set_options": {"1": 3}, )") + ", " +
+         set("PR-LLE", R"({"1": 102, "2": 102})") + ", " + set("PR-LLE124", R"({"1": 102, "2": 124})") + ", " +
+         set("IDEAL-LLE", R"({"1": 1, "2": 102})") + ", " + set("POLYSYH", R"({"1": 102})") + ", " +
          set("NOPOLYSYH", R"({"1": 125})") + ", " + set("HSC", R"({"1": 125})") + ", " +
          set("IDEAL", R"({"1": 1})") + R"(],
              "cases": [{"streams": [{"id": "FEED", "temperature": 300.0, "pressure": 1000.0, "flow": 1.0,

@@ -57,7 +57,7 @@ TEST_F(Dispatcher, RouteTable) {
       {"water 0.99999951: all water", kPrWater, 2, 0.99999951, 0, 0, {}, {"FLASHT"}},
       {"a water component outside the set", kPr, 2, 0.5, 0, 0, {}, {"FLASHN"}},
       {"liquid-liquid equal to vapour-liquid", kPrLle, 2, 0.0, 0, 0, {}, {"FLAS3P"}},
-      {"liquid-liquid different", kPrLle102, 2, 0.0, 0, 0, {}, {"FLASHT"}},
+      {"liquid-liquid different", kPrLle124, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"ideal K with liquid-liquid", kIdealLle, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"POLYSYH", kPolysyh, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"NOPOLYSYH with a polymer method", kNopolysyh, 2, 0.0, 0, 0, {}, {"FLASHN"}},
@@ -146,7 +146,7 @@ TEST_F(Dispatcher, MessageLimits) {
   isoflash::FLASTP(g.a);
   EXPECT_EQ(datamgr::MSGSTATE.ecount - e0, 3);
 
-  select(kPrLle102);
+  select(kPrLle124);
   (void)lines();
   for (int i = 0; i < 11; ++i) {
     Flash f({0.3, 0.2, 0.3, 0.2});

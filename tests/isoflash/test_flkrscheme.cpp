@@ -304,8 +304,9 @@ TEST_F(KrScheme, RestartOfASinglePhasePass) {
     f.a.ncomp = f.a.nflash = 2;
     isoflash::FLASHT(f.a);
     EXPECT_EQ(f.a.iffail, c.iffail) << c.ieos;
-    EXPECT_EQ(std::vector<int32_t>(SCRIPT.code.begin(), SCRIPT.code.begin() + std::min<std::size_t>(4, SCRIPT.code.size())),
-              c.codes)
+    EXPECT_EQ(
+        std::vector<int32_t>(SCRIPT.code.begin(), SCRIPT.code.begin() + std::min<std::size_t>(4, SCRIPT.code.size())),
+        c.codes)
         << c.ieos;
     EXPECT_EQ(f.a.fvapor, 0.0) << c.ieos;  // 100 MPa: a liquid
   }
@@ -322,14 +323,23 @@ TEST_F(KrScheme, TraceLines) {
     std::vector<const char*> labels, absent;
   };
   const Case cases[] = {
-      {1, 2, {2.0, 0.5}, {" K/R ITER", "DKPCT", "AVG", "ZV", "ZL", "FLIQHC", "FWATER", "FVAPOR", "GFLSH",
-                          "FLASHT CONVERGED ON FLIQHC - ", "RTOL=", "T1=", "ARSIGN="},
+      {1,
+       2,
+       {2.0, 0.5},
+       {" K/R ITER", "DKPCT", "AVG", "ZV", "ZL", "FLIQHC", "FWATER", "FVAPOR", "GFLSH", "FLASHT CONVERGED ON FLIQHC - ",
+        "RTOL=", "T1=", "ARSIGN="},
        {"NFLASW", " IRITER      FLIQHC", "KXITER =", "RSTOR,FLIQHC"}},
-      {2, 3, {5.0, 3.0}, {"NFLASW", " AFTER KCALC", " KRITIC=", "KXNEW=", " IRITER      FLIQHC", "RSTOR,FLIQHC", "RSIGN=",
-                          "FLASHT - KPHASE =", " SAME"},
+      {2,
+       3,
+       {5.0, 3.0},
+       {"NFLASW", " AFTER KCALC", " KRITIC=", "KXNEW=", " IRITER      FLIQHC", "RSTOR,FLIQHC",
+        "RSIGN=", "FLASHT - KPHASE =", " SAME"},
        {"KXITER =", "YSTOR"}},
-      {3, 2, {2.0, 0.5}, {"KXITER =", " COMP        FEED           Y           X           K       YSTOR", "TRATE=",
-                          "FVAPOR=", "FTOTLQ="},
+      {3,
+       2,
+       {2.0, 0.5},
+       {"KXITER =", " COMP        FEED           Y           X           K       YSTOR",
+        "TRATE=", "FVAPOR=", "FTOTLQ="},
        {}},
   };
   for (const Case& c : cases) {

@@ -64,7 +64,7 @@ class ReferenceFlash : public eostest::EosRouteTest {
     eostest::json d = eostest::description(s);
     d["method_sets"] = eostest::json::array();
     for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      eostest::json m = eostest::methodset(s, *e, 101, e->name);
+      eostest::json m = eostest::methodset(s, *e, eostest::quadratic(*e), e->name);
       m["options"] = {{"1", 2}};
       d["method_sets"].push_back(m);
     }

@@ -136,13 +136,18 @@ class Journal : public ::testing::Test {
   }
 
   // The update as an attach and a close drive it: two files opened before
-  // the begin and one after, every step written, the units closed, the
-  // update committed. Returns the first failing status, 0 once committed.
+  // the begin and one after, record 2 of every file read, every step
+  // written, the units closed, the update committed. Returns the first
+  // failing status, 0 once committed.
   int run_update() const {
     int status = 0;
     for (std::size_t f = 0; f < 2 && status == 0; ++f) status = open(f);
     if (status == 0) status = platform::journal_begin(views);
     if (status == 0) status = open(2);
+    for (std::size_t f = 0; f < 3 && status == 0; ++f) {
+      std::vector<int32_t> w(static_cast<std::size_t>(kFiles[f].record_words));
+      status = platform::read_direct(kFiles[f].unit, 2, std::as_writable_bytes(std::span(w)));
+    }
     for (std::size_t k = 0; k < std::size(kSteps) && status == 0; ++k) {
       const std::vector<int32_t> w = step_words(k);
       status = platform::write_direct(kFiles[kSteps[k].file].unit, kSteps[k].record, std::as_bytes(std::span(w)));
@@ -372,7 +377,8 @@ TEST_F(Journal, TornJournalsAreRecognised) {
   });
   const Image first = read_file(journal());
   ASSERT_FALSE(first.empty());
-  std::size_t end = 8 + 4 + 4;  // past the magic, the file count and the CRC
+  // Past the magic, the file count, the three reads with their count and the CRC.
+  std::size_t end = 8 + 4 + 4 + 3 * (4 + 8 + 8 + 8) + 4;
   for (const std::string& name : names) end += 4 + name.size() + 8 + 8;
   std::vector<std::size_t> cuts;
   for (std::size_t entries = 0; end <= first.size(); ++entries) {
@@ -383,7 +389,7 @@ TEST_F(Journal, TornJournalsAreRecognised) {
     if (end == first.size()) break;
     std::size_t saved = 0;  // the entry's count of saved bytes (u64 after three fields)
     for (int k = 7; k >= 0; --k) saved = saved << 8 | first[end + 20 + static_cast<std::size_t>(k)];
-    end += 4 + 8 + 8 + 8 + saved + 4;
+    end += 4 + 8 + 8 + 8 + 2 * saved + 4;
   }
   ASSERT_EQ(end, first.size());
   for (const std::size_t cut : cuts) {
@@ -427,34 +433,29 @@ uint32_t reference_crc(const Image& bytes) {
   return ~crc;
 }
 
-// The journal's content hash as documented: pieces of 1 MiB; in each, the
-// 8-byte little-endian words (the last one zero-filled) dealt in turn to
-// four lanes, the words past the last full group of four to lane 0; then
-// the lanes and the piece's length folded into the hash.
-uint64_t reference_hash(const Image& bytes) {
+// The journal's content hash as documented: the 8-byte little-endian words
+// (the last one zero-filled) dealt in turn to four lanes, the words past
+// the last full group of four to lane 0; then the lanes and the number of
+// bytes folded into the hash.
+uint64_t reference_hash(Image bytes) {
   constexpr uint64_t kFactor = 0x9e3779b97f4a7c15u;
   const auto mix = [](uint64_t h, uint64_t w) {
     h = (h ^ w) * kFactor;
     return h ^ (h >> 32);
   };
   uint64_t hash = 0xcbf29ce484222325u;
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::size_t n = std::min(kPiece, bytes.size() - at);
-    Image piece(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
-    piece.resize((n + 7) / 8 * 8, 0);
-    const std::size_t words = piece.size() / 8, grouped = words / 4 * 4;
-    uint64_t lane[4] = {hash, hash + kFactor, hash + 2 * kFactor, hash + 3 * kFactor};
-    for (std::size_t w = 0; w < words; ++w) {
-      uint64_t word = 0;
-      for (int k = 7; k >= 0; --k) word = word << 8 | piece[8 * w + static_cast<std::size_t>(k)];
-      uint64_t& l = lane[w < grouped ? w % 4 : 0];
-      l = mix(l, word);
-    }
-    for (const uint64_t l : lane) hash = mix(hash, l);
-    hash = mix(hash, n);
+  const std::size_t n = bytes.size();
+  bytes.resize((n + 7) / 8 * 8, 0);
+  const std::size_t words = bytes.size() / 8, grouped = words / 4 * 4;
+  uint64_t lane[4] = {hash, hash + kFactor, hash + 2 * kFactor, hash + 3 * kFactor};
+  for (std::size_t w = 0; w < words; ++w) {
+    uint64_t word = 0;
+    for (int k = 7; k >= 0; --k) word = word << 8 | bytes[8 * w + static_cast<std::size_t>(k)];
+    uint64_t& l = lane[w < grouped ? w % 4 : 0];
+    l = mix(l, word);
   }
-  return hash;
+  for (const uint64_t l : lane) hash = mix(hash, l);
+  return mix(hash, n);
 }
 
 void put(Image& out, uint64_t value, int bytes) {
@@ -467,25 +468,34 @@ void put(Image& out, uint64_t value, int bytes) {
 TEST_F(Journal, JournalLayoutAndDamagedJournals) {
   in_child([&] {
     const std::vector<int32_t> w = step_words(5);
+    std::vector<int32_t> r(5);
     if (open(1) != 0 || platform::journal_begin(views) != 0) return 1;
+    if (platform::read_direct(kFiles[1].unit, 2, std::as_writable_bytes(std::span(r))) != 0) return 1;
     if (platform::write_direct(kFiles[1].unit, 1, std::as_bytes(std::span(w))) != 0) return 1;
     platform::set_write_fault(2, platform::WriteFault::Kill);  // at the record's write
     return platform::journal_commit();
   });
-  Image header(std::begin("DBJRNL02"), std::end("DBJRNL02") - 1);
+  Image header(std::begin("DBJRNL03"), std::end("DBJRNL03") - 1);
   put(header, 3, 4);
   for (std::size_t f = 0; f < 3; ++f) {
     put(header, names[f].size(), 4);
     header.insert(header.end(), names[f].begin(), names[f].end());
     put(header, kFiles[f].size, 8);
-    put(header, reference_hash(before[f]), 8);
+    put(header, kFiles[f].size, 8);  // the record written lies inside the file
   }
+  put(header, 1, 4);  // the read: 20 bytes of the second file at 32
+  put(header, 1, 4);
+  put(header, 32, 8);
+  put(header, 20, 8);
+  put(header, reference_hash(Image(before[1].begin() + 32, before[1].begin() + 52)), 8);
   Image entry;
   put(entry, 1, 4);
   put(entry, 32, 8);
   put(entry, 1, 8);
   put(entry, 32, 8);
   entry.insert(entry.end(), before[1].begin(), before[1].begin() + 32);
+  for (const int32_t word : step_words(5)) put(entry, static_cast<uint32_t>(word), 4);
+  entry.insert(entry.end(), 12, 0);  // the rest of the record
   Image expected = header;
   put(expected, reference_crc(header), 4);
   header.insert(header.end(), entry.begin(), entry.end());
@@ -511,8 +521,8 @@ TEST_F(Journal, JournalLayoutAndDamagedJournals) {
 }
 
 // A journal is replayed only onto the files it was made for: other names
-// (in another order), or files of its names and sizes whose contents were
-// not the ones it saved, leave journal and files as they are.
+// (in another order), or files of its names in a state its update cannot
+// leave them in, leave journal and files as they are.
 TEST_F(Journal, JournalOfOtherFilesIsLeftAlone) {
   in_child([&] {
     platform::set_write_fault(kUpdateSteps, platform::WriteFault::Kill);
@@ -525,15 +535,28 @@ TEST_F(Journal, JournalOfOtherFilesIsLeftAlone) {
   EXPECT_EQ(read_file(journal()), full);
   EXPECT_EQ(images(), after);
 
-  // The third file's second record is no record of the update; other
-  // contents there, or everywhere, are other files.
-  Images one_byte = after;
-  one_byte[2][13] ^= 1;
-  Images other = after;
-  for (Image& image : other) {
-    for (unsigned char& b : image) b = static_cast<unsigned char>(b + 1);
-  }
-  for (const Images& state : {one_byte, other}) {
+  struct Case {
+    const char* what;
+    std::function<void(Images&)> change;
+  };
+  const Case cases[] = {
+      // The third file's second record was read, not written, by the update.
+      {"a byte the update read", [](Images& s) { s[2][13] ^= 1; }},
+      // The third file's first record: original byte 63, update 0xB9.
+      {"a saved byte neither original nor updated", [](Images& s) { s[2][0] = 0x40; }},
+      {"a file longer than the update leaves it", [](Images& s) { s[0].push_back(0); }},
+      {"a file shorter than before the update", [&](Images& s) { s[1].resize(kFiles[1].size - 1); }},
+      {"other contents everywhere",
+       [](Images& s) {
+         for (Image& image : s) {
+           for (unsigned char& b : image) b = static_cast<unsigned char>(b + 1);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Images state = after;
+    c.change(state);
     put_images(state);
     EXPECT_EQ(platform::journal_recover(views), platform::kIoJournalForeign);
     EXPECT_EQ(platform::journal_failure().file, journal().string());

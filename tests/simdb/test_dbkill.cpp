@@ -3,7 +3,8 @@
 // state before the open; a failing write or sync is reported with the file
 // and the system's text; a cycle syncs only for the files it changes; a
 // leftover journal of other files, or a journal name that is a database
-// file's, is left alone with a report.
+// file's, is left alone with a report; a journal that a read-only folder
+// keeps is reported as kept once its update is undone.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +213,54 @@ TEST_F(DbKill, LeftoverJournalOfAnotherDatabaseIsLeftAlone) {
   EXPECT_EQ(dbtest::file_bytes(journal), journal_bytes);
 
   for (std::size_t f = 0; f < 3; ++f) write_bytes(names[f], killed[f]);
+  open(db, simdb::kDbReadOnly);
+  close();
+  EXPECT_EQ(images(db), before);
+  EXPECT_FALSE(journal_left(db));
+}
+
+// A journal left by a killed close, in a folder that has since become
+// read-only: the open puts the files back as they were, cannot remove the
+// journal, and says both; with the folder writable again the next open
+// removes it. Run as an unprivileged user, for whom the permissions bind.
+TEST_F(DbKill, RecoveryInAReadOnlyFolderUndoesTheUpdateAndKeepsTheJournal) {
+  const std::string db = build(R"({"name": "KEPT"})");
+  const auto before = images(db);
+  const int64_t steps = close_steps(db, "copy");
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    open(db);
+    platform::set_write_fault(steps, platform::WriteFault::Kill);  // before the journal's removal
+    close();
+    std::_Exit(0);
+  }
+  ::waitpid(killed, nullptr, 0);
+  ASSERT_TRUE(journal_left(db));
+  ASSERT_NE(images(db), before);
+
+  const fs::path folder = fs::path(db).parent_path();
+  fs::permissions(dir, fs::perms(0755));
+  fs::permissions(folder, fs::perms(0555));
+  for (const std::string& name : files(db)) fs::permissions(name, fs::perms(0666));
+  const std::string journal = platform::journal_name(db + ".nv1");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+    const auto r = stops([&] { open(db); });
+    const std::string expected = "Interrupted update of the database was undone, but its journal could not be removed: "
+                                 "cannot remove \"" + journal + "\": " + platform::error_text(EACCES);
+    std::_Exit(r.stopped && report_message() == expected ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::permissions(folder, fs::perms(0755));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(images(db), before);
+  EXPECT_TRUE(journal_left(db));
+
   open(db, simdb::kDbReadOnly);
   close();
   EXPECT_EQ(images(db), before);
