@@ -347,4 +347,47 @@ TEST_F(Fl3Phase, LeastSquaresBadInput) {
   }
 }
 
+// ---- The two-phase pass.
+
+int g_kcalls = 0;
+
+TEST_F(Fl3Phase, TwoPhasePassHandsOverOnASecondLiquid) {
+  // A K-value calculation that reports a second liquid on its first call.
+  g_kcalls = 0;
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>,
+                               std::span<double> k, double, double, double&, double&, int32_t&, int32_t, int32_t,
+                               int32_t&, int32_t, int32_t& status) {
+    ++g_kcalls;
+    EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 2);
+    std::fill(k.begin(), k.end(), 2.0);
+    kvalfug::vllectl(kvalfug::kVllIhvlle) = 1;
+    status = 0;
+  };
+  fltest::Flash f({0.3, 0.3, 0.2, 0.2});
+  f.a.kxopt = 1;
+  int32_t iigo = 0;
+  isoflash::FLAS3B(f.a, iigo);
+  EXPECT_EQ(iigo, 1);
+  EXPECT_EQ(g_kcalls, 1);
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 0);
+  EXPECT_EQ(f.a.fliqhc, 0.5001);
+  // Without a second liquid the general flash's answer stands: K-values
+  // that put everything in the vapour.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>,
+                               std::span<double> k, double, double, double&, double&, int32_t&, int32_t, int32_t,
+                               int32_t&, int32_t, int32_t& status) {
+    std::fill(k.begin(), k.end(), 5.0);
+    status = 0;
+  };
+  fltest::Flash g({0.3, 0.3, 0.2, 0.2});
+  g.a.kxopt = 1;
+  g.a.gtol = 1e-10;
+  isoflash::FLAS3B(g.a, iigo);
+  EXPECT_EQ(iigo, 2);
+  EXPECT_EQ(g.a.iffail, 0);
+  EXPECT_EQ(g.a.fvapor, 1.0);
+  EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 0);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+}
+
 }  // namespace
