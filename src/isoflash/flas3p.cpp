@@ -70,7 +70,7 @@ class Flash3 {
   }
   double dkmax(std::span<const double> now, std::span<const double> before) const;
   void vapourwork(std::span<const double> y) const;
-  bool estimate();
+  void estimate();
   bool onephase(int32_t region);
   bool twophase(int32_t region);
   void threephase();
@@ -118,7 +118,7 @@ void Flash3::vapourwork(std::span<const double> y) const {
 // The estimate from two splits: the feed by the K-values of the two-phase
 // pass into vapour and liquid, that liquid by the distribution
 // coefficients into the two liquids.
-bool Flash3::estimate() {
+void Flash3::estimate() {
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   const std::span<double> feed = w_.v(43), k = w_.v(48);
   std::copy_n(a_.z.begin(), n_, feed.begin());
@@ -152,7 +152,6 @@ bool Flash3::estimate() {
     out(" FV L1 L2=" + flnum(a_.fvapor) + " " + flnum(mpfrc1()) + " " + flnum(mpfrc2()));
     thetas();
   }
-  return true;
 }
 
 // Three phases: the liquids reported together, their shares and the
@@ -349,17 +348,15 @@ void Flash3::run() {
     out(" AFTER FLAS3B");
     table(" COMP      XKVALU       DCOEF", {a_.k, kvalfug::TWOLIQREC.s1});
   }
-  bool solved = estimate();
+  estimate();
   int32_t region = 0;
-  if (solved) {
-    ierr_ = 0;
-    FLAS3O(call(w_.v(56), w_.v(57)));
-    if (a_.print > 0) {
-      out(" AFTER FLAS3O - IERR=" + std::to_string(ierr_));
-      thetas();
-    }
-    solved = ierr_ == 0;
+  ierr_ = 0;
+  FLAS3O(call(w_.v(56), w_.v(57)));
+  if (a_.print > 0) {
+    out(" AFTER FLAS3O - IERR=" + std::to_string(ierr_));
+    thetas();
   }
+  bool solved = ierr_ == 0;
   if (solved) FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
   if (solved && region == kRegionYXZ) {
     FLASH3(call(w_.v(57), w_.v(58)));
@@ -392,7 +389,7 @@ void Flash3::run() {
     a_.iffail = 1;
   }
   if (a_.print > 0) {
-    platform::write_record(a_.unit, "IFFAIL=" + std::to_string(a_.iffail));
+    out(" IFFAIL=" + std::to_string(a_.iffail));
     out(" FV L1 L2=" + flnum(a_.fvapor) + " " + flnum(mpfrc1()) + " " + flnum(mpfrc2()));
   }
   if (a_.print >= 2) {
