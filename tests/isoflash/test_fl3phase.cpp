@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "datamgr/coremem.h"
 #include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
 #include "fl3script.h"
 #include "flfixture.h"
 #include "isoflash/fl3phase.h"
@@ -387,6 +390,61 @@ TEST_F(Fl3Phase, TwoPhasePassHandsOverOnASecondLiquid) {
   EXPECT_EQ(g.a.iffail, 0);
   EXPECT_EQ(g.a.fvapor, 1.0);
   EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 0);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+}
+
+// A saved state asked for (save switch 2, KXOPT 1): the pass spares its
+// K-value call for a saved two-phase state, and for a single phase unless
+// all its K-values lie within 0.9..1.1 or within 0.1 % of each other over
+// all components (the general flash compares components 2 on only).
+Vec g_savedk;
+int g_savedcalls = 0;
+
+TEST_F(Fl3Phase, TwoPhasePassSavedStateRule) {
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t nc, std::span<const double>, std::span<const double>,
+                               std::span<double> k, double, double, double& zv, double& zl, int32_t&, int32_t,
+                               int32_t, int32_t&, int32_t, int32_t& status) {
+    ++g_savedcalls;
+    for (int32_t i = 0; i < nc; ++i) k[static_cast<std::size_t>(i)] = g_savedk[static_cast<std::size_t>(i)];
+    zv = 0.9;
+    zl = 0.1;
+    status = 0;
+  };
+  const int32_t h = datamgr::ICMGTD(13, 1);
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = h;
+  struct Case {
+    const char* what;
+    double fvapor;
+    Vec k;
+    int calls;
+  };
+  const Case cases[] = {
+      {"two phases", 0.5, {2.0, 0.5, 1.0}, 1},
+      {"vapour, distinct K", 1.0, {20.0, 5.0, 30.0}, 1},
+      {"vapour, K near 1", 1.0, {1.05, 0.95, 1.0}, 2},
+      {"vapour, K of 2 and 3 equal", 1.0, {20.0, 5.0, 5.004}, 1},
+      {"vapour, all K equal", 1.0, {5.001, 5.0, 5.004}, 2},
+  };
+  for (const Case& c : cases) {
+    g_savedk = c.k;
+    g_savedcalls = 0;
+    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
+    datamgr::set_dw(int64_t{h} + 7, 1.0 - c.fvapor);
+    datamgr::set_dw(int64_t{h} + 8, 0.0);
+    datamgr::set_dw(int64_t{h} + 9, 1.0 - c.fvapor);
+    datamgr::set_dw(int64_t{h} + 10, c.fvapor);
+    for (int i = 1; i <= 3; ++i) datamgr::set_dw(int64_t{h} + 10 + i, c.k[static_cast<std::size_t>(i - 1)]);
+    fltest::Flash f({0.4, 0.4, 0.2});
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    int32_t iigo = 0;
+    isoflash::FLAS3B(f.a, iigo);
+    EXPECT_EQ(iigo, 2) << c.what;
+    EXPECT_EQ(g_savedcalls, c.calls) << c.what;
+    EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 1) << c.what;
+  }
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
   isoflash::FLALGOS = isoflash::FlAlgos{};
 }
 
