@@ -173,8 +173,12 @@ TEST_F(Vlle, RegionsWithEqualFugacitiesAndTheBalance) {
   // below it, vapour only at 3 kPa; an ethanol-rich feed that is one
   // liquid at 1 atm. Which liquid is called 1 and which 2 follows from the
   // estimate: here the liquid left alone is liquid 2.
+  // The flashes follow each other on the same stream: a vapour and one
+  // liquid at 15 kPa must not leave the next flash a split to start from.
   const Case cases[] = {{{0.30, 0.20, 0.50}, 15.80, 3}, {{0.30, 0.20, 0.50}, 15.85, 3},
-                        {{0.30, 0.20, 0.50}, 17.0, 6},  {{0.30, 0.20, 0.50}, 15.0, 4},
+                        {{0.30, 0.20, 0.50}, 15.0, 4},  {{0.30, 0.20, 0.50}, 17.0, 6},
+                        {{0.45, 0.10, 0.45}, 5.0, 1},   {{0.45, 0.10, 0.45}, 8.0, 4},
+                        {{0.45, 0.10, 0.45}, 16.0, 4},  {{0.45, 0.10, 0.45}, 18.0, 6},
                         {{0.20, 0.70, 0.10}, 101.325, 7}, {{0.30, 0.20, 0.50}, 3.0, 1}};
   for (const Case& c : cases) {
     fltest::Flash f(c.z, kT, c.p);
@@ -215,6 +219,9 @@ TEST_F(Vlle, RegionsWithEqualFugacitiesAndTheBalance) {
     if (fv <= 0.0) {
       EXPECT_LT(bubble, c.p) << what;
     }
+    // The K-values returned are those of the answer: with two liquids the
+    // incipient vapour is K times the feed.
+    for (int i = 0; i < 3 && two && fv <= 0.0; ++i) EXPECT_NEAR(f.y[i], f.k[i] * c.z[i], 1e-12) << what;
     if (fv >= 1.0) {
       EXPECT_GT(1.0 / dew, c.p) << what;
     }
