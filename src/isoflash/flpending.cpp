@@ -25,7 +25,6 @@ void fails(TpFlashArgs& a, std::string_view name) {
 
 void FLASHN(TpFlashArgs& a, int32_t) { fails(a, "FLASHN"); }
 void FLASHC(TpFlashArgs& a, int32_t) { fails(a, "FLASHC"); }
-void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
 void FLASHP(TpFlashArgs& a, std::span<double>) { fails(a, "FLASHP"); }
 void FLLLSTART(TpFlashArgs& a, const FlLlStartCall&) { fails(a, "FLLLSTART"); }
 void FLSDIF(const FlsDifCall& c) { missing(c.print, c.unit, "FLSDIF"); }
