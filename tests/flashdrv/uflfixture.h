@@ -88,7 +88,7 @@ inline eostest::json dbdescription(const eostest::System& s) {
   d["method_sets"] = eostest::json::array();
   for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
     eostest::json m = eostest::methodset(s, *e, eostest::quadratic(*e), e->name);
-    m["options"] = {{"1", 2}};
+    m["options"] = {{"1", 2}, {"10", 3}, {"11", 3}};  // entropies: ideal gas plus the departure
     d["method_sets"].push_back(m);
   }
   // The ideal-gas heat capacities Cp/R = a + b T + c T^2 + d T^3 + e T^4 of
