@@ -95,6 +95,20 @@ TEST_F(UflshTest, UnservedFlashTypesFailAsFailures) {
   }
 }
 
+TEST_F(UflshTest, PackageFlashWithoutThePackageIsAFailure) {
+  // The package is not present: its flash answers "not available", which
+  // is reported as a failed flash, never as a flashed stream.
+  open(eostest::kC2Nc7);
+  const Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
+  const Products o = flash(f, 1, 3);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_FLOAT_EQ(o.vap[0], f[0]);
+  EXPECT_FLOAT_EQ(o.vap[11], f[11]);
+  EXPECT_EQ(o.vap[3], 0.0f);
+  EXPECT_EQ(o.liq[0], 0.0f);
+  EXPECT_EQ(o.inner, 0);
+}
+
 TEST_F(UflshTest, ExportFlashesWithTheLoadedSetAndRestoresTheCurrentStream) {
   open(eostest::kCo2C3);
   const Vector f = feed(2.0, 260.0, 1000.0, {0.5, 0.5});  // two phases by either set

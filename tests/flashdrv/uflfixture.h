@@ -2,7 +2,7 @@
 // reference binaries (tests/kvalfug/data/cubic_systems.json), each with a
 // Peng-Robinson set (1) and a Soave-Redlich-Kwong set (2) under the Wilson
 // K-value estimate (K option digit 2: the components carry no vapour
-// pressure correlation) and the reference's ideal-gas heat capacities, and a case with one stream; feed vectors in unit set 5
+// pressure correlation), a set (3) of the add-on package's K-values, and the reference's ideal-gas heat capacities, and a case with one stream; feed vectors in unit set 5
 // built from internal values; the reference T-P flashes.
 #pragma once
 
@@ -91,6 +91,8 @@ inline eostest::json dbdescription(const eostest::System& s) {
     m["options"] = {{"1", 2}, {"10", 3}, {"11", 3}};  // entropies: ideal gas plus the departure
     d["method_sets"].push_back(m);
   }
+  // Set 3: K-values of the add-on package (absent from this system).
+  d["method_sets"].push_back({{"name", "PACKAGE"}, {"codes", {{"1", 601}}}});
   // The ideal-gas heat capacities Cp/R = a + b T + c T^2 + d T^3 + e T^4 of
   // the reference (cubic_systems.json), as enthalpies from 298.15 K.
   const double cp[2][2][5] = {{{4.178, -0.004427, 5.66e-05, -6.651e-08, 2.487e-11},
