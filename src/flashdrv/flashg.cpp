@@ -51,8 +51,9 @@ void store(const FlashGArgs& a) {
   }
 }
 
-// One isothermal flash at the arguments' T and P (itpfix 0) with KXOPT kxopt.
-void tpflash(FlashGArgs& a, Work& w, int32_t kxopt) {
+// One isothermal flash at the arguments' T and P with KXOPT kxopt; itpfix
+// the variable iterated around it (0 for the check flash).
+void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   isoflash::TpFlashArgs f;
   f.unit = a.unit;
   f.msgunit = a.unit;
@@ -62,7 +63,7 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt) {
   f.print = a.print;
   f.ieos = a.ieos;
   f.kxflag = a.kxflag;
-  f.itpfix = 0;
+  f.itpfix = itpfix;
   f.flags = w.flags;
   f.kxopt = kxopt;
   f.trate = rv(11);
@@ -284,7 +285,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
         a.iffail = 0;
         return itrial + iftril;
       }
-      tpflash(a, w, 1);
+      tpflash(a, w, 1, 0);
       if (!usable(a)) return itrial + iftril;
       itrial = iftril = 0;
       continue;
@@ -296,7 +297,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     }
     if (itrial > 0 && ++itrial > kMaxExtrapolation) break;  // the switch to fraction iterations is not served
     lasterr = error;
-    double stepmax = temperature ? 30.0 : w.pstep;
+    double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
     if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
     if (temperature && itrial == 0 && a.t > kHotT) stepmax *= 2.0;
     const double xvar = var;
@@ -316,7 +317,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     var = FLCLAMPTP(a.itpfix, xvar + dvar, xvar, clamps);
     int32_t kxopt = itrial <= 1 ? 1 : 2;
     if (kxopt == 2 && a.ieos > 0 && rv(3) - rv(4) < 0.2) kxopt = 1;
-    tpflash(a, w, kxopt);
+    tpflash(a, w, kxopt, a.itpfix);
     if (!usable(a)) return itrial + iftril;
   }
   a.iffail = 1;
@@ -359,7 +360,7 @@ void FLASHG(FlashGArgs& a) {
     a.iffail = 1;
   } else {
     Work w(a.z.size());
-    tpflash(a, w, a.initfl > 0 ? 2 : 1);
+    tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (usable(a)) {
       if (iopt == 3) {
         trials = iterate(a, w, sptol0, spcalc);

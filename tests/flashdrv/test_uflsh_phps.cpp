@@ -112,3 +112,31 @@ TEST_F(UflshTest, EnthalpyAndEntropyFlashesReturnTheStateTemperature) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+TEST_F(UflshTest, EnthalpyAndEntropyFlashesSolvingPressureReturnTheStatePressure) {
+  // Two-phase states, where the enthalpy and entropy depend on the pressure.
+  open(eostest::kCo2C3);
+  struct Case {
+    double t, p;
+  } cases[] = {{260.0, 1000.0}, {290.0, 2500.0}};
+  const Vec z{0.5, 0.5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
+    const Products iso = flash(feed(kRate, c.t, c.p, z), 1, 1);
+    ASSERT_EQ(iso.status, 0);
+    const Products adia = flash(feed(kRate, c.t, 0.9 * c.p, z, enthalpy(iso) * kRate), 2, 1);
+    EXPECT_EQ(adia.status, 0);
+    EXPECT_NEAR(fromset5(adia.vap[2], 4), c.p, 1e-3 * c.p);
+    EXPECT_NEAR(temperature(adia), c.t, 1e-3);
+    flashdrv::SPECENTROPY = static_cast<float>(toset5(entropy(iso), 29) * feed(kRate, c.t, c.p, z)[0]);
+    const Products isen = flash(feed(kRate, c.t, 1.1 * c.p, z), 8, 1);
+    EXPECT_EQ(isen.status, 0);
+    EXPECT_NEAR(fromset5(isen.vap[2], 4), c.p, 1e-3 * c.p);
+  }
+}
+
+}  // namespace
