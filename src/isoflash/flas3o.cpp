@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "flashdrv/vecnormchk.h"
+#include "numerics/vecnormchk.h"
 #include "isoflash/fl3phase.h"
 #include "isoflash/flhist.h"
 #include "kvalfug/vllectl.h"
@@ -142,7 +142,7 @@ bool Split::pass() {
       fail(99, "FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used.", "MAXIMUM number of ITERATIONS exceeded.");
       return false;
     }
-    for (std::span<double> v : {c_.x, c_.y, c_.z}) flashdrv::VECNORMCHK(c_.nc, v);
+    for (std::span<double> v : {c_.x, c_.y, c_.z}) numerics::VECNORMCHK(c_.nc, v);
     if (!evaluate()) return false;
     if (c_.print >= 5) {
       out("After KCALC1 (in FLAS3O)");

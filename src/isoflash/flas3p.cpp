@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flashdrv/vecnormchk.h"
+#include "numerics/vecnormchk.h"
 #include "isoflash/fl3phase.h"
 #include "isoflash/fls3rg.h"
 #include "isoflash/flhist.h"
@@ -208,8 +208,8 @@ bool Flash3::onephase(int32_t region) {
     for (std::size_t i = 0; i < n_; ++i) a_.y[i] = a_.z[i] * k[i];
   }
   a_.ftotlq = a_.fliqhc;
-  flashdrv::VECNORMCHK(a_.ncomp, a_.x);
-  flashdrv::VECNORMCHK(a_.ncomp, a_.y);
+  numerics::VECNORMCHK(a_.ncomp, a_.x);
+  numerics::VECNORMCHK(a_.ncomp, a_.y);
   for (int32_t pass = 1;; ++pass) {
     std::copy_n(k.begin(), n_, old.begin());
     const int32_t option = pass == 1 ? 12 : vapour ? 1012 : 112;
@@ -229,7 +229,7 @@ bool Flash3::onephase(int32_t region) {
       const double v = vapour ? a_.z[i] / k[i] : a_.z[i] * k[i];
       other[i] = pass >= 6 ? 0.5 * (v + other[i]) : v;
     }
-    flashdrv::VECNORMCHK(a_.ncomp, other);
+    numerics::VECNORMCHK(a_.ncomp, other);
   }
 }
 
@@ -263,14 +263,14 @@ bool Flash3::twophase(int32_t region) {
     std::copy_n(k.begin(), n_, old.begin());
     std::copy_n(w_.v(50).begin(), n_, w_.v(53).begin());
     std::copy_n(w_.v(51).begin(), n_, w_.v(54).begin());
-    flashdrv::VECNORMCHK(a_.ncomp, w_.v(53));
-    flashdrv::VECNORMCHK(a_.ncomp, w_.v(54));
+    numerics::VECNORMCHK(a_.ncomp, w_.v(53));
+    numerics::VECNORMCHK(a_.ncomp, w_.v(54));
     const Fl3K& kc = FL3K;
     if (!liquids) {
       if (kc.kcalc1(a_.ncomp, w_.v(54), w_.v(53), k, a_.t, a_.p, 12, a_.flags, a_.kpass) > 0) return false;
     } else {
       // The vapour side of the first evaluation serves the second.
-      flashdrv::VECNORMCHK(a_.ncomp, a_.y);
+      numerics::VECNORMCHK(a_.ncomp, a_.y);
       if (kc.kcalc1(a_.ncomp, a_.y, w_.v(51), kxy, a_.t, a_.p, 12, a_.flags, a_.kpass) > 0) return false;
       kc.lnphil(a_.ncomp, r.l1);
       if (kc.kcalc1(a_.ncomp, a_.y, w_.v(50), kzy, a_.t, a_.p, 1012, a_.flags, a_.kpass) > 0) return false;
@@ -317,7 +317,7 @@ bool Flash3::twophase(int32_t region) {
     a_.fvapor = 1.0;
     std::copy_n(a_.z.begin(), n_, a_.y.begin());
     for (std::size_t i = 0; i < n_; ++i) a_.x[i] = old[i] > 0.0 ? a_.z[i] / old[i] : 0.0;
-    flashdrv::VECNORMCHK(a_.ncomp, a_.x);
+    numerics::VECNORMCHK(a_.ncomp, a_.x);
   } else if (v > 0.0) {
     std::copy_n(w_.v(51).begin(), n_, a_.y.begin());
     std::copy_n(w_.v(50).begin(), n_, a_.x.begin());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flashdrv/vecnormchk.h"
+#include "numerics/vecnormchk.h"
 #include "isoflash/fl3phase.h"
 #include "isoflash/flhist.h"
 #include "kvalfug/twoliq.h"
@@ -131,7 +131,7 @@ void Theta::run() {
       }
       if (sum <= 0.0) return fail(21, "FLASH3 - NO MOLE FRACTIONS ARE ABOVE 0.07");
     }
-    for (std::span<double> v : {c_.y, c_.x, c_.z}) flashdrv::VECNORMCHK(c_.nc, v);
+    for (std::span<double> v : {c_.y, c_.x, c_.z}) numerics::VECNORMCHK(c_.nc, v);
     if (pass_ >= kOuterLimit) return fail(99, "FLASH3 - MAXIMUM NUMBER OF OUTER LOOP ITERATIONS");
     // The vapour side of the first evaluation serves the second.
     if (!liquid(c_.x, c_.kxy, 12, rec.l1) || !liquid(c_.z, c_.kzy, 1012, rec.l2)) return;
