@@ -3,15 +3,17 @@
 // corrupted database must end in the fatal report and never in a crash, a
 // hang, unbounded memory or memory corruption.
 //
-// Two databases are built once: the small sample and the gas plant (method
-// sets, many components, streams and units). The last byte of the input
+// Two databases are read once from the folder $MEVLON_FUZZ_DATABASES, where
+// the builder's mkdb wrote them with their support file (scripts/fuzz.sh):
+// the small sample SMALL and the gas plant GASPLANT (method sets, many
+// components, streams and units). The last byte of the input
 // chooses the database (bit 2: the gas plant) and the open mode (update
 // when its two low bits are 0, read only otherwise: an update costs about
 // three read-only opens). The rest is read as patches of five bytes: file
 // (0..2), a 24-bit offset into that file, and a byte XORed in there.
 //
-// The databases live in a new folder under $TMPDIR, or else under /dev/shm
-// when there is one, or /tmp. An update that changes the files syncs four
+// The copies the runs open live in a new folder under $TMPDIR, or else
+// under /dev/shm when there is one, or /tmp. An update that changes the files syncs four
 // to six times at its commit; on a memory file system those syncs cost
 // nothing, on a disk they take most of the time of a run.
 #include <cstddef>
@@ -19,13 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "datamgr/dmstartup.h"
-#include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 #include "simdb/dbfileunits.h"
@@ -59,15 +60,18 @@ void write_file(const fs::path& name, const Bytes& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void build(const std::string& sample) {
-  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/data/samples/" + sample);
-  const std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const dbbuild::BuildOptions options{std::string(MEVLON_SOURCE_DIR) + "/data/uom",
-                                      std::string(MEVLON_SOURCE_DIR) + "/data/novrk.err",
-                                      std::string(MEVLON_BUILD_DIR) + "/data/novrk.sp1"};
-  const std::string components = std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv";
-  Database db{dbbuild::write_database(dbbuild::parse_description(json, components), g_dir.string(), options), {}};
-  for (const char* ext : kExts) db.files.push_back(read_file(db.name + ext));
+// Copies the database name and the support file from the folder from into
+// the run folder and keeps the database's files as read.
+void load(const fs::path& from, const std::string& name) {
+  Database db{(g_dir / name).string(), {}};
+  for (const char* ext : kExts) {
+    db.files.push_back(read_file(from / (name + ext)));
+    if (db.files.back().empty()) {
+      std::cerr << "fuzz_dbopen: no database " << (from / (name + ext)).string() << '\n';
+      std::exit(1);
+    }
+  }
+  fs::copy_file(from / "novrk.sp1", g_dir / "novrk.sp1", fs::copy_options::overwrite_existing);
   g_dbs.push_back(std::move(db));
 }
 
@@ -88,8 +92,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
   std::string tmpl = base + "/mevlon-fuzz-XXXXXX";
   g_dir = mkdtemp(tmpl.data());
-  build("small.json");
-  build("gasplant.json");
+  const char* from = std::getenv("MEVLON_FUZZ_DATABASES");
+  if (from == nullptr || *from == '\0') {
+    std::cerr << "fuzz_dbopen: MEVLON_FUZZ_DATABASES names no folder of databases\n";
+    std::exit(1);
+  }
+  load(from, "SMALL");
+  load(from, "GASPLANT");
   platform::set_stop_action(platform::throw_on_stop);
   std::atexit([] { fs::remove_all(g_dir); });
   return 0;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz target of the database open (clang's libFuzzer with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and fuzzes it for a
-# bounded time, starting from the seed inputs in fuzz/corpus. Fails on any
-# finding: a crash, a hang, a leak, undefined behaviour or too much memory.
+# AddressSanitizer and UndefinedBehaviorSanitizer) from the library sources
+# it needs, and fuzzes it for a bounded time, starting from the seed inputs
+# in fuzz/corpus, on the two databases that the normal build's mkdb writes
+# (the normal build also lists those sources). Fails on any finding: a
+# crash, a hang, a leak, undefined behaviour or too much memory.
 # The inputs of findings are written to <build>/fuzz-artifacts; the inputs
 # found along the way are kept in <build>/fuzz-corpus for the next run.
 #
-#   FUZZ_BUILD_DIR  build directory (default build-fuzz)
+#   BUILD_DIR       the normal build (default build)
+#   FUZZ_BUILD_DIR  the fuzz build (default build-fuzz)
 #   FUZZ_RUNS       inputs to run (default 10000), from a fixed seed and the
 #                   committed seed inputs only, so that the run is repeatable
 #   FUZZ_SECONDS    fuzz for this long instead, continuing the kept inputs
@@ -18,9 +21,19 @@ seconds=${FUZZ_SECONDS:-}
 
 bash "$root/scripts/deps.sh" clang libclang-rt-14-dev
 
+# The normal build writes the databases and lists the sources.
+BUILD_DIR=${BUILD_DIR:-$root/build} bash "$root/scripts/build.sh" mkdb fuzz_dbopen_probe
+normal=${BUILD_DIR:-$root/build}
+databases=$build/databases
+rm -rf "$databases"
+mkdir -p "$databases"
+for sample in small gasplant; do
+  "$normal/mkdb" "$root/data/samples/$sample.json" "$databases" >/dev/null
+done
+
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEVLON_FUZZ=ON \
-  -DMEVLON_TESTS=OFF -DMEVLON_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_dbopen mevlon_supportfile -j "$(nproc)"
+  -DMEVLON_TESTS=OFF -DMEVLON_BENCH=OFF -DMEVLON_FUZZ_SOURCES="$normal/fuzz_dbopen.sources" >/dev/null
+cmake --build "$build" --target fuzz_dbopen -j "$(nproc)"
 
 # The database copies live in a folder of their own, in memory where possible
 # (the journal's syncs of an update then cost nothing).
@@ -38,7 +51,7 @@ else
 fi
 log=$build/fuzz.log
 status=0
-TMPDIR=$work "$build/fuzz_dbopen" "${budget[@]}" -timeout=30 -rss_limit_mb=2048 \
+TMPDIR=$work MEVLON_FUZZ_DATABASES=$databases "$build/fuzz_dbopen" "${budget[@]}" -timeout=30 -rss_limit_mb=2048 \
   -artifact_prefix="$build/fuzz-artifacts/" -print_final_stats=1 \
   "$corpus" "$root/fuzz/corpus" >"$log" 2>&1 || status=$?
 # Every input opens a corrupted database, so the log is full of fatal reports:

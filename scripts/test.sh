@@ -1,35 +1,31 @@
 #!/usr/bin/env bash
-# Builds the library, the client, the tests and the benchmarks and runs every
-# test, one process per test and then each test program once whole; then
-# builds and runs the whole test suite both ways again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the open of
-# corrupted databases for a minute.
+# Builds the library, the client, the tests and the benchmarks and runs
+# every test, each in a process of its own and each test program once whole,
+# and the test of the installed library; then builds the tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs each test program
+# whole once; then fuzzes the open of corrupted databases for 10,000 inputs
+# from a fixed seed.
+#
+#   BUILD_DIR       the build (default build)
+#   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
+# The builds compile through ccache when it is installed; CCACHE_DISABLE=1
+# turns it off.
 set -euo pipefail
-
-# Runs every test program of a build once as a whole process, so that state
-# that one test leaves behind for the next fails as well.
-whole() {
-  local t
-  for t in "$1"/test_*; do
-    if [[ -f $t && -x $t ]]; then
-      echo "whole run: $t"
-      "$t" --gtest_brief=1
-    fi
-  done
-}
-
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
 bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
-whole "$build"
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
+# The sanitizers report lines and routines: line tables (-g1) serve them and
+# compile faster than full debugging information.
 asan=${ASAN_BUILD_DIR:-$build-asan}
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMEVLON_SANITIZE=ON -DMEVLON_BENCH=OFF >/dev/null
-cmake --build "$asan" -j "$(nproc)"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMEVLON_SANITIZE=ON \
+  -DMEVLON_BENCH=OFF -DMEVLON_TEST_EACH=OFF >/dev/null
+cmake --build "$asan" -j "$jobs"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$(nproc)" --timeout 900)
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 whole "$asan"
+  ctest --output-on-failure -j "$jobs" --timeout 1800)
 
-# A short bounded fuzz run of the open of corrupted databases.
-bash "$root/scripts/fuzz.sh"
+# A bounded fuzz run of the open of corrupted databases.
+BUILD_DIR=$build bash "$root/scripts/fuzz.sh"

@@ -12,6 +12,11 @@
 namespace isoflash {
 
 struct KrState {
+  // The two-phase pass of the vapour-liquid-liquid flash (FLAS3B) rather
+  // than the general flash: it watches IHVLLE for a second liquid and
+  // differs in a few tests (flkrscheme.cpp, flrloop.cpp).
+  bool vlle = false;
+  int32_t iigo = 0;  // FLAS3B: 1 a second liquid was found, 2 the two-phase answer stands
   // Counts: K/R iterations (passes with KXOPT 2), split evaluations,
   // K-value calls, root steps of this pass.
   int32_t kriter = 0, nflasw = 0, nmkcal = 0, iriter = 0;

@@ -14,7 +14,11 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
+#include "isoflash/flset.h"
 #include "isoflash/flwork.h"
+#include "isoflash/fl3phase.h"
+#include "kvalfug/vllectl.h"
+#include "numerics/fuzzycmp.h"
 #include "numerics/flaccel.h"
 #include "platform/units.h"
 #include "propmethods/methodcodes.h"
@@ -63,6 +67,13 @@ void aftercall(const TpFlashArgs& a, const KrState& s) {
                    flnum(a.fvapor));
 }
 
+// The trace of the fractions and the liquids' shares of the
+// vapour-liquid-liquid pass, marked with its place.
+void liquids(const TpFlashArgs& a, const char* mark) {
+  flkrout(a, std::string(mark) + " FV L1 L2=" + flnum(a.fvapor) + " " + flnum(mpfrc1()) + " " + flnum(mpfrc2()) +
+                 " IHVLLE=" + num(kvalfug::vllectl(kvalfug::kVllIhvlle)));
+}
+
 // KCALC on the present compositions; false (IFFAIL 1 and the line) when
 // its status says it failed or a K-value is not a finite number.
 bool kvalues(TpFlashArgs& a, KrState& s, int32_t code) {
@@ -74,9 +85,10 @@ bool kvalues(TpFlashArgs& a, KrState& s, int32_t code) {
   for (int32_t i = 0; i < a.nflash; ++i) finite = finite && std::isfinite(a.k[static_cast<std::size_t>(i)]);
   if (status > 0 || !finite) {
     a.iffail = 1;
-    failure(a, status > 0 ? "FLASHT - K-VALUE EVALUATION FAILED, STATUS " + num(status) + ", AT T=" + flnum(a.t) +
+    const std::string name = s.vlle ? "FLAS3B" : "FLASHT";
+    failure(a, status > 0 ? name + " - K-VALUE EVALUATION FAILED, STATUS " + num(status) + ", AT T=" + flnum(a.t) +
                                 " P=" + flnum(a.p)
-                          : "FLASHT - K-VALUE EVALUATION GAVE A VALUE THAT IS NOT A NUMBER AT T=" + flnum(a.t) +
+                          : name + " - K-VALUE EVALUATION GAVE A VALUE THAT IS NOT A NUMBER AT T=" + flnum(a.t) +
                                 " P=" + flnum(a.p));
     return false;
   }
@@ -109,11 +121,29 @@ void incipient(TpFlashArgs& a) {
   for (int32_t i = 0; i < a.ncomp; ++i) to[static_cast<std::size_t>(i)] = takes(i) ? value(i) / sum : 0.0;
 }
 
+// The same decision in the vapour-liquid-liquid flash's pass: a saved
+// two-phase state is not evaluated again; a single-phase one is when all
+// its K-values lie within 0.9..1.1 or their smallest over their largest is
+// at least 0.999 (2 when the largest is not above 0), over all components.
+bool savedcall3(const TpFlashArgs& a) {
+  if (a.fvapor >= tol(8) && a.fvapor <= tol(9)) return false;
+  double kmin = 1e38, kmax = 0.0;
+  bool neutral = true;
+  for (int32_t i = 0; i < a.ncomp; ++i) {
+    const double k = a.k[static_cast<std::size_t>(i)];
+    neutral = neutral && k >= 0.9 && k <= 1.1;
+    kmin = std::min(kmin, k);
+    kmax = std::max(kmax, k);
+  }
+  return neutral || (kmax > 0.0 ? kmin / kmax : 2.0) >= 0.999;
+}
+
 // Whether a pass that starts from a saved state calls KCALC: not for a
 // saved two-phase state, nor for a single phase whose K-values are
 // distinct enough to be trusted.
-bool savedcall(const TpFlashArgs& a) {
+bool savedcall(const TpFlashArgs& a, bool vlle) {
   const double absent = tol(8);
+  if (vlle) return savedcall3(a);
   if (a.ftotlq >= absent && std::fabs(a.ftotlq - a.fwater) <= absent) return true;
   if (a.fvapor >= absent && a.fvapor <= tol(9)) return false;
   const auto n = static_cast<std::size_t>(a.nflash);
@@ -252,6 +282,7 @@ void passes(TpFlashArgs& a, KrState& s) {
                             ((a.ieos == 2 && s.kflag != 0) || (a.ieos == 1 && s.kritic == 0));
       if (estimate) {
         if (!kvalues(a, s, 0)) return;
+        if (s.vlle && a.print > 0) liquids(a, "101");
         incipient(a);
       }
       bool called = true;
@@ -259,7 +290,7 @@ void passes(TpFlashArgs& a, KrState& s) {
       if (save == 2 && a.kxopt == 1 && savearea()) {
         save = 1;
         FLCOPYSTATE(a.fliqhc, a.fwater, a.ftotlq, a.fvapor, a.ncomp, a.k);
-        called = savedcall(a);
+        called = savedcall(a, s.vlle);
         lim.stall = called ? 10 : 20;
       }
       fliq0 = a.fliqhc;
@@ -270,14 +301,24 @@ void passes(TpFlashArgs& a, KrState& s) {
         ++s.nmkcal;
         aftercall(a, s);
       }
+      if (s.vlle) {
+        // The K-value calculation found a second liquid: the three-phase
+        // stages take over.
+        if (a.print > 0) liquids(a, "1930");
+        if (kvalfug::vllectl(kvalfug::kVllIhvlle) == 1) {
+          s.iigo = 1;
+          return;
+        }
+      }
       if (a.kxopt >= 2) ++s.kriter;
       if (a.print >= 3) ktable(a, s);
       a.iffail = 0;
       if (FLRLOOP(a, s) == RLoop::Done) break;
       if (restarted) {
         a.iffail = 1;
-        failure(a, "FLASHT - THE PHASE OF A SINGLE-PHASE MIXTURE CANNOT BE SETTLED AT T=" + flnum(a.t) +
-                       " P=" + flnum(a.p));
+        failure(a, std::string(s.vlle ? "FLAS3B" : "FLASHT") +
+                       " - THE PHASE OF A SINGLE-PHASE MIXTURE CANNOT BE SETTLED AT T=" + flnum(a.t) + " P=" +
+                       flnum(a.p));
         return;
       }
       restarted = true;
@@ -295,8 +336,11 @@ void passes(TpFlashArgs& a, KrState& s) {
       s.dyold[i] = s.dy[i];
       s.dy[i] = a.y[i] - a.ystor[i];
     }
-    const bool stalled = a.ifixlw < 1 && s.kriter >= lim.stall &&
-                         std::all_of(std::begin(fvhist), std::end(fvhist), [&](double f) { return f == a.fvapor; });
+    // The vapour-liquid-liquid pass compares within the relative 2.22e-16
+    // of FUZZYCMP and also when the liquid fraction is held.
+    const auto same = [&](double f) { return s.vlle ? numerics::FUZZYCMP(f, a.fvapor) == 0 : f == a.fvapor; };
+    const bool stalled = (s.vlle || a.ifixlw < 1) && s.kriter >= lim.stall &&
+                         std::all_of(std::begin(fvhist), std::end(fvhist), same);
     const double factor = stalled ? 0.001 : 1.0;
     std::copy_backward(std::begin(fvhist), std::end(fvhist) - 1, std::end(fvhist));
     fvhist[0] = a.fvapor;
@@ -305,10 +349,14 @@ void passes(TpFlashArgs& a, KrState& s) {
 
     // K convergence, with the shortcut for a split that looks single-phase.
     bool notconv = true;
-    if (dkpct < tol(4)) {
+    // The vapour-liquid-liquid pass takes 0.001 itself, and counts a split
+    // as single-phase when FLIQHC reaches 0 or the target.
+    const double ktol = s.vlle ? 0.001 : tol(4);
+    const bool onephase = s.vlle ? a.fliqhc <= 0.0 || a.fliqhc >= s.target
+                                 : std::fabs(a.fliqhc - s.target) <= tol(8) || a.fliqhc <= 0.0 || a.fliqhc > s.target;
+    if (dkpct < ktol) {
       notconv = false;
-    } else if (a.single == 0 && a.ifixlw == 0 && a.ieos >= 1 &&
-               (std::fabs(a.fliqhc - s.target) <= tol(8) || a.fliqhc <= 0.0 || a.fliqhc > s.target)) {
+    } else if (a.single == 0 && a.ifixlw == 0 && a.ieos >= 1 && onephase) {
       if (s.kflag >= 1 && s.kriter > lim.watch) {
         notconv = false;
       } else if (pass >= 2 && s.kritic == 0) {
@@ -397,7 +445,7 @@ void passes(TpFlashArgs& a, KrState& s) {
         a.iffail = 1;
         return leave();
       }
-      if (s.kriter >= 6 && dkpct < tol(4)) {
+      if (s.kriter >= 6 && dkpct < ktol) {
         for (std::size_t i = 0; i < n; ++i) {
           a.xstor[i] = a.x[i] - s.dx[i];
           a.ystor[i] = a.y[i] - s.dy[i];
@@ -426,8 +474,10 @@ void flkrtable(const TpFlashArgs& a) {
   flkrout(a, "TRATE=" + flnum(a.trate) + " FVAPOR=" + flnum(a.fvapor) + " FTOTLQ=" + flnum(a.ftotlq));
 }
 
-void FLKRSCHEME(TpFlashArgs& a) {
-  KrState s;
+namespace {
+
+// The scheme from its set-up to its finish, for either caller.
+void scheme(TpFlashArgs& a, KrState& s) {
   const auto n = static_cast<std::size_t>(a.nflash);
   a.kxnew = 1;
   a.iffail = 0;
@@ -448,8 +498,33 @@ void FLKRSCHEME(TpFlashArgs& a) {
   } else {
     passes(a, s);
   }
+  if (s.iigo == 1) return;  // handed over: no finish
+  s.iigo = 2;
   a.gabs = std::fabs(a.gflsh);
-  if (a.print >= 3) flkrtable(a);
+  // The vapour-liquid-liquid pass writes its table at print level 3 only.
+  if (s.vlle ? a.print == 3 : a.print >= 3) flkrtable(a);
+}
+
+}  // namespace
+
+void FLKRSCHEME(TpFlashArgs& a) {
+  KrState s;
+  scheme(a, s);
+}
+
+void FLAS3B(TpFlashArgs& a, int32_t& iigo) {
+  if (a.print > 0)
+    flkrout(a, "ENTERING FLAS3B T=" + flnum(a.t) + " P=" + flnum(a.p) + " GTOL=" + flnum(a.gtol) + " IFIXLW=" +
+                   num(a.ifixlw) + " ITPFIX=" + num(a.itpfix) + " IEOS=" + num(a.ieos) + " KXFLAG=" + num(a.kxflag) +
+                   " KXOPT=" + num(a.kxopt) + " INITFL=" + num(a.initfl));
+  int32_t& ihvlle = kvalfug::vllectl(kvalfug::kVllIhvlle);
+  ihvlle = 2;
+  KrState s;
+  s.vlle = true;
+  scheme(a, s);
+  iigo = s.iigo;
+  ihvlle = 0;
+  if (a.print > 0) flkrout(a, "LEAVING FLAS3B - IIGO=" + num(iigo));
 }
 
 }  // namespace isoflash

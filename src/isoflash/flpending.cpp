@@ -16,15 +16,7 @@ void missing(int32_t print, int32_t unit, std::string_view name) {
   if (print > 0) platform::write_record(unit, " ** " + std::string(name) + " IS NOT AVAILABLE - FLASH FAILED **");
 }
 
-void fails(TpFlashArgs& a, std::string_view name) {
-  a.iffail = 1;
-  missing(a.print, a.unit, name);
-}
-
 }  // namespace
-
-void FLS3W1(TpFlashArgs& a, int32_t) { fails(a, "FLS3W1"); }
-void FLAS3P(TpFlashArgs& a, int32_t) { fails(a, "FLAS3P"); }
 
 // The fixed-vapour-fraction flash of the flash drivers.
 void FLASL2(TpFlashArgs& a, int32_t, double&, double&, int32_t& iffail) {

@@ -10,6 +10,7 @@
 #include "isoflash/flkr.h"
 #include "isoflash/flmixprs.h"
 #include "isoflash/flsplit.h"
+#include "numerics/fuzzycmp.h"
 #include "platform/units.h"
 #include "propmethods/thsethead.h"
 #include "simdb/flashtol.h"
@@ -45,9 +46,10 @@ void evaluate(TpFlashArgs& a, KrState& s) {
 }
 
 // The pseudo-critical test of the feed: true when it is a liquid.
-bool liquidlike(const TpFlashArgs& a) {
+bool liquidlike(const TpFlashArgs& a, bool vlle) {
   double unused = 0.0, pr = 0.0, ps = 0.0;
-  FLMIXPRS(1, 0, a.unit, a.ncomp, a.ncomp, a.z, a.t, a.p, 1.0, 0.0, unused, pr, ps);
+  // The vapour-liquid-liquid pass passes its print level on.
+  FLMIXPRS(1, vlle ? a.print : 0, a.unit, a.ncomp, a.ncomp, a.z, a.t, a.p, 1.0, 0.0, unused, pr, ps);
   return pr > ps;
 }
 
@@ -84,8 +86,8 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s) {
         a.fliqhc = 0.0;
         continue;
       }
-      if (s.kritic != 1 && a.ieos != 2 && a.zwater <= simdb::flashtol(11)) {
-        if (liquidlike(a)) {
+      if (s.kritic != 1 && a.ieos != 2 && a.zwater <= (s.vlle ? 0.999995 : simdb::flashtol(11))) {
+        if (liquidlike(a, s.vlle)) {
           if (std::fabs(s.target - a.fliqhc) > absent) {
             a.fliqhc = s.target;
             continue;
@@ -110,7 +112,9 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s) {
     FLROOTSTEP(s.iriter, kRootSteps, a.fliqhc, xlo, xcur, xhi, flo, fcur, fhi, a.gflsh, s.target, a.iffail, status);
     if (status == 1) return RLoop::Done;
     if (status == 2) {
-      if (std::fabs(a.gflsh) > a.gtol && a.fwater <= 0.0) {
+      // The vapour-liquid-liquid pass adjusts when FWATER equals 0 (FUZZYCMP).
+      const bool nowater = s.vlle ? numerics::FUZZYCMP(a.fwater, 0.0) == 0 : a.fwater <= 0.0;
+      if (std::fabs(a.gflsh) > a.gtol && nowater) {
         flashdrv::cflashctl(flashdrv::kCflBalance) = 1;
         DRICE(xcur, a.k, a.z, a.x, a.y, a.gtol, a.nflash, a.print, a.unit);
         a.fvapor = 1.0 - SLFRAC;

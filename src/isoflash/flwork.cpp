@@ -113,6 +113,30 @@ void FLCOPYSTATE(double& fliqhc, double& fwater, double& ftotlq, double& fvapor,
   for (int32_t i = 1; i <= n; ++i) k[static_cast<std::size_t>(i - 1)] = datamgr::dw(h + 10 + i);
 }
 
+namespace {
+
+// The group length of the vector of word k: the three-phase group's words
+// 1 to 12 and 17, the two-phase group's 13 to 16.
+int32_t grouplen(int k) { return k >= 13 && k <= 16 ? FLWORKLEN.group[0] : FLWORKLEN.group[1]; }
+
+bool readable(int k, std::size_t n) {
+  return allocated(k) && k != 26 && k <= 17 && static_cast<std::size_t>(grouplen(k)) >= n;
+}
+
+}  // namespace
+
+void FLWKGET(int k, std::span<double> v) {
+  if (!readable(k, v.size())) return;
+  const int64_t first = flashwkptr(k);
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = datamgr::dw(first + static_cast<int64_t>(i));
+}
+
+void FLWKPUT(int k, std::span<const double> v) {
+  if (!readable(k, v.size())) return;
+  const int64_t first = flashwkptr(k);
+  for (std::size_t i = 0; i < v.size(); ++i) datamgr::set_dw(first + static_cast<int64_t>(i), v[i]);
+}
+
 void FLCOPYWORK(int32_t n, std::span<double> v) {
   const int64_t h = simdb::thoff(kThKValueVector);
   for (int32_t i = 1; i <= n; ++i) v[static_cast<std::size_t>(i - 1)] = datamgr::dw(h + i);

@@ -64,6 +64,12 @@ void FLSUMDIFF(int32_t n, std::span<const double> a, std::span<const double> b, 
 void FLCOPYSTATE(double& fliqhc, double& fwater, double& ftotlq, double& fvapor, int32_t n,
                  std::span<double> k);
 
+// The first v.size() values of the flash work vector of word k (a real
+// vector of FLASHWKPTR) into v, and from v back; nothing when the vector
+// is not allocated or is shorter.
+void FLWKGET(int k, std::span<double> v);
+void FLWKPUT(int k, std::span<const double> v);
+
 // The K-value work vector of the thermodynamic work area (its fifth real
 // vector): n values into v.
 void FLCOPYWORK(int32_t n, std::span<double> v);

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "access/classframe.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
+#include "descjson.h"
 #include "mevlon511.h"
 #include "simdb/srslot.h"
 #include "simdb/unslot.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using namespace accessif;
-using nlohmann::json;
+using json = descjson::Value;
 
 class AccessIdsTest : public ::testing::Test {
  protected:

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
@@ -22,6 +21,7 @@
 #include "access/uomtables.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
+#include "descjson.h"
 #include "mevlon511.h"
 #include "simdb/convcomps.h"
 #include "simdb/convfactors.h"
@@ -32,7 +32,7 @@
 namespace {
 
 using namespace accessif;
-using nlohmann::json;
+using json = descjson::Value;
 using simdb::CONVCOMPS;
 using simdb::CONVFACTORS;
 

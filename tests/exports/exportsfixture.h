@@ -11,18 +11,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "access/msgsink.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
+#include "descjson.h"
 #include "mevlon511.h"
 
 namespace exptest {
 
-using nlohmann::json;
+using json = descjson::Value;
 
 inline std::vector<std::string>& observed() {
   static std::vector<std::string> lines;

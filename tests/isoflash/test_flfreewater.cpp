@@ -12,6 +12,7 @@
 #include "isoflash/tpflash.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/runswitches.h"
 
 namespace {
 
@@ -83,6 +84,72 @@ TEST_F(FreeWater, WaterBalanceAndSaturation) {
       EXPECT_NEAR(f.x[kW], xwd, 1e-15);
       EXPECT_NEAR(f.y[kW], ywd, 1e-15);
       EXPECT_NEAR(c.zw, w + ywd * v + xwd * l, 1e-15);
+    }
+  }
+}
+
+
+// The flash with free water as a third phase (flash algorithm option 2)
+// against the general flash on the same points: the water balance with the
+// saturation water of each phase, equal hydrocarbon fugacities (the
+// Rachford-Rice balance of the K-values), and the same phase amounts.
+TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
+  struct Case {
+    const char* what;
+    double zw, t, p;
+    bool vapour, liquid, water;
+  };
+  const Case cases[] = {
+      {"vapour, hydrocarbon liquid and water", 0.0108781, 303.57, 7432.0, true, true, true},
+      {"cold: three phases", 0.0108781, 280.0, 3000.0, true, true, true},
+      {"much water: three phases", 0.2, 320.0, 5000.0, true, true, true},
+      {"vapour and water", 0.2, 380.0, 2000.0, true, false, true},
+      {"hot and low: vapour with its water dissolved", 0.0108781, 360.0, 500.0, true, false, false},
+      {"vapour and hydrocarbon liquid, the water dissolved", 1e-5, 330.0, 2000.0, true, true, false},
+      {"hydrocarbon liquid and water", 0.2, 250.0, 40000.0, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec z(kWell.size());
+    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? c.zw : kWell[i] * (1.0 - c.zw) / (1.0 - kWell[kW]);
+    fltest::Flash g(z, c.t, c.p);
+    flash(g);
+    ASSERT_EQ(g.a.iffail, 0);
+    simdb::runswitch(41) = 2;
+    isoflash::FLALGOS.flasht = [](isoflash::TpFlashArgs& a) {
+      a.iffail = 1;  // a fallback to the general flash would hide a failed free-water flash
+    };
+    fltest::Flash f(z, c.t, c.p);
+    flash(f);
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    simdb::runswitch(41) = 0;
+    ASSERT_EQ(f.a.iffail, 0);
+    const double v = f.a.fvapor, l = f.a.fliqhc, w = f.a.fwater;
+    EXPECT_EQ(v > 0.0, c.vapour);
+    EXPECT_EQ(l > 0.0, c.liquid);
+    EXPECT_EQ(w > 0.0, c.water);
+    EXPECT_NEAR(v + l + w, 1.0, 1e-12);
+    // Against the general flash within the two algorithms' K tolerances.
+    EXPECT_NEAR(v, g.a.fvapor, 2e-4);
+    EXPECT_NEAR(l, g.a.fliqhc, 2e-4);
+    EXPECT_NEAR(w, g.a.fwater, 2e-4);
+    const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
+    if (c.water) {
+      EXPECT_NEAR(c.zw, w + ywd * v + xwd * l, 1e-8);
+      if (c.vapour) {
+        EXPECT_NEAR(f.y[kW], ywd, 1e-8);
+      }
+      if (c.liquid) {
+        EXPECT_NEAR(f.x[kW], xwd, 1e-8);
+      }
+    }
+    // Every hydrocarbon's balance and, with both phases, y = K x (equal fugacities).
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == kW) continue;
+      EXPECT_NEAR(v * f.y[i] + l * f.x[i], z[i], 1e-7) << i;
+      if (c.vapour && c.liquid) {
+        EXPECT_NEAR(f.y[i], f.k[i] * f.x[i], 1e-4 * f.y[i]) << i;
+      }
     }
   }
 }

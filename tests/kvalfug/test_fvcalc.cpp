@@ -5,12 +5,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "../propmethods/builtdb.h"
 #include "datamgr/workarray.h"
+#include "descjson.h"
 #include "hsccase.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/hsroot.h"
@@ -29,7 +29,7 @@
 namespace {
 
 using kvtest::HscCase;
-using nlohmann::json;
+using json = descjson::Value;
 
 
 const std::vector<std::string> kKeys{"C1", "C3", "NC4"};

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "../kvalfug/cubicref.h"
 #include "builtdb.h"
+#include "descjson.h"
 #include "mevlon511.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
@@ -24,7 +24,7 @@
 
 namespace eostest {
 
-using nlohmann::json;
+using json = descjson::Value;
 
 using builtdb::source;
 

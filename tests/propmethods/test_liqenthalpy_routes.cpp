@@ -10,11 +10,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "builtdb.h"
+#include "descjson.h"
 #include "kvalfug/flcalc.h"
 #include "mevlon511.h"
 #include "propmethods/liqenthalpy.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = descjson::Value;
 constexpr double kR = 8.314471;
 
 

@@ -6,11 +6,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "builtdb.h"
+#include "descjson.h"
 #include "mevlon511.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapenthalpy.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = descjson::Value;
 
 
 // Perturbed-chain parameters (no published set): eps/k (K), diameter (A),

@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "builtdb.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwriteblocks.h"
+#include "descjson.h"
 #include "mevlon511.h"
 #include "propmethods/xpcalc.h"
 
 namespace {
 
-using nlohmann::json;
+using json = descjson::Value;
 
 using builtdb::source;
 

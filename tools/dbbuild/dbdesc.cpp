@@ -13,6 +13,13 @@
 
 namespace dbbuild {
 
+DbDesc::DbDesc() = default;
+DbDesc::DbDesc(const DbDesc&) = default;
+DbDesc::DbDesc(DbDesc&&) noexcept = default;
+DbDesc& DbDesc::operator=(const DbDesc&) = default;
+DbDesc& DbDesc::operator=(DbDesc&&) noexcept = default;
+DbDesc::~DbDesc() = default;
+
 namespace descjson {
 
 void fail(const std::string& where, const std::string& what) {

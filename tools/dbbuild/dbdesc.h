@@ -160,6 +160,15 @@ struct CaseDesc {
 };
 
 struct DbDesc {
+  // Made and copied in dbdesc.cpp alone: the members' code is large, and a
+  // file that only passes a description on need not compile it.
+  DbDesc();
+  DbDesc(const DbDesc&);
+  DbDesc(DbDesc&&) noexcept;
+  DbDesc& operator=(const DbDesc&);
+  DbDesc& operator=(DbDesc&&) noexcept;
+  ~DbDesc();
+
   // Files: name + ".nv1" to ".nv3" in the output folder.
   std::string name = "DB";
   std::string methodsdir;  // the tables of published method constants: "methods" beside the component data file

@@ -5,7 +5,8 @@
 // JSON), with the published constants behind them.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "dbbuild/dbdesc.h"

@@ -1,0 +1,28 @@
+// CFLASH: flashes one stream at a flash specification while one variable
+// is solved, through the specified-variable flash FLASHG, and leaves the
+// phase fractions, compositions, phase enthalpies and the phase state in
+// the stream.
+#pragma once
+
+#include <cstdint>
+
+namespace flashdrv {
+
+// Status values of CFLASH.
+inline constexpr int32_t kCflOk = 0, kCflBadSpec = 1, kCflNoFeed = 3, kCflBadVar = 4, kCflFailed = 6,
+                         kCflDissolving = 7;
+
+// stream: the stream number; var: 0 none, 1 temperature, 2 pressure
+// solved; spec: the specification code 1 to 12 (1 isothermal, 2
+// adiabatic, 3 isentropic, ...); item: the specification item of code 12;
+// value: a duty (2), an entropy change (3) or a fraction (5 to 7), below
+// -1e35 counting as 0; options: tens digit the inner flashes' start flag,
+// units digit passed on; t, p: written into the stream when positive.
+// status: see above (6: the flash failed, the stream is left all vapour
+// of the feed composition with phase state 0). Dew, bubble, fraction and
+// general specifications are not served yet and end with status 6.
+// inner (out): the isothermal flashes made.
+void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, int32_t extra,
+            double t, double p, int32_t& status, int32_t* inner = nullptr);
+
+}  // namespace flashdrv

@@ -1,0 +1,392 @@
+// FLASHG: the specified-variable flash over the isothermal flash FLASTP.
+#include "flashdrv/flashg.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "datamgr/messages.h"
+#include "datamgr/msgargs.h"
+#include "flashdrv/flphaseprops.h"
+#include "flashdrv/flstream.h"
+#include "isoflash/flset.h"
+#include "isoflash/tpflash.h"
+#include "numerics/flashtol.h"
+#include "numerics/vecnormchk.h"
+#include "numerics/xextrp.h"
+
+namespace flashdrv {
+namespace {
+
+using numerics::flashtol;
+
+constexpr int32_t kMsgEvalFailed = 1000001010, kMsgRange = 1000001020, kMsgSpecFailed = 1000001030,
+                  kMsgFlashFailed = 1000001040;
+constexpr int kMaxMarching = 50, kMaxExtrapolation = 30;
+constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
+
+// The work vectors of the isothermal flash, one set per call.
+struct Work {
+  std::vector<double> xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
+  std::vector<int32_t> flags;
+  double pstep = 0.0;
+  explicit Work(std::size_t n) : xs(n), ys(n), dx(n), dxo(n), dy(n), dyo(n), xk(n), vr(1), lr(1), flags(n, 1) {}
+};
+
+double size(std::span<const double> v, int32_t i) { return v[static_cast<std::size_t>(i - 1)]; }
+double& at(std::span<double> v, int32_t i) { return v[static_cast<std::size_t>(i - 1)]; }
+
+// The state of the arguments into the current stream, where the phase
+// properties read it.
+void store(const FlashGArgs& a) {
+  setrv(1, a.t);
+  setrv(2, a.p);
+  setrv(14, a.fwater);
+  setrv(19, a.fvapor);
+  setrv(25, a.fliqhc);
+  for (int32_t i = 1; i <= a.ncv; ++i) {
+    setcv(Comp::Y, i, size(a.y, i));
+    setcv(Comp::X, i, i <= a.ncl ? size(a.x, i) : 0.0);
+  }
+}
+
+// One isothermal flash at the arguments' T and P with KXOPT kxopt; itpfix
+// the variable iterated around it (0 for the check flash).
+void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
+  isoflash::TpFlashArgs f;
+  f.unit = a.unit;
+  f.msgunit = a.unit;
+  f.ncomp = a.ncv;
+  f.nflash = a.ncl;
+  f.initfl = a.initfl;
+  f.print = a.print;
+  f.ieos = a.ieos;
+  f.kxflag = a.kxflag;
+  f.itpfix = itpfix;
+  f.flags = w.flags;
+  f.kxopt = kxopt;
+  f.trate = rv(11);
+  f.z = a.z;
+  f.x = a.x;
+  f.y = a.y;
+  f.k = a.k;
+  f.xstor = w.xs;
+  f.ystor = w.ys;
+  f.dx = w.dx;
+  f.dxold = w.dxo;
+  f.dy = w.dy;
+  f.dyold = w.dyo;
+  f.xkstor = w.xk;
+  f.t = a.t;
+  f.p = a.p;
+  f.gtol = a.gtol;
+  f.ftotlq = a.ftotlq;
+  f.fliqhc = a.fliqhc;
+  f.fwater = a.fwater;
+  f.fvapor = a.fvapor;
+  f.steps = {30.0, w.pstep};
+  const int32_t water = isoflash::fldecnt();
+  f.zwater = water > 0 ? size(a.z, water) : 0.0;
+  w.vr[0] = rv(3);
+  w.lr[0] = rv(4);
+  f.vaprec = w.vr;
+  f.liqrec = w.lr;
+  f.tc = a.tc;
+  isoflash::FLASTP(f);
+  ++a.inner;
+  a.iffail = f.iffail < 0 ? 0 : f.iffail;
+  a.t = f.t;
+  a.p = f.p;
+  a.gflsh = f.gflsh;
+  a.ftotlq = f.ftotlq;
+  a.fliqhc = f.fliqhc;
+  a.fwater = f.fwater;
+  a.fvapor = f.fvapor;
+  w.pstep = f.steps[1];
+  setrv(3, w.vr[0]);
+  setrv(4, w.lr[0]);
+}
+
+// Usable result of an inner flash: 0 or 3.
+bool usable(const FlashGArgs& a) { return a.iffail == 0 || a.iffail == 3; }
+
+// The fractions cleaned after a flash (no fraction held).
+void cleanfractions(FlashGArgs& a) {
+  if (a.fwater < flashtol(18)) a.fwater = 0.0;
+  if (a.fliqhc < flashtol(18)) a.fliqhc = 0.0;
+  a.ftotlq = a.fliqhc + a.fwater;
+  if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+  a.fvapor = 1.0 - a.ftotlq;
+}
+
+// x and y rebuilt from K and the fractions.
+void rebuild(FlashGArgs& a) {
+  if (isoflash::flpolymerset()) return;
+  const double l = a.fliqhc, v = a.fvapor, wf = a.fwater;
+  const int32_t water = isoflash::fldecnt();
+  if (l == 0.0 && v == 0.0) {
+    for (int32_t i = 1; i <= a.ncl; ++i) {
+      at(a.x, i) = i == water ? 1.0 : 0.0;
+      at(a.y, i) = i == water ? size(a.k, i) : 0.0;
+    }
+    return;
+  }
+  for (int32_t i = 1; i <= a.ncl; ++i) {
+    const double zi = size(a.z, i), ki = size(a.k, i);
+    if (i == water && wf > 0.0) {
+      at(a.x, i) = (zi - wf) / (l + ki * v);
+      at(a.y, i) = ki * size(a.x, i);
+    } else if (ki < 1e-30) {
+      at(a.x, i) = l <= 0.0 ? zi / 5e-8 : zi / l;
+      at(a.y, i) = l <= 0.0 ? zi / v : 1e-30 * zi;
+    } else {
+      at(a.x, i) = zi / (l + ki * v);
+      at(a.y, i) = ki * size(a.x, i);
+    }
+  }
+  if (v > 0.0) numerics::VECNORMCHK(a.ncv, a.y);
+  if (l > 0.0) numerics::VECNORMCHK(a.ncl, a.x);
+}
+
+void rangefailure(FlashGArgs& a) {
+  a.iffail = 1;
+  if (a.quiet != 0) return;
+  datamgr::MSGARGS.ival[0] = a.kftype;
+  datamgr::MSGARGS.rval[2] = static_cast<float>(a.t);
+  datamgr::MSGARGS.rval[3] = static_cast<float>(a.p);
+  datamgr::ISSUEMSG(kMsgRange);
+}
+
+// The report of a failed flash: the specification's values (iopt 2 to 4)
+// or the inner flash's residual (iopt 0 and 1).
+void failurereport(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc) {
+  if (a.quiet != 0) return;
+  auto& m = datamgr::MSGARGS;
+  m.ival[0] = a.kftype;
+  m.ival[1] = trials;
+  m.rval[2] = static_cast<float>(a.t);
+  m.rval[3] = static_cast<float>(a.p);
+  m.rval[4] = static_cast<float>(a.ftotlq);
+  if (iopt >= 2) {
+    m.rval[5] = static_cast<float>(a.spvalu);
+    m.rval[6] = static_cast<float>(std::clamp(spcalc, -1.5e30, 1.5e30));
+    m.rval[7] = static_cast<float>(a.sptol);
+    datamgr::ISSUEMSG(kMsgSpecFailed);
+  } else {
+    m.rval[8] = static_cast<float>(a.gflsh);
+    m.rval[9] = static_cast<float>(a.gtol);
+    datamgr::ISSUEMSG(kMsgFlashFailed);
+  }
+}
+
+// The mode of the call from KFTYPE and SPECOPT.
+int32_t mode(const FlashGArgs& a) {
+  if (a.specopt >= 100) {
+    if (a.kftype == 11 || a.kftype == 8 || a.kftype == 10) return 1;
+    return a.kftype == 9 ? 2 : 3;
+  }
+  if (a.specopt == kOptFraction && (a.kftype == 5 || a.kftype == 7)) return 1;
+  return a.kftype == 1 ? 0 : 4;
+}
+
+// The single-phase temperature or pressure step.
+double singlephasestep(int32_t itpfix, double t, double p) {
+  if (itpfix == 1) return t > kHotterT ? 120.0 : t > kHotT ? 60.0 : 30.0;
+  const double psi = p / 6.89478;
+  const double f = psi > 2000.0   ? 0.05
+                   : psi > 1000.0 ? 0.1 + 5e-5 * (1000.0 - psi)
+                   : psi > 500.0  ? 0.2 + 2e-4 * (500.0 - psi)
+                                  : 0.5 - 0.0006 * psi;
+  return f * p;
+}
+
+double sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
+
+// The enthalpy or entropy iteration (iopt 3) after the first flash.
+// Returns the trials made; a.iffail holds the outcome.
+int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
+  int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
+  double aerrok = 1e30, lasterr = 0.0, dvar = 0.0;
+  std::array<double, 3> eh{}, vh{};
+  const bool temperature = a.itpfix == 1;
+  double& var = temperature ? a.t : a.p;
+  const double signword = 2.0 * a.itpfix - 3.0;
+  bool evaluate = true;
+  for (;;) {
+    cleanfractions(a);
+    rebuild(a);
+    store(a);
+    // The specification at the current state.
+    int32_t jerr = 0, status = 0;
+    double sperr = 0.0;
+    a.sptol = sptol0;
+    if (evaluate) {
+      if (a.kftype == 3) {
+        FLENTROPY(status);
+        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+      } else {
+        FLENTHALPY(status);
+        SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
+      }
+    }
+    const double vartol = std::max(flashtol(19) * var, flashtol(19));
+    const double ratio = std::fabs(sperr) / std::max(std::fabs(a.sptol), 1e-300);
+    const int32_t near = ratio < 5.0 ? 1 : ratio < 20.0 ? 2 : 0;
+    const double error = sperr;
+    if (TPRANGE(0, a.t, a.p)) {
+      rangefailure(a);
+      return itrial + iftril;
+    }
+    if (jerr == 0 && aerrok >= 1e30) aerrok = std::fabs(error);
+    bool converged = jerr == 0;
+    if (!converged && nxpass != 1 && (a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9)) && nxpass != 2 &&
+        (0.5 - a.ftotlq) * error <= 0.0) {
+      nxpass = 1;  // a single-phase solution is expected
+      iftril = 0;
+    }
+    if (!converged && nxpass == 1) {
+      // Single-phase path: the property alone at the new T or P, no flash.
+      if (++iftril > kMaxMarching) break;
+      const double stepmax = singlephasestep(a.itpfix, a.t, a.p);
+      if (iftril == 1) {
+        numerics::XEXTRP(1, error, var, eh, vh, stepmax, dvar);
+        dvar = std::fabs(stepmax) * sign(signword * error);
+      } else {
+        if (iftril == 2) {
+          const double change = lasterr == 0.0 ? lasterr - error : (lasterr - error) / lasterr;
+          if (std::fabs(change) < 5e-6) break;
+        }
+        numerics::XEXTRP(iftril, error, var, eh, vh, stepmax, dvar);
+        const double spread = *std::max_element(vh.begin(), vh.end()) - *std::min_element(vh.begin(), vh.end());
+        if (std::fabs(dvar) <= vartol && (near == 1 || (iftril > 5 && near == 2 && 0.4 * spread <= vartol))) {
+          converged = true;
+        }
+      }
+      lasterr = error;
+      if (!converged) {
+        var += dvar;
+        if (TPRANGE(a.itpfix, a.t, a.p)) {
+          rangefailure(a);
+          return itrial + iftril;
+        }
+        continue;
+      }
+    }
+    if (converged) {
+      // The solution is checked once by a plain isothermal flash.
+      if (nxpass == 2) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      aerrok = 1e30;
+      nxpass = 2;
+      if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); })) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      tpflash(a, w, 1, 0);
+      if (!usable(a)) return itrial + iftril;
+      itrial = iftril = 0;
+      continue;
+    }
+    // Marching until the error changes sign, then extrapolation.
+    if (itrial == 0) {
+      if (++iftril > kMaxMarching) break;
+      if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
+    }
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;  // the switch to fraction iterations is not served
+    lasterr = error;
+    double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
+    if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
+    if (temperature && itrial == 0 && a.t > kHotT) stepmax *= 2.0;
+    const double xvar = var;
+    if (itrial > 1) {
+      numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
+      if (itrial > 10 && std::fabs(dvar) <= vartol) {
+        if (near != 1) break;  // stalled: the fraction iterations would take over
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+    } else {
+      eh[0] = error;
+      vh[0] = xvar;
+      dvar = std::fabs(stepmax) * sign(error);
+      if (temperature) dvar = -dvar;
+    }
+    var = FLCLAMPTP(a.itpfix, xvar + dvar, xvar, clamps);
+    int32_t kxopt = itrial <= 1 ? 1 : 2;
+    if (kxopt == 2 && a.ieos > 0 && rv(3) - rv(4) < 0.2) kxopt = 1;
+    tpflash(a, w, kxopt, a.itpfix);
+    if (!usable(a)) return itrial + iftril;
+  }
+  a.iffail = 1;
+  return itrial + iftril;
+}
+
+}  // namespace
+
+void FLASHG(FlashGArgs& a) {
+  int32_t& count = isoflash::nnflsg();
+  count = count >= 1000000000 ? 0 : count + 1;
+  const double gtol0 = a.gtol, sptol0 = a.sptol;
+  a.iffail = 0;
+  a.gflsh = 0.0;
+  a.inner = 0;
+  if (rv(11) <= 0.0) {
+    a.iffail = 1;  // nothing to flash; no message
+    return;
+  }
+  const int32_t iopt = mode(a);
+  if (TPRANGE(0, a.t, a.p)) {
+    rangefailure(a);
+    return;
+  }
+  if (a.initfl > 0) {
+    const bool pure = a.ncv == 1 && a.ncl == 1;
+    const bool dominant = std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.999; });
+    if (pure || a.fliqhc < flashtol(17) || a.fliqhc > flashtol(16) || dominant) a.initfl = 0;
+  }
+  double spcalc = 0.0;
+  int32_t trials = 0;
+  if (iopt == 4 && a.spec > 0) {
+    // The general specification has no evaluator in this system yet.
+    a.iffail = 1;
+    if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
+    return;
+  }
+  if (iopt == 1 || iopt == 2 || iopt == 4) {
+    // Fraction, dew and bubble specifications need the fixed-fraction flash.
+    a.iffail = 1;
+  } else {
+    Work w(a.z.size());
+    tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
+    if (usable(a)) {
+      if (iopt == 3) {
+        trials = iterate(a, w, sptol0, spcalc);
+      } else {
+        cleanfractions(a);
+        rebuild(a);
+        store(a);
+      }
+    }
+  }
+  // Exit.
+  a.ftotlq = a.fliqhc + a.fwater;
+  if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+  if (TPRANGE(0, a.t, a.p)) {
+    rangefailure(a);
+  } else if (a.iffail == 1 || a.iffail == 3) {
+    failurereport(a, iopt, trials, spcalc);
+    a.iffail = 1;
+  } else {
+    int32_t status = 0;
+    store(a);
+    if (a.kftype != 2) FLENTHALPY(status);
+    if (a.kftype == 3) FLENTROPY(status);
+  }
+  a.gtol = gtol0;
+  a.sptol = sptol0;
+}
+
+}  // namespace flashdrv

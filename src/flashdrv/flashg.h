@@ -1,0 +1,69 @@
+// FLASHG, the specified-variable flash of the current stream: a fixed T and
+// P, or an enthalpy or entropy met by iterating T (or P) over isothermal
+// flashes; with its range, clamp and specification tests.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace flashdrv {
+
+// Specification options (SPECOPT) of FLASHG.
+inline constexpr int32_t kOptIsot = 0, kOptFraction = 11, kOptBubb = 103, kOptDew = 104, kOptDeww = 105,
+                         kOptDewh = 106, kOptAdia = 111, kOptIsen = 122, kOptHotv = 123;
+
+// The arguments of one call. Vectors hold the flash component count.
+struct FlashGArgs {
+  int32_t kftype = 1;   // flash specification code 1..12
+  int32_t unit = 0;     // trace unit of the inner flashes
+  int32_t ncl = 0;      // components of the liquid vectors
+  int32_t ncv = 0;      // components of the feed and vapour vectors
+  int32_t initfl = 0;   // initialisation flag of the inner flashes
+  int32_t print = 0;    // print level
+  int32_t ieos = 0;     // equation-of-state word
+  int32_t kxflag = 0;   // K-value/phase option word
+  int32_t quiet = 0;    // not 0: no numbered message
+  int32_t itpfix = 1;   // solved variable: 1 temperature, 2 pressure
+  int32_t iffail = 0;   // out: 0 solved, 1 failed
+  int32_t spec = 0;     // specification item (general specifications)
+  int32_t specopt = 0;  // SPECOPT
+  std::span<const double> z;
+  std::span<double> x, y, k;
+  std::span<const double> tc;  // critical temperatures, K
+  double t = 0.0, p = 0.0;     // in/out, K and kPa
+  double gflsh = 0.0, gtol = 0.0;
+  double ftotlq = 0.0, fliqhc = 0.0, fwater = 0.0, fvapor = 0.0;
+  double spvalu = 0.0, sptol = 0.0;
+  int32_t inner = 0;  // out: the isothermal flashes made
+};
+
+// Flashes the current stream; writes T, P, the fractions, x, y and K into
+// the arguments (the caller stores them in the stream) and the phase
+// properties of the result into the stream record. Fraction, dew, bubble
+// and general specifications need the fixed-fraction flash, which this
+// system does not have yet: they fail (IFFAIL 1, message 1000001030), as
+// does an enthalpy or entropy iteration that would have to switch to it.
+void FLASHG(FlashGArgs& a);
+
+// Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa
+// (mode other than 1); true when anything was changed.
+bool TPRANGE(int32_t mode, double& t, double& p);
+
+// value inside the range of mode (1 temperature, else pressure): value;
+// outside: count + 1 and the midpoint of last and the violated limit.
+double FLCLAMPTP(int32_t mode, double value, double last, int32_t& count);
+
+// The entropy test on record value 13. A tolerance of 0 takes gtol (doubled
+// in the two-phase region); a positive one is relative to spvalu (there is
+// no floor near spvalu 0: an entropy specification of 0 asks for an exact
+// hit), a negative one absolute. jerr 1 while not met.
+void SPECTESTS(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
+               double fwater);
+
+// The enthalpy test on record value 12; the relative scale is |spvalu|,
+// raised to at least 50 times the heat capacity of the first phase present
+// (vapour, liquid, water).
+void SPECTESTH(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
+               double fwater, double fvapor);
+
+}  // namespace flashdrv

@@ -1,0 +1,138 @@
+// UFLSH: the exported stream-vector flash and its internal entry.
+#include "flashdrv/uflsh.h"
+
+#include <cmath>
+
+#include "access/uomconvert.h"
+#include "flashdrv/cflash.h"
+#include "flashdrv/flstream.h"
+#include "flashdrv/specentropy.h"
+#include "mevlon511.h"
+#include "propmethods/thsethead.h"
+#include "simdb/probdims.h"
+#include "simdb/srslot.h"
+#include "simdb/thworkptrs.h"
+
+namespace flashdrv {
+namespace {
+
+constexpr int32_t kInternal = 1, kVectorSet = 5;
+constexpr int32_t kClsTemp = 1, kClsPres = 4, kClsDuty = 26, kClsEntropy = 29, kClsRate = 31;
+constexpr int kThKValueVector = 5;
+
+// FLASHVAR and FLASHSPEC of flash types 1 to 11.
+constexpr int32_t kVar[12] = {0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1};
+constexpr int32_t kSpec[12] = {0, 1, 2, 2, 8, 8, 11, 11, 3, 3, 9, 9};
+
+double in(double x, int32_t cls) { return accessif::UOMCONVERT(x, cls, kVectorSet, kInternal); }
+float out(double x, int32_t cls) { return static_cast<float>(accessif::UOMCONVERT(x, cls, kInternal, kVectorSet)); }
+
+// One product vector: rate F * fraction, the stream's T and P, the
+// enthalpy flow of the phase, phase words 5 to 7, and the component
+// amounts from composition c (none: all 0).
+void product(float* v, double rate, double h, float w5, float w6, float w7, int32_t nc, const Comp* c) {
+  v[0] = out(rate, kClsRate);
+  v[1] = out(rv(1), kClsTemp);
+  v[2] = out(rv(2), kClsPres);
+  v[3] = out(rate * h, kClsDuty) * 1000.0f;
+  v[4] = w5;
+  v[5] = w6;
+  v[6] = w7;
+  if (c != nullptr)
+    for (int32_t i = 1; i <= nc; ++i) v[9 + i] = v[0] * static_cast<float>(cv(*c, i));
+}
+
+// A feed the flash can take: finite words and no negative amount.
+bool goodfeed(const float* feed, int32_t nc) {
+  for (int32_t k = 1; k <= 10 + nc; ++k) {
+    if (k > 4 && k <= 10) continue;  // not read
+    if (!std::isfinite(feed[k - 1])) return false;
+    if (k > 10 && feed[k - 1] < 0.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t uflshdefaultset() {
+  const int32_t loaded = propmethods::THSETHEAD.loadedset;
+  return loaded > 0 ? loaded : propmethods::THSETHEAD.defaultset;
+}
+
+void uflshset(const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t type,
+              int32_t& status, int32_t methodset, int32_t* inner) {
+  if (inner != nullptr) *inner = 0;
+  const int32_t nc = simdb::probdim(simdb::kPdComponents);
+  if (nc > kVectorComps || nc < 0) {
+    status = kUflTooMany;  // the vectors cannot hold the problem's components
+    return;
+  }
+  for (int32_t i = 0; i < nc; ++i) compvals[i] = 0.0f;
+  for (float* v : {vapour, liquid, water})
+    for (int32_t k = 0; k < 10 + nc; ++k) v[k] = 0.0f;
+  const int32_t current = simdb::srcurrent(2).number;
+  status = kUflOk;
+  if (type < 1 || type > 11) {
+    status = kUflBadType;
+    return;
+  }
+  if (!(feed[0] > 0.0f)) {
+    status = kUflNoFeed;
+    return;
+  }
+  if (!goodfeed(feed, nc)) {
+    status = kUflBadFeed;
+    return;
+  }
+
+  int32_t stream = 0, st = 0;
+  simdb::SRCREA(simdb::kSrTemporary, "            ", stream, st);
+  for (int32_t i = 1; i <= nc; ++i) setcv(Comp::Z, i, static_cast<double>(feed[9 + i]) / feed[0]);
+  setrv(11, in(feed[0], kClsRate));
+  setrv(1, in(feed[1], kClsTemp));
+  setrv(2, in(feed[2], kClsPres));
+  setrv(12, in(feed[3] / 1000.0f, kClsDuty) / rv(11));
+  iwd(20) = methodset;
+  if (type == 8 || type == 9) {
+    const float s = SPECENTROPY / feed[0];
+    setrv(13, in(s, kClsEntropy));
+    SPECENTROPY = s;
+  }
+  int32_t driver = 0;
+  CFLASH(stream, kVar[type], kSpec[type], 0, 0.0, 0, 0, rv(1), rv(2), driver, inner);
+  simdb::SRSET(stream, 0);
+  if (driver == kCflOk || driver == kCflFailed) {
+    status = driver == kCflOk ? kUflOk : kUflFailed;
+    const int64_t kv = simdb::thoff(kThKValueVector);
+    for (int32_t i = 1; i <= nc; ++i) compvals[i - 1] = static_cast<float>(datamgr::dw(kv + i));
+    const double f = rv(11), v = rv(19), l = rv(25), w = rv(14);
+    const Comp y = Comp::Y, x = Comp::X;
+    product(vapour, f * v, rv(20), 0.0f, 0.0f, static_cast<float>(rv(3)), nc, &y);
+    product(liquid, f * l, rv(26), 1.0f, 0.0f, static_cast<float>(rv(4)), nc, &x);
+    const int32_t fw = propmethods::THSETHEAD.fwpos;
+    if (fw > 0) {
+      product(water, f * w, rv(15), 1.0f, 1.0f, 0.0f, nc, nullptr);
+      water[9 + fw] = water[0];
+    }
+  } else {
+    // Nothing flashed: the vectors stay 0.
+    status = driver == kCflNoFeed ? kUflNoFeed : kUflFailed;
+  }
+  simdb::SRKILL(stream);
+  if (current > 0) simdb::SRSET(current, 0);
+}
+
+}  // namespace flashdrv
+
+extern "C" void UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals, const int* type,
+                      int* status) {
+  if (status == nullptr) return;
+  if (feed == nullptr || vapour == nullptr || liquid == nullptr || water == nullptr || compvals == nullptr ||
+      type == nullptr) {
+    *status = flashdrv::kUflBadType;
+    return;
+  }
+  int32_t st = 0;
+  flashdrv::uflshset(feed, vapour, liquid, water, compvals, *type, st, flashdrv::uflshdefaultset());
+  *status = st;
+}

@@ -1,0 +1,28 @@
+// The stream-vector flash: a feed given as a single-precision stream vector
+// (210 words in unit set 5) flashed into vapour, liquid and water vectors.
+#pragma once
+
+#include <cstdint>
+
+namespace flashdrv {
+
+// Words of a stream vector and the largest component count it holds.
+inline constexpr int kVectorWords = 210;
+inline constexpr int32_t kVectorComps = 200;
+
+// Status values of the stream-vector flash.
+inline constexpr int32_t kUflOk = 0, kUflFailed = 1, kUflBadType = 2, kUflNoFeed = 3, kUflTooMany = 4,
+                         kUflBadFeed = 5;
+
+// The flash of UFLSH under an explicit method set (the internal entry):
+// feed read only; vapour, liquid and water vectors and the per-component
+// values (the K-values of the flash) written; type 1 to 11. inner (out,
+// optional): the isothermal flashes made.
+void uflshset(const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t type,
+              int32_t& status, int32_t methodset, int32_t* inner = nullptr);
+
+// The method set the exported entry flashes with: the loaded set, else the
+// problem's default set.
+int32_t uflshdefaultset();
+
+}  // namespace flashdrv

@@ -1,0 +1,119 @@
+// The stages of the vapour-liquid-liquid flash: its two-phase pass FLAS3B,
+// the least-squares stage FLAS3O with its residual routine FL3RESJAC, the
+// outer theta loop FLASH3, the K-value evaluations they make (through
+// replaceable entries) and their warning message.
+//
+// Phases: Y vapour, X liquid 1, Z liquid 2; fractions of the feed; T in K,
+// P in kPa. KXY = y/x and KZY = y/z per component.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "isoflash/tpflash.h"
+
+namespace isoflash {
+
+// FLAS3B: the K/R scheme of the general flash (flkrscheme.cpp) on the flash
+// arguments with IHVLLE of VLLECTL at 2, so that the K-value calculation
+// checks the liquid for a second liquid. iigo 1 as soon as it found one
+// (IHVLLE 1 after a pass's K-values): the three-phase stages take over;
+// 2 when the scheme ended with its two-phase answer (IFFAIL 1 after its
+// pass limit, when its root steps ran out or a K-value evaluation failed
+// or gave a value that is not a number). IHVLLE is 0 on return. Its tests
+// differ from the general flash's in a few places: K convergence at 0.001,
+// a split counted single-phase when FLIQHC reaches 0 or the target, the
+// stalled-FVAPOR test within FUZZYCMP, the saved state's own rule for a
+// K-value call, the pseudo-critical test up to a water fraction of
+// 0.999995 and the balance adjustment when FWATER equals 0.
+void FLAS3B(TpFlashArgs& a, int32_t& iigo);
+
+// The arguments FLAS3O and FLASH3 share. prev1 and prev2 hold the ratios of
+// the previous outer pass; k1 and k2 the K-values (y/x, y/z) of the latest
+// evaluations. ifixlw and ftotlq are read by FLAS3O only.
+struct Fl3Call {
+  int32_t nc = 0;
+  std::span<const double> feed;
+  std::span<double> y, x, z, kxy, kzy;
+  double& thetay;
+  double& thetax;
+  double& thetaz;
+  double t = 0.0, p = 0.0;
+  std::span<int32_t> flags;
+  std::span<double> prev1, prev2, k1, k2;
+  int32_t ifixlw = 0;
+  double ftotlq = 0.0;
+  int32_t kpass = 0;   // the K-value pass-through of the flash arguments
+  int32_t& ierr;
+  int32_t print = 0, unit = 0;
+  int32_t threshold = 2;  // numbered messages at this print level or above
+};
+
+// FLAS3O: the three-phase split for K-values evaluated at the current
+// compositions, each outer iteration solving the material balance by
+// bounded least squares (NONLN on FL3RESJAC) in the variables u1, u2 of
+// the fractions u1 u2, (1 - u1) u2, 1 - u2. An inexact three-phase answer
+// is repeated once with wider bounds, then a phase is eliminated (the one
+// whose compositions sum lowest; of two identical liquids always a liquid)
+// and the pair is solved; an inexact pair collapses to one phase (a liquid
+// by the feed's key components L1KEY and L2KEY when both are components,
+// else the one the residuals chose). ifixlw 2 with ftotlq 1 solves the two
+// liquids only. ierr 0 solved (kxy, kzy the last K-values), 11 a K-value
+// evaluation failed, 99 the solver failed or 500 outer iterations (kxy, kzy
+// then hold ratios). Writes ITRY and NCRES of VLLECTL.
+void FLAS3O(const Fl3Call& c);
+
+// FLASH3: outer successive substitution on the K-values of both liquids
+// around a Newton iteration on THETAX and THETAZ at fixed K (vapour as the
+// reference phase; steps cut to 0.9 of the largest that keeps every
+// present denominator positive). Converges when the ratios change by less
+// than FLASHTOL entry 5 / 1000 (components above entry 5 / 10 in the feed).
+// ierr 0; 1 Newton limit (50) or converged fractions outside [-0.2, 1.2];
+// 11 a K-value evaluation failed; 21 a phase with no positive mole
+// fraction; 31 a fraction beyond 10 in magnitude; 99 outer-pass limit.
+// Leaves the liquids' ln phi in the stream's two-liquid record and kxy, kzy
+// as the latest K-values on every exit.
+void FLASH3(const Fl3Call& c);
+
+// The problem FL3RESJAC serves: the feed and the ratio vectors R2 and R3 of
+// the positions 2 and 3 over position 1, set by FLAS3O before each solve.
+struct Fl3ResData {
+  std::span<const double> z, r2, r3;
+};
+inline Fl3ResData FL3RESDATA{};
+
+// FL3RESJAC: the residuals F(k) = sum of the compositions at position k
+// minus 1 (three positions while ITRY is 3, else two with u = U(1)) over
+// the NCRES components and, when iflag is not 1, their Jacobian by columns
+// (leading dimension m). A component absent from the feed has compositions
+// 0; a zero denominator of a present one is replaced by its feed fraction.
+void FL3RESJAC(int32_t& iflag, int32_t m, int32_t n, std::span<const double> u, std::span<double> f,
+               std::span<double> df);
+
+// The K-value evaluations of the three-phase stages: KCALC1 for the vapour
+// y over the liquid x with the option 12, 112 or 1012, its status returned
+// (above 0 failed); the liquid ln phi the last evaluation left.
+using Fl3Kcalc1 = int32_t (*)(int32_t nc, std::span<const double> y, std::span<const double> x,
+                              std::span<double> k, double t, double p, int32_t option, std::span<int32_t> flags,
+                              int32_t kpass);
+using Fl3LnPhi = void (*)(int32_t nc, std::span<double> lnphi);
+int32_t FL3KCALC1(int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k, double t,
+                  double p, int32_t option, std::span<int32_t> flags, int32_t kpass);
+void FL3LNPHIL(int32_t nc, std::span<double> lnphi);
+
+// The entries the stages call; a test puts its own K-values in and
+// restores the table (FL3K = Fl3K{}) afterwards.
+struct Fl3K {
+  Fl3Kcalc1 kcalc1 = FL3KCALC1;
+  Fl3LnPhi lnphil = FL3LNPHIL;
+};
+inline Fl3K FL3K{};
+
+// The warning of the three-phase stages: text, blank-padded, into the
+// message text of MSGARGS; above print level 0 the lead followed by at
+// most `shown` characters of it (without trailing blanks) to unit; then
+// numbered message 1000000213.
+void FL3WARN(std::string_view text, int32_t print, int32_t unit, std::string_view lead, std::size_t shown);
+
+}  // namespace isoflash

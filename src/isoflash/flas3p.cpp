@@ -1,0 +1,413 @@
+// FLAS3P: the vapour-liquid-liquid flash: the two-phase pass that watches
+// for a second liquid, the estimate from two splits, the least-squares
+// stage, the theta loop and the closing loops of one- and two-phase regions.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "numerics/vecnormchk.h"
+#include "isoflash/fl3phase.h"
+#include "isoflash/fls3rg.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flalgos.h"
+#include "isoflash/flset.h"
+#include "isoflash/flwork.h"
+#include "isoflash/rrsolve.h"
+#include "kvalfug/kwork.h"
+#include "kvalfug/twoliq.h"
+#include "platform/units.h"
+#include "simdb/flashtol.h"
+
+namespace isoflash {
+
+namespace {
+
+// The flash work vectors of the seventeen work arguments, in their order
+// (FLASHWKPTR words).
+constexpr int kWords[17] = {7, 8, 10, 9, 11, 14, 12, 13, 15, 16, 1, 2, 3, 4, 5, 6, 17};
+constexpr int32_t kLoopLimit = 100;
+
+// The work vectors of one call, copied from the flash work arrays and back.
+struct Work {
+  std::vector<double> store;
+  std::size_t n;
+  explicit Work(std::size_t nc) : store(17 * nc), n(nc) {
+    for (int j = 0; j < 17; ++j) FLWKGET(kWords[j], v(43 + j));
+  }
+  ~Work() {
+    for (int j = 0; j < 17; ++j) FLWKPUT(kWords[j], v(43 + j));
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  // Work argument k (43 to 59).
+  std::span<double> v(int k) { return std::span<double>(store).subspan(static_cast<std::size_t>(k - 43) * n, n); }
+};
+
+class Flash3 {
+ public:
+  Flash3(TpFlashArgs& a, int32_t threshold)
+      : a_(a), n_(static_cast<std::size_t>(a.ncomp)), threshold_(threshold), w_(n_) {}
+  void run();
+
+ private:
+  void out(const std::string& text) const { platform::write_record(a_.unit, "FLAS3P-" + text); }
+  void table(const std::string& head, std::initializer_list<std::span<const double>> cols) const;
+  void phases() const {
+    table(" COMP       VAPOR      TOTLIQ        LIQ1        LIQ2",
+          {a_.y, a_.x, kvalfug::TWOLIQREC.x1, kvalfug::TWOLIQREC.x2});
+  }
+  void thetas() const {
+    out(" THETAY X Z=" + flnum(thetay_) + " " + flnum(thetax_) + " " + flnum(thetaz_));
+  }
+  Fl3Call call(std::span<double> k1, std::span<double> k2) {
+    return {.nc = a_.ncomp, .feed = w_.v(43), .y = w_.v(54), .x = w_.v(53), .z = w_.v(55), .kxy = w_.v(44),
+            .kzy = w_.v(45), .thetay = thetay_, .thetax = thetax_, .thetaz = thetaz_, .t = a_.t, .p = a_.p,
+            .flags = a_.flags, .prev1 = w_.v(46), .prev2 = w_.v(47), .k1 = k1, .k2 = k2, .ifixlw = a_.ifixlw,
+            .ftotlq = a_.ftotlq, .kpass = a_.kpass, .ierr = ierr_, .print = a_.print, .unit = a_.unit,
+            .threshold = threshold_};
+  }
+  double dkmax(std::span<const double> now, std::span<const double> before) const;
+  void vapourwork(std::span<const double> y) const;
+  void estimate();
+  bool onephase(int32_t region);
+  bool twophase(int32_t region);
+  void threephase();
+
+  TpFlashArgs& a_;
+  const std::size_t n_;
+  const int32_t threshold_;
+  Work w_;
+  double thetay_ = 0.0, thetax_ = 0.0, thetaz_ = 0.0;
+  int32_t ierr_ = 0;
+};
+
+void Flash3::table(const std::string& head, std::initializer_list<std::span<const double>> cols) const {
+  out(head);
+  for (std::size_t i = 0; i < n_; ++i) {
+    if (!(a_.z[i] > 0.0)) continue;
+    std::string line;
+    char num[40];
+    std::snprintf(num, sizeof num, "%5zu", i + 1);
+    line = num;
+    for (std::span<const double> c : cols) {
+      std::snprintf(num, sizeof num, " %11.4E", i < c.size() ? c[i] : 0.0);
+      line += num;
+    }
+    out(line);
+  }
+}
+
+// The largest relative K change over the components above the feed
+// threshold (FLASHTOL entry 5 / 10).
+double Flash3::dkmax(std::span<const double> now, std::span<const double> before) const {
+  const double present = simdb::flashtol(5) / 10.0;
+  double d = 0.0;
+  for (std::size_t i = 0; i < n_; ++i)
+    if (a_.z[i] > present) d = std::max(d, std::fabs(now[i] - before[i]) / now[i]);
+  return d;
+}
+
+// The vapour composition into the thermodynamic work vector that holds it.
+void Flash3::vapourwork(std::span<const double> y) const {
+  const propmethods::RealVec v = kvalfug::kwork(kvalfug::kKvCompY);
+  for (std::size_t i = 0; i < n_ && i < v.size(); ++i) v.set(i, y[i]);
+}
+
+// The estimate from two splits: the feed by the K-values of the two-phase
+// pass into vapour and liquid, that liquid by the distribution
+// coefficients into the two liquids.
+void Flash3::estimate() {
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const std::span<double> feed = w_.v(43), k = w_.v(48);
+  std::copy_n(a_.z.begin(), n_, feed.begin());
+  for (std::size_t i = 0; i < n_; ++i) k[i] = std::max(a_.k[i], 1e-12);
+  double v1 = 0.0, v2 = 0.0;
+  int32_t iter = 0, status = 0;
+  FLASHK(a_.ncomp, feed, k, 1e-12, w_.v(49), w_.v(51), v1, iter, status);
+  for (std::size_t i = 0; i < n_; ++i) k[i] = std::max(1.0 / r.s1[i], 1e-12);
+  FLASHK(a_.ncomp, w_.v(49), k, 1e-12, w_.v(50), w_.v(52), v2, iter, status);
+  for (std::size_t i = 0; i < n_; ++i) {
+    a_.y[i] = w_.v(51)[i];
+    a_.x[i] = w_.v(49)[i];
+    r.x1[i] = w_.v(50)[i];
+    r.x2[i] = w_.v(52)[i];
+    w_.v(54)[i] = w_.v(51)[i];
+    w_.v(53)[i] = w_.v(50)[i];
+    w_.v(55)[i] = w_.v(52)[i];
+    a_.flags[i] = a_.z[i] > 0.0 ? 1 : 0;
+  }
+  vapourwork(a_.y);
+  a_.fvapor = v1;
+  a_.fliqhc = 1.0 - v1;
+  mpfrc1() = v2;
+  mpfrc2() = 1.0 - v2;
+  thetay_ = v1;
+  thetax_ = (1.0 - v1) * v2;
+  thetaz_ = (1.0 - v1) - thetax_;
+  if (a_.print >= 2) phases();
+  if (a_.print > 0) {
+    out(" BEFORE FLAS3O");
+    out(" FV L1 L2=" + flnum(a_.fvapor) + " " + flnum(mpfrc1()) + " " + flnum(mpfrc2()));
+    thetas();
+  }
+}
+
+// Three phases: the liquids reported together, their shares and the
+// stream's two-liquid data from the theta loop's answer.
+void Flash3::threephase() {
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const std::span<const double> x = w_.v(53), z = w_.v(55), kxy = w_.v(44), kzy = w_.v(45);
+  const double liquid = 1.0 - thetay_;
+  a_.fvapor = thetay_;
+  a_.fliqhc = a_.ftotlq = liquid;
+  mpfrc1() = thetax_ / liquid;
+  mpfrc2() = thetaz_ / liquid;
+  for (std::size_t i = 0; i < n_; ++i) {
+    r.x1[i] = x[i];
+    r.x2[i] = z[i];
+    a_.x[i] = (thetax_ * x[i] + thetaz_ * z[i]) / liquid;
+    a_.k[i] = liquid / (thetax_ / kxy[i] + thetaz_ / kzy[i]);
+    r.k1[i] = kxy[i];
+    r.k2[i] = kzy[i];
+    // Liquid 1 over liquid 2, as the distribution coefficients are everywhere.
+    r.s1[i] = kzy[i] / kxy[i];
+  }
+  vapourwork(a_.y);
+}
+
+// A result without two liquids: the stream's record holds no split (its
+// compositions missing, the shares -1), as the two-liquid K-value route
+// leaves it, so that no later K-value call starts from liquids that are
+// not in equilibrium.
+void nosplit() {
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  std::fill(r.x1.begin(), r.x1.end(), -1.5e35);
+  std::fill(r.x2.begin(), r.x2.end(), -1.5e35);
+  mpfrc1() = mpfrc2() = -1.0;
+}
+
+// One phase: its K-values converged at the feed, the missing phases incipient.
+bool Flash3::onephase(int32_t region) {
+  const std::span<double> k = w_.v(48), old = w_.v(46);
+  const double tol = simdb::flashtol(5) / 10.0;
+  nosplit();
+  const bool vapour = region == kRegionY;
+  if (vapour) {
+    a_.fvapor = 1.0;
+    a_.fliqhc = 0.0;
+    std::copy_n(a_.z.begin(), n_, a_.y.begin());
+    std::fill_n(k.begin(), n_, 1.0);
+    std::copy_n(a_.z.begin(), n_, a_.x.begin());
+  } else {
+    a_.fvapor = 0.0;
+    a_.fliqhc = 1.0;
+    std::copy_n((region == kRegionX ? w_.v(44) : w_.v(45)).begin(), n_, k.begin());
+    std::copy_n(a_.z.begin(), n_, a_.x.begin());
+    for (std::size_t i = 0; i < n_; ++i) a_.y[i] = a_.z[i] * k[i];
+  }
+  a_.ftotlq = a_.fliqhc;
+  numerics::VECNORMCHK(a_.ncomp, a_.x);
+  numerics::VECNORMCHK(a_.ncomp, a_.y);
+  for (int32_t pass = 1;; ++pass) {
+    std::copy_n(k.begin(), n_, old.begin());
+    const int32_t option = pass == 1 ? 12 : vapour ? 1012 : 112;
+    if (FL3K.kcalc1(a_.ncomp, a_.y, a_.x, k, a_.t, a_.p, option, a_.flags, a_.kpass) > 0) return false;
+    const double d = dkmax(k, old);
+    if (a_.print >= 2) out(" ITERKV=" + std::to_string(pass) + " DKMAX=" + flnum(d));
+    if (d < tol) {
+      std::copy_n(k.begin(), n_, a_.k.begin());
+      return true;
+    }
+    if (pass > kLoopLimit) {
+      FL3WARN("FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE", a_.print, a_.unit, "** WARNING **", 48);
+      return false;
+    }
+    const std::span<double> other = vapour ? a_.x : a_.y;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double v = vapour ? a_.z[i] / k[i] : a_.z[i] * k[i];
+      other[i] = pass >= 6 ? 0.5 * (v + other[i]) : v;
+    }
+    numerics::VECNORMCHK(a_.ncomp, other);
+  }
+}
+
+// Two phases: vapour and one liquid, or the two liquids with an incipient
+// vapour, by successive substitution around the split of the feed.
+bool Flash3::twophase(int32_t region) {
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const std::span<double> k = w_.v(48), old = w_.v(46), kxy = w_.v(44), kzy = w_.v(45), overall = w_.v(57);
+  const double tol = simdb::flashtol(5) / 10.0;
+  const bool liquids = region == kRegionXZ;
+  if (a_.print >= 2)
+    table(" COMP   YD= VAPOR    XD= LIQ1    ZD= LIQ2", {w_.v(54), w_.v(53), w_.v(55)});
+  for (std::size_t i = 0; i < n_; ++i) {
+    if (!liquids) {
+      k[i] = region == kRegionYX ? kxy[i] : kzy[i];
+      continue;
+    }
+    k[i] = kzy[i] / kxy[i];
+    a_.k[i] = kxy[i] * kzy[i] / (thetaz_ * kxy[i] + thetax_ * kzy[i]);
+    a_.y[i] = a_.k[i] * a_.z[i];
+  }
+  if (a_.print >= 2) table(" COMP XKD= KVALUE", {k});
+  double v = 0.0, d = 0.0;
+  for (int32_t pass = 1;; ++pass) {
+    int32_t iter = 0, status = 0;
+    FLASHK(a_.ncomp, w_.v(43), k, 1e-12, w_.v(50), w_.v(51), v, iter, status);
+    if (status == 4) {
+      if (a_.print > 0) out(" FLASHK FAILED");
+      return false;
+    }
+    std::copy_n(k.begin(), n_, old.begin());
+    std::copy_n(w_.v(50).begin(), n_, w_.v(53).begin());
+    std::copy_n(w_.v(51).begin(), n_, w_.v(54).begin());
+    numerics::VECNORMCHK(a_.ncomp, w_.v(53));
+    numerics::VECNORMCHK(a_.ncomp, w_.v(54));
+    const Fl3K& kc = FL3K;
+    if (!liquids) {
+      if (kc.kcalc1(a_.ncomp, w_.v(54), w_.v(53), k, a_.t, a_.p, 12, a_.flags, a_.kpass) > 0) return false;
+    } else {
+      // The vapour side of the first evaluation serves the second.
+      numerics::VECNORMCHK(a_.ncomp, a_.y);
+      if (kc.kcalc1(a_.ncomp, a_.y, w_.v(51), kxy, a_.t, a_.p, 12, a_.flags, a_.kpass) > 0) return false;
+      kc.lnphil(a_.ncomp, r.l1);
+      if (kc.kcalc1(a_.ncomp, a_.y, w_.v(50), kzy, a_.t, a_.p, 1012, a_.flags, a_.kpass) > 0) return false;
+      kc.lnphil(a_.ncomp, r.l2);
+      for (std::size_t i = 0; i < n_; ++i) {
+        k[i] = kzy[i] / kxy[i];
+        overall[i] = kxy[i] * kzy[i] / ((1.0 - v) * kxy[i] + v * kzy[i]);
+        a_.y[i] = overall[i] * a_.z[i];
+      }
+    }
+    d = dkmax(k, old);
+    if (a_.print >= 2)
+      out(" ITERK=" + std::to_string(pass) + " IRITER=" + std::to_string(iter) + " TETA=" + flnum(v) +
+          " DKMAX=" + flnum(d));
+    if (d < tol) break;
+    if (pass >= kLoopLimit) return false;
+  }
+  if (a_.print > 0) {
+    out(" SOLVED - TWO PHASES - IPHTYP=" + std::to_string(region));
+    out(" DKMAX=" + flnum(d));
+  }
+  if (liquids) {
+    for (std::size_t i = 0; i < n_; ++i) {
+      a_.x[i] = a_.z[i];
+      r.x1[i] = w_.v(51)[i];
+      r.x2[i] = w_.v(50)[i];
+      r.s1[i] = old[i];
+      r.k1[i] = kxy[i];
+      r.k2[i] = kzy[i];
+      k[i] = overall[i];
+      // The K-values of the vapour over the whole liquid at the answer.
+      a_.k[i] = overall[i];
+    }
+    vapourwork(a_.y);
+    const bool inside = v >= 0.0 && v <= 1.0;
+    mpfrc1() = inside ? v : -1.0;
+    mpfrc2() = inside ? 1.0 - v : -1.0;
+    a_.fvapor = 0.0;
+    a_.fliqhc = a_.ftotlq = 1.0;
+    return true;
+  }
+  a_.fvapor = v;
+  if (v >= 1.0) {
+    a_.fvapor = 1.0;
+    std::copy_n(a_.z.begin(), n_, a_.y.begin());
+    for (std::size_t i = 0; i < n_; ++i) a_.x[i] = old[i] > 0.0 ? a_.z[i] / old[i] : 0.0;
+    numerics::VECNORMCHK(a_.ncomp, a_.x);
+  } else if (v > 0.0) {
+    std::copy_n(w_.v(51).begin(), n_, a_.y.begin());
+    std::copy_n(w_.v(50).begin(), n_, a_.x.begin());
+  } else {
+    a_.fvapor = 0.0;
+    for (std::size_t i = 0; i < n_; ++i) a_.y[i] = a_.z[i] * old[i];
+    std::copy_n(a_.z.begin(), n_, a_.x.begin());
+  }
+  std::copy_n(old.begin(), n_, a_.k.begin());
+  a_.fliqhc = a_.ftotlq = 1.0 - a_.fvapor;
+  nosplit();
+  return true;
+}
+
+void Flash3::run() {
+  kvalfug::TWOLIQSIZE(n_);
+  // What the failure exit puts back: the fractions, the K-values and the
+  // stream's two-liquid data as they came in.
+  const double ftotlq = a_.ftotlq, fvapor = a_.fvapor, fliqhc = a_.fliqhc;
+  const kvalfug::TwoLiqRec record = kvalfug::TWOLIQREC;
+  std::copy_n(a_.k.begin(), n_, w_.v(59).begin());
+
+  int32_t iigo = 0;
+  FLAS3B(a_, iigo);
+  if (iigo == 2) return;
+  a_.iffail = 0;
+  if (a_.print >= 2) {
+    out(" AFTER FLAS3B");
+    table(" COMP      XKVALU       DCOEF", {a_.k, kvalfug::TWOLIQREC.s1});
+  }
+  estimate();
+  int32_t region = 0;
+  ierr_ = 0;
+  FLAS3O(call(w_.v(56), w_.v(57)));
+  if (a_.print > 0) {
+    out(" AFTER FLAS3O - IERR=" + std::to_string(ierr_));
+    thetas();
+  }
+  bool solved = ierr_ == 0;
+  if (solved) FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
+  if (solved && region == kRegionYXZ) {
+    FLASH3(call(w_.v(57), w_.v(58)));
+    if (a_.print > 0) {
+      out(" AFTER FLASH3 - IERR=" + std::to_string(ierr_));
+      thetas();
+    }
+    solved = ierr_ == 0;
+    if (solved) FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
+  }
+  if (solved) {
+    std::copy_n(w_.v(53).begin(), n_, w_.v(50).begin());
+    std::copy_n(w_.v(54).begin(), n_, w_.v(51).begin());
+    std::copy_n(w_.v(55).begin(), n_, w_.v(52).begin());
+    std::copy_n(w_.v(54).begin(), n_, a_.y.begin());
+    if (region == kRegionYXZ) {
+      threephase();
+    } else if (region == kRegionY || region == kRegionX || region == kRegionZ) {
+      solved = onephase(region);
+    } else {
+      solved = twophase(region);
+    }
+  }
+  if (!solved) {
+    a_.ftotlq = ftotlq;
+    a_.fvapor = fvapor;
+    a_.fliqhc = fliqhc;
+    kvalfug::TWOLIQREC = record;
+    std::copy_n(w_.v(59).begin(), n_, a_.k.begin());
+    a_.iffail = 1;
+  }
+  if (a_.print > 0) {
+    out(" IFFAIL=" + std::to_string(a_.iffail));
+    out(" FV L1 L2=" + flnum(a_.fvapor) + " " + flnum(mpfrc1()) + " " + flnum(mpfrc2()));
+  }
+  if (a_.print >= 2) {
+    phases();
+    table(" COMP      XKVALU         KXY         KZY", {a_.k, w_.v(44), w_.v(45)});
+  }
+}
+
+}  // namespace
+
+void FLAS3P(TpFlashArgs& a, int32_t threshold) {
+  if (a.print > 0) platform::write_record(a.unit, "ENTERED FLAS3P T=" + flnum(a.t) + " P=" + flnum(a.p));
+  FLWORK(2, a.nflash);
+  {
+    Flash3 f(a, threshold);
+    f.run();
+  }
+  if (a.print > 0) platform::write_record(a.unit, "LEAVING FLAS3P - IFFAIL=" + std::to_string(a.iffail));
+}
+
+}  // namespace isoflash

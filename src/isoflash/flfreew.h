@@ -1,0 +1,115 @@
+// The flash with free water as a third phase (FLS3W1, flalgos.h) and its
+// stages: the first K-value pass FLS3W2, the phase decision FLWPH1 with its
+// liquid-fraction search FLWPH2, the three-phase split FLAS3W and the one-
+// and two-phase results FLWONE and FLWTWO. The free-water component is
+// IDECNT (fldecnt()); XWD and YWD, the water fractions of a hydrocarbon
+// liquid and of a vapour saturated with free water, are THSETHEAD.xwsol and
+// .kwpure as the last K-value evaluation left them. The free-water phase is
+// pure water. K-values come from FLALGOS.kcalc.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "isoflash/tpflash.h"
+
+namespace isoflash {
+
+// The working state the stages of one free-water flash hand on.
+struct FwState {
+  // Feed copy; hydrocarbon liquid X, vapour Y and water Z of the split;
+  // the ratios X/Y and Z/Y and their values of the pass before; the
+  // K-values given to the Rachford-Rice split and its two compositions;
+  // the feed of the composition estimate (later the water-phase copy).
+  std::vector<double> zc, x, y, zw, kxy, kzy, kxyold, kzyold, xkd, xd, yd, zd;
+  double thetay = 0.0, thetax = 0.0, thetaz = 0.0;  // vapour, hydrocarbon liquid, water
+  double deckzy = 0.0;                              // 1/YWD - 1 (1e30 without YWD)
+  double tolk = 1e-4;                               // feed fraction that counts; tolerance base
+  int32_t threshold = 2;                            // print level from which failures are messages
+  explicit FwState(std::size_t n);
+};
+
+// The message of a free-water stage: at print level threshold or more the
+// text goes to the text field of MSGARGS, above print level 0 as a
+// " ** WARNING ** " line (at most 115 characters) to the debug unit, and
+// as numbered message 1000000213.
+void fwwarn(const TpFlashArgs& a, int32_t threshold, const std::string& text);
+// The same without the threshold test.
+void fwissue(const TpFlashArgs& a, const std::string& text);
+
+// K-values for the compositions y and x into a.k (K option code koption);
+// false when the evaluation reports a failure or a K-value that is not a
+// number. kxfail receives the phase flag (1 vapour, 2 liquid evaluation failed).
+bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t koption, int32_t& kxfail);
+
+// FLS3W2: the first K-value pass. Sets IHVLLE 2, KXNEW 1, FLIQHC 0.5001
+// (with IFIXLW and INITFL 0) and clears XSTOR, YSTOR, XKSTOR. An empty feed
+// (TRATE <= 1e-30) gives zeros and iigo 2. With save switch 2 and KXOPT 1
+// the saved fractions and K-values are taken (switch 1); unless they are
+// all near one (within 0.9..1.1 or a min/max ratio of 0.999 or more) or
+// FVAPOR lies within FLASHTOL entries 8..9, the vapour-fraction balance is
+// solved on them (FLWATSPLIT, FLROOTSTEP, DRICE without free water): with
+// KXFLAG 1 iigo 2 and GABS = |GFLSH|; else XSTOR, YSTOR, XKSTOR, DX, DY are
+// updated, KXOPT := 2 and the K-values are evaluated (option code 1).
+// Without the saved state one evaluation with option code KXOPT - 1. After
+// an evaluation iigo 1; a failed evaluation (status above 0, a K-value
+// that is not a number) gives iigo 2. IHVLLE 0 on return.
+void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo);
+
+// FLAS3W: the three-phase split. The outer loop evaluates K at the
+// normalised Y, X (into a.y, a.x, a.k) and solves the two balances
+// sum (X - Y) = sum (Z - Y) = 0 on THETAX and THETAZ by a damped Newton
+// method (at most 50 steps, tolerance FLASHTOL entry 5 / 1e5); it ends when
+// the ratios X/Y and Z/Y change by less than entry 5 / 100 (relative).
+// ierr: 0 solved; 1 the last Newton solve used its 50 steps; 11 K-value
+// evaluation failed; 21 a phase without a positive fraction; 22 all K
+// within 0.99..1.01; 31 a fraction beyond +-10; 99 no convergence in 98
+// outer passes. Ratio start nonzero: the ratios before from the K-values.
+void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr);
+
+// The path words of FLWONE and FLWTWO.
+inline constexpr int32_t kFwTwoPhase = 2501, kFwSolved = 2800, kFwUnknown = 9855, kFwFailed = 9850,
+                         kFwQuiet = 9851;
+
+// FLWONE: the phase fractions from THETAY, THETAX, THETAZ; x, y and XD,
+// YD, ZD from the working compositions; regions 1, 5, 7 and 3 solved
+// (single phases take the feed), 2, 4, 6 need FLWTWO, others unknown.
+void FLWONE(TpFlashArgs& a, int32_t print, FwState& s, int32_t iphtyp, int32_t& fwpath);
+
+// FLWTWO: the two-phase regions 2 (vapour, hydrocarbon liquid), 4 (vapour,
+// water; region 2 with a liquid of 0.999999 water or more) and 6
+// (hydrocarbon liquid, water) by K passes and FLASHK on the feed copy, at
+// most 100 passes, the tolerance TOLK widened ten-fold at passes 41 and
+// 61. teta: fraction of the first phase, accepted within -0.2 (single) and
+// 1.2. Failures keep the fractions of entry: fwpath 9850 with the text in
+// MSGARGS at print level threshold or more, else 9851.
+void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& fwpath);
+
+// The liquid-fraction search state of FLWPH1 that FLWPH2 works on.
+struct FwSearch {
+  int32_t iter = 0, nfw = 0, nflasw = 0;  // outer iteration, evaluations of this search, of the call
+  int32_t kritic = 1, kxnew = 1, kxfail = 0;
+  int32_t newk = 0, restart = 0;          // new-K request; restart used
+  int32_t best = 0, second = 0;           // positions of the last reordering
+  int32_t detail = 0;                     // detailed trace level
+  int32_t limit = 50;                     // evaluations before the restart
+  double gftol = 1e-6, floor = 1e-8;      // GFLSH tolerance, phase-fraction floor
+  double flmax = 1.0, gf = 1e30;
+  std::array<int32_t, 4> sign{}, used{};
+  std::array<double, 4> fl{}, gfp{}, agf{};
+};
+
+// FLWPH2: the search for FLIQHC with GFLSH = 0 on fixed K-values a.k
+// (FLWATSPLIT evaluations); returns 21 (new K-values wanted) or 31 (after
+// the pseudo-critical test with KXNEW 1).
+int32_t FLWPH2(TpFlashArgs& a, FwSearch& q);
+
+// FLWPH1: the phase decision: outer K passes (at most 61) with FLWPH2;
+// then THETAY, THETAX, THETAZ, the working compositions and the ratios.
+// ierr 0, or 40 (passes), 50 (K-values) and 90 for the first 200 of these
+// after an open (FLMSGCNT word 5).
+void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr);
+
+}  // namespace isoflash

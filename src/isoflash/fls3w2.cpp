@@ -1,0 +1,163 @@
+// FLS3W2: the first K-value pass of the flash with free water, with the
+// vapour-fraction balance on a saved flash state.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flashdrv/cflashctl.h"
+#include "isoflash/flfreew.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flkr.h"
+#include "isoflash/flsplit.h"
+#include "isoflash/flaids.h"
+#include "isoflash/flwork.h"
+#include "kvalfug/vllectl.h"
+#include "numerics/vecnormchk.h"
+#include "platform/units.h"
+#include "propmethods/thsethead.h"
+#include "simdb/flashtol.h"
+
+namespace isoflash {
+
+namespace {
+
+constexpr int32_t kRootSteps = 60;
+constexpr double kEmptyFeed = 1e-30, kStart = 0.5001;
+
+void out(const TpFlashArgs& a, int32_t print, const std::string& text) {
+  if (print > 0) platform::write_record(a.unit, text);
+}
+
+// Whether the saved K-values are all near one, so that a balance on them
+// says nothing: all within 0.9..1.1, or the smallest at least 0.999 of the largest.
+bool nearone(std::span<const double> k, std::size_t n) {
+  bool within = true;
+  double lo = 1e38, hi = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    within = within && k[i] >= 0.9 && k[i] <= 1.1;
+    lo = std::min(lo, k[i]);
+    hi = std::max(hi, k[i]);
+  }
+  const double ratio = hi > 0.0 ? lo / hi : 2.0;
+  return within || ratio >= 0.999;
+}
+
+// The vapour-fraction balance on the K-values in a.k.
+void balance(TpFlashArgs& a, int32_t print) {
+  const double absent = simdb::flashtol(8);
+  int32_t iriter = 0, status = 0;
+  a.iffail = 0;
+  const double start = fltarget(a);
+  double xlo = 0.0, xcur = 0.0, xhi = 0.0, flo = 0.0, fcur = 0.0, fhi = 0.0;
+  bool stepped = false;
+  for (;;) {
+    FLWATSPLIT(a.ncomp, a.nflash, a.ifixlw, a.zwater, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z, a.x,
+               a.y, a.k);
+    flashdrv::cflashctl(flashdrv::kCflBalance) = 0;
+    if (a.ifixlw > 0) return;
+    if (print >= 2)
+      out(a, print, std::to_string(iriter) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater) + " " + flnum(a.ftotlq) +
+                        " " + flnum(a.fvapor) + " " + flnum(a.gflsh));
+    if (stepped) {
+      if (std::fabs(a.gflsh) <= a.gtol) return;
+      if (a.gflsh > 0.0 && a.fliqhc <= absent) return;
+      if (a.gflsh < 0.0 && a.fvapor <= absent) return;
+    }
+    stepped = true;
+    FLROOTSTEP(iriter, kRootSteps, a.fliqhc, xlo, xcur, xhi, flo, fcur, fhi, a.gflsh, start, a.iffail, status);
+    if (status == 1) return;
+    if (status == 2) {
+      if (std::fabs(a.gflsh) > a.gtol && a.fwater == 0.0) {
+        flashdrv::cflashctl(flashdrv::kCflBalance) = 1;
+        DRICE(xcur, a.k, a.z, a.x, a.y, a.gtol, a.nflash, print, a.unit);
+        a.fvapor = 1.0 - SLFRAC;
+        a.fliqhc = a.ftotlq = SLFRAC;
+      }
+      a.gflsh = 0.0;
+      return;
+    }
+  }
+}
+
+// Keeps the pass just made as the pass before: the changes of x and y and
+// XSTOR, YSTOR, XKSTOR.
+void keep(TpFlashArgs& a) {
+  const auto n = static_cast<std::size_t>(a.nflash);
+  if (a.fvapor <= 0.0) {
+    numerics::VECNORMCHK(a.nflash, a.y);
+  } else if (a.fvapor >= 1.0) {
+    numerics::VECNORMCHK(a.nflash, a.x);
+  }
+  const bool changes = a.dx.size() >= n && a.dxold.size() >= n && a.dy.size() >= n && a.dyold.size() >= n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (changes) {
+      a.dyold[i] = a.dy[i];
+      a.dy[i] = a.y[i] - a.ystor[i];
+      a.dxold[i] = a.dx[i];
+      a.dx[i] = a.x[i] - a.xstor[i];
+    }
+    a.ystor[i] = a.y[i];
+    a.xstor[i] = a.x[i];
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncomp); ++i) a.xkstor[i] = a.k[i];
+}
+
+}  // namespace
+
+void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
+  int32_t& ihvlle = kvalfug::vllectl(kvalfug::kVllIhvlle);
+  const auto n = static_cast<std::size_t>(a.nflash), nk = static_cast<std::size_t>(a.ncomp);
+  out(a, print, " ENTERED FLS3W2 T=" + flnum(a.t) + " P=" + flnum(a.p) + " GTOL=" + flnum(a.gtol) + " IFIXLW=" +
+                    std::to_string(a.ifixlw) + " KXFLAG=" + std::to_string(a.kxflag) + " KXOPT=" +
+                    std::to_string(a.kxopt) + " INITFL=" + std::to_string(a.initfl));
+  ihvlle = 2;
+  iigo = 0;
+  a.iffail = 0;
+  a.kxnew = 1;
+  if (a.ifixlw == 0 && a.initfl == 0) a.fliqhc = kStart;
+  std::fill_n(a.xstor.begin(), n, 0.0);
+  std::fill_n(a.ystor.begin(), n, 0.0);
+  std::fill_n(a.xkstor.begin(), nk, 0.0);
+  const auto finish = [&] {
+    a.gabs = std::fabs(a.gflsh);
+    iigo = 2;
+  };
+  if (!(a.trate > kEmptyFeed)) {
+    a.fliqhc = a.fwater = a.ftotlq = a.fvapor = a.gflsh = 0.0;
+    std::fill_n(a.x.begin(), n, 0.0);
+    std::fill_n(a.y.begin(), n, 0.0);
+    finish();
+  } else {
+    int32_t& save = flashdrv::cflashctl(flashdrv::kCflSaveSwitch);
+    bool fixed = false;
+    if (save == 2 && a.kxopt == 1) {
+      save = 1;
+      FLCOPYSTATE(a.fliqhc, a.fwater, a.ftotlq, a.fvapor, a.ncomp, a.k);
+      const bool split = a.fvapor >= simdb::flashtol(8) && a.fvapor <= simdb::flashtol(9);
+      fixed = split || !nearone(a.k, nk);
+    }
+    if (fixed) {
+      out(a, print, " FLS3W2- 1930  FV FLHC FW=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
+      balance(a, print);
+      if (a.kxflag == 1) {
+        finish();
+      } else {
+        keep(a);
+        a.kxopt = 2;
+      }
+    }
+    if (iigo == 0) {
+      int32_t kxfail = 0;
+      const bool ok = fwkcalc(a, a.y, a.x, a.kxopt - 1, kxfail);
+      ihvlle = 1;
+      iigo = ok ? 1 : 2;
+      out(a, print, " FLS3W2- 1930  YWD= " + flnum(propmethods::THSETHEAD.kwpure) + "  XWD= " +
+                        flnum(propmethods::THSETHEAD.xwsol) + " FLS3W2- 1930  IHVLLE=" + std::to_string(ihvlle));
+      if (!ok) out(a, print, " FLS3W2 - KVALUE CALCS FAILED");
+    }
+  }
+  ihvlle = 0;
+  out(a, print, " LEAVING FLS3W2 - IIGO=" + std::to_string(iigo));
+}
+
+}  // namespace isoflash

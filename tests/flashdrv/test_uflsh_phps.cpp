@@ -1,0 +1,142 @@
+// The stream-vector flash at a given enthalpy (types 3 and 2) and entropy
+// (types 9 and 8) on the two cubic reference binaries: the enthalpy and
+// entropy differences between the states of
+// tests/flashdrv/data/cubic_ph_ps_flash.csv at one pressure, and round
+// trips: an isothermal flash's enthalpy (entropy) flashed from another
+// start temperature returns the state's temperature.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "flashdrv/specentropy.h"
+#include "propmethods/phaseentropy.h"
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+struct Row {
+  std::string system, eos, state;
+  double p, t, h, s;
+  Vec z;
+};
+std::vector<Row> rows() {
+  std::ifstream in(builtdb::source("tests/flashdrv/data/cubic_ph_ps_flash.csv"));
+  std::vector<Row> out;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
+    if (f.size() < 9) continue;
+    out.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[4]), std::stod(f[7]), std::stod(f[8]),
+                   cubicref::numbers(f[3])});
+  }
+  return out;
+}
+
+constexpr double kRate = 3.0;
+
+// The molar enthalpy of the products (kJ/kmol) from their enthalpy flows.
+double enthalpy(const Products& o) {
+  return fromset5((static_cast<double>(o.vap[3]) + o.liq[3] + o.wat[3]) / 1000.0, 26) / kRate;
+}
+
+// The molar entropy of the products: the set's phase entropies of their compositions.
+double entropy(const Products& o) {
+  const double t = fromset5(o.vap[1], 1), p = fromset5(o.vap[2], 4);
+  double s = 0.0;
+  for (const Vector* v : {&o.vap, &o.liq}) {
+    if ((*v)[0] <= 0.0f) continue;
+    const Vec c{(*v)[10] / (*v)[0], (*v)[11] / (*v)[0]};
+    double si = 0.0, ds = 0.0, z = 0.5;
+    int32_t st = 0;
+    if (v == &o.vap) {
+      propmethods::VAPENTROPY(2, t, p, c, si, ds, z, 0, 0, st);
+    } else {
+      propmethods::LIQENTROPY(2, t, p, c, si, ds, z, 0, 0, std::vector<int32_t>(2, 0), st);
+    }
+    s += fromset5((*v)[0], 31) / kRate * si;
+  }
+  return s;
+}
+
+double temperature(const Products& o) { return fromset5(o.vap[1], 1); }
+
+void selectset(int32_t set) {
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, set);
+}
+
+TEST_F(UflshTest, EnthalpyAndEntropyFlashesReturnTheStateTemperature) {
+  int states = 0;
+  for (const eostest::System* sys : systems) {
+    open(*sys);
+    const Row* previous = nullptr;
+    double hprev = 0.0, sprev = 0.0;
+    const std::vector<Row> all = rows();
+    for (const Row& r : all) {
+      if (r.system != sys->name) continue;
+      SCOPED_TRACE(r.system + " " + r.eos + " T=" + std::to_string(r.t) + " P=" + std::to_string(r.p) + " " + r.state);
+      const int32_t set = r.eos == "PR" ? 1 : 2;
+      selectset(set);
+      const Products iso = flash(feed(kRate, r.t, r.p, r.z), 1, set);
+      ASSERT_EQ(iso.status, 0);
+      const double h = enthalpy(iso), s = entropy(iso);
+      if (previous != nullptr && previous->eos == r.eos && previous->p == r.p && previous->z == r.z) {
+        // The differences to the previous state at this pressure.
+        EXPECT_NEAR(h - hprev, r.h - previous->h, 1e-5 * std::fabs(r.h - previous->h) + 0.05);
+        EXPECT_NEAR(s - sprev, r.s - previous->s, 1e-5 * std::fabs(r.s - previous->s) + 1e-4);
+      }
+      previous = &r;
+      hprev = h;
+      sprev = s;
+      // From 15 K above: the adiabatic flash solving T and the isentropic one.
+      const Products adia = flash(feed(kRate, r.t + 15.0, r.p, r.z, h * kRate), 3, set);
+      ASSERT_EQ(adia.status, 0);
+      EXPECT_NEAR(temperature(adia), r.t, 0.05);
+      EXPECT_NEAR(enthalpy(adia), h, 1e-4 * std::max(std::fabs(h), 5000.0));
+      flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, r.t, r.p, r.z)[0]);
+      const Products isen = flash(feed(kRate, r.t - 15.0, r.p, r.z), 9, set);
+      ASSERT_EQ(isen.status, 0);
+      EXPECT_NEAR(temperature(isen), r.t, 0.05);
+      EXPECT_NEAR(flashdrv::SPECENTROPY, toset5(s, 29), 1e-6 * std::fabs(toset5(s, 29)));
+      ++states;
+    }
+  }
+  EXPECT_EQ(states, 140);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+TEST_F(UflshTest, EnthalpyAndEntropyFlashesSolvingPressureReturnTheStatePressure) {
+  // Two-phase states, where the enthalpy and entropy depend on the pressure.
+  open(eostest::kCo2C3);
+  struct Case {
+    double t, p;
+  } cases[] = {{260.0, 1000.0}, {290.0, 2500.0}};
+  const Vec z{0.5, 0.5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
+    const Products iso = flash(feed(kRate, c.t, c.p, z), 1, 1);
+    ASSERT_EQ(iso.status, 0);
+    const Products adia = flash(feed(kRate, c.t, 0.9 * c.p, z, enthalpy(iso) * kRate), 2, 1);
+    EXPECT_EQ(adia.status, 0);
+    EXPECT_NEAR(fromset5(adia.vap[2], 4), c.p, 1e-3 * c.p);
+    EXPECT_NEAR(temperature(adia), c.t, 1e-3);
+    flashdrv::SPECENTROPY = static_cast<float>(toset5(entropy(iso), 29) * feed(kRate, c.t, c.p, z)[0]);
+    const Products isen = flash(feed(kRate, c.t, 1.1 * c.p, z), 8, 1);
+    EXPECT_EQ(isen.status, 0);
+    EXPECT_NEAR(fromset5(isen.vap[2], 4), c.p, 1e-3 * c.p);
+  }
+}
+
+}  // namespace
