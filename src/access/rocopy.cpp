@@ -69,4 +69,9 @@ void rocopydrop(std::string& folder) {
   folder.clear();
 }
 
+std::string& rocopyfolder() {
+  static std::string* const folder = new std::string();
+  return *folder;
+}
+
 }  // namespace accessif

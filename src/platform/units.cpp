@@ -31,10 +31,15 @@ struct Unit {
   std::string name;           // empty for scratch files
 };
 
-Unit g_units[kMaxUnit + 1];
 int g_report_unit = 0;
 
-Unit* unit_at(int unit) { return unit >= 1 && unit <= kMaxUnit ? &g_units[unit] : nullptr; }
+// The units are made at their first use and never destroyed: a client may
+// close its database from a static object's destructor or an exit handler,
+// after the destructors of the library's own static objects have run.
+Unit* unit_at(int unit) {
+  static Unit* const units = new Unit[kMaxUnit + 1];
+  return unit >= 1 && unit <= kMaxUnit ? &units[unit] : nullptr;
+}
 
 // Directory of anonymous scratch files.
 std::string scratch_dir() {
@@ -233,8 +238,9 @@ int write_direct(int unit, int64_t record, std::span<const std::byte> src) {
   if (u == nullptr || u->kind != Kind::Direct) return kIoBadRequest;
   if (record_offset(*u, record, src.size()) < 0) return kIoBadRequest;
   // The whole record goes out in one write: the data, then zeros. The image
-  // buffer is kept between calls (the library is single-threaded).
-  static std::vector<std::byte> image;
+  // buffer is kept between calls (the library is single-threaded) and, as
+  // the units, never destroyed.
+  static std::vector<std::byte>& image = *new std::vector<std::byte>();
   image.assign(static_cast<std::size_t>(u->record_bytes), std::byte{0});
   std::copy(src.begin(), src.end(), image.begin());
   return journal_write(u->id, u->fd, u->record_bytes, record, image);
