@@ -64,8 +64,8 @@ std::string dbunwritable(std::string_view dbpath);
 bool rocopymake(std::string_view dbpath, std::string& folder, std::string& stem);
 // Removes the copy's folder and clears the name.
 void rocopydrop(std::string& folder);
-// The folder of the open read-only session's copy; empty for none. It is
-// made at its first use and never destroyed, so that a close from a client's
+// The folder of the open read-only session's copy; empty for none. It lasts
+// as long as the process (platform/lasting.h): a close from a client's
 // static object's destructor or exit handler still finds it.
 std::string& rocopyfolder();
 

@@ -7,6 +7,7 @@
 #include "access/msgsink.h"
 #include "access/openstate.h"
 #include "platform/journal.h"
+#include "platform/lasting.h"
 #include "platform/units.h"
 
 namespace accessif {
@@ -16,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolderTries = 100;
+
+std::string* g_folder = nullptr;  // rocopyfolder(), lasting as long as the process
 
 // A new folder of this session's own under the temporary folder.
 bool newfolder(fs::path& folder, std::error_code& ec) {
@@ -69,9 +72,6 @@ void rocopydrop(std::string& folder) {
   folder.clear();
 }
 
-std::string& rocopyfolder() {
-  static std::string* const folder = new std::string();
-  return *folder;
-}
+std::string& rocopyfolder() { return platform::lasting(g_folder); }
 
 }  // namespace accessif

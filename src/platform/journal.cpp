@@ -13,6 +13,7 @@
 
 #include "platform/filelock.h"
 #include "platform/journalfile.h"
+#include "platform/lasting.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -64,18 +65,11 @@ struct Fault {
   int error = EIO;
 };
 
-// The update and the last failure are made at their first use and never
-// destroyed: a client may close its database from a static object's
-// destructor or an exit handler, after the destructors of the library's own
-// static objects have run.
-Journal& journal() {
-  static Journal* const j = new Journal();
-  return *j;
-}
-JournalFailure& failure() {
-  static JournalFailure* const f = new JournalFailure();
-  return *f;
-}
+// The update and the last failure last as long as the process (platform/lasting.h).
+Journal* g_journal = nullptr;
+JournalFailure* g_failure = nullptr;
+Journal& journal() { return lasting(g_journal); }
+JournalFailure& failure() { return lasting(g_failure); }
 Fault g_fault;
 
 // A name as the system reads it: up to the first NUL byte.

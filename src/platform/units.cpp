@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/fdio.h"
 #include "platform/journal.h"
+#include "platform/lasting.h"
 
 namespace platform {
 
@@ -31,15 +33,13 @@ struct Unit {
   std::string name;           // empty for scratch files
 };
 
+// The units and the record image of write_direct last as long as the
+// process (platform/lasting.h).
+std::array<Unit, kMaxUnit + 1>* g_units = nullptr;
+std::vector<std::byte>* g_image = nullptr;
 int g_report_unit = 0;
 
-// The units are made at their first use and never destroyed: a client may
-// close its database from a static object's destructor or an exit handler,
-// after the destructors of the library's own static objects have run.
-Unit* unit_at(int unit) {
-  static Unit* const units = new Unit[kMaxUnit + 1];
-  return unit >= 1 && unit <= kMaxUnit ? &units[unit] : nullptr;
-}
+Unit* unit_at(int unit) { return unit >= 1 && unit <= kMaxUnit ? &lasting(g_units)[unit] : nullptr; }
 
 // Directory of anonymous scratch files.
 std::string scratch_dir() {
@@ -238,9 +238,8 @@ int write_direct(int unit, int64_t record, std::span<const std::byte> src) {
   if (u == nullptr || u->kind != Kind::Direct) return kIoBadRequest;
   if (record_offset(*u, record, src.size()) < 0) return kIoBadRequest;
   // The whole record goes out in one write: the data, then zeros. The image
-  // buffer is kept between calls (the library is single-threaded) and, as
-  // the units, never destroyed.
-  static std::vector<std::byte>& image = *new std::vector<std::byte>();
+  // buffer is kept between calls (the library is single-threaded).
+  std::vector<std::byte>& image = lasting(g_image);
   image.assign(static_cast<std::size_t>(u->record_bytes), std::byte{0});
   std::copy(src.begin(), src.end(), image.begin());
   return journal_write(u->id, u->fd, u->record_bytes, record, image);
