@@ -24,7 +24,6 @@ struct OpenState {
   int32_t msgunit = -1;              // the ERROR unit
   bool supattached = false;          // SUPOPEN done, SUPCLOSE not yet
   bool dbattached = false;           // DBOPEN done, DBCLOSE not yet
-  std::string rocopy;                // folder of a read-only session's private copy; empty for none
 };
 inline OpenState OPENSTATE{};
 
@@ -65,5 +64,9 @@ std::string dbunwritable(std::string_view dbpath);
 bool rocopymake(std::string_view dbpath, std::string& folder, std::string& stem);
 // Removes the copy's folder and clears the name.
 void rocopydrop(std::string& folder);
+// The folder of the open read-only session's copy; empty for none. It lasts
+// as long as the process (platform/lasting.h): a close from a client's
+// static object's destructor or exit handler still finds it.
+std::string& rocopyfolder();
 
 }  // namespace accessif

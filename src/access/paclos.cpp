@@ -20,7 +20,7 @@ void PACLOSWORK() {
   datamgr::FICLOS(s.rptunit, 3);
   datamgr::FICLOS(s.msgunit, 3);
   s.rptunit = s.msgunit = -1;
-  rocopydrop(s.rocopy);
+  rocopydrop(rocopyfolder());
   // The id tables named entities of the closed database.
   ACCESSIDS.ncomp = ACCESSIDS.nstrm = ACCESSIDS.nunit = 0;
   ACCESSIDS.built = false;

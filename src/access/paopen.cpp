@@ -178,6 +178,6 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   int32_t unit = *iout;
   PAOPENWORK(path, work, unit, 0, copystem);
   *iout = unit;
-  OPENSTATE.rocopy = copyfolder;
+  rocopyfolder() = copyfolder;
   if (!unwritable.empty()) MSGOPEN("DATABASE OPENED READ-ONLY", unwritable, kReadOnlyNote);
 }

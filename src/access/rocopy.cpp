@@ -7,6 +7,7 @@
 #include "access/msgsink.h"
 #include "access/openstate.h"
 #include "platform/journal.h"
+#include "platform/lasting.h"
 #include "platform/units.h"
 
 namespace accessif {
@@ -16,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolderTries = 100;
+
+std::string* g_folder = nullptr;  // rocopyfolder(), lasting as long as the process
 
 // A new folder of this session's own under the temporary folder.
 bool newfolder(fs::path& folder, std::error_code& ec) {
@@ -68,5 +71,7 @@ void rocopydrop(std::string& folder) {
   fs::remove_all(folder, ec);
   folder.clear();
 }
+
+std::string& rocopyfolder() { return platform::lasting(g_folder); }
 
 }  // namespace accessif

@@ -13,6 +13,7 @@
 
 #include "platform/filelock.h"
 #include "platform/journalfile.h"
+#include "platform/lasting.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -64,9 +65,12 @@ struct Fault {
   int error = EIO;
 };
 
-Journal g_journal;
+// The update and the last failure last as long as the process (platform/lasting.h).
+Journal* g_journal = nullptr;
+JournalFailure* g_failure = nullptr;
+Journal& journal() { return lasting(g_journal); }
+JournalFailure& failure() { return lasting(g_failure); }
 Fault g_fault;
-JournalFailure g_failure;
 
 // A name as the system reads it: up to the first NUL byte.
 std::string_view system_name(std::string_view name) { return name.substr(0, name.find('\0')); }
@@ -78,7 +82,7 @@ std::string_view base_name(std::string_view path) {
 
 // Records a failing step and returns its status.
 int fail(std::string_view action, std::string_view file, int error) {
-  g_failure = {std::string(action), std::string(system_name(file)), error};
+  failure() = {std::string(action), std::string(system_name(file)), error};
   return error;
 }
 
@@ -103,9 +107,10 @@ int checked_write(int fd, std::span<const std::byte> bytes, int64_t at) {
 
 // Closes the descriptors of the update and forgets it.
 void end_update() {
-  if (g_journal.fd >= 0) ::close(g_journal.fd);
-  for (const ProtectedFile& f : g_journal.files) ::close(f.fd);
-  g_journal = Journal{};
+  Journal& j = journal();
+  if (j.fd >= 0) ::close(j.fd);
+  for (const ProtectedFile& f : j.files) ::close(f.fd);
+  j = Journal{};
 }
 
 // A journal's name is taken only when, as the system reads the names, it
@@ -220,15 +225,15 @@ std::vector<std::string> native_names(std::span<const std::string_view> files) {
 
 std::vector<std::string> file_names() {
   std::vector<std::string> names;
-  for (const ProtectedFile& f : g_journal.files) names.push_back(f.name);
+  for (const ProtectedFile& f : journal().files) names.push_back(f.name);
   return names;
 }
 
 // Index of the protected file with identity id, or npos.
 std::size_t protected_index(FileId id) {
-  if (!g_journal.active) return std::string::npos;
-  for (std::size_t i = 0; i < g_journal.files.size(); ++i) {
-    if (g_journal.files[i].id == id) return i;
+  if (!journal().active) return std::string::npos;
+  for (std::size_t i = 0; i < journal().files.size(); ++i) {
+    if (journal().files[i].id == id) return i;
   }
   return std::string::npos;
 }
@@ -236,7 +241,7 @@ std::size_t protected_index(FileId id) {
 // Creates the journal of the held writes that change records, and makes it
 // and its name durable.
 int write_journal() {
-  Journal& j = g_journal;
+  Journal& j = journal();
   std::vector<int64_t> sizes, ends;
   for (const ProtectedFile& f : j.files) {
     sizes.push_back(f.size);
@@ -269,12 +274,12 @@ int write_journal() {
 std::string journal_name(std::string_view first_file) { return native_name(first_file) + "-journal"; }
 
 int journal_begin(std::span<const std::string_view> files) {
-  if (g_journal.active) return kIoJournalActive;
+  if (journal().active) return kIoJournalActive;
   if (files.empty()) return kIoBadRequest;
   int status = journal_recover(files);
   if (status != 0) return status;
 
-  Journal& j = g_journal;
+  Journal& j = journal();
   j.path = journal_name(files[0]);
   for (const std::string& name : native_names(files)) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
@@ -300,7 +305,7 @@ int journal_begin(std::span<const std::string_view> files) {
 }
 
 int journal_commit() {
-  Journal& j = g_journal;
+  Journal& j = journal();
   if (!j.active) return 0;
   if (std::none_of(j.held.begin(), j.held.end(), [](const auto& h) { return h.second.changes(); })) {
     end_update();
@@ -332,16 +337,16 @@ int journal_commit() {
 }
 
 int journal_rollback() {
-  if (!g_journal.active) return 0;
-  const bool created = g_journal.created;
-  const std::string path = g_journal.path;
+  if (!journal().active) return 0;
+  const bool created = journal().created;
+  const std::string path = journal().path;
   const std::vector<std::string> names = file_names();
   end_update();
   return created ? replay(path, names) : 0;
 }
 
 int journal_recover(std::span<const std::string_view> files) {
-  if (g_journal.active) return kIoJournalActive;
+  if (journal().active) return kIoJournalActive;
   if (files.empty()) return kIoBadRequest;
   const std::string path = journal_name(files[0]);
   const std::vector<std::string> names = native_names(files);
@@ -356,9 +361,9 @@ int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::s
   const int64_t at = (record - 1) * record_bytes;
   const std::size_t i = protected_index(id);
   if (i == std::string::npos) return read_at(fd, dst, at);
-  const ProtectedFile& f = g_journal.files[i];
+  const ProtectedFile& f = journal().files[i];
   if (f.record_bytes != 0 && f.record_bytes != record_bytes) return kIoBadRequest;
-  if (const auto h = g_journal.held.find({i, record}); h != g_journal.held.end()) {
+  if (const auto h = journal().held.find({i, record}); h != journal().held.end()) {
     std::copy_n(h->second.image.begin(), dst.size(), dst.begin());
     return 0;
   }
@@ -372,7 +377,7 @@ int journal_read(FileId id, int fd, int64_t record_bytes, int64_t record, std::s
   if (status != 0) return status;
   // The longest read at each offset goes into the journal's identity of the
   // files (the disk's bytes do not change before the commit).
-  if (Seen& s = g_journal.seen[{i, at}]; s.bytes < on_disk) s = {on_disk, content_hash(read)};
+  if (Seen& s = journal().seen[{i, at}]; s.bytes < on_disk) s = {on_disk, content_hash(read)};
   return 0;
 }
 
@@ -380,11 +385,11 @@ int journal_write(FileId id, int fd, int64_t record_bytes, int64_t record, std::
   const int64_t at = (record - 1) * record_bytes;
   const std::size_t i = protected_index(id);
   if (i == std::string::npos) return write_at(fd, image, at);
-  ProtectedFile& f = g_journal.files[i];
+  ProtectedFile& f = journal().files[i];
   if (f.record_bytes != 0 && f.record_bytes != record_bytes) return kIoBadRequest;
   if (fault_strikes(-1, {}, 0)) return g_fault.error;
   const auto key = std::pair(i, record);
-  if (const auto h = g_journal.held.find(key); h != g_journal.held.end()) {
+  if (const auto h = journal().held.find(key); h != journal().held.end()) {
     h->second.image.assign(image.begin(), image.end());
     return 0;
   }
@@ -396,11 +401,11 @@ int journal_write(FileId id, int fd, int64_t record_bytes, int64_t record, std::
   if (!h.changes()) return 0;
   f.record_bytes = record_bytes;
   f.end = std::max(f.end, at + record_bytes);
-  g_journal.held.emplace(key, std::move(h));
+  journal().held.emplace(key, std::move(h));
   return 0;
 }
 
-const JournalFailure& journal_failure() { return g_failure; }
+const JournalFailure& journal_failure() { return failure(); }
 
 void set_write_fault(int64_t n, WriteFault action, int error) { g_fault = Fault{0, n, action, error}; }
 

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/fdio.h"
 #include "platform/journal.h"
+#include "platform/lasting.h"
 
 namespace platform {
 
@@ -31,10 +33,13 @@ struct Unit {
   std::string name;           // empty for scratch files
 };
 
-Unit g_units[kMaxUnit + 1];
+// The units and the record image of write_direct last as long as the
+// process (platform/lasting.h).
+std::array<Unit, kMaxUnit + 1>* g_units = nullptr;
+std::vector<std::byte>* g_image = nullptr;
 int g_report_unit = 0;
 
-Unit* unit_at(int unit) { return unit >= 1 && unit <= kMaxUnit ? &g_units[unit] : nullptr; }
+Unit* unit_at(int unit) { return unit >= 1 && unit <= kMaxUnit ? &lasting(g_units)[unit] : nullptr; }
 
 // Directory of anonymous scratch files.
 std::string scratch_dir() {
@@ -234,7 +239,7 @@ int write_direct(int unit, int64_t record, std::span<const std::byte> src) {
   if (record_offset(*u, record, src.size()) < 0) return kIoBadRequest;
   // The whole record goes out in one write: the data, then zeros. The image
   // buffer is kept between calls (the library is single-threaded).
-  static std::vector<std::byte> image;
+  std::vector<std::byte>& image = lasting(g_image);
   image.assign(static_cast<std::size_t>(u->record_bytes), std::byte{0});
   std::copy(src.begin(), src.end(), image.begin());
   return journal_write(u->id, u->fd, u->record_bytes, record, image);

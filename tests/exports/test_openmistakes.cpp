@@ -184,7 +184,7 @@ TEST_F(OpenMistakeTest, ADatabaseThatCannotBeWrittenOpensReadOnlyAndWritesNothin
       observed().clear();
       iout = 0;
       const int ierr = open_with(db, (ro / "novrk").string(), iout);
-      const std::string copy = accessif::OPENSTATE.rocopy;
+      const std::string copy = accessif::rocopyfolder();
       const bool served1 = values(k1, t1);
       const std::vector<std::string> lines = observed();
       PACLOS();
