@@ -201,23 +201,7 @@ bool passes(TpFlashArgs& a, int32_t threshold, int32_t present) {
 
 // One phase from a fraction outside 0..1: the feed and the incipient other phase.
 void single(TpFlashArgs& a) {
-  const auto n = static_cast<std::size_t>(a.nflash);
-  if (a.fvapor > 1.0 || a.fvapor < 0.0) {
-    const bool vapour = a.fvapor > 1.0;
-    a.fvapor = vapour ? 1.0 : 0.0;
-    a.fliqhc = 1.0 - a.fvapor;
-    std::span<double> feed = vapour ? a.y : a.x, other = vapour ? a.x : a.y;
-    for (std::size_t i = 0; i < n; ++i) {
-      feed[i] = a.z[i];
-      other[i] = vapour ? a.z[i] / std::max(a.k[i], 1e-30) : a.z[i] * a.k[i];
-    }
-    numerics::VECNORMCHK(a.nflash, other);
-  }
-  a.ftotlq = a.fliqhc;
-  if (a.print == 3)
-    for (std::size_t i = 0; i < n; ++i)
-      out(a, "  " + num(static_cast<int64_t>(i + 1)) + " " + flnum(a.z[i]) + " " + flnum(a.y[i]) + " " +
-                 flnum(a.x[i]) + " " + flnum(a.k[i]));
+  FLONEPHASE(a, 1e-30);
 }
 
 }  // namespace

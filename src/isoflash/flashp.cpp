@@ -168,22 +168,7 @@ void FLASHP(TpFlashArgs& a, std::span<double> scratch) {
       if (!kvalues(s)) break;
     }
   }
-  if (a.fvapor < 0.0 || a.fvapor > 1.0) {
-    const bool vapour = a.fvapor > 1.0;
-    a.fvapor = vapour ? 1.0 : 0.0;
-    a.fliqhc = 1.0 - a.fvapor;
-    std::span<double> feed = vapour ? a.y : a.x, other = vapour ? a.x : a.y;
-    for (std::size_t i = 0; i < n; ++i) {
-      feed[i] = a.z[i];
-      other[i] = vapour ? a.z[i] / std::max(a.k[i], 1e-10) : a.z[i] * a.k[i];
-    }
-    numerics::VECNORMCHK(a.nflash, other);
-  }
-  a.ftotlq = a.fliqhc;
-  if (a.print == 3)
-    for (std::size_t i = 0; i < n; ++i)
-      out(a, "  " + num(static_cast<int64_t>(i + 1)) + " " + flnum(a.z[i]) + " " + flnum(a.y[i]) + " " +
-                 flnum(a.x[i]) + " " + flnum(a.k[i]));
+  FLONEPHASE(a, 1e-10);
   if (a.print >= 1)
     out(a, "LEAVING FLASHP - IFFAIL=" + num(a.iffail) + "  FLIQHC=" + flnum(a.fliqhc) + "  FVAPOR=" + flnum(a.fvapor));
   if (simdb::runswitch(kFlashTimingWord) > 2)

@@ -112,4 +112,10 @@ struct FlasC1Call {
 // system or a fugacity evaluation that failed) leaves K unchanged.
 void FLASC1(const FlasC1Call& c);
 
+// FLONEPHASE: a vapour fraction above 1 or below 0 made one phase: that
+// phase is the feed, the other the incipient phase from the K-values (z K,
+// or z / K with K floored at kfloor), normalised; FTOTLQ = FLIQHC; at print
+// level 3 the component table z, y, x, K.
+void FLONEPHASE(TpFlashArgs& a, double kfloor);
+
 }  // namespace isoflash
