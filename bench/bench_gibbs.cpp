@@ -42,7 +42,7 @@ std::string spread(int n) {
     for (int lo = 0; lo < hi; ++lo, ++q)
       kij += std::string(q ? ", " : "") + "\"X" + std::to_string(lo + 1) + "/X" + std::to_string(hi + 1) +
              "\": " + std::to_string(0.002 * (q % 17));
-  return R"({"name": "SP", "components": [)" + comps + R"(], "method_sets": [{"name": "PR", "codes": {"1": 101},
+  return R"({"name": "SP", "components": [)" + comps + R"(], "method_sets": [{"name": "PR", "codes": {"1": 102},
       "method_data": [{"records": [1], "eos": "PR", "omega_a": 0.45723552892138225,
                        "omega_b": 0.07779607390388849, "kij": {)" + kij + "}}]}]}";
 }
@@ -51,7 +51,7 @@ const char* const kKeys[10] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "NC4", "NC5
 
 std::string pr10() {
   return R"({"name": "KV", "components": [)" + benchdb::components(kKeys) + R"(],
-      "method_sets": [{"name": "PR", "codes": {"1": 101}, "options": {"1": 2},
+      "method_sets": [{"name": "PR", "codes": {"1": 102}, "options": {"1": 2},
                        "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})";
 }
 
