@@ -38,7 +38,7 @@ TEST_F(UflshTest, IsothermalFlashAgreesWithTheReferenceAndClosesTheBalances) {
   int states = 0;
   for (const eostest::System* s : systems) {
     open(*s);
-    for (const Ref& r : references()) {
+    for (const Ref& r : cubicref::flashes()) {
       if (r.system != s->name) continue;
       SCOPED_TRACE(r.system + " " + r.eos + " T=" + std::to_string(r.t) + " P=" + std::to_string(r.p));
       const Vector f = feed(2.0, r.t, r.p, r.z);

@@ -58,26 +58,7 @@ inline Products flash(const Vector& f, int32_t type, int32_t set) {
 }
 
 // The reference T-P flashes.
-struct Ref {
-  std::string system, eos, state;
-  double t, p, beta;
-  Vec z, x, y;
-};
-inline std::vector<Ref> references() {
-  std::ifstream in(builtdb::source("tests/kvalfug/data/cubic_tp_flash.csv"));
-  std::vector<Ref> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
-    if (f.size() != 9) continue;
-    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), std::stod(f[6]), cubicref::numbers(f[4]),
-                    cubicref::numbers(f[7]), cubicref::numbers(f[8])});
-  }
-  return rows;
-}
+using Ref = cubicref::Flash;
 
 inline const eostest::System* systems[] = {&eostest::kC2Nc7, &eostest::kCo2C3};
 

@@ -24,27 +24,8 @@ namespace {
 
 using Vec = std::vector<double>;
 
-// A row of the reference flashes.
-struct Ref {
-  std::string system, eos, state;
-  double t, p, beta;
-  Vec z, x, y;
-};
-std::vector<Ref> references() {
-  std::ifstream in(builtdb::source("tests/kvalfug/data/cubic_tp_flash.csv"));
-  std::vector<Ref> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
-    if (f.size() != 9) continue;
-    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), std::stod(f[6]), cubicref::numbers(f[4]),
-                    cubicref::numbers(f[7]), cubicref::numbers(f[8])});
-  }
-  return rows;
-}
+// The reference T-P flashes.
+using Ref = cubicref::Flash;
 
 class ReferenceFlash : public eostest::EosRouteTest {
  protected:
@@ -109,7 +90,7 @@ void compare(const Ref& r, const fltest::Flash& f, double agree) {
 }
 
 TEST_F(ReferenceFlash, EveryStateAgrees) {
-  const std::vector<Ref> rows = references();
+  const std::vector<Ref> rows = cubicref::flashes();
   const Profile profiles[] = {
       // K changes of 1e-3 and liquid-fraction changes of 1e-5 between passes.
       {"default tolerances", 1e-3, 1e-3, 1e-5, 1e-5, 1e-4},
@@ -149,7 +130,7 @@ TEST_F(ReferenceFlash, EveryStateAgrees) {
 // evaluated here on the returned compositions with real roots), and a
 // Gibbs energy of the split below that of the feed as either phase.
 TEST_F(ReferenceFlash, IdentitiesOfTheSplit) {
-  const std::vector<Ref> rows = references();
+  const std::vector<Ref> rows = cubicref::flashes();
   int splits = 0;
   for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
     open(description(*s), s->name);

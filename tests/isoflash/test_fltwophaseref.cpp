@@ -33,26 +33,8 @@ using Vec = std::vector<double>;
 using isoflash::FLALGOS;
 using isoflash::TpFlashArgs;
 
-struct Ref {
-  std::string system, eos, state;
-  double t, p, beta;
-  Vec z, x, y;
-};
-std::vector<Ref> references() {
-  std::ifstream in(builtdb::source("tests/kvalfug/data/cubic_tp_flash.csv"));
-  std::vector<Ref> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
-    if (f.size() != 9) continue;
-    rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), std::stod(f[6]), cubicref::numbers(f[4]),
-                    cubicref::numbers(f[7]), cubicref::numbers(f[8])});
-  }
-  return rows;
-}
+// The reference T-P flashes.
+using Ref = cubicref::Flash;
 
 // Which algorithms ran and what each answered.
 struct Seen {
@@ -133,7 +115,7 @@ class SpecificFlash : public eostest::EosRouteTest {
   // Every reference row of both binaries under both equations.
   template <class Check>
   void everystate(Check check) {
-    const std::vector<Ref> rows = references();
+    const std::vector<Ref> rows = cubicref::flashes();
     for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
       open(description(*s), s->name);
       for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
