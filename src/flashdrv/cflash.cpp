@@ -8,7 +8,9 @@
 #include "addons/pkgflashcall.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
+#include "flashdrv/fltwoliq.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
@@ -137,6 +139,9 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   if (p > 0.0) setrv(2, p);
   int32_t eos = 0, flag2 = 0, kxflag = 0, four = 0;
   propmethods::THSETSELECT(eos, flag2, kxflag, four, iwd(20));
+  cflashctl(kCflEos) = eos;
+  cflashctl(kCflFlag2) = flag2;
+  cflashctl(kCflKxFlag) = kxflag;
   const int32_t ncf = simdb::probdim(simdb::kPdComponents);
   const int32_t vle = isoflash::flmethcode(1);
   const int32_t tens = options / 10, units = options % 10;
@@ -145,9 +150,23 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   if (value < -1e35) value = 0.0;
 
   bool positive = false;
+  const bool twoliquid = isoflash::flmethcode(2) != isoflash::kNoMethod;
+  if (twoliquid) {
+    int32_t st = 0;
+    FLTWOLIQREAD(st);
+  }
+  cflashctl(kCflInFlash) = 1;
   const auto finish = [&] {
     simdb::SRSET(stream, 0);
     simdb::SRSUBCLR();
+    cflashctl(kCflInFlash) = 0;
+    cflashctl(kCflSaveSwitch) = 0;
+    cflashctl(kCflSaveArea) = 0;
+  };
+  // The split the flash leaves goes back into the stream's liquid
+  // sub-record; a split with a first liquid marks the phase state.
+  const auto writeback = [&] {
+    if (twoliquid && FLTWOLIQWRITE() && iwd(8) == kPhaseStateFlashed) iwd(8) += kPhaseStateSplit;
   };
   if (rv(11) < 1e-30) {
     status = kCflNoFeed;
@@ -194,6 +213,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     } else {
       iwd(8) = kPhaseStateFlashed;
     }
+    writeback();
     return finish();
   }
   if (addons::PKGWATERMODE == 1) {
@@ -256,6 +276,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     iwd(8) = kPhaseStateFlashed;
     setrv(12, rv(15) * rv(14) + rv(20) * rv(19) + rv(26) * rv(25) + rv(32) * rv(31));
   }
+  writeback();
   finish();
 }
 
