@@ -193,7 +193,9 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   };
   const int32_t ncf = carries(vle) || carries(lle) || solids.mismatch ? bounds.nca : bounds.ncx;
   if (solids.mismatch && !carries(vle) && !carries(lle) && (vle < 125 || vle > 128)) {
-    // The liquid method does not carry the dissolving components.
+    // The liquid method does not carry the dissolving components; the
+    // stream no longer reads as flashed.
+    iwd(8) = 0;
     datamgr::ISSUEMSG(kMsgDissolving);
     status = kCflDissolving;
     simdb::SRSUBCLR();
