@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "access/resulttables.h"
 #include "access/uomconvert.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flstream.h"
@@ -14,6 +15,7 @@
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
 #include "simdb/thworkptrs.h"
+#include "simdb/unbuf.h"
 
 namespace flashdrv {
 namespace {
@@ -69,6 +71,11 @@ bool goodfeed(const float* feed, int32_t nc) {
 }  // namespace
 
 int32_t uflshdefaultset() {
+  if (simdb::UNCOPYUNITS.table > 0) {
+    // A unit's data is decoded: its first integer word names the unit's set.
+    const int32_t unit = accessif::unia(1);
+    if (unit >= 1 && unit <= propmethods::THSETHEAD.setcount) return unit;
+  }
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
   return loaded > 0 ? loaded : propmethods::THSETHEAD.defaultset;
 }
