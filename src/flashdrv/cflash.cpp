@@ -22,6 +22,7 @@
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/dbfileunits.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
@@ -309,6 +310,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   }
   FlashGArgs a;
   a.kftype = spec;
+  a.unit = simdb::fileunit(simdb::kFuReport);
   a.ncl = a.ncv = ncf;
   a.initfl = tens;
   a.ieos = eos;
