@@ -36,14 +36,9 @@ using numerics::flashtol;
 constexpr int32_t kMsgElectrolyte = 1000001080, kMsgDissolving = 1030001098;
 constexpr int kThKValueVector = 5;
 
-// The specification of FLASHG that a flash specification code asks for.
-struct Target {
-  int32_t option = 0;
-  double spvalu = 0.0, ftotlq = 0.0, sptol = 0.0, gtol = 0.0;
-};
+}  // namespace
 
-// The option table; false for a code outside 1 to 12.
-bool target(int32_t spec, int32_t& var, double value, Target& g, bool solids) {
+bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool solids) {
   g.spvalu = value;
   g.gtol = flashtol(3);
   switch (spec) {
@@ -102,6 +97,8 @@ bool target(int32_t spec, int32_t& var, double value, Target& g, bool solids) {
       return false;
   }
 }
+
+namespace {
 
 // Record values that stand missing get their defaults.
 void defaults() {
@@ -262,8 +259,8 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     setrv(1, tt);
     setrv(2, pp);
   }
-  Target g;
-  if (!target(spec, var, value, g, solids.solids)) {
+  CflTarget g;
+  if (!CFLTARGET(spec, var, value, g, solids.solids)) {
     status = kCflBadSpec;
     return finish();
   }
