@@ -280,6 +280,13 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     writeback();
     return finish();
   }
+  if (addons::PKGWATERMODE == 1 && twoliquid) {
+    // The electrolyte flash takes no liquid-liquid method: a set the driver
+    // cannot serve fails the flash and leaves the client's run going.
+    status = kCflFailed;
+    failedstate(ncf);
+    return finish();
+  }
   if (addons::PKGWATERMODE == 1) {
     // The electrolyte flash belongs to the add-on package, which is absent:
     // it reports so and the flash falls back to the normal route.

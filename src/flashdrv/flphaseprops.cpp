@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "datamgr/messages.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
@@ -10,6 +11,7 @@
 #include "numerics/fuzzycmp.h"
 #include "propmethods/flphaseptr.h"
 #include "propmethods/liqenthalpy.h"
+#include "propmethods/methcodes.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/vapenthalpy.h"
@@ -78,6 +80,32 @@ std::vector<double> liquid(int n) {
   return {x.begin(), x.begin() + ncomp()};
 }
 
+// The components of the liquid calls under the method in method-set word
+// `word`: all of them (NCA), but only the vapour-liquid ones (NCX) for the
+// methods of those; a dissolving component in the liquid is then reported
+// (message 1030001098, status 1) and left out of the call, for a client's
+// set is no reason to end the run.
+int32_t liquidcount(int word, int32_t& status) {
+  const int32_t ncx = simdb::probdim(simdb::kPdVapourCount), nca = simdb::probdim(simdb::kPdLiquidCount);
+  if (ncx <= 0 || nca <= ncx) return ncomp();
+  const int32_t code = isoflash::flmethcode(word);
+  const bool vapourside = propmethods::ISMETHXCOMP(code) || code == 110 || code == 201 || code == 203 ||
+                          code == 204 || code == 210 || (code >= 211 && code <= 218);
+  if (!vapourside) return nca;
+  for (int32_t i = ncx + 1; i <= nca; ++i) {
+    if (cv(Comp::X, i) > 0.0) {
+      datamgr::ISSUEMSG(1030001098);
+      status = 1;
+    }
+  }
+  return ncx;
+}
+
+// The first n values of a composition.
+std::span<const double> first(const std::vector<double>& v, int32_t n) {
+  return std::span<const double>(v).first(static_cast<std::size_t>(n));
+}
+
 // Selects liquid n for the liquid-property routines.
 void select(int n) { propmethods::LIQPHSEL = {n, n - 1}; }
 
@@ -104,6 +132,7 @@ void FLENTHALPY(int32_t& status) {
   std::vector<double> hl(static_cast<std::size_t>(nc));
   int32_t pflag = 0;
   const bool two = twoliquids(lf);
+  const int32_t ncl = lf > 0.0 ? liquidcount(6, status) : nc;
   if (lf <= 0.0 || two) {
     if (two) {
       // Both liquids, with free water on as well (else the stream enthalpy
@@ -112,7 +141,7 @@ void FLENTHALPY(int32_t& status) {
       for (int n = 1; n <= 2; ++n) {
         select(n);
         propmethods::LiqEnthalpyOut o;
-        propmethods::LIQENTHALPY(nc, t, p, liquid(n), 1, pflag, hl, o);
+        propmethods::LIQENTHALPY(ncl, t, p, first(liquid(n), ncl), 1, pflag, hl, o);
         setblock(propmethods::kPhEnthalpy, n, o.h);
         setblock(propmethods::kPhHeatCap, n, o.dhdt);
         setblock(propmethods::kPhFurther5, n, o.hdeprt);
@@ -133,7 +162,7 @@ void FLENTHALPY(int32_t& status) {
     // One liquid: its enthalpy and, with free water, the water's from the same call.
     select(1);
     propmethods::LiqEnthalpyOut o;
-    propmethods::LIQENTHALPY(nc, t, p, composition(Comp::X), 1, pflag, hl, o);
+    propmethods::LIQENTHALPY(ncl, t, p, first(composition(Comp::X), ncl), 1, pflag, hl, o);
     setrv(26, o.h);
     setrv(28, o.dhdt);
     if (fwpos() > 0) {
@@ -148,7 +177,7 @@ void FLENTHALPY(int32_t& status) {
     double tt = t, h = 0.0, dh = 0.0, hw = 0.0, dhw = 0.0, z = rv(3), dep = 0.0;
     int32_t st = 0, partial = 0;
     propmethods::VAPENTHALPY(nc, tt, p, y, h, dh, hw, dhw, z, 1, st, partial, dep);
-    if (st != 0) status = st;
+    if (st != 0 && status == 0) status = st;
     setrv(20, h);
     setrv(22, dh);
     sum += vf * h * total;
@@ -180,10 +209,13 @@ void FLENTROPY(int32_t& status) {
   const std::vector<int32_t> kinds(static_cast<std::size_t>(nc), 0);
   double sum = 0.0;
   for (int k : {16, 21, 27, 33, 37}) setrv(k, 0.0);
-  const auto liquidentropy = [&](std::span<const double> x) {
+  int32_t reported = 0;
+  const int32_t ncl = lf > 0.0 ? liquidcount(10, reported) : nc;
+  const auto liquidentropy = [&](const std::vector<double>& x) {
     double s = 0.0, ds = 0.0, z = rv(4);
     int32_t st = 0;
-    propmethods::LIQENTROPY(nc, t, p, x, s, ds, z, 0, 0, kinds, st);
+    propmethods::LIQENTROPY(ncl, t, p, first(x, ncl), s, ds, z, 0, 0,
+                            std::span<const int32_t>(kinds).first(static_cast<std::size_t>(ncl)), st);
     return s;
   };
   if (lf > 0.0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flashdrv/cflash.h"
+#include "flashdrv/flphaseprops.h"
 #include "flashdrv/flsolids.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/fltpest.h"
@@ -147,6 +148,30 @@ TEST_F(UflshTest, MissingTemperatureOrPressureIsEstimated) {
     const double got = c.t < -1e35 ? t : p;
     EXPECT_NEAR(got, c.want, 1e-6 * c.want) << c.t << " " << c.p;
   }
+}
+
+// A dissolving component (here heptane, beyond the vapour-liquid count)
+// in a single liquid under a method that does not carry it: the enthalpy
+// reports status 1 and the run goes on.
+TEST_F(UflshTest, DissolvingComponentInTheLiquidIsReportedNotFatal) {
+  open(eostest::kC2Nc7);
+  const KeepDims keep;
+  simdb::probdim(simdb::kPdVapourCount) = 1;
+  simdb::probdim(simdb::kPdLiquidCount) = 2;
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  stream(1.0, {0.5, 0.5}, 0.0, {0.0, 0.0});
+  setrv(25, 1.0);
+  setrv(19, 0.0);
+  setrv(14, 0.0);
+  // All of the liquid dissolving: nothing left for the liquid call.
+  setcv(Comp::X, 1, 0.0);
+  setcv(Comp::X, 2, 1.0);
+  int32_t status = -1;
+  flashdrv::FLENTHALPY(status);
+  EXPECT_EQ(status, 1);
+  flashdrv::FLENTROPY(status);
+  EXPECT_EQ(status, 0);  // the entropy only reports it
 }
 
 }  // namespace

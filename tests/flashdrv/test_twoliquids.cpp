@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "addons/altwater.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flphaseprops.h"
@@ -206,6 +207,19 @@ TEST_F(TwoLiquids, EnthalpyOfTwoLiquidsWithFreeWaterKeepsBothLiquids) {
   EXPECT_NEAR(flashdrv::rv(26), hliq, 1e-9 * std::fabs(hliq));
   EXPECT_NE(flashdrv::rv(15), 0.0);
   EXPECT_NEAR(flashdrv::rv(12), 0.8 * hliq + 0.2 * flashdrv::rv(15), 1e-9 * std::fabs(hliq));
+}
+
+// The electrolyte flash takes no liquid-liquid method: with the electrolyte
+// switch on, this set fails the flash instead of ending the run.
+TEST_F(TwoLiquids, ElectrolyteSwitchWithALiquidLiquidMethodFailsTheFlash) {
+  const ufltest::Vector f = ufltest::feed(2.0, kT, kP, {0.5, 0.5});
+  addons::PKGWATERMODE = 1;
+  const ufltest::Products o = ufltest::flash(f, 1, 1);
+  addons::PKGWATERMODE = 0;
+  EXPECT_EQ(o.status, 1);
+  EXPECT_FLOAT_EQ(o.vap[0], f[0]);  // the feed left as vapour, not flashed
+  EXPECT_EQ(o.liq[0], 0.0f);
+  EXPECT_EQ(o.wat[0], 0.0f);
 }
 
 }  // namespace
