@@ -3,8 +3,8 @@
 // through the stream-vector flash and the flash driver: the split each
 // reports (equal activities by the UNIQUAC equations written out here, the
 // balance), the same split read back by the liquid density of the stream
-// (the Rackett volumes written out here), and the phase enthalpies of two
-// liquids with free water on.
+// (the Rackett volumes written out here), the phase enthalpies of two
+// liquids with free water on, and the vectors of free water.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,15 +96,17 @@ class TwoLiquids : public eostest::EosRouteTest {
              {"r", {{"H2O", kRu[0]}, {"BENZENE", kRu[1]}}},
              {"q", {{"H2O", kQu[0]}, {"BENZENE", kQu[1]}}}};
     json sets = json::array();
-    for (const char* name : {"UNIQUAC", "UNIQUAC-FW"}) {
+    for (const char* name : {"UNIQUAC", "UNIQUAC-FW", "UNIQUAC-FW1"}) {
+      json codes{{"1", 403}, {"2", 403}, {"8", 302}, {"17", 107}};
+      if (std::string(name) == "UNIQUAC-FW1") codes.erase("2");  // free water, no liquid-liquid method
       json set{{"name", name},
-               {"codes", {{"1", 403}, {"2", 403}, {"8", 302}, {"17", 107}}},
+               {"codes", codes},
                {"options", {{"1", std::string(name) == "UNIQUAC" ? 4 : 100004}, {"2", 4}}},
                {"method_data",
                 json::array({json{{"records", {1, 2}}, {"activity", act}},
                              json{{"records", {8}},
                                   {"liquid_density", {{"method", 302}, {"library", {"H2O", "BENZENE"}}}}}})}};
-      if (std::string(name) != "UNIQUAC") set["set_options"] = {{"1", 3}};
+      if (std::string(name) != "UNIQUAC") set["set_options"] = {{"1", 1}};  // water is component 1
       sets.push_back(set);
     }
     auto cp = [&](const char* id, int i) {
@@ -222,4 +224,22 @@ TEST_F(TwoLiquids, ElectrolyteSwitchWithALiquidLiquidMethodFailsTheFlash) {
   EXPECT_EQ(o.wat[0], 0.0f);
 }
 
+// Free water without a liquid-liquid method: the water vector holds the
+// free water in the water component's word alone, words 5 and 6 both 1.
+TEST_F(TwoLiquids, FreeWaterVectorHoldsTheWaterAlone) {
+  const ufltest::Vector f = ufltest::feed(2.0, 340.0, kP, {0.3, 0.7});
+  const ufltest::Products o = ufltest::flash(f, 1, 3);
+  ASSERT_EQ(o.status, 0);
+  ASSERT_GT(o.wat[0], 0.0f);
+  EXPECT_EQ(o.wat[4], 1.0f);
+  EXPECT_EQ(o.wat[5], 1.0f);
+  EXPECT_EQ(o.wat[6], 0.0f);
+  EXPECT_EQ(o.wat[10], o.wat[0]);
+  EXPECT_EQ(o.wat[11], 0.0f);
+  EXPECT_EQ(o.liq[4], 1.0f);
+  EXPECT_EQ(o.liq[5], 0.0f);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.liq[10 + i] + o.wat[10 + i] + o.vap[10 + i], f[10 + i], 1e-5 * f[0]) << i;
+}
+
 }  // namespace
+
