@@ -74,7 +74,8 @@ StreamView view() {
   v.fwf = r(14);
   v.vf = r(19);
   v.lf = r(25);
-  const auto size = static_cast<size_t>(std::max(v.nt, 1));
+  // Room for the free-water entry even when the set names a position past the vectors.
+  const auto size = static_cast<size_t>(std::max({v.nt, v.fw, 1}));
   v.z = composition(s, 1, v.nt, size);
   v.y = composition(s, 2, v.nt, size);
   v.x = composition(s, 3, v.nt, size);

@@ -1,0 +1,150 @@
+// The stream property evaluation SRPROP: its statuses, the availability
+// digits that keep a value once computed, and Kay's sums of a phase with
+// and without its free water, one component lacking its critical
+// temperature.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../propmethods/builtdb.h"
+#include "descjson.h"
+#include "datamgr/workarray.h"
+#include "simdb/srslot.h"
+#include "streamfix.h"
+#include "streamprops/srphaserecs.h"
+#include "streamprops/srprop.h"
+
+namespace {
+
+using namespace streamprops;
+using descjson::Value;
+using SrProp = streamtest::GasPlant;
+
+int32_t srprop(int32_t request, const std::string& id, int32_t phase) {
+  int32_t st = -1;
+  SRPROP(request, simdb::ISRNO(id), phase, 0, st);
+  return st;
+}
+
+TEST_F(SrProp, Statuses) {
+  const struct {
+    const char* id;
+    int32_t request, phase, status;
+  } cases[] = {
+      {"WELL-01", 11, 99, kSrpDone},   {"WELL-01", 1, 5, kSrpPhase5},  {"WELL-01", 1, 7, kSrpBadPhase},
+      {"WELL-01", 1, -1, kSrpBadPhase}, {"SPARE-LINE", 11, 0, kSrpNoRate}, {"SPARE-LINE", 11, 99, kSrpNoRate},
+      {"SEP-LIQ", 11, 1, kSrpNoVapour}, {"SEP-VAP", 11, 2, kSrpNoLiquid}, {"SEP-VAP", 11, 99, kSrpDone},
+      {"SEP-LIQ", 11, 3, kSrpDone},     {"SEP-LIQ", 11, 4, kSrpDone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(srprop(c.request, c.id, c.phase), c.status) << c.id << " " << c.phase;
+  // A name-only stream (slot status 1) and a number without a stream.
+  int32_t st = -1;
+  SRPROP(11, simdb::ISRNO("FLARE-HDR"), 99, 0, st);
+  EXPECT_EQ(st, 101);
+  SRPROP(11, 999, 99, 0, st);
+  EXPECT_EQ(st, 100);
+}
+
+// Marking sets a digit to 1 once; a digit already set stays, so marking
+// never carries into the next property's digit.
+TEST_F(SrProp, MarkingNeverCarries) {
+  ASSERT_EQ(srprop(1, "WELL-01", 0), kSrpDone);
+  for (int32_t rec : {kRecWet, kRecDry}) {
+    for (int w = 1; w <= 4; ++w) datamgr::iw(int64_t{SRPHASERECS.ints[rec][1]} + w) = 0;
+  }
+  for (int32_t p : {3, 3, 3, 4, 13, 40}) SRPMARKDONE(1, p, 11);
+  SRPMARKDONE(1, 14, 1);
+  const auto word = [](int32_t rec, int w) { return datamgr::iw(int64_t{SRPHASERECS.ints[rec][1]} + w); };
+  EXPECT_EQ(word(kRecWet, 1), 1100);
+  EXPECT_EQ(word(kRecWet, 2), 1 * 1000 + 100);  // 13 and 14
+  EXPECT_EQ(word(kRecDry, 2), 100) << "mode 1 marks the water-including record only";
+  EXPECT_EQ(word(kRecWet, 4), 1000000000);
+  EXPECT_TRUE(SRPMISSING(1, 14, 11)) << "the water-free record's digit is 0";
+  EXPECT_FALSE(SRPMISSING(1, 14, 1));
+  EXPECT_FALSE(SRPMISSING(3, 14, 11)) << "phases beyond 2 count as available";
+}
+
+// A second request finds every value available and computes nothing (a
+// value changed in core after the first stays); the densities of request
+// 11 are computed again on every call.
+TEST_F(SrProp, SecondRequestComputesNothingButTheDensities) {
+  ASSERT_EQ(srprop(11, "WELL-01", 99), kSrpDone);
+  for (int32_t ph = 0; ph <= 2; ++ph) {
+    for (int32_t p : {5, 6, 7, 8, 9, 10, 11}) EXPECT_FALSE(SRPMISSING(ph, p, 11)) << ph << " " << p;
+  }
+  for (int32_t ph : {1, 2}) {
+    for (int32_t p : {12, 13, 14}) EXPECT_FALSE(SRPMISSING(ph, p, 11)) << ph << " " << p;
+  }
+  EXPECT_FALSE(SRPMISSING(2, 15, 11));
+  const double density = phasevalue(kRecDry, 1, 12);
+  for (int32_t k : {6, 13, 12}) setphasevalue(kRecDry, 1, k, 777.0);
+  // Units digit 2: the records as they are in core.
+  ASSERT_EQ(srprop(2, "WELL-01", 99), kSrpDone);
+  EXPECT_EQ(phasevalue(kRecDry, 1, 6), 777.0);
+  EXPECT_EQ(phasevalue(kRecDry, 1, 12), 777.0);
+  ASSERT_EQ(srprop(12, "WELL-01", 99), kSrpDone);
+  EXPECT_EQ(phasevalue(kRecDry, 1, 6), 777.0);
+  EXPECT_EQ(phasevalue(kRecDry, 1, 13), 777.0);
+  EXPECT_DOUBLE_EQ(phasevalue(kRecDry, 1, 12), density);
+}
+
+// Kay's sums of the total of a wet stream: water-free, and with the water
+// mixed in by its share; NC5 has no critical temperature, so both Tc sums
+// are missing while the others are kept.
+class KaySums : public builtdb::BuiltDbTest {};
+
+TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
+  const Value desc{
+      {"name", "KAY"},
+      {"components", Value::array({Value{{"id", "C3"}, {"library", "C3"}},
+                                   Value{{"id", "NC5"}, {"library", "NC5"}, {"tc", -1.5e35}},
+                                   Value{{"id", "H2O"}, {"library", "H2O"}}})},
+      {"method_sets", Value::array({Value{{"name", "IDEAL"},
+                                          {"codes", {{"1", 1}, {"6", 1}, {"7", 1}, {"8", 1}, {"9", 1}}},
+                                          {"options", {{"1", 100000}}},
+                                          {"set_options", {{"1", 3}}}}})},
+      {"cases", Value::array({Value{
+                    {"streams",
+                     Value::array({Value{{"id", "WET"},
+                                         {"method_set", 1},
+                                         {"temperature", 300.0},
+                                         {"pressure", 500.0},
+                                         {"flow", 100.0},
+                                         {"vapour_fraction", 0.0},
+                                         {"liquid_fraction", 0.8},
+                                         {"water_fraction", 0.2},
+                                         {"composition", {{"C3", 0.3}, {"NC5", 0.5}, {"H2O", 0.2}}},
+                                         {"liquid", {{"C3", 0.375}, {"NC5", 0.625}, {"H2O", 0.0}}}}})}}})}};
+  openbuilt(desc.dump(), "kay");
+  ASSERT_EQ(srprop(1, "WET", 0), kSrpDone);
+  // Constants of data/components.tsv as the builder stores them (Pc in kPa).
+  const double pc[] = {4248.0, 3370.0, 22064.0}, zc[] = {0.276, 0.270, 0.229}, om[] = {0.152, 0.252, 0.344};
+  const double mw[] = {44.097, 72.150, 18.015}, sg[] = {0.50738, 0.63113, 1.0};
+  const double x[] = {0.3 / 0.8, 0.5 / 0.8};  // water-free
+  const double xw = 0.2, e = 1.0 - xw;          // water share of the total
+  const auto sum = [&](const double* c) { return x[0] * c[0] + x[1] * c[1]; };
+  const struct {
+    int32_t k;
+    double dry, wet;
+  } cases[] = {
+      {7, sum(pc), sum(pc) * e + xw * pc[2]},
+      {9, sum(zc), sum(zc) * e + xw * zc[2]},
+      {10, sum(om), sum(om) * e + xw * om[2]},
+      {5, sum(mw), sum(mw) * e + xw * mw[2]},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(phasevalue(kRecDry, 0, c.k), c.dry, 1e-9 * c.dry) << c.k;
+    EXPECT_NEAR(phasevalue(kRecWet, 0, c.k), c.wet, 1e-9 * c.wet) << c.k;
+  }
+  EXPECT_EQ(phasevalue(kRecDry, 0, 6), -1.5e35);
+  EXPECT_EQ(phasevalue(kRecWet, 0, 6), -1.5e35);
+  // Specific gravity by ideal volume mixing, as a density of set 1 (kg/m3;
+  // the unit tables' water density at 60 F agrees with 999.014 to 1e-5).
+  const double v = x[0] * mw[0] / sg[0] + x[1] * mw[1] / sg[1];
+  const double vwet = v * e + xw * mw[2] / sg[2];
+  EXPECT_NEAR(phasevalue(kRecDry, 0, 11), sum(mw) / v * 999.014, 1e-5 * 600.0);
+  EXPECT_NEAR(phasevalue(kRecWet, 0, 11), (sum(mw) * e + xw * mw[2]) / vwet * 999.014, 1e-5 * 600.0);
+}
+
+}  // namespace
