@@ -131,7 +131,7 @@ int32_t transport(int32_t code, int32_t method, int32_t phase, int32_t k, const 
 }
 
 // The mass density (value 12) of the vapour or liquid: molar densities
-// times the block's molecular weight.
+// times the block's molecular weight; 1 when it changed the records.
 int32_t density(int32_t phase, int32_t package, const StreamView& s) {
   double dry = kMissing, wet = kMissing;
   int32_t st = 0;
@@ -143,13 +143,17 @@ int32_t density(int32_t phase, int32_t package, const StreamView& s) {
     propmethods::LIQDENSITY(s.number, hc, wet, hw, fdry, ftot, fl, st);
     dry = package == kPackageGiven ? hw : hc;
   }
+  // A density computed again as it stands in the records is no change to write back.
+  bool changed = SRPMISSING(phase, 12, 11);
   for (const auto& [rec, rho] : {std::pair{kRecDry, dry}, std::pair{kRecWet, wet}}) {
     const double mw = phasevalue(rec, phase, 5);
-    setphasevalue(rec, phase, 12, rho < kMissingBelow || mw < kMissingBelow ? kMissing : rho * mw);
+    const double value = rho < kMissingBelow || mw < kMissingBelow ? kMissing : rho * mw;
+    changed = changed || value != phasevalue(rec, phase, 12);
+    setphasevalue(rec, phase, 12, value);
   }
   if (st != 0) return 0;
   SRPMARKDONE(phase, 12, 11);
-  return 1;
+  return changed ? 1 : 0;
 }
 
 // The special properties of the phase, asked by the hundred-thousands

@@ -153,10 +153,10 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     if (st == 0) putreal(1, accessif::UOMCONVERT(d, 21, 1, sgunit()));
     return st;
   }
-  const std::vector<double> z = total();
   const int32_t nc = simdb::probdim(simdb::kPdComponents);
   for (std::size_t i = 0; i < std::size(kSpecial); ++i) {
     if (!attris(f, kSpecial[i].name)) continue;
+    const std::vector<double> z = total();
     const bool temp = i < kTemperatureKeywords;
     f.idim = temp ? 1 : 0;
     double v = kMissing;
@@ -171,7 +171,7 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     int32_t st = 0;
     // The user-defined block holds 60 properties; another number has none.
     if (k >= 1 && k <= 60) {
-      KWSPROPUSER(k, z, nc, v, st);
+      KWSPROPUSER(k, total(), nc, v, st);
       if (st != 0) return st;
     }
     putreal(1, v);
