@@ -256,7 +256,7 @@ void SRPROP(int32_t request, int32_t stream, int32_t phase, int32_t, int32_t& st
     status = slot == 1 ? kSrpNoStream + 1 : kSrpNoStream;
     return;
   }
-  simdb::SRSET(stream, 2);
+  simdb::SRSET(stream, 0);
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
   selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
   const int32_t package = propmethods::METHPACKAGE(propmethods::METHODCODES.kvalue.code);

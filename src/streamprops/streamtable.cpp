@@ -272,7 +272,7 @@ void STREAMTABLE(ClassFrame& f) {
     f.ierr = 1;
     return;
   }
-  simdb::SRSET(slot, 2);
+  simdb::SRSET(slot, 0);
   if (r(11) <= 0.0) {
     f.ierr = -1;
     return;

@@ -144,7 +144,7 @@ void STRMCPCV(int32_t& stream, double& cv) {
   simdb::SRFREE(work, 0);
   simdb::SRKILL(work);
   stream = keep;
-  simdb::SRSET(keep, 2);
+  simdb::SRSET(keep, 0);
 }
 
 }  // namespace streamprops

@@ -150,7 +150,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
     return;
   }
   if (key == "RVP" || key == "TVP") {
-    simdb::SRSET(number, 2);
+    simdb::SRSET(number, 0);
     double rvp = kMissing, tvp = kMissing;
     int32_t st = 0;
     KWVAPPRES(rvp, tvp, key == "RVP" ? 1 : 0, st);
@@ -162,7 +162,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
     return;
   }
   if (key == "ENTR") {
-    simdb::SRSET(number, 2);
+    simdb::SRSET(number, 0);
     selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
     if (!ENTROPYREADY()) return;
     int32_t st = 0;
@@ -173,7 +173,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
     return;
   }
   // "BUMW", "SG60": the total composition of the stream in its method set.
-  simdb::SRSET(number, 2);
+  simdb::SRSET(number, 0);
   selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
   const int32_t n = simdb::probdim(simdb::kPdComponents);
   const std::vector<double> x = totalcomposition(n);

@@ -35,7 +35,7 @@ double held(double f) { return f < 1e-6 ? 0.0 : f > 0.999999 ? 1.0 : f; }
 
 void STRMPHASEMASS(int32_t stream, PhaseMass& m, int32_t& status) {
   status = 0;
-  simdb::SRSET(stream, 2);
+  simdb::SRSET(stream, 0);
   const double rate = word(11), other = word(35);
   m.vap = held(word(19));
   m.hc = held(word(25));

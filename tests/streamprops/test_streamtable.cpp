@@ -236,6 +236,21 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
   EXPECT_EQ(iv[0], 1);
 }
 
+// Every stream of the sample in one session, twice over: a request leaves
+// no stream held in core, so the slots of the main records never run out
+// (30 of them for the sample's 32 streams).
+TEST_F(StreamTable, EveryStreamInOneSession) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& s : desc->cases[0].streams) {
+      if (s.status != 2) continue;
+      const auto r = padatr("STREAM", "LiqViscosity", s.id);
+      EXPECT_NE(r.ierr, -99) << s.id;
+      const auto t = padatr("STREAM", "Temperature", s.id);
+      if (rv(s, 11) > 0.0) EXPECT_FLOAT_EQ(t.v[0], static_cast<float>(rv(s, 1))) << s.id;
+    }
+  }
+}
+
 // The Reid vapour pressure is not computed for a stream of more than 0.95
 // of one of the four listed components (water among them): missing, with
 // no error, where the service would leave the buffer as it was.
