@@ -246,7 +246,9 @@ TEST_F(StreamTable, EveryStreamInOneSession) {
       const auto r = padatr("STREAM", "LiqViscosity", s.id);
       EXPECT_NE(r.ierr, -99) << s.id;
       const auto t = padatr("STREAM", "Temperature", s.id);
-      if (rv(s, 11) > 0.0) EXPECT_FLOAT_EQ(t.v[0], static_cast<float>(rv(s, 1))) << s.id;
+      if (rv(s, 11) > 0.0) {
+        EXPECT_FLOAT_EQ(t.v[0], static_cast<float>(rv(s, 1))) << s.id;
+      }
     }
   }
 }
