@@ -94,8 +94,8 @@ TEST_F(SrProp, SecondRequestComputesNothingButTheDensities) {
 // are missing while the others are kept.
 class KaySums : public builtdb::BuiltDbTest {};
 
-TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
-  const Value desc{
+Value kaydesc(const Value& more) {
+  return Value{
       {"name", "KAY"},
       {"components", Value::array({Value{{"id", "C3"}, {"library", "C3"}},
                                    Value{{"id", "NC5"}, {"library", "NC5"}, {"tc", -1.5e35}},
@@ -115,8 +115,12 @@ TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
                                          {"liquid_fraction", 0.8},
                                          {"water_fraction", 0.2},
                                          {"composition", {{"C3", 0.3}, {"NC5", 0.5}, {"H2O", 0.2}}},
-                                         {"liquid", {{"C3", 0.375}, {"NC5", 0.625}, {"H2O", 0.0}}}}})}}})}};
-  openbuilt(desc.dump(), "kay");
+                                         {"liquid", {{"C3", 0.375}, {"NC5", 0.625}, {"H2O", 0.0}}}},
+                                   more})}}})}};
+}
+
+TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
+  openbuilt(kaydesc(Value{{"id", "OTHER"}}).dump(), "kay");
   ASSERT_EQ(srprop(1, "WET", 0), kSrpDone);
   // Constants of data/components.tsv as the builder stores them (Pc in kPa).
   const double pc[] = {4248.0, 3370.0, 22064.0}, zc[] = {0.276, 0.270, 0.229}, om[] = {0.152, 0.252, 0.344};
@@ -145,6 +149,36 @@ TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
   const double vwet = v * e + xw * mw[2] / sg[2];
   EXPECT_NEAR(phasevalue(kRecDry, 0, 11), sum(mw) / v * 999.014, 1e-5 * 600.0);
   EXPECT_NEAR(phasevalue(kRecWet, 0, 11), (sum(mw) * e + xw * mw[2]) / vwet * 999.014, 1e-5 * 600.0);
+}
+
+// A stream written with its phase-total sub-records: what their digits
+// mark available is read as stored (the total's Tc of 555 K, its other
+// Kay sums) and not computed again; what they do not mark is computed.
+TEST_F(KaySums, StoredPhaseTotalRecordsAreRead) {
+  std::vector<Value> tc(40, Value(0.0));
+  tc[5] = 555.0;  // value 6
+  const Value marked = Value::array({1111110000, 1, 0, 0});  // properties 5 to 10, and 11
+  Value stored{{"id", "STORED"},
+               {"method_set", 1},
+               {"temperature", 300.0},
+               {"pressure", 500.0},
+               {"flow", 50.0},
+               {"vapour_fraction", 0.0},
+               {"liquid_fraction", 1.0},
+               {"water_fraction", 0.0},
+               {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
+               {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+  Value reals = Value::array({});
+  for (const Value& v : tc) reals.push_back(v);
+  stored["subrecords"] = Value::array({Value{{"kind", 6}, {"ints", {{"1", marked}}}, {"reals", {{"1", reals}}}},
+                                       Value{{"kind", 7}, {"ints", {{"1", marked}}}, {"reals", {{"1", reals}}}}});
+  openbuilt(kaydesc(stored).dump(), "kaystored");
+  ASSERT_EQ(srprop(1, "STORED", 99), kSrpDone);
+  EXPECT_EQ(phasevalue(kRecDry, 0, 6), 555.0);
+  EXPECT_EQ(phasevalue(kRecWet, 0, 6), 555.0);
+  EXPECT_EQ(phasevalue(kRecDry, 0, 7), 0.0) << "marked available: kept as stored";
+  // The liquid was not marked: its Kay sums are computed (Pc of C3 and NC5).
+  EXPECT_NEAR(phasevalue(kRecDry, 2, 7), 0.5 * 4248.0 + 0.5 * 3370.0, 1e-9);
 }
 
 }  // namespace
