@@ -104,6 +104,9 @@ Value kaydesc(const Value& more) {
                                           {"codes", {{"1", 1}, {"6", 1}, {"7", 1}, {"8", 1}, {"9", 1}}},
                                           {"options", {{"1", 100000}}},
                                           {"set_options", {{"1", 3}}}}})},
+      {"correlations", Value::array({Value{{"set", 1},
+                                           {"types", Value::array({110, 211, 903, 1001, 1231, 1121, 1122, 1221, 1222, 1223})},
+                                           {"library", true}}})},
       {"cases", Value::array({Value{
                     {"streams",
                      Value::array({Value{{"id", "WET"},
@@ -179,6 +182,44 @@ TEST_F(KaySums, StoredPhaseTotalRecordsAreRead) {
   EXPECT_EQ(phasevalue(kRecDry, 0, 7), 0.0) << "marked available: kept as stored";
   // The liquid was not marked: its Kay sums are computed (Pc of C3 and NC5).
   EXPECT_NEAR(phasevalue(kRecDry, 2, 7), 0.5 * 4248.0 + 0.5 * 3370.0, 1e-9);
+}
+
+// Heating values per standard volume of the components other than the
+// free water: sum x HV / Vstd (Vstd = R Tstd / Pstd of the database's
+// standard conditions, 288.7055556 K and 101.325 kPa); a stream of more
+// than 99.95 % free water has none.
+TEST_F(KaySums, HeatingValues) {
+  const auto water = [](const char* id, double w) {
+    const double rest = (1.0 - w) / 2.0;
+    return Value{{"id", id},
+                 {"method_set", 1},
+                 {"temperature", 300.0},
+                 {"pressure", 500.0},
+                 {"flow", 10.0},
+                 {"vapour_fraction", 0.0},
+                 {"liquid_fraction", 1.0 - w},
+                 {"water_fraction", w},
+                 {"composition", {{"C3", rest}, {"NC5", rest}, {"H2O", w}}},
+                 {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+  };
+  Value desc = kaydesc(water("W999", 0.999));
+  // Gross and net heating values (kJ/kmol) of propane and n-pentane.
+  desc["components"] = Value::array({Value{{"id", "C3"}, {"library", "C3"}, {"ghv", 2219170.0}, {"nhv", 2043110.0}},
+                                     Value{{"id", "NC5"}, {"library", "NC5"}, {"ghv", 3535770.0}, {"nhv", 3271590.0}},
+                                     Value{{"id", "H2O"}, {"library", "H2O"}}});
+  desc["cases"] = Value::array({Value{{"streams", Value::array({water("W999", 0.999), water("W9996", 0.9996)})}}});
+  openbuilt(desc.dump(), "heat");
+  const double vstd = 8.314471 * 288.7055555555556 / 101.325;
+  const double rest = 0.0005;
+  const auto g = streamtest::padatr("STREAM", "GrosHeatValue", "W999", 1);
+  EXPECT_EQ(g.ierr, 0);
+  EXPECT_EQ(g.idim, -1);
+  EXPECT_NEAR(g.v[0], rest * (2219170.0 + 3535770.0) / vstd, 1e-4 * g.v[0]);
+  const auto n = streamtest::padatr("STREAM", "NetHeatValue", "W999", 1);
+  EXPECT_NEAR(n.v[0], rest * (2043110.0 + 3271590.0) / vstd, 1e-4 * n.v[0]);
+  const auto none = streamtest::padatr("STREAM", "GrosHeatValue", "W9996", 1);
+  EXPECT_EQ(none.ierr, 1);
+  EXPECT_EQ(none.v[0], 0.0f);
 }
 
 }  // namespace
