@@ -97,7 +97,9 @@ TEST_F(TrayProps, DeethanizerRebuiltAgainstThePengRobinsonVapourAndTheCompositio
       mwx += at(x, i) * desc.components[static_cast<std::size_t>(i)].mw, sx += at(x, i);
     }
     EXPECT_NEAR(vmw.v[static_cast<std::size_t>(tr - 1)], mwy / sy, 1e-4 * mwy);
-    if (sx > 0.0) EXPECT_NEAR(lmw.v[static_cast<std::size_t>(tr - 1)], mwx / sx, 1e-4 * mwx);
+    if (sx > 0.0) {
+      EXPECT_NEAR(lmw.v[static_cast<std::size_t>(tr - 1)], mwx / sx, 1e-4 * mwx);
+    }
     // Peng-Robinson (1976) vapour root at the tray.
     const double tk = t.v[static_cast<std::size_t>(tr - 1)], pk = p.v[static_cast<std::size_t>(tr - 1)];
     std::vector<double> a(static_cast<std::size_t>(nc)), b(a.size());
