@@ -174,6 +174,11 @@ TEST_F(StreamTable, BulkKeywords) {
     EXPECT_EQ(bm.idim, 0);
     near(padatr("STREAM", "BulkSpecificGravity", "WELL-01", set), m / v, 1e-6, "bulk SG");
     near(padatr("STREAM", "BulkUopK", "WELL-01", set), num / den, 1e-6, "Watson K");
+    // The standard density of the whole stream (its water included) as a
+    // specific gravity, whatever the set.
+    const auto sd = padatr("STREAM", "BulkStandardDensity", "WELL-01", set);
+    near(sd, m / v, 1e-5, "standard density");
+    EXPECT_EQ(sd.idim, 0);
   }
   const auto t1 = padatr("STREAM", "Temperature", "WELL-01", 1);
   EXPECT_FLOAT_EQ(t1.v[0], static_cast<float>(rv(s, 1)));
