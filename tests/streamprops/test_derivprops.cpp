@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addons/pkgcalls.h"
+#include "datamgr/msgstate.h"
 #include "datamgr/workarray.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
@@ -93,6 +94,25 @@ TEST_F(DerivProps, CvRoutesWithoutAPackage) {
   CVPKGCOMP(2, 300.0, 100.0, y, 721, 0, cv, st);
   EXPECT_EQ(st, 1) << "status 11 of the package: no value";
   EXPECT_EQ(cv, 7.0);
+}
+
+// The package's waiting messages are drained after a derived-property
+// call: one numbered message each until the query reports none.
+TEST_F(DerivProps, PackageMessagesDrained) {
+  static int waiting = 0;
+  addons::PKGREPLACE(addons::PkgEntry::PKGMSGNEXT, [](addons::PkgEntry, addons::PkgWords w) {
+    *static_cast<int32_t*>(w[5]) = waiting > 0 ? waiting-- : 0;
+  });
+  PackageGuard pkg;
+  waiting = 3;
+  const int32_t before = datamgr::MSGSTATE.mcount;
+  simdb::SRSET(simdb::ISRNO("SEP-VAP"), 0);
+  double v = 0.0;
+  DERIVPROP(1, kDerivPackage, 54, v);
+  addons::PKGREPLACE(addons::PkgEntry::PKGMSGNEXT, nullptr);
+  EXPECT_EQ(v, 101.0);
+  EXPECT_EQ(waiting, 0);
+  EXPECT_EQ(datamgr::MSGSTATE.mcount - before, 3);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "streamfix.h"
 #include "streamprops/keywordmatch.h"
 #include "streamprops/strmkeyprop.h"
+#include "propmethods/liqdensity.h"
+#include "propmethods/vapdensity.h"
 #include "streamprops/strmphasemass.h"
+#include "streamprops/strmphvol.h"
 
 namespace {
 
@@ -122,6 +125,32 @@ TEST_F(KeyProp, BlockKeywordsIncludeTheWater) {
   EXPECT_EQ(st, 0);
   EXPECT_GT(key("WELL-01", "V", "DENS", st), 0.0);
   EXPECT_EQ(st, 0);
+}
+
+// Phase volume flows: molar rate over molar density for each phase, with
+// and without the free water; a stream without rate gives zeros.
+TEST_F(KeyProp, PhaseVolumeFlows) {
+  const auto& s = desc->cases[0].streams[0];  // WELL-01
+  const int32_t n = simdb::ISRNO("WELL-01");
+  simdb::SRSET(n, 0);
+  double rhod = 0, rhov = 0, dryvf = 0, vf = 0, hc = 0, rhol = 0, hw = 0, fdry = 0, ftot = 0, fl = 0;
+  int32_t st = -1;
+  propmethods::VAPDENSITY(n, rhod, rhov, dryvf, vf, st);
+  propmethods::LIQDENSITY(n, hc, rhol, hw, fdry, ftot, fl, st);
+  const double rate = s.reals.at(11);
+  double td = -1, t = -1, vd = -1, v = -1, ld = -1, l = -1;
+  simdb::SRSET(n, 0);
+  streamprops::STRMPHVOL(td, t, vd, v, ld, l, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(v, s.reals.at(19) * rate / rhov, 1e-9 * v);
+  EXPECT_NEAR(vd, dryvf * rate / rhod, 1e-9 * vd);
+  EXPECT_NEAR(l, (s.reals.at(25) + s.reals.at(14)) * rate / rhol, 1e-9 * l);
+  EXPECT_NEAR(t, v + l, 1e-12 * t);
+  EXPECT_NEAR(td, vd + ld, 1e-12 * td);
+  simdb::SRSET(simdb::ISRNO("SPARE-LINE"), 0);
+  streamprops::STRMPHVOL(td, t, vd, v, ld, l, st);
+  EXPECT_EQ(st, 0);
+  for (double x : {td, t, vd, v, ld, l}) EXPECT_EQ(x, 0.0);
 }
 
 }  // namespace
