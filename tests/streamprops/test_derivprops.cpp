@@ -7,6 +7,8 @@
 
 #include "addons/pkgcalls.h"
 #include "datamgr/msgstate.h"
+#include "propmethods/methodcodes.h"
+#include "simdb/srcurrent.h"
 #include "datamgr/workarray.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
@@ -94,6 +96,22 @@ TEST_F(DerivProps, CvRoutesWithoutAPackage) {
   CVPKGCOMP(2, 300.0, 100.0, y, 721, 0, cv, st);
   EXPECT_EQ(st, 1) << "status 11 of the package: no value";
   EXPECT_EQ(cv, 7.0);
+  // STRMCPCV by the vapour enthalpy code of the loaded set: the user hook
+  // (901, 902) and both package routes answer missing, not the caller's
+  // value; the stream is current again afterwards.
+  const int32_t n = simdb::ISRNO("SEP-VAP");
+  int32_t& code = propmethods::METHODCODES.vapenth.code;
+  const int32_t keep = code;
+  for (int32_t c : {901, 902, 712, 725}) {
+    code = c;
+    int32_t stream = n;
+    double value = 7.0;
+    STRMCPCV(stream, value);
+    EXPECT_EQ(value, -1.5e35) << c;
+    EXPECT_EQ(stream, n);
+    EXPECT_EQ(simdb::srcurrent(2).number, n);
+  }
+  code = keep;
 }
 
 // The package's waiting messages are drained after a derived-property
