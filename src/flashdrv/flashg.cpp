@@ -11,6 +11,7 @@
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashgtrace.h"
+#include "flashdrv/flgspec.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
@@ -358,6 +359,33 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
   return itrial + iftril;
 }
 
+// A general specification (iopt 4 with a specification item) after the
+// first flash: met there, or failed (the fraction iterations are not
+// served). False when the evaluation failed: message 1000001010 and IFFAIL
+// 1, at once.
+bool generalspec(FlashGArgs& a, double& spcalc) {
+  Work w(a.z.size());
+  tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
+  if (!usable(a)) {
+    FGTRACEINNER(a, "1ST FLASTP");
+    return true;
+  }
+  cleanfractions(a);
+  rebuild(a);
+  store(a);
+  int32_t jerr = 0;
+  double sperr = 0.0;
+  FLGSPECEVAL(a, jerr, spcalc, sperr);
+  if (jerr < 0) {
+    a.iffail = 1;
+    if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
+    return false;
+  }
+  FGTRACETRIAL(a, 0, 0, spcalc, sperr);
+  if (jerr != 0) a.iffail = 1;
+  return true;
+}
+
 }  // namespace
 
 void FLASHG(FlashGArgs& a) {
@@ -386,12 +414,8 @@ void FLASHG(FlashGArgs& a) {
   double spcalc = 0.0;
   int32_t trials = 0;
   if (iopt == 4 && a.spec > 0) {
-    // The general specification has no evaluator in this system yet.
-    a.iffail = 1;
-    if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
-    return;
-  }
-  if (iopt == 1 || iopt == 2 || iopt == 4) {
+    if (!generalspec(a, spcalc)) return;
+  } else if (iopt == 1 || iopt == 2 || iopt == 4) {
     // Fraction, dew and bubble specifications need the fixed-fraction flash.
     a.iffail = 1;
   } else {
