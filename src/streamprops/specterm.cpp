@@ -11,6 +11,7 @@
 #include "propmethods/thsethead.h"
 #include "simdb/probdims.h"
 #include "simdb/reccomp.h"
+#include "simdb/recdesc.h"
 #include "simdb/srslot.h"
 
 namespace streamprops {
@@ -33,7 +34,7 @@ int32_t specnct() { return simdb::probdim(simdb::kPdVectorLength); }
 
 int32_t COMPINDEXNO(int32_t entry) {
   const int32_t ctl = simdb::COREC.h.index[0];
-  if (entry <= 0 || ctl == 0) return 0;
+  if (entry <= 0 || ctl == 0 || ctl == simdb::kUnset) return 0;
   datamgr::BLOCKPTR p;
   char key[16];
   int32_t data[3] = {0, 0, 0}, status = 0;
@@ -120,7 +121,8 @@ void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double
 void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {
   switch (kind) {
     case 1: SPESTRM(item, t, value, amount, param); break;
-    case 2: case 3: case 4: case 5: case 7: case 8: notserved(value); break;
+    case 8: SPERXN(item, t, value); break;
+    case 2: case 3: case 4: case 5: case 7: notserved(value); break;
     default: break;
   }
 }

@@ -32,6 +32,13 @@ void SPESTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double par
 // Kind 5: the target of the specification at position word 19 of the
 // specification list of unit word 5; itemarg: item + 10000 x NC digit.
 void SPEVSNC(int32_t itemarg, SpecTerm t, double& value);
+// Kind 8: a quantity of a reaction (word 25 the selector) found by the
+// reaction and set ids of words 35 to 40 and kept in word 7; missing with
+// message 1050000162 (not found) or 1050000163 (its set holds nothing).
+void SPERXN(int32_t itemarg, SpecTerm t, double& value);
+// The position of a component number in the number table of component
+// list 1 or 2, 0 when absent (also returned).
+int32_t COMPLISTFIND(int32_t number, int32_t list, int32_t& position);
 // The term routine of a kind (1 to 8) with the amount flag of the stream
 // terms; other kinds leave value.
 void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param);

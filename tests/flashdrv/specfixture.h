@@ -24,6 +24,7 @@ struct Term {
   int32_t kind = 0, unit = 0;
   double konst = 0.0;
   int32_t stream = 0, code = 0, phase = 0, w11 = 0, w10 = -1;
+  std::map<int, int32_t> more;  // further words
 };
 // One item: type 2 a defined quantity; w5 the option word (100: absolute
 // tolerance); op the operator; tolsrc the tolerance source.
@@ -33,9 +34,19 @@ struct Item {
   double target = 0.0, tol = 0.0;
 };
 
-inline Term konst(double v, int32_t unit = 0) { return Term{6, unit, v}; }
+inline Term kind(int32_t k) {
+  Term t;
+  t.kind = k;
+  return t;
+}
+inline Term konst(double v, int32_t unit = 0) {
+  Term t = kind(6);
+  t.unit = unit;
+  t.konst = v;
+  return t;
+}
 inline Term prop(int32_t stream, int32_t code, int32_t phase = 0, int32_t w11 = 0) {
-  Term t{1};
+  Term t = kind(1);
   t.stream = stream;
   t.code = code;
   t.phase = phase;
@@ -53,6 +64,7 @@ inline std::map<int, int32_t> words(const Term& t) {
   w[10] = t.w10 >= 0 ? t.w10 : t.phase;
   w[11] = t.w11;
   w[13] = t.code;
+  for (const auto& [k, v] : t.more) w[k] = v;
   return w;
 }
 
@@ -86,7 +98,7 @@ inline dbbuild::EntityDesc entity(const Item& it, int n) {
 class SpecDb : public ::testing::Test {
  protected:
   static inline int32_t methane = 0, norate = 0;
-  static void build(const std::vector<Item>& items) {
+  static void build(const std::vector<Item>& items, void (*more)(dbbuild::DbDesc&) = nullptr) {
     dir = new std::filesystem::path(builtdb::temp_folder("spc"));
     dbbuild::DbDesc d =
         dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv"));
@@ -113,6 +125,7 @@ class SpecDb : public ::testing::Test {
     c.streams.push_back(r);
     norate = static_cast<int32_t>(c.streams.size());
     for (std::size_t i = 0; i < items.size(); ++i) c.specs.push_back(entity(items[i], static_cast<int>(i + 1)));
+    if (more != nullptr) more(d);
     db = new std::string(builtdb::write(d, (*dir / "specs").string()));
   }
   static void TearDownTestSuite() {

@@ -56,7 +56,13 @@ Item op(int32_t o, Term a, Term b, double target, double tol, int32_t w5 = 0, in
   it.type = type;
   return it;
 }
-Term unserved() { return Term{2}; }
+Term unserved() { return kind(2); }
+// A kind-1 term on stream number s given explicitly (word 3 = 0).
+Term numbered(int32_t s, int32_t code) {
+  Term t = prop(s, code);
+  t.more[3] = 0;
+  return t;
+}
 
 const std::vector<OpCase>& opcases() {
   static const std::vector<OpCase> c = [] {
@@ -93,8 +99,8 @@ const std::vector<OpCase>& opcases() {
                  0.01, -1});
     v.push_back({"missing term 1 of a defined quantity", op(0, unserved(), {}, 0.0, 0.0, 0, 2), 0, 0.0, kMissing,
                  0.0, 0.0, -1});
-    v.push_back({"kind outside 1 to 8 keeps 0", op(0, Term{9}, {}, 0.0, -0.1), 0, 0.0, 0.0, 0.0, -0.1, 0});
-    v.push_back({"stream number 0", op(0, Term{1, 0, 0.0, 0, 201, 0, 0}, {}, 0.0, -0.1), 0, 0.0, kMissing, 0.0,
+    v.push_back({"kind outside 1 to 8 keeps 0", op(0, kind(9), {}, 0.0, -0.1), 0, 0.0, 0.0, 0.0, -0.1, 0});
+    v.push_back({"stream number 0", op(0, numbered(0, 201), {}, 0.0, -0.1), 0, 0.0, kMissing, 0.0,
                  -0.1, -1});
     return v;
   }();
