@@ -8,6 +8,7 @@
 
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "flashdrv/flashr.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
@@ -51,9 +52,8 @@ void store(const FlashGArgs& a) {
   }
 }
 
-// One isothermal flash at the arguments' T and P with KXOPT kxopt; itpfix
-// the variable iterated around it (0 for the check flash).
-void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
+// The isothermal flash's arguments at the arguments' state.
+isoflash::TpFlashArgs flastpargs(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   isoflash::TpFlashArgs f;
   f.unit = a.unit;
   f.msgunit = a.unit;
@@ -93,6 +93,13 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   f.vaprec = w.vr;
   f.liqrec = w.lr;
   f.tc = a.tc;
+  return f;
+}
+
+// One isothermal flash at the arguments' T and P with KXOPT kxopt; itpfix
+// the variable iterated around it (0 for the check flash).
+void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
+  isoflash::TpFlashArgs f = flastpargs(a, w, kxopt, itpfix);
   isoflash::FLASTP(f);
   ++a.inner;
   a.iffail = f.iffail < 0 ? 0 : f.iffail;
@@ -106,6 +113,70 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   w.pstep = f.steps[1];
   setrv(3, w.vr[0]);
   setrv(4, w.lr[0]);
+}
+
+// One fixed-fraction flash (FLASHR) at the arguments' fractions with the
+// fraction word ifixlw.
+void frflash(FlashGArgs& a, Work& w, int32_t ifixlw, int32_t kxopt) {
+  const isoflash::TpFlashArgs proto = flastpargs(a, w, kxopt, a.itpfix);
+  FlashRArgs r;
+  r.unit = a.unit;
+  r.ncl = a.ncl;
+  r.ncv = a.ncv;
+  r.initfl = a.initfl;
+  r.print = a.print;
+  r.ieos = a.ieos;
+  r.kxflag = a.kxflag;
+  r.itpfix = a.itpfix;
+  r.ifixlw = ifixlw;
+  r.kxopt = kxopt;
+  r.specopt = a.specopt;
+  r.trate = rv(11);
+  std::vector<double> z(a.z.begin(), a.z.end());
+  r.z = z;
+  r.x = a.x;
+  r.y = a.y;
+  r.k = a.k;
+  r.t = a.t;
+  r.p = a.p;
+  r.gtol = a.gtol;
+  r.ftotlq = a.ftotlq;
+  r.fliqhc = a.fliqhc;
+  r.fwater = a.fwater;
+  r.fvapor = a.fvapor;
+  r.steptp = {30.0, w.pstep};
+  r.zw = proto.zwater;
+  r.direction = 2.0 * a.itpfix - 3.0;
+  r.zv = rv(3);
+  r.zl = rv(4);
+  r.tc = a.tc;
+  r.pc = a.pc;
+  r.omega = a.omega;
+  r.tstart = a.tstart;
+  r.pstart = a.pstart;
+  r.flash = &proto;
+  FLASHR(r);
+  a.inner += r.inner;
+  a.iffail = r.iffail;
+  a.t = r.t;
+  a.p = r.p;
+  a.gflsh = r.gflsh;
+  a.ftotlq = r.ftotlq;
+  a.fliqhc = r.fliqhc;
+  a.fwater = r.fwater;
+  a.fvapor = r.fvapor;
+  w.pstep = r.steptp[1];
+  setrv(3, r.zv);
+  setrv(4, r.zl);
+}
+
+// The fractions after a fixed-fraction flash with the vapour held.
+void heldfractions(FlashGArgs& a) {
+  if (a.fwater < flashtol(18)) a.fwater = 0.0;
+  if (a.fliqhc < flashtol(18)) a.fliqhc = 0.0;
+  a.ftotlq = 1.0 - a.fvapor;
+  if (a.fwater == 0.0) a.fliqhc = a.ftotlq;
+  if (a.fliqhc == 0.0) a.fwater = a.ftotlq;
 }
 
 // Usable result of an inner flash: 0 or 3.
@@ -355,8 +426,43 @@ void FLASHG(FlashGArgs& a) {
     if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
     return;
   }
-  if (iopt == 1 || iopt == 2 || iopt == 4) {
-    // Fraction, dew and bubble specifications need the fixed-fraction flash.
+  int32_t ifixlw = 0;
+  if (iopt == 1) {
+    // Dew, bubble and fraction specifications: one fixed-fraction flash.
+    ifixlw = 2;
+    if (a.specopt == kOptFraction) {
+      const double f = a.spvalu;
+      a.fvapor = a.kftype == 7 ? f : 1.0 - f;
+      a.fliqhc = 1.0 - a.fvapor;
+      a.ftotlq = a.fliqhc;
+    } else if (a.kftype == 11) {
+      a.ftotlq = a.fliqhc = 1.0;
+      a.fvapor = 0.0;
+    } else if (a.kftype == 8) {
+      a.ftotlq = a.fliqhc = 0.0;
+      a.fvapor = 1.0;
+    } else {
+      ifixlw = 1;  // DEWH: no hydrocarbon liquid
+      a.fliqhc = a.ftotlq = 0.0;
+      a.fvapor = 1.0;
+    }
+    a.fwater = 0.0;
+    if (a.sptol == 0.0) {
+      a.sptol = a.gtol;
+    } else if (a.sptol > 0.0) {
+      a.gtol = a.sptol;
+    } else {
+      a.gtol = a.spvalu == 0.0 ? std::fabs(a.sptol) : std::fabs(a.sptol / a.spvalu);
+    }
+    Work w(a.z.size());
+    frflash(a, w, ifixlw, a.initfl > 0 ? 2 : 1);
+    if (usable(a)) {
+      if (ifixlw == 2) heldfractions(a);
+      else cleanfractions(a);
+      rebuild(a);
+      store(a);
+    }
+  } else if (iopt == 2 || iopt == 4) {
     a.iffail = 1;
   } else {
     Work w(a.z.size());
@@ -372,8 +478,10 @@ void FLASHG(FlashGArgs& a) {
     }
   }
   // Exit.
-  a.ftotlq = a.fliqhc + a.fwater;
-  if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+  if (ifixlw != 2) {
+    a.ftotlq = a.fliqhc + a.fwater;
+    if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+  }
   if (TPRANGE(0, a.t, a.p)) {
     rangefailure(a);
   } else if (a.iffail == 1 || a.iffail == 3) {

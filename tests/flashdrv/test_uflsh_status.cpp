@@ -80,11 +80,11 @@ TEST_F(UflshTest, MoreComponentsThanAVectorHoldsAreRefusedBeforeAnyWrite) {
 }
 
 TEST_F(UflshTest, UnservedFlashTypesFailAsFailures) {
-  // Dew, bubble and water dew points need the fixed-fraction flash: status
-  // 1, the feed reported as vapour without enthalpy, never as flashed.
+  // Water dew points are not served yet: status 1, the feed reported as
+  // vapour without enthalpy, never as flashed.
   open(eostest::kC2Nc7);
   const Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
-  for (int32_t type : {4, 5, 6, 7, 10, 11}) {
+  for (int32_t type : {10, 11}) {
     SCOPED_TRACE(type);
     const Products o = flash(f, type, 1);
     EXPECT_EQ(o.status, 1);
