@@ -12,6 +12,9 @@
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
+#include "propmethods/drycells.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
 #include "isoflash/tpflash.h"
 #include "numerics/flashtol.h"
 #include "numerics/vecnormchk.h"
@@ -274,7 +277,31 @@ double singlephasestep(int32_t itpfix, double t, double p) {
 
 double sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
-// The enthalpy or entropy iteration (iopt 3) after the first flash.
+// The water dew-point function at the current state: with free water
+// -2.5 FWATER, else (Pw(T) - yw P) 3.6e-5 divided by dPw/dT (when above
+// 0), yw the vapour's water fraction (x K of water when liquid is present);
+// the free water then counts as vapour.
+void waterdew(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr) {
+  if (a.sptol == 0.0) a.sptol = a.gtol;
+  const auto& h = propmethods::THSETHEAD;
+  double pw = 0.0, dpw = 0.0;
+  propmethods::WPROP(4, h.setopt[2], a.t, a.p, pw, dpw, 2, h.setopt[1], 0, 0, propmethods::DRYCELLS.drypres);
+  const int32_t water = isoflash::fldecnt();
+  if (a.fwater > 0.0) {
+    spcalc = -2.5 * a.fwater;
+  } else {
+    const double yw = water <= 0 ? 0.0 : a.fliqhc > 0.0 ? size(a.x, water) * size(a.k, water) : size(a.y, water);
+    spcalc = (pw - yw * a.p) * 3.6e-5;
+    if (dpw > 0.0) spcalc /= dpw;
+  }
+  sperr = spcalc;
+  jerr = std::fabs(spcalc) >= std::fabs(a.sptol) ? 1 : 0;
+  a.fvapor += a.fwater;
+  a.fwater = 0.0;
+}
+
+// The enthalpy, entropy or water dew-point iteration (iopt 3 and 2) after
+// the first flash.
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
@@ -293,7 +320,9 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     double sperr = 0.0;
     a.sptol = sptol0;
     if (evaluate) {
-      if (a.kftype == 3) {
+      if (a.kftype == 9) {
+        waterdew(a, jerr, spcalc, sperr);
+      } else if (a.kftype == 3) {
         FLENTROPY(status);
         SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
       } else {
@@ -311,7 +340,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     }
     if (jerr == 0 && aerrok >= 1e30) aerrok = std::fabs(error);
     bool converged = jerr == 0;
-    if (!converged && nxpass != 1 && (a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9)) && nxpass != 2 &&
+    if (!converged && a.kftype != 9 && nxpass != 1 && (a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9)) && nxpass != 2 &&
         (0.5 - a.ftotlq) * error <= 0.0) {
       nxpass = 1;  // a single-phase solution is expected
       iftril = 0;
@@ -356,7 +385,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
         a.iffail = 0;
         return itrial + iftril;
       }
-      tpflash(a, w, 1, 0);
+      tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
       if (!usable(a)) return itrial + iftril;
       itrial = iftril = 0;
       continue;
@@ -462,13 +491,18 @@ void FLASHG(FlashGArgs& a) {
       rebuild(a);
       store(a);
     }
-  } else if (iopt == 2 || iopt == 4) {
+  } else if (iopt == 4) {
+    a.iffail = 1;
+  } else if (iopt == 2 && (isoflash::fldecnt() <= 0 || !(size(a.z, isoflash::fldecnt()) > 0.0))) {
+    // A water dew point needs water: without it the dew-point function only
+    // falls with T towards 0 and would be "met" at an absurd state.
     a.iffail = 1;
   } else {
     Work w(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (usable(a)) {
-      if (iopt == 3) {
+      if (iopt == 3 || iopt == 2) {
+        if (iopt == 2) a.spvalu = 0.0;
         trials = iterate(a, w, sptol0, spcalc);
       } else {
         cleanfractions(a);

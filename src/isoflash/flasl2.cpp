@@ -230,7 +230,6 @@ restart:
     }
     // The compositions are those of the K-values: they must have settled too.
     const bool settled = FLVFSETTLED(a, kused);
-    if (getenv("FLDBG")) fprintf(stderr, "it %d T %.8g P %.10g K %.8g %.8g settled %d\n", iter, a.t, a.p, a.k[0], a.k[1], settled);
     double& var = temp ? a.t : a.p;
     if (ps.m > 0) {
       const double kp = a.k[static_cast<std::size_t>(ps.m - 1)];

@@ -79,9 +79,9 @@ TEST_F(UflshTest, MoreComponentsThanAVectorHoldsAreRefusedBeforeAnyWrite) {
     for (float w : *v) ASSERT_EQ(w, 7.0f);
 }
 
-TEST_F(UflshTest, UnservedFlashTypesFailAsFailures) {
-  // Water dew points are not served yet: status 1, the feed reported as
-  // vapour without enthalpy, never as flashed.
+TEST_F(UflshTest, WaterDewPointsWithoutWaterFailAsFailures) {
+  // A set without free water has no water dew point: status 1, the feed
+  // reported as vapour without enthalpy, never as flashed.
   open(eostest::kC2Nc7);
   const Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
   for (int32_t type : {10, 11}) {
