@@ -421,4 +421,24 @@ TEST_F(SpecificFlash, PseudoVapourRootTurnsTheStepIntoSubstitution) {
   propmethods::METHODDATA.iseudv = 1;
 }
 
+TEST_F(SpecificFlash, MethodOfAnotherKindTakesTheSubstitutionStep) {
+  // The sour-water code 502 is a cubic equation of state, but neither of
+  // the kinds whose composition derivatives the Newton step assembles: the
+  // step is a substitution, K = phi(L)/phi(V) at the split's x and y, and
+  // the mode comes back as 1.
+  eostest::json desc = description(eostest::kC2Nc7);
+  eostest::json m = eostest::methodset(eostest::kC2Nc7, eostest::kSrk, 502, "SRK-502");
+  m["options"] = {{"1", 2}};
+  desc["method_sets"].push_back(m);
+  open(desc, "kind");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 3);
+  Step s({1.2, 0.2});
+  s.run(2);
+  ASSERT_EQ(s.ierr, 0);
+  EXPECT_EQ(s.mode, 1);
+  const Vec lv = lnphi(true, s.y), ll = lnphi(false, s.x);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(s.k[i], std::exp(ll[i] - lv[i]), 1e-12 * s.k[i]);
+}
+
 }  // namespace

@@ -1,0 +1,288 @@
+// The parts of the fixed-fraction flash on the C2-NC7 reference binary:
+// the method set's equation-of-state parameters (SPETHPARM, SPETHPC), the
+// pure-component solve of FLASL2 and its limits, the Wilson estimate
+// WILSONTP and the Newton flash FLASL1; the K-values of the set itself, or
+// a scripted K-value routine where the thermodynamics cannot show a case.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "flashdrv/flashr.h"
+#include "isoflash/flalgos.h"
+#include "isoflash/flasl2.h"
+#include "kvalfug/kwork.h"
+#include "propmethods/methsets.h"
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+using isoflash::kParamMissing;
+
+class FixedVf : public UflshTest {
+ protected:
+  void TearDown() override {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    UflshTest::TearDown();
+  }
+};
+
+// One parameter of set `set`, component word `comp` (i x 10000 + j), kind.
+double param(int32_t set, int32_t comp, int32_t kind, bool pc = false) {
+  std::array<int32_t, 43> rec{};
+  rec[7] = set;
+  rec[8] = comp;
+  rec[29] = kind;
+  double v = 0.0;
+  (pc ? isoflash::SPETHPC : isoflash::SPETHPARM)(rec, 43, v);
+  return v;
+}
+
+TEST_F(FixedVf, EquationOfStateParametersOfTheMethodSet) {
+  open(eostest::kC2Nc7);  // set 1 Peng-Robinson (102), 2 Soave-Redlich-Kwong (101), 3 the package's K-values
+  const auto& s = eostest::kC2Nc7;
+  const double r = 8.314471, obsrk = 0.086640349965, obpr = 0.0777960739039;
+  struct Case {
+    const char* what;
+    int32_t set, comp, kind;
+    bool pc;
+    double want;  // kParamMissing: none
+  };
+  const Case cases[] = {
+      {"Tc", 2, 10000, 1, false, s.tc[0]},
+      {"co-volume, SRK", 2, 20000, 2, false, obsrk * r * s.tc[1] / s.pc[1]},
+      {"co-volume, PR", 1, 10000, 2, false, obpr * r * s.tc[0] / s.pc[0]},
+      // The stored alpha slopes give the acentric factors back: the smaller
+      // root of the SRK quadratic, the inverse of the PR one.
+      {"acentric factor from the SRK slope", 2, 10000, 3, false, s.w[0]},
+      {"acentric factor from the PR slope", 1, 20000, 3, false, s.w[1]},
+      {"first interaction coefficient", 2, 20001, 4, false, s.kij},
+      {"second interaction coefficient", 2, 20001, 5, false, 0.0},
+      {"kind 9 of SRK", 2, 10000, 9, false, kParamMissing},
+      {"kind 6: the specification's value, not here", 2, 10000, 6, false, kParamMissing},
+      {"a set of another K-value method", 3, 10000, 1, false, kParamMissing},
+      // Components outside the method data are not read.
+      {"component 3 of 2", 2, 30000, 1, false, kParamMissing},
+      {"component 0", 2, 0, 1, false, kParamMissing},
+      {"a pair (1, 1)", 2, 10001, 4, false, kParamMissing},
+      {"a pair (1, 2)", 2, 10002, 5, false, kParamMissing},
+      // The critical pressure of the method set: Omega_b R Tc / b.
+      {"Pc, SRK", 2, 10000, 0, true, s.pc[0]},
+      {"Pc, PR", 1, 20000, 0, true, s.pc[1]},
+      {"Pc of the package's set", 3, 10000, 0, true, kParamMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double v = param(c.set, c.comp, c.kind, c.pc);
+    if (c.want == kParamMissing) {
+      EXPECT_EQ(v, kParamMissing);
+    } else {
+      EXPECT_NEAR(v, c.want, 1e-9 * std::fmax(std::fabs(c.want), 1e-3));
+    }
+  }
+}
+
+// The pure-component arguments of a fixed-vapour-fraction flash.
+struct Pure {
+  Vec z, x, y, k, w1, w2;
+  isoflash::FixedVfArgs a;
+  Pure(Vec feed, int32_t itpfix, double t, double p, double v)
+      : z(std::move(feed)), x(2), y(2), k(2), w1(2), w2(2) {
+    a.nc = a.nc2 = 2;
+    a.itpfix = itpfix;
+    a.z = z;
+    a.x = x;
+    a.y = y;
+    a.k = k;
+    a.t = t;
+    a.p = p;
+    a.fvapor = v;
+  }
+  void run() { isoflash::FLASL2(a, w1, w2); }
+};
+
+TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  // Ethane at 101.325 kPa: its normal boiling point by the equation of
+  // state, within a kelvin of the measured 184.55 K (CRC Handbook 95th ed.,
+  // data/pure/components.tsv); the dew point lies a relative 1e-9 above
+  // and the bubble point 1e-9 below the same temperature.
+  Pure dew({1.0, 0.0}, 1, 200.0, 101.325, 1.0), bubble({1.0, 0.0}, 1, 200.0, 101.325, 0.0);
+  dew.run();
+  bubble.run();
+  ASSERT_EQ(dew.a.iffail, 0);
+  ASSERT_EQ(bubble.a.iffail, 0);
+  EXPECT_NEAR(dew.a.t, 184.55, 1.0);
+  EXPECT_NEAR(dew.a.t / bubble.a.t, 1.000000001 / 0.999999999, 1e-15);
+  EXPECT_NEAR(dew.a.k[0], 1.0, 2e-7);
+  // By pressure at that temperature: the dew point 1e-9 below and the
+  // bubble point 1e-9 above the vapour pressure, which is 101.325 kPa again
+  // (to the tolerance on K of the temperature solve).
+  Pure pdew({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 1.0), pbub({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 0.0);
+  pdew.run();
+  pbub.run();
+  ASSERT_EQ(pdew.a.iffail, 0);
+  EXPECT_NEAR(pbub.a.p / pdew.a.p, 1.000000001 / 0.999999999, 1e-15);
+  EXPECT_NEAR(pdew.a.p, 101.325, 1e-5 * 101.325);
+}
+
+TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  struct Case {
+    const char* what;
+    Vec z;
+    int32_t itpfix;
+    double t, p;
+    int32_t iffail;
+    bool evaluated;
+  };
+  const Case cases[] = {
+      {"T solved above Pc", {1.0, 0.0}, 1, 250.0, 5000.0, 10, false},
+      {"P solved above Tc", {1.0, 0.0}, 2, 310.0, 1000.0, 10, false},
+      // 99.9999999999 % is a mixture (the purity limit is strictly above it).
+      {"T solved above Pc, not quite pure", {0.999999999999, 1e-12}, 1, 250.0, 5000.0, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pure f(c.z, c.itpfix, c.t, c.p, 1.0);
+    f.run();
+    EXPECT_EQ(f.a.kcalls > 0, c.evaluated);
+    if (c.iffail >= 0) {
+      EXPECT_EQ(f.a.iffail, c.iffail);
+      EXPECT_EQ(f.a.t, c.t);  // the start comes back on a failure
+      EXPECT_EQ(f.a.p, c.p);
+    }
+  }
+}
+
+// The Wilson relation written out: sum z (K - 1)/(1 - V + V K) at T, P.
+double wilsonresidual(const eostest::System& s, const Vec& z, double v, double t, double p) {
+  double f = 0.0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double k = s.pc[i] / p * std::exp(5.37269855031944 * (1.0 + s.w[i]) * (1.0 - s.tc[i] / t));
+    f += z[i] * (k - 1.0) / (1.0 - v + v * k);
+  }
+  return f;
+}
+
+TEST_F(FixedVf, WilsonEstimate) {
+  const auto& s = eostest::kC2Nc7;
+  const Vec z{0.6, 0.4};
+  const std::vector<double> tc(s.tc, s.tc + 2), pc(s.pc, s.pc + 2), w(s.w, s.w + 2);
+  struct Case {
+    int32_t code;
+    double v, used;  // the vapour fraction asked and the one the estimate takes
+  };
+  for (const Case& c : {Case{1, 0.0, 0.05}, Case{1, 1.0, 0.95}, Case{1, 0.5, 0.5}, Case{2, 0.0, 0.05},
+                        Case{2, 1.0, 0.95}}) {
+    SCOPED_TRACE(std::to_string(c.code) + " V=" + std::to_string(c.v));
+    double t = 300.0, p = 1000.0;
+    flashdrv::WILSONTP(c.code, 2, tc, pc, w, z, c.v, t, p);
+    // At the estimate the relation holds to the last step's size (1 K or
+    // 10 kPa): its residual changes sign within one step.
+    const double r = wilsonresidual(s, z, c.used, t, p);
+    const double r2 = c.code == 1 ? wilsonresidual(s, z, c.used, t - std::copysign(1.0, r), p)
+                                  : wilsonresidual(s, z, c.used, t, p + std::copysign(10.0, r));
+    EXPECT_LE(r * r2, 0.0) << t << " " << p;
+  }
+  // A missing constant: no estimate, T and P only held in their ranges.
+  const std::vector<double> tcmissing{s.tc[0], -1.5e35};
+  double t = 5000.0, p = 1e11;
+  flashdrv::WILSONTP(1, 2, tcmissing, pc, w, z, 0.5, t, p);
+  EXPECT_EQ(t, 3000.0);
+  EXPECT_EQ(p, 1e11);
+  flashdrv::WILSONTP(2, 2, tcmissing, pc, w, z, 0.5, t, p);
+  EXPECT_EQ(p, 1e10);
+}
+
+// K-values ln K_i = a_i - b_i/T with their exact dK/dT (and dK/dP = -K/P)
+// written where the K-value entry leaves them.
+void scriptedk(std::span<double> k, double t, double p, const double* a, const double* b) {
+  const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec), dp = kvalfug::kwork(kvalfug::kDkDpVec);
+  for (std::size_t i = 0; i < 2; ++i) {
+    k[i] = std::exp(a[i] - b[i] / t) * 1000.0 / p;
+    dt.set(i, k[i] * b[i] / (t * t));
+    dp.set(i, -k[i] / p);
+  }
+}
+
+std::vector<double> g_kt;  // the temperatures of the scripted K-value calls
+
+TEST_F(FixedVf, NewtonFlashCutsItsTemperatureStepAt100K) {
+  open(eostest::kC2Nc7);
+  // K = e^(a - b/T) at 1000 kPa; the dew point of (0.5, 0.5) lies near
+  // 425 K. From 600 K the first Newton step would be -392 K: it is cut to
+  // -100 K, and the flash still converges.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    static const double a[2] = {6.0, 8.0}, b[2] = {1800.0, 3600.0};
+    g_kt.push_back(t);
+    scriptedk(k, t, p, a, b);
+    status = 0;
+  };
+  g_kt.clear();
+  Vec z{0.5, 0.5}, x(2), y(2), k(2);
+  isoflash::FixedVfArgs f;
+  f.nc = f.nc2 = 2;
+  f.itpfix = 1;
+  f.z = z;
+  f.x = x;
+  f.y = y;
+  f.k = k;
+  f.t = 600.0;
+  f.p = 1000.0;
+  f.fvapor = 1.0;
+  flashdrv::FLASL1(f);
+  ASSERT_EQ(f.iffail, 0);
+  ASSERT_GE(g_kt.size(), 3u);
+  EXPECT_EQ(g_kt[1], 600.0);
+  EXPECT_EQ(g_kt[2], 500.0);
+  // The dew point: sum z / K = 1, solved here by bisection.
+  const auto dewsum = [](double t) {
+    return 0.5 / std::exp(6.0 - 1800.0 / t) + 0.5 / std::exp(8.0 - 3600.0 / t) - 1.0;
+  };
+  double lo = 200.0, hi = 2000.0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (dewsum(mid) > 0.0 ? lo : hi) = mid;
+  }
+  EXPECT_NEAR(f.t, lo, 1e-3);  // converged: the next step would be below 1e-3 K
+}
+
+TEST_F(FixedVf, FastFlashRefusesIdenticalPhases) {
+  open(eostest::kC2Nc7);
+  // K-values of both components within 0.1 % of each other at every T:
+  // the mixture is one phase twice, not a solution.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    static const double a[2] = {6.0, 6.0005}, b[2] = {1800.0, 1800.0};
+    scriptedk(k, t, p, a, b);
+    status = 0;
+  };
+  Vec z{0.5, 0.5}, x(2), y(2), k(2), w1(2), w2(2);
+  isoflash::FixedVfArgs f;
+  f.nc = f.nc2 = 2;
+  f.itpfix = 1;
+  f.z = z;
+  f.x = x;
+  f.y = y;
+  f.k = k;
+  f.t = 250.0;
+  f.p = 1000.0;
+  f.fvapor = 1.0;
+  isoflash::FLASL2(f, w1, w2);
+  EXPECT_EQ(f.iffail, 1);
+  EXPECT_EQ(f.t, 250.0);
+  f.iffail = 0;
+  flashdrv::FLASL1(f);
+  EXPECT_EQ(f.iffail, 1);
+}
+
+}  // namespace
