@@ -424,6 +424,87 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
   return itrial + iftril;
 }
 
+// The hydrocarbon-liquid fraction specification (iopt 4, HCFR) after the
+// first flash: fixed-fraction flashes that hold FLIQHC at the iterated
+// fraction ("L/F iterations": marching by 0.05 and 0.2, then XEXTRP), the
+// fraction kept within [1e-8, FLASHTOL 15], one reversal from the start at
+// a bound or a failed fixed-fraction flash; a converged fraction is checked
+// by a plain isothermal flash at the T and P found. Returns the trials.
+int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
+  std::array<double, 3> eh{}, vh{};
+  int32_t itrial = 0, iftril = 0, idirsw = 1;
+  double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0, xvar = a.fliqhc;
+  bool checked = false;
+  double& var = a.itpfix == 1 ? a.t : a.p;
+  // The fixed-fraction flash at fraction f.
+  const auto lfflash = [&](double f) {
+    a.ftotlq = a.fliqhc = f;
+    a.fvapor = 1.0 - f;
+    a.fwater = 0.0;
+    frflash(a, w, 1, 2);
+    return a.iffail == 0 || a.iffail == 3;
+  };
+  if (!lfflash(a.spvalu)) return 0;
+  for (;;) {
+    if (a.fwater < flashtol(18)) a.fwater = 0.0;
+    a.ftotlq = a.fliqhc + a.fwater;
+    if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+    a.fvapor = 1.0 - a.ftotlq;
+    rebuild(a);
+    store(a);
+    spcalc = a.fliqhc;
+    double error = spcalc - a.spvalu;
+    if (a.spvalu > 0.0) error /= a.spvalu;
+    if (std::fabs(error) <= std::fabs(a.sptol)) {
+      if (checked) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      checked = true;
+      tpflash(a, w, 1, 0);
+      if (!usable(a)) return itrial + iftril;
+      itrial = iftril = 0;
+      continue;
+    }
+    // Marching until the error changes sign, then extrapolation.
+    if (itrial == 0) {
+      if (++iftril > kMaxMarching) break;
+      if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
+    }
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;
+    lasterr = error;
+    xvar = a.fliqhc;
+    const double stepmax = iftril <= 1 ? 0.05 : 0.2;
+    if (itrial > 1) {
+      numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
+    } else {
+      if (iftril == 1) {
+        estart = error;
+        xstart = xvar;
+        vstart = var;
+      }
+      eh[0] = error;
+      vh[0] = xvar;
+      // Towards the fraction asked: FLIQHC too large, a smaller one.
+      dvar = -std::fabs(stepmax) * sign(error) * (idirsw == 2 ? -1.0 : 1.0);
+    }
+    const double lo = 1e-8, hi = flashtol(15);
+    const bool atbound = (xvar <= lo && dvar < 0.0) || (xvar >= hi && dvar > 0.0);
+    if (!atbound && lfflash(std::clamp(xvar + dvar, lo, hi))) continue;
+    // A bound or a failed fixed-fraction flash: once, march again from the
+    // start in the other direction.
+    if (idirsw == 2) break;
+    idirsw = 2;
+    var = vstart;
+    iftril = 1;
+    itrial = 0;
+    dvar = std::fabs(0.05) * sign(estart);
+    if (!lfflash(std::clamp(xstart + dvar, lo, hi))) break;
+  }
+  a.iffail = 1;
+  return itrial + iftril;
+}
+
 }  // namespace
 
 void FLASHG(FlashGArgs& a) {
@@ -491,8 +572,8 @@ void FLASHG(FlashGArgs& a) {
       rebuild(a);
       store(a);
     }
-  } else if (iopt == 4) {
-    a.iffail = 1;
+  } else if (iopt == 4 && (a.specopt != kOptFraction || a.kftype != 6)) {
+    a.iffail = 1;  // the fraction iterations of general specifications are not served
   } else if (iopt == 2 && (isoflash::fldecnt() <= 0 || !(size(a.z, isoflash::fldecnt()) > 0.0))) {
     // A water dew point needs water: without it the dew-point function only
     // falls with T towards 0 and would be "met" at an absurd state.
@@ -501,7 +582,9 @@ void FLASHG(FlashGArgs& a) {
     Work w(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (usable(a)) {
-      if (iopt == 3 || iopt == 2) {
+      if (iopt == 4) {
+        trials = fractioniterate(a, w, spcalc);
+      } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;
         trials = iterate(a, w, sptol0, spcalc);
       } else {
