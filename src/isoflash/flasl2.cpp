@@ -131,6 +131,11 @@ void THETA2(Theta2Args& c) {
     }
   }
   c.value = var;
+  // The model's K-values at the value returned.
+  for (int32_t i = 0; i < c.nc; ++i) {
+    const auto j = static_cast<std::size_t>(i);
+    if (c.z[j] > 0.0) c.k[j] = modelkvalue(temp, c.a[j], c.b[j], var);
+  }
   if (c.print >= 2) platform::write_record(c.unit, " LEAVING THETA2 - IERR=" + std::to_string(c.ierr));
 }
 

@@ -77,7 +77,7 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2);
 // (sum z (1 - 1/K) at V = 1) solved on the model ln K = a + b/T (itpfix 1)
 // or ln K = b + a ln P (2) fitted to K and dK/dT or dK/dP (w) at the
 // present T or P; a and b (nc values) receive the model, k the model's
-// K-values at the answer. Newton steps on 1/T (at most 0.5/T each, T in
+// K-values at the value returned (present components). Newton steps on 1/T (at most 0.5/T each, T in
 // 20..3000) or ln P (at most ln 2, P in 1e-4..1e10) until the step is
 // below ttol (K) or ptol (relative). ierr 1 after `limit` steps.
 struct Theta2Args {

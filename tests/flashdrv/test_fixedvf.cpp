@@ -285,4 +285,68 @@ TEST_F(FixedVf, FastFlashRefusesIdenticalPhases) {
   EXPECT_EQ(f.iffail, 1);
 }
 
+TEST(Theta2, SolvesTheSplitOnItsModel) {
+  // K-values exactly of the model's form: ln K = a - b/T (temperature) and
+  // K = c/P (pressure); the solution is that of the split equation itself,
+  // by bisection in T, and P = sum z c at V = 0 (the bubble point of
+  // Raoult K-values) in closed form.
+  const Vec z{0.3, 0.7};
+  const double a[2] = {5.0, 7.0}, b[2] = {1200.0, 2600.0};
+  const auto kt = [&](int i, double t) { return std::exp(a[i] - b[i] / t); };
+  const auto split = [&](double t, double v) {
+    double f = 0.0;
+    for (int i = 0; i < 2; ++i) f += z[static_cast<std::size_t>(i)] * (kt(i, t) - 1.0) / (1.0 - v + v * kt(i, t));
+    return f;
+  };
+  for (double v : {0.0, 0.3, 1.0}) {
+    SCOPED_TRACE(v);
+    const double t0 = 300.0;
+    Vec k{kt(0, t0), kt(1, t0)}, w{k[0] * b[0] / (t0 * t0), k[1] * b[1] / (t0 * t0)}, ca(2), cb(2);
+    isoflash::Theta2Args c;
+    c.ttol = 0.9e-3;
+    c.ptol = 1e-5;
+    c.itpfix = 1;
+    c.nc = 2;
+    c.z = z;
+    c.vfrac = v;
+    c.t = t0;
+    c.p = 1000.0;
+    c.k = k;
+    c.w = w;
+    c.a = ca;
+    c.b = cb;
+    isoflash::THETA2(c);
+    ASSERT_EQ(c.ierr, 0);
+    double lo = 100.0, hi = 2000.0;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (split(mid, v) < 0.0 ? lo : hi) = mid;
+    }
+    EXPECT_NEAR(c.value, lo, 1e-6);
+    EXPECT_NEAR(k[0], kt(0, c.value), 1e-12 * k[0]);  // the model's K-values at the answer
+    // One step allowed: not solved.
+    c.limit = 1;
+    k = {kt(0, t0), kt(1, t0)};
+    isoflash::THETA2(c);
+    EXPECT_EQ(c.ierr, 1);
+  }
+  const double cp[2] = {4000.0, 300.0};
+  Vec k{cp[0] / 1000.0, cp[1] / 1000.0}, w{-k[0] / 1000.0, -k[1] / 1000.0}, ca(2), cb(2);
+  isoflash::Theta2Args c;
+  c.ptol = 1e-9;
+  c.itpfix = 2;
+  c.nc = 2;
+  c.z = z;
+  c.vfrac = 0.0;
+  c.t = 300.0;
+  c.p = 1000.0;
+  c.k = k;
+  c.w = w;
+  c.a = ca;
+  c.b = cb;
+  isoflash::THETA2(c);
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_NEAR(c.value, 0.3 * cp[0] + 0.7 * cp[1], 1e-6);
+}
+
 }  // namespace

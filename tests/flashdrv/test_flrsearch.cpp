@@ -21,6 +21,7 @@ using namespace ufltest;
 // The script: K_i = c_i e^(alpha - beta/T), times `jump` above tjump.
 struct Script {
   double c[2] = {4.0, 1.0}, alpha = 0.0, beta = 1000.0, tjump = 1e30, jump = 1.0;
+  double ttrivial = 1e30;  // above it the flash finds one phase twice (equal roots, K near 1)
   std::vector<double> temps;  // T of every flash
   double k(int i, double t) const { return c[i] * std::exp(alpha - beta / t) * (t > tjump ? jump : 1.0); }
   double residual(double t) const { return 1.0 - 0.5 / k(0, t) - 0.5 / k(1, t); }
@@ -29,7 +30,10 @@ Script g_s;
 
 void scripted(isoflash::TpFlashArgs& a) {
   g_s.temps.push_back(a.t);
-  for (int i = 0; i < 2; ++i) a.k[static_cast<std::size_t>(i)] = g_s.k(i, a.t);
+  const bool trivial = a.t > g_s.ttrivial;
+  for (int i = 0; i < 2; ++i) a.k[static_cast<std::size_t>(i)] = trivial ? 1.0 + 1e-4 * (1 - 2 * i) : g_s.k(i, a.t);
+  a.vaprec[0] = trivial ? 0.5 : 0.9;
+  a.liqrec[0] = trivial ? 0.5 : 0.1;
   a.fvapor = 1.0;
   a.fliqhc = a.ftotlq = a.fwater = 0.0;
   a.iffail = 0;
@@ -58,7 +62,7 @@ class Search : public UflshTest {
     isoflash::FLALGOS.flashn = [](isoflash::TpFlashArgs& a, int32_t) { scripted(a); };
   }
   // The dew-point search from t0.
-  flashdrv::FlashRArgs run(double t0) {
+  flashdrv::FlashRArgs run(double t0, int32_t ieos = 0) {
     proto.ncomp = proto.nflash = 2;
     proto.flags = flags;
     proto.trate = 1.0;
@@ -70,6 +74,7 @@ class Search : public UflshTest {
     proto.tc = tc;
     flashdrv::FlashRArgs r;
     r.ncl = r.ncv = 2;
+    r.ieos = ieos;
     r.itpfix = 1;
     r.ifixlw = 2;
     r.specopt = 104;
@@ -149,6 +154,21 @@ TEST_F(Search, BracketClosedAwayFromTheRootIsNotASolution) {
     EXPECT_EQ(r.iffail, 3);
     EXPECT_NEAR(r.t, 330.0, 2.0);
   }
+}
+
+TEST_F(Search, TrivialPointsAreSteppedPastNeverUsed) {
+  // Above 350 K the flash finds one phase twice (the phase records equal,
+  // K within 20 of each other), where the residual is 0 at any T: from
+  // 380 K the equation-of-state search steps down past them to the dew
+  // point at 320 K instead of taking the first point as solved.
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  g_s.ttrivial = 350.0;
+  const flashdrv::FlashRArgs r = run(380.0, 1);
+  EXPECT_EQ(r.iffail, 0);
+  EXPECT_NEAR(r.t, 320.0, 1e-3);
+  ASSERT_GE(g_s.temps.size(), 2u);
+  EXPECT_LT(g_s.temps[1], 380.0);  // the first step goes down
 }
 
 }  // namespace
