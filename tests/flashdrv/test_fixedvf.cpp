@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "flashdrv/flashr.h"
 #include "isoflash/flalgos.h"
@@ -347,6 +348,59 @@ TEST(Theta2, SolvesTheSplitOnItsModel) {
   isoflash::THETA2(c);
   ASSERT_EQ(c.ierr, 0);
   EXPECT_NEAR(c.value, 0.3 * cp[0] + 0.7 * cp[1], 1e-6);
+}
+
+TEST_F(FixedVf, BadInputEndsInAStatusNeverInAStop) {
+  // FLASHR on the SRK set: negative amounts are cleaned to 0 and the feed
+  // normalised (here to pure ethane, whose dew point by temperature at
+  // 101.325 kPa is its boiling point); a solved temperature that is not a
+  // number is no start, and the Wilson estimate replaces it; a fixed
+  // pressure that is not a number, or a feed of zeros, fails with a status.
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Vec z;
+    double t, p;
+    bool solved;
+  };
+  const Case cases[] = {
+      {"negative amount", {0.9, -0.3}, 200.0, 101.325, true},
+      {"T not a number", {0.6, 0.4}, nan, 101.325, true},
+      {"P not a number", {0.6, 0.4}, 200.0, nan, false},
+      {"feed of zeros", {0.0, 0.0}, 200.0, 101.325, false},
+  };
+  const auto& s = eostest::kC2Nc7;
+  const std::vector<double> tc(s.tc, s.tc + 2), pc(s.pc, s.pc + 2), w(s.w, s.w + 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec z = c.z, x(2), y(2), k(2, 1.0);
+    flashdrv::FlashRArgs r;
+    r.ncl = r.ncv = 2;
+    r.itpfix = 1;
+    r.ifixlw = 2;
+    r.specopt = 104;
+    r.z = z;
+    r.x = x;
+    r.y = y;
+    r.k = k;
+    r.t = c.t;
+    r.p = c.p;
+    r.tstart = c.t;
+    r.fvapor = 1.0;
+    r.tc = tc;
+    r.pc = pc;
+    r.omega = w;
+    flashdrv::FLASHR(r);
+    EXPECT_EQ(r.iffail == 0, c.solved);
+    EXPECT_TRUE(!c.solved || std::isfinite(r.t));
+    if (c.z[1] < 0.0) {
+      EXPECT_EQ(z, Vec({1.0, 0.0}));
+      EXPECT_NEAR(r.t, 184.55, 1.0);
+    }
+  }
 }
 
 }  // namespace
