@@ -81,4 +81,15 @@ TEST_F(WaterDew, DewPointsOfWetMethaneAgreeWithTheWaterSaturationLine) {
   }
 }
 
+TEST_F(WaterDew, DewPressureOfNearlyPureWaterIsThatOfPureWater) {
+  // 99.995 % water at 372.755919 K: the dew-point pressure is found on pure
+  // water, 100 kPa by IF97 (0.9 % below by the set's correlation, within
+  // 1.5 %), and the products keep the feed's own composition.
+  const Vector f = feed(1.0, 372.755919, 80.0, {0.00005, 0.99995});
+  const Products o = flash(f, 4, 1);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_NEAR(fromset5(o.vap[2], 4), 100.0, 1.5);
+  EXPECT_FLOAT_EQ(o.vap[10] / o.vap[0], f[10] / f[0]);
+}
+
 }  // namespace
