@@ -9,6 +9,9 @@
 #include <cmath>
 #include <limits>
 
+#include "datamgr/coremem.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
 #include "flashdrv/flashr.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flasl2.h"
@@ -401,6 +404,50 @@ TEST_F(FixedVf, BadInputEndsInAStatusNeverInAStop) {
       EXPECT_NEAR(r.t, 184.55, 1.0);
     }
   }
+}
+
+TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
+  // With the save switch on, the result (T, P, the fractions, the
+  // K-values) goes to the save area and the switch becomes 1. A retry
+  // (switch 2) whose stored K-values are all near 1 evaluates them afresh;
+  // one with usable stored K-values starts from them.
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  int32_t area = datamgr::ICMGTR(20, 0);
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = area;
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 3;
+  Pure f({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  f.run();
+  ASSERT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 1);
+  const auto at = [area](int k) { return datamgr::dw(int64_t{area} + k); };
+  EXPECT_EQ(at(1), f.a.t);
+  EXPECT_EQ(at(4), f.a.p);
+  EXPECT_EQ(at(7), 0.0);  // FLIQHC
+  EXPECT_EQ(at(8), 0.0);  // FWATER
+  EXPECT_EQ(at(9), 0.0);  // FTOTLQ
+  EXPECT_EQ(at(10), 1.0);  // FVAPOR
+  EXPECT_EQ(at(11), f.a.k[0]);
+  EXPECT_EQ(at(12), f.a.k[1]);
+  // The retry from the stored K-values needs one evaluation less than the
+  // one whose stored K-values are all 1 and are evaluated afresh; both solve.
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
+  Pure g({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  g.run();
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
+  datamgr::set_dw(int64_t{area} + 11, 1.0);
+  datamgr::set_dw(int64_t{area} + 12, 1.0);
+  Pure u({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  u.run();
+  EXPECT_EQ(g.a.iffail, 0);
+  EXPECT_EQ(u.a.iffail, 0);
+  EXPECT_NEAR(g.a.t, f.a.t, 1e-6);
+  EXPECT_NEAR(u.a.t, f.a.t, 1e-6);
+  EXPECT_LT(g.a.kcalls, u.a.kcalls);
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 0;
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
+  datamgr::CMFRER(area);
 }
 
 }  // namespace
