@@ -340,8 +340,9 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     }
     if (jerr == 0 && aerrok >= 1e30) aerrok = std::fabs(error);
     bool converged = jerr == 0;
-    if (!converged && a.kftype != 9 && nxpass != 1 && (a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9)) && nxpass != 2 &&
-        (0.5 - a.ftotlq) * error <= 0.0) {
+    // A single phase expected (the enthalpy or entropy iteration only).
+    const bool onephase = a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9);
+    if (!converged && a.kftype != 9 && nxpass != 1 && onephase && nxpass != 2 && (0.5 - a.ftotlq) * error <= 0.0) {
       nxpass = 1;  // a single-phase solution is expected
       iftril = 0;
     }

@@ -79,7 +79,8 @@ struct PureState {
 void THETA2(Theta2Args& c) {
   const bool temp = c.itpfix == 1;
   if (c.print >= 2)
-    platform::write_record(c.unit, " ENTERING THETA2 - VFRAC=" + flnum(c.vfrac) + " ITPFIX=" + std::to_string(c.itpfix));
+    platform::write_record(c.unit,
+                           " ENTERING THETA2 - VFRAC=" + flnum(c.vfrac) + " ITPFIX=" + std::to_string(c.itpfix));
   c.ierr = 0;
   const double v = c.vfrac;
   for (int32_t i = 0; i < c.nc; ++i) {

@@ -18,7 +18,8 @@ bool FLVFKCALC(FixedVfArgs& a, std::span<double> w) {
   const auto n = static_cast<std::size_t>(a.nc);
   // A state that is not a number is not handed on (the K-value entry would end the run).
   const auto finite = [n](std::span<const double> v) {
-    return std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](double d) { return std::isfinite(d); });
+    return std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n),
+                       [](double d) { return std::isfinite(d); });
   };
   if (!(a.t > 0.0) || !(a.p > 0.0) || !std::isfinite(a.t) || !std::isfinite(a.p) || !finite(a.x) || !finite(a.y))
     return false;

@@ -17,7 +17,9 @@ using namespace ufltest;
 // ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5.
 struct Dippr101 {
   double c[5];
-  double kpa(double t) const { return 1e-3 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4])); }
+  double kpa(double t) const {
+    return 1e-3 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]));
+  }
 };
 const Dippr101 kPsat[2] = {{{51.857, -2598.7, -5.1283, 1.4913e-05, 2}}, {{87.829, -6996.4, -9.8802, 7.2099e-06, 2}}};
 
