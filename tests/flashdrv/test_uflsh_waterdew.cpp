@@ -1,4 +1,5 @@
-// Water dew points of the stream-vector flash (types 10 and 11) for a wet
+// Water dew points of the stream-vector flash (types 10 and 11, and the dew
+// points 4 and 5 of the gas, which are the same here) for a wet
 // methane over free water: in the ideal-gas limit the water dew point lies
 // where the water's partial pressure y_w P equals its vapour pressure, so
 // T_dew = Ts(y_w P) and P_dew = ps(T) / y_w, checked against the IAPWS-IF97
@@ -90,6 +91,28 @@ TEST_F(WaterDew, DewPressureOfNearlyPureWaterIsThatOfPureWater) {
   ASSERT_EQ(o.status, 0);
   EXPECT_NEAR(fromset5(o.vap[2], 4), 100.0, 1.5);
   EXPECT_FLOAT_EQ(o.vap[10] / o.vap[0], f[10] / f[0]);
+}
+
+TEST_F(WaterDew, DewPointOfTheWetGasIsItsWaterDewPoint) {
+  // Methane does not condense here: the dew point of the gas (types 5 and
+  // 4, by the general search over the free-water flash) is where its water
+  // condenses, the same line as above.
+  struct Case {
+    int32_t type;
+    double t, p, answer;
+  };
+  for (const Case& c : {Case{5, 390.0, 1000.0, 372.755919}, Case{4, 372.755919, 800.0, 1000.0}}) {
+    SCOPED_TRACE(c.type);
+    const Vector f = feed(1.0, c.t, c.p, {0.9, 0.1});
+    const Products o = flash(f, c.type, 1);
+    ASSERT_EQ(o.status, 0);
+    if (c.type == 5) {
+      EXPECT_NEAR(fromset5(o.vap[1], 1), c.answer, 0.55);
+    } else {
+      EXPECT_NEAR(fromset5(o.vap[2], 4), c.answer, 0.026 * c.answer);
+    }
+    EXPECT_NEAR(fromset5(o.vap[0], 31), 1.0, 1e-6);
+  }
 }
 
 }  // namespace
