@@ -450,4 +450,46 @@ TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
   datamgr::CMFRER(area);
 }
 
+// The database of the binary with a further Peng-Robinson set of code 124
+// (set 4), whose data the builder writes with 4n zeros and n zero volume
+// shifts after the pair data: 27 values for two components.
+class FixedVf124 : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("fvf124");
+    eostest::json d = dbdescription(eostest::kC2Nc7);
+    eostest::json m = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 124, "PR-124");
+    m["options"] = {{"1", 2}};
+    d["method_sets"].push_back(m);
+    dbs[eostest::kC2Nc7.name] = builtdb::write(d.dump(), (dir / "m124").string());
+  }
+};
+
+TEST_F(FixedVf124, ParametersOfMethod124) {
+  open(eostest::kC2Nc7);
+  // n = 2, Q = 3: kind 2 at D(7n + Q + i + 2), 3 at D(8n + Q + i + 2), 9,
+  // 10 and 11 at D(kind n + Q + i + 2), 12 at D(12n + Q + 3); past D(27)
+  // the record holds nothing.
+  struct Case {
+    int32_t comp, kind;
+    double want;
+  };
+  const Case cases[] = {
+      {10000, 1, eostest::kC2Nc7.tc[0]},
+      {20000, 2, 0.0},            // D(21)
+      {20000, 3, 0.0},            // D(23)
+      {10000, 9, 0.0},            // D(24)
+      {20000, 10, 0.0},           // D(27), a volume shift
+      {20001, 4, eostest::kC2Nc7.kij},
+      {10000, 11, kParamMissing}, // D(28): past the record
+      {10000, 12, kParamMissing}, // D(30): past the record
+      {20000, 11, kParamMissing}, // D(29)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.comp) + " kind " + std::to_string(c.kind));
+    EXPECT_EQ(param(4, c.comp, c.kind), c.want);
+  }
+  EXPECT_EQ(param(4, 10000, 0, true), kParamMissing);  // no critical pressure from method 124
+}
+
 }  // namespace
