@@ -18,6 +18,7 @@
 #include "numerics/flashtol.h"
 #include "numerics/xextrp.h"
 #include "platform/units.h"
+#include "propmethods/thsethead.h"
 
 namespace flashdrv {
 
@@ -46,6 +47,12 @@ struct Search {
   int32_t single = 0;      // the flash's single-phase word, 1 once the phases come close
   int32_t kxopt = 1;
   int32_t after = 0;  // the next flash ends the search: 1 after an interpolation (checked), 2 at a bracket end
+  // The water solution: IWSOLN (0 none, 1 a water-saturated point found,
+  // 2 retrying from it, 3 restarted from it), its value VWAT, whether a
+  // water-saturation check ran, IWDIS and the flash's K-value state word.
+  int32_t iwsoln = 0, kxnew = 0;
+  double vwat = 0.0;
+  bool checked = false, iwdis = false;
   double& var() { return temp ? a.t : a.p; }
   void out(const std::string& text) const {
     if (a.print >= 1) platform::write_record(a.unit, text);
@@ -83,6 +90,7 @@ bool flash(Search& q) {
   a.dvarmx = f.itstep != 0.0 ? f.itstep : a.dvarmx;
   a.zv = f.vaprec.empty() ? a.zv : f.vaprec[0];
   a.zl = f.liqrec.empty() ? a.zl : f.liqrec[0];
+  q.kxnew = f.kxnew;
   q.s.last = {f.ftotlq, f.fliqhc, f.fwater, f.fvapor};
   q.s.lastifixlw = f.ifixlw;
   a.ftotlq = q.given[0];
@@ -123,7 +131,68 @@ bool trivial(const FlashRArgs& a) {
   return isoflash::FLVFSAME(v);
 }
 
-enum class Next { kHead, kIterate, kConverge, kLeave, kFail };
+enum class Next { kHead, kIterate, kConverge, kWater, kLeave, kFail };
+
+// The water-saturation check of a point whose hydrocarbon liquid is
+// (nearly) absent: its water fraction x_w against XWD. A point saturated
+// within a relative 2e-5 is remembered as the water solution; true when the
+// search ends there.
+bool watercheck(Search& q) {
+  FlashRArgs& a = q.a;
+  const int32_t w = isoflash::fldecnt();
+  const double xwd = propmethods::THSETHEAD.xwsol;
+  if (a.zw > 0.9999 || w <= 0 || a.ifixlw != 2 || !(a.ftotlq < a.zw) || xwd > 0.9999 || a.ftotlq > 0.9999 ||
+      a.fliqhc > 1e-4)
+    return false;
+  const double xw = a.x[static_cast<std::size_t>(w - 1)];
+  const double t1 = xw <= xwd ? (xw - xwd) / xwd : (xw - xwd) / xw;
+  if (q.iwsoln == 3) a.gflsh = -t1;
+  q.out(" WATER SATURATION CHECK T1=" + flnum(std::fabs(t1)) + " XWD=" + flnum(xwd) + " XLIQ(IDECNT)" + flnum(xw));
+  if (std::fabs(t1) < 1e30) {
+    q.vwat = q.var();
+    q.checked = true;
+  }
+  if (std::fabs(t1) >= 2e-5) return false;
+  if (q.iwsoln == 3) return true;
+  q.iwsoln = 1;
+  if (q.kxnew == 2 || a.ieos == 0) return true;
+  q.iwdis = std::fabs(a.ftotlq - q.s.last[0]) < 1e-6;
+  q.out(" WATER SATURATION CHECK  IWPROP=" + std::to_string(q.iwsoln) + "  IWDIS=" + std::to_string(q.iwdis));
+  return false;
+}
+
+// The water-solution exit, also the exit of an accepted point: without
+// free water, or with a hydrocarbon liquid not above water saturation, the
+// search ends; otherwise it goes back to the water-saturated point once.
+Next waterexit(Search& q) {
+  FlashRArgs& a = q.a;
+  const int32_t w = isoflash::fldecnt();
+  if (w <= 0) return Next::kLeave;
+  const double xwd = propmethods::THSETHEAD.xwsol, xw = a.x[static_cast<std::size_t>(w - 1)];
+  q.out(" FLASHR - A WATER SOLUTION WAS FOUND WITH AN EOS");
+  q.out("            XLIQ(IDECNT)=" + flnum(xw) + "  XWD=" + flnum(xwd) + " FLASHR - IWSOLN=" +
+        std::to_string(q.iwsoln));
+  if (a.iffail != 2 && xw - xwd <= 1e-10 * xwd) return Next::kLeave;
+  if (q.iwsoln == 1) {
+    a.iffail = 0;
+    if (q.itrial < 1 && q.iserch < 2) return Next::kLeave;
+    q.vnew = q.vwat;
+    q.iwsoln = 2;
+    q.out(" FLASHR - IWSOLN=2 VNEW" + flnum(q.vnew));
+    return Next::kHead;
+  }
+  if (q.iwsoln == 0 && q.checked) {
+    q.vnew = q.vwat;
+    q.iwsoln = 3;
+    q.itrial = q.iserch = 0;
+    q.lastsign = 0.0;
+    q.signchange = 0;
+    q.clamps = 0;
+    a.iffail = 0;
+    return Next::kHead;
+  }
+  return Next::kLeave;
+}
 
 // The equation-of-state search before the main search: trivial points
 // (phases that coincide) are stepped past.
@@ -190,7 +259,8 @@ Next eossearch(Search& q) {
     return Next::kHead;
   }
   q.out(" EOS SEARCH - GOOD POINT - VAR" + flnum(v) + " *GFLSH*" + flnum(a.gflsh));
-  if (a.gabs < a.gtol) return Next::kLeave;
+  if (q.iwdis) return Next::kLeave;
+  if (a.gabs < a.gtol) return Next::kWater;
   const bool first = !q.ibgood;
   if (first) {
     q.v1eos = v;
@@ -299,7 +369,7 @@ Next closing(Search& q, int32_t end) {
       q.after = 1;
       return Next::kIterate;
     }
-    return Next::kLeave;  // the last point is accepted
+    return Next::kWater;  // the last point is accepted
   }
   if (w > 0 && a.specopt == 104 && a.zw > 0.9999) {
     q.out(" FLASHR - DEW POINT FOR HIGH PURITY WATER STREAM");
@@ -358,13 +428,25 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
     a.var = q.var();
     q.after = 0;
     Next next = Next::kHead;
-    while (next != Next::kLeave && next != Next::kFail) {
+    for (;;) {
+      if (next == Next::kFail) {
+        if (q.pass == 1 && q.secondpass) break;
+        // A water-saturated point found on the way is the answer to try.
+        a.iffail = 2;
+        if (q.iwsoln == 0 || q.iwsoln == 3) {
+          a.iffail = 1;
+          return;
+        }
+        next = Next::kWater;
+      }
+      if (next == Next::kWater) next = waterexit(q);
+      if (next == Next::kLeave) return;
       if (next == Next::kHead) q.kxopt = 1;
       // One flash at VNEW.
       q.var() = FLCLAMPTP(a.itpfix, q.vnew, q.var(), q.clamps);
       if (q.clamps > 5) {
         next = Next::kFail;
-        break;
+        continue;
       }
       if (q.kxopts || isoflash::flmethcode(1) == 760) q.kxopt = 1;
       if (q.kxopt == 2) {
@@ -381,7 +463,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
       }
       if (!flash(q)) {
         next = Next::kFail;
-        break;
+        continue;
       }
       if (q.kxopt == 1 && a.gabs < q.gbest) {
         q.vbest = q.var();
@@ -390,7 +472,16 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
       if (q.after != 0) {
         if (q.after == 1) endcheck(q);
         next = Next::kLeave;
-        break;
+        continue;
+      }
+      if (q.iwsoln == 2) {
+        next = Next::kLeave;
+        continue;
+      }
+      if (q.iwsoln == 1) q.iwsoln = 0;
+      if (watercheck(q)) {
+        next = Next::kLeave;
+        continue;
       }
       next = Next::kConverge;
       if (q.itrial == 0 && a.ieos > 0 && isoflash::JFLNEW != 1 && cflashctl(kCflSaveSwitch) != 2 && a.zw <= 0.9999) {
@@ -402,13 +493,13 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
         const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || trivial(a);
         if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
         if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
-          next = Next::kLeave;
-          break;
+          next = Next::kWater;
+          continue;
         }
       }
       if (q.itrial > 30) {
         next = Next::kFail;
-        break;
+        continue;
       }
       // Main step.
       ++q.itrial;
@@ -419,7 +510,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
         if (sgn(a.gflsh) == sgn(q.gs[0])) {
           if (++q.iserch >= 51) {
             next = Next::kFail;
-            break;
+            continue;
           }
           q.itrial = 1;
         }
@@ -443,7 +534,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
             q.out(" FLASHR - DVAR LESS THAN DVTOL OR LESS THAN DVRREL");
             endcheck(q);
             next = Next::kLeave;
-            break;
+            continue;
           }
         }
         double width = -1.0;
@@ -471,14 +562,8 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
       q.kxopt = 2;
       next = Next::kIterate;
     }
-    if (next == Next::kLeave) return;
-    if (q.pass == 1 && q.secondpass) {
-      q.out(" FLASHR IPASS2=1   TRY AGAIN");
-      q.pass = 2;
-      continue;
-    }
-    a.iffail = 1;  // no water solution to fall back on
-    return;
+    q.out(" FLASHR IPASS2=1   TRY AGAIN");
+    q.pass = 2;
   }
 }
 
