@@ -46,7 +46,7 @@ bool FLVFSTART(FixedVfArgs& a, bool closeall);
 // save area receives T, P, the fractions and the K-values.
 void FLVFSAVE(const FixedVfArgs& a);
 // FLVFSETTLED: the K-values of the last evaluation agree with kused, from
-// which its compositions were formed, within a relative 1e-7 for every
+// which its compositions were formed, within a relative 1e-6 for every
 // present component: the phases are at equilibrium, not only the variable.
 bool FLVFSETTLED(const FixedVfArgs& a, std::span<const double> kused);
 // FLVFSAME: at least two present components and all their K-values within

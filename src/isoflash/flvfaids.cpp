@@ -72,7 +72,7 @@ void FLVFSAVE(const FixedVfArgs& a) {
 bool FLVFSETTLED(const FixedVfArgs& a, std::span<const double> kused) {
   for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
     if (a.z[j] <= 0.0 || !(a.k[j] > 0.0) || !(kused[j] > 0.0)) continue;
-    if (std::fabs(std::log(a.k[j] / kused[j])) > 1e-7) return false;
+    if (std::fabs(std::log(a.k[j] / kused[j])) > 1e-6) return false;
   }
   return true;
 }
