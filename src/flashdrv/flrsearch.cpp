@@ -10,6 +10,7 @@
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
+#include "flashdrv/fltpest.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
 #include "isoflash/flsplit.h"
@@ -253,7 +254,15 @@ Next eossearch(Search& q) {
       q.dvar = sign * a.direction * std::fabs(a.dvarmx);
       if (q.iserch > 10) return Next::kFail;
       q.vnew = v + q.dvar;
-      if (q.iserch == 6) q.vnew = (q.temp ? q.t0 : q.p0) - 5.0 * q.dvar;
+      if (q.iserch == 6) {
+        // The reset step: the missing one of T and P estimated from the
+        // other and the feed's pseudo-critical constants, or five steps
+        // back from the start when that estimate is the start itself.
+        double t = q.temp ? -1.5e35 : a.t, p = q.temp ? a.p : -1.5e35;
+        FLTPEST(t, p, a.z, a.ncv);
+        const double start = q.temp ? q.t0 : q.p0, est = q.temp ? t : p;
+        q.vnew = std::fabs(est - start) <= 1e-5 * std::fabs(start) ? start - 5.0 * q.dvar : est;
+      }
     }
     q.out(" EOS SEARCH - BAD POINT - VAR" + flnum(v) + " VNEW" + flnum(q.vnew));
     return Next::kHead;
