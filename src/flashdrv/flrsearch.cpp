@@ -19,7 +19,9 @@
 #include "numerics/flashtol.h"
 #include "numerics/xextrp.h"
 #include "platform/units.h"
+#include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
 
 namespace flashdrv {
 
@@ -133,6 +135,42 @@ bool trivial(const FlashRArgs& a) {
 }
 
 enum class Next { kHead, kIterate, kConverge, kWater, kLeave, kFail };
+
+// The start of a search for the dew of a wet gas with free water (KXFLAG 2,
+// FTOTLQ at most 0.2 and below the feed's water): the temperature or
+// pressure at which the gas's water, w = (z_w - FTOTLQ)/(1 - FTOTLQ) of the
+// vapour, is saturated: T = Ts(w P), or P = ps(T)/w repeated while the
+// water's vapour pressure depends on P (the set's gas-water word).
+void waterestimate(Search& q) {
+  FlashRArgs& a = q.a;
+  const double f = q.given[0];
+  if (a.kxflag != 2 || isoflash::fldecnt() <= 0 || a.ifixlw < 2 || f > 0.2 || !(f < a.zw)) return;
+  const auto& h = propmethods::THSETHEAD;
+  const double wv = (a.zw - f) / (1.0 - f);
+  double& pref = propmethods::DRYCELLS.drypres;  // the non-water partial pressure
+  double v = 0.0, d = 0.0;
+  if (q.temp) {
+    pref = (1.0 - wv) * a.p;
+    propmethods::WPROP(5, h.setopt[2], a.t, a.p, v, d, 2, h.setopt[1], 0, 0, pref);
+    if (v > 166.6667) a.t = v;
+  } else {
+    for (int32_t step = 1;; ++step) {
+      pref = (1.0 - wv) * a.p;
+      propmethods::WPROP(4, h.setopt[2], a.t, a.p, v, d, 2, h.setopt[1], 0, 0, pref);
+      const double pn = v / wv;
+      if ((pn > 6894.73 && wv <= 0.001) || pn < 6.89473e-05) break;
+      const double change = std::fabs(pn - a.p) / a.p;
+      a.p = pn;
+      if (change < 1e-4) break;
+      if (h.setopt[1] == 0 || step >= 11) {
+        a.p = std::min(a.p, 22083.82);
+        break;
+      }
+    }
+  }
+  q.out(" INITIAL ESTIMATE BASED ON WATER SATURATION -");
+  q.out("   WATERP=" + flnum(v) + "  TEMP=" + flnum(a.t) + "  PRESS=" + flnum(a.p));
+}
 
 // The water-saturation check of a point whose hydrocarbon liquid is
 // (nearly) absent: its water fraction x_w against XWD. A point saturated
@@ -422,6 +460,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
       a.t = q.t0;
       a.p = q.p0;
     }
+    waterestimate(q);
     q.itrial = q.iserch = q.iextrp = q.clamps = q.violations = 0;
     q.ibgood = q.kxopts = q.twogoodonce = false;
     q.vs = q.gs = {};

@@ -29,6 +29,8 @@ std::string description() {
          cp("C1", R"(["zero@298.15", 4.568, "-8.975e-3/2", "3.631e-5/3", "-3.407e-8/4", "1.091e-11/5"])") + ", " +
          cp("WATER", R"(["zero@298.15", 4.395, "-4.186e-3/2", "1.405e-5/3", "-1.564e-8/4", "6.32e-12/5"])") + R"(]}],
              "method_sets": [{"name": "PR-FW", "codes": {"1": 102}, "options": {"1": 100102},
+                              "set_options": {"1": 2}, "method_data": [{"records": [1], "eos": "PR"}]},
+                             {"name": "PR-FW-EST", "codes": {"1": 102}, "options": {"1": 120102},
                               "set_options": {"1": 2}, "method_data": [{"records": [1], "eos": "PR"}]}],
              "cases": [{"streams": [{"id": "FEED", "temperature": 300.0, "pressure": 200.0, "flow": 1.0,
                                      "composition": {"C1": 0.5, "WATER": 0.5}}]}]})";
@@ -96,22 +98,29 @@ TEST_F(WaterDew, DewPressureOfNearlyPureWaterIsThatOfPureWater) {
 TEST_F(WaterDew, DewPointOfTheWetGasIsItsWaterDewPoint) {
   // Methane does not condense here: the dew point of the gas (types 5 and
   // 4, by the general search over the free-water flash) is where its water
-  // condenses, the same line as above.
+  // condenses, the same line as above. Set 2 (K-value flag 2) starts the
+  // search where the gas's water is saturated and needs fewer isothermal
+  // flashes for it.
   struct Case {
     int32_t type;
     double t, p, answer;
   };
   for (const Case& c : {Case{5, 390.0, 1000.0, 372.755919}, Case{4, 372.755919, 800.0, 1000.0}}) {
-    SCOPED_TRACE(c.type);
-    const Vector f = feed(1.0, c.t, c.p, {0.9, 0.1});
-    const Products o = flash(f, c.type, 1);
-    ASSERT_EQ(o.status, 0);
-    if (c.type == 5) {
-      EXPECT_NEAR(fromset5(o.vap[1], 1), c.answer, 0.55);
-    } else {
-      EXPECT_NEAR(fromset5(o.vap[2], 4), c.answer, 0.026 * c.answer);
+    for (int32_t set : {1, 2}) {
+      SCOPED_TRACE(std::to_string(c.type) + " set " + std::to_string(set));
+      const Vector f = feed(1.0, c.t, c.p, {0.9, 0.1});
+      const Products o = flash(f, c.type, set);
+      ASSERT_EQ(o.status, 0);
+      if (set == 2) {
+        EXPECT_LT(o.inner, flash(f, c.type, 1).inner);
+      }
+      if (c.type == 5) {
+        EXPECT_NEAR(fromset5(o.vap[1], 1), c.answer, 0.55);
+      } else {
+        EXPECT_NEAR(fromset5(o.vap[2], 4), c.answer, 0.026 * c.answer);
+      }
+      EXPECT_NEAR(fromset5(o.vap[0], 31), 1.0, 1e-6);
     }
-    EXPECT_NEAR(fromset5(o.vap[0], 31), 1.0, 1e-6);
   }
 }
 
