@@ -54,6 +54,11 @@ struct Search {
   // 2 retrying from it, 3 restarted from it), its value VWAT, whether a
   // water-saturation check ran, IWDIS and the flash's K-value state word.
   int32_t iwsoln = 0, kxnew = 0;
+  // The bad-point limits (the reset step and the give-up step), moved up by
+  // 5 once when the reset goes back to the value before the water estimate.
+  int32_t resetstep = 6, giveup = 10;
+  double beforeestimate = 0.0;
+  bool estimated = false;
   double vwat = 0.0;
   bool checked = false, iwdis = false;
   double& var() { return temp ? a.t : a.p; }
@@ -147,6 +152,7 @@ void waterestimate(Search& q) {
   if (a.kxflag != 2 || isoflash::fldecnt() <= 0 || a.ifixlw < 2 || f > 0.2 || !(f < a.zw)) return;
   const auto& h = propmethods::THSETHEAD;
   const double wv = (a.zw - f) / (1.0 - f);
+  const double before = q.var();
   double& pref = propmethods::DRYCELLS.drypres;  // the non-water partial pressure
   double v = 0.0, d = 0.0;
   if (q.temp) {
@@ -168,6 +174,8 @@ void waterestimate(Search& q) {
       }
     }
   }
+  q.estimated = q.var() != before;
+  q.beforeestimate = before;
   q.out(" INITIAL ESTIMATE BASED ON WATER SATURATION -");
   q.out("   WATERP=" + flnum(v) + "  TEMP=" + flnum(a.t) + "  PRESS=" + flnum(a.p));
 }
@@ -290,9 +298,14 @@ Next eossearch(Search& q) {
       }
       q.lastsign = sign;
       q.dvar = sign * a.direction * std::fabs(a.dvarmx);
-      if (q.iserch > 10) return Next::kFail;
+      if (q.iserch > q.giveup) return Next::kFail;
       q.vnew = v + q.dvar;
-      if (q.iserch == 6) {
+      if (q.iserch == q.resetstep && q.estimated) {
+        q.vnew = q.beforeestimate;
+        q.estimated = false;
+        q.resetstep += 5;
+        q.giveup += 5;
+      } else if (q.iserch == q.resetstep) {
         // The reset step: the missing one of T and P estimated from the
         // other and the feed's pseudo-critical constants, or five steps
         // back from the start when that estimate is the start itself.
@@ -460,6 +473,9 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
       a.t = q.t0;
       a.p = q.p0;
     }
+    q.resetstep = 6;
+    q.giveup = 10;
+    q.estimated = false;
     waterestimate(q);
     q.itrial = q.iserch = q.iextrp = q.clamps = q.violations = 0;
     q.ibgood = q.kxopts = q.twogoodonce = false;
