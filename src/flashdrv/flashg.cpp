@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "datamgr/coremem.h"
@@ -321,6 +322,129 @@ double firstadiastep(const FlashGArgs& a, double stepmax) {
   return std::min({single ? 10.0 : 5.0, stepmax, std::max(0.1, datamgr::dw(h + 3))});
 }
 
+// The error of the enthalpy, entropy or water dew-point specification at
+// the current state (the stream record as stored) and its test (jerr 1
+// while not met).
+double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
+  int32_t status = 0;
+  double sperr = 0.0;
+  if (a.kftype == 9) {
+    waterdew(a, jerr, spcalc, sperr);
+  } else if (a.kftype == 3) {
+    FLENTROPY(status);
+    SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+  } else {
+    FLENTHALPY(status);
+    SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
+  }
+  return sperr;
+}
+
+// The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
+// is iterated against the specification's error (error(jerr) at the loop
+// top, jerr 1 while not met): the vapour fraction (ifixlw 2) or the
+// total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
+// 0.2 until the error changes sign, then XEXTRP (at most 50 and 30
+// trials); at a bound or a failed fixed-fraction flash, once, marching
+// again from the start in the other direction. A converged fraction is
+// checked by a plain isothermal flash (not for a feed with a component
+// above FLASHTOL 15). Returns the trials; a.iffail the outcome.
+int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
+                  const std::function<double(int32_t&)>& error) {
+  std::array<double, 3> eh{}, vh{};
+  int32_t itrial = 0, iftril = 0, idirsw = 1;
+  double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
+  bool checked = false;
+  double& var = a.itpfix == 1 ? a.t : a.p;
+  const auto lfflash = [&](double f) {
+    (ifixlw == 2 ? a.fvapor : a.ftotlq) = f;
+    (ifixlw == 2 ? a.ftotlq : a.fvapor) = 1.0 - f;
+    a.fliqhc = a.ftotlq;
+    a.fwater = 0.0;
+    frflash(a, w, ifixlw, 2);
+    return a.iffail == 0 || a.iffail == 3;
+  };
+  // The marching direction: against the error, for the vapour fraction and
+  // the hydrocarbon-liquid specification reversed, and after the reversal.
+  const double flip = (ifixlw == 2 ? -1.0 : 1.0) * (a.kftype == 5 || a.kftype == 6 ? -1.0 : 1.0);
+  if (!lfflash(std::clamp(first, lo, hi))) return 0;
+  for (;;) {
+    if (ifixlw == 2) {
+      heldfractions(a);
+    } else {
+      if (a.fwater < flashtol(18)) a.fwater = 0.0;
+      a.ftotlq = a.fliqhc + a.fwater;
+      if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+      a.fvapor = 1.0 - a.ftotlq;
+    }
+    rebuild(a);
+    store(a);
+    int32_t jerr = 0;
+    const double e = error(jerr);
+    if (jerr == 0) {
+      const bool dominant =
+          std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); });
+      if (checked || dominant) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      checked = true;
+      tpflash(a, w, 1, 0);
+      if (!usable(a)) return itrial + iftril;
+      cleanfractions(a);
+      rebuild(a);
+      store(a);
+      if (error(jerr), jerr == 0) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      if (!lfflash(std::clamp(ifixlw == 2 ? a.fvapor : a.ftotlq, lo, hi))) break;
+      itrial = iftril = 0;
+      continue;
+    }
+    if (itrial == 0) {
+      if (++iftril > kMaxMarching) break;
+      if (iftril > 1 && sign(e) != sign(lasterr)) itrial = 1;
+    }
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;
+    lasterr = e;
+    const double xvar = ifixlw == 2 ? a.fvapor : a.ftotlq;
+    const double stepmax = iftril <= 1 ? 0.05 : 0.2;
+    if (itrial > 1) {
+      numerics::XEXTRP(itrial, e, xvar, eh, vh, stepmax, dvar);
+    } else {
+      if (iftril == 1) {
+        estart = e;
+        xstart = xvar;
+        vstart = var;
+      }
+      eh[0] = e;
+      vh[0] = xvar;
+      dvar = std::fabs(stepmax) * sign(e) * flip * (idirsw == 2 ? -1.0 : 1.0);
+    }
+    const bool atbound = (xvar <= lo && dvar < 0.0) || (xvar >= hi && dvar > 0.0);
+    if (!atbound && lfflash(std::clamp(xvar + dvar, lo, hi))) continue;
+    if (idirsw == 2) break;
+    idirsw = 2;
+    var = vstart;
+    iftril = 1;
+    itrial = 0;
+    if (!lfflash(std::clamp(xstart - 0.05 * sign(estart) * flip, lo, hi))) break;
+  }
+  a.iffail = 1;
+  return itrial + iftril;
+}
+
+// The switch from iterations on T or P to L/F iterations on the vapour
+// fraction, from the present one, against the same specification.
+int32_t switchtolf(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
+  FGTRACEMODE(a, 517, 0);
+  return lfiterate(a, w, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr) {
+    a.sptol = sptol0;
+    return specerror(a, spcalc, jerr);
+  });
+}
+
 // The enthalpy, entropy or water dew-point iteration (iopt 3 and 2) after
 // the first flash.
 // Returns the trials made; a.iffail holds the outcome.
@@ -337,19 +461,11 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     rebuild(a);
     store(a);
     // The specification at the current state.
-    int32_t jerr = 0, status = 0;
+    int32_t jerr = 0;
     double sperr = 0.0;
     a.sptol = sptol0;
     if (evaluate) {
-      if (a.kftype == 9) {
-        waterdew(a, jerr, spcalc, sperr);
-      } else if (a.kftype == 3) {
-        FLENTROPY(status);
-        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
-      } else {
-        FLENTHALPY(status);
-        SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
-      }
+      sperr = specerror(a, spcalc, jerr);
       FGTRACETRIAL(a, itrial, iftril, spcalc, sperr);
     }
     const double vartol = std::max(flashtol(19) * var, flashtol(19));
@@ -423,7 +539,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       if (++iftril > kMaxMarching) break;
       if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
     }
-    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;  // the switch to fraction iterations is not served
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) return switchtolf(a, w, sptol0, spcalc) + itrial + iftril;
     lasterr = error;
     double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
     if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
@@ -433,7 +549,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     if (itrial > 1) {
       numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
       if (itrial > 10 && std::fabs(dvar) <= vartol) {
-        if (near != 1) break;  // stalled: the fraction iterations would take over
+        if (near != 1) return switchtolf(a, w, sptol0, spcalc) + itrial + iftril;  // stalled
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -460,84 +576,16 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
 }
 
 // The hydrocarbon-liquid fraction specification (iopt 4, HCFR) after the
-// first flash: fixed-fraction flashes that hold FLIQHC at the iterated
-// fraction ("L/F iterations": marching by 0.05 and 0.2, then XEXTRP), the
-// fraction kept within [1e-8, FLASHTOL 15], one reversal from the start at
-// a bound or a failed fixed-fraction flash; a converged fraction is checked
-// by a plain isothermal flash at the T and P found. Returns the trials.
+// first flash: L/F iterations on the liquid held, from the fraction asked,
+// against the relative error of the flash's FLIQHC. Returns the trials.
 int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
-  std::array<double, 3> eh{}, vh{};
-  int32_t itrial = 0, iftril = 0, idirsw = 1;
-  double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0, xvar = a.fliqhc;
-  bool checked = false;
-  double& var = a.itpfix == 1 ? a.t : a.p;
-  // The fixed-fraction flash at fraction f.
-  const auto lfflash = [&](double f) {
-    a.ftotlq = a.fliqhc = f;
-    a.fvapor = 1.0 - f;
-    a.fwater = 0.0;
-    frflash(a, w, 1, 2);
-    return a.iffail == 0 || a.iffail == 3;
-  };
-  if (!lfflash(a.spvalu)) return 0;
-  for (;;) {
-    if (a.fwater < flashtol(18)) a.fwater = 0.0;
-    a.ftotlq = a.fliqhc + a.fwater;
-    if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
-    a.fvapor = 1.0 - a.ftotlq;
-    rebuild(a);
-    store(a);
+  return lfiterate(a, w, 1, a.spvalu, 1e-8, flashtol(15), [&a, &spcalc](int32_t& jerr) {
     spcalc = a.fliqhc;
-    double error = spcalc - a.spvalu;
-    if (a.spvalu > 0.0) error /= a.spvalu;
-    if (std::fabs(error) <= std::fabs(a.sptol)) {
-      if (checked) {
-        a.iffail = 0;
-        return itrial + iftril;
-      }
-      checked = true;
-      tpflash(a, w, 1, 0);
-      if (!usable(a)) return itrial + iftril;
-      itrial = iftril = 0;
-      continue;
-    }
-    // Marching until the error changes sign, then extrapolation.
-    if (itrial == 0) {
-      if (++iftril > kMaxMarching) break;
-      if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
-    }
-    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;
-    lasterr = error;
-    xvar = a.fliqhc;
-    const double stepmax = iftril <= 1 ? 0.05 : 0.2;
-    if (itrial > 1) {
-      numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
-    } else {
-      if (iftril == 1) {
-        estart = error;
-        xstart = xvar;
-        vstart = var;
-      }
-      eh[0] = error;
-      vh[0] = xvar;
-      // Towards the fraction asked: FLIQHC too large, a smaller one.
-      dvar = -std::fabs(stepmax) * sign(error) * (idirsw == 2 ? -1.0 : 1.0);
-    }
-    const double lo = 1e-8, hi = flashtol(15);
-    const bool atbound = (xvar <= lo && dvar < 0.0) || (xvar >= hi && dvar > 0.0);
-    if (!atbound && lfflash(std::clamp(xvar + dvar, lo, hi))) continue;
-    // A bound or a failed fixed-fraction flash: once, march again from the
-    // start in the other direction.
-    if (idirsw == 2) break;
-    idirsw = 2;
-    var = vstart;
-    iftril = 1;
-    itrial = 0;
-    dvar = std::fabs(0.05) * sign(estart);
-    if (!lfflash(std::clamp(xstart + dvar, lo, hi))) break;
-  }
-  a.iffail = 1;
-  return itrial + iftril;
+    double e = spcalc - a.spvalu;
+    if (a.spvalu > 0.0) e /= a.spvalu;
+    jerr = std::fabs(e) > std::fabs(a.sptol) ? 1 : 0;
+    return e;
+  });
 }
 
 }  // namespace
