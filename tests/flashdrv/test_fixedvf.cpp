@@ -492,4 +492,48 @@ TEST_F(FixedVf124, ParametersOfMethod124) {
   EXPECT_EQ(param(4, 10000, 0, true), kParamMissing);  // no critical pressure from method 124
 }
 
+TEST_F(FixedVf, NewtonFlashOscillatingBetweenTwoValuesFails) {
+  // Scripted K-values whose derivative sends the Newton step from 300 K to
+  // 320 K and back: the dew-point function is +0.2 at 300 K and -0.2 at
+  // 320 K, and dK/dT is chosen so that 1/T_new = 1/T - F/(dF/d(1/T)) is
+  // the other value. From the tenth step the two-value oscillation ends the
+  // call with IFFAIL 1, long before the 100 steps.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    g_kt.push_back(t);
+    const bool low = t < 310.0;
+    const double ta = low ? 300.0 : 320.0, tb = low ? 320.0 : 300.0;
+    const double kk = low ? 1.25 : 1.0 / 1.2;  // F = 1 - 1/K = +0.2 or -0.2
+    const double f = 1.0 - 1.0 / kk;
+    const double g = f / (1.0 / ta - 1.0 / tb);  // dF/d(1/T) that gives the step
+    const double w = -g / (ta * ta) * kk * kk;   // dK/dT of both components: D = w / K^2 = -G/T^2
+    const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec);
+    for (std::size_t i = 0; i < 2; ++i) {
+      k[i] = kk;
+      dt.set(i, w);
+    }
+    status = 0;
+  };
+  open(eostest::kC2Nc7);
+  g_kt.clear();
+  Vec z{0.5, 0.5}, x(2), y(2), k(2);
+  isoflash::FixedVfArgs f;
+  f.nc = f.nc2 = 2;
+  f.itpfix = 1;
+  f.z = z;
+  f.x = x;
+  f.y = y;
+  f.k = k;
+  f.t = 300.0;
+  f.p = 1000.0;
+  f.fvapor = 1.0;
+  flashdrv::FLASL1(f);
+  EXPECT_EQ(f.iffail, 1);
+  ASSERT_GE(g_kt.size(), 4u);
+  EXPECT_NEAR(g_kt[2], 320.0, 1e-9);
+  EXPECT_NEAR(g_kt[3], 300.0, 1e-9);
+  EXPECT_LE(g_kt.size(), 13u);  // the start, then ten or eleven steps
+}
+
 }  // namespace
