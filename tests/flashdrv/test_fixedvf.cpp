@@ -5,6 +5,7 @@
 // a scripted K-value routine where the thermodynamics cannot show a case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -534,6 +535,37 @@ TEST_F(FixedVf, NewtonFlashOscillatingBetweenTwoValuesFails) {
   EXPECT_NEAR(g_kt[2], 320.0, 1e-9);
   EXPECT_NEAR(g_kt[3], 300.0, 1e-9);
   EXPECT_LE(g_kt.size(), 13u);  // the start, then ten or eleven steps
+}
+
+std::vector<double> g_kp;  // the pressures of the scripted K-value calls
+
+TEST_F(FixedVf, PressureSolvedToItsLowerLimitIsAFailure) {
+  // K-values of 0.5 that do not follow P although their derivative says
+  // dK/dP = -K/P: the bubble-point pressure falls by the largest factor
+  // (0.623) each step to the lower limit 1e-4 kPa and rests there; a
+  // result at a range limit is no solution: IFFAIL 1, the pressure back at
+  // its start, and no other start is tried.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    g_kp.push_back(p);
+    const propmethods::RealVec dp = kvalfug::kwork(kvalfug::kDkDpVec);
+    for (std::size_t i = 0; i < 2; ++i) {
+      k[i] = 0.5;
+      dp.set(i, -k[i] / p);
+    }
+    status = 0;
+  };
+  open(eostest::kC2Nc7);
+  g_kp.clear();
+  Pure f({0.5, 0.5}, 2, 300.0, 1000.0, 0.0);
+  f.run();
+  EXPECT_EQ(f.a.iffail, 1);
+  EXPECT_EQ(f.a.p, 1000.0);
+  ASSERT_GE(g_kp.size(), 3u);
+  EXPECT_NEAR(g_kp[2], 623.0, 1e-9);
+  EXPECT_EQ(g_kp.back(), 1e-4);
+  EXPECT_EQ(*std::max_element(g_kp.begin(), g_kp.end()), 1000.0);
 }
 
 }  // namespace
