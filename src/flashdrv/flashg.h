@@ -43,10 +43,13 @@ struct FlashGArgs {
 // the arguments (the caller stores them in the stream) and the phase
 // properties of the result into the stream record. Dew, bubble and
 // vapour- or liquid-fraction specifications are one fixed-fraction flash
-// (FLASHR); a failed one reports message 1000001040. General
-// specifications are not served (message 1000001010), nor an enthalpy or
-// entropy iteration that would have to switch to fraction iterations
-// (IFFAIL 1, message 1000001030).
+// (FLASHR); a failed one reports message 1000001040. The water dew point
+// (of a feed with free water) and the enthalpy and entropy are iterated
+// over isothermal flashes, switching to iterations on the vapour fraction
+// over fixed-fraction flashes when those stall; the hydrocarbon-liquid
+// fraction is iterated over fixed-fraction flashes; a failure reports
+// message 1000001030. General specifications are not served (message
+// 1000001010).
 void FLASHG(FlashGArgs& a);
 
 // Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa
