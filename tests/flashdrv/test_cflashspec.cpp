@@ -61,6 +61,7 @@ const std::vector<ItemCase>& itemcases() {
       {"no tolerance", general(current(201), 303.57, 0.0), 12, 12, 0.01},
       {"a term without a value", general(kind(2), 1.0, 0.01), 12, 12, 0.01},
       {"temperature not met at the start", general(current(201), 320.0, -0.01), 12, 12, -0.01},
+      {"vapour composition only", general(current(211, 1, 10200), 0.5, -0.001), 12, 12, -0.001},
   };
   return c;
 }
@@ -106,14 +107,9 @@ TEST_F(CflashSpec, WhatTheItemBecomes) {
   EXPECT_EQ(g.sptol, -0.5);
 }
 
-// The flash of the stream at its own temperature meets a temperature
-// specification at once; the phases balance the feed.
-TEST_F(CflashSpec, TemperatureMetAtTheStart) {
-  int32_t status = -1;
-  flashdrv::CFLASH(kWell, 1, 12, item("temperature"), 0.0, 0, 0, 0.0, 0.0, status);
-  ASSERT_EQ(status, flashdrv::kCflOk);
+// The phases of the flashed stream balance its feed, component by component.
+void expectbalance(double tol) {
   using flashdrv::rv;
-  EXPECT_LE(std::fabs(rv(1) - 303.57), 0.5);
   const double vf = rv(19), lf = rv(25), wf = rv(14);
   EXPECT_NEAR(vf + lf + wf, 1.0, 1e-9);
   const int32_t n = simdb::probdim(simdb::kPdVectorLength);
@@ -124,8 +120,43 @@ TEST_F(CflashSpec, TemperatureMetAtTheStart) {
     SCOPED_TRACE(i);
     const double phases = vf * flashdrv::cv(flashdrv::Comp::Y, i) + lf * flashdrv::cv(flashdrv::Comp::X, i) +
                           (i == water ? wf : 0.0);
-    EXPECT_NEAR(phases, flashdrv::cv(flashdrv::Comp::Z, i) / sz, 1e-6);
+    EXPECT_NEAR(phases, flashdrv::cv(flashdrv::Comp::Z, i) / sz, tol);
   }
+}
+
+// General specifications through CFLASH (temperature solved): met at the
+// start, met by the L/F iterations, turned into a vapour-fraction flash;
+// at each solution the specification holds within its tolerance.
+TEST_F(CflashSpec, SpecificationsMet) {
+  struct Case {
+    const char* item;
+    int rv;         // the record value the specification names
+    double target, tol;  // absolute
+    double balance;      // of the phase compositions
+  };
+  // The fraction flash takes the item's positive tolerance (1e-3) for its
+  // residual sum y - sum x, which bounds how well the phases balance.
+  const Case cases[] = {
+      {"temperature", 1, 303.57, 0.5, 1e-6},
+      {"temperature not met at the start", 1, 320.0, 0.01, 1e-6},
+      {"vapour fraction", 19, 0.8, 0.001 * 0.8, 1e-4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, 1, 12, item(c.item), 0.0, 0, 0, 0.0, 0.0, status);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_LE(std::fabs(flashdrv::rv(c.rv) - c.target), c.tol);
+    expectbalance(c.balance);
+  }
+}
+
+// A specification on the composition of a phase alone cannot be met by
+// moving the phase fraction: the flash fails (no stop, a status).
+TEST_F(CflashSpec, CompositionOnlyFails) {
+  int32_t status = -1;
+  flashdrv::CFLASH(kWell, 1, 12, item("vapour composition only"), 0.0, 0, 0, 0.0, 0.0, status);
+  EXPECT_EQ(status, flashdrv::kCflFailed);
 }
 
 // A term that cannot be evaluated fails the flash at once with its own
