@@ -38,7 +38,9 @@ void rangeamount(SpecTerm t, double& value, int32_t amount) {
     dx *= scale;
     dw *= scale;
   }
-  sums(r.first, r.last, r.list);
+  // The whole fluid range over the whole fluid range: the sums are those of
+  // the denominators.
+  if (f == 1 || r.first != 1 || r.last != ncf || r.list != 0) sums(r.first, r.last, r.list);
   // A phase without amount holds none of the range (its denominators are 0).
   if (w == 1 && dw > 0.0) value = (a * va * aa + e * ab) / dw;
   else if (w != 1 && dx > 0.0) value = (a * vx * ax + e * ab) / dx;
