@@ -99,7 +99,7 @@ std::vector<double> SPEPHASEVEC(int32_t phase, double& a, double& e, int32_t amo
   return v;
 }
 
-void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double /*param*/) {
+void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double param) {
   const int32_t stream = t.w(3) == 1 ? simdb::srcurrent(2).number : t.w(4);
   if (stream <= 0) {
     value = kSpecMissing;  // no stream named: nothing to read
@@ -113,9 +113,10 @@ void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double
   }
   if (code >= 200 && code <= 299) SPE200(t, value, amount);
   else if (code >= 300 && code <= 399) SPE300(t, value, amount);
+  else if (code >= 601 && code <= 699) SPE600(t, value, amount, param);
   else if (code >= 701 && code <= 716) SPE700(t, value, amount);
   else if (code >= 801 && code <= 899) SPE800(t, value);
-  else if ((code >= 400 && code <= 599) || (code >= 601 && code <= 699)) notserved(value);
+  else if (code >= 400 && code <= 599) notserved(value);
 }
 
 void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {

@@ -10,7 +10,9 @@
 #include "platform/stop.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/gvalues.h"
+#include "propmethods/methsets.h"
 #include "simdb/srslot.h"
+#include "streamprops/strmphvol.h"
 #include "simdb/workhead.h"
 #include "specfixture.h"
 #include "streamprops/speceval.h"
@@ -58,8 +60,8 @@ Item op(int32_t o, Term a, Term b, double target, double tol, int32_t w5 = 0, in
 }
 Term unserved() { return kind(2); }
 // A kind-1 term on stream number s given explicitly (word 3 = 0).
-Term numbered(int32_t s, int32_t code) {
-  Term t = prop(s, code);
+Term numbered(int32_t s, int32_t code, int32_t phase = 0, int32_t w11 = 0) {
+  Term t = prop(s, code, phase, w11);
   t.more[3] = 0;
   return t;
 }
@@ -135,6 +137,10 @@ const std::vector<PropCase>& propcases() {
       {"201 without a rate", prop(kNoRate, 201)},
       {"211 without a rate", prop(kNoRate, 211, 0, 10200)},
       {"200 has no value", prop(kWell, 200)},
+      {"695 liquid with water", numbered(kWell, 695, 2, 10000)},
+      {"695 vapour water-free", numbered(kWell, 695, 1, 20000)},
+      {"696 vapour with water", numbered(kWell, 696, 1, 10000)},
+      {"692 is 0", numbered(kWell, 692)},
   };
   return c;
 }
@@ -211,6 +217,13 @@ TEST_F(SpecEval, StreamPropertyCodes) {
   const double ghv1 = propmethods::compconst(propmethods::kCompGrossHv, 5);
   const double rho0 = simdb::WORKHEAD.stdpres / (8.314471 * simdb::WORKHEAD.stdtemp);
   ASSERT_GT(ghv1, 0.0);
+  // The actual volume flows of the stream, as the volume routine gives them.
+  simdb::SRSET(kWell, 0);
+  int32_t h = 0, th = 0, tt = 0, fo = 0, st = 0;
+  propmethods::THSETSELECT(h, th, tt, fo, 1);
+  double totdry = 0, tot = 0, vapdry = 0, vap = 0, liqdry = 0, liq = 0;
+  streamprops::STRMPHVOL(totdry, tot, vapdry, vap, liqdry, liq, st);
+  ASSERT_GT(vap, 0.0);
   const std::vector<double> expected = {
       303.57,
       7432.0,
@@ -232,6 +245,10 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       mw1 * 7000.0 * 100.0 / 379.49,
       280.0,
       0.0,
+      0.0,
+      liq,
+      vapdry,
+      f * vf * ymw / vap,
       0.0,
   };
   (void)lf;
