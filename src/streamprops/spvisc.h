@@ -45,7 +45,8 @@ void SPSTRUCIDX(int32_t method, int32_t basis, std::span<const double> x, int32_
 void SPSTRUCCORR(double v40, double v100, double& value);
 void SPGRADECORR(double v40, double v100, double& value);
 // Viscosity index from the viscosities at 40 C and 100 C; -1.5e35 when it
-// has none.
+// has none (a viscosity not above 0, or 1 mm2/s at 100 C, where the
+// procedure divides by log10 V100 = 0).
 double SPVIPROC(double v40, double v100);
 
 }  // namespace streamprops

@@ -66,6 +66,7 @@ constexpr double kRows[10][6] = {{0.2356, 1.387, 0.3652, 0.2413, 1.443, 0.4465},
 // H takes the exponential form with the published constant 0.00715.
 double SPVIPROC(double v40, double v100) {
   const double y = std::log10(v100);
+  if (!(v40 > 0.0) || !(v100 > 0.0) || y == 0.0) return kSpMissing;
   double logh = 0.0, logl = 0.0;
   if (v100 >= 70.0) {
     const double h = (0.1684 * v100 + 11.85) * v100 - 97.0;
@@ -110,7 +111,7 @@ void SPVISCIDX(int32_t method, int32_t basis, std::span<const double> x, int32_t
                double r2, double& value) {
   value = kSpMissing;
   fromv40v100(36, method, basis, x, data, nc, r1, r2, value,
-              [](double v40, double v100) { return v40 > 0.0 && v100 > 0.0 ? SPVIPROC(v40, v100) : kSpMissing; });
+              SPVIPROC);
 }
 
 void SPGRADEIDX(int32_t method, int32_t basis, std::span<const double> x, int32_t data, int32_t nc, double r1,
