@@ -16,8 +16,9 @@ constexpr int kSecMw = 1, kSecSg = 2;
 
 bool missing(double v) { return !(v > -1e35); }
 
-// 10^min(y, 35).
-double capped(double y) { return std::pow(10.0, std::min(y, 35.0)); }
+// 10^min(y, 35) (as exp(y ln 10), which the blending calls take at every
+// component).
+double capped(double y) { return y >= 35.0 ? 1e35 : std::exp(y * 2.302585092994046); }
 
 }  // namespace
 
