@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
+#include "addons/pkgcalls.h"
 #include "datamgr/workarray.h"
 #include "refinery.h"
 #include "simdb/compdir.h"
@@ -177,6 +179,34 @@ TEST(SpIndex, TransformsAgainstTheirFormulasAndBack) {
   EXPECT_NEAR(p, 92.0, 1e-12);
   SPOCTLOGIX(1, i = 1.0, p, 0.1, 90.0);
   EXPECT_EQ(p, 0.0) << "an index of 1 has no octane number";
+}
+
+}  // namespace
+
+namespace {
+
+// A package routine behind the component call: answers 2.5e4 for the
+// keywords "COMP" and "VISC", 3.0 for "COMP" and "SUL", status 0.
+void package(addons::PkgEntry, addons::PkgWords w) {
+  const std::string_view keys(static_cast<const char*>(w[0]), 16);
+  *static_cast<double*>(w[4]) = keys == "COMP    VISC    " ? 2.5e4 : keys == "COMP    SUL     " ? 3.0 : -1.0;
+  *static_cast<int32_t*>(w[20]) = 0;
+}
+
+TEST_F(SpBlend, PackagePropertiesByKeyword) {
+  double v = 0.0;
+  SPROPBLEND(5, xm, 4, v, 300.0);
+  EXPECT_EQ(v, kMiss) << "no package: unavailable";
+  const auto before = addons::PKGREPLACE(addons::PkgEntry::PKGCOMPCALL, package);
+  SPROPBLEND(5, xm, 4, v, 300.0);
+  EXPECT_EQ(v, 3.0);
+  SPROPBLEND(1, xm, 4, v, 300.0);
+  EXPECT_EQ(v, 2.5) << "kinematic viscosity from the package's units";
+  SPROPBLEND(9, xm, 4, v, 300.0);
+  EXPECT_EQ(v, kMiss) << "a property without a package keyword";
+  SPROPBLEND(5, X{0, 0, 0, 0}, 4, v, 300.0);
+  EXPECT_EQ(v, kMiss) << "no amount";
+  addons::PKGREPLACE(addons::PkgEntry::PKGCOMPCALL, before);
 }
 
 }  // namespace
