@@ -148,27 +148,49 @@ void RONSSI(int32_t propno, int32_t jbasis, std::span<const double> x, std::span
     accessif::RPTWRITE(" ");
   }
   kxy.assign(n * n, 0.0);
+  if (debug >= 3) {
+    accessif::RPTWRITE(" TKIJ(I,J)...");
+    accessif::RPTWRITE("     I     J=1     J=2     J=3     J=4     J=5     J=6");
+    for (size_t k = 0; k < 6; ++k) {
+      std::string row = " " + std::to_string(k + 1);
+      for (size_t l = 0; l < 6; ++l) row += num(tkij(k, l));
+      accessif::RPTWRITE(row);
+    }
+  }
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
       const double xx[6] = {oas[3 * i], oas[3 * i + 1], oas[3 * i + 2], 0.0, 0.0, 0.0};
       const double yy[6] = {0.0, 0.0, 0.0, oas[3 * j], oas[3 * j + 1], oas[3 * j + 2]};
       const double on[6] = {c[i], c[i], c[i], c[j], c[j], c[j]};
+      if (debug >= 3) {
+        accessif::RPTWRITE("  NX=" + std::to_string(i + 1) + "  NY=" + std::to_string(j + 1));
+        for (size_t k = 0; k < 6; ++k)
+          accessif::RPTWRITE("  I=" + std::to_string(k + 1) + "  XX(I)=" + num(xx[k]) + "  YY(I)=" + num(yy[k]));
+        accessif::RPTWRITE(" ");
+      }
       double numer = 0.0, denom = 0.0;
       for (size_t l = 0; l < 6; ++l) {
         for (size_t k = 0; k < 6; ++k) {
           const double w = (1.0 - tkij(k, l)) * (on[k] + on[l]) / 2.0;
-          numer += w * (xx[k] * yy[l] + xx[l] * yy[k]);
-          denom += w * (xx[k] * xx[l] + yy[k] * yy[l]);
+          const double termn = w * (xx[k] * yy[l] + xx[l] * yy[k]), termd = w * (xx[k] * xx[l] + yy[k] * yy[l]);
+          numer += termn;
+          denom += termd;
+          if (debug >= 4 && (termn != 0.0 || termd != 0.0))
+            accessif::RPTWRITE("  I=" + std::to_string(k + 1) + "  J=" + std::to_string(l + 1) + "  TERMN=" +
+                               num(termn) + "  TERMD=" + num(termd));
         }
       }
+      if (debug >= 4) accessif::RPTWRITE("  XNUMER=" + num(numer) + "  DENOM=" + num(denom));
       // A pair of which only one member has group data mixes by volume
       // (coefficient 0), as a pair without any group data does.
       const bool both = oas[3 * i] + oas[3 * i + 1] + oas[3 * i + 2] > 0.0 &&
                         oas[3 * j] + oas[3 * j + 1] + oas[3 * j + 2] > 0.0;
       if (denom > 0.0 && both) kxy[i * n + j] = 1.0 - numer / denom;
       kxy[j * n + i] = kxy[i * n + j];
-      if (debug >= 2)
+      if (debug >= 2) {
         accessif::RPTWRITE(" KXY(" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ")=" + num(kxy[i * n + j]));
+        accessif::RPTWRITE(" KXY(" + std::to_string(j + 1) + "," + std::to_string(i + 1) + ")=" + num(kxy[j * n + i]));
+      }
     }
   }
   for (size_t i = 0; i < n; ++i)

@@ -69,7 +69,8 @@ int32_t SPROPINDEX(int32_t propno, int32_t kind) {
 void SPROPFIND(int32_t kind, int32_t propno, int32_t& basis, int32_t& notlinear, int32_t& method, double& param1,
                double& param2, int32_t& data, int32_t& data2, int32_t& ierr) {
   ierr = 0;
-  const int32_t p = SPROPINDEX(propno, kind);
+  // A number beyond the kind's range has no cache slot, whatever the block holds.
+  const int32_t p = propno >= 1 && propno <= (kind == 1 ? 90 : kSpUser) ? SPROPINDEX(propno, kind) : 0;
   if (p == 0) {
     ierr = 1;
     return;
