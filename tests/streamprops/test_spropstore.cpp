@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "datamgr/diskblocks.h"
+#include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "propmethods/methodset.h"
+#include "simdb/runswitches.h"
 #include "refinery.h"
 #include "streamprops/spropblocks.h"
 #include "streamprops/spropstore.h"
@@ -112,10 +114,18 @@ TEST_F(SpropStore, TheStoredGenericBlockIsTheDocumentedLayout) {
   EXPECT_EQ(Words(sub.begin() + 46, sub.begin() + 54), doubles({0.1, 0.2, 1.5, 3.0}));
 }
 
+// Block reads from the database files, counted under the timing level.
+int32_t reads() { return datamgr::TIMETABLE.count[datamgr::kTimeFILEIO]; }
+
 TEST_F(Refinery, FindReadsASubBlockOnceAndTheSetLoadReadsItAgain) {
+  simdb::runswitch(simdb::kTimingLevelWord) = 1;
+  int32_t before = reads();
   ASSERT_EQ(open(1), 0);
+  EXPECT_EQ(reads(), before + 1) << "the generic block";
   const int32_t handle = sproptr(kSpGenericHandle);
+  before = reads();
   const Find f = find(1, 5);
+  EXPECT_EQ(reads(), before + 1) << "the sulfur data";
   ASSERT_EQ(f.ierr, 0);
   EXPECT_EQ(f.basis, 2);
   EXPECT_EQ(f.method, 372);
@@ -123,9 +133,11 @@ TEST_F(Refinery, FindReadsASubBlockOnceAndTheSetLoadReadsItAgain) {
   EXPECT_EQ(datamgr::dw(int64_t{f.data} + 3), 1.5);
   // A second find hands out the same core words: a mark left in them stays.
   datamgr::set_dw(int64_t{f.data} + 3, -7.0);
+  before = reads();
   ASSERT_EQ(open(1), 0);
   EXPECT_EQ(sproptr(kSpGenericHandle), handle) << "the resident block is not read again";
   const Find again = find(1, 5);
+  EXPECT_EQ(reads(), before) << "nothing read";
   EXPECT_EQ(again.ierr, 0);
   EXPECT_EQ(again.data, f.data);
   EXPECT_EQ(again.data2, f.data);
@@ -144,8 +156,10 @@ TEST_F(Refinery, FindReadsASubBlockOnceAndTheSetLoadReadsItAgain) {
   refinery::RefineryTest::select(2);
   refinery::RefineryTest::select(1);
   EXPECT_EQ(sproptr(kSpGenericHandle), kSpEmpty);
+  before = reads();
   ASSERT_EQ(open(1), 0);
   const Find reread = find(1, 5);
+  EXPECT_EQ(reads(), before + 2) << "block and data read again";
   ASSERT_EQ(reread.ierr, 0);
   EXPECT_EQ(datamgr::dw(int64_t{reread.data} + 3), 1.5);
   // So does the reset alone (the set's load frees the areas it forgets).
