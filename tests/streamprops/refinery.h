@@ -4,7 +4,7 @@
 // octane numbers and group fractions and a spread of methods; set 2 "HALF"
 // the same octane data with the third component's group fractions halved;
 // set 3 "BARE" only the research octane number without group data and no
-// user properties.
+// user properties. One liquid stream "CUT" of all four components.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -77,6 +77,7 @@ inline json description() {
   }
   json kvis = prop(1, 373, 3, a);
   kvis["second"] = b;
+  kvis["constants"] = {313.15, 373.15};  // the reference temperatures of the kinematic viscosity
   json ref = json::array({kvis});
   for (int p : {35, 36, 50, 51}) ref.push_back(prop(p, 378, 3));
   ref.push_back(prop(5, 372, 2, {0.1, 0.2, 1.5, 3.0}));
@@ -113,8 +114,14 @@ inline json description() {
   groups(half, 0.5);
   json bare = json::array({prop(45, 373, 3, kRon)});
   const json codes{{"8", 301}, {"12", 8}};
+  // One liquid stream of the four components.
+  const json x{{"P1", 0.1}, {"P2", 0.2}, {"P3", 0.3}, {"P4", 0.4}};
+  const json cut{{"id", "CUT"},           {"method_set", 1},     {"temperature", 330.0},  {"pressure", 500.0},
+                 {"flow", 100.0},         {"vapour_fraction", 0.0}, {"liquid_fraction", 1.0}, {"water_fraction", 0.0},
+                 {"solid_fraction", 0.0}, {"composition", x},    {"liquid", x}};
   return json{{"name", "REFINERY"},
               {"components", comps},
+              {"cases", json::array({{{"name", "BASECASE"}, {"streams", json::array({cut})}}})},
               {"method_sets", json::array({{{"name", "REF"}, {"codes", codes}, {"special_properties", ref},
                                             {"user_properties", user}},
                                            {{"name", "HALF"}, {"codes", codes}, {"special_properties", half}},
