@@ -1,6 +1,7 @@
-// Stream property codes 601 to 699 of a specification term: actual volume
-// flows (695) and densities (696) of a phase and the derived properties
-// 654 to 658, read on the stream made current for them.
+// Stream property codes 601 to 699 of a specification term: generic and
+// user special properties, the derived properties 654 to 658, and actual
+// volume flows (695) and densities (696) of a phase, read on the stream
+// made current for them.
 #include <vector>
 
 #include "flashdrv/flstream.h"
@@ -11,6 +12,7 @@
 #include "simdb/srslot.h"
 #include "streamprops/derivprops.h"
 #include "streamprops/mixgravity.h"
+#include "streamprops/spblend.h"
 #include "streamprops/specterm.h"
 #include "streamprops/strmphvol.h"
 
@@ -65,7 +67,7 @@ void massflows(int32_t phase, double& m, double& mx) {
 
 }  // namespace
 
-void SPE600(SpecTerm t, double& value, int32_t /*amount*/, double /*param*/) {
+void SPE600(SpecTerm t, double& value, int32_t amount, double /*param*/) {
   const int32_t k = t.w(13) - 600, phase = t.w(10);
   value = 0.0;
   if ((k >= 91 && k <= 94) || k >= 97) return;
@@ -74,8 +76,8 @@ void SPE600(SpecTerm t, double& value, int32_t /*amount*/, double /*param*/) {
   const bool switched = t.w(1) == 1 && t.w(3) == 0 && t.w(4) != previous;
   if (switched) simdb::SRSET(t.w(4), 0);
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
-  int32_t a = 0, b = 0, c = 0, d = 0;
-  propmethods::THSETSELECT(a, b, c, d, flashdrv::iwd(20));
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, flashdrv::iwd(20));
   const bool water = t.w(11) / 10000 % 10 == 1;
   if (k == 95 || k == 96) {
     double totdry = 0, tot = 0, vapdry = 0, vap = 0, liqdry = 0, liq = 0;
@@ -90,13 +92,15 @@ void SPE600(SpecTerm t, double& value, int32_t /*amount*/, double /*param*/) {
       value = (water ? m : mx) / volume;
     }
   } else if (rv(11) > 0.0) {
-    if (k >= 54 && k <= 58) {
-      DERIVPROP(phase, propmethods::METHPACKAGE(isoflash::flmethcode(1)), k, value);
-    } else {
-      value = kSpecMissing;  // the special properties are not served yet
-    }
+    double a = 0.0, e = 0.0;
+    const std::vector<double> v = SPEPHASEVEC(phase, a, e, amount);
+    const int32_t nc = specnct();
+    if (k >= 54 && k <= 58) DERIVPROP(phase, propmethods::METHPACKAGE(isoflash::flmethcode(1)), k, value);
+    else if (k == 90) SPROPUSER(t.w(14), v, nc, value);
+    else if (k != 1) SPROPGEN(k, v, nc, value, rv(2));
+    else value = kSpecMissing;  // the stream's own method for property 1 is not served yet
   }
-  if (loaded > 0 && loaded != propmethods::THSETHEAD.loadedset) propmethods::THSETSELECT(a, b, c, d, loaded);
+  if (loaded > 0 && loaded != propmethods::THSETHEAD.loadedset) propmethods::THSETSELECT(h, th, tt, four, loaded);
   if (switched && previous > 0) simdb::SRSET(previous, 0);
 }
 

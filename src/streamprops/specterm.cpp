@@ -3,10 +3,12 @@
 // property codes share.
 #include "streamprops/specterm.h"
 
+#include <array>
 #include <span>
 
 #include "datamgr/fbindex.h"
 #include "flashdrv/flsolids.h"
+#include "isoflash/flasl2.h"
 #include "numerics/vecnormchk.h"
 #include "propmethods/thsethead.h"
 #include "simdb/probdims.h"
@@ -19,8 +21,7 @@ namespace streamprops {
 namespace {
 
 // Terms whose routines this library does not have yet (the mixed feed,
-// the unit results and items, another specification, thermodynamic
-// parameters, reactions) answer no value, so that the evaluation fails
+// the unit results and items, another specification) answer no value, so that the evaluation fails
 // with its own message rather than meet a value never computed.
 void notserved(double& value) { value = kSpecMissing; }
 
@@ -122,8 +123,14 @@ void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double
 void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {
   switch (kind) {
     case 1: SPESTRM(item, t, value, amount, param); break;
+    case 7: {
+      std::array<int32_t, 43> words{};
+      for (int k = 1; k <= 43; ++k) words[static_cast<std::size_t>(k - 1)] = t.w(k);
+      isoflash::SPETHPARM(words, 43, value);
+      break;
+    }
     case 8: SPERXN(item, t, value); break;
-    case 2: case 3: case 4: case 5: case 7: notserved(value); break;
+    case 2: case 3: case 4: case 5: notserved(value); break;
     default: break;
   }
 }

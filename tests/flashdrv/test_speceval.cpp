@@ -109,6 +109,16 @@ const std::vector<OpCase>& opcases() {
   return c;
 }
 
+// A kind-7 term: the equation-of-state parameter of kind 1 (Tc) of
+// component 5 in method set 1.
+Term tcterm() {
+  Term t = kind(7);
+  t.more[8] = 1;
+  t.more[9] = 5 * 10000;
+  t.more[30] = 1;
+  return t;
+}
+
 // Stream property items: defined quantities of one kind-1 term.
 struct PropCase {
   const char* name;
@@ -141,6 +151,7 @@ const std::vector<PropCase>& propcases() {
       {"695 vapour water-free", numbered(kWell, 695, 1, 20000)},
       {"696 vapour with water", numbered(kWell, 696, 1, 10000)},
       {"692 is 0", numbered(kWell, 692)},
+      {"cubic parameter: Tc of methane in set 1", tcterm()},
   };
   return c;
 }
@@ -250,6 +261,7 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       vapdry,
       f * vf * ymw / vap,
       0.0,
+      propmethods::compconst(propmethods::kCompTc, 5),
   };
   (void)lf;
   (void)wf;
