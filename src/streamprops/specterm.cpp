@@ -117,7 +117,8 @@ void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double
   else if (code >= 601 && code <= 699) SPE600(t, value, amount, param);
   else if (code >= 701 && code <= 716) SPE700(t, value, amount);
   else if (code >= 801 && code <= 899) SPE800(t, value);
-  else if (code >= 400 && code <= 599) notserved(value);
+  else if (code >= 500 && code <= 599) SPE500(t, value);
+  else if (code >= 400 && code <= 499) notserved(value);
 }
 
 void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {

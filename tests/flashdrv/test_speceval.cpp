@@ -11,6 +11,7 @@
 #include "propmethods/xpcomp.h"
 #include "simdb/gvalues.h"
 #include "propmethods/methsets.h"
+#include "propmethods/transport.h"
 #include "simdb/srslot.h"
 #include "streamprops/strmphvol.h"
 #include "simdb/workhead.h"
@@ -152,6 +153,10 @@ const std::vector<PropCase>& propcases() {
       {"696 vapour with water", numbered(kWell, 696, 1, 10000)},
       {"692 is 0", numbered(kWell, 692)},
       {"cubic parameter: Tc of methane in set 1", tcterm()},
+      {"500 vapour with water", prop(kWell, 500, 1, 10000)},
+      {"501 liquid water-free", prop(kWell, 501, 2, 20000)},
+      {"502 hydrocarbon liquid", prop(kWell, 502, 12, 10000)},
+      {"502 of the vapour has no value", prop(kWell, 502, 1, 10000)},
   };
   return c;
 }
@@ -235,6 +240,14 @@ TEST_F(SpecEval, StreamPropertyCodes) {
   double totdry = 0, tot = 0, vapdry = 0, vap = 0, liqdry = 0, liq = 0;
   streamprops::STRMPHVOL(totdry, tot, vapdry, vap, liqdry, liq, st);
   ASSERT_GT(vap, 0.0);
+  // The transport properties of its phases by its method set.
+  propmethods::StreamTransport visc{}, cond{}, sigma{};
+  propmethods::STRMTRANSPORT(kWell, 0, 0, propmethods::kTpVapVisc, 0, visc, st);
+  propmethods::STRMTRANSPORT(kWell, 0, 0, 0, propmethods::kTpLiqCond, cond, st);
+  propmethods::STRMTRANSPORT(kWell, 1, 0, 0, propmethods::kTpSurfTen, sigma, st);
+  ASSERT_GT(visc.vap, 0.0);
+  ASSERT_GT(cond.liqdry, 0.0);
+  ASSERT_GT(sigma.liqnofree, 0.0);
   const std::vector<double> expected = {
       303.57,
       7432.0,
@@ -262,6 +275,10 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       f * vf * ymw / vap,
       0.0,
       propmethods::compconst(propmethods::kCompTc, 5),
+      visc.vap,
+      cond.liqdry,
+      sigma.liqnofree,
+      0.0,
   };
   (void)lf;
   (void)wf;
