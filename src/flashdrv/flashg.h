@@ -51,8 +51,8 @@ struct FlashGArgs {
 // message 1000001030. A general specification item is iterated over
 // fixed-fraction flashes against the specification evaluator (SPECEVAL,
 // through SPECEVALHOOK); a term without a value fails at once with message
-// 1000001010. Its switch back to iterations on T or P after the reversal
-// is not served: such a specification fails there.
+// 1000001010; after the reversal of the fraction iterations it switches
+// to iterations on T or P, unless its term depends on composition alone.
 void FLASHG(FlashGArgs& a);
 
 // Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa

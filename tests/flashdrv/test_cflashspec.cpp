@@ -62,6 +62,7 @@ const std::vector<ItemCase>& itemcases() {
       {"a term without a value", general(kind(2), 1.0, 0.01), 12, 12, 0.01},
       {"temperature not met at the start", general(current(201), 320.0, -0.01), 12, 12, -0.01},
       {"vapour composition only", general(current(211, 1, 10200), 0.5, -0.001), 12, 12, -0.001},
+      {"temperature above the dew point", general(current(201), 450.0, -0.01), 12, 12, -0.01},
   };
   return c;
 }
@@ -139,6 +140,7 @@ TEST_F(CflashSpec, SpecificationsMet) {
   const Case cases[] = {
       {"temperature", 1, 303.57, 0.5, 1e-6},
       {"temperature not met at the start", 1, 320.0, 0.01, 1e-6},
+      {"temperature above the dew point", 1, 450.0, 0.01, 1e-6},
       {"vapour fraction", 19, 0.8, 0.001 * 0.8, 1e-4},
   };
   for (const Case& c : cases) {
