@@ -21,7 +21,7 @@ namespace streamprops {
 namespace {
 
 // Terms whose routines this library does not have yet (the mixed feed,
-// the unit results and items, another specification) answer no value, so that the evaluation fails
+// the unit results and items) answer no value, so that the evaluation fails
 // with its own message rather than meet a value never computed.
 void notserved(double& value) { value = kSpecMissing; }
 
@@ -131,7 +131,8 @@ void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, doubl
       break;
     }
     case 8: SPERXN(item, t, value); break;
-    case 2: case 3: case 4: case 5: notserved(value); break;
+    case 5: SPEVSNC(item, t, value); break;
+    case 2: case 3: case 4: notserved(value); break;
     default: break;
   }
 }

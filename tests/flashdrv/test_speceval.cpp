@@ -27,6 +27,7 @@ using streamprops::SPECEVAL;
 constexpr int32_t kWell = 1;          // WELL-01: vapour, hydrocarbon liquid and free water
 constexpr int32_t kWater = 4;         // H2O position
 constexpr int32_t kMethane = 34, kNoRate = 35;  // the streams added to the plant's 33
+constexpr int32_t kListUnit = 12;                // the unit added to the plant's 11
 constexpr double kMissing = -1.5e35;
 
 struct Result {
@@ -120,6 +121,26 @@ Term tcterm() {
   return t;
 }
 
+// A kind-5 term: the target of the specification at position k of the
+// list of the unit added to the plant.
+Term listed(int32_t k) {
+  Term t = kind(5);
+  t.more[5] = kListUnit;
+  t.more[19] = k;
+  return t;
+}
+
+// The unit whose data block lists specifications 8 and 3 (SYSTEM sector
+// 15).
+void listunit(dbbuild::DbDesc& d) {
+  dbbuild::UnitDesc u;
+  u.unit.id = "SPEC-LIST";
+  u.unit.type = 10001;
+  u.data.system.count = 23;
+  u.data.system.values[15] = {{1, 8}, {2, 3}};
+  d.cases[0].units.push_back(u);
+}
+
 // Stream property items: defined quantities of one kind-1 term.
 struct PropCase {
   const char* name;
@@ -157,6 +178,9 @@ const std::vector<PropCase>& propcases() {
       {"501 liquid water-free", prop(kWell, 501, 2, 20000)},
       {"502 hydrocarbon liquid", prop(kWell, 502, 12, 10000)},
       {"502 of the vapour has no value", prop(kWell, 502, 1, 10000)},
+      {"target of the unit's first specification", listed(1)},
+      {"target of the unit's second specification", listed(2)},
+      {"a position outside the unit's list", listed(3)},
   };
   return c;
 }
@@ -176,7 +200,7 @@ class SpecEval : public SpecDb {
     stop.type = 2;
     stop.t1 = prop(kWell, 802);
     items.push_back(stop);
-    build(items);
+    build(items, listunit);
     ASSERT_EQ(methane, kMethane);
     ASSERT_EQ(norate, kNoRate);
   }
@@ -279,6 +303,9 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       cond.liqdry,
       sigma.liqnofree,
       0.0,
+      10.0,
+      -7.0,
+      -1.5e35,
   };
   (void)lf;
   (void)wf;
