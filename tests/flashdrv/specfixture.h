@@ -94,10 +94,11 @@ inline dbbuild::EntityDesc entity(const Item& it, int n) {
 }
 
 // The gas plant with the items, written once per program; stream numbers
-// of the added streams.
+// of the added streams. Its component index holds the components in their
+// order: entry k names component k (N2, CO2, H2S, H2O, C1, C2, ...).
 class SpecDb : public ::testing::Test {
  protected:
-  static inline int32_t methane = 0, norate = 0;
+  static inline int32_t methane = 0, norate = 0, sour = 0;
   static void build(const std::vector<Item>& items, void (*more)(dbbuild::DbDesc&) = nullptr) {
     dir = new std::filesystem::path(builtdb::temp_folder("spc"));
     dbbuild::DbDesc d =
@@ -124,6 +125,12 @@ class SpecDb : public ::testing::Test {
     r.total[4] = 1.0;
     c.streams.push_back(r);
     norate = static_cast<int32_t>(c.streams.size());
+    dbbuild::Stream g = m;  // 1 mole % of hydrogen sulfide in methane
+    g.id = "SOUR-GAS";
+    g.total[2] = g.vapour[2] = 0.01;
+    g.total[4] = g.vapour[4] = 0.99;
+    c.streams.push_back(g);
+    sour = static_cast<int32_t>(c.streams.size());
     for (std::size_t i = 0; i < items.size(); ++i) c.specs.push_back(entity(items[i], static_cast<int>(i + 1)));
     if (more != nullptr) more(d);
     db = new std::string(builtdb::write(d, (*dir / "specs").string()));

@@ -26,7 +26,7 @@ using streamprops::SPECEVAL;
 
 constexpr int32_t kWell = 1;          // WELL-01: vapour, hydrocarbon liquid and free water
 constexpr int32_t kWater = 4;         // H2O position
-constexpr int32_t kMethane = 34, kNoRate = 35;  // the streams added to the plant's 33
+constexpr int32_t kMethane = 34, kNoRate = 35, kSour = 36;  // the streams added to the plant's 33
 constexpr int32_t kListUnit = 12;                // the unit added to the plant's 11
 constexpr double kMissing = -1.5e35;
 
@@ -121,6 +121,13 @@ Term tcterm() {
   return t;
 }
 
+// A kind-1 term over the component index entries first..last.
+Term ranged(int32_t s, int32_t code, int32_t phase, int32_t w11, int32_t first, int32_t last) {
+  Term t = prop(s, code, phase, w11);
+  t.more[9] = first * 10000 + last;
+  return t;
+}
+
 // A kind-5 term: the target of the specification at position k of the
 // list of the unit added to the plant.
 Term listed(int32_t k) {
@@ -181,6 +188,11 @@ const std::vector<PropCase>& propcases() {
       {"target of the unit's first specification", listed(1)},
       {"target of the unit's second specification", listed(2)},
       {"a position outside the unit's list", listed(3)},
+      {"211 range C1 to C2 of the vapour, fraction with water", ranged(kWell, 211, 1, 10200, 5, 6)},
+      {"211 range H2S to H2S of the total, mass rate water-free", ranged(kWell, 211, 0, 120, 3, 3)},
+      {"301 range C1 to C3 of the liquid", ranged(kWell, 301, 12, 10000, 5, 7)},
+      {"306 range C1 of the vapour", ranged(kWell, 306, 1, 0, 5, 5)},
+      {"701 of 1 mole % H2S", ranged(kSour, 701, 1, 0, 3, 3)},
   };
   return c;
 }
@@ -203,6 +215,7 @@ class SpecEval : public SpecDb {
     build(items, listunit);
     ASSERT_EQ(methane, kMethane);
     ASSERT_EQ(norate, kNoRate);
+    ASSERT_EQ(sour, kSour);
   }
   static int32_t propitem(std::size_t k) { return static_cast<int32_t>(opcases().size() + k + 1); }
 };
@@ -253,7 +266,8 @@ TEST_F(SpecEval, StreamPropertyCodes) {
   double ymw = 0.0;
   for (std::size_t i = 0; i < w.y.size(); ++i) ymw += w.y[i] * propmethods::compconst(propmethods::kCompMw, int32_t(i + 1));
   ymw /= sy;  // molecular weight of the vapour
-  const double mw1 = propmethods::compconst(propmethods::kCompMw, 5);
+  const auto mw = [](int32_t i) { return propmethods::compconst(propmethods::kCompMw, i); };
+  const double mw1 = mw(5);
   const double ghv1 = propmethods::compconst(propmethods::kCompGrossHv, 5);
   const double rho0 = simdb::WORKHEAD.stdpres / (8.314471 * simdb::WORKHEAD.stdtemp);
   ASSERT_GT(ghv1, 0.0);
@@ -306,6 +320,11 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       10.0,
       -7.0,
       -1.5e35,
+      (w.y[4] + w.y[5]) / sy,
+      f * w.z[2] / sz * mw(3),
+      (w.x[4] * mw(5) + w.x[5] * mw(6) + w.x[6] * mw(7)) / (w.x[4] + w.x[5] + w.x[6]),
+      rho0 * (w.y[4] / sy) * ghv1 / (1.0 - w.y[kWater - 1] / sy),
+      0.01 * mw(3) * 7000.0 * 100.0 / 379.49,
   };
   (void)lf;
   (void)wf;
