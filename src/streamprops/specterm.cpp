@@ -15,13 +15,14 @@
 #include "simdb/reccomp.h"
 #include "simdb/recdesc.h"
 #include "simdb/srslot.h"
+#include "streamprops/specmix.h"
 
 namespace streamprops {
 
 namespace {
 
-// Terms whose routines this library does not have yet (the mixed feed,
-// the unit results and items) answer no value, so that the evaluation fails
+// Terms whose routines this library does not have yet (the unit results
+// and items) answer no value, so that the evaluation fails
 // with its own message rather than meet a value never computed.
 void notserved(double& value) { value = kSpecMissing; }
 
@@ -121,6 +122,24 @@ void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double
   else if (code >= 400 && code <= 499) notserved(value);
 }
 
+void SPECOPYSTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double param) {
+  int32_t status = 0;
+  const int32_t s = SPECMIXSTRM(status);
+  // Without a specification stream, or with a member that failed to
+  // flash, the mixed feed has no value.
+  if (s <= 0 || status == 2) {
+    value = kSpecMissing;
+    return;
+  }
+  const int32_t w1 = t.w(1), w3 = t.w(3);
+  t.w(1) = 1;
+  t.w(3) = 0;
+  t.w(4) = s;
+  SPESTRM(item, t, value, amount, param);
+  t.w(1) = w1;
+  t.w(3) = w3;
+}
+
 void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {
   switch (kind) {
     case 1: SPESTRM(item, t, value, amount, param); break;
@@ -131,8 +150,9 @@ void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, doubl
       break;
     }
     case 8: SPERXN(item, t, value); break;
+    case 2: SPECOPYSTRM(item, t, value, amount, param); break;
     case 5: SPEVSNC(item, t, value); break;
-    case 2: case 3: case 4: notserved(value); break;
+    case 3: case 4: notserved(value); break;
     default: break;
   }
 }
