@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "access/undata.h"
+#include "propmethods/methsets.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "specfixture.h"
@@ -53,6 +54,12 @@ void mixer(dbbuild::DbDesc& d) {
   // The feed entries carry a stage placement above the stream number.
   c.units.push_back(unit("MIXER", {{1, 10000 + kFeedA}, {2, 20000 + kFeedB}, {3, kFeedNone}}));
   c.units.push_back(unit("NO-FEEDS", {}));
+  // Set 2: the add-on package's methods, absent from this system, so that
+  // a feed of set 1 must be re-flashed under it and cannot be.
+  dbbuild::MethodSetSpec pkg;
+  pkg.set.name = "PACKAGE";
+  for (int p : {1, 6, 7}) pkg.set.codes[static_cast<std::size_t>(p - 1)] = 601;
+  d.methodsets.push_back(pkg);
   auto& old = d.records["OLD"];
   if (old.ints.size() < 250) old.ints.resize(250, 0);
   old.ints[130] = kSpecStream;
@@ -112,6 +119,19 @@ TEST_F(SpecMix, MixedFeedOfTheCurrentUnit) {
       EXPECT_NEAR(spcalc, want, 1e-9 * std::max(1.0, std::fabs(want)));
     }
   }
+}
+
+// Under a loaded set whose methods differ in package status from the
+// feeds' own, the feeds are re-flashed; a failed re-flash is not mixed.
+TEST_F(SpecMix, FailedReflashGivesNoValue) {
+  fetch(kMixer);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  double spvalu = 0, spcalc = 0, error = 0, sptol = 0;
+  int32_t notmet = 0;
+  streamprops::SPECEVAL(1, 0, spvalu, spcalc, error, sptol, notmet);
+  EXPECT_EQ(spcalc, -1.5e35);
+  EXPECT_EQ(notmet, -1);
 }
 
 // The stream current and the one set up before the mix are so after it.
