@@ -14,6 +14,7 @@
 #include "propmethods/transport.h"
 #include "simdb/srslot.h"
 #include "streamprops/strmphvol.h"
+#include "simdb/vscurrent.h"
 #include "simdb/workhead.h"
 #include "specfixture.h"
 #include "streamprops/speceval.h"
@@ -146,6 +147,11 @@ void listunit(dbbuild::DbDesc& d) {
   u.data.system.count = 23;
   u.data.system.values[15] = {{1, 8}, {2, 3}};
   d.cases[0].units.push_back(u);
+  // Control item 1: 2 + 3 against 5.
+  Item c = op(1, konst(2.0), konst(3.0), 5.0, -0.1);
+  dbbuild::EntityDesc e = entity(c, 1);
+  e.entity.id = "CONTROL-1";
+  d.controls.push_back(e);
 }
 
 // Stream property items: defined quantities of one kind-1 term.
@@ -232,6 +238,15 @@ TEST_F(SpecEval, OperatorsModesAndTolerances) {
     EXPECT_DOUBLE_EQ(r.sptol, c.sptol);
     EXPECT_EQ(r.notmet, c.notmet);
   }
+}
+
+// The ten-thousands digit of the option word evaluates a control item.
+TEST_F(SpecEval, ControlItem) {
+  const Result r = eval(1, 10000);
+  EXPECT_EQ(r.spvalu, 5.0);
+  EXPECT_EQ(r.spcalc, 5.0);
+  EXPECT_EQ(r.notmet, 0);
+  EXPECT_EQ(simdb::VSCURRENT.kind, simdb::kVsCurItem);
 }
 
 TEST_F(SpecEval, TargetOnly) {
