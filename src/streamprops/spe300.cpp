@@ -34,8 +34,9 @@ std::vector<int32_t> positions(const SpecRange& r) {
   return p;
 }
 
-// The sums of GASHEAT over the positions p.
-void gasheat(const std::vector<double>& v, const std::vector<int32_t>& p, double& gross, double& net, double& wobbe) {
+}  // namespace
+
+void GASHEAT(const std::vector<double>& v, const std::vector<int32_t>& p, double& gross, double& net, double& wobbe) {
   using propmethods::compconst;
   gross = net = wobbe = 0.0;
   const int32_t fw = propmethods::THSETHEAD.fwpos;
@@ -57,12 +58,6 @@ void gasheat(const std::vector<double>& v, const std::vector<int32_t>& p, double
   wobbe = gravity > 0.0 ? gross / std::sqrt(gravity) : 0.0;
 }
 
-}  // namespace
-
-void GASHEAT(const std::vector<double>& v, int32_t n, double& gross, double& net, double& wobbe) {
-  gasheat(v, positions({1, n, 0}), gross, net, wobbe);
-}
-
 void SPE300(SpecTerm t, double& value, int32_t amount) {
   const int32_t code = t.w(13);
   const SpecRange r = specrange(t, specncf());
@@ -77,7 +72,7 @@ void SPE300(SpecTerm t, double& value, int32_t amount) {
   } else if (code == 306 || code == 307 || code == 310) {
     // The sums run over the range's own components.
     double gross = 0.0, net = 0.0, wobbe = 0.0;
-    gasheat(v, positions(r), gross, net, wobbe);
+    GASHEAT(v, positions(r), gross, net, wobbe);
     value = code == 306 ? gross : code == 307 ? net : wobbe;
   }
 }

@@ -71,7 +71,8 @@ void SPE600(SpecTerm t, double& value, int32_t amount, double param);
 void SPE700(SpecTerm t, double& value, int32_t amount);
 void SPE800(SpecTerm t, double& value);
 // Heating values per standard volume (gross, net) and Wobbe index of the
-// water-free part of the first n entries of v.
-void GASHEAT(const std::vector<double>& v, int32_t n, double& gross, double& net, double& wobbe);
+// water-free part of the entries of v at the positions p (from 1); zeros
+// for a phase that is water at 0.99995 or more.
+void GASHEAT(const std::vector<double>& v, const std::vector<int32_t>& p, double& gross, double& net, double& wobbe);
 
 }  // namespace streamprops
