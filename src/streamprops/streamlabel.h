@@ -1,0 +1,27 @@
+// STREAMLABEL: the text that names a stream in a numbered message, and
+// STRMTHSET, which makes a stream's method set the active one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "datamgr/fixedtext.h"
+#include "streamprops/entitylabel.h"
+
+namespace streamprops {
+
+// option: a three-digit code; its hundreds digit is ENTITYLABEL's mode, its
+// units digit the style; a tens digit other than 0 takes the stream's own
+// id and description in place of id and desc.
+datamgr::FText<kEntityLabelLength> STREAMLABEL(int32_t option, int32_t number, std::string_view id,
+                                               std::string_view desc);
+
+// Selects method set setno (below 1: the default set) with THSETSELECT,
+// which decodes its option words into f1..f4. For a set with a
+// liquid-liquid K-value method the current stream's sub-record 3 is read
+// (created when it has none) and the first-liquid composition of the
+// two-liquid record is marked missing, so that the next K-value call
+// splits the liquid afresh.
+void STRMTHSET(int32_t& f1, int32_t& f2, int32_t& f3, int32_t& f4, int32_t setno);
+
+}  // namespace streamprops
