@@ -1,0 +1,154 @@
+// The distillation and composition correlations: their kernels against
+// published worked values and measured properties, and the routines on a
+// built database against the defining sums.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "propmethods/thsethead.h"
+#include "streamprops/spdistcorr.h"
+
+namespace {
+
+using namespace streamprops;
+
+double ftok(double f) { return (f + 459.67) / 1.8; }
+
+// Kernels. Sources: cetane index, the two-variable equation of ASTM D976
+// (D = 0.85 g/mL, b = 250 C gives 43.165); flash point of method 376, the
+// API Technical Data Book, Procedure 2B7.1 (T10 = 400 F gives 346.29 K);
+// net heating value, API Technical Data Book, Procedure 14A1.3 (API 30
+// gives 18184.4 Btu/lb); the ring index, Ramsbottom residue and
+// luminometer numbers at the examples the correlations' definitions give
+// (ring index 40.62 at 500 K, SG 0.85, no sulfur; a Conradson residue of
+// 1.459 is a Ramsbottom residue of 1; smoke point 25 mm gives 56.695 and
+// 172 (log10 25 - 1.05)).
+TEST(SpDistCorr, KernelsAtPublishedValues) {
+  EXPECT_NEAR(cetaneindex(0.85, 250.0), 43.165, 5e-4);
+  const std::array<double, 3> t10{0.0, 0.0, ftok(400.0)};
+  EXPECT_NEAR(flashpoint(376, t10), 346.29, 0.01);
+  const double t = ftok(300.0);
+  const std::array<double, 3> flat{t, t, t};
+  EXPECT_NEAR(flashpoint(373, flat), (0.64 * 300.0 - 100.0 + 459.67) / 1.8, 1e-9);
+  EXPECT_EQ(flashpoint(376, std::array<double, 3>{0, 0, 0}), 0.0);
+  EXPECT_NEAR(netheat(30.0, 0.0, 0.0), 18184.4, 0.05);
+  EXPECT_NEAR(netheat(30.0, 1.0, 2.0), 18184.4 * 0.97 + 81.0 - 10.53, 0.05);
+  double ring = 0.0;
+  SPRINGCORR(500.0, 0.85, 0.0, ring);
+  EXPECT_NEAR(ring, 40.62, 0.005);
+  EXPECT_NEAR(ramscarb(1.459), 1.0, 1e-12);
+  EXPECT_NEAR(luminometer(373, 25.0), 56.695, 1e-9);
+  EXPECT_NEAR(luminometer(378, 25.0), 172.0 * (std::log10(25.0) - 1.05), 1e-9);
+  EXPECT_EQ(luminometer(387, 25.0), 0.0);
+}
+
+// Refractive index of pure n-alkanes from their normal boiling point and
+// gravity against the measured n20/D (CRC Handbook of Chemistry and
+// Physics, 97th ed., Physical Constants of Organic Compounds: n-decane
+// 1.4102, n-hexadecane 1.4345; boiling points from Poling et al. 2001,
+// gravities from GPA 2145-09), within the correlation's accuracy.
+TEST(SpDistCorr, RefractiveIndexOfPureAlkanes) {
+  const struct {
+    double tb, sg, n;
+  } cases[] = {{447.3, 0.7342, 1.4102}, {560.0, 0.7771, 1.4345}};
+  for (const auto& c : cases) {
+    double ri = 0.0;
+    SPRICORR(c.tb, c.sg, ri);
+    EXPECT_NEAR(ri, c.n, 0.002) << c.tb;
+  }
+  double ri = 0.0;
+  SPRICORR(400.0, 40.0, ri);  // a parameter of 1 or more has no index
+  EXPECT_EQ(ri, -1.0);
+}
+
+// The ring and aromatic indices stay within 0..100; no carbon-hydrogen
+// ratio gives an aromatic index of 0.
+TEST(SpDistCorr, IndicesHeldWithinTheirRange) {
+  double v = -1.0;
+  SPRINGCORR(300.0, 0.6, 0.0, v);
+  EXPECT_EQ(v, 0.0);
+  SPRINGCORR(900.0, 1.2, 0.0, v);
+  EXPECT_EQ(v, 100.0);
+  SPAROMCORR(50.0, 200.0, 0.0, v);
+  EXPECT_EQ(v, 0.0);
+  SPAROMCORR(100.0, 200.0, 100.0, v);
+  EXPECT_EQ(v, 100.0);
+  SPAROMCORR(0.0, 200.0, 1.0, v);
+  EXPECT_EQ(v, 0.0);
+}
+
+// On a database of propane, n-pentane, n-octane and water (free water):
+// the average boiling points against their defining sums with the
+// component file's constants, the boiling ends of one component, and the
+// mixture without hydrocarbon.
+class SpDistDb : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    EosRouteTest::SetUp();
+    const eostest::json desc{
+        {"name", "SP"},
+        {"components", eostest::json::array({{{"id", "C3"}, {"library", "C3"}}, {{"id", "NC5"}, {"library", "NC5"}},
+                                             {{"id", "NC8"}, {"library", "NC8"}}, {{"id", "WATER"}, {"library", "H2O"}}})},
+        {"method_sets", eostest::json::array({{{"name", "PR-FW"},
+                                               {"codes", {{"1", 102}}},
+                                               {"options", {{"1", 100000}}},
+                                               {"set_options", {{"1", 4}}},
+                                               {"method_data", eostest::json::array({{{"records", {1}}, {"eos", "PR"}}})}}})}};
+    open(desc, "sp");
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, 1);
+  }
+};
+
+// data/components.tsv: mw, sg, tb of C3, NC5, NC8.
+const double kMw[3] = {44.097, 72.150, 114.231}, kSg[3] = {0.50738, 0.63113, 0.70698}, kTb[3] = {231.02, 309.22, 398.82};
+
+TEST_F(SpDistDb, AverageBoilingPoints) {
+  ASSERT_EQ(propmethods::THSETHEAD.fwpos, 4);
+  const std::vector<double> x{0.2, 0.3, 0.5, 7.0};  // the water is left out
+  double sm = 0, molal = 0, sv = 0, cub = 0;
+  for (int i = 0; i < 3; ++i) {
+    sm += x[i];
+    molal += x[i] * kTb[i];
+    sv += x[i] * kMw[i] / kSg[i];
+    cub += x[i] * kMw[i] / kSg[i] * std::cbrt(kTb[i]);
+  }
+  molal /= sm;
+  const double cubic = std::pow(cub / sv, 3.0);
+  const struct {
+    int32_t propno;
+    double want;
+  } cases[] = {{85, (molal + cubic) / 2.0}, {86, cubic}, {87, molal}};
+  for (const auto& c : cases) {
+    double v = -1.0;
+    SPBOILAVG(c.propno, 373, x, 4, v);
+    EXPECT_NEAR(v, c.want, 1e-3) << c.propno;
+  }
+  // One component: all three are its boiling point; another method gives 0;
+  // free water alone has no average.
+  double v = -1.0;
+  SPBOILAVG(85, 373, std::vector<double>{0, 1, 0, 2}, 4, v);
+  EXPECT_NEAR(v, kTb[1], 1e-3);
+  SPBOILAVG(85, 372, x, 4, v);
+  EXPECT_EQ(v, 0.0);
+  SPBOILAVG(86, 373, std::vector<double>{0, 0, 0, 1}, 4, v);
+  EXPECT_EQ(v, -1.5e35);
+}
+
+TEST_F(SpDistDb, BoilingEndsOfOneComponent) {
+  for (int32_t p : {60, 61}) {
+    double v = -1.0;
+    SPBOILEND(p, std::vector<double>{0, 0, 1, 0}, 4, v);
+    EXPECT_NEAR(v, kTb[2], 1e-3) << p;
+  }
+  double v = 0.0;
+  SPBOILEND(60, std::vector<double>{0, 0, 0, 1}, 4, v);  // no hydrocarbon: no curve
+  EXPECT_EQ(v, -1.5e35);
+  SPBOILEND(62, std::vector<double>{0, 0, 1, 0}, 4, v);
+  EXPECT_EQ(v, -1.5e35);
+}
+
+}  // namespace
