@@ -1,0 +1,130 @@
+// The simulated Reid vapour-pressure tests on a built database of
+// n-pentane and isopentane (Peng-Robinson K-values, ideal-gas vapour,
+// COSTALD liquid): pure components against their published vapour
+// pressures at 100 F, the short cut below 4 psia, the outcomes of the
+// frame and the volume search.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "datamgr/msgstate.h"
+#include "propmethods/methsets.h"
+#include "simdb/srcurrent.h"
+#include "streamprops/rvpsim.h"
+#include "streamprops/spetvp.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+class ReidSim : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    EosRouteTest::SetUp();
+    json sets = json::array();
+    for (const char* name : {"PR", "PACKAGE"}) {
+      const bool pr = std::string(name) == "PR";
+      sets.push_back({{"name", name},
+                      {"codes", {{"1", pr ? 102 : 601}, {"8", 303}, {"9", 1}}},
+                      {"method_data", json::array({{{"records", {1}}, {"eos", "PR"}},
+                                                   {{"records", {8}},
+                                                    {"liquid_density", {{"method", 303}, {"library", {"NC5", "IC5", "N2"}}}}}})}});
+    }
+    // Vapour pressures for the flash's K-value estimates: Perry's Chemical
+    // Engineers' Handbook, 8th ed., Table 2-8, ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^2.
+    auto vp = [](const char* id, std::vector<double> c) {
+      return json{{"component", id}, {"form", 20},    {"unit", "K"},
+                  {"log", 1},        {"basis", 1},    {"factor", 0.001},
+                  {"tmin", 200.0},   {"tmax", 460.0}, {"coefficients", {c[0], c[1], c[2], c[3], 2.0}}};
+    };
+    const json corr = json::array({json{{"type", 1001},
+                                        {"set", 1},
+                                        {"entries", {vp("NC5", {78.741, -5420.3, -8.8253, 9.6171e-06}),
+                                                     vp("IC5", {71.308, -4976.0, -7.7169, 8.7271e-06}),
+                                                     vp("AIR", {58.282, -1084.1, -8.3144, 0.044127})}}}});
+    const json desc{{"name", "RVP"}, {"correlations", corr},
+                    {"components", json::array({{{"id", "NC5"}, {"library", "NC5"}}, {{"id", "IC5"}, {"library", "IC5"}},
+                                                {{"id", "AIR"}, {"library", "N2"}, {"number", 16020010}}})},
+                    {"method_sets", sets},
+                    {"cases", json::array({{{"streams", json::array({{{"id", "FEED"},
+                                                                      {"temperature", 300.0},
+                                                                      {"pressure", 200.0},
+                                                                      {"liquid", {0.5, 0.5, 0.0}},
+                                                                      {"liquid_fraction", 1.0},
+                                                                      {"flow", 1.0}}})}}})}};
+    open(desc, "rvp");
+  }
+  static double tvp100(const Vec& z) {
+    Vec y(z.size()), k(z.size());
+    int32_t ier = 0;
+    double t = 0.0;
+    streamprops::SPETVP(1, 1, static_cast<int32_t>(z.size()), streamprops::kRvpT100, z, y, k, ier, t);
+    EXPECT_EQ(ier, 0);
+    return t;
+  }
+};
+
+// Pure n-pentane and isopentane: the Reid vapour pressure of a pure
+// component lies close to its true vapour pressure at 100 F (GPA Standard
+// 2145-09: 15.57 and 20.44 psia); the simulations land within 5 %.
+TEST_F(ReidSim, PureComponentsNearTheirVapourPressure) {
+  const struct {
+    Vec z;
+    double psia;
+  } cases[] = {{{1.0, 0.0, 0.0}, 15.57}, {{0.0, 1.0, 0.0}, 20.44}};
+  for (const auto& c : cases) {
+    const double tvp = tvp100(c.z);
+    EXPECT_NEAR(tvp * 0.1450373, c.psia, 0.05 * c.psia);
+    for (int32_t method : {3, 4, 5, 6}) {
+      int32_t ier = 0;
+      double rvp = 0.0;
+      if (method == 3)
+        streamprops::SPERV1(1, 1, 3, c.z, tvp, ier, rvp);
+      else
+        streamprops::SPERV2(method, 1, 1, 3, c.z, tvp, ier, rvp);
+      EXPECT_EQ(ier, 0) << method;
+      EXPECT_NEAR(rvp, c.psia, 0.05 * c.psia) << method << " " << c.z[0];
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's short cuts, none of which flashes: an empty composition
+// gives 0; a true vapour pressure not above 0 gives -1.5e35; a failed true
+// vapour pressure (ier in above 0) gives 0.96 p; below 4 psia
+// (1 - (8 - p)/100) p, so 2 psia gives 1.88; a K method of the add-on
+// package gives -1.5e35.
+TEST_F(ReidSim, ShortCuts) {
+  const double two = 2.0 / 0.1450373, ten = 10.0 / 0.1450373;
+  const struct {
+    const char* what;
+    int32_t set;
+    std::vector<double> z;
+    double tvp;
+    int32_t ierin;
+    double want;
+  } cases[] = {{"empty", 1, {0, 0, 0}, ten, 0, 0.0},
+               {"no pressure", 1, {1, 0, 0}, 0.0, 0, -1.5e35},
+               {"failed pressure", 1, {1, 0, 0}, ten, 1, 9.6},
+               {"below 4 psia", 1, {1, 0, 0}, two, 0, 1.88},
+               {"package", 2, {1, 0, 0}, ten, 0, -1.5e35}};
+  for (const auto& c : cases)
+    for (int32_t method : {3, 4, 5, 6}) {
+      int32_t ier = c.ierin;
+      double rvp = -7.0;
+      if (method == 3)
+        streamprops::SPERV1(1, c.set, 3, c.z, c.tvp, ier, rvp);
+      else
+        streamprops::SPERV2(method, 1, c.set, 3, c.z, c.tvp, ier, rvp);
+      EXPECT_NEAR(rvp, c.want, 1e-9) << c.what << " " << method;
+      EXPECT_EQ(ier, c.ierin) << c.what << " " << method;
+    }
+}
+
+}  // namespace
