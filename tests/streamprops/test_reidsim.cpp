@@ -52,8 +52,7 @@ class ReidSim : public eostest::EosRouteTest {
                     {"cases", json::array({{{"streams", json::array({{{"id", "FEED"},
                                                                       {"temperature", 300.0},
                                                                       {"pressure", 200.0},
-                                                                      {"liquid", {0.5, 0.5, 0.0}},
-                                                                      {"liquid_fraction", 1.0},
+                                                                      {"composition", {{"NC5", 0.5}, {"IC5", 0.5}}},
                                                                       {"flow", 1.0}}})}}})}};
     open(desc, "rvp");
   }
@@ -125,6 +124,50 @@ TEST_F(ReidSim, ShortCuts) {
       EXPECT_NEAR(rvp, c.want, 1e-9) << c.what << " " << method;
       EXPECT_EQ(ier, c.ierin) << c.what << " " << method;
     }
+}
+
+}  // namespace
+
+#include "flashdrv/flstream.h"
+#include "simdb/gvalues.h"
+#include "simdb/srslot.h"
+#include "streamprops/rvpconvert.h"
+#include "streamprops/strmvappres.h"
+
+namespace {
+
+// STRMVAPPRES on the stream FEED (n-pentane and isopentane): the true
+// vapour pressure at the problem's temperature; option 0 gives no Reid
+// value; method 2 is the correlation at the true vapour pressure at 100 F
+// (here the same temperature); method 1 weighs it with the D86 slope; a
+// method outside 1 to 7 gives -1.5e35.
+TEST_F(ReidSim, StreamVapourPressures) {
+  simdb::SRSET(1, 0);
+  ASSERT_NEAR(flashdrv::rv(1), 300.0, 1e-9);
+  simdb::GCLVALUES.reals[1] = streamprops::kRvpT100;
+  const double tvp = tvp100({0.5, 0.5, 0.0});
+  double rvp = 0.0, t = 0.0;
+  streamprops::STRMVAPPRES(rvp, t, 0);
+  EXPECT_NEAR(t, tvp, 1e-9 * tvp);
+  EXPECT_EQ(rvp, -1.5e35);
+  const double p = tvp * 0.1450373;
+  const double poly2 = -0.2451536 + p * (1.1158916 + p * (-0.0393095 + p * (0.00116851 - 1.486799e-5 * p)));
+  simdb::GCLVALUES.ints[17] = 2;
+  streamprops::STRMVAPPRES(rvp, t, 1);
+  EXPECT_NEAR(rvp, poly2, 1e-9);
+  simdb::GCLVALUES.ints[17] = 1;
+  streamprops::STRMVAPPRES(rvp, t, 1);
+  // With a slope between 0 and 4 K per per cent the weight f = (4 - S)/(4 + S)
+  // lies in [0, 1]: the value lies between p and the polynomial R(p).
+  const double r = 0.35888 + p * (0.64493 + p * (0.0935555 + p * (-0.011828 + p * (0.00063998 - 1.245e-5 * p))));
+  EXPECT_GE(rvp, std::min(p, r));
+  EXPECT_LE(rvp, std::max(p, r));
+  for (int32_t m : {0, 8}) {
+    simdb::GCLVALUES.ints[17] = m;
+    streamprops::STRMVAPPRES(rvp, t, 1);
+    EXPECT_EQ(rvp, -1.5e35) << m;
+    EXPECT_NEAR(t, tvp, 1e-9 * tvp);
+  }
 }
 
 }  // namespace

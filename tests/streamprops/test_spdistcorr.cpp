@@ -152,3 +152,57 @@ TEST_F(SpDistDb, BoilingEndsOfOneComponent) {
 }
 
 }  // namespace
+
+#include "streamprops/stmtbp.h"
+#include "streamprops/tbpd86.h"
+
+namespace {
+
+// The simulated-distillation conversion (T. E. Daubert, Hydrocarbon
+// Processing 73(9), 1994; API Technical Data Book, Procedure 3A3.2): equal
+// 50 % points and interval TBP differences a (SD difference)^b in F, from
+// 100-95 down to 10-5; the two modes invert each other.
+TEST_F(SpDistDb, SimulatedDistillationConversion) {
+  const double a[7] = {0.02172, 0.97476, 0.31531, 0.19861, 0.05342, 0.011903, 0.15779};
+  const double b[7] = {1.9733, 0.8723, 1.2938, 1.3975, 1.6988, 2.0253, 1.4296};
+  std::array<double, 8> sd{}, tbp{}, back{};
+  const double sdf[8] = {250, 280, 340, 390, 440, 500, 525, 560};  // F at 5, 10, 30, 50, 70, 90, 95, 100 %
+  for (int i = 0; i < 8; ++i) sd[i] = ftok(sdf[i]);
+  SDTBPCONV(0, sd, tbp);
+  EXPECT_NEAR(tbp[3], sd[3], 1e-9);
+  for (int k = 0; k < 7; ++k)  // interval k joins points 7 - k and 6 - k
+    EXPECT_NEAR(1.8 * (tbp[7 - k] - tbp[6 - k]), a[k] * std::pow(sdf[7 - k] - sdf[6 - k], b[k]), 1e-6 * 100.0) << k;  // single-precision unit factors
+  SDTBPCONV(1, back, tbp);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(back[i], sd[i], 1e-9) << i;
+}
+
+// Kind 7 hangs on the TBP curve itself: through the knots its curve holds
+// the simulated-distillation values of the TBP curve's 10, 30, 50, 70 and
+// 90 % points (a conversion of the curve at 10 mmHg would not).
+TEST_F(SpDistDb, SimulatedDistillationCurveOfTheTbpCurve) {
+  std::vector<double> mw, nbp, sg, z, endv(12), midv(12);
+  std::vector<int32_t> order(12);
+  for (int i = 0; i < 12; ++i) {
+    mw.push_back(150.0);
+    nbp.push_back(430.0 + 12.0 * i);
+    sg.push_back(0.78);
+    z.push_back(1.0);
+    order[i] = i + 1;
+  }
+  std::array<double, 21> tbpc{}, sdc{}, saved{};
+  auto run = [&](int32_t kind, std::array<double, 21>& c) {
+    streamprops::StmTbp s{.iflag = 0, .jflag = kind, .nc = 12, .order = order, .mw = mw, .nbp = nbp, .sg = sg,
+                          .z = z, .endvol = endv, .midvol = midv, .curve = c, .saved = saved};
+    streamprops::STMTBP(s);
+    return s.status;
+  };
+  ASSERT_EQ(run(1, tbpc), 0);
+  ASSERT_EQ(run(7, sdc), 0);
+  std::array<double, 8> t{}, sd{};
+  const int pts[8] = {1, 2, 6, 10, 14, 18, 19, 20};
+  for (int i = 0; i < 8; ++i) t[i] = tbpc[pts[i]];
+  SDTBPCONV(1, sd, t);
+  for (int i = 1; i < 6; ++i) EXPECT_NEAR(sdc[pts[i]], sd[i], 1e-9) << i;
+}
+
+}  // namespace
