@@ -133,6 +133,8 @@ TEST_F(ReidSim, ShortCuts) {
 #include "simdb/srslot.h"
 #include "streamprops/rvpconvert.h"
 #include "streamprops/strmvappres.h"
+#include "streamprops/compcurve.h"
+#include <array>
 
 namespace {
 
@@ -157,11 +159,13 @@ TEST_F(ReidSim, StreamVapourPressures) {
   EXPECT_NEAR(rvp, poly2, 1e-9);
   simdb::GCLVALUES.ints[17] = 1;
   streamprops::STRMVAPPRES(rvp, t, 1);
-  // With a slope between 0 and 4 K per per cent the weight f = (4 - S)/(4 + S)
-  // lies in [0, 1]: the value lies between p and the polynomial R(p).
+  // Method 1: f p + (1 - f) R(p), f = (4 - S)/(4 + S), S the D86 slope
+  // between 5 and 15 % in K per per cent.
   const double r = 0.35888 + p * (0.64493 + p * (0.0935555 + p * (-0.011828 + p * (0.00063998 - 1.245e-5 * p))));
-  EXPECT_GE(rvp, std::min(p, r));
-  EXPECT_LE(rvp, std::max(p, r));
+  std::array<double, 21> c{};
+  ASSERT_EQ(streamprops::COMPCURVE(2, 0, std::vector<double>{0.5, 0.5, 0.0}, 3, c), 0);
+  const double slope = (c[3] - c[1]) / 10.0, f = (4.0 - slope) / (4.0 + slope);
+  EXPECT_NEAR(rvp, f * p + (1.0 - f) * r, 1e-9);
   for (int32_t m : {0, 8}) {
     simdb::GCLVALUES.ints[17] = m;
     streamprops::STRMVAPPRES(rvp, t, 1);
