@@ -8,10 +8,8 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/msgstate.h"
-#include "datamgr/workarray.h"
 #include "propmethods/thsethead.h"
-#include "simdb/recdesc.h"
-#include "simdb/workhead.h"
+#include "streamprops/complib.h"
 
 namespace streamprops {
 
@@ -40,16 +38,12 @@ void packagefailed() {
   datamgr::msgargs_reset(datamgr::MSGARGS, false);
 }
 
-int32_t waterpos() {
-  return simdb::WORKHEAD.thint1 == simdb::kUnset ? 0 : datamgr::iw(int64_t{simdb::WORKHEAD.thint1} + 1);
-}
-
 }  // namespace
 
 int32_t DISTPOINT(int32_t code, int32_t basis, int32_t direction, std::span<const double> z, int32_t nc, double& x,
                   double& y) {
-  const int32_t w = waterpos();
-  if (w > 0 && w <= nc && z[static_cast<std::size_t>(w - 1)] >= 0.9999) {
+  const int32_t w = complibpos(nc, kLibWater);
+  if (w > 0 && z[static_cast<std::size_t>(w - 1)] >= 0.9999) {
     x = 0.0;
     y = 0.0;
     return 0;

@@ -17,7 +17,8 @@ inline constexpr std::array<double, 13> kPkgCurvePercents{0, 5, 10, 20, 30, 40, 
 // percent x; 2: y the percent at the temperature x. A composition of the
 // problem's water alone (0.9999 or more) gives x = y = 0 without the
 // package. Returns 0, or the package's status when it gave no value (then
-// message 1990060004, as a warning: this library carries no package).
+// message 1990060004 as an error: this library carries no package, and a
+// stored method choice reaches the request).
 int32_t DISTPOINT(int32_t code, int32_t basis, int32_t direction, std::span<const double> z, int32_t nc, double& x,
                   double& y);
 

@@ -7,7 +7,6 @@
 
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
-#include "datamgr/workarray.h"
 #include "flashdrv/flstream.h"
 #include "numerics/vecnormchk.h"
 #include "propmethods/methcodes.h"
@@ -15,9 +14,9 @@
 #include "propmethods/methsets.h"
 #include "propmethods/propcachewords.h"
 #include "propmethods/thsethead.h"
-#include "simdb/compdir.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "streamprops/complib.h"
 #include "streamprops/rvpconvert.h"
 #include "streamprops/rvpsim.h"
 #include "streamprops/spetvp.h"
@@ -33,15 +32,9 @@ namespace {
 constexpr double kMissing = -1.5e35;
 constexpr double kAtm = 101.325;
 
-// Position of the component of a library number, 0 when none.
-int32_t libpos(int32_t nc, int32_t lib) {
-  for (int32_t i = 1; i <= nc; ++i)
-    if (datamgr::iw(int64_t{simdb::COMPDIR.intpos[0]} + i) == lib) return i;
-  return 0;
-}
 int32_t airpos(int32_t nc) {
-  const int32_t a = libpos(nc, 16020010);
-  return a != 0 ? a : libpos(nc, 16020160);
+  const int32_t a = complibpos(nc, kLibAir);
+  return a != 0 ? a : complibpos(nc, kLibAirSubstitute);
 }
 
 // The composition of the current stream (n values) as a vector, and back.
@@ -189,7 +182,7 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
     double fl = flashdrv::rv(25);
     if (fl < 5e-7) return;  // no hydrocarbon liquid: 0.96 p
     const int32_t fw = propmethods::THSETHEAD.fwpos;
-    const int32_t wpos = method == 4 ? (fw != 0 ? fw : libpos(nc, 16020200)) : 0;
+    const int32_t wpos = method == 4 ? (fw != 0 ? fw : complibpos(nc, kLibWater)) : 0;
     const int32_t air = airpos(nc);
     double vv = 0, vfed = 0;
     volumes(vv, vfed);

@@ -206,3 +206,55 @@ TEST_F(SpDistDb, SimulatedDistillationCurveOfTheTbpCurve) {
 }
 
 }  // namespace
+
+#include <string>
+
+#include "addons/pkgcalls.h"
+#include "datamgr/msgstate.h"
+#include "streamprops/distpoint.h"
+
+namespace {
+
+std::string g_keys;
+// A package that answers the temperature 400 K + the percent and records its keywords.
+void fakepackage(addons::PkgEntry, addons::PkgWords w) {
+  const int32_t n = *static_cast<int32_t*>(w[2]);
+  g_keys.assign(static_cast<const char*>(w[0]), static_cast<std::size_t>(8 * n));
+  *static_cast<double*>(w[5]) = 400.0 + *static_cast<double*>(w[4]);
+  *static_cast<int32_t*>(w[20]) = 0;
+}
+
+// Package distillation points: the problem's water alone answers 0 without
+// the package; without a package every other composition gets the
+// package's status and message 1990060004 as an error, and the run goes
+// on; a package receives the keywords of the code, basis and direction.
+TEST_F(SpDistDb, PackagePoints) {
+  double x = 50.0, y = -1.0;
+  EXPECT_EQ(DISTPOINT(401, 1, 1, std::vector<double>{0, 0, 0, 1}, 4, x, y), 0);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(y, 0.0);
+  const int32_t errors = datamgr::MSGSTATE.ecount;
+  x = 50.0;
+  EXPECT_EQ(DISTPOINT(401, 1, 1, std::vector<double>{0, 1, 0, 0}, 4, x, y), 11);
+  EXPECT_EQ(datamgr::MSGSTATE.ecount, errors + 1);
+  std::array<double, 13> t{};
+  EXPECT_EQ(DISTCURVE(3, std::vector<double>{0, 1, 0, 0}, 4, t), 11);
+
+  addons::PKGREPLACE(addons::PkgEntry::PKGCOMPCALL, fakepackage);
+  const struct {
+    int32_t code, basis, direction;
+    const char* keys;
+  } cases[] = {{401, 1, 1, "COMP    PCTOFF  T@D86   "}, {400, 2, 1, "COMP    PCTOFF  T@TBPW  "},
+               {400, 2, 2, "COMP    W@TBPWT "},         {403, 1, 2, "COMP    V@D1160T"},
+               {404, 1, 1, "COMP    PCTOFF  RVP     "}, {999, 1, 1, "COMP    PCTOFF  T@TBP   "}};
+  for (const auto& c : cases) {
+    x = 10.0;
+    EXPECT_EQ(DISTPOINT(c.code, c.basis, c.direction, std::vector<double>{0, 1, 0, 0}, 4, x, y), 0);
+    EXPECT_EQ(g_keys, c.keys) << c.code;
+  }
+  EXPECT_EQ(DISTCURVE(5, std::vector<double>{0, 1, 0, 0}, 4, t), 0);
+  for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(t[i], 400.0 + kPkgCurvePercents[i]);
+  addons::PKGREPLACE(addons::PkgEntry::PKGCOMPCALL, nullptr);
+}
+
+}  // namespace
