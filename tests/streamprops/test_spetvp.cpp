@@ -168,3 +168,53 @@ TEST(StreamLabel, Texts) {
 }
 
 }  // namespace
+
+#include "kvalfug/twoliq.h"
+
+namespace {
+
+// Propane, n-octane and water: set 1 Peng-Robinson with water (the third
+// component) as free water, set 2 with a liquid-liquid method.
+json waterdesc() {
+  json pr = json::array({{{"records", {1}}, {"eos", "PR"}}});
+  return json{{"name", "FW"},
+              {"components", json::array({{{"id", "C3"}, {"library", "C3"}}, {{"id", "NC8"}, {"library", "NC8"}},
+                                          {{"id", "WATER"}, {"library", "H2O"}}})},
+              {"method_sets", json::array({{{"name", "PR-FW"},
+                                            {"codes", {{"1", 102}}},
+                                            {"options", {{"1", 100000}}},
+                                            {"set_options", {{"1", 3}}},
+                                            {"method_data", pr}},
+                                           {{"name", "PR-LLE"}, {"codes", {{"1", 102}, {"2", 102}}}, {"method_data", pr}}})}};
+}
+
+// With free water only min(XWD, z_w) of the water counts: two liquids with
+// the same hydrocarbon and more water than the hydrocarbon dissolves have
+// the same true vapour pressure, above that of the dry hydrocarbon.
+TEST_F(SpeTvp, FreeWaterCountsUpToItsSolubility) {
+  open(waterdesc(), "fw");
+  const Tvp dry = tvp(1, 350.0, {0.3, 0.7, 0.0});
+  const Tvp wet = tvp(1, 350.0, {0.15, 0.35, 0.5});
+  const Tvp wetter = tvp(1, 350.0, {0.06, 0.14, 0.8});
+  ASSERT_EQ(dry.ier, 0);
+  ASSERT_EQ(wet.ier, 0);
+  ASSERT_EQ(wetter.ier, 0);
+  EXPECT_NEAR(wet.tvp, wetter.tvp, 1e-4 * wet.tvp);
+  EXPECT_GT(wet.tvp, dry.tvp);
+}
+
+// STRMTHSET marks the first-liquid composition missing for a set with a
+// liquid-liquid method, and leaves it for a set without one.
+TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
+  open(waterdesc(), "lle");
+  auto& rec = kvalfug::TWOLIQREC;
+  kvalfug::TWOLIQSIZE(3);
+  for (int32_t set : {1, 2}) {
+    rec.x1[0] = 0.4;
+    int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+    streamprops::STRMTHSET(f1, f2, f3, f4, set);
+    EXPECT_EQ(rec.x1[0], set == 2 ? -1.5e35 : 0.4) << set;
+  }
+}
+
+}  // namespace
