@@ -32,7 +32,8 @@ double psat(const double* c, double t) {
 }
 
 // n-pentane and n-hexane with their vapour pressures; set 1 ideal K-values
-// (Psat / P), set 2 a K method of the add-on package.
+// (Psat / P), set 2 a K method of the add-on package, set 3 the user-added
+// K method 901 (a scripted routine in the tests).
 json idealdesc() {
   auto vp = [](const char* id, const double* c) {
     return json{{"component", id}, {"form", 20},    {"unit", "K"},
@@ -42,7 +43,8 @@ json idealdesc() {
   return json{{"name", "TVP"},
               {"components", json::array({{{"id", "NC5"}, {"library", "NC5"}}, {{"id", "NC6"}, {"library", "NC6"}}})},
               {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"1", 1}}}},
-                                           {{"name", "PACKAGE"}, {"codes", {{"1", 601}}}}})},
+                                           {{"name", "PACKAGE"}, {"codes", {{"1", 601}}}},
+                                           {{"name", "USER"}, {"codes", {{"1", 901}}}}})},
               {"correlations", json::array({json{{"type", 1001}, {"set", 1},
                                                  {"entries", {vp("NC5", kNc5Vp), vp("NC6", kNc6Vp)}}}})}};
 }
@@ -215,6 +217,46 @@ TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
     streamprops::STRMTHSET(f1, f2, f3, f4, set);
     EXPECT_EQ(rec.x1[0], set == 2 ? -1.5e35 : 0.4) << set;
   }
+}
+
+}  // namespace
+
+#include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
+
+namespace {
+
+// Scripted K-values: K_i = c_i / P (c in kPa), or K = 2 whatever P.
+double g_c[2] = {0.0, 0.0};
+bool g_stuck = false;
+void scripted() {
+  addons::UserAddCom& u = addons::USERADDCOM;
+  for (int i = 0; i < 2; ++i)
+    u.ruser1[i] = static_cast<float>(g_stuck ? 2.0 : g_c[i] / static_cast<double>(u.puser));
+  u.iustat = 0;
+}
+
+// With K = c/P the bubble pressure is sum z c; K-values that never sum to
+// 1 use the 99 iterations: IER 1 and message 1030001199, the pressure the
+// last iterate within its limits.
+TEST_F(SpeTvp, ScriptedKValues) {
+  open(idealdesc(), "user");
+  const addons::UkhsRoutines saved = addons::UKHSROUTINES;
+  addons::UKHSROUTINES.routine[0] = scripted;
+  g_c[0] = 150.0;
+  g_c[1] = 40.0;
+  g_stuck = false;
+  const Tvp r = tvp(3, 310.928, {0.25, 0.75});
+  EXPECT_EQ(r.ier, 0);
+  EXPECT_NEAR(r.tvp, 0.25 * 150.0 + 0.75 * 40.0, 1e-5 * 67.5);
+  g_stuck = true;
+  const int32_t warnings = datamgr::MSGSTATE.wcount;
+  const Tvp s = tvp(3, 310.928, {0.25, 0.75});
+  EXPECT_EQ(s.ier, 1);
+  EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1);
+  EXPECT_GE(s.tvp, 1e-4);
+  EXPECT_LE(s.tvp, 1e10);
+  addons::UKHSROUTINES = saved;
 }
 
 }  // namespace
