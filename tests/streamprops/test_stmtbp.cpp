@@ -242,3 +242,38 @@ TEST(StmTbp, NoCurveStatuses) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/units.h"
+
+namespace {
+
+// The report tables under print flag 3: the component table with the
+// decanted-water line, the averages with their totals, the interpolation
+// rows and the held averages (two equal volumes at 400 and 500 K).
+TEST(StmTbp, ReportTables) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "stmtbp_report.txt";
+  ASSERT_EQ(platform::open_sequential(63, file.string(), platform::FileStatus::Unknown, platform::FileForm::Formatted,
+                                      false),
+            0);
+  TbpRun r({{18.015, 373.15, 1.0, 1.0}, {80.0, 400.0, 0.8, 1.0}, {80.0, 500.0, 0.8, 1.0}}, 2);
+  r.a.fwpos = 1;
+  r.a.print = 3;
+  r.a.unit = 63;
+  ASSERT_EQ(r.go(), 0);
+  platform::close_unit(63, true);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  for (const char* want : {"ENTERED STMTBP - IFLAG=0 JFLAG=2", "***  WATER IS DECANTED       -NOT INCLUDED IN ASSAYS  ***",
+                           "    3     3      0.750000     1.000000    500.00000      0.80000     80.00000",
+                           "TOTAL      4.00000", "AVERAGE  400.00000", "AVERAGE  500.00000",
+                           "TBP000=   400.000 K  =   260.330 F", "TBP100=   500.000 K  =   440.330 F",
+                           "                 0.500000    450.00000", "LEAVING D86IP"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+}
+
+}  // namespace
