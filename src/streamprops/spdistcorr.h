@@ -10,6 +10,16 @@
 
 namespace streamprops {
 
+// Property propno of an entry by its correlation method: status 0 served
+// (value set), 1 not served (value as the caller preset it): the
+// generic-blending methods and the properties that need no curve or
+// composition correlation.
+void SPDISTCORR(int32_t propno, int32_t method, int32_t basis, std::span<const double> x, int32_t data, int32_t nc,
+                double r1, double r2, double& value, int32_t& status);
+// The 50 % point (K) of the D86 curve of x; returns 1 when there is no
+// curve (t50 unchanged), else 0.
+int32_t d86t50(std::span<const double> x, int32_t nc, double& t50);
+
 // Cetane index (property 59), method 373, from the water-free density D
 // (g/cm3) and the 50 % D86 point b (C): 454.74 - 1641.416 D + 774.74 D^2
 // - 0.554 b + 97.803 (log10 b)^2; 0 when b is not above 0 C.

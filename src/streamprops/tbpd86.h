@@ -13,8 +13,8 @@
 
 namespace streamprops {
 
-inline constexpr int kCurvePoints = 21;
-using TbpCurve = std::span<const double, kCurvePoints>;
+inline constexpr int kTbpPoints = 21;
+using TbpCurve = std::span<const double, kTbpPoints>;
 using D86Points = std::span<double, 9>;
 
 // Method 1: piecewise polynomials in F for the 50 % point and the six
@@ -27,7 +27,7 @@ void TBPD86PWR(TbpCurve tbp, D86Points d86);
 // 1 % average to B/2 (to the 5 % point when B is 0.05). grid the 21
 // evaluation fractions, avg1 the 1 % average and lastnbp the last-group
 // boiling point (traces only), print above 0 writes the traces to unit.
-void D86IP(double b, double a, std::span<const double, kCurvePoints> grid, TbpCurve tbp, double avg1,
+void D86IP(double b, double a, std::span<const double, kTbpPoints> grid, TbpCurve tbp, double avg1,
            double lastnbp, int32_t print, int32_t unit, D86Points d86);
 // Method 3: saturating interval curves in F; the 50 % point solved by a
 // secant iteration from 450 F. A solved 50 % point outside 200..900 F

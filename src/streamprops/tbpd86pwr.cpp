@@ -49,7 +49,7 @@ void TBPD86PWR(TbpCurve tbp, D86Points d86) {
   d86[1] = d86[0] + w5 * (d86[2] - d86[0]);
 }
 
-void D86IP(double b, double a, std::span<const double, kCurvePoints> grid, TbpCurve tbp, double avg1,
+void D86IP(double b, double a, std::span<const double, kTbpPoints> grid, TbpCurve tbp, double avg1,
            double lastnbp, int32_t print, int32_t unit, D86Points d86) {
   const double bh = b / 2.0, e = (1.0 + a) / 2.0;
   const double d0in = d86[0];

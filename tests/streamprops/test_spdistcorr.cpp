@@ -258,3 +258,54 @@ TEST_F(SpDistDb, PackagePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The curve correlations of pure n-octane (curve method 2): its D86 points
+// at 10 and 50 % are the power laws of its boiling point (Tb in R:
+// D = (1.8 Tb / a)^(1/b) / 1.8 with a, b = 0.5277, 1.090011 at 10 % and
+// 0.89203, 1.017565 at 50 %; Riazi and Daubert 1986), through which the
+// curve's spline passes. Cetane index by ASTM D976 with the density SG x
+// 0.999014 g/cm3; flash point by method 376; refractive index by method 378.
+// The dispatcher serves these methods and leaves the blending ones.
+TEST_F(SpDistDb, CorrelationsOfAPureComponent) {
+  const std::vector<double> x{0, 0, 1, 0};
+  const double tb = kTb[2], sg = kSg[2];
+  const double d10 = std::pow(1.8 * tb / 0.5277, 1.0 / 1.090011) / 1.8;
+  const double d50 = std::pow(1.8 * tb / 0.89203, 1.0 / 1.017565) / 1.8;
+  double ri = 0.0;
+  SPRICORR(d50, sg, ri);
+  const struct {
+    int32_t propno, method, status;
+    double want;
+  } cases[] = {{59, 373, 0, cetaneindex(sg * 0.999014, d50 - 273.15)},
+               {4, 376, 0, flashpoint(376, std::array<double, 3>{0, 0, d10})},
+               {82, 376, 0, flashpoint(376, std::array<double, 3>{0, 0, d10})},
+               {47, 378, 0, ri},
+               {60, 372, 0, tb},
+               {87, 373, 0, tb},
+               {4, 372, 0, -7.0},   // not a flash-point method: the preset stays
+               {59, 372, 0, -7.0},  // nor a cetane method
+               {47, 372, 1, -7.0},  // blending: the caller's
+               {4, 371, 1, -7.0},
+               {40, 378, 1, -7.0}};
+  for (const auto& c : cases) {
+    double v = -7.0;
+    int32_t status = -1;
+    SPDISTCORR(c.propno, c.method, 1, x, 0, 4, 0.0, 0.0, v, status);
+    EXPECT_EQ(status, c.status) << c.propno << " " << c.method;
+    EXPECT_NEAR(v, c.want, 1e-6 * std::fabs(c.want)) << c.propno << " " << c.method;
+  }
+  double t50 = 0.0;
+  EXPECT_EQ(d86t50(x, 4, t50), 0);
+  EXPECT_NEAR(t50, d50, 1e-9 * d50);
+  // Free water alone: no curve, every curve correlation unavailable.
+  for (int32_t p : {59, 4, 47}) {
+    double v = -7.0;
+    int32_t status = -1;
+    SPDISTCORR(p, p == 4 ? 376 : p == 59 ? 373 : 378, 1, std::vector<double>{0, 0, 0, 1}, 0, 4, 0, 0, v, status);
+    EXPECT_EQ(v, -1.5e35) << p;
+  }
+}
+
+}  // namespace
