@@ -52,6 +52,10 @@ void line(double x1, double y1, double x2, double y2, bool origin, std::span<dou
 void CURVEINTERP(std::span<const double> x, std::span<const double> y, double q, double& yq,
                  std::span<double, 3> coef, int32_t& last) {
   const int32_t n = static_cast<int32_t>(x.size());
+  if (n == 0) {
+    yq = -1.5e35;  // no curve
+    return;
+  }
   auto X = [&](int32_t i) { return x[static_cast<std::size_t>(i - 1)]; };
   auto Y = [&](int32_t i) { return y[static_cast<std::size_t>(i - 1)]; };
   const bool check = yq > 95000.0;

@@ -27,7 +27,7 @@ inline CurveForm CURVEFORM{};
 // refitted as a cubic, then replaced by a straight line. Fewer points: the
 // straight line through points 1 and 2, or through the origin and point 1
 // when there is one point or the two share an abscissa; a point at
-// abscissa 0 gives its ordinate.
+// abscissa 0 gives its ordinate; an empty table gives -1.5e35.
 void CURVEINTERP(std::span<const double> x, std::span<const double> y, double q, double& yq,
                  std::span<double, 3> coef, int32_t& last);
 

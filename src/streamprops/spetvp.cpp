@@ -63,7 +63,17 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
   int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
   STRMTHSET(f1, f2, f3, f4, metuse);
   const auto n = static_cast<std::size_t>(nc);
+  double total = 0.0;
+  bool numbers = std::isfinite(t) && t > 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    numbers = numbers && std::isfinite(z[i]);
+    total += z[i];
+  }
   if (propmethods::METHPACKAGE(propmethods::methlist(1)) == 1) {
+    tvp = -1.5e35;
+  } else if (!numbers || !(total > 0.0)) {
+    // No liquid to boil, or a temperature or amount that is not a number.
+    ier = 1;
     tvp = -1.5e35;
   } else {
     ier = 0;

@@ -11,7 +11,10 @@ namespace streamprops {
 void SPLINEEVAL(std::span<const double> x, std::span<const double> y, std::span<double> m, double q, double& yq,
                 double& d1, double& d2, int32_t reuse, int32_t deriv) {
   const std::size_t n = x.size();
-  if (n == 0) return;
+  if (n == 0) {
+    yq = -1.5e35;  // no curve
+    return;
+  }
   // SPLINECOEF keeps its elimination factors in its value vector.
   std::array<double, 32> local{};
   std::vector<double> wide;

@@ -13,6 +13,7 @@ namespace streamprops {
 // d1 the first derivative, with 2 also d2 the second. At or below x(1) yq
 // is y(1), above x(n) it is y(n); there d1 is 0 with deriv 1 and the
 // derivative outputs are otherwise left as they are. Knots must increase.
+// An empty table gives -1.5e35.
 void SPLINEEVAL(std::span<const double> x, std::span<const double> y, std::span<double> m, double q, double& yq,
                 double& d1, double& d2, int32_t reuse, int32_t deriv);
 

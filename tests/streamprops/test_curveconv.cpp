@@ -178,6 +178,15 @@ TEST(CurveInterp, TablesOfOneTwoAndThreePoints) {
     CURVEINTERP(c.x, c.y, c.q, y, coef, last);
     EXPECT_NEAR(y, c.want, 1e-12) << c.x.size() << " " << c.q;
   }
+  // An empty table is no curve, for both interpolations.
+  std::array<double, 3> coef{};
+  int32_t last = 0;
+  double y = 0.0, d1 = 0.0, d2 = 0.0;
+  CURVEINTERP({}, {}, 1.0, y, coef, last);
+  EXPECT_EQ(y, -1.5e35);
+  y = 0.0;
+  SPLINEEVAL({}, {}, {}, 1.0, y, d1, d2, 0, 0);
+  EXPECT_EQ(y, -1.5e35);
 }
 
 // The shape check: the parabola through (0, 0), (1, 10), (2, 12) peaks at

@@ -98,7 +98,8 @@ namespace {
 // gives 0; a true vapour pressure not above 0 gives -1.5e35; a failed true
 // vapour pressure (ier in above 0) gives 0.96 p; below 4 psia
 // (1 - (8 - p)/100) p, so 2 psia gives 1.88; a K method of the add-on
-// package gives -1.5e35.
+// package gives -1.5e35; a sample without liquid at 36 F (process) or
+// 33 F (standard tests), here the air alone, gives 0.96 p.
 TEST_F(ReidSim, ShortCuts) {
   const double two = 2.0 / 0.1450373, ten = 10.0 / 0.1450373;
   const struct {
@@ -112,7 +113,8 @@ TEST_F(ReidSim, ShortCuts) {
                {"no pressure", 1, {1, 0, 0}, 0.0, 0, -1.5e35},
                {"failed pressure", 1, {1, 0, 0}, ten, 1, 9.6},
                {"below 4 psia", 1, {1, 0, 0}, two, 0, 1.88},
-               {"package", 2, {1, 0, 0}, ten, 0, -1.5e35}};
+               {"package", 2, {1, 0, 0}, ten, 0, -1.5e35},
+               {"no liquid when chilled", 1, {0, 0, 1}, ten, 0, 9.6}};
   for (const auto& c : cases)
     for (int32_t method : {3, 4, 5, 6}) {
       int32_t ier = c.ierin;

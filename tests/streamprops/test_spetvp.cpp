@@ -85,6 +85,23 @@ TEST_F(SpeTvp, IdealSetGivesRaoultsLaw) {
   }
 }
 
+// Bad input gives no pressure and status 1, never a number that is not
+// one: an all-zero composition, a temperature or amount that is not a
+// positive number.
+TEST_F(SpeTvp, BadInputGivesNoPressure) {
+  open(idealdesc(), "bad");
+  const double nan = std::nan("");
+  const struct {
+    double t;
+    Vec z;
+  } cases[] = {{310.928, {0.0, 0.0}}, {nan, {0.5, 0.5}}, {-5.0, {0.5, 0.5}}, {310.928, {nan, 0.5}}};
+  for (const auto& c : cases) {
+    const Tvp r = tvp(1, c.t, c.z);
+    EXPECT_EQ(r.tvp, -1.5e35) << c.t << " " << c.z[0];
+    EXPECT_EQ(r.ier, 1) << c.t << " " << c.z[0];
+  }
+}
+
 // A K method of the add-on package gives no pressure and leaves IER alone.
 TEST_F(SpeTvp, PackageKMethodGivesMissing) {
   open(idealdesc(), "pkg");
