@@ -309,3 +309,36 @@ TEST_F(SpDistDb, CorrelationsOfAPureComponent) {
 }
 
 }  // namespace
+
+#include "streamprops/distpct.h"
+#include "streamprops/petroptions.h"
+
+namespace {
+
+// The distillation temperature at a percent: equal volumes of n-pentane
+// and n-octane put 50 % midway between their boiling points (the TBP
+// curve's straight line between the groups' mid fractions 0.25 and 0.75),
+// and 25 % at n-pentane's; an initial percent of 5 or an end percent of 95
+// (end points on their neighbours) still gives a curve, not a division by
+// zero.
+TEST_F(SpDistDb, DistillationTemperatureAtAPercent) {
+  const std::vector<double> x{0.0, kSg[1] / kMw[1], kSg[2] / kMw[2], 0.0};
+  const double mid = (kTb[1] + kTb[2]) / 2.0;
+  const struct {
+    double initial, end, pct, want;
+  } cases[] = {{1.0, 98.0, 50.0, mid}, {1.0, 98.0, 25.0, kTb[1]}, {5.0, 98.0, 50.0, mid}, {1.0, 95.0, 50.0, mid}};
+  for (const auto& c : cases) {
+    streamprops::PETROPTIONS.real1 = c.end;
+    streamprops::PETROPTIONS.real2 = c.initial;
+    double t = -1.0;
+    EXPECT_EQ(DISTPCT(x, 4, c.pct, t), 0);
+    EXPECT_NEAR(t, c.want, 1e-3) << c.initial << " " << c.end << " " << c.pct;
+  }
+  streamprops::PETROPTIONS.real1 = 98.0;
+  streamprops::PETROPTIONS.real2 = 1.0;
+  double t = -1.0;
+  EXPECT_EQ(DISTPCT(std::vector<double>{0, 0, 0, 1}, 4, 50.0, t), 1);  // water alone: no curve
+  EXPECT_EQ(t, -1.0);
+}
+
+}  // namespace
