@@ -14,8 +14,8 @@ namespace streamprops {
 // (value set), 1 not served (value as the caller preset it): the
 // generic-blending methods and the properties that need no curve or
 // composition correlation.
-void SPDISTCORR(int32_t propno, int32_t method, int32_t basis, std::span<const double> x, int32_t data, int32_t nc,
-                double r1, double r2, double& value, int32_t& status);
+void SPDISTCORR(int32_t propno, int32_t method, std::span<const double> x, int32_t nc, double& value,
+                int32_t& status);
 // The 50 % point (K) of the D86 curve of x; returns 1 when there is no
 // curve (t50 unchanged), else 0.
 int32_t d86t50(std::span<const double> x, int32_t nc, double& t50);

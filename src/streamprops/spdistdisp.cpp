@@ -7,12 +7,8 @@
 
 namespace streamprops {
 
-void SPDISTCORR(int32_t propno, int32_t method, int32_t basis, std::span<const double> x, int32_t data, int32_t nc,
-                double r1, double r2, double& value, int32_t& status) {
-  (void)basis;
-  (void)data;
-  (void)r1;
-  (void)r2;
+void SPDISTCORR(int32_t propno, int32_t method, std::span<const double> x, int32_t nc, double& value,
+                int32_t& status) {
   status = 0;
   const bool blended = method == 371 || method == 372 || method == 374 || method == 375;
   switch (propno) {

@@ -292,7 +292,7 @@ TEST_F(SpDistDb, CorrelationsOfAPureComponent) {
   for (const auto& c : cases) {
     double v = -7.0;
     int32_t status = -1;
-    SPDISTCORR(c.propno, c.method, 1, x, 0, 4, 0.0, 0.0, v, status);
+    SPDISTCORR(c.propno, c.method, x, 4, v, status);
     EXPECT_EQ(status, c.status) << c.propno << " " << c.method;
     EXPECT_NEAR(v, c.want, 1e-6 * std::fabs(c.want)) << c.propno << " " << c.method;
   }
@@ -303,7 +303,7 @@ TEST_F(SpDistDb, CorrelationsOfAPureComponent) {
   for (int32_t p : {59, 4, 47}) {
     double v = -7.0;
     int32_t status = -1;
-    SPDISTCORR(p, p == 4 ? 376 : p == 59 ? 373 : 378, 1, std::vector<double>{0, 0, 0, 1}, 0, 4, 0, 0, v, status);
+    SPDISTCORR(p, p == 4 ? 376 : p == 59 ? 373 : 378, std::vector<double>{0, 0, 0, 1}, 4, v, status);
     EXPECT_EQ(v, -1.5e35) << p;
   }
 }
