@@ -177,3 +177,57 @@ TEST_F(ReidSim, StreamVapourPressures) {
 }
 
 }  // namespace
+
+#include "isoflash/flalgos.h"
+
+namespace {
+
+// A scripted flash in place of every algorithm: all liquid (x = y = z), and
+// a failure at 100 F when asked.
+bool g_fail100 = false;
+void scripted(isoflash::TpFlashArgs& a) {
+  a.iffail = g_fail100 && a.t > 300.0 ? 1 : 0;
+  a.fvapor = 0.0;
+  a.fwater = 0.0;
+  a.fliqhc = a.ftotlq = 1.0;
+  for (int32_t i = 0; i < a.nflash; ++i) {
+    a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
+    a.y[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
+    a.k[static_cast<std::size_t>(i)] = 1.0;
+  }
+}
+void scripted2(isoflash::TpFlashArgs& a, int32_t) { scripted(a); }
+
+// The volume search's failures with a scripted flash: a flash failing at
+// 100 F gives IER 6 and leaves the Reid value of the frame (0.96 p); a
+// sample whose volume never responds to the pressure uses its 20
+// iterations: IER 9 with message 1030001199, the value not written, and
+// for "D5191" no correction after the failed search.
+TEST_F(ReidSim, VolumeSearchFailures) {
+  const isoflash::FlAlgos saved = isoflash::FLALGOS;
+  isoflash::FLALGOS.flasht = scripted;
+  isoflash::FLALGOS.krscheme = scripted;
+  isoflash::FLALGOS.flashn = scripted2;
+  isoflash::FLALGOS.flashc = scripted2;
+  isoflash::FLALGOS.fls3w1 = scripted2;
+  isoflash::FLALGOS.flas3p = scripted2;
+  isoflash::FLALGOS.flasgb = scripted2;
+  const double tvp = 10.0 / 0.1450373;
+  const struct {
+    bool fail;
+    int32_t method, ier;
+  } cases[] = {{true, 5, 6}, {false, 5, 9}, {false, 6, 9}};
+  for (const auto& c : cases) {
+    g_fail100 = c.fail;
+    const int32_t warnings = datamgr::MSGSTATE.wcount;
+    int32_t ier = 0;
+    double rvp = 0.0;
+    streamprops::SPERV2(c.method, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, tvp, ier, rvp);
+    EXPECT_EQ(ier, c.ier) << c.method;
+    EXPECT_NEAR(rvp, 9.6, 1e-9) << c.method;
+    EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1) << c.method;
+  }
+  isoflash::FLALGOS = saved;
+}
+
+}  // namespace
