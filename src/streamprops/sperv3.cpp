@@ -10,8 +10,6 @@
 #include "numerics/xextrp.h"
 #include "propmethods/methodset.h"
 #include "propmethods/propcachewords.h"
-#include "simdb/srsub.h"
-#include "kvalfug/twoliq.h"
 #include "streamprops/rvpconvert.h"
 #include "streamprops/rvpsim.h"
 #include "streamprops/streamlabel.h"
@@ -43,12 +41,7 @@ void SPERV3(int32_t isrnum, int32_t nc, double tvp, double t, int32_t vapflag, i
     pcur = flashdrv::FLCLAMPTP(2, p, last, clamps);
     last = pcur;
     flashdrv::setrv(2, pcur);
-    if (propmethods::methlist(2) != -2111111111) {
-      int32_t st = 0;
-      simdb::SRSUBIO(1, 3, 1, st);
-      if (st == 1) simdb::SRSUBIO(0, 3, 1, st);
-      if (!kvalfug::TWOLIQREC.x1.empty()) kvalfug::TWOLIQREC.x1[0] = -1.5e35;
-    }
+    forgetsplit();
     propmethods::PROPCACHEWORDS.vappres.t1 = 0.0;
     flashdrv::setrv(11, trate);
     if (f.flash(t, pcur) != 0) {

@@ -17,11 +17,14 @@ datamgr::FText<kEntityLabelLength> STREAMLABEL(int32_t option, int32_t number, s
                                                std::string_view desc);
 
 // Selects method set setno (below 1: the default set) with THSETSELECT,
-// which decodes its option words into f1..f4. For a set with a
-// liquid-liquid K-value method the current stream's sub-record 3 is read
-// (created when it has none) and the first-liquid composition of the
-// two-liquid record is marked missing, so that the next K-value call
-// splits the liquid afresh.
+// which decodes its option words into f1..f4, then forgets the split.
 void STRMTHSET(int32_t& f1, int32_t& f2, int32_t& f3, int32_t& f4, int32_t setno);
+
+// For a loaded set with a liquid-liquid K-value method: the current
+// stream's liquid sub-record (kind 3) is read, or created when it has none,
+// and its first-liquid composition marked missing in core (not written
+// back), as is that of the K-value routes' two-liquid record, so that the
+// next K-value call splits the liquid afresh.
+void forgetsplit();
 
 }  // namespace streamprops

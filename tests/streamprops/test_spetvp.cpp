@@ -188,7 +188,10 @@ TEST(StreamLabel, Texts) {
 
 }  // namespace
 
+#include "datamgr/workarray.h"
 #include "kvalfug/twoliq.h"
+#include "propmethods/flphaseptr.h"
+#include "simdb/srslot.h"
 
 namespace {
 
@@ -204,7 +207,12 @@ json waterdesc() {
                                             {"options", {{"1", 100000}}},
                                             {"set_options", {{"1", 3}}},
                                             {"method_data", pr}},
-                                           {{"name", "PR-LLE"}, {"codes", {{"1", 102}, {"2", 102}}}, {"method_data", pr}}})}};
+                                           {{"name", "PR-LLE"}, {"codes", {{"1", 102}, {"2", 102}}}, {"method_data", pr}}})},
+              {"cases", json::array({{{"streams", json::array({{{"id", "FEED"},
+                                                                {"temperature", 300.0},
+                                                                {"pressure", 500.0},
+                                                                {"flow", 1.0},
+                                                                {"composition", {{"C3", 0.2}, {"NC8", 0.5}, {"WATER", 0.3}}}}})}}})}};
 }
 
 // With free water only min(XWD, z_w) of the water counts: two liquids with
@@ -223,9 +231,11 @@ TEST_F(SpeTvp, FreeWaterCountsUpToItsSolubility) {
 }
 
 // STRMTHSET marks the first-liquid composition missing for a set with a
-// liquid-liquid method, and leaves it for a set without one.
+// liquid-liquid method, in the K-value routes' record and in the current
+// stream's liquid sub-record in core, and leaves it for a set without one.
 TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
   open(waterdesc(), "lle");
+  simdb::SRSET(1, 0);
   auto& rec = kvalfug::TWOLIQREC;
   kvalfug::TWOLIQSIZE(3);
   for (int32_t set : {1, 2}) {
@@ -234,6 +244,7 @@ TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
     streamprops::STRMTHSET(f1, f2, f3, f4, set);
     EXPECT_EQ(rec.x1[0], set == 2 ? -1.5e35 : 0.4) << set;
   }
+  EXPECT_EQ(datamgr::dw(propmethods::phptr(propmethods::kPhComposition, 1) + 1), -1.5e35);
 }
 
 }  // namespace
