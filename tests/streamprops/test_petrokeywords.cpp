@@ -57,7 +57,7 @@ TEST_F(PetroKeywords, DistillationCurves) {
     EXPECT_EQ(one.ierr, 0) << attr;
     EXPECT_EQ(mix.ndata, 13) << attr;
     EXPECT_EQ(mix.idim, 1) << attr;
-    for (int i = 0; i < 13; ++i) EXPECT_GT(mix.v[i], 300.0) << attr << " " << i;
+    for (int i = 0; i < 13; ++i) EXPECT_GT(mix.v[i], 200.0) << attr << " " << i;  // D1160 at 10 mmHg lies low
     if (std::string(attr) == "TBPCurve") {
       for (int i = 1; i < 13; ++i) EXPECT_GE(mix.v[i], mix.v[i - 1]) << i;
       for (int i = 0; i < 13; ++i) EXPECT_NEAR(one.v[i], 400.0, 1e-3) << i;
