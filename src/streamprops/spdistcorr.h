@@ -47,6 +47,22 @@ void SPRINGCORR(double t50, double sg, double s, double& value);
 // weight mw and the carbon-hydrogen ratio ch, held within 0..100; 0 when
 // ch is not above 0.
 void SPAROMCORR(double ri, double mw, double ch, double& value);
+// Ring index (property 48) and aromatic index (49), method 378, from the
+// 50 % D86 point, the gravity of the whole mixture, its sulfur content (0
+// when the set defines none) and, for the aromatic index, its molecular
+// weight and carbon-hydrogen ratio (none: 0). Ramsbottom carbon residue
+// (40), method 378, from the Conradson residue (none: 0). Luminometer
+// number (52), methods 373, 378, 387, from the smoke point (none or not
+// above 0: 0). Net heating value (88), method 373 (another method 0), from
+// the water-free API gravity, the free water's and the sulfur's weight per
+// cent. A dependent property whose method gives no value counts as not
+// defined.
+void SPRINGIDX(int32_t method, std::span<const double> x, int32_t nc, double& value);
+void SPAROMIDX(int32_t method, std::span<const double> x, int32_t nc, double& value);
+void SPRAMSCARB(int32_t method, std::span<const double> x, int32_t nc, double& value);
+void SPLUMIN(int32_t method, std::span<const double> x, int32_t nc, double& value);
+void SPNETHEAT(int32_t method, std::span<const double> x, int32_t nc, double& value);
+
 // Cetane index of density d (g/cm3) and 50 % D86 point b (C).
 double cetaneindex(double d, double b);
 // Flash point (K) of method 373 or 376 from the D86 points p (K) at 0, 5

@@ -27,6 +27,23 @@ void SPDISTCORR(int32_t propno, int32_t method, std::span<const double> x, int32
     case 85:
     case 86:
     case 87: SPBOILAVG(propno, method, x, nc, value); return;
+    case 40:
+      if (method != 378) break;
+      SPRAMSCARB(method, x, nc, value);
+      return;
+    case 48:
+      if (method != 378) break;
+      SPRINGIDX(method, x, nc, value);
+      return;
+    case 49:
+      if (method != 378) break;
+      SPAROMIDX(method, x, nc, value);
+      return;
+    case 52:
+      if (blended) break;
+      SPLUMIN(method, x, nc, value);
+      return;
+    case 88: SPNETHEAT(method, x, nc, value); return;
     default: break;
   }
   status = 1;

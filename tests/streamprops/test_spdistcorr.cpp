@@ -288,7 +288,7 @@ TEST_F(SpDistDb, CorrelationsOfAPureComponent) {
                {59, 372, 0, -7.0},  // nor a cetane method
                {47, 372, 1, -7.0},  // blending: the caller's
                {4, 371, 1, -7.0},
-               {40, 378, 1, -7.0}};
+               {40, 378, 0, 0.0}};  // no Conradson residue defined: the preset 0
   for (const auto& c : cases) {
     double v = -7.0;
     int32_t status = -1;
