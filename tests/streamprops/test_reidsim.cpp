@@ -5,15 +5,23 @@
 // frame and the volume search.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
 #include "datamgr/msgstate.h"
+#include "flashdrv/flstream.h"
+#include "isoflash/flalgos.h"
 #include "propmethods/methsets.h"
+#include "simdb/gvalues.h"
 #include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+#include "streamprops/compcurve.h"
+#include "streamprops/rvpconvert.h"
 #include "streamprops/rvpsim.h"
 #include "streamprops/spetvp.h"
+#include "streamprops/strmvappres.h"
 
 namespace {
 
@@ -130,14 +138,6 @@ TEST_F(ReidSim, ShortCuts) {
 
 }  // namespace
 
-#include "flashdrv/flstream.h"
-#include "simdb/gvalues.h"
-#include "simdb/srslot.h"
-#include "streamprops/rvpconvert.h"
-#include "streamprops/strmvappres.h"
-#include "streamprops/compcurve.h"
-#include <array>
-
 namespace {
 
 // STRMVAPPRES on the stream FEED (n-pentane and isopentane): the true
@@ -177,8 +177,6 @@ TEST_F(ReidSim, StreamVapourPressures) {
 }
 
 }  // namespace
-
-#include "isoflash/flalgos.h"
 
 namespace {
 

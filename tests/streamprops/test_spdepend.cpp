@@ -5,12 +5,15 @@
 // handle (set 2), or not defined (set 3).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "../propmethods/builtdb.h"
 #include "descjson.h"
+#include "mevlon511.h"
 #include "propmethods/methsets.h"
+#include "streamfix.h"
 #include "streamprops/spblend.h"
 #include "streamprops/spdistcorr.h"
 
@@ -34,7 +37,7 @@ class SpDepend : public builtdb::BuiltDbTest {
                                      {"pc", 1500.0}, {"omega", 0.7}}});
     auto correlated = [](int dependents) {
       json list = json::array({prop(40, 378, 1), prop(52, 373, 1), prop(48, 378, 1), prop(49, 378, 1),
-                               prop(88, 373, 1)});
+                               prop(88, 373, 1), prop(59, 373, 1), prop(4, 376, 1)});
       if (dependents > 0) {
         const int m = dependents == 1 ? 372 : 373;  // 373: a method blending does not handle
         list.push_back(prop(39, m, 1, {1.459}));
@@ -49,7 +52,13 @@ class SpDepend : public builtdb::BuiltDbTest {
                     {"components", comps},
                     {"method_sets", json::array({{{"name", "DEFINED"}, {"codes", codes}, {"special_properties", correlated(1)}},
                                                  {{"name", "UNBLENDED"}, {"codes", codes}, {"special_properties", correlated(2)}},
-                                                 {{"name", "NONE"}, {"codes", codes}, {"special_properties", correlated(0)}}})}};
+                                                 {{"name", "NONE"}, {"codes", codes}, {"special_properties", correlated(0)}}})},
+                    {"cases", json::array({{{"streams", json::array({{{"id", "OIL"},
+                                                                      {"temperature", 300.0},
+                                                                      {"pressure", 200.0},
+                                                                      {"flow", 1.0},
+                                                                      {"method_set", 1},
+                                                                      {"composition", {{"CUT", 1.0}}}}})}}})}};
     openbuilt(desc.dump(), "dep");
   }
   static double gen(int32_t set, int32_t propno) {
@@ -90,6 +99,35 @@ TEST_F(SpDepend, MissingDependentsLeaveThePreset) {
   for (int32_t set : {2, 3}) {
     for (int32_t p : {40, 52, 49}) EXPECT_EQ(gen(set, p), 0.0) << set << " " << p;
     EXPECT_NEAR(gen(set, 88), streamprops::netheat(kApi, 0.0, 0.0) * 2.326, 0.2) << set;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The keywords of the correlated properties through PADATR on the stream
+// OIL of the one cut (set 1, curve method 2): its D86 points at 10 and 50 %
+// are the power laws of its boiling point 560 K (D = (1.8 Tb / a)^(1/b) /
+// 1.8; a, b = 0.5277, 1.090011 at 10 % and 0.89203, 1.017565 at 50 %), so
+// the cetane index is the ASTM D976 equation at the density 0.8762 x
+// 0.999014 g/cm3, the flash point the method-376 equation of the 10 %
+// point (K in unit set 1), the Ramsbottom residue 1.
+TEST_F(SpDepend, KeywordsThroughTheLibrary) {
+  int nc = 0, ns = 0, nu = 0, st = 0;
+  PAMISC(&nc, &ns, &nu, &st);
+  const double d10 = std::pow(1.8 * 560.0 / 0.5277, 1.0 / 1.090011) / 1.8;
+  const double d50 = std::pow(1.8 * 560.0 / 0.89203, 1.0 / 1.017565) / 1.8;
+  const struct {
+    const char* attr;
+    double want, tol;
+  } cases[] = {{"CetanIndex", streamprops::cetaneindex(0.8762 * 0.999014, d50 - 273.15), 1e-3},
+               {"FlashPt", streamprops::flashpoint(376, std::array<double, 3>{0, 0, d10}), 1e-2},
+               {"Ramsbottom", 1.0, 1e-5}};
+  for (const auto& c : cases) {
+    const auto r = streamtest::padatr("STREAM", c.attr, "OIL");
+    EXPECT_EQ(r.ierr, 0) << c.attr;
+    EXPECT_NEAR(r.v[0], c.want, c.tol) << c.attr;
   }
 }
 

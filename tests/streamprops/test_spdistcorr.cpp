@@ -5,11 +5,19 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "addons/pkgcalls.h"
+#include "datamgr/msgstate.h"
 #include "propmethods/thsethead.h"
+#include "streamprops/distpct.h"
+#include "streamprops/distpoint.h"
+#include "streamprops/petroptions.h"
 #include "streamprops/spdistcorr.h"
+#include "streamprops/stmtbp.h"
+#include "streamprops/tbpd86.h"
 
 namespace {
 
@@ -153,9 +161,6 @@ TEST_F(SpDistDb, BoilingEndsOfOneComponent) {
 
 }  // namespace
 
-#include "streamprops/stmtbp.h"
-#include "streamprops/tbpd86.h"
-
 namespace {
 
 // The simulated-distillation conversion (T. E. Daubert, Hydrocarbon
@@ -206,12 +211,6 @@ TEST_F(SpDistDb, SimulatedDistillationCurveOfTheTbpCurve) {
 }
 
 }  // namespace
-
-#include <string>
-
-#include "addons/pkgcalls.h"
-#include "datamgr/msgstate.h"
-#include "streamprops/distpoint.h"
 
 namespace {
 
@@ -309,9 +308,6 @@ TEST_F(SpDistDb, CorrelationsOfAPureComponent) {
 }
 
 }  // namespace
-
-#include "streamprops/distpct.h"
-#include "streamprops/petroptions.h"
 
 namespace {
 

@@ -13,8 +13,14 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
 #include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
+#include "kvalfug/twoliq.h"
+#include "propmethods/flphaseptr.h"
 #include "propmethods/thsethead.h"
+#include "simdb/srslot.h"
 #include "streamprops/spetvp.h"
 #include "streamprops/streamlabel.h"
 
@@ -188,11 +194,6 @@ TEST(StreamLabel, Texts) {
 
 }  // namespace
 
-#include "datamgr/workarray.h"
-#include "kvalfug/twoliq.h"
-#include "propmethods/flphaseptr.h"
-#include "simdb/srslot.h"
-
 namespace {
 
 // Propane, n-octane and water: set 1 Peng-Robinson with water (the third
@@ -248,9 +249,6 @@ TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
 }
 
 }  // namespace
-
-#include "addons/ukhsdisp.h"
-#include "addons/useraddcom.h"
 
 namespace {
 

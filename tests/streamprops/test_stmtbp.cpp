@@ -7,10 +7,14 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "addons/pkgcalls.h"
+#include "platform/units.h"
 #include "streamprops/stmtbp.h"
 
 namespace {
@@ -242,12 +246,6 @@ TEST(StmTbp, NoCurveStatuses) {
 }
 
 }  // namespace
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "platform/units.h"
 
 namespace {
 
