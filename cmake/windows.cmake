@@ -20,6 +20,15 @@ add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 # length would pass 2 GB, which a 32-bit program cannot reach.
 target_compile_options(mevlon_objs PRIVATE -Wno-format -Wno-restrict -Wno-stringop-overflow)
 
+# The 32-bit library computes in the SSE2 unit, in double precision as the
+# 64-bit systems do, not in the x87 unit's longer registers: the numbers it
+# writes are those of the Linux build, bit for bit. Windows aligns a 32-bit
+# stack to 4 bytes only, so functions that keep SSE values on the stack
+# align it themselves.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_options(mevlon_objs PRIVATE -msse2 -mfpmath=sse -mstackrealign)
+endif()
+
 # Every program and the library carry the C and C++ run-times of the
 # compiler inside them: the DLL imports from KERNEL32 and the C run-time
 # only, and nothing else needs shipping beside it.
