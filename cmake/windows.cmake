@@ -24,9 +24,11 @@ target_compile_options(mevlon_objs PRIVATE -Wno-format -Wno-restrict -Wno-string
 # 64-bit systems do, not in the x87 unit's longer registers: the numbers it
 # writes are those of the Linux build, bit for bit. Windows aligns a 32-bit
 # stack to 4 bytes only, so functions that keep SSE values on the stack
-# align it themselves.
+# align it themselves. Without the vectorising of straight-line code, which
+# would raise the alignment of a global block (an inline variable) in some
+# files and not in others, and make the linker's copies differ in size.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  target_compile_options(mevlon_objs PRIVATE -msse2 -mfpmath=sse -mstackrealign)
+  target_compile_options(mevlon_objs PRIVATE -msse2 -mfpmath=sse -mstackrealign -fno-tree-slp-vectorize)
 endif()
 
 # Every program and the library carry the C and C++ run-times of the
