@@ -3,12 +3,12 @@
 # tested under wine64, beside the Linux build (which must be built: its
 # library, sample database and support file are used):
 #   1. installs what is missing: the compilers, wine64, GoogleTest's sources;
-#   2. builds the 32-bit mevlon511.dll (build-win32, release) and checks its
+#   2. builds the 32-bit mevlon511.dll (build-win32, -O2) and checks its
 #      export table: exactly the routines the header declares, each under
 #      its decorated name, those of tests/windows/exports.txt with the bytes
 #      listed there; and its imports: KERNEL32 and the C run-time only;
 #   3. builds the 64-bit library, the test programs and the client
-#      (build-win64, release) and runs the tests under wine64;
+#      (build-win64, -O1) and runs the tests under wine64;
 #   4. runs the client on the sample under wine64 and on Linux: the same
 #      output, and the database the one writes equal byte for byte to the
 #      one the other writes;
@@ -39,6 +39,7 @@ export WINEPREFIX=$win64/wineprefix WINEDEBUG=-all
 
 # 2. The 32-bit library and its export table.
 cmake --no-warn-unused-cli -S "$root" -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DMEVLON_TESTS=OFF >/dev/null
 cmake --build "$win32" -j "$(nproc)" --target mevlon511 mevlon_winclient
 dll=$win32/mevlon511.dll
@@ -70,8 +71,10 @@ for dll_name in $imports; do
 done
 [ "$fail" -eq 0 ] || { echo "the export check of mevlon511.dll failed"; exit 1; }
 
-# 3. The 64-bit build and its tests under wine64.
+# 3. The 64-bit build and its tests under wine64. It is a build for the
+# tests: optimised less, it compiles in less time.
 cmake --no-warn-unused-cli -S "$root" -B "$win64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" -DMEVLON_HOST_BUILD="$build" >/dev/null
 cmake --build "$win64" -j "$(nproc)"
 (cd "$win64" && ctest --output-on-failure --timeout 600)

@@ -45,6 +45,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 cmake --no-warn-unused-cli -S "$root" -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DMEVLON_TESTS=OFF >/dev/null
 cmake --build "$win32" -j "$(nproc)" --target mevlon511 mevlon_winclient
 cmake --build "$build" --target mevlon_winclient mevlon511 >/dev/null
