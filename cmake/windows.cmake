@@ -16,9 +16,8 @@ add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 # The checks of format strings take the library's printf-like routines for
 # the C run-time's printf, which knows no "%zu" (the library's routines
 # format through mingw-w64's printf, which does); the Linux build checks
-# them. GCC 12 also warns of overlapping copies inside std::string where a
-# length would pass 2 GB, which a 32-bit program cannot reach.
-target_compile_options(mevlon_objs PRIVATE -Wno-format -Wno-restrict -Wno-stringop-overflow)
+# them.
+target_compile_options(mevlon_objs PRIVATE -Wno-format)
 
 # The 32-bit library computes in the SSE2 unit, in double precision as the
 # 64-bit systems do, not in the x87 unit's longer registers: the numbers it
@@ -27,8 +26,11 @@ target_compile_options(mevlon_objs PRIVATE -Wno-format -Wno-restrict -Wno-string
 # align it themselves. Without the vectorising of straight-line code, which
 # would raise the alignment of a global block (an inline variable) in some
 # files and not in others, and make the linker's copies differ in size.
+# GCC 12 also warns of overlapping copies inside std::string where a length
+# would pass 2 GB, which a 32-bit program cannot reach.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  target_compile_options(mevlon_objs PRIVATE -msse2 -mfpmath=sse -mstackrealign -fno-tree-slp-vectorize)
+  target_compile_options(mevlon_objs PRIVATE -msse2 -mfpmath=sse -mstackrealign -fno-tree-slp-vectorize -Wno-restrict
+                                             -Wno-stringop-overflow)
 endif()
 
 # Every program and the library carry the C and C++ run-times of the
