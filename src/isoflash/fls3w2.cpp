@@ -58,6 +58,9 @@ void balance(TpFlashArgs& a, int32_t print) {
     if (print >= 2)
       out(a, print, std::to_string(iriter) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater) + " " + flnum(a.ftotlq) +
                         " " + flnum(a.fvapor) + " " + flnum(a.gflsh));
+    // An exact root is accepted even before the first root step: from it
+    // the search could form no bracket around a sign change.
+    if (a.gflsh == 0.0) return;
     if (stepped) {
       if (std::fabs(a.gflsh) <= a.gtol) return;
       if (a.gflsh > 0.0 && a.fliqhc <= absent) return;
