@@ -393,4 +393,35 @@ TEST_F(FreeWaterSteps, FreeWaterOfTheEstimate) {
   }
 }
 
+// A three-phase split is accepted with each fraction within -0.02..1.02:
+// the feed made of the phases of K = (3, 0.2, YWD/XWD) at THETAX 1.0199 (or
+// 1.0201), THETAZ 9e-5 and THETAY = 1 - THETAX - THETAZ (-0.01999 or
+// -0.02019), with little water in the phases (YWD 2e-4, XWD 1e-4) so that
+// some is free. The phase decision sees other K-values (a vapour), so that
+// the split is reached.
+TEST_F(FreeWaterSteps, ThreePhaseSplitWithinItsRange) {
+  const double k1 = 3.0, k2 = 0.2, xwd = 1e-4, ywd = 2e-4;
+  propmethods::THSETHEAD.xwsol = xwd;
+  propmethods::THSETHEAD.kwpure = ywd;
+  // y1 + y2 = 1 - YWD and y1/k1 + y2/k2 = 1 - XWD.
+  const double y2 = ((1.0 - xwd) - (1.0 - ywd) / k1) / (1.0 / k2 - 1.0 / k1), y1 = 1.0 - ywd - y2;
+  const Vec y{y1, y2, ywd}, x{y1 / k1, y2 / k2, xwd};
+  for (const double tx : {1.0199, 1.0201}) {
+    SCOPED_TRACE(tx);
+    const double tz = 9e-5, ty = 1.0 - tx - tz;
+    Flash f({ty * y[0] + tx * x[0], ty * y[1] + tx * x[1], ty * y[2] + tx * x[2] + tz});
+    flscript::use([&](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      const Vec first{30.0, 0.3, ywd / xwd}, split{k1, k2, ywd / xwd};
+      for (std::size_t i = 0; i < 3; ++i) k[i] = (call <= 2 ? first : split)[i];
+    });
+    f.a.print = 1;
+    f.a.gtol = 1e-10;
+    lines();
+    isoflash::FLS3W1(f.a, 0);
+    const std::vector<std::string> out = lines();
+    EXPECT_EQ(count(out, "THETAY, THETAX OR THETAZ IS NOT BETWEEN -0.02 AND 1.02"), tx < 1.02 ? 0 : 1);
+    EXPECT_EQ(f.a.iffail, tx < 1.02 ? 0 : 1);
+  }
+}
+
 }  // namespace
