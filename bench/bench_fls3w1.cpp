@@ -6,14 +6,16 @@
 //
 // BM_Fls3w1OverFlasht/<region>: the T-P flash with the specific algorithms
 // (option 2, which sends these feeds to the free-water flash) per flash,
-// cold-started; over_flasht is its time over the general flash's (option
+// cold-started; over_flasht is its processor time over the general flash's (option
 // 0) on the same point, kcalc_fls3w1 and kcalc_flasht the K-value calls per
 // flash of each, failed the flashes that did not succeed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "benchdb.h"
@@ -27,7 +29,14 @@
 namespace {
 
 using Vec = std::vector<double>;
-using Clock = std::chrono::steady_clock;
+
+// The thread's processor time in seconds: the machine may be shared, so
+// the ratios are taken on processor time rather than on the wall clock.
+double cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Well 1 at the inlet: N2 CO2 H2S H2O C1 C2 C3 IC4 NC4 IC5 NC5 NC6 C7+.
 const Vec kWell{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615,
@@ -121,14 +130,14 @@ Run flashes(const Point &q, int32_t option, int count) {
   isoflash::FLALGOS.kcalc = countedkcalc;
   g_kcalls = 0;
   Run r;
-  const auto t0 = Clock::now();
+  const double t0 = cpu();
   for (int i = 0; i < count; ++i) {
     Flash f(q);
     isoflash::FLASTP(f.a);
     r.failed += f.a.iffail != 0 ? 1 : 0;
     benchmark::DoNotOptimize(f.a.fvapor);
   }
-  r.seconds = std::chrono::duration<double>(Clock::now() - t0).count() / count;
+  r.seconds = (cpu() - t0) / count;
   r.kcalls = static_cast<double>(g_kcalls) / count;
   isoflash::FLALGOS = isoflash::FlAlgos{};
   simdb::runswitch(41) = 0;
