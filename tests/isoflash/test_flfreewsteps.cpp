@@ -5,6 +5,7 @@
 // results' K-values and tolerance widening, and the composition estimate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -289,7 +290,7 @@ TEST_F(FreeWaterSteps, PhaseDecision) {
     for (double& v : k) v = 50.0 * (1.0 + 0.1 * call);
   });
   Flash f({0.5, 0.49, 0.01});
-  f.k = Vec(3, 50.0);
+  std::fill(f.k.begin(), f.k.end(), 50.0);
   f.a.print = 1;
   f.a.fliqhc = 0.5001;
   FwState s(3);
