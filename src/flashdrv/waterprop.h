@@ -13,7 +13,7 @@ namespace flashdrv {
 // degree of set 5) in unit set 5. The fifth argument is not read. A selector
 // other than 1 or 2, or a temperature or pressure that is not a positive
 // finite number, gives value = derivative = 0 without asking the water
-// routine.
+// routine; so does a property below 1.
 void WATERPROP(int32_t property, int32_t selector, float t, float p, float ignored, float& value, float& derivative);
 
 }  // namespace flashdrv
