@@ -239,14 +239,16 @@ MEVLON511_API void UFLSH(const float* feed, float* vapour, float* liquid, float*
 
 /* Re-flashes a composition with the thermodynamic method set of the stream
  * strmid (its first 12 characters are the id) and returns the phases.
- * Inputs in the client's unit set 4, except *presin in units 1000 times
- * smaller than set 4's pressure unit and *entrin likewise for entropy.
+ * Inputs in the client's unit set 4, except that *presin, *enthin, *entrin,
+ * *hmin and *hmax are in units 1000 times smaller than set 4's (Pa, J/kmol
+ * and J/(kmol K) where set 4 holds kPa, kJ/kmol and kJ/(kmol K)), as the
+ * enthalpies and entropies returned are.
  * compin (ncomp values, the problem's components in order) is normalised in
  * place. *iftype: 1 at *tempin and *presin; 2, 3 at the molar enthalpy
  * *enthin solving P, T; 4, 5 dew point; 6, 7 bubble point; 8, 9 at the molar
  * entropy *entrin; 10, 11 water dew point (even types hold T and solve P,
  * odd types hold P and solve T); 12 at the vapour fraction *vfrac and
- * *presin, searched within the molar enthalpies *hmin to *hmax (set 4), or,
+ * *presin, searched within the molar enthalpies *hmin to *hmax, or,
  * with *iesti 0, between the bubble and dew points, in at most |*maxit|
  * flashes to within *tol. Outputs: *tempot (set 4) and *presot (scaled as
  * *presin); molar enthalpies enthv/l/w in J/kmol and entropies entrv/l/w in

@@ -86,7 +86,7 @@ inline std::vector<std::string> lines(const std::string& name) {
 // density of each cubic set by its own equation.
 inline eostest::json binary(const eostest::System& s) {
   eostest::json d = ufltest::dbdescription(s);
-  for (int k = 0; k < 2; ++k) d["method_sets"][k]["codes"]["8"] = d["method_sets"][k]["codes"]["1"];
+  for (int k = 0; k < 2; ++k) d["method_sets"][k]["codes"]["8"] = k == 0 ? 102 : 101;
   eostest::json streams = eostest::json::array();
   for (int k = 0; k < 2; ++k)
     streams.push_back({{"id", k == 0 ? "FEEDPR" : "FEEDSRK"}, {"method_set", k + 1}, {"temperature", 300.0},
@@ -103,13 +103,13 @@ class VflashTest : public ::testing::Test {
   static inline std::filesystem::path dir, home;
   static inline std::map<std::string, std::string> dbs;
   static void SetUpTestSuite() {
+    home = std::filesystem::current_path();
     dir = builtdb::temp_folder("vflash");
     for (const eostest::System* s : ufltest::systems)
       dbs[s->name] = builtdb::write(binary(*s).dump(), (dir / s->name).string());
     dbs["GASPLANT"] = builtdb::write(
         dbbuild::read_description(builtdb::source("data/samples/gasplant.json"), builtdb::source("data/components.tsv")),
         (dir / "gasplant").string());
-    home = std::filesystem::current_path();
     std::filesystem::current_path(dir);
   }
   static void TearDownTestSuite() {
