@@ -86,7 +86,10 @@ inline std::vector<std::string> lines(const std::string& name) {
 // density of each cubic set by its own equation.
 inline eostest::json binary(const eostest::System& s) {
   eostest::json d = ufltest::dbdescription(s);
-  for (int k = 0; k < 2; ++k) d["method_sets"][k]["codes"]["8"] = k == 0 ? 102 : 101;
+  for (int k = 0; k < 2; ++k) {
+    d["method_sets"][k]["codes"]["8"] = k == 0 ? 102 : 101;
+    d["method_sets"][k]["method_data"][0]["records"] = {1, 6, 7, 8, 9, 10, 11};
+  }
   eostest::json streams = eostest::json::array();
   for (int k = 0; k < 2; ++k)
     streams.push_back({{"id", k == 0 ? "FEEDPR" : "FEEDSRK"}, {"method_set", k + 1}, {"temperature", 300.0},
