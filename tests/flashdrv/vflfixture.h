@@ -98,6 +98,16 @@ inline eostest::json binary(const eostest::System& s) {
   return d;
 }
 
+// The sample gas plant, its phase entropies by the equation of state (ideal
+// gas plus the departure: the sample stores no entropy correlations).
+inline eostest::json gasplant() {
+  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+  eostest::json d = eostest::json::parse(in);
+  d["method_sets"][0]["options"]["10"] = 3;
+  d["method_sets"][0]["options"]["11"] = 3;
+  return d;
+}
+
 // Both binaries and the gas plant written once per program, in a folder
 // that is also the working directory of the tests (the debug files land
 // there); a test opens one.
@@ -110,9 +120,7 @@ class VflashTest : public ::testing::Test {
     dir = builtdb::temp_folder("vflash");
     for (const eostest::System* s : ufltest::systems)
       dbs[s->name] = builtdb::write(binary(*s).dump(), (dir / s->name).string());
-    dbs["GASPLANT"] = builtdb::write(
-        dbbuild::read_description(builtdb::source("data/samples/gasplant.json"), builtdb::source("data/components.tsv")),
-        (dir / "gasplant").string());
+    dbs["GASPLANT"] = builtdb::write(gasplant().dump(), (dir / "gasplant").string());
     std::filesystem::current_path(dir);
   }
   static void TearDownTestSuite() {
