@@ -160,6 +160,14 @@ TEST_F(VflashTest, DebugFilesHoldTheirLabelsInOrderAndCloseOnEveryPath) {
   vflash(in);
   EXPECT_FALSE(std::filesystem::exists("VFlash.txt"));
 
+  // A debug file that cannot be opened: its I/O status, and nothing done.
+  std::filesystem::create_directory("VFlash.txt");
+  in.id = "FEEDPR", in.debug = 1, in.z = {1.0, 1.0};
+  const Vf blocked = vflash(in);
+  EXPECT_GT(blocked.ierr, 0);
+  EXPECT_EQ(blocked.comp[0], 1.0);  // not even normalised
+  std::filesystem::remove("VFlash.txt");
+
   const Vp p = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, 2, 1);
   EXPECT_EQ(p.ierr, -13);  // no transport methods in these sets
   const std::vector<std::string> w = labels("VProps.txt");

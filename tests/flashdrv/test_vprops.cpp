@@ -12,7 +12,9 @@
 
 #include "flashdrv/vecphprop.h"
 #include "flashdrv/waterprop.h"
+#include "propmethods/liqenthalpy.h"
 #include "propmethods/phaseentropy.h"
+#include "propmethods/vapenthalpy.h"
 #include "propmethods/transport.h"
 #include "simdb/srslot.h"
 #include "vflfixture.h"
@@ -102,6 +104,33 @@ TEST_F(VflashTest, EntropyOfAnAbsentPhaseTakesTheOverallComposition) {
     }
     EXPECT_NEAR(props[4], 1000.0 * s, 2e-6 * std::fabs(1000.0 * s) + 1.0);
     for (std::size_t k = 3; k < 9; ++k) EXPECT_NE(props[k], -7.0) << k;  // written whatever NPROPS says
+  }
+}
+
+// The enthalpy and heat capacity of either phase are those of the whole
+// composition taken as that phase, also where it splits (the enthalpy
+// routines called directly, 1000 x their kJ/kmol).
+TEST_F(VflashTest, EnthalpyOfAPhaseIsThatOfTheWholeComposition) {
+  open("C2-NC7");
+  const Vec z{0.6, 0.4};
+  const double t = 350.0, p = 3000.0;  // two phases
+  for (int phase : {1, 2}) {
+    const Vp o = vprops("FEEDPR", t, p, z, phase);
+    EXPECT_EQ(o.ierr, kNoTransport);
+    double h = 0.0, cp = 0.0;
+    if (phase == 1) {
+      double tt = t, hw = 0.0, dhw = 0.0, zf = 1.0, dep = 0.0;
+      int32_t st = 0, partial = 0;
+      propmethods::VAPENTHALPY(2, tt, p, z, h, cp, hw, dhw, zf, 1, st, partial, dep);
+    } else {
+      std::vector<double> hl(2);
+      int32_t pflag = 0;
+      propmethods::LiqEnthalpyOut out;
+      propmethods::LIQENTHALPY(2, t, p, z, 1, pflag, hl, out);
+      h = out.h, cp = out.dhdt;
+    }
+    EXPECT_NEAR(o.props[3], 1000.0 * h, 2e-6 * std::fabs(1000.0 * h) + 20.0) << phase;
+    EXPECT_NEAR(o.props[5], 1000.0 * cp, 1e-5 * 1000.0 * cp) << phase;
   }
 }
 
