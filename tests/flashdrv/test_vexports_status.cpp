@@ -10,6 +10,7 @@
 #include "datamgr/coremem.h"
 #include "flashdrv/dbgfile.h"
 #include "platform/units.h"
+#include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "vflfixture.h"
 
@@ -55,6 +56,25 @@ TEST_F(VflashTest, VflashStatusesInTheirOrder) {
     }
     for (double v : {o.t, o.p, o.h[0], o.h[1], o.s[0], o.s[1], o.f[0], o.f[1]}) EXPECT_TRUE(std::isfinite(v));
   }
+}
+
+// A problem of more components than a stream vector holds is refused
+// before anything is written.
+TEST_F(VflashTest, ProblemsBeyondTheVectorsAreRefused) {
+  open("C2-NC7");
+  int32_t& nc = simdb::probdim(simdb::kPdComponents);
+  const int32_t kept = nc;
+  nc = 201;
+  VfIn in;
+  in.z = {2.0, 2.0};
+  const Vf f = vflash(in);
+  const Vp p = vprops("FEEDPR", 300.0, 1000.0, {2.0, 2.0}, 1);
+  nc = kept;
+  EXPECT_EQ(f.ierr, -5);
+  EXPECT_EQ(f.comp[0], 2.0);
+  EXPECT_EQ(f.c[0][0], -7.0);
+  EXPECT_EQ(p.ierr, -5);
+  EXPECT_EQ(p.props[0], -7.0);
 }
 
 TEST_F(VflashTest, VpropsStatusesInTheirOrder) {
