@@ -5,9 +5,9 @@
 # against the static library and lists, from the link map, the library
 # sources whose objects it pulls in: fuzz_<name>.sources. A fuzz build
 # (MEVLON_FUZZ, clang) given those lists as MEVLON_FUZZ_SOURCES and
-# MEVLON_FUZZ_FLASH_SOURCES compiles only those sources, instrumented,
-# instead of the whole library a second time; without them, it links the
-# whole library. The databases it fuzzes are written by the normal build's
+# MEVLON_FUZZ_FLASH_SOURCES compiles only the sources they name, once and
+# instrumented, instead of the whole library a second time; without them,
+# it links the whole library. The databases it fuzzes are written by the normal build's
 # mkdb (scripts/fuzz.sh).
 
 set(MEVLON_FUZZ_TARGETS dbopen flash)
@@ -29,20 +29,24 @@ endif()
 set(MEVLON_FUZZ_SOURCES "" CACHE FILEPATH "The library sources the open's fuzz target needs (fuzz_dbopen.sources)")
 set(MEVLON_FUZZ_FLASH_SOURCES "" CACHE FILEPATH
     "The library sources the flash exports' fuzz target needs (fuzz_flash.sources)")
+# One instrumented library of the sources either target needs; each target
+# takes from it only what it uses.
+set(fuzzsources "")
+foreach(list ${MEVLON_FUZZ_SOURCES} ${MEVLON_FUZZ_FLASH_SOURCES})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} listed)
+  list(APPEND fuzzsources ${listed})
+endforeach()
+list(REMOVE_DUPLICATES fuzzsources)
+if(fuzzsources)
+  add_library(mevlon_fuzzlib STATIC ${fuzzsources})
+  target_include_directories(mevlon_fuzzlib PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/include)
+endif()
 foreach(name ${MEVLON_FUZZ_TARGETS})
-  if(name STREQUAL "dbopen")
-    set(list ${MEVLON_FUZZ_SOURCES})
-  else()
-    set(list ${MEVLON_FUZZ_FLASH_SOURCES})
-  endif()
   add_executable(fuzz_${name} fuzz/fuzz_${name}.cpp)
   target_link_libraries(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-  if(list)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
-    file(STRINGS ${list} fuzzsources)
-    add_library(mevlon_fuzzlib_${name} STATIC ${fuzzsources})
-    target_include_directories(mevlon_fuzzlib_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/include)
-    target_link_libraries(fuzz_${name} PRIVATE mevlon_fuzzlib_${name})
+  if(fuzzsources)
+    target_link_libraries(fuzz_${name} PRIVATE mevlon_fuzzlib)
   else()
     target_link_libraries(fuzz_${name} PRIVATE mevlon_static)
   endif()
