@@ -5,6 +5,7 @@
 
 #include "flashdrv/dbgfile.h"
 #include "flashdrv/fracfl.h"
+#include "flashdrv/strmfind.h"
 #include "flashdrv/uflsh.h"
 
 namespace flashdrv {
@@ -21,7 +22,7 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
     if (state == kFrEvaluate) {
       feed[3] = static_cast<float>(h / 1.0e6);
       int32_t st = 0;
-      uflshset(feed, vapour, liquid, water, compvals, 3, st, uflshdefaultset());
+      uflshset(feed, vapour, liquid, water, compvals, 3, st, vecset());
       ++flashes;
       if (st != kUflOk) {
         status = -(1000 + st);

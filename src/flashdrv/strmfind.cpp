@@ -30,4 +30,9 @@ int32_t STRMFINDSET(std::string_view name, int32_t& set) {
   return kFindOk;
 }
 
+int32_t vecset() {
+  const int32_t loaded = propmethods::THSETHEAD.loadedset;
+  return loaded > 0 ? loaded : propmethods::THSETHEAD.defaultset;
+}
+
 }  // namespace flashdrv

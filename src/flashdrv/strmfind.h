@@ -21,4 +21,10 @@ int32_t STRMFINDNAME(std::string_view name, int32_t& set);
 // the set selected.
 int32_t STRMFINDSET(std::string_view name, int32_t& set);
 
+// The method set the stream-vector routines flash and evaluate with: the
+// loaded set (the one STRMFINDSET or the caller selected last), else the
+// problem's default set. Not a unit's set: reading a unit's data does not
+// change it.
+int32_t vecset();
+
 }  // namespace flashdrv

@@ -7,6 +7,7 @@
 
 #include "access/uomconvert.h"
 #include "flashdrv/flstream.h"
+#include "flashdrv/strmfind.h"
 #include "flashdrv/uflsh.h"
 #include "flashdrv/vecstream.h"
 #include "numerics/fuzzycmp.h"
@@ -32,7 +33,7 @@ bool reflashed(int32_t phase, const float* vec, std::vector<double>& x) {
   Vector v{}, l{}, w{};
   std::array<float, kVectorComps> k{};
   int32_t st = 0;
-  uflshset(vec, v.data(), l.data(), w.data(), k.data(), 3, st, uflshdefaultset());
+  uflshset(vec, v.data(), l.data(), w.data(), k.data(), 3, st, vecset());
   if (st != kUflOk) return false;
   const double n = vec[0];
   const double share = phase == 1 ? (1.0 - vec[4]) * n : vec[4] * n;

@@ -5,6 +5,7 @@
 
 #include "access/uomconvert.h"
 #include "flashdrv/flstream.h"
+#include "flashdrv/strmfind.h"
 #include "flashdrv/uflsh.h"
 #include "propmethods/thsethead.h"
 #include "simdb/probdims.h"
@@ -37,7 +38,7 @@ int32_t vecstreamopen(const float* vec, double total, double t, double p, int32_
   setrv(1, t);
   setrv(2, p);
   for (int k : {14, 19, 25}) setrv(k, 0.0);
-  iwd(20) = uflshdefaultset();
+  iwd(20) = vecset();
   return previous;
 }
 

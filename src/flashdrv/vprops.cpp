@@ -48,8 +48,7 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
   dbgline("DPRES  (Input units)      : ", {dpres});
   buildfeed(vv.feed.data(), dtemp, dpres, compin, std::max(ncomp, 0));
   int32_t e = 0;
-  uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), 1, e,
-           uflshdefaultset());
+  uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), 1, e, set);
   if (e != 0) return -(400 + e);
   // The feed becomes a mixed vector carrying the flash result.
   vv.feed[3] = vv.vapour[3] + vv.liquid[3] + vv.water[3];

@@ -67,21 +67,31 @@ TEST_F(VflashTest, IsothermalFlashAgreesWithTheReference) {
   EXPECT_EQ(rows, 144);
 }
 
-// Whatever set is loaded beforehand, the named stream's set flashes.
+// Whatever set is loaded beforehand, and after reading an attribute of a
+// unit whose data names the other set, the named stream's set flashes.
 TEST_F(VflashTest, TheNamedStreamsMethodSetFlashes) {
   open("C2-NC7");
   const std::vector<ufltest::Ref> all = cubicref::flashes();
   for (const ufltest::Ref& r : all) {
     if (r.system != "C2-NC7" || r.state != "2PH") continue;
+    VfIn in;
+    in.id = idof(r.eos);
+    in.t = r.t, in.p = r.p, in.z = r.z;
+    const Vf first = vflash(in);
+    ASSERT_EQ(first.ierr, 0);
+    EXPECT_NEAR(first.f[0], r.beta, 1e-4) << r.eos;
     for (int32_t other : {1, 2}) {
       int32_t a = 0, b = 0, c = 0, d = 0;
       propmethods::THSETSELECT(a, b, c, d, other);
-      VfIn in;
-      in.id = idof(r.eos);
-      in.t = r.t, in.p = r.p, in.z = r.z;
+      float temp = 0.0f;
+      int ndata = 0, iuom = 1, idim = 0, ierr = -1;
+      PADATR("Flash", 5, "TempCalc", 8, "FL-1", 4, &temp, &ndata, &iuom, &idim, &ierr);  // the unit of set 2
+      ASSERT_EQ(ierr, 0);
       const Vf o = vflash(in);
       ASSERT_EQ(o.ierr, 0);
-      EXPECT_NEAR(o.f[0], r.beta, 1e-4) << r.eos << " after set " << other;
+      EXPECT_EQ(o.f[0], first.f[0]) << r.eos << " after set " << other;
+      EXPECT_EQ(o.s[0], first.s[0]) << r.eos << " after set " << other;
+      EXPECT_EQ(o.c[1], first.c[1]) << r.eos << " after set " << other;
     }
   }
 }

@@ -82,19 +82,19 @@ inline std::vector<std::string> lines(const std::string& name) {
   return out;
 }
 
-// The description of a binary's database with its two streams; the liquid
-// density of each cubic set by its own equation.
+// The description of a binary's database with a stream of each cubic set;
+// the liquid density of each set by its own equation.
 inline eostest::json binary(const eostest::System& s) {
   eostest::json d = ufltest::dbdescription(s);
   for (int k = 0; k < 2; ++k) {
     d["method_sets"][k]["codes"]["8"] = k == 0 ? 102 : 101;
     d["method_sets"][k]["method_data"][0]["records"] = {1, 6, 7, 8, 9, 10, 11};
   }
-  eostest::json streams = eostest::json::array();
+  // Beside the stream and the flash unit (data naming set 2) of the flash tests.
   for (int k = 0; k < 2; ++k)
-    streams.push_back({{"id", k == 0 ? "FEEDPR" : "FEEDSRK"}, {"method_set", k + 1}, {"temperature", 300.0},
-                       {"pressure", 1000.0}, {"flow", 1.0}, {"composition", {{s.id1, 0.5}, {s.id2, 0.5}}}});
-  d["cases"] = eostest::json::array({{{"streams", streams}}});
+    d["cases"][0]["streams"].push_back({{"id", k == 0 ? "FEEDPR" : "FEEDSRK"}, {"method_set", k + 1},
+                                        {"temperature", 300.0}, {"pressure", 1000.0}, {"flow", 1.0},
+                                        {"composition", {{s.id1, 0.5}, {s.id2, 0.5}}}});
   return d;
 }
 
