@@ -3,13 +3,14 @@
 // n-octane) at a two-phase state, against the stream-vector flash measured
 // in the same run: counter uflsh_units is the time per call in units of one
 // UFLSH type-1 flash (goals: VFLASH type 1 at most 4, each of its two
-// entropy calls flashing a product vector again; VPROPS of either phase at
+// entropy calls flashing a product vector again at its enthalpy, at least
+// the cost that counter adiabatic_units gives; VPROPS of either phase at
 // most 6), and for the vapour-fraction type (VFLASH type 12 between given
 // enthalpy limits) in units of one UFLSH type-3 flash, its trial count.
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@
 #include "mevlon511.h"
 
 namespace {
+
+// Processor seconds of this process: the ratios below compare times taken
+// minutes apart on a machine that other work shares.
+double cpuseconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 const char* const kKeys[10] = {"N2", "CO2", "H2S", "C1", "C2", "C3", "NC4", "NC5", "NC6", "NC8"};
 const std::vector<double> kZ{0.01, 0.02, 0.01, 0.40, 0.09, 0.08, 0.10, 0.10, 0.10, 0.09};
@@ -61,10 +66,10 @@ double uflshseconds(int type) {
     benchmark::DoNotOptimize(v.data());
   };
   for (int i = 0; i < 20; ++i) call();
-  constexpr int kCalls = 400;
-  const auto t0 = std::chrono::steady_clock::now();
+  constexpr int kCalls = 1000;
+  const double t0 = cpuseconds();
   for (int i = 0; i < kCalls; ++i) call();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kCalls;
+  return (cpuseconds() - t0) / kCalls;
 }
 
 struct Outputs {
@@ -89,16 +94,18 @@ void BM_VflashType1(benchmark::State& state) {
   }
   const double unit = uflshseconds(1);
   Outputs o;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuseconds();
   int64_t calls = 0;
   for (auto _ : state) {
     vflash(1, 0.0, 0.0, 0.0, o);
     benchmark::DoNotOptimize(o.f);
     ++calls;
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  const double per = (cpuseconds() - t0) / calls;
   if (o.ierr != 0 || !(o.f[0] > 0.0 && o.f[0] < 1.0)) state.SkipWithError("not a two-phase flash");
   state.counters["uflsh_units"] = per / unit;
+  // What the two entropy calls cost at least: one adiabatic flash each.
+  state.counters["adiabatic_units"] = uflshseconds(3) / unit;
 }
 BENCHMARK(BM_VflashType1);
 
@@ -112,7 +119,7 @@ void BM_VpropsPhase(benchmark::State& state) {
   const double pres = kP * 1000.0;
   std::array<double, 9> props{};
   int ierr = 0;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuseconds();
   int64_t calls = 0;
   for (auto _ : state) {
     std::vector<double> z = kZ;
@@ -120,7 +127,7 @@ void BM_VpropsPhase(benchmark::State& state) {
     benchmark::DoNotOptimize(props.data());
     ++calls;
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  const double per = (cpuseconds() - t0) / calls;
   // The set has no transport methods: -13 with the other properties.
   if (ierr != 0 && ierr != -13) state.SkipWithError("VPROPS failed");
   state.counters["uflsh_units"] = per / unit;
@@ -147,14 +154,14 @@ void BM_VflashType12(benchmark::State& state) {
     }
   }
   const double target = 0.5 * (lo.f[0] + hi.f[0]);
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuseconds();
   int64_t calls = 0;
   for (auto _ : state) {
     vflash(12, total(lo), total(hi), target, o);
     benchmark::DoNotOptimize(o.f);
     ++calls;
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  const double per = (cpuseconds() - t0) / calls;
   if (o.ierr != 0) state.SkipWithError("the vapour-fraction flash failed");
   state.counters["uflsh3_units"] = per / unit;
 }
