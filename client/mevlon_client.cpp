@@ -100,6 +100,31 @@ Column column(const char* attr, int ncomp, int uom) {
   return c;
 }
 
+// A stream's main attributes in the unit set: each value with its unit
+// label, or not ok when the stream does not answer it (no flow, say).
+struct StreamValue {
+  const char* attr;
+  float value = 0.0f;
+  std::string unit;
+  bool ok = false;
+};
+constexpr const char* kStreamAttrs[] = {"TotalMolarRate", "Temperature", "Pressure", "VaporFraction",
+                                        "BulkMolecularWeight", "VapDensityAct", "LiqDensityAct"};
+
+std::vector<StreamValue> streamvalues(const std::string& id, int uom) {
+  std::vector<StreamValue> out;
+  for (const char* a : kStreamAttrs) {
+    StreamValue v{a, 0.0f, "", false};
+    int ndata = 0, set = uom, idim = 0, ierr = 0;
+    PADATR("STREAM", 6, a, static_cast<int>(std::strlen(a)), id.data(), static_cast<int>(id.size()), &v.value,
+           &ndata, &set, &idim, &ierr);
+    v.ok = ierr == 0 && ndata == 1;
+    v.unit = idim != 0 ? unitlabel(idim, set) : "";
+    out.push_back(v);
+  }
+  return out;
+}
+
 // The number of lines of a text file (0 when it cannot be read).
 int lines(const std::string& name) {
   std::FILE* f = std::fopen(name.c_str(), "r");
@@ -334,6 +359,8 @@ int main(int argc, char** argv) {
   PADATI("COMPS", 5, "LibraryNumber", 13, nullptr, 0, library.data(), &nlib, &liberr);
   const auto streams = texts("STREAM", "IDS", nstrm, streamsok);
   const auto units = texts("UNIT", "IDS", nunit, unitsok);
+  std::vector<std::vector<StreamValue>> streamvals;
+  for (const std::string& id : streams) streamvals.push_back(streamvalues(id, o.uom));
   const Title problem = title();
   std::vector<UnitOp> unitops;
   for (const std::string& id : units) unitops.push_back(unitop(id, o.uom));
@@ -365,8 +392,18 @@ int main(int argc, char** argv) {
       std::printf("%s\"%s\": %s", first ? "" : ", ", c.attr, jsontext(c.unit).c_str());
       first = false;
     }
-    std::printf("},\n  \"streams\": %s,\n  \"unit_operations\": [",
-                streamsok ? jsonlist(streams).c_str() : "null");
+    std::printf("},\n  \"streams\": %s,\n  \"stream_values\": [", streamsok ? jsonlist(streams).c_str() : "null");
+    for (std::size_t k = 0; k < streamvals.size(); ++k) {
+      std::printf("%s\n    {\"id\": %s", k ? "," : "", jsontext(streams[k]).c_str());
+      for (const StreamValue& v : streamvals[k]) {
+        if (v.ok) {
+          std::printf(", \"%s\": {\"value\": %.7g, \"unit\": %s}", v.attr, static_cast<double>(v.value),
+                      jsontext(v.unit).c_str());
+        }
+      }
+      std::printf("}");
+    }
+    std::printf("%s],\n  \"unit_operations\": [", streamvals.empty() ? "" : "\n  ");
     for (std::size_t k = 0; k < unitops.size(); ++k) {
       const UnitOp& u = unitops[k];
       std::printf("%s\n    {\"id\": %s, \"type\": %s, \"class\": %s, \"name\": %s,\n", k ? "," : "",
@@ -450,6 +487,24 @@ int main(int argc, char** argv) {
     std::printf("\n");
   };
   list("Streams", streamsok, streams);
+  if (!streamvals.empty()) {
+    std::printf("\nStreams and their main attributes in unit set %d:\n\n  %-12s", o.uom, "Stream");
+    for (const char* a : kStreamAttrs) std::printf(" %13.13s", a);
+    std::printf("\n  %-12s", "");
+    for (const StreamValue& v : streamvals.front()) std::printf(" %13.13s", v.unit.c_str());
+    std::printf("\n");
+    for (std::size_t k = 0; k < streamvals.size(); ++k) {
+      std::printf("  %-12s", streams[k].c_str());
+      for (const StreamValue& v : streamvals[k]) {
+        if (v.ok) {
+          std::printf(" %13.6g", static_cast<double>(v.value));
+        } else {
+          std::printf(" %13s", "-");
+        }
+      }
+      std::printf("\n");
+    }
+  }
   list("Unit operations", unitsok, units);
   if (!unitops.empty()) std::printf("\nUnit operations and their main results in unit set %d:\n", o.uom);
   for (const UnitOp& u : unitops) {

@@ -18,8 +18,8 @@ namespace accessif {
 namespace {
 
 // The class names in the order they are compared; "Llex", "Colu" and
-// "Side" share the column table.
-constexpr ClassEntry kClasses[] = {
+// "Side" share the column table; "STREAM" gets its table by CLASSREGISTER.
+ClassEntry kClasses[] = {
     {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", UNITTABLE},     {"Flash", FLASHTABLE},
     {"Valve", VALVETABLE}, {"Compressor", COMPRESSTABLE}, {"Expander", EXPANDTABLE}, {"Pump", PUMPTABLE},
     {"Pipe", PIPETABLE},   {"Hx", HXTABLE},         {"HxRig", HXRIGTABLE},   {"LngHx", LNGHXTABLE},
@@ -34,6 +34,12 @@ constexpr int32_t kDefaultSet = 5;
 }  // namespace
 
 std::span<const ClassEntry> CLASSES() { return kClasses; }
+
+void CLASSREGISTER(std::string_view name, ClassTable table) {
+  for (ClassEntry& e : kClasses) {
+    if (e.name == name) e.table = table;
+  }
+}
 
 void datarequest() {
   DATABUF.nreal = 0;

@@ -110,6 +110,12 @@ struct ClassEntry {
 };
 std::span<const ClassEntry> CLASSES();
 
+// Puts the table of a class whose table lies in a layer above the access
+// interface (the class "STREAM", answered by the stream property
+// evaluation) behind its name in CLASSES(); a name that is not a class of
+// the dispatcher is ignored.
+void CLASSREGISTER(std::string_view name, ClassTable table);
+
 // Sets ierr 0, serves a unit set outside 1 to 7 in set 5 (frame.iuom
 // changes), and calls the table of the class, compared blank-padded and
 // case-sensitively; an unknown class gives its message, ierr 1 and no

@@ -49,9 +49,33 @@ void COLTRAYTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 // compositions there.
 void TRAYCOMPTABLE(ClassFrame& f, int32_t unit, int32_t nt);
 // The vapour and liquid properties of every tray: from the column's stored
-// tray-property block when the output-status word is above 0; otherwise a
-// message and the error flag, as they cannot be evaluated here yet.
+// tray-property block when the output-status word is above 0; otherwise
+// each tray's phases are evaluated as streams (TRAYPHASEPROPS) by the
+// routines of TRAYEVAL (a message and the error flag when none is there).
 void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt);
+
+// The stream evaluation the rebuilt tray properties use; it lies above the
+// access interface, which calls it through these routines (null: none).
+// phasepropvec: the vapour and liquid value vectors (kTrayVecSize values
+// each, unit set 5) of a stream, see PHASEPROPVEC; status 0, or not 0 when
+// the stream could not be evaluated. entropy: the molar entropies (set 1)
+// of phase 1 (vapour) or 2 (liquid) of each tray t = 1..s.size() at T(t),
+// P(t), composition comps[(t - 1) kMaxTrayComps ..] in tray t's method set
+// sets[t - 1]; status 1 where it stopped (later trays keep 0).
+inline constexpr int32_t kTrayVecSize = 360;
+struct TrayEval {
+  void (*phasepropvec)(int32_t stream, std::span<double> vap, std::span<double> liq, int32_t& status) = nullptr;
+  void (*entropy)(int32_t phase, std::span<const int32_t> sets, std::span<const double> t, std::span<const double> p,
+                  std::span<const double> comps, std::span<double> s, int32_t& status) = nullptr;
+};
+inline TrayEval TRAYEVAL{};
+
+// Tray t's vapour and liquid property entries into props (140 values: the
+// liquid vector's entries 1..60 at 1..60, the vapour's at 61..120), each
+// phase through a temporary copy of the first feed filled with the tray's
+// phase; a phase without flow keeps the entries props held. status 1 for
+// a tray outside 1..NT or a first feed that is no stream.
+int32_t TRAYPHASEPROPS(int32_t unit, int32_t t, std::span<double> props);
 
 // NP: the components of a tray's compositions, the problem's component
 // count held to a stream's composition length and to kMaxTrayComps.
@@ -62,6 +86,11 @@ int32_t traynp();
 // Status 1 (lv and kv zero) for a tray outside 1..NT or a first feed that
 // is no stream of the simulation.
 int32_t TRAYPHASEPAIR(int32_t unit, int32_t t, std::span<double> lv, std::span<double> kv);
+// The two temporary copies of tray t's first feed, s1 filled with its
+// vapour and s2 with its liquid (s2 then the primary current stream); false
+// (none made) for a tray outside 1..NT or a first feed that is no stream.
+// The caller deletes both.
+bool TRAYSTREAMS(int32_t unit, int32_t t, int32_t& s1, int32_t& s2);
 // Fills the secondary current stream with phase 1 (vapour) or 2 (liquid)
 // of tray t: from the fetched block when the column is the current unit of
 // hierarchy 3, else from its stored data block.

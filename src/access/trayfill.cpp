@@ -123,14 +123,12 @@ void TRAYSTREAMFILL(int32_t unit, int32_t t, int32_t phase) {
   TRAYSTATESET(src, t, phase);
 }
 
-int32_t TRAYPHASEPAIR(int32_t unit, int32_t t, std::span<double> lv, std::span<double> kv) {
-  std::fill(lv.begin(), lv.end(), 0.0);
-  std::fill(kv.begin(), kv.end(), 0.0);
-  const int32_t np = std::min({traynp(), static_cast<int32_t>(kv.size()), static_cast<int32_t>(lv.size() / 2)});
+bool TRAYSTREAMS(int32_t unit, int32_t t, int32_t& s1, int32_t& s2) {
   // The first feed: the stream number in the last four digits of the feed list's first entry.
   const int32_t feed = unsys(11, 1) % 10000;
-  if (t <= 0 || t > unint(491, 4) || !streamvalid(feed)) return 1;
-  int32_t s1 = 0, s2 = 0;
+  if (t <= 0 || t > unint(491, 4) || !streamvalid(feed)) return false;
+  s1 = 0;
+  s2 = 0;
   flashdrv::STRMCOPY(feed, s1);
   flashdrv::STRMCOPY(feed, s2);
   for (const auto& [s, phase] : {std::pair{s1, 1}, std::pair{s2, 2}}) {
@@ -138,6 +136,15 @@ int32_t TRAYPHASEPAIR(int32_t unit, int32_t t, std::span<double> lv, std::span<d
     simdb::SRSET(s, 0);
     TRAYSTREAMFILL(unit, t, phase);
   }
+  return true;
+}
+
+int32_t TRAYPHASEPAIR(int32_t unit, int32_t t, std::span<double> lv, std::span<double> kv) {
+  std::fill(lv.begin(), lv.end(), 0.0);
+  std::fill(kv.begin(), kv.end(), 0.0);
+  const int32_t np = std::min({traynp(), static_cast<int32_t>(kv.size()), static_cast<int32_t>(lv.size() / 2)});
+  int32_t s1 = 0, s2 = 0;
+  if (!TRAYSTREAMS(unit, t, s1, s2)) return 1;
   // s2 is the primary current stream: the liquid; then s1, the vapour.
   if (primary(kMain, 11) > 0.0) {
     for (int32_t c = 1; c <= np; ++c) lv[static_cast<std::size_t>(c - 1)] = primary(kLiqComp, c);

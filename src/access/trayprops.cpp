@@ -3,15 +3,16 @@
 // volume rates, densities, enthalpies, viscosities, thermal conductivities,
 // the liquid's specific gravity and surface tension, entropies). They are
 // read from the column's tray-property block (TRAYPROPSTORED) when the
-// output-status word is above 0; rebuilding them needs the stream property
-// evaluation, which this library does not hold yet, so on a database whose
-// word is 0 a request reports that and fails.
+// output-status word is above 0; otherwise every tray's phases are
+// evaluated as temporary streams (TRAYPHASEPROPS) by the stream evaluation
+// put behind TRAYEVAL.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "access/coltables.h"
 #include "access/msgsink.h"
+#include "access/resulttables.h"
 #include "access/undata.h"
 #include "access/unittables.h"
 #include "access/uomconvert.h"
@@ -20,6 +21,8 @@
 #include "datamgr/sbtables.h"
 #include "datamgr/workarray.h"
 #include "simdb/solstat.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
 #include "simdb/unslot.h"
 
 namespace accessif {
@@ -38,32 +41,38 @@ struct TrayProp {
   int32_t n;    // the column, or the vector's offset word
   int32_t cls;  // 0: not converted
   int32_t idim;
+  int32_t prop;   // evaluated: the PROPS entry (0 the entropy)
+  double scale;   // evaluated: the factor of the entry
 };
 constexpr int32_t kVapSector = 2, kLiqSector = 4;
 constexpr int32_t kVapTotalRate = 863, kLiqTotalRate = 864;
 
 constexpr TrayProp kProps[] = {
-    {"TrayVapMolecWeight", true, Source::column, 3, 0, 0},
-    {"TrayVapWeightRate", true, Source::weightrate, 3, 32, 32},
-    {"TrayVapDensityAct", true, Source::column, 7, 20, 20},
-    {"TrayVapVolumeRateAct", true, Source::column, 5, 34, 34},
-    {"TrayVapVolumeRateStd", true, Source::column, 4, 34, 34},
-    {"TrayVapEnthalpy", true, Source::vector, 865, 28, 100028},
-    {"TrayVapViscosity", true, Source::column, 8, 40, 40},
-    {"TrayVapThermalCond", true, Source::column, 9, 35, 35},
-    {"TrayVapEntropy", true, Source::column, 10, 29, 100029},
-    {"TrayLiqMolecWeight", false, Source::column, 3, 0, 0},
-    {"TrayLiqWeightRate", false, Source::weightrate, 3, 32, 32},
-    {"TrayLiqDensityAct", false, Source::column, 7, 19, 19},
-    {"TrayLiqVolumeRateAct", false, Source::column, 5, 33, 33},
-    {"TrayLiqVolumeRateStd", false, Source::column, 4, 33, 33},
-    {"TrayLiqSpecGravity", false, Source::column, 1, 0, 0},
-    {"TrayLiqEnthalpy", false, Source::vector, 866, 28, 100028},
-    {"TrayLiqViscosity", false, Source::column, 8, 40, 40},
-    {"TrayLiqThermalCond", false, Source::column, 9, 35, 35},
-    {"TrayLiqSurfTens", false, Source::column, 11, 42, 42},
-    {"TrayLiqEntropy", false, Source::column, 10, 29, 100029},
+    {"TrayVapMolecWeight", true, Source::column, 3, 0, 0, 73, 1.0},
+    {"TrayVapWeightRate", true, Source::weightrate, 3, 32, 32, 72, 1.0},
+    {"TrayVapDensityAct", true, Source::column, 7, 20, 20, 97, 1e-3},
+    {"TrayVapVolumeRateAct", true, Source::column, 5, 34, 34, 96, 1e3},
+    {"TrayVapVolumeRateStd", true, Source::column, 4, 34, 34, 99, 1e3},
+    {"TrayVapEnthalpy", true, Source::vector, 865, 28, 100028, 79, 1e3},
+    {"TrayVapViscosity", true, Source::column, 8, 40, 40, 114, 1.0},
+    {"TrayVapThermalCond", true, Source::column, 9, 35, 35, 115, 1.0},
+    {"TrayVapEntropy", true, Source::column, 10, 29, 100029, 0, 1.0},
+    {"TrayLiqMolecWeight", false, Source::column, 3, 0, 0, 13, 1.0},
+    {"TrayLiqWeightRate", false, Source::weightrate, 3, 32, 32, 12, 1.0},
+    {"TrayLiqDensityAct", false, Source::column, 7, 19, 19, 37, 1.0},
+    {"TrayLiqVolumeRateAct", false, Source::column, 5, 33, 33, 36, 1.0},
+    {"TrayLiqVolumeRateStd", false, Source::column, 4, 33, 33, 14, 1.0},
+    {"TrayLiqSpecGravity", false, Source::column, 1, 0, 0, 16, 1.0},
+    {"TrayLiqEnthalpy", false, Source::vector, 866, 28, 100028, 19, 1e3},
+    {"TrayLiqViscosity", false, Source::column, 8, 40, 40, 52, 1.0},
+    {"TrayLiqThermalCond", false, Source::column, 9, 35, 35, 53, 1.0},
+    {"TrayLiqSurfTens", false, Source::column, 11, 42, 42, 51, 1.0},
+    {"TrayLiqEntropy", false, Source::column, 10, 29, 100029, 0, 1.0},
 };
+
+constexpr int32_t kPropsSize = 140;
+constexpr int32_t kTraySetSector = 16;  // INTEGER sector: the method set of each tray (mod 100)
+constexpr int32_t kTempSector = 7, kPresSector = 8;
 
 // Column k (NT values, one per tray) of REAL sector `sector` of the column's
 // tray-property block, the block that entry 1 of the data block's DISK
@@ -107,6 +116,46 @@ void TRAYPROPSTORED(ClassFrame& f, const TrayProp& p, int32_t nt) {
   f.idim = p.idim;
 }
 
+// The tray entropies of a phase, each in its tray's method set.
+std::vector<double> trayentropies(int32_t nt, bool vapour) {
+  std::vector<double> s(static_cast<std::size_t>(nt), 0.0), t(s.size()), p(s.size());
+  std::vector<int32_t> sets(s.size());
+  std::vector<double> comps(s.size() * kMaxTrayComps, 0.0);
+  const auto& store = vapour ? TRAYCOMPS.y : TRAYCOMPS.x;
+  for (int32_t k = 1; k <= nt; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    t[i] = unrsector(kTempSector, k);
+    p[i] = unrsector(kPresSector, k);
+    sets[i] = unis(kTraySetSector, k) % 100;
+    std::copy_n(store.begin() + static_cast<std::ptrdiff_t>(trayat(1, k)), kMaxTrayComps,
+                comps.begin() + static_cast<std::ptrdiff_t>(i * kMaxTrayComps));
+  }
+  int32_t status = 0;
+  TRAYEVAL.entropy(vapour ? 1 : 2, sets, t, p, comps, s, status);
+  return s;
+}
+
+// The evaluation path: every tray's phases as streams, then the property
+// out of the working values (set 5) in the frame's set.
+void TRAYPROPSEVAL(ClassFrame& f, const TrayProp& p, int32_t unit, int32_t nt) {
+  const int32_t n = std::clamp(nt, 0, kMaxTrays);
+  std::vector<double> props(kPropsSize, 0.0), w(static_cast<std::size_t>(n), 0.0);
+  for (int32_t t = 1; t <= n; ++t) {
+    TRAYPHASEPROPS(unit, t, props);
+    if (p.prop > 0) w[static_cast<std::size_t>(t - 1)] = props[static_cast<std::size_t>(p.prop - 1)] * p.scale;
+  }
+  if (p.prop == 0) {
+    w = trayentropies(n, p.vapour);
+    for (int32_t t = 1; t <= n; ++t) putreal(t, UOMCONVERT(w[static_cast<std::size_t>(t - 1)], p.cls, 1, f.iuom));
+  } else {
+    for (int32_t t = 1; t <= n; ++t) {
+      const double x = w[static_cast<std::size_t>(t - 1)];
+      putreal(t, x < kMissingBelow ? 0.0 : p.cls == 0 ? x : UOMCONVERT(x, p.cls, 5, f.iuom));
+    }
+  }
+  f.idim = p.idim;
+}
+
 }  // namespace
 
 void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
@@ -126,12 +175,55 @@ void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
     TRAYPROPSTORED(f, *p, nt);
     return;
   }
-  // Without stored tray properties each tray's phases would be evaluated as
-  // streams, which needs the stream property evaluation.
-  MSGSINK(" TRAY PROPERTIES OF COLUMN/SIDE UNIT " + fmta(simdb::UNIDSTR(unit).sv(), 12) +
-          " NOT STORED: STREAM PROPERTY EVALUATION NOT AVAILABLE");
-  f.ierr = 1;
-  f.ndata = 0;
+  if (TRAYEVAL.phasepropvec == nullptr) {
+    MSGSINK(" TRAY PROPERTIES OF COLUMN/SIDE UNIT " + fmta(simdb::UNIDSTR(unit).sv(), 12) +
+            " NOT STORED: STREAM PROPERTY EVALUATION NOT AVAILABLE");
+    f.ierr = 1;
+    f.ndata = 0;
+    return;
+  }
+  TRAYPROPSEVAL(f, *p, unit, nt);
+}
+
+}  // namespace accessif
+
+namespace accessif {
+
+int32_t TRAYPHASEPROPS(int32_t unit, int32_t t, std::span<double> props) {
+  std::vector<double> vap(kTrayVecSize, 0.0), liq(kTrayVecSize, 0.0);
+  int32_t s1 = 0, s2 = 0;
+  if (!TRAYSTREAMS(unit, t, s1, s2)) return 1;
+  const int32_t np = traynp();
+  const auto vec = [](int32_t sector, int32_t c) { return int64_t{simdb::srcurrent(2).real[sector]} + c; };
+  // One phase of the pair, the primary current stream: the other phase's
+  // fractions cleared, components without amount left out, and the phase
+  // alone evaluated when it has any amount.
+  const auto phase = [&](int32_t s, bool vapour, std::span<double> v, std::size_t at) {
+    if (datamgr::dw(vec(0, 11)) <= 0.0) return;
+    const int32_t mine = vapour ? 2 : 3, other = vapour ? 3 : 2;
+    double sum = 0.0;
+    for (int32_t c = 1; c <= np; ++c) {
+      datamgr::set_dw(vec(other, c), 0.0);
+      if (datamgr::dw(vec(1, c)) < 1e-10) {
+        datamgr::set_dw(vec(1, c), 0.0);
+        datamgr::set_dw(vec(mine, c), 0.0);
+      }
+      sum += datamgr::dw(vec(mine, c));
+    }
+    if (sum <= 1e-10) return;
+    datamgr::set_dw(vec(0, 19), vapour ? 1.0 : 0.0);
+    datamgr::set_dw(vec(0, 25), vapour ? 0.0 : 1.0);
+    datamgr::set_dw(vec(0, 14), 0.0);
+    int32_t status = 0;
+    TRAYEVAL.phasepropvec(s, vap, liq, status);
+    std::copy_n(v.begin(), 60, props.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  phase(s2, false, liq, 0);
+  simdb::SRSET(s1, 0);
+  phase(s1, true, vap, 60);
+  simdb::SRKILL(s1);
+  simdb::SRKILL(s2);
+  return 0;
 }
 
 }  // namespace accessif

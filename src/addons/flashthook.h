@@ -38,4 +38,9 @@ struct FlashtHookCall {
 
 void FLASHTHOOK(FlashtHookCall& c);
 
+// Puts a routine behind the hook (nullptr restores the empty hook) and
+// returns the one that stood there before.
+using FlashtHookRoutine = void (*)(FlashtHookCall& c);
+FlashtHookRoutine FLASHTHOOKREPLACE(FlashtHookRoutine routine);
+
 }  // namespace addons

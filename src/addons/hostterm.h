@@ -1,6 +1,7 @@
 // Entries of the host terminal and of the add-on package that run
 // termination calls. No host terminal and no add-on package are present, so
-// each answers the fixed value that means "nothing further".
+// each answers the fixed value that means "nothing further". Each is a
+// replaceable entry of pkgcalls.h (PKGREPLACE).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "addons/openinithook.h"
 
+#include "addons/pkgcalls.h"
+
 namespace addons {
 
-void OPENINITHOOK() {}
+void OPENINITHOOK() { PKGCALL(PkgEntry::OPENINITHOOK, {}); }
 
 }  // namespace addons

@@ -1,4 +1,5 @@
-// The add-on package's open-time hook. No add-on package is present.
+// The add-on package's open-time hook (replaceable, PkgEntry::OPENINITHOOK).
+// No add-on package is present.
 #pragma once
 
 namespace addons {

@@ -2,6 +2,7 @@
 // in for the absent package, and the table of routines put behind them.
 #include "addons/pkgcalls.h"
 
+#include <algorithm>
 #include <array>
 
 #include "datamgr/errreport.h"
@@ -10,9 +11,11 @@ namespace addons {
 namespace {
 
 constexpr std::array<int32_t, static_cast<size_t>(PkgEntry::kCount)> kWords = {
-    30, 21, 17, 3, 10, 5, 3, 22, 7, 8, 6, 1, 11, 16, 10, 2, 2, 0, 5, 0, 7, 4, 16, 0, 2, 15, 14, 37, 7, 3};
+    30, 21, 17, 3, 10, 5, 3, 22, 7, 8, 6, 1, 11, 16, 10, 2, 2, 0, 5, 0, 7, 4, 16, 0, 2, 15, 14, 37, 7, 3,
+    7,  5,  8,  0, 5,  3, 2, 1};
 
 std::array<PkgRoutine, static_cast<size_t>(PkgEntry::kCount)> routines{};
+int32_t funcvalue = 1;
 
 int32_t& intword(PkgWords w, size_t k) { return *static_cast<int32_t*>(w[k - 1]); }
 double& realword(PkgWords w, size_t k) { return *static_cast<double*>(w[k - 1]); }
@@ -24,6 +27,17 @@ void fixedanswer(PkgEntry entry, PkgWords w) {
     case PkgEntry::PKGCOMPCALL:
     case PkgEntry::PKGELECFLASH:
       intword(w, w.size()) = kPkgStatusNotAvailable;
+      break;
+    case PkgEntry::PKGMSGNEXT:
+      for (size_t k : {2, 4}) {
+        char* text = static_cast<char*>(w[k - 1]);
+        std::fill(text, text + intword(w, k + 1), ' ');
+      }
+      intword(w, 6) = 0;
+      intword(w, 7) = 0;
+      break;
+    case PkgEntry::PKGENDHOOK:
+      intword(w, 1) = 0;
       break;
     case PkgEntry::PKGMETHNAME: {
       char* text = static_cast<char*>(w[0]);
@@ -70,6 +84,7 @@ void PKGCALL(PkgEntry entry, PkgWords words) {
     datamgr::ERRREPORT("PACKAGE", "PKGCALL", "", "PACKAGE CALL WITH A WRONG NUMBER OF ARGUMENT WORDS");
   }
   const PkgRoutine r = routines[static_cast<size_t>(entry)];
+  funcvalue = 1;
   if (r != nullptr) {
     r(entry, words);
   } else {
@@ -85,5 +100,11 @@ PkgRoutine PKGREPLACE(PkgEntry entry, PkgRoutine routine) {
 }
 
 bool PKGPRESENT(PkgEntry entry) { return routines[static_cast<size_t>(entry)] != nullptr; }
+
+}  // namespace addons
+
+namespace addons {
+
+int32_t& PKGFUNCVALUE() { return funcvalue; }
 
 }  // namespace addons

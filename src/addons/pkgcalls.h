@@ -44,6 +44,18 @@ enum class PkgEntry : int32_t {
   UNITCALCHOOK,    // 37 words, unit result request of algorithm type 8; nothing
   TBPCURVEHOOK,    // 7 words, assay curve; nothing
   CURVEFITHOOK,    // 3 words, curve fit; nothing
+  // Entries whose callers use the typed routines of their own headers
+  // (pkgentries.h, pkgenthcall.h, pkgflashcall.h, openinithook.h,
+  // hostterm.h); a routine put behind one of them receives the addresses of
+  // the typed arguments in the order listed.
+  PKGMSGNEXT,      // 7 words: status, code (6), its length, text (256), its length, count, second word
+  PKGENTHCALL,     // 5 words: first, last, composition, term, status; nothing
+  PKGFLASHCALL,    // 8 words: stream, variable, spec, item, value, T, P, status; status := 11
+  OPENINITHOOK,    // 0 words; nothing
+  RSTFILEIO,       // 5 words: operation (6), its length, file name (200), its length, status; nothing
+  PKGENDHOOK,      // 3 words: status, a, b; status := 0
+  TERMLINEGET,     // 2 words: line (200 characters), 2-byte value; function value 1
+  TERMLINEEND,     // 1 word: line (200 characters); function value 1
   kCount
 };
 
@@ -64,5 +76,9 @@ void PKGCALL(PkgEntry entry, PkgWords words);
 PkgRoutine PKGREPLACE(PkgEntry entry, PkgRoutine routine);
 // True when a routine other than the fixed answer stands behind the entry.
 bool PKGPRESENT(PkgEntry entry);
+// The function value of the entries that are functions (TERMLINEGET,
+// TERMLINEEND): PKGCALL sets it to 1 before the call; a routine put behind
+// such an entry leaves its answer here.
+int32_t& PKGFUNCVALUE();
 
 }  // namespace addons

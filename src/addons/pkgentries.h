@@ -1,6 +1,7 @@
 // Placeholder entries of the add-on method package that the library calls:
 // its restart-file entry and its message query. No package is present, so
 // the restart entry touches nothing and no package message ever waits.
+// Both are replaceable entries of pkgcalls.h (PKGREPLACE).
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,8 @@ inline constexpr int kCompPc = 6;
 inline constexpr int kCompVc = 7;
 inline constexpr int kCompZc = 8;
 inline constexpr int kCompOmega = 9;
+inline constexpr int kCompGrossHv = 10;  // gross heating value, kJ/kmol
+inline constexpr int kCompNetHv = 11;    // net heating value, kJ/kmol
 
 // Words of PROBDIMS that give the solid component range: its first
 // component number and the counts of its two parts. No stored layout

@@ -1,4 +1,4 @@
-// MIXGRAVITY: mixture quantities of a component range from the component
+// MIXGRAVITY, MIXGRAVLIST, MIXPOWERAVG: mixture quantities of a component range from the component
 // data of the problem, each with and without one excluded component
 // (normally the free water).
 #pragma once
@@ -40,5 +40,22 @@ inline constexpr double kMgWaterDensity = 999.014;
 // the outputs at 0.
 void MIXGRAVITY(int32_t mode, int32_t first, int32_t last, int32_t excluded, std::span<const double> n, double& vx,
                 double& va, double& ax, double& aa);
+
+// MIXGRAVITY's modes and outputs for components named differently: with
+// listflag 1, first..last are component numbers of the problem's component
+// lists, each taken at its internal position (the amounts stay indexed by
+// internal position), and the excluded component (an internal position)
+// counts when its component number lies in first..last. Components whose
+// position lies beyond the problem's component count are skipped; in mode 1
+// their amounts are summed into ab. Amounts are not clipped at 0. With
+// rawsums 1, vx and va are left as sums and ax, aa and ab are set to 1.
+void MIXGRAVLIST(int32_t mode, int32_t first, int32_t last, int32_t excluded, std::span<const double> n, double& vx,
+                 double& va, double& ax, double& aa, double& ab, int32_t rawsums, int32_t listflag);
+
+// The bulk Watson characterization factor of components first..last with
+// the excluded component left out: the mass average of (1.8 Tb)^(1/3) / SG.
+// -1.5e35 when a component with a positive amount lacks Tb or SG; 0 over
+// no amount.
+double MIXPOWERAVG(int32_t first, int32_t last, int32_t excluded, std::span<const double> n);
 
 }  // namespace streamprops

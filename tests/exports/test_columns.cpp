@@ -465,7 +465,7 @@ TEST_F(ColumnsTest, BadIdsAttributesAndTrays) {
 
 // Output status 0: the compositions are rebuilt tray by tray from the
 // tray values, normalised, and K = y/x; a tray phase without flow gives
-// zeros. The tray properties cannot be rebuilt yet: the request fails.
+// zeros. The tray properties are rebuilt from the same tray streams.
 TEST_F(ColumnsTest, RebuiltTrayCompositions) {
   openstatus(0);
   int nc = 0, streams = 0, nu = 0, istat = -1;
@@ -509,15 +509,38 @@ TEST_F(ColumnsTest, RebuiltTrayCompositions) {
   EXPECT_EQ(big.ndata, 0);
   EXPECT_EQ(observed(), std::vector<std::string>{"NUMBER OF TRAYS 301 EXCEEDS MAXIMUM ALLOWED 300"});
 
-  // The tray properties: a clear failure, for a name the table knows; an
-  // unknown name is still the unknown attribute.
+  // The tray properties are rebuilt: each tray's phases evaluated as
+  // streams. The molecular weights are sum y MW and sum x MW of the
+  // normalised tray fractions (C1, C3, NC4 of data/components.tsv); a tray
+  // without net liquid repeats the liquid values of the tray above; the
+  // weight rates are the net rates times them; the enthalpies those the
+  // tray stores.
   observed().clear();
-  const Reals props = real("Colu", "TrayVapMolecWeight", "COL-1", 2);
-  EXPECT_EQ(props.ierr, 1);
-  EXPECT_EQ(props.ndata, 0);
-  EXPECT_EQ(props.v[0], -7.0f);
-  EXPECT_EQ(observed(), std::vector<std::string>{"TRAY PROPERTIES OF COLUMN/SIDE UNIT COL-1 NOT STORED: STREAM "
-                                                 "PROPERTY EVALUATION NOT AVAILABLE"});
+  const double mw[kNc] = {16.043, 44.097, 58.123};
+  const auto mean = [&](const double* f, int t) {
+    double s = 0.0, m = 0.0;
+    for (int c = 0; c < kNc; ++c) s += f[(t - 1) * kNc + c], m += f[(t - 1) * kNc + c] * mw[c];
+    return m / s;
+  };
+  const Reals vmw = real("Colu", "TrayVapMolecWeight", "COL-1", 2);
+  const Reals lmw = real("Colu", "TrayLiqMolecWeight", "COL-1", 2);
+  const Reals lrate = real("Colu", "TrayLiqWeightRate", "COL-1", 4);
+  const Reals venth = real("Colu", "TrayVapEnthalpy", "COL-1", 2);
+  for (const Reals* r : {&vmw, &lmw, &lrate, &venth}) {
+    ASSERT_EQ(r->ierr, 0);
+    ASSERT_EQ(r->ndata, kNt);
+  }
+  EXPECT_EQ(vmw.idim, 0);
+  EXPECT_EQ(venth.idim, 100028);
+  for (int t = 1; t <= kNt; ++t) {
+    SCOPED_TRACE("tray " + std::to_string(t));
+    const int lt = kNetLiq[t - 1] > 0.0 ? t : t - 1;  // the tray whose liquid is answered
+    EXPECT_NEAR(vmw.v[t - 1], mean(kY, t), 1e-5);
+    EXPECT_NEAR(lmw.v[t - 1], mean(kX, lt), 1e-5);
+    EXPECT_NEAR(lrate.v[t - 1], convert(kNetLiq[lt - 1] * mean(kX, lt), 32, 4), 1e-6 * lrate.v[t - 1]);
+    EXPECT_NEAR(venth.v[t - 1], convert(kVapEnth[t - 1], 28, 2), 1e-3);
+  }
+  EXPECT_TRUE(observed().empty());
   observed().clear();
   EXPECT_EQ(real("Colu", "TrayColour", "COL-1", 2).ierr, 1);
   EXPECT_EQ(observed(), std::vector<std::string>{"ATTRIBUTE TrayColour NOT SUPPORTED FOR COLUMN/SIDE CLASS"});
@@ -549,7 +572,8 @@ TEST_F(ColumnsTest, RebuiltCompositionsForEveryAttributeInTheComponentOrder) {
     for (int t = 1; t <= kNt; ++t) {
       for (int c = 1; c <= kNc; ++c) store.x[accessif::trayat(c, t)] = store.y[accessif::trayat(c, t)] = 9.0;
     }
-    EXPECT_EQ(real("Colu", attr, "COL-1", 2).ierr, 1);
+    // The entropies are rebuilt too (no entropy method here: zeros, no error flag).
+    EXPECT_EQ(real("Colu", attr, "COL-1", 2).ierr, std::string(attr) == "TrayColour" ? 1 : 0);
     for (int t = 1; t <= kNt; ++t) {
       for (int pos = 1; pos <= kNc; ++pos) {
         const double xx = frac(kX, t, pos), yy = frac(kY, t, pos);

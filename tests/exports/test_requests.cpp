@@ -45,7 +45,7 @@ TEST_F(RequestTest, ClassNamesAreComparedBlankPaddedAndCaseSensitively) {
       {"Comps", false, "CLASS NOT SUPPORTED: Comps"},
       {" COMPS", false, "CLASS NOT SUPPORTED: COMPS"},
       {"COMPSX", false, "CLASS NOT SUPPORTED: COMPSX"},
-      {"STREAM", false, "CLASS NOT SUPPORTED: STREAM"},  // its table comes with the stream attributes
+      {"stream", false, "CLASS NOT SUPPORTED: stream"},
       {"A CLASS NAME LONGER THAN TWENTY", false, "CLASS NOT SUPPORTED: A CLASS NAME LONGER"},
       {"", false, "CLASS NOT SUPPORTED:"},
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "flashdrv/compintattr.h"
 #include "streamprops/mixgravity.h"
 
 namespace {
@@ -43,6 +44,18 @@ class MixGravity : public eostest::EosRouteTest {
                                                 {{"id", "WATER"}, {"library", "H2O"}}})},
                     {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"8", 1}}}}})}};
     open(desc, "mg");
+  }
+};
+
+class EosRouteTestNoTb : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    EosRouteTest::SetUp();
+    const json desc{{"name", "MT"},
+                    {"components", json::array({{{"id", "C3"}, {"library", "C3"}},
+                                                {{"id", "NC5"}, {"library", "NC5"}, {"tb", -1.5e35}}})},
+                    {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"8", 1}}}}})}};
+    open(desc, "mt");
   }
 };
 
@@ -121,6 +134,56 @@ TEST_F(MixGravity, EmptyAndPlainSums) {
   EXPECT_EQ(p.ax, 0.0);
   EXPECT_EQ(p.vx, 1.0);
   EXPECT_EQ(p.va, 1.0);
+}
+
+// MIXGRAVLIST: the sums are not clipped, raw sums stay sums, and with the
+// list flag the range names component numbers.
+TEST_F(MixGravity, ListTwinSumsAndComponentNumbers) {
+  const std::vector<double> n = {0.6, -0.2, 0.4};
+  double vx = 0, va = 0, ax = 0, aa = 0, ab = -1;
+  streamprops::MIXGRAVLIST(1, 1, 3, 3, n, vx, va, ax, aa, ab, 1, 0);
+  const double raw = 0.6 * kLib[0].mw - 0.2 * kLib[1].mw + 0.4 * kLib[2].mw;
+  EXPECT_NEAR(va, raw, 1e-12);
+  EXPECT_NEAR(vx, raw - 0.4 * kLib[2].mw, 1e-12);
+  EXPECT_EQ(ax, 1.0);
+  EXPECT_EQ(aa, 1.0);
+  EXPECT_EQ(ab, 1.0);
+  streamprops::MIXGRAVLIST(101, 1, 3, 0, n, vx, va, ax, aa, ab, 0, 0);
+  EXPECT_NEAR(aa, 0.8, 1e-15);
+  EXPECT_NEAR(va, (0.6 * kLib[0].tc - 0.2 * kLib[1].tc + 0.4 * kLib[2].tc) / 0.8, 1e-9);
+  // By component numbers: the range of the three numbers the problem gives
+  // them takes all three, the water excluded by its internal position.
+  int32_t lo = 1 << 30, hi = 0;
+  for (int32_t p = 1; p <= 3; ++p) {
+    lo = std::min(lo, flashdrv::COMPINTATTR(p, 1));
+    hi = std::max(hi, flashdrv::COMPINTATTR(p, 1));
+  }
+  const std::vector<double> m = {0.6, 1.0, 0.4};
+  streamprops::MIXGRAVLIST(1, lo, hi, 3, m, vx, va, ax, aa, ab, 0, 1);
+  EXPECT_NEAR(va, (0.6 * kLib[0].mw + kLib[1].mw + 0.4 * kLib[2].mw) / 2.0, 1e-12);
+  EXPECT_NEAR(vx, (0.6 * kLib[0].mw + kLib[1].mw) / 1.6, 1e-12);
+  EXPECT_EQ(ab, 0.0);
+}
+
+// The bulk Watson factor: one component gives (1.8 Tb)^(1/3) / SG; a binary
+// is the mass average written out here; the water excluded drops out.
+TEST_F(MixGravity, PowerAverageWatsonFactor) {
+  const auto k = [](const Lib& l) { return std::cbrt(1.8 * l.tb) / l.sg; };
+  EXPECT_NEAR(streamprops::MIXPOWERAVG(1, 3, 3, std::vector<double>{0.0, 2.0, 0.0}), k(kLib[1]), 1e-12);
+  const double w0 = 0.6 * kLib[0].mw, w1 = 1.0 * kLib[1].mw;
+  const double bin = (w0 * k(kLib[0]) + w1 * k(kLib[1])) / (w0 + w1);
+  EXPECT_NEAR(streamprops::MIXPOWERAVG(1, 3, 3, std::vector<double>{0.6, 1.0, 0.4}), bin, 1e-12);
+  EXPECT_NEAR(streamprops::MIXPOWERAVG(1, 2, 0, std::vector<double>{0.6, 1.0, 0.4}), bin, 1e-12);
+  EXPECT_EQ(streamprops::MIXPOWERAVG(1, 3, 3, std::vector<double>{0.0, 0.0, 0.4}), 0.0);
+  EXPECT_EQ(streamprops::MIXPOWERAVG(1, 2, 0, std::vector<double>{0.0, 0.0, 0.4}), 0.0);
+}
+
+// A component present without a boiling point makes the factor missing;
+// absent, it does not count.
+TEST_F(EosRouteTestNoTb, PowerAverageMissingBoilingPoint) {
+  EXPECT_EQ(streamprops::MIXPOWERAVG(1, 2, 0, std::vector<double>{0.5, 0.5}), -1.5e35);
+  EXPECT_NEAR(streamprops::MIXPOWERAVG(1, 2, 0, std::vector<double>{1.0, 0.0}), std::cbrt(1.8 * kLib[0].tb) / kLib[0].sg,
+              1e-12);
 }
 
 }  // namespace

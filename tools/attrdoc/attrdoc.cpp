@@ -129,13 +129,13 @@ bool alike(const Attr& a, const Attr& b) {
 // its id and PAMISC's counts.
 struct Sample {
   std::string cls, id;
-  int ncomp = 0, nunit = 0;
+  int ncomp = 0, nunit = 0, nstrm = 0;
 };
 
 std::vector<std::string> failures;
 
 std::vector<Attr> attributes(const Sample& en, std::vector<std::string>& notes) {
-  attrdoc::Entity e{en.ncomp, en.nunit, [&](std::string_view a) { return ints(en.cls, a, en.id); }};
+  attrdoc::Entity e{en.ncomp, en.nunit, [&](std::string_view a) { return ints(en.cls, a, en.id); }, en.nstrm};
   std::vector<Attr> out;
   for (const std::string& name : listing(en.cls, en.id)) {
     const ClassFrame f = ask(en.cls, name, en.id);
@@ -181,12 +181,14 @@ std::vector<Attr> attributes(const Sample& en, std::vector<std::string>& notes) 
 std::vector<Sample> samples() {
   int ncomp = 0, nstrm = 0, nunit = 0, istat = 0;
   PAMISC(&ncomp, &nstrm, &nunit, &istat);
-  std::vector<Sample> out = {{"COMPS", "", ncomp, nunit}, {"TITLE", "", ncomp, nunit}};
+  std::vector<Sample> out = {{"COMPS", "", ncomp, nunit, nstrm}, {"TITLE", "", ncomp, nunit, nstrm}};
+  const auto streams = texts("STREAM", "IDS", "");
+  if (!streams.empty()) out.push_back({"STREAM", streams.front(), ncomp, nunit, nstrm});
   const auto units = texts("UNIT", "IDS", "");
-  if (!units.empty()) out.push_back({"UNIT", units.front(), ncomp, nunit});
+  if (!units.empty()) out.push_back({"UNIT", units.front(), ncomp, nunit, nstrm});
   for (const std::string& id : units) {
     const auto cls = texts("UNIT", "CLASS", id);
-    if (!cls.empty()) out.push_back({cls.front(), id, ncomp, nunit});
+    if (!cls.empty()) out.push_back({cls.front(), id, ncomp, nunit, nstrm});
   }
   return out;
 }
@@ -276,6 +278,10 @@ std::string entityid(const ClassDoc& d) {
     if (a.idignored) ignoring.push_back(a.name);
   }
   if (ignoring.size() == d.attrs.size()) return "ignored (any text, blank included).";
+  if (d.names.front() == "STREAM") {
+    return "the id of a stream, as `STREAM` `IDS` lists it" +
+           (ignoring.empty() ? std::string() : "; ignored by " + join(ignoring, ", ", "\"")) + ".";
+  }
   std::string s = "the id of a unit";
   if (d.names.front() != "UNIT") s += " of " + std::string(d.names.size() > 1 ? "one of these classes" : "this class");
   s += ", as `UNIT` `IDS` lists it";

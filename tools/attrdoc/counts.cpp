@@ -41,6 +41,8 @@ const std::vector<std::string_view> kReactors = {"Reactor", "ConReactor", "EquRe
 const std::vector<Rule>& rules() {
   static const std::vector<Rule> r = {
       {{"COMPS"}, {"*"}, "NCOMP", comps()},
+      {{"STREAM"}, {"IDS"}, "NSTRM", [](const Entity& e) { return e.nstrm; }},
+      {{"STREAM"}, {"TotalComposition", "VaporComposition", "LiquidComposition"}, "NCOMP", comps()},
       {{"UNIT"}, {"IDS", "UnitSolutionFlags"}, "NUNIT", [](const Entity& e) { return e.nunit; }},
       {{"UNIT"}, {"FeedData"}, "NumberFeeds", attr("NumberFeeds")},
       {{"UNIT"}, {"ProdData"}, "NumberProducts", attr("NumberProducts")},

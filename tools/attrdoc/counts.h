@@ -16,6 +16,7 @@ namespace attrdoc {
 struct Entity {
   int ncomp = 0, nunit = 0;
   std::function<std::vector<int>(std::string_view attr)> ints;
+  int nstrm = 0;
 };
 
 struct CountRule {

@@ -54,7 +54,7 @@ struct ComponentDesc {
   int32_t library = kDescIntMissing;
   double mw = kDescRealMissing, sg = kDescRealMissing, tb = kDescRealMissing, tc = kDescRealMissing,
          pc = kDescRealMissing, vc = kDescRealMissing, zc = kDescRealMissing, omega = kDescRealMissing,
-         hform = kDescRealMissing, gform = kDescRealMissing;
+         hform = kDescRealMissing, gform = kDescRealMissing, ghv = kDescRealMissing, nhv = kDescRealMissing;
 };
 
 // The problem settings block ("B"), its companion block "A" and the sizes of

@@ -1,0 +1,25 @@
+// STREAMKEYWORDS: the stream property keywords that the class "STREAM"
+// offers every attribute name first, and STREAMDISTCURVE, the 13 points of
+// a distillation curve.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "access/classframe.h"
+
+namespace streamprops {
+
+// Answers the frame's attribute for the primary current stream (found,
+// flowing, its method set selected) when it is a keyword: values by
+// putreal, ndata, idim. Returns 0 when it delivered the attribute, else
+// not 0 (not a keyword, or the service that computes it is not available
+// or failed); ndata is 1 and the real type is set before any comparison.
+int32_t STREAMKEYWORDS(accessif::ClassFrame& f);
+
+// Curve type 1 TBP, 2 D86, 5 D1160: the points at 0, 5, 10, 20, ..., 90,
+// 95 and 100 % into rvals (13), converted from set 1 to iuom; all 0 and a
+// status other than 0 when no curve was computed.
+void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_t& status);
+
+}  // namespace streamprops

@@ -1,0 +1,310 @@
+// The class "STREAM".
+#include "streamprops/streamtable.h"
+
+#include <cmath>
+#include <string>
+
+#include "access/accessids.h"
+#include "access/msgsink.h"
+#include "access/uomconvert.h"
+#include "datamgr/dmrecords.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/flphaseprops.h"
+#include "flashdrv/strmcopy.h"
+#include "propmethods/methodset.h"
+#include "propmethods/methsets.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/xpcomp.h"
+#include "simdb/probdims.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+#include "simdb/workhead.h"
+#include "streamprops/entropyready.h"
+#include "streamprops/mixgravity.h"
+#include "streamprops/srphaserecs.h"
+#include "streamprops/srprop.h"
+#include "streamprops/streamkeywords.h"
+#include "streamprops/strmcpcv.h"
+
+namespace streamprops {
+
+namespace {
+
+using accessif::attris;
+using accessif::ClassFrame;
+using accessif::putreal;
+using accessif::UOMCONVERT;
+
+constexpr double kMissing = -1.5e35;
+constexpr int32_t kIntMissing = -2111111111;
+
+double r(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
+void setr(int k, double v) { datamgr::set_dw(int64_t{simdb::srcurrent(2).real[0]} + k, v); }
+double comp(int sector, int32_t p) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[sector]} + p); }
+
+// Element k of phase block 1 (total), 2 (vapour) or 3 (liquid) of the
+// water-free phase-total record.
+double block(int32_t b, int32_t k) { return phasevalue(kRecDry, b - 1, k); }
+
+void selectset(int32_t set) {
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, set);
+}
+
+// A value of a class converted from set 1, with its dimension code.
+void answer(ClassFrame& f, double v, int32_t cls, int32_t idim) {
+  putreal(1, cls == 0 ? v : UOMCONVERT(v, cls, 1, f.iuom));
+  f.idim = idim;
+}
+
+// The liquid-phase average of a value and the free water's: (R25 a + R14 w) / (R25 + R14).
+double liquidmix(int a, int w) {
+  const double l = r(25) + r(14);
+  return l > 1e-6 ? (r(25) * r(a) + r(14) * r(w)) / l : 0.0;
+}
+
+// Entropies: R(k) after FLENTROPY when the set allows entropies; direct
+// when `direct` and R(k) is above 0.
+void entropy(ClassFrame& f, int k, bool direct, int32_t idimnone = 100029) {
+  f.idim = 100029;
+  if (direct && r(k) > 0.0) {
+    putreal(1, UOMCONVERT(r(k), 29, 1, f.iuom));
+    return;
+  }
+  if (propmethods::methlist(propmethods::kPosLiqEntr) <= 0 || !ENTROPYREADY()) {
+    putreal(1, 0.0);
+    f.ierr = 1;
+    f.idim = idimnone;
+    return;
+  }
+  flashdrv::FLENTROPY(f.ierr);
+  putreal(1, f.ierr == 0 ? UOMCONVERT(r(k), 29, 1, f.iuom) : 0.0);
+}
+
+// Gross or net heating value per standard volume of the components other
+// than the free water.
+void heating(ClassFrame& f, int sector) {
+  const int32_t w = propmethods::THSETHEAD.fwpos;
+  const int32_t n = simdb::probdim(simdb::kPdVectorLength);
+  if (w > 0 && comp(1, w) > 0.9995) {
+    putreal(1, 0.0);
+    f.ierr = 1;
+    return;
+  }
+  double s = 0.0;
+  for (int32_t p = 1; p <= n; ++p) {
+    const double x = comp(1, p), hv = propmethods::compconst(sector, p);
+    if (p != w && x > 0.0 && hv > 0.0) s += x * hv;
+  }
+  const double v = UOMCONVERT(s / simdb::WORKHEAD.stdmolvol, 24, 1, f.iuom);
+  putreal(1, UOMCONVERT(v, -17, 1, f.iuom));
+  f.idim = -1;
+}
+
+// The vapour's Cv on a temporary copy reduced to its vapour.
+void vapcv(ClassFrame& f) {
+  f.idim = 100030;
+  if (r(19) < 1e-6) {
+    putreal(1, 0.0);
+    return;
+  }
+  const int32_t source = simdb::srcurrent(2).number;
+  int32_t tmp = 0;
+  flashdrv::STRMCOPY(source, tmp);
+  if (tmp <= 0) {
+    putreal(1, 0.0);
+    f.ierr = 1;
+    return;
+  }
+  simdb::SRSET(tmp, 2);
+  if (std::fabs(r(19) - 1.0) > 1e-6) {
+    setr(19, 1.0);
+    setr(25, 0.0);
+    setr(14, 0.0);
+    for (int32_t p = 1; p <= accessif::ACCESSIDS.ncomp; ++p) {
+      datamgr::set_dw(int64_t{simdb::srcurrent(2).real[1]} + p, comp(2, p));
+      datamgr::set_dw(int64_t{simdb::srcurrent(2).real[3]} + p, 0.0);
+    }
+  }
+  double cv = kMissing;
+  STRMCPCV(tmp, cv);
+  putreal(1, UOMCONVERT(cv, 30, 1, f.iuom));
+  simdb::SRKILL(tmp);
+}
+
+void composition(ClassFrame& f, int sector) {
+  const int32_t n = accessif::ACCESSIDS.ncomp;
+  for (int32_t i = 1; i <= n; ++i) putreal(i, comp(sector, accessif::comporder(i)));
+  f.ndata = n;
+  f.idim = 0;
+}
+
+// The attributes read from the records (R k, or block b element k), with
+// their conversion class (0 none) and dimension code.
+struct Simple {
+  std::string_view name;
+  int32_t b, k, cls, idim;  // b 0: main-record value k
+};
+constexpr Simple kSimple[] = {
+    {"TotalMolarEnthalpy", 0, 12, 28, 100028}, {"CritPres", 1, 7, 4, 4}, {"CritTemp", 1, 6, 1, 1},
+    {"VaporFraction", 0, 19, 0, 0},            {"LiquidFraction", 0, 25, 0, 0},
+};
+constexpr Simple kSimple2[] = {
+    {"SolidFraction", 0, 31, 0, 0},
+};
+constexpr Simple kVapour[] = {
+    {"VapMolarEnthalpy", 0, 20, 28, 100028}, {"VapMolecularWeight", 2, 5, 0, 0}, {"VapDensityAct", 2, 12, 20, 20},
+    {"VapCP", 0, 22, 30, 100030},
+};
+constexpr Simple kVapour2[] = {
+    {"VapZDensity", 0, 9, 0, 0},
+};
+constexpr Simple kVapour3[] = {
+    {"VapViscosity", 2, 14, 40, 40}, {"VapThermalCond", 2, 13, 35, 35},
+};
+constexpr Simple kLiquid[] = {
+    {"LiqMolecularWeight", 3, 5, 0, 0},
+};
+constexpr Simple kLiquid2[] = {
+    {"LiqDensityAct", 3, 12, 19, 19},
+};
+constexpr Simple kLiquid3[] = {
+    {"LiqZDensity", 0, 10, 0, 0},
+};
+constexpr Simple kLiquid4[] = {
+    {"LiqViscosity", 3, 14, 40, 40}, {"LiqThermalCond", 3, 13, 35, 35}, {"LiqSurfTension", 3, 15, 42, 42},
+    {"LiqKineVisc", 0, 45, 41, 41},
+};
+
+bool simple(ClassFrame& f, std::span<const Simple> table) {
+  for (const Simple& s : table) {
+    if (!attris(f, s.name)) continue;
+    answer(f, s.b == 0 ? r(s.k) : block(s.b, s.k), s.cls, s.idim);
+    return true;
+  }
+  return false;
+}
+
+// Step 7 onwards: the attribute's branch; false when the name is none.
+bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
+  if (simple(f, kSimple)) return true;
+  if (attris(f, "WaterFraction")) return answer(f, twoliquid ? 0.0 : r(14), 0, 0), true;
+  if (attris(f, "L1Fraction")) return answer(f, twoliquid && l1 > 0.0 ? l1 : 0.0, 0, 0), true;
+  if (attris(f, "L2Fraction")) return answer(f, twoliquid && l2 > 0.0 ? l2 : 0.0, 0, 0), true;
+  if (simple(f, kSimple2)) return true;
+  if (attris(f, "TotalMolarEntropy")) return entropy(f, 13, false, 29), true;
+  if (attris(f, "BulkUopK")) {
+    const int32_t n = simdb::probdim(simdb::kPdVectorLength);
+    std::vector<double> z(static_cast<std::size_t>(std::max(n, 1)), 0.0);
+    for (int32_t p = 1; p <= n; ++p) z[static_cast<std::size_t>(p - 1)] = comp(1, p);
+    return answer(f, MIXPOWERAVG(1, n, propmethods::THSETHEAD.fwpos, z), 0, 0), true;
+  }
+  if (attris(f, "GrosHeatValue")) return heating(f, propmethods::kCompGrossHv), true;
+  if (attris(f, "NetHeatValue")) return heating(f, propmethods::kCompNetHv), true;
+  if (attris(f, "VapMolarRate")) return answer(f, r(11) * r(19), 31, 31), true;
+  if (simple(f, std::span<const Simple>(kVapour).first(2))) return true;
+  if (attris(f, "VapVolumeRateStd")) return answer(f, r(11) * r(19) * simdb::WORKHEAD.stdmolvol, 34, 34), true;
+  if (simple(f, std::span<const Simple>(kVapour).subspan(2))) return true;
+  if (attris(f, "VapCV")) return vapcv(f), true;
+  if (simple(f, kVapour2)) return true;
+  if (attris(f, "VapMolarEntropy")) return entropy(f, 21, false), true;
+  if (simple(f, kVapour3)) return true;
+  if (attris(f, "VaporComposition")) return composition(f, 2), true;
+  if (attris(f, "LiqMolarRate")) return answer(f, (r(25) + r(14)) * r(11), 31, 31), true;
+  if (attris(f, "LiqMolarEnthalpy")) return answer(f, liquidmix(26, 15), 28, 100028), true;
+  if (simple(f, kLiquid)) return true;
+  if (attris(f, "LiqVolumeRateStd")) {
+    const double mw = block(3, 5), sg = block(3, 11);
+    const bool ok = mw > -1e35 && sg > 0.0;
+    return answer(f, ok ? (r(25) + r(14)) * r(11) * mw / sg : kMissing, 33, 33), true;
+  }
+  if (attris(f, "LiqSpecGravity")) {
+    putreal(1, UOMCONVERT(block(3, 11), 21, 1, datamgr::supsysword(datamgr::kSupSgCode)));
+    f.idim = 21;
+    return true;
+  }
+  if (attris(f, "LiqApiGravity")) {
+    putreal(1, UOMCONVERT(block(3, 11), 21, 1, datamgr::supsysword(datamgr::kSupApiCode)));
+    f.idim = 21;
+    return true;
+  }
+  if (simple(f, kLiquid2)) return true;
+  if (attris(f, "LiqCP")) return answer(f, liquidmix(28, 17), 30, 100030), true;
+  if (simple(f, kLiquid3)) return true;
+  if (attris(f, "LiqMolarEntropy")) return entropy(f, 27, true), true;
+  if (simple(f, kLiquid4)) return true;
+  if (attris(f, "LiquidComposition")) return composition(f, 3), true;
+  if (attris(f, "StreamThermoMethod")) {
+    accessif::putint(1, std::max(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20), 0));
+    f.dtype = accessif::kDtInteger;
+    f.idim = 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void STREAMTABLE(ClassFrame& f) {
+  if (attris(f, "IDS")) {
+    const int32_t n = accessif::ACCESSIDS.nstrm;
+    for (int32_t i = 1; i <= n; ++i) accessif::puttext(f, i, accessif::ACCESSIDS.streamids[static_cast<std::size_t>(i - 1)].sv());
+    f.dtype = accessif::kDtText;
+    f.lenitem = 12;
+    f.ndata = n;
+    return;
+  }
+  const int32_t slot = accessif::STREAMLOOKUP(f.id);
+  if (attris(f, "NAME")) {
+    f.dtype = accessif::kDtText;
+    f.lenitem = 40;
+    f.ndata = 1;
+    if (slot == 0) {
+      accessif::puttext(f, 1, " ");
+      f.ierr = 1;
+      return;
+    }
+    accessif::puttext(f, 1, simdb::SRDESC(slot).sv());
+    return;
+  }
+  if (slot == 0) {
+    accessif::MSGBADSTREAM(f.id);
+    f.ierr = 1;
+    return;
+  }
+  simdb::SRSET(slot, 0);
+  if (r(11) <= 0.0) {
+    f.ierr = -1;
+    return;
+  }
+  selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
+  if (STREAMKEYWORDS(f) == 0) return;
+  int32_t status = 0;
+  SRPROP(11, slot, 99, 0, status);
+  if (status >= 1) {
+    f.ierr = 1;
+    return;
+  }
+  // The two-liquid case (the set has a liquid-liquid K-value method): the
+  // fractions of the two liquids are not kept by this library's streams,
+  // so their read fails and they answer 0.
+  const int32_t lle = propmethods::methlist(propmethods::kPosKValue2);
+  const bool twoliquid = lle != kIntMissing;
+  f.ndata = 1;
+  f.lenitem = 4;
+  f.dtype = accessif::kDtReal;
+  if (!branch(f, twoliquid, 0.0, 0.0)) {
+    accessif::MSGNOATTR(f.attr, "STREAM");
+    f.ierr = 1;
+    return;
+  }
+  if (f.dtype != accessif::kDtReal) return;
+  for (int32_t i = 1; i <= f.ndata; ++i) {
+    if (accessif::realvalue(i) < accessif::kMissingBelow) {
+      putreal(i, 0.0);
+      if (f.ierr == 0) f.ierr = 1;
+    }
+  }
+}
+
+}  // namespace streamprops

@@ -1,0 +1,62 @@
+// Test support for the class "STREAM": the sample gas plant written by the
+// builder into a temporary folder once per test program and opened for
+// each test, and requests through the exports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../propmethods/builtdb.h"
+#include "dbbuild/dbdesc.h"
+#include "mevlon511.h"
+
+namespace streamtest {
+
+using builtdb::source;
+
+// One real request.
+struct Reply {
+  std::vector<float> v;
+  int ndata = 0, iuom = 0, idim = -99, ierr = -99;
+};
+inline Reply padatr(const std::string& cls, const std::string& attr, const std::string& id, int iuom = 1) {
+  Reply r;
+  r.v.assign(400, -7.0f);
+  r.ndata = -5;
+  r.iuom = iuom;
+  PADATR(cls.data(), static_cast<int>(cls.size()), attr.data(), static_cast<int>(attr.size()), id.data(),
+         static_cast<int>(id.size()), r.v.data(), &r.ndata, &r.iuom, &r.idim, &r.ierr);
+  return r;
+}
+
+// The gas plant, written once for the program.
+class GasPlant : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new std::filesystem::path(builtdb::temp_folder("stp"));
+    desc = new dbbuild::DbDesc(
+        dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
+    db = new std::string(builtdb::write(*desc, (*dir / "gasplant").string()));
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(*dir);
+    delete dir;
+    delete desc;
+    delete db;
+  }
+  void SetUp() override {
+    builtdb::open(*db);
+    int nc = 0, ns = 0, nu = 0, st = 0;
+    PAMISC(&nc, &ns, &nu, &st);
+  }
+  void TearDown() override { PACLOS(); }
+
+  inline static std::filesystem::path* dir = nullptr;
+  inline static dbbuild::DbDesc* desc = nullptr;
+  inline static std::string* db = nullptr;
+};
+
+}  // namespace streamtest

@@ -1,0 +1,271 @@
+// The class "STREAM" on the sample gas plant: every attribute family in two
+// unit sets against values computed here from the stream's record in the
+// description and the component constants the builder stored (Kay's sums,
+// mass averages, phase mixes written out), the densities and transport
+// properties against the landed routines called directly, and the bad
+// requests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "propmethods/liqdensity.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/transport.h"
+#include "propmethods/vapdensity.h"
+#include "simdb/srslot.h"
+#include "streamfix.h"
+
+namespace {
+
+using streamtest::padatr;
+using StreamTable = streamtest::GasPlant;
+
+const dbbuild::Stream& stream(const dbbuild::DbDesc& d, const std::string& id) {
+  for (const auto& s : d.cases[0].streams)
+    if (s.id == id) return s;
+  throw std::runtime_error("no stream " + id);
+}
+double rv(const dbbuild::Stream& s, int k) { return s.reals.count(k) ? s.reals.at(k) : 0.0; }
+
+constexpr int kWater = 4;  // H2O, position 4 of the sample's components
+
+// Water-free normalised composition.
+std::vector<double> dry(std::vector<double> x) {
+  x[kWater - 1] = 0.0;
+  double s = 0.0;
+  for (double v : x) s += v;
+  for (double& v : x) v /= s;
+  return x;
+}
+template <class F>
+double kay(const dbbuild::DbDesc& d, const std::vector<double>& x, F col) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) s += x[i] * col(d.components[i]);
+  return s;
+}
+
+void near(const streamtest::Reply& r, double want, double rel, const std::string& what) {
+  ASSERT_EQ(r.ierr, 0) << what;
+  EXPECT_NEAR(r.v[0], want, rel * std::fabs(want) + 1e-30) << what;
+}
+
+// Values read from the main record, in set 1 and in set 2 (degF, psia,
+// lb-mol/h, Btu/lb-mol, Btu/(lb-mol F)), written out from the record.
+TEST_F(StreamTable, MainRecordValuesInTwoUnitSets) {
+  const auto degf = [](double k) { return (k - 273.15) * 1.8 + 32.0; };
+  const auto psia = [](double kpa) { return kpa / 6.894757293; };
+  const auto lbmol = [](double kmol) { return kmol / 0.45359237; };
+  const auto btu = [](double kj) { return kj / 1.05505585262 * 0.45359237; };
+  const auto btuf = [](double kjk) { return kjk / 1.05505585262 * 0.45359237 / 1.8; };
+  const auto same = [](double v) { return v; };
+  for (const char* id : {"WELL-01", "SEP-LIQ", "LTS-LIQ"}) {
+    const dbbuild::Stream& s = stream(*desc, id);
+    const double lf = rv(s, 25) + rv(s, 14);
+    const double hl = lf > 1e-6 ? (rv(s, 25) * rv(s, 26) + rv(s, 14) * rv(s, 15)) / lf : 0.0;
+    const double cpl = lf > 1e-6 ? (rv(s, 25) * rv(s, 28) + rv(s, 14) * rv(s, 17)) / lf : 0.0;
+    struct Case {
+      const char* attr;
+      double set1;
+      double (*to2)(double);
+      int idim;
+    };
+    const std::vector<std::tuple<std::string, double, std::function<double(double)>, int>> cases = {
+        {"TotalMolarRate", rv(s, 11), lbmol, 31},
+        {"Temperature", rv(s, 1), degf, 1},
+        {"Pressure", rv(s, 2), psia, 4},
+        {"TotalMolarEnthalpy", rv(s, 12), btu, 100028},
+        {"VaporFraction", rv(s, 19), same, 0},
+        {"LiquidFraction", rv(s, 25), same, 0},
+        {"WaterFraction", rv(s, 14), same, 0},
+        {"VapMolarRate", rv(s, 11) * rv(s, 19), lbmol, 31},
+        {"LiqMolarRate", lf * rv(s, 11), lbmol, 31},
+        {"LiqMolarEnthalpy", hl, btu, 100028},
+        {"LiqCP", cpl, btuf, 100030},
+    };
+    for (const auto& [attr, v1, to2, idim] : cases) {
+      const auto r1 = padatr("STREAM", attr, id, 1);
+      near(r1, v1, 1e-6, std::string(id) + " " + attr);
+      EXPECT_EQ(r1.idim, idim) << attr;
+      near(padatr("STREAM", attr, id, 2), to2(v1), 1e-5, std::string(id) + " " + attr + " set 2");
+    }
+  }
+}
+
+// Kay's sums of the water-free total and the water-free phase molecular
+// weights; the standard liquid volume rate from them.
+TEST_F(StreamTable, PseudoCriticalAndPhaseMolecularWeights) {
+  for (const char* id : {"WELL-01", "WELL-07", "SEP-LIQ"}) {
+    const dbbuild::Stream& s = stream(*desc, id);
+    const auto z = dry(s.total);
+    near(padatr("STREAM", "CritTemp", id), kay(*desc, z, [](const auto& c) { return c.tc; }), 1e-6, "Tc");
+    near(padatr("STREAM", "CritPres", id), kay(*desc, z, [](const auto& c) { return c.pc; }), 1e-6, "Pc");
+    near(padatr("STREAM", "CritPres", id, 2), kay(*desc, z, [](const auto& c) { return c.pc; }) / 6.894757293, 1e-5,
+         "Pc set 2");
+    if (rv(s, 19) > 0.0) {
+      near(padatr("STREAM", "VapMolecularWeight", id), kay(*desc, dry(s.vapour), [](const auto& c) { return c.mw; }),
+           1e-6, "vapour MW");
+    }
+    if (rv(s, 25) > 0.0) {
+      const auto x = dry(s.liquid);
+      const double mw = kay(*desc, x, [](const auto& c) { return c.mw; });
+      const double vol = kay(*desc, x, [](const auto& c) { return c.mw / c.sg; });
+      near(padatr("STREAM", "LiqMolecularWeight", id), mw, 1e-6, "liquid MW");
+      near(padatr("STREAM", "LiqSpecGravity", id), mw / vol, 1e-6, "liquid SG");
+      near(padatr("STREAM", "LiqSpecGravity", id, 2), mw / vol, 1e-6, "SG whatever the set");
+      // API gravity of that specific gravity.
+      near(padatr("STREAM", "LiqApiGravity", id, 3), 141.5 / (mw / vol) - 131.5, 1e-5, "API");
+    }
+  }
+}
+
+// The densities and transport properties of the water-free phases equal
+// the landed routines called directly on the stream.
+TEST_F(StreamTable, DensitiesAndTransportAsTheLandedRoutines) {
+  for (const char* id : {"WELL-01", "SEP-VAP", "SEP-LIQ"}) {
+    const dbbuild::Stream& s = stream(*desc, id);
+    const int32_t n = simdb::ISRNO(id);
+    simdb::SRSET(n, 2);
+    propmethods::StreamTransport t{};
+    int32_t st = 0;
+    propmethods::STRMTRANSPORT(n, 0, 0, rv(s, 19) > 0 ? propmethods::kTpVapVisc : 0,
+                               rv(s, 25) > 0 ? propmethods::kTpLiqVisc : 0, t, st);
+    if (rv(s, 19) > 0.0) {
+      double rhod = 0, rhov = 0, a = 0, b = 0;
+      propmethods::VAPDENSITY(n, rhod, rhov, a, b, st);
+      const double mw = kay(*desc, dry(s.vapour), [](const auto& c) { return c.mw; });
+      near(padatr("STREAM", "VapDensityAct", id), rhod * mw, 1e-6, "vapour density");
+      near(padatr("STREAM", "VapViscosity", id), t.vapdry, 1e-6, "vapour viscosity");
+      // The density routine leaves the vapour's compressibility factor P / (R T rho).
+      near(padatr("STREAM", "VapZDensity", id), rv(s, 2) / (8.314471 * rv(s, 1) * rhov), 1e-6, "vapour Z");
+    }
+    if (rv(s, 25) > 0.0) {
+      double hc = 0, rhol = 0, hw = 0, a = 0, b = 0, c = 0;
+      propmethods::LIQDENSITY(n, hc, rhol, hw, a, b, c, st);
+      const double mw = kay(*desc, dry(s.liquid), [](const auto& cc) { return cc.mw; });
+      near(padatr("STREAM", "LiqDensityAct", id), hc * mw, 1e-6, "liquid density");
+      near(padatr("STREAM", "LiqViscosity", id), t.liqdry, 1e-6, "liquid viscosity");
+    }
+  }
+}
+
+// The bulk keywords: sum x MW / sum x, the volume-mixed gravity, the bulk
+// Watson factor without the free water, the composition in component
+// order.
+TEST_F(StreamTable, BulkKeywords) {
+  const dbbuild::Stream& s = stream(*desc, "WELL-01");
+  double m = 0, a = 0, v = 0, num = 0, den = 0;
+  for (std::size_t i = 0; i < s.total.size(); ++i) {
+    const auto& c = desc->components[i];
+    m += s.total[i] * c.mw;
+    a += s.total[i];
+    v += s.total[i] * c.mw / c.sg;
+    if (i + 1 != kWater) {
+      den += s.total[i] * c.mw;
+      num += s.total[i] * c.mw * std::cbrt(1.8 * c.tb) / c.sg;
+    }
+  }
+  for (int set : {1, 2}) {
+    const auto bm = padatr("STREAM", "BulkMolecularWeight", "WELL-01", set);
+    near(bm, m / a, 1e-6, "bulk MW");
+    EXPECT_EQ(bm.idim, 0);
+    near(padatr("STREAM", "BulkSpecificGravity", "WELL-01", set), m / v, 1e-6, "bulk SG");
+    near(padatr("STREAM", "BulkUopK", "WELL-01", set), num / den, 1e-6, "Watson K");
+    // The standard density of the whole stream (its water included) as a
+    // specific gravity, whatever the set.
+    const auto sd = padatr("STREAM", "BulkStandardDensity", "WELL-01", set);
+    near(sd, m / v, 1e-5, "standard density");
+    EXPECT_EQ(sd.idim, 0);
+  }
+  const auto t1 = padatr("STREAM", "Temperature", "WELL-01", 1);
+  EXPECT_FLOAT_EQ(t1.v[0], static_cast<float>(rv(s, 1)));
+  EXPECT_EQ(t1.idim, 1);
+  const auto tc = padatr("STREAM", "TotalComposition", "WELL-01");
+  ASSERT_EQ(tc.ndata, static_cast<int>(s.total.size()));
+  for (std::size_t i = 0; i < s.total.size(); ++i) EXPECT_FLOAT_EQ(tc.v[i], static_cast<float>(s.total[i]));
+}
+
+// Requests that cannot be answered: the flags the class gives.
+TEST_F(StreamTable, BadRequestsAndEdgeCases) {
+  struct Case {
+    const char* attr;
+    const char* id;
+    int ierr;
+    float value;
+  };
+  const Case cases[] = {
+      {"TotalMolarRate", "NO-SUCH", 1, -7.0f},     // unknown id
+      {"TotalMolarRate", "", 1, -7.0f},            // blank id
+      {"TotalMolarRate", "SPARE-LINE", -1, -7.0f}, // no flow: no value
+      {"VapCV", "SPARE-LINE", -1, -7.0f},
+      {"temperature", "WELL-01", 1, 0.0f},         // case-sensitive: neither keyword nor attribute
+      {"SPROP(", "WELL-01", 1, 0.0f},
+      {"SPROP(1234)", "WELL-01", 1, 0.0f},
+      {"FlashPt", "WELL-01", 1, 0.0f},             // its service is not in this build: unknown name
+      {"VapCV", "SEP-LIQ", 0, 0.0f},               // no vapour: 0 without error
+      {"LiqCP", "SEP-VAP", 0, 0.0f},
+      {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},
+      {"TotalMolarEntropy", "WELL-01", 1, 0.0f},   // no entropy correlations in the sample
+      {"SPROP(99)", "WELL-01", 0, -1.5e35f},       // outside the 60 user properties: missing
+  };
+  for (const Case& c : cases) {
+    const auto r = padatr("STREAM", c.attr, c.id);
+    EXPECT_EQ(r.ierr, c.ierr) << c.attr << " " << c.id;
+    EXPECT_EQ(r.v[0], c.value) << c.attr << " " << c.id;
+  }
+  // A text request of a real attribute is a type mismatch.
+  std::vector<char> text(40, '#');
+  int len = 0, nd = 0, ierr = 0;
+  PADATC("STREAM", 6, "TotalMolarRate", 14, "WELL-01", 7, text.data(), 40, &len, &nd, &ierr);
+  EXPECT_EQ(ierr, 1);
+  // The ids and a description; an unknown id's description is one blank item.
+  PADATC("STREAM", 6, "NAME", 4, "NO-SUCH", 7, text.data(), 40, &len, &nd, &ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(nd, 1);
+  EXPECT_EQ(std::string(text.data(), 40), std::string(40, ' '));
+  PADATC("STREAM", 6, "NAME", 4, "WELL-01", 7, text.data(), 40, &len, &nd, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(std::string(text.data(), 37), "Well 1 flowline at the inlet manifold");
+  std::vector<char> ids(12 * 40, ' ');
+  PADATC("STREAM", 6, "IDS", 3, "", 0, ids.data(), 12, &len, &nd, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(len, 12);
+  EXPECT_EQ(nd, 32) << "the named streams of the simulation";
+  EXPECT_EQ(std::string(ids.data(), 7), "WELL-01");
+  int iv[4] = {-1, -1, -1, -1};
+  PADATI("STREAM", 6, "StreamThermoMethod", 18, "WELL-01", 7, iv, &nd, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(iv[0], 1);
+}
+
+// Every stream of the sample in one session, twice over: a request leaves
+// no stream held in core, so the slots of the main records never run out
+// (30 of them for the sample's 32 streams).
+TEST_F(StreamTable, EveryStreamInOneSession) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& s : desc->cases[0].streams) {
+      if (s.status != 2) continue;
+      const auto r = padatr("STREAM", "LiqViscosity", s.id);
+      EXPECT_NE(r.ierr, -99) << s.id;
+      const auto t = padatr("STREAM", "Temperature", s.id);
+      if (rv(s, 11) > 0.0) {
+        EXPECT_FLOAT_EQ(t.v[0], static_cast<float>(rv(s, 1))) << s.id;
+      }
+    }
+  }
+}
+
+// The Reid vapour pressure is not computed for a stream of more than 0.95
+// of one of the four listed components (water among them): missing, with
+// no error, where the service would leave the buffer as it was.
+TEST_F(StreamTable, ReidVapourPressureOfNearlyPureWaterIsMissing) {
+  const auto r = padatr("STREAM", "ReidVapPres", "SEP-WATER");
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.idim, 0);
+  EXPECT_EQ(r.v[0], -1.5e35f);
+}
+
+}  // namespace
