@@ -256,8 +256,10 @@ MEVLON511_API void UFLSH(const float* feed, float* vapour, float* liquid, float*
  * *presin); molar enthalpies enthv/l/w in J/kmol and entropies entrv/l/w in
  * J/(kmol K) (1000 x the internal kJ units); phase fractions; compvap, compliq,
  * compwat the phase mole fractions (ncomp each). The water phase is free
- * water (its entropy from the steam tables) or, after a two-liquid split,
- * the second liquid (entropy 0). A phase with no amount has 0 throughout.
+ * water, its entropy that of liquid water at the flash's T and P (also
+ * when none formed, for a set with free water; 0 for a set without), or,
+ * after a two-liquid split, the second liquid (entropy 0). Otherwise a
+ * phase with no amount has 0 throughout.
  * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
  * *ierr: 0; above 0 the I/O status of a failed open of the debug file;
  * -1 the composition sum is not a positive finite number; -2 the id is

@@ -185,6 +185,14 @@ TEST_F(VflashTest, WetGasGivesPureFreeWaterWithTheSteamTableEntropy) {
   EXPECT_NEAR(o.f[0] + o.f[1] + o.f[2], 1.0, 1e-6);
   for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(o.c[2][i], i == 3 ? 1.0 : 0.0) << i;
   EXPECT_NEAR(o.s[2], 1000.0 * 18.015 * (0.4368 - 0.0021), 0.02 * 1000.0 * 18.015 * 0.4347);
+  // A dry gas: no free water, yet its vector carries T and P, and the water
+  // entropy is still that of liquid water there.
+  in.z[3] = 0.0;
+  const Vf dry = vflash(in);
+  ASSERT_EQ(dry.ierr, 0);
+  EXPECT_EQ(dry.f[2], 0.0);
+  EXPECT_EQ(dry.h[2], 0.0);
+  EXPECT_NEAR(dry.s[2], o.s[2], 1e-3 * std::fabs(o.s[2]));
 }
 
 // Vapour pressures of the stored correlations at published normal boiling
