@@ -25,8 +25,8 @@ std::vector<Point> points() {
   std::ifstream in(builtdb::source("tests/flashdrv/data/cubic_saturation.csv"));
   std::vector<Point> out;
   std::string line;
-  std::getline(in, line);
   while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("system,", 0) == 0) continue;  // source, header
     std::vector<std::string> f;
     std::stringstream ss(line);
     for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
