@@ -19,8 +19,6 @@
 namespace flashdrv {
 namespace {
 
-constexpr int32_t kVphRange = 5;
-
 // Vapour pressures (1) or ideal-gas enthalpies (2) of the components at t,
 // set 5, from the stored correlations; false when none are stored or the
 // set's K-values come from an add-on package.

@@ -7,7 +7,7 @@
 namespace flashdrv {
 
 // Status values of VECPHPROP.
-inline constexpr int32_t kVphBadPhase = 1, kVphBadProperty = 2, kVphNoTotal = 3;
+inline constexpr int32_t kVphBadPhase = 1, kVphBadProperty = 2, kVphNoTotal = 3, kVphRange = 5;
 
 // property: 1 the components' vapour pressures at the vector's temperature
 // (one per component of the problem, set 5 pressure), 2 their ideal-gas
@@ -18,9 +18,11 @@ inline constexpr int32_t kVphBadPhase = 1, kVphBadProperty = 2, kVphNoTotal = 3;
 // vector as a liquid. phase 1 vapour, 2 liquid. values holds the problem's
 // component count (properties 1, 2) or 5 values (3 to 6). status 0; 1 a
 // phase other than 1 or 2; 2 a property outside 1 to 6; 3 a vector whose
-// total (word 1) is not positive; otherwise the transport routine's status
-// (properties 3 to 6). Properties 1 and 2 for a set whose K-value method
-// belongs to the add-on packages 2 or 4 answer status 3 (not served).
+// total (word 1) is not positive, or properties 1 and 2 where the set
+// stores no such correlations or its K-value method belongs to the add-on
+// packages 2 or 4 (not served; a report line says so); 5 a vector outside
+// the ranges of the property routines (vecinrange); otherwise the
+// transport routine's status (properties 3 to 6). The set is the loaded one.
 void VECPHPROP(int32_t property, int32_t phase, float* values, const float* vec, int32_t& status);
 
 }  // namespace flashdrv

@@ -6,8 +6,6 @@
 #include "access/uomconvert.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/strmfind.h"
-#include "flashdrv/uflsh.h"
-#include "propmethods/thsethead.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
 
