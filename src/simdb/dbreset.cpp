@@ -1,6 +1,9 @@
 #include "datamgr/textutil.h"
 #include "datamgr/timing.h"
 #include "platform/journal.h"
+#include "propmethods/mdload.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/xpcurrent.h"
 #include "simdb/dbfileunits.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
@@ -44,6 +47,11 @@ void DBRESET() {
   UNREC = {};
   VSREC = {};
   srcurclear();
+  // The method set loaded last and the cached method and correlation data
+  // belong to the earlier database: the next selection loads afresh.
+  propmethods::THSETHEAD.loadedset = -1;
+  propmethods::MDCACHERESET();
+  propmethods::XPFINDRESET();
 }
 
 }  // namespace simdb

@@ -153,6 +153,31 @@ TEST_F(SourWaterDb, BothMethodsFromABuiltDatabase) {
   close();
 }
 
+// A reopened database is read afresh: the method set selected in the
+// earlier open (its number equal, its database gone) is loaded again.
+TEST_F(SourWaterDb, ASetSelectedBeforeAReopenIsReadFromTheNewDatabase) {
+  std::string swapped = kSourDb;
+  swapped.replace(swapped.find("RIGOROUS"), 8, "SWAPPEDA");
+  swapped.replace(swapped.find("CORREL"), 6, "RIGOROUS");
+  swapped.replace(swapped.find("SWAPPEDA"), 8, "CORREL");
+  for (const auto& [from, to] : {std::pair{"510", "5X0"}, std::pair{"503", "510"}, std::pair{"5X0", "503"}}) {
+    for (std::size_t at = swapped.find(from); at != std::string::npos; at = swapped.find(from, at + 3)) {
+      swapped.replace(at, 3, to);
+    }
+  }
+  const auto methodofset1 = [](const std::string& path) {
+    open(path);
+    int32_t d1 = 0, d2 = 0, d3 = 0, d4 = 0;
+    propmethods::THSETSELECT(d1, d2, d3, d4, 1);
+    const int32_t code = propmethods::methlist(1);
+    close();
+    return code;
+  };
+  const auto parse = [](const std::string& json) { return dbbuild::parse_description(json, kComponents); };
+  EXPECT_EQ(methodofset1(dbbuild::write_database(parse(kSourDb), (dir / "a").string(), options())), 510);
+  EXPECT_EQ(methodofset1(dbbuild::write_database(parse(swapped), (dir / "b").string(), options())), 503);
+}
+
 TEST(SourWaterData, DescriptionsRefused) {
   const char* const bad[] = {
       R"({"components": ["W"], "method_sets": [{"name": "A", "method_data": [{"records": [1],
