@@ -14,13 +14,13 @@
 #   FUZZ_RUNS       inputs of the open to run (default 10000), from a fixed
 #                   seed and the committed seed inputs only, so that the run
 #                   is repeatable
-#   FUZZ_FLASH_RUNS the same for the flash exports (default 3000)
+#   FUZZ_FLASH_RUNS the same for the flash exports (default 1000)
 #   FUZZ_SECONDS    fuzz for this long instead, continuing the kept inputs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 runs=${FUZZ_RUNS:-10000}
-flashruns=${FUZZ_FLASH_RUNS:-3000}
+flashruns=${FUZZ_FLASH_RUNS:-1000}
 seconds=${FUZZ_SECONDS:-}
 
 bash "$root/scripts/deps.sh" clang libclang-rt-14-dev

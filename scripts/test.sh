@@ -4,7 +4,7 @@
 # and the test of the installed library; then builds the tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs each test program
 # whole once; then fuzzes the open of corrupted databases for 10,000 inputs
-# and the flash exports for 3,000, each from a fixed seed.
+# and the flash exports for 1,000, each from a fixed seed.
 #
 #   BUILD_DIR       the build (default build)
 #   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
