@@ -253,6 +253,68 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
 MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
                                         const int* flashtype, int* status);
 
+/* Re-flashes a composition with the thermodynamic method set of the stream
+ * strmid (its first 12 characters are the id) and returns the phases.
+ * Inputs in the client's unit set 4, except that *presin, *enthin, *entrin,
+ * *hmin and *hmax are in units 1000 times smaller than set 4's (Pa, J/kmol
+ * and J/(kmol K) where set 4 holds kPa, kJ/kmol and kJ/(kmol K)), as the
+ * enthalpies and entropies returned are.
+ * compin (ncomp values, the problem's components in order) is normalised in
+ * place. *iftype: 1 at *tempin and *presin; 2, 3 at the molar enthalpy
+ * *enthin solving P, T; 4, 5 dew point; 6, 7 bubble point; 8, 9 at the molar
+ * entropy *entrin; 10, 11 water dew point (even types hold T and solve P,
+ * odd types hold P and solve T); 12 at the vapour fraction *vfrac and
+ * *presin, searched within the molar enthalpies *hmin to *hmax, or,
+ * with *iesti 0, between the bubble and dew points, in at most |*maxit|
+ * flashes to within *tol. Outputs: *tempot (set 4) and *presot (scaled as
+ * *presin); molar enthalpies enthv/l/w in J/kmol and entropies entrv/l/w in
+ * J/(kmol K) (1000 x the internal kJ units); phase fractions; compvap, compliq,
+ * compwat the phase mole fractions (ncomp each). The water phase is free
+ * water, its entropy that of liquid water at the flash's T and P (also
+ * when none formed, for a set with free water; 0 for a set without), or,
+ * after a two-liquid split, the second liquid (entropy 0). Otherwise a
+ * phase with no amount has 0 throughout.
+ * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
+ * *ierr: 0; above 0 the I/O status of a failed open of the debug file;
+ * -1 the composition sum is not a positive finite number; -2 the id is
+ * blank, names no stream, or no database is open; -5 a bad argument (a null
+ * pointer, a bad length, *ncomp above the problem's component count, or a
+ * problem of more than 200 components); -100 - e the flash returned UFLSH
+ * status e (-102 a type outside 1 to 12, -105 a temperature, pressure or
+ * composition that is not a finite number, or a negative amount); type
+ * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
+ * flash of the search, -1010 no vapour fraction of the target between the
+ * limits, -1020 the search ended without meeting *tol; -200 - e and -300 - e
+ * the vapour and liquid entropies. */
+MEVLON511_API void VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+                          const double* presin, const double* vfrac, const double* enthin, const double* entrin,
+                          double* compin, const int* iftype, const int* ncomp, const int* iesti,
+                          const double* hmin, const double* hmax, const int* maxit, const double* tol,
+                          double* tempot, double* presot, double* enthv, double* enthl, double* enthw,
+                          double* entrv, double* entrl, double* entrw, double* fracv, double* fracl,
+                          double* fracw, double* compvap, double* compliq, double* compwat, int* ierr);
+
+/* Properties of the vapour (*iphase 1) or liquid (2) of a composition at
+ * *tempin (set 4) and *presin (1000 times smaller than set 4's pressure
+ * unit), with the method set of the stream strmid (first 12 characters).
+ * compin (ncomp values) is normalised in place. props must hold at least 9
+ * values: the first *nprops are cleared, then 1 to 9 are written whatever
+ * *nprops says: 1 thermal conductivity, 2 viscosity, 3 surface tension
+ * (liquid only; 0 for the vapour), all in set 4; 4 molar enthalpy (J/kmol),
+ * 5 molar entropy, 6 molar heat capacity (J/(kmol K)), 7 compressibility
+ * factor, 8 dry and 9 wet volume flow (m3 per kmol) of the phase. The
+ * enthalpy and heat capacity are those of the whole composition taken as
+ * the phase. *idebug >= 1 writes "VProps.txt" in the working directory.
+ * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
+ * names no stream, or no database is open; -1 the composition sum is not
+ * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
+ * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
+ * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
+ * transport properties failed (the others are still written). */
+MEVLON511_API void VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+                          const double* presin, double* compin, const int* iphase, const int* ncomp,
+                          const int* nprops, double* props, int* ierr);
+
 /* Hooks of the library's message path; both do nothing. */
 /* Message lines: the routines above tell a failure (an unknown class, id
  * or attribute, a file the open cannot use, ...) in one line, which goes

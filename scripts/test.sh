@@ -5,7 +5,7 @@
 # runs its tests under wine (scripts/windows.sh); then builds the tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs each test program
 # whole once; then fuzzes the open of corrupted databases for 10,000 inputs
-# from a fixed seed.
+# and the flash exports for 1,000, each from a fixed seed.
 #
 #   BUILD_DIR       the build (default build)
 #   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
@@ -31,5 +31,5 @@ cmake --build "$asan" -j "$jobs"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 1800)
 
-# A bounded fuzz run of the open of corrupted databases.
+# Bounded fuzz runs: the open of corrupted databases, the flash exports.
 BUILD_DIR=$build bash "$root/scripts/fuzz.sh"
