@@ -4,7 +4,7 @@
 // table (FLALGOS = FlAlgos{}) afterwards.
 //
 // The routines of later stages of the flash are not in this library yet
-// (flpending.cpp): each answers a failure (IFFAIL 1, an electrolyte status 1)
+// (flpending.cpp): each answers a failure (IFFAIL 1)
 // and, above print level 0, one trace line naming itself, so that every
 // request ends in the general flash.
 #pragma once
@@ -111,7 +111,8 @@ void FLASL2(TpFlashArgs& a, int32_t mode, double& t, double& p, int32_t& iffail)
 // critical temperature, 2 critical pressure, 3 acentric factor); below
 // -1e35 when the set has none.
 void SPETHPARM(std::span<int32_t> record, int32_t length, double& value);
-// The electrolyte package flash of the flash arguments; status 0 solved.
+// The electrolyte package flash of the flash arguments (EDLFLS, isothermal
+// at the flash T and P); status 0 solved, without the package 1.
 void FLEDLFLS(TpFlashArgs& a, int32_t& status);
 
 struct FlAlgos {

@@ -28,11 +28,4 @@ void FLASL2(TpFlashArgs& a, int32_t, double&, double&, int32_t& iffail) {
 // here every parameter answers missing, so callers take the component data.
 void SPETHPARM(std::span<int32_t>, int32_t, double& value) { value = -1.5e35; }
 
-// With no package present the package flash would hand back the caller's
-// compositions as solved; until the package route is settled it fails.
-void FLEDLFLS(TpFlashArgs& a, int32_t& status) {
-  status = 1;
-  missing(a.print, a.unit, "EDLFLS");
-}
-
 }  // namespace isoflash

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addons/pkgroutes.h"
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
 #include "datamgr/workarray.h"
@@ -299,6 +300,13 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         for (int32_t i = 0; i < ncv; ++i) k[i] = clampk(k[i]);
     } else if (sub == 3) {
       fugacity = true;
+    } else if (const int32_t pk = propmethods::METHPACKAGE(kc); pk == 2 || pk == 4) {
+      // The add-on package's K-values; without the package the evaluation
+      // fails (status 11) and K keeps its start values.
+      int32_t pst = 0;
+      addons::PKGKROUTE(nc, u, t, k, dkdt, pst);
+      if (pst != 0) status = pst;
+      next = pst != 0 ? kExit : kFreeWater;
     } else if (kc == 1) {
       ideal(ncv);
       if (ke.henry != 0)

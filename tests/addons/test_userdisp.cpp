@@ -17,6 +17,8 @@
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/utrandisp.h"
+#include "propmethods/xpcache.h"
+#include "kvalfug/kcalc.h"
 #include "userfix.h"
 
 namespace {
@@ -25,13 +27,15 @@ using namespace propmethods;
 
 // Ethane and n-heptane; set 1 names user method 901 for K-values,
 // enthalpies and densities; its user block (record 1) and the transport
-// block (record 12) hold different coefficients.
+// block (record 12) hold different coefficients. Set 2 names a method of
+// the add-on package 2.
 constexpr const char* kDesc = R"({"name": "USER",
   "components": [{"id": "ETHANE", "tc": 305.32, "pc": 4872.0, "omega": 0.099, "mw": 30.07},
                  {"id": "HEPTANE", "tc": 540.2, "pc": 2740.0, "omega": 0.35, "mw": 100.204}],
   "method_sets": [{"name": "USER", "codes": {"1": 901, "6": 901, "7": 901, "8": 901, "9": 901},
                    "method_data": [{"records": [1], "block": {"real": [[1.5, 2.5, 3.5]]}},
-                                   {"records": [12], "block": {"real": [[9.0, 8.0]]}}]}]})";
+                                   {"records": [12], "block": {"real": [[9.0, 8.0]]}}]},
+                  {"name": "PACKAGE", "codes": {"1": 711, "6": 711, "7": 711}}]})";
 
 // What the routines of the slots saw: the slot called last and a copy of
 // both areas as they found them.
@@ -204,6 +208,23 @@ TEST_F(UserDispatch, RequestsThatCannotBeServed) {
   const std::vector<double> toomany(301, 1.0);
   report = usertest::run_ends([&] { call(901, 1, toomany, toomany, toomany); });
   EXPECT_NE(report.find("K-VALUES"), std::string::npos) << report;
+}
+
+TEST_F(UserDispatch, AbsentPackageAnswersNotAvailable) {
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  THSETSELECT(a, b, c, d, 2);
+  // K-values of a package method: a failed evaluation, the start values kept.
+  const std::vector<double> x{0.5, 0.5};
+  std::vector<double> k(2, -1.0);
+  double zv = 0.0, zl = 0.0;
+  int32_t phasesel = 0, pkgstat = 0, status = 0;
+  kvalfug::KCALC(2, 2, x, x, k, 300.0, 500.0, zv, zl, phasesel, 0, 11, pkgstat, 0, status);
+  EXPECT_EQ(status, 11);
+  EXPECT_EQ(k, (std::vector<double>{1.0, 1.0}));
+  // Ideal-gas enthalpies of the package: missing, not stale or zero.
+  XPCACHE(1, 310.0, 500.0);
+  EXPECT_EQ(thvec(kThIdealGasH, 1), -1.5e35);
+  EXPECT_EQ(thvec(kThIdealGasCp, 2), -1.5e35);
 }
 
 }  // namespace
