@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addons/altdrivers.h"
 #include "addons/pkgroutes.h"
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
@@ -529,6 +530,17 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         const bool analytic = eos && d != 0 && !estimate && i <= ncv;
         dkdp[i - 1] = analytic ? (lp.get(i - 1) - vp.get(i - 1)) * k[i - 1] : -k[i - 1] / p;
       }
+    }
+  }
+
+  if (kc == 764) {
+    // The ammonia-purification method: the K-value of one component follows another's.
+    int32_t first = 0, second = 0;
+    double factor = 1.0;
+    addons::ALTPROPSETUP(p, nc, x, y, first, second, factor);
+    if (first >= 1 && second >= 1 && first <= nc && second <= nc) {
+      k[second - 1] = factor * k[first - 1];
+      if (d > 0) dkdt[second - 1] = factor * dkdt[first - 1];
     }
   }
 
