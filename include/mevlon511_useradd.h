@@ -123,6 +123,22 @@ MEVLON511_API void UADDUMMY(const int* mode, const char* name, int name_len);
  * 0 when none. */
 MEVLON511_API void UACOMPLISTPOS(const int* number, int* list, int* position);
 
+/* Properties of a stream vector (MEVLON511_USER_VECTOR words: amount, T,
+ * P, seven further words, the components), in the input unit set:
+ * *property 1 the components' vapour pressures, 2 their ideal-gas
+ * enthalpies (one value per component of the problem), 3 the transport
+ * values of the phase (five values), 4 the thermal conductivity, 5 the
+ * viscosity, 6 the surface tension; *phase 1 vapour, 2 liquid; *status 0,
+ * 1 a bad phase, 2 a bad property, 3 no amount, others from the property
+ * routines. */
+MEVLON511_API void UAVECPHPROP(const int* property, const int* phase, float* values, const float* vector,
+                               int* status);
+/* One property of water at *t and *p of the input set: 1 molar volume, 2
+ * enthalpy, 3 entropy, 4 vapour pressure, 5 saturation temperature, 6
+ * liquid molar volume; *selector 1 steam, 2 liquid. */
+MEVLON511_API void UAWATERPROP(const int* property, const int* selector, const float* t, const float* p,
+                               float* value, float* derivative);
+
 /* The output conversion words of the open: temperatures and pressures of
  * the input set to the run's sets ((x + offset) x factor), then factors of
  * further quantities (see the library's documentation). */

@@ -10,6 +10,8 @@
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
 #include "addons/utran.h"
+#include "flashdrv/vecphprop.h"
+#include "flashdrv/waterprop.h"
 #include "mevlon511_useradd.h"
 #include "simdb/compids.h"
 #include "simdb/convfactors.h"
@@ -18,7 +20,7 @@ namespace addons {
 
 namespace {
 
-constexpr UkhsRoutines kUkhsDefaults{{UKHS1, nullptr, nullptr, nullptr, UKHS5, UKHS6, UKHS7, UKHS8, UKHS9, UKHS10,
+constexpr UkhsRoutines kUkhsDefaults{{UKHS1, UKHS2, UKHS3, UKHS4, UKHS5, UKHS6, UKHS7, UKHS8, UKHS9, UKHS10,
                                       UKHS11, UKHS12, UKHS13, UKHS14, UKHS15}};
 constexpr UtranRoutines kUtranDefaults{{UTRAN1, UTRAN2, UTRAN3, UTRAN4, UTRAN5}};
 
@@ -77,6 +79,19 @@ void UADDUMMY(const int* mode, const char* name, int name_len) {
 void UACOMPLISTPOS(const int* number, int* list, int* position) {
   if (number == nullptr || list == nullptr || position == nullptr) return;
   simdb::COMPLISTPOS(*number, *list, *position);
+}
+
+void UAVECPHPROP(const int* property, const int* phase, float* values, const float* vector, int* status) {
+  if (property == nullptr || phase == nullptr || values == nullptr || vector == nullptr || status == nullptr) return;
+  flashdrv::VECPHPROP(*property, *phase, values, vector, *status);
+}
+
+void UAWATERPROP(const int* property, const int* selector, const float* t, const float* p, float* value,
+                 float* derivative) {
+  if (property == nullptr || selector == nullptr || t == nullptr || p == nullptr || value == nullptr ||
+      derivative == nullptr)
+    return;
+  flashdrv::WATERPROP(*property, *selector, *t, *p, 0.0f, *value, *derivative);
 }
 
 void UACONVFACTORS(mevlon511_convwords* words) {

@@ -235,4 +235,59 @@ TEST_F(Demonstration, ViscosityTable) {
   EXPECT_EQ(USERADDCOM.iunew, 1);
 }
 
+TEST_F(Demonstration, PetroleumFractionEnthalpy) {
+  lineunit();
+  // A fraction of M 100, specific gravity 0.72, Tb 200 F, Tc 530 F; the
+  // Watson-factor enthalpy and the heat of vaporisation written out.
+  simdb::CONVCOMPS.mw[0] = 100.0f;
+  simdb::CONVCOMPS.density[0] = 0.72f;
+  simdb::CONVCOMPS.tb[0] = 200.0f;
+  simdb::CONVCOMPS.tc[0] = 530.0f;
+  UserAddCom& u = USERADDCOM;
+  const double tbr = 659.67, tcr = 989.67, k = std::pow(tbr, 0.33333) / 0.72;
+  auto h = [&](double tf) {
+    return (0.055 * k + 0.35) * ((0.6811 - 0.308 * 0.72) * (tf - 32.0) +
+                                 0.5 * (0.000815 - 0.000306 * 0.72) * (tf * tf - 1024.0));
+  };
+  const double hvb = tbr * (8.75 + 4.571 * std::log10(tbr / 1.8));
+  for (int32_t phase : {2, 1}) {
+    u = {};
+    u.ixxflg = 2;
+    u.iuphas = phase;
+    u.ncuser = 1;
+    u.xuser1[0] = u.xuser2[0] = 1.0f;
+    u.tuser = 150.0f;
+    u.dtuser = 1.0f;
+    UKHS3();
+    EXPECT_EQ(u.iustat, 1);
+    EXPECT_EQ(u.iunew, 1);
+    for (double tf : {150.0, 151.0}) {
+      const double tr = tf + 459.67;
+      double want = 100.0 * h(tf) / (tr * 1.9872);
+      if (phase == 1) want += hvb * std::pow((1.0 - tr / tcr) / (1.0 - tbr / tcr), 0.38) / (tr * 1.9872);
+      EXPECT_NEAR(tf == 150.0 ? u.vuser1 : u.vuser2, want, 1e-5 * std::fabs(want)) << phase << " " << tf;
+    }
+  }
+  // Another kind: the error line and status 99; a component without data:
+  // status 99 and no value that is not a number.
+  u.ixxflg = 3;
+  UKHS3();
+  EXPECT_EQ(u.iustat, 99);
+  const std::vector<std::string> l = lines();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[1], " *** ERROR - USER METHOD U3 IS ENTHALPY - IXXFLG =     3");
+  u.ixxflg = 2;
+  u.ncuser = 2;
+  u.xuser1[1] = u.xuser2[1] = 0.5f;
+  u.vuser1 = 0.0f;
+  UKHS3();
+  EXPECT_EQ(u.iustat, 99);
+  EXPECT_FALSE(std::isnan(u.vuser1));
+  // The set-up call answers 3 before the test word is looked at.
+  USERCOEF[2598] = 0.0f;
+  u.ixxflg = -1;
+  UKHS3();
+  EXPECT_EQ(u.iustat, 3);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/utrandisp.h"
 #include "propmethods/xpcache.h"
+#include "datamgr/stdunits.h"
 #include "kvalfug/kcalc.h"
 #include "userfix.h"
 
@@ -35,7 +36,21 @@ constexpr const char* kDesc = R"({"name": "USER",
   "method_sets": [{"name": "USER", "codes": {"1": 901, "6": 901, "7": 901, "8": 901, "9": 901},
                    "method_data": [{"records": [1], "block": {"real": [[1.5, 2.5, 3.5]]}},
                                    {"records": [12], "block": {"real": [[9.0, 8.0]]}}]},
-                  {"name": "PACKAGE", "codes": {"1": 711, "6": 711, "7": 711}}]})";
+                  {"name": "PACKAGE", "codes": {"1": 711, "6": 711, "7": 711}}],
+  "correlations": [{"type": 1001, "set": 1, "entries": [
+      {"component": "ETHANE", "form": 20, "unit": "K", "log": 1, "basis": 1, "factor": 0.001, "tmin": 90.35,
+       "tmax": 305.32, "coefficients": [51.857, -2598.7, -5.1283, 1.4913E-05, 2]},
+      {"component": "HEPTANE", "form": 20, "unit": "K", "log": 1, "basis": 1, "factor": 0.001, "tmin": 177.83,
+       "tmax": 507.6, "coefficients": [104.65, -6995.5, -12.702, 1.2381E-05, 2]}]}]})";
+
+// The vapour pressures of the set (Perry's Chemical Engineers' Handbook,
+// 8th ed. (2008), Table 2-8: ethane, and n-hexane's standing in for the
+// second component; ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5), in kPa.
+double psat(int i, double t) {
+  static constexpr double c[2][5] = {{51.857, -2598.7, -5.1283, 1.4913E-05, 2},
+                                     {104.65, -6995.5, -12.702, 1.2381E-05, 2}};
+  return 0.001 * std::exp(c[i][0] + c[i][1] / t + c[i][2] * std::log(t) + c[i][3] * std::pow(t, c[i][4]));
+}
 
 // What the routines of the slots saw: the slot called last and a copy of
 // both areas as they found them.
@@ -225,6 +240,61 @@ TEST_F(UserDispatch, AbsentPackageAnswersNotAvailable) {
   XPCACHE(1, 310.0, 500.0);
   EXPECT_EQ(thvec(kThIdealGasH, 1), -1.5e35);
   EXPECT_EQ(thvec(kThIdealGasCp, 2), -1.5e35);
+}
+
+class Demonstrations : public UserDispatch {
+ protected:
+  void SetUp() override {
+    UserDispatch::SetUp();
+    for (int k : {2, 4}) {
+      int ierr = 0;
+      UKHSSET(&k, nullptr, &ierr);  // the library's own routines
+    }
+    // The set's block loaded, then the test word and the coefficients.
+    const std::vector<double> x{1.0, 1.0};
+    call(901, 4, x, x, x);
+    USERCOEFAREA()[2598] = 1234.0f;
+  }
+  // K-values (and dK/dT with deriv) of the routine of code at T and 500 kPa.
+  static std::vector<float> kvalues(int32_t code, double t, int32_t deriv, std::vector<float>* dk = nullptr) {
+    const std::vector<double> x{0.4, 0.6};
+    double zl = 0.0, zv = 0.0;
+    int32_t handled = 0;
+    addons::UKHSDISP(code, 1, 1, 1, 2, x, x, x, t, 500.0, deriv, zl, zv, handled);
+    const mevlon511_useraddcom& u = *USERADDCOMAREA();
+    if (dk != nullptr) *dk = {u.ruser2[0], u.ruser2[1]};
+    return {u.ruser1[0], u.ruser1[1]};
+  }
+};
+
+TEST_F(Demonstrations, RaoultKValuesAndTheirDerivativeRecord) {
+  const int32_t saved = datamgr::STDUNITS.trace;
+  std::vector<float> dk;
+  const std::vector<float> k = kvalues(902, 250.0, 1, &dk);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(k[i], psat(i, 250.0) / 500.0, 1e-5 * k[i]) << i;
+    // Per degree Celsius of the input set: the forward step of one degree.
+    EXPECT_NEAR(dk[i], (psat(i, 251.0) - psat(i, 250.0)) / 500.0, 2e-4 * dk[i]) << i;
+  }
+  datamgr::STDUNITS.trace = saved;
+}
+
+TEST_F(Demonstrations, RegularSolutionDerivativeAgainstItsKValues) {
+  // Molar volumes and solubility parameters of the two components.
+  float* c = USERCOEFAREA();
+  c[0] = 68.0f;
+  c[1] = 147.0f;
+  c[300] = 6.05f;
+  c[301] = 7.43f;
+  std::vector<float> dk;
+  kvalues(904, 250.0, 1, &dk);
+  const std::vector<float> kp = kvalues(904, 250.05, 0), km = kvalues(904, 249.95, 0);
+  for (int i = 0; i < 2; ++i) {
+    const double central = (kp[i] - km[i]) / 0.1;
+    // The forward vapour-pressure step of one degree against the central
+    // difference: within the step's truncation.
+    EXPECT_NEAR(dk[i], central, 0.03 * std::fabs(central)) << i;
+  }
 }
 
 }  // namespace
