@@ -34,6 +34,10 @@ void UKHS5() {
   }
   const double tk = rankine(c.tuser) / 1.8;
   const double mmhg = psia(c.puser) / 14.6959 * 760.0;
+  if (!(tk > 0.0) || !(mmhg > 0.0)) {
+    c.iustat = 99;  // no absolute temperature or pressure: nothing to serve
+    return;
+  }
   const double k = std::exp(346.231 - 19183.6 / tk - 48.3307 * std::log(tk)) / mmhg;
   c.ruser1[a] = static_cast<float>(k);
   if (c.dtuser != 0.0f) c.ruser2[a] = static_cast<float>((19183.6 / (tk * tk) - 48.3307 / tk) * k);

@@ -109,6 +109,10 @@ void UKHS4() {
     pe = (1.0 - u.xuser1[fw - 1]) * u.puser;
   }
   const double tr = rankine(u.tuser), tk = tr / 1.8;
+  if (!(tk > 0.0) || !(pe > 0.0)) {
+    u.iustat = 99;  // no absolute temperature or pressure: nothing to serve
+    return;
+  }
   for (int32_t i = 0; i < n; ++i) {
     const auto s = static_cast<std::size_t>(i);
     u.ruser1[i] = static_cast<float>(std::exp(v[s] * std::pow(d[s] - dm, 2) / (kRcal * tk)) * p0[s] / pe);

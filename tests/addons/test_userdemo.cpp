@@ -236,7 +236,7 @@ TEST_F(Demonstration, ViscosityTable) {
 }
 
 TEST_F(Demonstration, PetroleumFractionEnthalpy) {
-  lineunit();
+  const int32_t unit = lineunit();
   // A fraction of M 100, specific gravity 0.72, Tb 200 F, Tc 530 F; the
   // Watson-factor enthalpy and the heat of vaporisation written out.
   simdb::CONVCOMPS.mw[0] = 100.0f;
@@ -252,6 +252,7 @@ TEST_F(Demonstration, PetroleumFractionEnthalpy) {
   const double hvb = tbr * (8.75 + 4.571 * std::log10(tbr / 1.8));
   for (int32_t phase : {2, 1}) {
     u = {};
+    u.iuout = unit;
     u.ixxflg = 2;
     u.iuphas = phase;
     u.ncuser = 1;

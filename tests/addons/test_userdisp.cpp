@@ -29,14 +29,15 @@ using namespace propmethods;
 // Ethane and n-heptane; set 1 names user method 901 for K-values,
 // enthalpies and densities; its user block (record 1) and the transport
 // block (record 12) hold different coefficients. Set 2 names a method of
-// the add-on package 2.
+// the add-on package 2; set 3 user method 907 for K-values.
 constexpr const char* kDesc = R"({"name": "USER",
   "components": [{"id": "ETHANE", "tc": 305.32, "pc": 4872.0, "omega": 0.099, "mw": 30.07},
                  {"id": "HEPTANE", "tc": 540.2, "pc": 2740.0, "omega": 0.35, "mw": 100.204}],
   "method_sets": [{"name": "USER", "codes": {"1": 901, "6": 901, "7": 901, "8": 901, "9": 901},
                    "method_data": [{"records": [1], "block": {"real": [[1.5, 2.5, 3.5]]}},
                                    {"records": [12], "block": {"real": [[9.0, 8.0]]}}]},
-                  {"name": "PACKAGE", "codes": {"1": 711, "6": 711, "7": 711}}],
+                  {"name": "PACKAGE", "codes": {"1": 711, "6": 711, "7": 711}},
+                  {"name": "RAOULT", "codes": {"1": 907}}],
   "correlations": [{"type": 1001, "set": 1, "entries": [
       {"component": "ETHANE", "form": 20, "unit": "K", "log": 1, "basis": 1, "factor": 0.001, "tmin": 90.35,
        "tmax": 305.32, "coefficients": [51.857, -2598.7, -5.1283, 1.4913E-05, 2]},
@@ -254,6 +255,16 @@ class Demonstrations : public UserDispatch {
     const std::vector<double> x{1.0, 1.0};
     call(901, 4, x, x, x);
     USERCOEFAREA()[2598] = 1234.0f;
+    // The output conversion words of an open that asks for them, for the
+    // input set degC and bar: T_R = (t + 273.15) 1.8, psia = bar x 14.503774.
+    simdb::OutputFactors& f = simdb::CONVFACTORS.out;
+    f.tempoffset = 273.15f;
+    f.tempfactor = 1.8f;
+    f.presfactor = 14.503774f;
+  }
+  void TearDown() override {
+    simdb::CONVFACTORS.out = {};
+    UserDispatch::TearDown();
   }
   // K-values (and dK/dT with deriv) of the routine of code at T and 500 kPa.
   static std::vector<float> kvalues(int32_t code, double t, int32_t deriv, std::vector<float>* dk = nullptr) {
@@ -295,6 +306,41 @@ TEST_F(Demonstrations, RegularSolutionDerivativeAgainstItsKValues) {
     // difference: within the step's truncation.
     EXPECT_NEAR(dk[i], central, 0.03 * std::fabs(central)) << i;
   }
+}
+
+// A client's Raoult K-value routine, written against the C interface
+// alone: the vapour pressures of the stream-vector service over the
+// pressure.
+void clientroutine() {
+  mevlon511_useraddcom& u = *USERADDCOMAREA();
+  u.iunew = 1;
+  std::vector<float> vec(MEVLON511_USER_VECTOR, 0.0f), vp(MEVLON511_USER_COMPONENTS, 0.0f);
+  vec[0] = 1.0f;
+  vec[1] = u.tuser;
+  vec[2] = u.puser;
+  for (int i = 0; i < u.ncuser; ++i) vec[10 + static_cast<std::size_t>(i)] = 1.0f;
+  const int property = 1, phase = 1;
+  int status = 0;
+  UAVECPHPROP(&property, &phase, vp.data(), vec.data(), &status);
+  if (status != 0) {
+    u.iustat = 99;
+    return;
+  }
+  for (int i = 0; i < u.ncuser; ++i) u.ruser1[i] = vp[static_cast<std::size_t>(i)] / u.puser;
+}
+
+TEST_F(UserDispatch, ClientKValueMethodThroughKCALC) {
+  int slot = 7, ierr = 0;
+  UKHSSET(&slot, clientroutine, &ierr);
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  THSETSELECT(a, b, c, d, 3);
+  const std::vector<double> x{0.4, 0.6};
+  std::vector<double> k(2, 0.0);
+  double zv = 0.0, zl = 0.0;
+  int32_t phasesel = 0, pkgstat = 0, status = 0;
+  kvalfug::KCALC(2, 2, x, x, k, 250.0, 500.0, zv, zl, phasesel, 0, 11, pkgstat, 0, status);
+  EXPECT_EQ(status, 0);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(k[i], psat(i, 250.0) / 500.0, 1e-5 * k[i]) << i;
 }
 
 }  // namespace
