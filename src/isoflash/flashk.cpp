@@ -60,14 +60,25 @@ void rrscaled(int32_t n, std::span<const double> z, std::span<const double> k, b
 void FLASHK(int32_t n, std::span<const double> z, std::span<const double> k, double tol, std::span<double> x,
             std::span<double> y, double& v, int32_t& iter, int32_t& ierr) {
   ierr = 0;
-  // Poles PL, PU and bracket AL, AU from the present components; x holds K - 1.
+  // Poles PL, PU and bracket AL, AU from the present components; x holds
+  // K - 1 and y the pole -1/(K - 1) of each, two quotients at a time.
+  int32_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    const Pair d = {rrkvalue(k[i]) - 1.0, rrkvalue(k[i + 1]) - 1.0};
+    const Pair r = -1.0 / d;
+    x[i] = d[0], x[i + 1] = d[1];
+    y[i] = r[0], y[i + 1] = r[1];
+  }
+  if (i < n) {
+    x[i] = rrkvalue(k[i]) - 1.0;
+    y[i] = -1.0 / x[i];
+  }
   double pl = -kNone, pu = kNone, al = -kNone, au = kNone;
-  for (int32_t i = 0; i < n; ++i) {
-    const double d = rrkvalue(k[i]) - 1.0;
-    x[i] = d;
+  for (i = 0; i < n; ++i) {
+    const double d = x[i];
     if (!(z[i] > 0.0) || d == 0.0) continue;
     // Both bounds of the side of 1 that K lies on, without a branch.
-    const double r = -1.0 / d;
+    const double r = y[i];
     const bool up = d > 0.0;
     pl = std::max(pl, up ? r : -kNone);
     al = std::max(al, up ? z[i] - (z[i] - 1.0) * r : -kNone);
@@ -98,7 +109,7 @@ void FLASHK(int32_t n, std::span<const double> z, std::span<const double> k, dou
   bool solved = false;
   if (al < 0.0) {
     double f0 = -1.0;
-    for (int32_t i = 0; i < n; ++i) f0 += z[i] * rrkvalue(k[i]);
+    for (i = 0; i < n; ++i) f0 += z[i] * rrkvalue(k[i]);
     if (f0 > 0.0) {
       al = 0.0;
     } else if (f0 < 0.0) {
@@ -109,8 +120,13 @@ void FLASHK(int32_t n, std::span<const double> z, std::span<const double> k, dou
     }
   }
   if (!solved && au > 1.0) {
+    // 1 - sum z/K, two quotients at a time.
     double f1 = 1.0;
-    for (int32_t i = 0; i < n; ++i) f1 -= z[i] / rrkvalue(k[i]);
+    for (i = 0; i + 1 < n; i += 2) {
+      const Pair q = Pair{z[i], z[i + 1]} / Pair{rrkvalue(k[i]), rrkvalue(k[i + 1])};
+      f1 -= q[0] + q[1];
+    }
+    if (i < n) f1 -= z[i] / rrkvalue(k[i]);
     if (f1 < 0.0) {
       au = 1.0;
     } else if (f1 > 0.0) {
@@ -153,8 +169,7 @@ void FLASHK(int32_t n, std::span<const double> z, std::span<const double> k, dou
     x[j] = z[j] / (den == 0.0 ? 1e-30 : den);
     y[j] = (den == 0.0 && kk > 1e5 ? 1e5 : kk) * x[j];
   };
-  int32_t i = 0;
-  for (; i + 1 < n; i += 2) {
+  for (i = 0; i + 1 < n; i += 2) {
     const Pair di = {x[i], x[i + 1]}, zi = {z[i], z[i + 1]};
     const Pair den = 1.0 + v * di;
     if (den[0] == 0.0 || den[1] == 0.0) {
