@@ -50,6 +50,20 @@ TEST_F(Placeholder, TransportRoutinesReportAndReturnNothing) {
   EXPECT_NE(usertest::lastmessage().find("1700010035"), std::string::npos);
 }
 
+TEST_F(Placeholder, BoxOfTwelveLinesNamingTheRoutine) {
+  // Without a report file the report writer's lines go to standard output.
+  testing::internal::CaptureStdout();
+  uaddummy(1, "UTRAN3");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string named = " *" + std::string(25, ' ') + "UTRAN3" + std::string(26, ' ') + "*";
+  for (const std::string& line : {std::string(" *  AN INVALID CALL HAS BEEN MADE TO USER-ADDED SUBROUTINE *"), named,
+                                  std::string(" *      CORRECTLY PERFORM THE REQUESTED CALCULATIONS.      *"),
+                                  std::string(" *       YOUR NEEDS BEFORE RE-RUNNING THIS PROBLEM.        *"),
+                                  " " + std::string(59, '*')})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  EXPECT_EQ(named.size(), 60u);
+}
+
 TEST_F(Placeholder, ThermodynamicRoutinesEndTheRun) {
   for (auto* f : {UKHS1, UKHS6, UKHS15}) {
     USERADDCOM.ixxflg = USERADD50.iuflag = 4;
