@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/rptstate.h"
 #include "addons/uaddummy.h"
 #include "addons/ukhsdemo.h"
 #include "mevlon511_useradd.h"
@@ -32,7 +33,14 @@ TEST(FuzzyCompare, SinglePrecisionCases) {
   }
 }
 
-class Placeholder : public UserState {};
+// The report writer at its defaults.
+class Placeholder : public UserState {
+ protected:
+  void SetUp() override {
+    UserState::SetUp();
+    accessif::RPTRESET();
+  }
+};
 
 TEST_F(Placeholder, TransportRoutinesReportAndReturnNothing) {
   // No test word: the demonstration transport routines and the
@@ -51,10 +59,11 @@ TEST_F(Placeholder, TransportRoutinesReportAndReturnNothing) {
 }
 
 TEST_F(Placeholder, BoxOfTwelveLinesNamingTheRoutine) {
-  // Without a report file the report writer's lines go to standard output.
-  testing::internal::CaptureStdout();
+  // The report on a file of the test.
+  accessif::RPTSTATE.chan[0].unit = lineunit();
   uaddummy(1, "UTRAN3");
-  const std::string out = testing::internal::GetCapturedStdout();
+  std::string out;
+  for (const std::string& l : lines()) out += l + "\n";
   const std::string named = " *" + std::string(25, ' ') + "UTRAN3" + std::string(26, ' ') + "*";
   for (const std::string& line : {std::string(" *  AN INVALID CALL HAS BEEN MADE TO USER-ADDED SUBROUTINE *"), named,
                                   std::string(" *      CORRECTLY PERFORM THE REQUESTED CALCULATIONS.      *"),
