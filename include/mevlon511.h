@@ -221,14 +221,16 @@ MEVLON511_API void PACLOS(void);
  * 1000), 11 onward the component amounts (the problem's components, at most
  * 200; the composition is amount / word 1, not renormalised). feed is read;
  * vapour, liquid and water receive the product phases (word 5 and 6 tell
- * the phase: vapour 0 0, liquid 1 0, free water 1 1; word 7 the phase's
+ * the phase: vapour 0 0, liquid 1 0, free water 1 1; when the liquid splits
+ * in two, liquid holds the first and water the second, 0 1; word 7 the phase's
  * compressibility factor), compvals the K-values of the flash (one per
  * component). *flashtype: 1 at the feed's T and P, 3 at its enthalpy
  * solving T (2 solving P), 9 at the entropy stored beforehand in the
  * library's entropy specification solving T (8 solving P; the
  * specification is left divided by word 1); dew (4, 5), bubble (6, 7) and
  * water dew point (10, 11) flashes are not served yet and fail (status 1).
- * The flash uses the method set last selected, else the problem's default.
+ * The flash uses the method set of the unit whose data was read last (when
+ * its data names one), else the set last selected, else the problem's default.
  * *status: 0 flashed; 1 the flash failed (the vectors hold the feed as
  * vapour without enthalpy, or zeros); 2 flash type outside 1 to 11; 3 word
  * 1 not positive; 4 the problem has more than 200 components (nothing

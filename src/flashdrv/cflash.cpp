@@ -8,15 +8,21 @@
 #include "addons/pkgflashcall.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flphaseprops.h"
+#include "flashdrv/flsolids.h"
 #include "flashdrv/flstream.h"
+#include "flashdrv/fltpest.h"
+#include "flashdrv/fltwoliq.h"
+#include "flashdrv/strmcopy.h"
 #include "isoflash/flset.h"
 #include "numerics/flashtol.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/dbfileunits.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
@@ -27,17 +33,12 @@ namespace {
 
 using numerics::flashtol;
 
-constexpr int32_t kMsgElectrolyte = 1000001080;
+constexpr int32_t kMsgElectrolyte = 1000001080, kMsgDissolving = 1030001098;
 constexpr int kThKValueVector = 5;
 
-// The specification of FLASHG that a flash specification code asks for.
-struct Target {
-  int32_t option = 0;
-  double spvalu = 0.0, ftotlq = 0.0, sptol = 0.0, gtol = 0.0;
-};
+}  // namespace
 
-// The option table; false for a code outside 1 to 12.
-bool target(int32_t spec, int32_t& var, double value, Target& g) {
+bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool solids) {
   g.spvalu = value;
   g.gtol = flashtol(3);
   switch (spec) {
@@ -47,7 +48,7 @@ bool target(int32_t spec, int32_t& var, double value, Target& g) {
       return true;
     case 2:
       g.option = kOptAdia;
-      g.spvalu = value / rv(11) + rv(12);
+      g.spvalu = solids ? rv(12) * rv(11) + value + rv(36) * rv(35) : value / rv(11) + rv(12);
       return true;
     case 3:
       g.option = kOptIsen;
@@ -97,6 +98,8 @@ bool target(int32_t spec, int32_t& var, double value, Target& g) {
   }
 }
 
+namespace {
+
 // Record values that stand missing get their defaults.
 void defaults() {
   const auto fill = [](int k, double v) {
@@ -125,6 +128,44 @@ void keepk(const std::vector<double>& k) {
   for (std::size_t i = 0; i < k.size(); ++i) datamgr::set_dw(h + static_cast<int64_t>(i) + 1, k[i]);
 }
 
+// The molar enthalpy of the stream from its phases.
+void phasesum() { setrv(12, rv(15) * rv(14) + rv(20) * rv(19) + rv(26) * rv(25) + rv(32) * rv(31)); }
+
+// A stream of solids only: no fluid phase, the enthalpies evaluated.
+void allsolid() {
+  for (int k : {19, 25, 14}) setrv(k, 0.0);
+  int32_t st = 0;
+  FLENTHALPY(st);
+  iwd(8) = kPhaseStateFlashed;
+  phasesum();
+}
+
+// Before the fluid flash of a stream with solids: two copies of it (a the
+// compositions to restore, b the record to restore into), the stream left
+// current (level 1) as its fluid part, the phase properties at its own
+// temperature through the substitute cell.
+void solidsout(int32_t stream, int32_t& a, int32_t& b) {
+  STRMCOPY(stream, a);
+  STRMCOPY(stream, b);
+  simdb::SRSET(stream, 1);
+  FLSOLIDSTRIP();
+  cflashctl(kCflSubstTemp) = static_cast<int32_t>(flrecbase(1) + 1);
+}
+
+// After it: the solids put back through copy b, which then replaces the
+// stream's record. The phase enthalpies the flash computed for the fluid
+// phases are kept (the copy's would be those from before the flash).
+void solidsback(int32_t stream, int32_t a, int32_t b) {
+  const double t = rv(1), p = rv(2);
+  cflashctl(kCflSubstTemp) = 0;
+  FLSOLIDBACK(stream, b, a);
+  STRMHCOPY(simdb::srcurrent(1).real[0], simdb::srcurrent(2).real[0]);
+  STRMFEEDCOPY(b, stream);
+  simdb::SRSET(stream, 1);
+  setrv(1, t);
+  setrv(2, p);
+}
+
 }  // namespace
 
 void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, int32_t extra,
@@ -137,19 +178,52 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   if (p > 0.0) setrv(2, p);
   int32_t eos = 0, flag2 = 0, kxflag = 0, four = 0;
   propmethods::THSETSELECT(eos, flag2, kxflag, four, iwd(20));
-  const int32_t ncf = simdb::probdim(simdb::kPdComponents);
-  const int32_t vle = isoflash::flmethcode(1);
+  cflashctl(kCflEos) = eos;
+  cflashctl(kCflFlag2) = flag2;
+  cflashctl(kCflKxFlag) = kxflag;
+  const int32_t vle = isoflash::flmethcode(1), lle = isoflash::flmethcode(2);
+  const FlSolids solids = flsolidscan();
+  const FlBounds bounds = flbounds();
+  // The components of the flash: with the dissolving ones for an activity
+  // or package K-value method, or when a dissolving component is not solid.
+  const auto carries = [](int32_t code) {
+    return code != isoflash::kNoMethod && (propmethods::ISACTMETH(code) || propmethods::METHPACKAGE(code) == 1);
+  };
+  const int32_t ncf = carries(vle) || carries(lle) || solids.mismatch ? bounds.nca : bounds.ncx;
+  if (solids.mismatch && !carries(vle) && !carries(lle) && (vle < 125 || vle > 128)) {
+    // The liquid method does not carry the dissolving components; the
+    // stream no longer reads as flashed.
+    iwd(8) = 0;
+    datamgr::ISSUEMSG(kMsgDissolving);
+    status = kCflDissolving;
+    simdb::SRSUBCLR();
+    return;
+  }
   const int32_t tens = options / 10, units = options % 10;
   (void)units;
   iwd(8) = 0;
   if (value < -1e35) value = 0.0;
 
   bool positive = false;
+  const bool twoliquid = lle != isoflash::kNoMethod;
+  if (twoliquid) {
+    int32_t st = 0;
+    FLTWOLIQREAD(st);
+  }
+  cflashctl(kCflInFlash) = 1;
   const auto finish = [&] {
     simdb::SRSET(stream, 0);
     simdb::SRSUBCLR();
+    cflashctl(kCflInFlash) = 0;
+    cflashctl(kCflSaveSwitch) = 0;
+    cflashctl(kCflSaveArea) = 0;
   };
-  if (rv(11) < 1e-30) {
+  // The split the flash leaves goes back into the stream's liquid
+  // sub-record; a split with a first liquid marks the phase state.
+  const auto writeback = [&] {
+    if (twoliquid && FLTWOLIQWRITE() && iwd(8) == kPhaseStateFlashed) iwd(8) += kPhaseStateSplit;
+  };
+  if (rv(11) < 1e-30 && !(rv(35) >= 1e-30 && (spec == 1 || spec == 2 || spec == 4 || spec == 12))) {
     status = kCflNoFeed;
     return finish();
   }
@@ -165,7 +239,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
       positive = true;
     }
   }
-  if (!positive) {
+  if (!positive && rv(11) >= 1e-30) {
     status = kCflNoFeed;
     return finish();
   }
@@ -176,14 +250,23 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
       setcv(Comp::Y, i, 0.0);
     }
   }
-  Target g;
-  if (!target(spec, var, value, g)) {
+  for (int pass = 0; pass < 2 && (rv(1) < -1e35 || rv(2) < -1e35); ++pass) {
+    // A missing temperature, then a missing pressure, estimated.
+    double tt = rv(1), pp = rv(2);
+    std::vector<double> z(static_cast<std::size_t>(ncf));
+    for (int32_t i = 1; i <= ncf; ++i) z[static_cast<std::size_t>(i - 1)] = cv(Comp::Z, i);
+    FLTPEST(tt, pp, z, ncf);
+    setrv(1, tt);
+    setrv(2, pp);
+  }
+  CflTarget g;
+  if (!CFLTARGET(spec, var, value, g, solids.solids)) {
     status = kCflBadSpec;
     return finish();
   }
   defaults();
 
-  if (propmethods::METHPACKAGE(vle) == 1) {
+  if (propmethods::METHPACKAGE(vle) == 1 && !solids.allsolid) {
     // The add-on package flashes the stream; without the package it answers
     // "not available", which is a failed flash, never a flashed stream.
     int32_t st = addons::kPkgNotAvailable;
@@ -194,6 +277,14 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     } else {
       iwd(8) = kPhaseStateFlashed;
     }
+    writeback();
+    return finish();
+  }
+  if (addons::PKGWATERMODE == 1 && twoliquid) {
+    // The electrolyte flash takes no liquid-liquid method: a set the driver
+    // cannot serve fails the flash and leaves the client's run going.
+    status = kCflFailed;
+    failedstate(ncf);
     return finish();
   }
   if (addons::PKGWATERMODE == 1) {
@@ -203,7 +294,15 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     datamgr::ISSUEMSG(kMsgElectrolyte);
   }
 
-  // The normal route.
+  if (solids.allsolid) {
+    // Nothing fluid to flash: only the enthalpies.
+    allsolid();
+    writeback();
+    return finish();
+  }
+  // The normal route; a stream with solids flashes its fluid part.
+  int32_t copya = 0, copyb = 0;
+  if (solids.solids) solidsout(stream, copya, copyb);
   const auto n = static_cast<std::size_t>(ncf);
   std::vector<double> z(n), x(n), y(n), k(n), tc(n);
   for (int32_t i = 1; i <= ncf; ++i) {
@@ -215,6 +314,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   }
   FlashGArgs a;
   a.kftype = spec;
+  a.unit = simdb::fileunit(simdb::kFuReport);
   a.ncl = a.ncv = ncf;
   a.initfl = tens;
   a.ieos = eos;
@@ -249,14 +349,18 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
       setrv(25, 0.0);
     }
   }
+  if (copya > 0) solidsback(stream, copya, copyb);
   if (a.iffail == 1) {
     status = kCflFailed;
     failedstate(ncf);
   } else {
     iwd(8) = kPhaseStateFlashed;
-    setrv(12, rv(15) * rv(14) + rv(20) * rv(19) + rv(26) * rv(25) + rv(32) * rv(31));
+    phasesum();
   }
+  writeback();
   finish();
+  for (int32_t copy : {copya, copyb})
+    if (copy > 0) simdb::SRKILL(copy);
 }
 
 }  // namespace flashdrv

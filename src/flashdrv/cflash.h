@@ -12,6 +12,21 @@ namespace flashdrv {
 inline constexpr int32_t kCflOk = 0, kCflBadSpec = 1, kCflNoFeed = 3, kCflBadVar = 4, kCflFailed = 6,
                          kCflDissolving = 7;
 
+// The specification of FLASHG that a flash specification code asks for:
+// SPECOPT, the specified value, the total-liquid fraction, the
+// specification and inner-flash tolerances.
+struct CflTarget {
+  int32_t option = 0;
+  double spvalu = 0.0, ftotlq = 0.0, sptol = 0.0, gtol = 0.0;
+};
+
+// The option table of CFLASH for code spec on the current stream (value
+// the specification value, solids: the stream carries solids): fills g,
+// forces var to 0 for code 1, and writes the fractions (R19, R25) and the
+// start temperature (R1) that the code presets; false for a code outside
+// 1 to 12.
+bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool solids);
+
 // stream: the stream number; var: 0 none, 1 temperature, 2 pressure
 // solved; spec: the specification code 1 to 12 (1 isothermal, 2
 // adiabatic, 3 isentropic, ...); item: the specification item of code 12;

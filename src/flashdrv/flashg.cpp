@@ -6,8 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "datamgr/coremem.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "flashdrv/cflashctl.h"
+#include "flashdrv/flashgtrace.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
@@ -161,6 +164,7 @@ void rangefailure(FlashGArgs& a) {
 // The report of a failed flash: the specification's values (iopt 2 to 4)
 // or the inner flash's residual (iopt 0 and 1).
 void failurereport(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc) {
+  FGTRACEFAIL(a, iopt, trials, spcalc);
   if (a.quiet != 0) return;
   auto& m = datamgr::MSGARGS;
   m.ival[0] = a.kftype;
@@ -203,6 +207,23 @@ double singlephasestep(int32_t itpfix, double t, double p) {
 
 double sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
+// The stored-result record a caller asked for (CFLASHCTL words 13 and 14):
+// its position, 0 when none.
+int64_t savearea() {
+  const int32_t h = cflashctl(kCflSaveArea);
+  return cflashctl(kCflSaveSwitch) > 0 && h > 0 && h != datamgr::kCmFreedHandle ? h : 0;
+}
+
+// The first temperature step of an adiabatic flash when results are
+// stored: no larger than the temperature change of the previous call (at
+// least 0.1 K), 10 K single-phase, 5 K two-phase.
+double firstadiastep(const FlashGArgs& a, double stepmax) {
+  const int64_t h = savearea();
+  if (a.kftype != 2 || h == 0) return stepmax;
+  const bool single = a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9);
+  return std::min({single ? 10.0 : 5.0, stepmax, std::max(0.1, datamgr::dw(h + 3))});
+}
+
 // The enthalpy or entropy iteration (iopt 3) after the first flash.
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
@@ -229,6 +250,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
         FLENTHALPY(status);
         SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
       }
+      FGTRACETRIAL(a, itrial, iftril, spcalc, sperr);
     }
     const double vartol = std::max(flashtol(19) * var, flashtol(19));
     const double ratio = std::fabs(sperr) / std::max(std::fabs(a.sptol), 1e-300);
@@ -244,6 +266,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
         (0.5 - a.ftotlq) * error <= 0.0) {
       nxpass = 1;  // a single-phase solution is expected
       iftril = 0;
+      FGTRACEMODE(a, 502, nxpass);
     }
     if (!converged && nxpass == 1) {
       // Single-phase path: the property alone at the new T or P, no flash.
@@ -281,12 +304,16 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       }
       aerrok = 1e30;
       nxpass = 2;
+      FGTRACEMODE(a, 551, nxpass);
       if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); })) {
         a.iffail = 0;
         return itrial + iftril;
       }
       tpflash(a, w, 1, 0);
-      if (!usable(a)) return itrial + iftril;
+      if (!usable(a)) {
+        FGTRACEINNER(a, "3RD FLASTP");
+        return itrial + iftril;
+      }
       itrial = iftril = 0;
       continue;
     }
@@ -300,6 +327,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
     if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
     if (temperature && itrial == 0 && a.t > kHotT) stepmax *= 2.0;
+    if (temperature && itrial == 0 && iftril == 1) stepmax = firstadiastep(a, stepmax);
     const double xvar = var;
     if (itrial > 1) {
       numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
@@ -316,9 +344,15 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     }
     var = FLCLAMPTP(a.itpfix, xvar + dvar, xvar, clamps);
     int32_t kxopt = itrial <= 1 ? 1 : 2;
-    if (kxopt == 2 && a.ieos > 0 && rv(3) - rv(4) < 0.2) kxopt = 1;
+    if (kxopt == 2 && a.ieos > 0 && rv(3) - rv(4) < 0.2) {
+      kxopt = 1;
+      if (a.kftype == 2 && cflashctl(kCflSaveSwitch) == 1) cflashctl(kCflSaveSwitch) = 2;
+    }
     tpflash(a, w, kxopt, a.itpfix);
-    if (!usable(a)) return itrial + iftril;
+    if (!usable(a)) {
+      FGTRACEINNER(a, "2ND FLASTP");
+      return itrial + iftril;
+    }
   }
   a.iffail = 1;
   return itrial + iftril;
@@ -338,6 +372,8 @@ void FLASHG(FlashGArgs& a) {
     return;
   }
   const int32_t iopt = mode(a);
+  const double tentry = a.t, pentry = a.p;
+  FGTRACEENTRY(a, iopt);
   if (TPRANGE(0, a.t, a.p)) {
     rangefailure(a);
     return;
@@ -361,6 +397,7 @@ void FLASHG(FlashGArgs& a) {
   } else {
     Work w(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
+    if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
     if (usable(a)) {
       if (iopt == 3) {
         trials = iterate(a, w, sptol0, spcalc);
@@ -387,6 +424,15 @@ void FLASHG(FlashGArgs& a) {
   }
   a.gtol = gtol0;
   a.sptol = sptol0;
+  if (cflashctl(kCflSaveSwitch) > 0) {
+    // The changes of T and P, which the first adiabatic step of the next call reads.
+    cflashctl(kCflSaveSwitch) = 1;
+    if (const int64_t h = savearea(); h > 0) {
+      datamgr::set_dw(h + 3, std::fabs(a.t - tentry));
+      datamgr::set_dw(h + 6, std::fabs(a.p - pentry));
+    }
+  }
+  FGTRACELEAVE(a, rv(12), a.kftype == 1 ? 0.0 : spcalc - a.spvalu);
 }
 
 }  // namespace flashdrv

@@ -23,5 +23,7 @@ inline void setcv(Comp c, int i, double v) { datamgr::set_dw(flrecbase(static_ca
 
 // Integer word 8: the phase state after a flash that did not fail.
 inline constexpr int32_t kPhaseStateFlashed = 10002000;
+// Added to it when the liquid splits with a first liquid.
+inline constexpr int32_t kPhaseStateSplit = 1000000;
 
 }  // namespace flashdrv

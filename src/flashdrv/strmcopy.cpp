@@ -1,3 +1,4 @@
+// STRMCOPY, STRMFEEDCOPY and STRMHCOPY: copies between stream records.
 #include "flashdrv/strmcopy.h"
 
 #include <cstdlib>
@@ -43,6 +44,10 @@ void STRMFEEDCOPY(int32_t source, int32_t dest) {
   word(to, 8) = static_cast<int32_t>(-std::llabs(int64_t{word(from, 8)}));
   word(to, 10) = 0;
   word(to, 31) = word(from, 31);
+}
+
+void STRMHCOPY(int64_t from, int64_t to) {
+  for (int k : {7, 8, 12, 15, 17, 18, 20, 22, 26, 28, 32, 34, 36, 38}) datamgr::set_dw(to + k, datamgr::dw(from + k));
 }
 
 }  // namespace flashdrv

@@ -21,4 +21,9 @@ void STRMCOPY(int32_t source, int32_t& work);
 // becomes minus the absolute source value (not flashed) and word 10 0.
 void STRMFEEDCOPY(int32_t source, int32_t dest);
 
+// Copies the enthalpy results of one stream record to another: values 7,
+// 8, 12, 15, 17, 18, 20, 22, 26, 28, 32, 34, 36 and 38. from and to are
+// the double-precision work-array positions before value 1 of each record.
+void STRMHCOPY(int64_t from, int64_t to);
+
 }  // namespace flashdrv

@@ -3,15 +3,19 @@
 
 #include <cmath>
 
+#include "access/resulttables.h"
 #include "access/uomconvert.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/specentropy.h"
 #include "mevlon511.h"
+#include "propmethods/flphaseptr.h"
 #include "propmethods/thsethead.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "simdb/thworkptrs.h"
+#include "simdb/unbuf.h"
 
 namespace flashdrv {
 namespace {
@@ -42,6 +46,18 @@ void product(float* v, double rate, double h, float w5, float w6, float w7, int3
     for (int32_t i = 1; i <= nc; ++i) v[9 + i] = v[0] * static_cast<float>(cv(*c, i));
 }
 
+// The liquid n of the stream's split into v: its share of the total liquid
+// (1 - V) F, its enthalpy flow, words 5 and 6, its compressibility factor
+// and its composition, from the liquid sub-record read last.
+void splitliquid(float* v, int n, double liquid, float w5, float w6, int32_t nc) {
+  using propmethods::phptr;
+  const double f = datamgr::dw(phptr(propmethods::kPhFraction, n));
+  product(v, liquid * f, datamgr::dw(phptr(propmethods::kPhEnthalpy, n)), w5, w6,
+          static_cast<float>(datamgr::dw(phptr(propmethods::kPhAux, n))), nc, nullptr);
+  const int64_t x = phptr(propmethods::kPhComposition, n);
+  for (int32_t i = 1; i <= nc; ++i) v[9 + i] = v[0] * static_cast<float>(datamgr::dw(x + i));
+}
+
 // A feed the flash can take: finite words and no negative amount.
 bool goodfeed(const float* feed, int32_t nc) {
   for (int32_t k = 1; k <= 10 + nc; ++k) {
@@ -55,6 +71,11 @@ bool goodfeed(const float* feed, int32_t nc) {
 }  // namespace
 
 int32_t uflshdefaultset() {
+  if (simdb::UNCOPYUNITS.table > 0) {
+    // A unit's data is decoded: its first integer word names the unit's set.
+    const int32_t unit = accessif::unia(1);
+    if (unit >= 1 && unit <= propmethods::THSETHEAD.setcount) return unit;
+  }
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
   return loaded > 0 ? loaded : propmethods::THSETHEAD.defaultset;
 }
@@ -110,7 +131,14 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
     product(vapour, f * v, rv(20), 0.0f, 0.0f, static_cast<float>(rv(3)), nc, &y);
     product(liquid, f * l, rv(26), 1.0f, 0.0f, static_cast<float>(rv(4)), nc, &x);
     const int32_t fw = propmethods::THSETHEAD.fwpos;
-    if (fw > 0) {
+    int32_t read = 1;
+    if (iwd(8) / kPhaseStateSplit % 10 > 0) simdb::SRSUBIO(1, 3, 1, read);
+    if (read == 0) {
+      // Two liquids: the first in the liquid vector, the second in the water vector.
+      propmethods::FLPHASEPTR();
+      splitliquid(liquid, 1, (1.0 - v) * f, 1.0f, 0.0f, nc);
+      splitliquid(water, 2, (1.0 - v) * f, 0.0f, 1.0f, nc);
+    } else if (fw > 0) {
       product(water, f * w, rv(15), 1.0f, 1.0f, 0.0f, nc, nullptr);
       water[9 + fw] = water[0];
     }

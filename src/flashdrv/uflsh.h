@@ -21,8 +21,9 @@ inline constexpr int32_t kUflOk = 0, kUflFailed = 1, kUflBadType = 2, kUflNoFeed
 void uflshset(const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t type,
               int32_t& status, int32_t methodset, int32_t* inner = nullptr);
 
-// The method set the exported entry flashes with: the loaded set, else the
-// problem's default set.
+// The method set the exported entry flashes with: while a unit's data is
+// decoded, the unit's set (the first integer word of its data, when it
+// names a set); else the loaded set, else the problem's default set.
 int32_t uflshdefaultset();
 
 }  // namespace flashdrv

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "datamgr/textutil.h"
+#include "numerics/xextrp.h"
 
 namespace kvalfug {
 
@@ -27,13 +28,6 @@ constexpr double kQuartic[5][5] = {
 constexpr std::array<double, 4> kLead{0.384, 0.384, 0.365, 0.384};
 constexpr std::array<double, 4> kPowG{0.12089, 0.0, 0.0, 0.06163};
 constexpr std::array<double, 4> kPowE{4.45, 0.0, 0.0, 4.75};
-
-// The next pH of the charge search from the current and the kept point:
-// the secant through them, at most 1 pH unit.
-double phstep(double r, double ph, double rk, double phk) {
-  if (r == rk) return 0.0;
-  return std::clamp(-r * (ph - phk) / (r - rk), -1.0, 1.0);
-}
 
 }  // namespace
 
@@ -68,7 +62,9 @@ void SWCOEFTBL(const SwCorrData& d, const std::array<int32_t, 6>& f, int32_t req
 
   double tp = std::max(T, 273.15);
   const int passes = request == 1 ? 1 : 2;
-  double ph = 7.0, rkept = 0.0, phkept = 0.0;
+  // The pH search keeps its last three points for the shared search step.
+  double ph = 7.0;
+  std::array<double, 3> rhist{}, phhist{};
   int s = 1;
   for (int pass = 0; pass < passes; ++pass, tp += 1.0) {
     const double tr = 1.8 * tp, u = 1000.0 / tr;
@@ -118,14 +114,11 @@ void SWCOEFTBL(const SwCorrData& d, const std::array<int32_t, 6>& f, int32_t req
       }
       const double r = 2.0 * (q2 + t2) + a + q1 - t3 + q3 - h + t4 + q4 - m6;
       if (std::abs(r) <= tol) break;
+      double delta = 0.0;
+      numerics::XEXTRP(s, r, ph, rhist, phhist, 1.0, delta);
       if (s == 1) {
-        rkept = r;
-        phkept = ph;
         ph += r >= 0.0 ? -1.0 : 1.0;
       } else {
-        const double delta = phstep(r, ph, rkept, phkept);
-        rkept = r;
-        phkept = ph;
         if (delta == 0.0 || std::abs(delta / ph) < 5e-7) break;
         ph += delta;
       }

@@ -8,6 +8,7 @@ namespace numerics {
 
 // Divides v(1..n) by its sum when the sum differs from 1 (FUZZYCMP2) and
 // its magnitude is above 0; a vector summing to 0 or to 1 is left as it is.
-void VECNORMCHK(int32_t n, std::span<double> v);
+// True when it divided.
+bool VECNORMCHK(int32_t n, std::span<double> v);
 
 }  // namespace numerics

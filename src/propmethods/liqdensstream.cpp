@@ -6,8 +6,10 @@
 #include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "propmethods/drycells.h"
+#include "propmethods/flphaseptr.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/methcodes.h"
+#include "propmethods/methodset.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/pmbadinput.h"
 #include "propmethods/thsethead.h"
@@ -15,6 +17,7 @@
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 
 namespace propmethods {
 
@@ -45,6 +48,33 @@ int32_t liquidcount(int32_t code, const std::vector<double>& x) {
   return ncv;
 }
 
+// The stored value of the scalar entry of liquid n.
+double block(int entry, int n) { return datamgr::dw(phptr(entry, n)); }
+void setblock(int entry, int n, double v) { datamgr::set_dw(phptr(entry, n), v); }
+
+// The liquid results an add-on package flash stored in the stream's
+// sub-record kind 2 (values 2 and 3: the densities of liquid 1 and of the
+// liquid), with two liquids into their blocks as well. rhos, x1 missing
+// when the stream holds none.
+void packageliquid(bool two, double t, double p, double& rhol, double& rhos) {
+  int32_t read = 1;
+  simdb::SRSUBIO(1, 2, 1, read);
+  const auto& k2 = simdb::SRPOINTERS.k2;
+  rhos = read == 0 ? datamgr::dw(k2[2]) : kDensMissing;
+  const double x1 = read == 0 ? datamgr::dw(k2[1]) : kDensMissing;
+  if (!two) {
+    rhol = rhos;
+    return;
+  }
+  const double a1 = block(kPhFraction, 1), a2 = block(kPhFraction, 2);
+  rhol = x1 > 0.0 ? (rhos > 1e-20 ? 1.0 / (a1 / x1 + a2 / rhos) : x1) : rhos;
+  const bool one = x1 > 1e-20;
+  setblock(kPhAux, 1, one ? p / (kR * t * x1) : kDensMissing);
+  setblock(kPhDensity, 1, one ? x1 : kDensMissing);
+  setblock(kPhAux, 2, rhos > 1e-20 ? p / (kR * t * rhos) : kDensMissing);
+  setblock(kPhDensity, 2, rhos > 1e-20 && one ? rhos : kDensMissing);
+}
+
 void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, double& fdry, double& ftot, double& fl,
                 int32_t& status) {
   status = 0;
@@ -66,8 +96,48 @@ void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, doub
   const int32_t w = THSETHEAD.fwpos;
   const double xw = w > 0 && w <= ncl ? std::min(x[static_cast<std::size_t>(w - 1)], 1.0) : 0.0;
 
+  // The stream's liquid sub-record: two liquids when both hold an amount.
+  const int32_t previous = simdb::srcurrent(2).number;
+  if (previous != stream) simdb::SRSET(stream, 10);
+  simdb::SRSETT(stream);
+  int32_t read = 1;
+  simdb::SRSUBIO(1, 3, 1, read);
+  bool two = false;
+  if (read == 0) {
+    FLPHASEPTR();
+    two = block(kPhFraction, 1) > 1e-20 && block(kPhFraction, 2) > 1e-20;
+  }
+  const auto restore = [&] {
+    if (two) simdb::SRSUBIO(2, 3, 1, read);
+    if (previous != stream && previous > 0) simdb::SRSET(previous, 0);
+  };
+
   int32_t mstatus = 0;
-  if (w > 0 && (flhc < 1e-20 || (flhc > 0.999999 && xw > 0.999999))) {
+  if (METHPACKAGE(methlist(1)) == 1) {
+    double rhos = kDensMissing;
+    packageliquid(two, t, p, rhol, rhos);
+    rhohc = rhohw = rhol;
+    fdry = ftot = fl = flhc;
+    const double z = two ? rhol : rhos;
+    datamgr::set_dw(int64_t{s.real[0]} + 10, z > 1e-20 ? p / (kR * t * z) : kDensMissing);
+    if (!(rhol > 1e-20)) status = 4;  // nothing stored: no density to report
+    return restore();
+  }
+  if (two) {
+    // Two liquids: each from its own composition, mixed by their amounts.
+    const int32_t n = liquidcount(METHODCODES.liqdens.code, x);
+    double inverse = 0.0;
+    for (int k = 1; k <= 2; ++k) {
+      std::vector<double> xk(static_cast<std::size_t>(n));
+      for (int32_t i = 0; i < n; ++i) xk[static_cast<std::size_t>(i)] = datamgr::dw(phptr(kPhComposition, k) + i + 1);
+      double rho = kDensMissing;
+      LIQMOLDENS(n, t, p, xk, rho, mstatus);
+      setblock(kPhDensity, k, rho);
+      inverse = rho > -1e35 && inverse >= 0.0 ? inverse + block(kPhFraction, k) / rho : -1.0;
+    }
+    rhol = rhohc = rhohw = inverse > 0.0 ? 1.0 / inverse : kDensMissing;
+    fdry = ftot = fl = flhc;
+  } else if (w > 0 && (flhc < 1e-20 || (flhc > 0.999999 && xw > 0.999999))) {
     rhol = liquidwater(t, p, 0.0);  // water alone
     ftot = fw + flhc;
   } else {
@@ -92,6 +162,7 @@ void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, doub
   datamgr::set_dw(int64_t{s.real[0]} + 10, rhol > -1e35 ? p / (kR * t * rhol) : 1.0);
   if (mstatus == 1) status = 4;
   if (mstatus == 2) status = 2;
+  restore();
 }
 
 }  // namespace

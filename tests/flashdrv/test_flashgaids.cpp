@@ -1,9 +1,13 @@
 // The range test and the clamp of the specified-variable flash, and the
-// phase properties of a stream with no phase present.
+// phase properties of a stream with no phase present and at a substitute
+// temperature.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "datamgr/coremem.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
@@ -54,6 +58,43 @@ TEST_F(PhaseProps, NoPhaseAndNoAmountGiveZeroNotADivisionByZero) {
   for (int k : {15, 20, 26}) EXPECT_EQ(flashdrv::rv(k), 0.0) << k;
   flashdrv::FLENTROPY(status);
   EXPECT_EQ(flashdrv::rv(13), 0.0);
+  simdb::SRKILL(stream);
+}
+
+// With the substitute-temperature cell set, the phase properties are those
+// at the cell's temperature, not the stream's.
+TEST_F(PhaseProps, SubstituteTemperatureCellReplacesTheStreams) {
+  open(eostest::kCo2C3);
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  int32_t stream = 0, st = 0;
+  simdb::SRCREA(simdb::kSrTemporary, "            ", stream, st);
+  using flashdrv::rv;
+  using flashdrv::setrv;
+  setrv(2, 500.0);
+  setrv(3, 1.0);
+  setrv(11, 1.0);
+  setrv(19, 1.0);
+  for (int k : {14, 25, 31, 35}) setrv(k, 0.0);
+  for (int i = 1; i <= 2; ++i) flashdrv::setcv(flashdrv::Comp::Y, i, 0.5);
+  int32_t status = -1;
+  setrv(1, 300.0);
+  flashdrv::FLENTHALPY(status);
+  flashdrv::FLENTROPY(status);
+  const double h300 = rv(12), s300 = rv(13);
+  setrv(1, 400.0);
+  flashdrv::FLENTHALPY(status);
+  ASSERT_GT(rv(12) - h300, 1000.0);  // the enthalpies differ by the heat taken up
+  // The cell: a work-array element holding 300 K.
+  int32_t h = datamgr::ICMGTR(1, 0);
+  datamgr::set_dw(int64_t{h} + 1, 300.0);
+  flashdrv::cflashctl(flashdrv::kCflSubstTemp) = h + 1;
+  flashdrv::FLENTHALPY(status);
+  flashdrv::FLENTROPY(status);
+  flashdrv::cflashctl(flashdrv::kCflSubstTemp) = 0;
+  EXPECT_EQ(rv(12), h300);
+  EXPECT_EQ(rv(13), s300);
+  datamgr::CMFRER(h);
   simdb::SRKILL(stream);
 }
 

@@ -142,3 +142,34 @@ TEST_F(UflshTest, EntropySpecificationIsLeftPerUnitOfFeed) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+// Reading a unit's attribute decodes the unit's data (set 2 in its first
+// word): the internal entry keeps the set it is given, the exported entry
+// now flashes with the unit's set.
+TEST_F(UflshTest, ReadingAUnitAttributeLeavesTheGivenSet) {
+  open(eostest::kCo2C3);
+  const Vector f = feed(2.0, 260.0, 1000.0, {0.5, 0.5});  // two phases by either set
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  const Products before = flash(f, 1, 1);
+  ASSERT_EQ(before.status, 0);
+  float temp = 0.0f;
+  int ndata = 0, iuom = 1, idim = 0, ierr = -1;
+  PADATR("Flash", 5, "TempCalc", 8, "FL-1", 4, &temp, &ndata, &iuom, &idim, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_FLOAT_EQ(temp, 251.5f);
+  const Products after = flash(f, 1, 1);
+  EXPECT_EQ(after.vap, before.vap);
+  EXPECT_EQ(after.liq, before.liq);
+  Products o;
+  const int type = 1;
+  UFLSH(f.data(), o.vap.data(), o.liq.data(), o.wat.data(), o.k.data(), &type, &o.status);
+  EXPECT_EQ(o.vap, flash(f, 1, 2).vap);
+  EXPECT_NE(o.vap, before.vap);
+}
+
+}  // namespace

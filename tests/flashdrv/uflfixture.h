@@ -2,7 +2,7 @@
 // reference binaries (tests/kvalfug/data/cubic_systems.json), each with a
 // Peng-Robinson set (1) and a Soave-Redlich-Kwong set (2) under the Wilson
 // K-value estimate (K option digit 2: the components carry no vapour
-// pressure correlation), a set (3) of the add-on package's K-values, and the reference's ideal-gas heat capacities, and a case with one stream; feed vectors in unit set 5
+// pressure correlation), a set (3) of the add-on package's K-values, and the reference's ideal-gas heat capacities, and a case with one stream and a flash unit of set 2; feed vectors in unit set 5
 // built from internal values; the reference T-P flashes.
 #pragma once
 
@@ -96,6 +96,10 @@ inline eostest::json dbdescription(const eostest::System& s) {
   d["cases"] = eostest::json::array(
       {{{"streams", eostest::json::array({{{"id", "FEED"}, {"temperature", 300.0}, {"pressure", 1000.0}, {"flow", 1.0},
                                            {"composition", {{s.id1, 0.5}, {s.id2, 0.5}}}}})}}});
+  // A flash unit whose data names set 2 in its first integer word.
+  d["cases"][0]["units"] = eostest::json::array(
+      {{{"id", "FL-1"}, {"type", 10001}, {"flags", 11},
+        {"data", {{"integer", {{"1", {2}}}}, {"at", {{"R109", {{"4", 251.5}}}}}}}}});
   return d;
 }
 

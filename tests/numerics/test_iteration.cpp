@@ -240,16 +240,17 @@ TEST_F(Iteration, VectorSumsAndNormalisation) {
 
   struct Case {
     std::vector<double> v, bynorm, bychk;
+    bool rescaled;  // what VECNORMCHK answers
   };
   // 0.5 and 0.5 - 2^-53 sum to 1 - 2^-53: 1 within the relative 2.22e-16, not exactly.
   const double low = 0.5 - std::ldexp(1.0, -53), sum = 1.0 - std::ldexp(1.0, -53);
-  const Case cases[] = {{{2.0, 2.0}, {0.5, 0.5}, {0.5, 0.5}},
-                        {{1.0, -1.0}, {1.0, -1.0}, {1.0, -1.0}},
-                        {{0.5, low}, {0.5 / sum, low / sum}, {0.5, low}}};
+  const Case cases[] = {{{2.0, 2.0}, {0.5, 0.5}, {0.5, 0.5}, true},
+                        {{1.0, -1.0}, {1.0, -1.0}, {1.0, -1.0}, false},
+                        {{0.5, low}, {0.5 / sum, low / sum}, {0.5, low}, false}};
   for (const Case& c : cases) {
     std::vector<double> a = c.v, b = c.v;
     numerics::VECNORM(2, a);
-    numerics::VECNORMCHK(2, b);
+    EXPECT_EQ(numerics::VECNORMCHK(2, b), c.rescaled);
     EXPECT_EQ(a, c.bynorm);
     EXPECT_EQ(b, c.bychk);
   }

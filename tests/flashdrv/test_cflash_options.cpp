@@ -1,0 +1,90 @@
+// The option table of the flash driver: each flash specification code
+// against the option, specified value, total-liquid fraction and
+// tolerances it gives the specified-variable flash, and what it presets in
+// the stream.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "flashdrv/cflash.h"
+#include "flashdrv/flashg.h"
+#include "flashdrv/flstream.h"
+#include "simdb/srslot.h"
+#include "uflfixture.h"
+
+namespace {
+
+using flashdrv::rv;
+using flashdrv::setrv;
+using ufltest::UflshTest;
+
+TEST_F(UflshTest, OptionTableOfTheFlashSpecifications) {
+  open(eostest::kC2Nc7);
+  simdb::SRSET(simdb::ISRNO("FEED"), 0);
+  // The case's stream is left without the second solid kind for the other tests.
+  struct Clear {
+    ~Clear() {
+      simdb::SRSET(simdb::ISRNO("FEED"), 0);
+      setrv(35, 0.0);
+      setrv(36, 0.0);
+    }
+  } clear;
+  constexpr double kGtol = 1e-5;  // the default inner-flash tolerance
+  constexpr double kNone = -7.0;  // a preset value not written
+  const double total = 2.0, h = -1500.0, s = -20.0;
+  struct Case {
+    int32_t spec, var;
+    double value, t;
+    bool solids;
+    int32_t option, varout;
+    double spvalu, ftotlq, sptol, gtol, r19, r25, r1;
+  };
+  const Case cases[] = {
+      {1, 2, 5.0, 300.0, false, 0, 0, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {2, 1, 100.0, 300.0, false, 111, 1, 100.0 / total + h, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {2, 1, 100.0, 300.0, true, 111, 1, h * total + 100.0 + 50.0 * 0.5, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {3, 2, 10.0, 300.0, false, 122, 2, 10.0 / total + s, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {4, 1, 3.0, 300.0, false, 123, 1, 3.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {5, 1, 0.3, 300.0, false, 11, 1, 0.3, 0.3, 0.01, kGtol, 0.7, kNone, 300.0},
+      {6, 1, 0.4, 300.0, false, 11, 1, 0.4, 0.0, 0.01, kGtol, kNone, 0.4, 300.0},
+      {7, 2, 0.25, 300.0, false, 11, 2, 0.25, 0.75, 0.01, kGtol, 0.25, kNone, 300.0},
+      {8, 1, 0.0, 300.0, false, 104, 1, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      // The water dew point solving T below 273 K starts at 400 K, five times tighter.
+      {9, 1, 0.0, 250.0, false, 105, 1, 0.0, 0.0, 0.0, kGtol / 5, kNone, kNone, 400.0},
+      {9, 2, 0.0, 250.0, false, 105, 2, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 250.0},
+      {9, 1, 0.0, 300.0, false, 105, 1, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {10, 1, 0.0, 300.0, false, 106, 1, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {11, 2, 0.0, 300.0, false, 103, 2, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+      {12, 1, 0.0, 300.0, false, 12, 1, 0.0, 0.0, 0.0, kGtol, kNone, kNone, 300.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spec) + " var " + std::to_string(c.var) + (c.solids ? " solids" : ""));
+    setrv(1, c.t);
+    setrv(11, total);
+    setrv(12, h);
+    setrv(13, s);
+    setrv(35, 0.5);
+    setrv(36, 50.0);
+    setrv(19, kNone);
+    setrv(25, kNone);
+    int32_t var = c.var;
+    flashdrv::CflTarget g;
+    ASSERT_TRUE(flashdrv::CFLTARGET(c.spec, var, c.value, g, c.solids));
+    EXPECT_EQ(g.option, c.option);
+    EXPECT_EQ(var, c.varout);
+    EXPECT_NEAR(g.spvalu, c.spvalu, 1e-12 * std::fabs(c.spvalu));
+    EXPECT_DOUBLE_EQ(g.ftotlq, c.ftotlq);
+    EXPECT_DOUBLE_EQ(g.sptol, c.sptol);
+    EXPECT_DOUBLE_EQ(g.gtol, c.gtol);
+    EXPECT_DOUBLE_EQ(rv(19), c.r19);
+    EXPECT_DOUBLE_EQ(rv(25), c.r25);
+    EXPECT_EQ(rv(1), c.r1);
+  }
+  for (int32_t spec : {0, 13}) {
+    int32_t var = 1;
+    flashdrv::CflTarget g;
+    EXPECT_FALSE(flashdrv::CFLTARGET(spec, var, 0.0, g, false)) << spec;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Two liquids of a partially miscible binary, water and benzene at 298.15 K
+// under the published UNIQUAC parameters of tests/isoflash/test_vlle.cpp,
+// through the stream-vector flash and the flash driver: the split each
+// reports (equal activities by the UNIQUAC equations written out here, the
+// balance), the same split read back by the liquid density of the stream
+// (the Rackett volumes written out here), the phase enthalpies of two
+// liquids with free water on, and the vectors of free water.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "addons/altwater.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflash.h"
+#include "flashdrv/flphaseprops.h"
+#include "flashdrv/flstream.h"
+#include "flashdrv/uflsh.h"
+#include "kvalfug/twoliq.h"
+#include "propmethods/liqdensity.h"
+#include "propmethods/liqenthalpy.h"
+#include "propmethods/methsets.h"
+#include "propmethods/thsethead.h"
+#include "simdb/srslot.h"
+#include "uflfixture.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+constexpr double kT = 298.15, kP = 101.325, kR = 8.314471;
+// UNIQUAC a_ij (K), r and q of water (1) and benzene (2): Example 5.19 of
+// the source of tests/isoflash/test_vlle.cpp.
+const double kA[2][2] = {{0.0, 309.64}, {1325.1, 0.0}};
+const double kRu[2] = {0.92, 3.1878}, kQu[2] = {1.40, 2.4};
+// DIPPR eq. 101 vapour pressure coefficients (Perry Table 2-8).
+const double kVp[2][5] = {{73.649, -7258.2, -7.3037, 4.1653e-06, 2}, {83.107, -6486.2, -9.2194, 6.9844e-06, 2}};
+// Ideal-gas Cp/R = a + b T + c T^2 + d T^3 + e T^4 (Poling, Prausnitz and
+// O'Connell, 5th ed., Appendix A).
+const double kCp[2][5] = {{4.395, -0.004186, 1.405e-05, -1.564e-08, 6.32e-12},
+                          {3.551, -0.006184, 0.00014365, -1.9807e-07, 8.234e-11}};
+// Critical constants (Poling, Prausnitz and O'Connell, Appendix A).
+const double kTc[2] = {647.3, 562.1}, kPc[2] = {22048.321, 4893.997}, kZc[2] = {0.2294, 0.2712};
+
+// ln gamma of a binary by the UNIQUAC equations (z = 10).
+Vec lngamma(const Vec& x) {
+  double tau[2][2];
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) tau[i][j] = std::exp(-kA[i][j] / kT);
+  double sr = 0, sq = 0, sl = 0;
+  for (int i = 0; i < 2; ++i) {
+    sr += x[i] * kRu[i];
+    sq += x[i] * kQu[i];
+  }
+  Vec phi(2), th(2), l(2), g(2);
+  for (int i = 0; i < 2; ++i) {
+    phi[i] = kRu[i] / sr;
+    th[i] = x[i] * kQu[i] / sq;
+    l[i] = 5 * (kRu[i] - kQu[i]) - (kRu[i] - 1);
+    sl += x[i] * l[i];
+  }
+  for (int i = 0; i < 2; ++i) {
+    double s1 = 0, s2 = 0;
+    for (int j = 0; j < 2; ++j) {
+      s1 += th[j] * tau[j][i];
+      double den = 0;
+      for (int k = 0; k < 2; ++k) den += th[k] * tau[k][j];
+      s2 += th[j] * tau[i][j] / den;
+    }
+    g[i] = std::log(phi[i]) + 5 * kQu[i] * std::log(kQu[i] / sq / (kRu[i] / sr)) + l[i] - phi[i] * sl +
+           kQu[i] * (1 - std::log(s1) - s2);
+  }
+  return g;
+}
+
+// The Rackett saturated-liquid volume (m3/kmol) of component i at kT.
+double rackett(int i) { return kR * kTc[i] / kPc[i] * std::pow(kZc[i], 1.0 + std::pow(1.0 - kT / kTc[i], 2.0 / 7.0)); }
+
+class TwoLiquids : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    eostest::EosRouteTest::SetUp();
+    auto vp = [&](const char* id, int i) {
+      return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
+                  {"tmin", 250.0}, {"tmax", 510.0},
+                  {"coefficients", {kVp[i][0], kVp[i][1], kVp[i][2], kVp[i][3], kVp[i][4]}}};
+    };
+    json comps = json::array({json{{"id", "H2O"}, {"tc", kTc[0]}, {"pc", kPc[0]}, {"zc", kZc[0]}, {"omega", 0.344},
+                                   {"mw", 18.015}},
+                              json{{"id", "BENZENE"}, {"tc", kTc[1]}, {"pc", kPc[1]}, {"zc", kZc[1]},
+                                   {"omega", 0.212}, {"mw", 78.114}}});
+    json act{{"model", "UNIQUAC"},
+             {"pairs", {{"H2O/BENZENE", {kA[0][1], kA[1][0]}}}},
+             {"r", {{"H2O", kRu[0]}, {"BENZENE", kRu[1]}}},
+             {"q", {{"H2O", kQu[0]}, {"BENZENE", kQu[1]}}}};
+    json sets = json::array();
+    for (const char* name : {"UNIQUAC", "UNIQUAC-FW", "UNIQUAC-FW1"}) {
+      json codes{{"1", 403}, {"2", 403}, {"8", 302}, {"17", 107}};
+      if (std::string(name) == "UNIQUAC-FW1") codes.erase("2");  // free water, no liquid-liquid method
+      json set{{"name", name},
+               {"codes", codes},
+               {"options", {{"1", std::string(name) == "UNIQUAC" ? 4 : 100004}, {"2", 4}}},
+               {"method_data",
+                json::array({json{{"records", {1, 2}}, {"activity", act}},
+                             json{{"records", {8}},
+                                  {"liquid_density", {{"method", 302}, {"library", {"H2O", "BENZENE"}}}}}})}};
+      if (std::string(name) != "UNIQUAC") set["set_options"] = {{"1", 1}};  // water is component 1
+      sets.push_back(set);
+    }
+    auto cp = [&](const char* id, int i) {
+      json coef = json::array({"zero@298.15", kCp[i][0]});
+      for (int k = 1; k < 5; ++k) coef.push_back(std::to_string(kCp[i][k]) + "/" + std::to_string(k + 1));
+      return json{{"component", id}, {"form", 1}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", kR},
+                  {"tmin", 50.0}, {"tmax", 1000.0}, {"coefficients", coef}};
+    };
+    json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("H2O", 0), vp("BENZENE", 1)}}},
+                             json{{"type", 110}, {"set", 1}, {"entries", {cp("H2O", 0), cp("BENZENE", 1)}}}});
+    json cases = json::array({{{"streams", json::array({{{"id", "FEED"}, {"temperature", kT}, {"pressure", kP},
+                                                           {"flow", 1.0},
+                                                           {"composition", {{"H2O", 0.5}, {"BENZENE", 0.5}}}}})}}});
+    open(json{{"name", "WB"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr},
+              {"cases", cases}},
+         "wb");
+  }
+};
+
+TEST_F(TwoLiquids, SplitOfTheVectorFlashIsTheOneTheStreamHolds) {
+  const ufltest::Vector f = ufltest::feed(2.0, kT, kP, {0.5, 0.5});
+  const ufltest::Products o = ufltest::flash(f, 1, 1);
+  ASSERT_EQ(o.status, 0);
+  // Two liquids below their bubble pressure: no vapour; liquid 1 in the
+  // liquid vector, liquid 2 in the water vector.
+  EXPECT_EQ(o.vap[0], 0.0f);
+  ASSERT_GT(o.liq[0], 0.0f);
+  ASSERT_GT(o.wat[0], 0.0f);
+  EXPECT_EQ(o.liq[4], 1.0f);
+  EXPECT_EQ(o.liq[5], 0.0f);
+  EXPECT_EQ(o.wat[4], 0.0f);
+  EXPECT_EQ(o.wat[5], 1.0f);
+  Vec x1(2), x2(2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(o.liq[10 + i] + o.wat[10 + i] + o.vap[10 + i], f[10 + i], 1e-5 * f[0]) << i;
+    x1[i] = o.liq[10 + i] / o.liq[0];
+    x2[i] = o.wat[10 + i] / o.wat[0];
+  }
+  EXPECT_GT(std::fabs(x1[0] - x2[0]), 0.5);  // one water-rich, one benzene-rich liquid
+  const Vec g1 = lngamma(x1), g2 = lngamma(x2);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(std::log(x1[i]) + g1[i], std::log(x2[i]) + g2[i], 2e-3) << i;
+
+  // The case's stream flashed by the driver: the phase state of a split and
+  // the split above in its liquid sub-record, where the liquid density reads it.
+  const int32_t stream = simdb::ISRNO("FEED");
+  ASSERT_GT(stream, 0);
+  simdb::SRSET(stream, 0);
+  flashdrv::iwd(20) = 1;
+  int32_t status = -1;
+  flashdrv::CFLASH(stream, 0, 1, 0, 0.0, 0, 0, kT, kP, status);
+  ASSERT_EQ(status, 0);
+  simdb::SRSET(stream, 0);
+  EXPECT_EQ(flashdrv::iwd(8), flashdrv::kPhaseStateFlashed + flashdrv::kPhaseStateSplit);
+  double rhohc = 0, rhol = 0, rhohw = 0, fdry = 0, ftot = 0, fl = 0;
+  propmethods::LIQDENSITY(stream, rhohc, rhol, rhohw, fdry, ftot, fl, status);
+  EXPECT_EQ(status, 0);
+  const double a1 = o.liq[0] / (o.liq[0] + o.wat[0]);
+  const double v1 = x1[0] * rackett(0) + x1[1] * rackett(1), v2 = x2[0] * rackett(0) + x2[1] * rackett(1);
+  EXPECT_NEAR(rhol, 1.0 / (a1 * v1 + (1.0 - a1) * v2), 2e-5 * rhol);
+  EXPECT_EQ(rhohc, rhol);
+  EXPECT_EQ(fl, 1.0);
+}
+
+TEST_F(TwoLiquids, EnthalpyOfTwoLiquidsWithFreeWaterKeepsBothLiquids) {
+  // Set 2 has free water on. The stream holds two liquids (fractions 0.3
+  // and 0.7 of the liquid) and a free-water fraction.
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 2);
+  ASSERT_GT(propmethods::THSETHEAD.fwpos, 0);
+  const int32_t stream = simdb::ISRNO("FEED");
+  simdb::SRSET(stream, 0);
+  kvalfug::TWOLIQSIZE(2);
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const Vec x1{0.999, 0.001}, x2{0.004, 0.996};
+  r.x1 = x1;
+  r.x2 = x2;
+  r.fracl1 = 0.3;
+  r.fracl2 = 0.7;
+  // Away from the enthalpies' zero at 298.15 K.
+  const double t = 340.0;
+  flashdrv::setrv(1, t);
+  flashdrv::setrv(11, 1.0);
+  flashdrv::setrv(19, 0.0);
+  flashdrv::setrv(25, 0.8);
+  flashdrv::setrv(14, 0.2);
+  for (int k : {31, 35}) flashdrv::setrv(k, 0.0);
+  for (int i = 1; i <= 2; ++i) flashdrv::setcv(flashdrv::Comp::X, i, 0.3 * x1[i - 1] + 0.7 * x2[i - 1]);
+  int32_t status = -1;
+  flashdrv::FLENTHALPY(status);
+  double h[2];
+  Vec hl(2);
+  for (int n = 0; n < 2; ++n) {
+    int32_t pflag = 0;
+    propmethods::LiqEnthalpyOut o;
+    propmethods::LIQENTHALPY(2, t, kP, n == 0 ? x1 : x2, 1, pflag, hl, o);
+    h[n] = o.h;
+  }
+  const double hliq = 0.3 * h[0] + 0.7 * h[1];
+  ASSERT_NE(hliq, 0.0);
+  EXPECT_NEAR(flashdrv::rv(26), hliq, 1e-9 * std::fabs(hliq));
+  EXPECT_NE(flashdrv::rv(15), 0.0);
+  EXPECT_NEAR(flashdrv::rv(12), 0.8 * hliq + 0.2 * flashdrv::rv(15), 1e-9 * std::fabs(hliq));
+}
+
+// The electrolyte flash takes no liquid-liquid method: with the electrolyte
+// switch on, this set fails the flash instead of ending the run.
+TEST_F(TwoLiquids, ElectrolyteSwitchWithALiquidLiquidMethodFailsTheFlash) {
+  const ufltest::Vector f = ufltest::feed(2.0, kT, kP, {0.5, 0.5});
+  addons::PKGWATERMODE = 1;
+  const ufltest::Products o = ufltest::flash(f, 1, 1);
+  addons::PKGWATERMODE = 0;
+  EXPECT_EQ(o.status, 1);
+  EXPECT_FLOAT_EQ(o.vap[0], f[0]);  // the feed left as vapour, not flashed
+  EXPECT_EQ(o.liq[0], 0.0f);
+  EXPECT_EQ(o.wat[0], 0.0f);
+}
+
+// Free water without a liquid-liquid method: the water vector holds the
+// free water in the water component's word alone, words 5 and 6 both 1.
+TEST_F(TwoLiquids, FreeWaterVectorHoldsTheWaterAlone) {
+  const ufltest::Vector f = ufltest::feed(2.0, 340.0, kP, {0.3, 0.7});
+  const ufltest::Products o = ufltest::flash(f, 1, 3);
+  ASSERT_EQ(o.status, 0);
+  ASSERT_GT(o.wat[0], 0.0f);
+  EXPECT_EQ(o.wat[4], 1.0f);
+  EXPECT_EQ(o.wat[5], 1.0f);
+  EXPECT_EQ(o.wat[6], 0.0f);
+  EXPECT_EQ(o.wat[10], o.wat[0]);
+  EXPECT_EQ(o.wat[11], 0.0f);
+  EXPECT_EQ(o.liq[4], 1.0f);
+  EXPECT_EQ(o.liq[5], 0.0f);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.liq[10 + i] + o.wat[10 + i] + o.vap[10 + i], f[10 + i], 1e-5 * f[0]) << i;
+}
+
+}  // namespace
+
