@@ -286,7 +286,7 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * flash of the search, -1010 no vapour fraction of the target between the
  * limits, -1020 the search ended without meeting *tol; -200 - e and -300 - e
  * the vapour and liquid entropies. */
-MEVLON511_API void VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                           const double* presin, const double* vfrac, const double* enthin, const double* entrin,
                           double* compin, const int* iftype, const int* ncomp, const int* iesti,
                           const double* hmin, const double* hmax, const int* maxit, const double* tol,
@@ -311,7 +311,7 @@ MEVLON511_API void VFLASH(const int* idebug, const char* strmid, int strmid_len,
  * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
  * transport properties failed (the others are still written). */
-MEVLON511_API void VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                           const double* presin, double* compin, const int* iphase, const int* ncomp,
                           const int* nprops, double* props, int* ierr);
 
