@@ -69,11 +69,24 @@
 #ifndef MEVLON511_H
 #define MEVLON511_H
 
-/* Marks the routines the shared library exports; it exports nothing else. */
-#if defined(__GNUC__)
+/* Marks the routines the shared library exports; it exports nothing else.
+ * The Windows library exports the routines its module-definition file
+ * lists, which are these. */
+#if defined(_WIN32)
+#define MEVLON511_API
+#elif defined(__GNUC__)
 #define MEVLON511_API __attribute__((visibility("default")))
 #else
 #define MEVLON511_API
+#endif
+
+/* The calling convention of every export: the standard one on Windows, so
+ * that the 32-bit library's names are decorated with the size of the
+ * arguments in bytes (_PAOPEN@24); the C convention elsewhere. */
+#if defined(_WIN32)
+#define MEVLON511_CALL __stdcall
+#else
+#define MEVLON511_CALL
 #endif
 
 #ifdef __cplusplus
@@ -120,7 +133,7 @@ extern "C" {
  */
 
 /* Version of this library, "5.11". */
-MEVLON511_API const char* mevlon511_version(void);
+MEVLON511_API const char* MEVLON511_CALL mevlon511_version(void);
 
 /* Opens a database. dbpath: the database path without extension (its files
  * are dbpath + ".nv1", ".nv2", ".nv3"; leading and trailing blanks are
@@ -135,8 +148,8 @@ MEVLON511_API const char* mevlon511_version(void);
  * below).
  * Does not return (exit status 15) when the simulation's output
  * calculations are not complete, or when the database is damaged. */
-MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
-                          int* iout, int* ierr);
+MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
+                                         int* iout, int* ierr);
 
 /* When PAOPEN refuses: *ierr 1, *iout unchanged, nothing opened, and a
  * message line for each cause, naming the file and the reason:
@@ -166,13 +179,13 @@ MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workna
 /* A data request made before PAMISC builds the same id tables, without
  * PAMISC's messages; for a database whose counts exceed the limits it
  * fails instead, with the error flag and one line per count. */
-MEVLON511_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
+MEVLON511_API void MEVLON511_CALL PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
 
 /* The raw counts: *isolved nonzero when the simulation was solved, the
  * streams and unit operations of the simulation and the components. Note the
  * order, unlike PAMISC's. No limits. Without an open database all four are
  * 0. A null argument leaves everything unchanged. */
-MEVLON511_API void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
+MEVLON511_API void MEVLON511_CALL DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
 
 /* Text data of an attribute of a class: classname ("COMPS", ...), attrname,
  * entityid (a stream or unit id; ignored by "COMPS"). cvals receives *ndata
@@ -182,13 +195,14 @@ MEVLON511_API void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
  * cvals_len above MEVLON_MAX_TEXT is a bad argument. *ierr: 0, or 1 for a failure (unknown
  * class or attribute or id, an attribute of another type, no open database,
  * a bad argument). */
-MEVLON511_API void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                          const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem,
-                          int* ndata, int* ierr);
+MEVLON511_API void MEVLON511_CALL PADATC(const char* classname, int classname_len, const char* attrname,
+                                         int attrname_len, const char* entityid, int entityid_len, char* cvals,
+                                         int cvals_len, int* lenitem, int* ndata, int* ierr);
 
 /* Integer data: ivals receives *ndata values (room for all of them). */
-MEVLON511_API void PADATI(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                          const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr);
+MEVLON511_API void MEVLON511_CALL PADATI(const char* classname, int classname_len, const char* attrname,
+                                         int attrname_len, const char* entityid, int entityid_len, int* ivals,
+                                         int* ndata, int* ierr);
 
 /* Real data in single precision: rvals receives *ndata values, at most
  * 20,000 (room for all of them). *iuom: the unit set 1 to 7 of the values;
@@ -196,9 +210,9 @@ MEVLON511_API void PADATI(const char* classname, int classname_len, const char* 
  * dimension code of the values (0 none), which PAUOM1 turns into their unit
  * label. More than 20,000 values: a warning on standard output, the first
  * 20,000 delivered, *ndata the number found. */
-MEVLON511_API void PADATR(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                          const char* entityid, int entityid_len, float* rvals, int* ndata, int* iuom,
-                          int* idim, int* ierr);
+MEVLON511_API void MEVLON511_CALL PADATR(const char* classname, int classname_len, const char* attrname,
+                                         int attrname_len, const char* entityid, int entityid_len, float* rvals,
+                                         int* ndata, int* iuom, int* idim, int* ierr);
 
 /* The unit label of a dimension code as PADATR returns it (option x 1000 +
  * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
@@ -210,11 +224,11 @@ MEVLON511_API void PADATR(const char* classname, int classname_len, const char* 
  * code that no request returns (other than -1, -2 or option x 1000 + class
  * with an option of 0 to 999 and a class of 1 to 50), and when no database
  * is open. */
-MEVLON511_API void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
+MEVLON511_API void MEVLON511_CALL PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 /* Writes the database back and closes it with the report, message and support
  * files. Does nothing when no database is open. */
-MEVLON511_API void PACLOS(void);
+MEVLON511_API void MEVLON511_CALL PACLOS(void);
 
 /* Flashes a stream vector. Vectors are 210 floats in unit set 5: word 1
  * the molar rate, 2 temperature, 3 pressure, 4 enthalpy flow (a duty x
@@ -236,16 +250,16 @@ MEVLON511_API void PACLOS(void);
  * 1 not positive; 4 the problem has more than 200 components (nothing
  * written); 5 a feed word that is not a finite number, or a negative
  * amount. Statuses 2 to 5 leave every output word 0. */
-MEVLON511_API void UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
-                         const int* flashtype, int* status);
+MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
+                                        const int* flashtype, int* status);
 
 /* Hooks of the library's message path; both do nothing. */
 /* Message lines: the routines above tell a failure (an unknown class, id
  * or attribute, a file the open cannot use, ...) in one line, which goes
  * to the report file while a database is open with one, and to standard
  * error otherwise; OTHIST receives each line as well. */
-MEVLON511_API void OTHIST(const int* flag, const char* text, int text_len);
-MEVLON511_API void ERSETU(void);
+MEVLON511_API void MEVLON511_CALL OTHIST(const int* flag, const char* text, int text_len);
+MEVLON511_API void MEVLON511_CALL ERSETU(void);
 
 #ifdef __cplusplus
 }

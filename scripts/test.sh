@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library, the client, the tests and the benchmarks and runs
 # every test, each in a process of its own and each test program once whole,
-# and the test of the installed library; then builds the tests again under
+# and the test of the installed library; then builds the Windows library and
+# runs its tests under wine (scripts/windows.sh); then builds the tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs each test program
 # whole once; then fuzzes the open of corrupted databases for 10,000 inputs
 # from a fixed seed.
@@ -17,6 +18,9 @@ jobs=$(nproc)
 bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# The Windows library, cross-built: its export check and its tests under wine.
+BUILD_DIR=$build bash "$root/scripts/windows.sh"
 
 # The sanitizers report lines and routines: line tables (-g1) serve them and
 # compile faster than full debugging information.

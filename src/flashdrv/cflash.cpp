@@ -304,13 +304,15 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   int32_t copya = 0, copyb = 0;
   if (solids.solids) solidsout(stream, copya, copyb);
   const auto n = static_cast<std::size_t>(ncf);
-  std::vector<double> z(n), x(n), y(n), k(n), tc(n);
+  std::vector<double> z(n), x(n), y(n), k(n), tc(n), pc(n), omega(n);
   for (int32_t i = 1; i <= ncf; ++i) {
     const auto j = static_cast<std::size_t>(i - 1);
     z[j] = cv(Comp::Z, i);
     x[j] = cv(Comp::X, i);
     y[j] = cv(Comp::Y, i);
     tc[j] = propmethods::compconst(propmethods::kCompTc, i);
+    pc[j] = propmethods::compconst(propmethods::kCompPc, i);
+    omega[j] = propmethods::compconst(propmethods::kCompOmega, i);
   }
   FlashGArgs a;
   a.kftype = spec;
@@ -327,6 +329,10 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   a.y = y;
   a.k = k;
   a.tc = tc;
+  a.pc = pc;
+  a.omega = omega;
+  a.tstart = t;
+  a.pstart = p;
   a.t = rv(1);
   a.p = rv(2);
   a.gtol = g.gtol;

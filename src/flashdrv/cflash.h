@@ -34,8 +34,8 @@ bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool soli
 // -1e35 counting as 0; options: tens digit the inner flashes' start flag,
 // units digit passed on; t, p: written into the stream when positive.
 // status: see above (6: the flash failed, the stream is left all vapour
-// of the feed composition with phase state 0). Dew, bubble, fraction and
-// general specifications are not served yet and end with status 6.
+// of the feed composition with phase state 0). General specifications are
+// not served yet and end with status 6.
 // inner (out): the isothermal flashes made.
 void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, int32_t extra,
             double t, double p, int32_t& status, int32_t* inner = nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "datamgr/coremem.h"
@@ -11,9 +12,13 @@
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashgtrace.h"
+#include "flashdrv/flashr.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
+#include "propmethods/drycells.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
 #include "isoflash/tpflash.h"
 #include "numerics/flashtol.h"
 #include "numerics/vecnormchk.h"
@@ -54,9 +59,8 @@ void store(const FlashGArgs& a) {
   }
 }
 
-// One isothermal flash at the arguments' T and P with KXOPT kxopt; itpfix
-// the variable iterated around it (0 for the check flash).
-void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
+// The isothermal flash's arguments at the arguments' state.
+isoflash::TpFlashArgs flastpargs(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   isoflash::TpFlashArgs f;
   f.unit = a.unit;
   f.msgunit = a.unit;
@@ -96,6 +100,13 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   f.vaprec = w.vr;
   f.liqrec = w.lr;
   f.tc = a.tc;
+  return f;
+}
+
+// One isothermal flash at the arguments' T and P with KXOPT kxopt; itpfix
+// the variable iterated around it (0 for the check flash).
+void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
+  isoflash::TpFlashArgs f = flastpargs(a, w, kxopt, itpfix);
   isoflash::FLASTP(f);
   ++a.inner;
   a.iffail = f.iffail < 0 ? 0 : f.iffail;
@@ -109,6 +120,70 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   w.pstep = f.steps[1];
   setrv(3, w.vr[0]);
   setrv(4, w.lr[0]);
+}
+
+// One fixed-fraction flash (FLASHR) at the arguments' fractions with the
+// fraction word ifixlw.
+void frflash(FlashGArgs& a, Work& w, int32_t ifixlw, int32_t kxopt) {
+  const isoflash::TpFlashArgs proto = flastpargs(a, w, kxopt, a.itpfix);
+  FlashRArgs r;
+  r.unit = a.unit;
+  r.ncl = a.ncl;
+  r.ncv = a.ncv;
+  r.initfl = a.initfl;
+  r.print = a.print;
+  r.ieos = a.ieos;
+  r.kxflag = a.kxflag;
+  r.itpfix = a.itpfix;
+  r.ifixlw = ifixlw;
+  r.kxopt = kxopt;
+  r.specopt = a.specopt;
+  r.trate = rv(11);
+  std::vector<double> z(a.z.begin(), a.z.end());
+  r.z = z;
+  r.x = a.x;
+  r.y = a.y;
+  r.k = a.k;
+  r.t = a.t;
+  r.p = a.p;
+  r.gtol = a.gtol;
+  r.ftotlq = a.ftotlq;
+  r.fliqhc = a.fliqhc;
+  r.fwater = a.fwater;
+  r.fvapor = a.fvapor;
+  r.steptp = {30.0, w.pstep};
+  r.zw = proto.zwater;
+  r.direction = 2.0 * a.itpfix - 3.0;
+  r.zv = rv(3);
+  r.zl = rv(4);
+  r.tc = a.tc;
+  r.pc = a.pc;
+  r.omega = a.omega;
+  r.tstart = a.tstart;
+  r.pstart = a.pstart;
+  r.flash = &proto;
+  FLASHR(r);
+  a.inner += r.inner;
+  a.iffail = r.iffail;
+  a.t = r.t;
+  a.p = r.p;
+  a.gflsh = r.gflsh;
+  a.ftotlq = r.ftotlq;
+  a.fliqhc = r.fliqhc;
+  a.fwater = r.fwater;
+  a.fvapor = r.fvapor;
+  w.pstep = r.steptp[1];
+  setrv(3, r.zv);
+  setrv(4, r.zl);
+}
+
+// The fractions after a fixed-fraction flash with the vapour held.
+void heldfractions(FlashGArgs& a) {
+  if (a.fwater < flashtol(18)) a.fwater = 0.0;
+  if (a.fliqhc < flashtol(18)) a.fliqhc = 0.0;
+  a.ftotlq = 1.0 - a.fvapor;
+  if (a.fwater == 0.0) a.fliqhc = a.ftotlq;
+  if (a.fliqhc == 0.0) a.fwater = a.ftotlq;
 }
 
 // Usable result of an inner flash: 0 or 3.
@@ -207,6 +282,29 @@ double singlephasestep(int32_t itpfix, double t, double p) {
 
 double sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
+// The water dew-point function at the current state: with free water
+// -2.5 FWATER, else (Pw(T) - yw P) 3.6e-5 divided by dPw/dT (when above
+// 0), yw the vapour's water fraction (x K of water when liquid is present);
+// the free water then counts as vapour.
+void waterdew(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr) {
+  if (a.sptol == 0.0) a.sptol = a.gtol;
+  const auto& h = propmethods::THSETHEAD;
+  double pw = 0.0, dpw = 0.0;
+  propmethods::WPROP(4, h.setopt[2], a.t, a.p, pw, dpw, 2, h.setopt[1], 0, 0, propmethods::DRYCELLS.drypres);
+  const int32_t water = isoflash::fldecnt();
+  if (a.fwater > 0.0) {
+    spcalc = -2.5 * a.fwater;
+  } else {
+    const double yw = water <= 0 ? 0.0 : a.fliqhc > 0.0 ? size(a.x, water) * size(a.k, water) : size(a.y, water);
+    spcalc = (pw - yw * a.p) * 3.6e-5;
+    if (dpw > 0.0) spcalc /= dpw;
+  }
+  sperr = spcalc;
+  jerr = std::fabs(spcalc) >= std::fabs(a.sptol) ? 1 : 0;
+  a.fvapor += a.fwater;
+  a.fwater = 0.0;
+}
+
 // The stored-result record a caller asked for (CFLASHCTL words 13 and 14):
 // its position, 0 when none.
 int64_t savearea() {
@@ -224,7 +322,131 @@ double firstadiastep(const FlashGArgs& a, double stepmax) {
   return std::min({single ? 10.0 : 5.0, stepmax, std::max(0.1, datamgr::dw(h + 3))});
 }
 
-// The enthalpy or entropy iteration (iopt 3) after the first flash.
+// The error of the enthalpy, entropy or water dew-point specification at
+// the current state (the stream record as stored) and its test (jerr 1
+// while not met).
+double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
+  int32_t status = 0;
+  double sperr = 0.0;
+  if (a.kftype == 9) {
+    waterdew(a, jerr, spcalc, sperr);
+  } else if (a.kftype == 3) {
+    FLENTROPY(status);
+    SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+  } else {
+    FLENTHALPY(status);
+    SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
+  }
+  return sperr;
+}
+
+// The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
+// is iterated against the specification's error (error(jerr) at the loop
+// top, jerr 1 while not met): the vapour fraction (ifixlw 2) or the
+// total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
+// 0.2 until the error changes sign, then XEXTRP (at most 50 and 30
+// trials); at a bound or a failed fixed-fraction flash, once, marching
+// again from the start in the other direction. A converged fraction is
+// checked by a plain isothermal flash (not for a feed with a component
+// above FLASHTOL 15). Returns the trials; a.iffail the outcome.
+int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
+                  const std::function<double(int32_t&)>& error) {
+  std::array<double, 3> eh{}, vh{};
+  int32_t itrial = 0, iftril = 0, idirsw = 1;
+  double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
+  bool checked = false;
+  double& var = a.itpfix == 1 ? a.t : a.p;
+  const auto lfflash = [&](double f) {
+    (ifixlw == 2 ? a.fvapor : a.ftotlq) = f;
+    (ifixlw == 2 ? a.ftotlq : a.fvapor) = 1.0 - f;
+    a.fliqhc = a.ftotlq;
+    a.fwater = 0.0;
+    frflash(a, w, ifixlw, 2);
+    return a.iffail == 0 || a.iffail == 3;
+  };
+  // The marching direction: against the error, for the vapour fraction and
+  // the hydrocarbon-liquid specification reversed, and after the reversal.
+  const double flip = (ifixlw == 2 ? -1.0 : 1.0) * (a.kftype == 5 || a.kftype == 6 ? -1.0 : 1.0);
+  if (!lfflash(std::clamp(first, lo, hi))) return 0;
+  for (;;) {
+    if (ifixlw == 2) {
+      heldfractions(a);
+    } else {
+      if (a.fwater < flashtol(18)) a.fwater = 0.0;
+      a.ftotlq = a.fliqhc + a.fwater;
+      if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+      a.fvapor = 1.0 - a.ftotlq;
+    }
+    rebuild(a);
+    store(a);
+    int32_t jerr = 0;
+    const double e = error(jerr);
+    if (jerr == 0) {
+      const bool dominant =
+          std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); });
+      if (checked || dominant) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      checked = true;
+      tpflash(a, w, 1, 0);
+      if (!usable(a)) return itrial + iftril;
+      cleanfractions(a);
+      rebuild(a);
+      store(a);
+      if (error(jerr), jerr == 0) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      if (!lfflash(std::clamp(ifixlw == 2 ? a.fvapor : a.ftotlq, lo, hi))) break;
+      itrial = iftril = 0;
+      continue;
+    }
+    if (itrial == 0) {
+      if (++iftril > kMaxMarching) break;
+      if (iftril > 1 && sign(e) != sign(lasterr)) itrial = 1;
+    }
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;
+    lasterr = e;
+    const double xvar = ifixlw == 2 ? a.fvapor : a.ftotlq;
+    const double stepmax = iftril <= 1 ? 0.05 : 0.2;
+    if (itrial > 1) {
+      numerics::XEXTRP(itrial, e, xvar, eh, vh, stepmax, dvar);
+    } else {
+      if (iftril == 1) {
+        estart = e;
+        xstart = xvar;
+        vstart = var;
+      }
+      eh[0] = e;
+      vh[0] = xvar;
+      dvar = std::fabs(stepmax) * sign(e) * flip * (idirsw == 2 ? -1.0 : 1.0);
+    }
+    const bool atbound = (xvar <= lo && dvar < 0.0) || (xvar >= hi && dvar > 0.0);
+    if (!atbound && lfflash(std::clamp(xvar + dvar, lo, hi))) continue;
+    if (idirsw == 2) break;
+    idirsw = 2;
+    var = vstart;
+    iftril = 1;
+    itrial = 0;
+    if (!lfflash(std::clamp(xstart - 0.05 * sign(estart) * flip, lo, hi))) break;
+  }
+  a.iffail = 1;
+  return itrial + iftril;
+}
+
+// The switch from iterations on T or P to L/F iterations on the vapour
+// fraction, from the present one, against the same specification.
+int32_t switchtolf(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
+  FGTRACEMODE(a, 517, 0);
+  return lfiterate(a, w, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr) {
+    a.sptol = sptol0;
+    return specerror(a, spcalc, jerr);
+  });
+}
+
+// The enthalpy, entropy or water dew-point iteration (iopt 3 and 2) after
+// the first flash.
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
@@ -239,17 +461,11 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     rebuild(a);
     store(a);
     // The specification at the current state.
-    int32_t jerr = 0, status = 0;
+    int32_t jerr = 0;
     double sperr = 0.0;
     a.sptol = sptol0;
     if (evaluate) {
-      if (a.kftype == 3) {
-        FLENTROPY(status);
-        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
-      } else {
-        FLENTHALPY(status);
-        SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
-      }
+      sperr = specerror(a, spcalc, jerr);
       FGTRACETRIAL(a, itrial, iftril, spcalc, sperr);
     }
     const double vartol = std::max(flashtol(19) * var, flashtol(19));
@@ -262,8 +478,9 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     }
     if (jerr == 0 && aerrok >= 1e30) aerrok = std::fabs(error);
     bool converged = jerr == 0;
-    if (!converged && nxpass != 1 && (a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9)) && nxpass != 2 &&
-        (0.5 - a.ftotlq) * error <= 0.0) {
+    // A single phase expected (the enthalpy or entropy iteration only).
+    const bool onephase = a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9);
+    if (!converged && a.kftype != 9 && nxpass != 1 && onephase && nxpass != 2 && (0.5 - a.ftotlq) * error <= 0.0) {
       nxpass = 1;  // a single-phase solution is expected
       iftril = 0;
       FGTRACEMODE(a, 502, nxpass);
@@ -309,7 +526,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
         a.iffail = 0;
         return itrial + iftril;
       }
-      tpflash(a, w, 1, 0);
+      tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
       if (!usable(a)) {
         FGTRACEINNER(a, "3RD FLASTP");
         return itrial + iftril;
@@ -322,7 +539,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       if (++iftril > kMaxMarching) break;
       if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
     }
-    if (itrial > 0 && ++itrial > kMaxExtrapolation) break;  // the switch to fraction iterations is not served
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) return switchtolf(a, w, sptol0, spcalc) + itrial + iftril;
     lasterr = error;
     double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
     if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
@@ -332,7 +549,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     if (itrial > 1) {
       numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
       if (itrial > 10 && std::fabs(dvar) <= vartol) {
-        if (near != 1) break;  // stalled: the fraction iterations would take over
+        if (near != 1) return switchtolf(a, w, sptol0, spcalc) + itrial + iftril;  // stalled
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -356,6 +573,19 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
   }
   a.iffail = 1;
   return itrial + iftril;
+}
+
+// The hydrocarbon-liquid fraction specification (iopt 4, HCFR) after the
+// first flash: L/F iterations on the liquid held, from the fraction asked,
+// against the relative error of the flash's FLIQHC. Returns the trials.
+int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
+  return lfiterate(a, w, 1, a.spvalu, 1e-8, flashtol(15), [&a, &spcalc](int32_t& jerr) {
+    spcalc = a.fliqhc;
+    double e = spcalc - a.spvalu;
+    if (a.spvalu > 0.0) e /= a.spvalu;
+    jerr = std::fabs(e) > std::fabs(a.sptol) ? 1 : 0;
+    return e;
+  });
 }
 
 }  // namespace
@@ -391,15 +621,57 @@ void FLASHG(FlashGArgs& a) {
     if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
     return;
   }
-  if (iopt == 1 || iopt == 2 || iopt == 4) {
-    // Fraction, dew and bubble specifications need the fixed-fraction flash.
+  int32_t ifixlw = 0;
+  if (iopt == 1) {
+    // Dew, bubble and fraction specifications: one fixed-fraction flash.
+    ifixlw = 2;
+    if (a.specopt == kOptFraction) {
+      const double f = a.spvalu;
+      a.fvapor = a.kftype == 7 ? f : 1.0 - f;
+      a.fliqhc = 1.0 - a.fvapor;
+      a.ftotlq = a.fliqhc;
+    } else if (a.kftype == 11) {
+      a.ftotlq = a.fliqhc = 1.0;
+      a.fvapor = 0.0;
+    } else if (a.kftype == 8) {
+      a.ftotlq = a.fliqhc = 0.0;
+      a.fvapor = 1.0;
+    } else {
+      ifixlw = 1;  // DEWH: no hydrocarbon liquid
+      a.fliqhc = a.ftotlq = 0.0;
+      a.fvapor = 1.0;
+    }
+    a.fwater = 0.0;
+    if (a.sptol == 0.0) {
+      a.sptol = a.gtol;
+    } else if (a.sptol > 0.0) {
+      a.gtol = a.sptol;
+    } else {
+      a.gtol = a.spvalu == 0.0 ? std::fabs(a.sptol) : std::fabs(a.sptol / a.spvalu);
+    }
+    Work w(a.z.size());
+    frflash(a, w, ifixlw, a.initfl > 0 ? 2 : 1);
+    if (usable(a)) {
+      if (ifixlw == 2) heldfractions(a);
+      else cleanfractions(a);
+      rebuild(a);
+      store(a);
+    }
+  } else if (iopt == 4 && (a.specopt != kOptFraction || a.kftype != 6)) {
+    a.iffail = 1;  // the fraction iterations of general specifications are not served
+  } else if (iopt == 2 && (isoflash::fldecnt() <= 0 || !(size(a.z, isoflash::fldecnt()) > 0.0))) {
+    // A water dew point needs water: without it the dew-point function only
+    // falls with T towards 0 and would be "met" at an absurd state.
     a.iffail = 1;
   } else {
     Work w(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
     if (usable(a)) {
-      if (iopt == 3) {
+      if (iopt == 4) {
+        trials = fractioniterate(a, w, spcalc);
+      } else if (iopt == 3 || iopt == 2) {
+        if (iopt == 2) a.spvalu = 0.0;
         trials = iterate(a, w, sptol0, spcalc);
       } else {
         cleanfractions(a);
@@ -409,8 +681,10 @@ void FLASHG(FlashGArgs& a) {
     }
   }
   // Exit.
-  a.ftotlq = a.fliqhc + a.fwater;
-  if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+  if (ifixlw != 2) {
+    a.ftotlq = a.fliqhc + a.fwater;
+    if (a.ftotlq > flashtol(9)) a.ftotlq = 1.0;
+  }
   if (TPRANGE(0, a.t, a.p)) {
     rangefailure(a);
   } else if (a.iffail == 1 || a.iffail == 3) {

@@ -30,6 +30,8 @@ struct FlashGArgs {
   std::span<const double> z;
   std::span<double> x, y, k;
   std::span<const double> tc;  // critical temperatures, K
+  std::span<const double> pc, omega;  // critical pressures (kPa) and acentric factors (may be empty)
+  double tstart = 0.0, pstart = 0.0;  // the caller's T and P: positive ones start the fixed-fraction flash
   double t = 0.0, p = 0.0;     // in/out, K and kPa
   double gflsh = 0.0, gtol = 0.0;
   double ftotlq = 0.0, fliqhc = 0.0, fwater = 0.0, fvapor = 0.0;
@@ -39,10 +41,15 @@ struct FlashGArgs {
 
 // Flashes the current stream; writes T, P, the fractions, x, y and K into
 // the arguments (the caller stores them in the stream) and the phase
-// properties of the result into the stream record. Fraction, dew, bubble
-// and general specifications need the fixed-fraction flash, which this
-// system does not have yet: they fail (IFFAIL 1, message 1000001030), as
-// does an enthalpy or entropy iteration that would have to switch to it.
+// properties of the result into the stream record. Dew, bubble and
+// vapour- or liquid-fraction specifications are one fixed-fraction flash
+// (FLASHR); a failed one reports message 1000001040. The water dew point
+// (of a feed with free water) and the enthalpy and entropy are iterated
+// over isothermal flashes, switching to iterations on the vapour fraction
+// over fixed-fraction flashes when those stall; the hydrocarbon-liquid
+// fraction is iterated over fixed-fraction flashes; a failure reports
+// message 1000001030. General specifications are not served (message
+// 1000001010).
 void FLASHG(FlashGArgs& a);
 
 // Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa

@@ -71,6 +71,7 @@ void FGTRACEMODE(const FlashGArgs& a, int32_t code, int32_t nxpass) {
   line(a, " FLASHG");
   if (code == 502) line(a, " FLASHG -502- EXPECT SINGLE PHASE SOLN -- NXPASS=" + i(nxpass, 2));
   if (code == 551) line(a, " FLASHG -551- CHECK SOLN -- NXPASS=" + i(nxpass, 2));
+  if (code == 517) line(a, " FLASHG -517- SWITCH FROM ISO TO L/F ITERATIONS");
 }
 
 void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc) {

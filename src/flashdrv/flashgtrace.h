@@ -19,7 +19,8 @@ void FGTRACEENTRY(const FlashGArgs& a, int32_t iopt);
 void FGTRACEINNER(const FlashGArgs& a, std::string_view label);
 // One evaluation of the specification.
 void FGTRACETRIAL(const FlashGArgs& a, int32_t itrial, int32_t iftril, double spcalc, double sperr);
-// A mode message: 502 (single phase expected) or 551 (check of the solution).
+// A mode message: 502 (single phase expected), 517 (the switch to L/F
+// iterations) or 551 (check of the solution).
 void FGTRACEMODE(const FlashGArgs& a, int32_t code, int32_t nxpass);
 // The failure lines.
 void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc);

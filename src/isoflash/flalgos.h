@@ -3,10 +3,9 @@
 // routine; a test puts a routine of its own in an entry and restores the
 // table (FLALGOS = FlAlgos{}) afterwards.
 //
-// The routines of later stages of the flash are not in this library yet
-// (flpending.cpp): each answers a failure (IFFAIL 1, an electrolyte status 1)
-// and, above print level 0, one trace line naming itself, so that every
-// request ends in the general flash.
+// The electrolyte package flash is not in this library yet (flpending.cpp):
+// it answers a failure (status 1) and, above print level 0, one trace line
+// naming itself, so that every request ends in the general flash.
 #pragma once
 
 #include <array>
@@ -14,6 +13,7 @@
 #include <span>
 
 #include "addons/flashthook.h"
+#include "isoflash/flasl2.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/kcalc.h"
@@ -101,16 +101,6 @@ void FLLLSTART(TpFlashArgs& a, const FlLlStartCall& c);
 // and their K-values. The amounts always sum to 1.
 void FLLLSTART(const FlLlStartArgs& c);
 void FLSDIF(const FlsDifCall& c);
-// FLASL2: the flash of the flash arguments' feed at the vapour fraction 1,
-// solving the pressure (mode 2) or the temperature (mode 1) from the start
-// value in p or t; iffail 0 solved.
-void FLASL2(TpFlashArgs& a, int32_t mode, double& t, double& p, int32_t& iffail);
-// SPETHPARM: the value of a thermodynamic parameter of the loaded method
-// set named by a specification record of `length` (43) words: word 8 the
-// method set, word 9 the component times 10000, word 30 the parameter (1
-// critical temperature, 2 critical pressure, 3 acentric factor); below
-// -1e35 when the set has none.
-void SPETHPARM(std::span<int32_t> record, int32_t length, double& value);
 // The electrolyte package flash of the flash arguments; status 0 solved.
 void FLEDLFLS(TpFlashArgs& a, int32_t& status);
 
@@ -128,8 +118,9 @@ struct FlAlgos {
   void (*edlfls)(TpFlashArgs&, int32_t&) = FLEDLFLS;
   void (*hook)(addons::FlashtHookCall&) = addons::FLASHTHOOK;
   KcalcFn kcalc = kvalfug::KCALC;
-  void (*flasl2)(TpFlashArgs&, int32_t, double&, double&, int32_t&) = FLASL2;
+  void (*flasl2)(TpFlashArgs&, int32_t, double&, double&, int32_t&) = FLASL2TP;
   void (*spethparm)(std::span<int32_t>, int32_t, double&) = SPETHPARM;
+  void (*spethpc)(std::span<int32_t>, int32_t, double&) = SPETHPC;
   void (*flasc1)(const FlasC1Call&) = FLASC1;
 };
 inline FlAlgos FLALGOS{};

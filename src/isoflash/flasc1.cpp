@@ -81,9 +81,12 @@ void FLASC1(const FlasC1Call& c) {
   }
   std::copy_n(c.lnphi.begin(), un, c.dlnf.begin());
   const int k = kind();
-  if (k == 0) platform::write_record(6, "OOPS");
+  // A method of another kind leaves no composition derivatives to assemble
+  // a Newton step from: the step is a substitution, as for a pseudo root.
+  if (k == 0 && newton && c.print > 0)
+    platform::write_record(c.unit, " FLASC1 - K-VALUE METHOD WITHOUT DERIVATIVES - SUBSTITUTION STEP");
   // Without derivatives of a true liquid root the step is a substitution.
-  if ((k == 3 && METHODDATA.iseudl == 0) || !newton ||
+  if (k == 0 || (k == 3 && METHODDATA.iseudl == 0) || !newton ||
       !derivatives(k == 4 ? kvalfug::kDlnGamX : kvalfug::kDlnPhiLX, n, c.m14))
     c.mode = 1;
   if (c.mode == 2) {

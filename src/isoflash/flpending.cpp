@@ -1,7 +1,6 @@
-// The flash algorithms of later stages that this library does not hold yet.
-// Each answers a failure and names itself in one trace line, so that the
-// T-P flash falls back to the general flash; a stage that brings the
-// algorithm replaces its line here.
+// The flash algorithm of a later stage that this library does not hold yet:
+// it answers a failure and names itself in one trace line, so that the T-P
+// flash falls back to the general flash.
 #include <string>
 #include <string_view>
 
@@ -17,16 +16,6 @@ void missing(int32_t print, int32_t unit, std::string_view name) {
 }
 
 }  // namespace
-
-// The fixed-vapour-fraction flash of the flash drivers.
-void FLASL2(TpFlashArgs& a, int32_t, double&, double&, int32_t& iffail) {
-  iffail = 1;
-  missing(a.print, a.unit, "FLASL2");
-}
-
-// The method set's own parameters: until the specification routines are
-// here every parameter answers missing, so callers take the component data.
-void SPETHPARM(std::span<int32_t>, int32_t, double& value) { value = -1.5e35; }
 
 // With no package present the package flash would hand back the caller's
 // compositions as solved; until the package route is settled it fails.

@@ -20,15 +20,16 @@ constexpr double kMissing = -1e35;
 void out(const TpFlashArgs& a, const std::string& text) { platform::write_record(a.unit, text); }
 
 // Constant `kind` (1 Tc, 2 Pc, 3 acentric factor) of component i: the
-// method set's own value, else the component data's. source: the method
-// set's value was taken.
+// method set's own value (its critical pressure from SPETHPC, since kind 2
+// of SPETHPARM is the co-volume), else the component data's. source: the
+// method set's value was taken.
 double constant(int32_t i, int32_t kind, bool& fromset) {
   std::array<int32_t, 43> rec{};
   rec[7] = propmethods::THSETHEAD.loadedset;
   rec[8] = i * 10000;
   rec[29] = kind;
   double v = -1.5e35;
-  FLALGOS.spethparm(rec, static_cast<int32_t>(rec.size()), v);
+  (kind == 2 ? FLALGOS.spethpc : FLALGOS.spethparm)(rec, static_cast<int32_t>(rec.size()), v);
   fromset = v >= kMissing;
   if (fromset) return v;
   constexpr int kSector[3] = {propmethods::kCompTc, propmethods::kCompPc, propmethods::kCompOmega};

@@ -75,7 +75,7 @@ void FLSNGL(const FlsNglCall& c);
 // Pc 10^((7/3)(1 + w)(1 - Tc/T)) refined by FLASL2 (mode 2), or, when that
 // fails or the estimate is at most 1e-4 kPa, the saturation temperature
 // at P refined by FLASL2 (mode 1), whose failure is the routine's. The
-// constants come from the method set (SPETHPARM) or else the component
+// constants come from the method set (SPETHPARM, SPETHPC) or else the component
 // data (a missing acentric factor counts as 0). Ends with FVAPOR 0 or 1,
 // FLIQHC = 1 - FVAPOR and the K-values of that state (a failed evaluation:
 // IFFAIL 1). IFFAIL 1 when the critical temperature or pressure is missing.

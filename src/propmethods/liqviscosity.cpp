@@ -4,9 +4,9 @@
 // to 152, the petroleum correlation of the pseudo-critical mixture for 2
 // and 147 to 149, the kinematic-viscosity correlations of the
 // pseudo-critical mixture for 3 (API K-lines) and 4 (Twu), the water
-// equation for 5, extended corresponding states
-// for 6 and 7, the dense-gas viscosity at the liquid density for 124, the
-// user-added methods 901 to 905).
+// equation for 5, extended corresponding states for 6 and 7, the
+// special-property kinematic viscosity for 8, the dense-gas viscosity at
+// the liquid density for 124, the user-added methods 901 to 905).
 #include <cmath>
 #include <vector>
 
@@ -118,6 +118,8 @@ void LIQVISCOSITY(double t, double p, std::span<const double> xd, std::span<cons
     WATVISCX(t, mu, d);
   } else if (method == 6 || method == 7) {
     transcs(1, 1, xd, simdb::probdim(simdb::kPdLiquidCount), t, p, mu, status);
+  } else if (method == 8) {
+    mu = SPVISC(t, p, xd, simdb::probdim(simdb::kPdLiquidCount), status);
   } else if (method == 124) {
     eosroute(t, p, xd, mu, status);
   } else if (method >= 901 && method <= 905) {

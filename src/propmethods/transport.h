@@ -46,6 +46,13 @@ double STMTHCOND(double t);   // W/(m K), dilute steam
 // 1e-10 Pa s the viscosity is held at 1e-10 with derivative 0. Pure.
 void WATVISCX(double t, double& visc, double& dvisc);
 
+// Liquid viscosity method 8 (Pa s): the mixture's kinematic viscosity at t
+// from the special properties of the loaded set (method 390 through the
+// add-on package) times 1e-6, the water-free molecular weight and the
+// liquid molar density of x (n components). Status 1 when the set has no
+// viscosity data or the density fails.
+double SPVISC(double t, double p, std::span<const double> x, int32_t n, int32_t& status);
+
 // Kendall-Monroe cube-root mixing: (sum_i x(i) mu(i)^0.3333333)^3 over n.
 double CUBEROOTMIX(std::span<const double> x, std::span<const double> mu, int32_t n);
 

@@ -15,6 +15,7 @@
 #include "simdb/srcurrent.h"
 #include "simdb/srsub.h"
 #include "streamprops/spropreq.h"
+#include "streamprops/srsubopen.h"
 
 namespace streamprops {
 
@@ -24,7 +25,6 @@ constexpr double kMissing = -1.5e35;
 constexpr int32_t kFirst = 54, kLast = 58;
 constexpr std::string_view kKeys = "JT    EXPA  VSND  BMOD  CVOL  ";
 constexpr int32_t kMsgSeveral = 1030001254, kMsgLast = 1030001255;
-constexpr int32_t kFatalSubRecord = 1990100000;
 
 double word(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
 
@@ -80,14 +80,7 @@ void KSLDRP(int32_t& phase, int32_t package, int32_t stream) {
   if (phase != 1 && phase != 2) return;
   const double fraction = word(phase == 1 ? 19 : 25);
   if (fraction < 0.9999 || package != kDerivPackage) return;
-  int32_t st = 0;
-  simdb::SRSUBIO(1, 31, 1, st);
-  if (st != 0) simdb::SRSUBIO(0, 31, 1, st);
-  if (st != 0) {
-    datamgr::msgint(1) = stream;
-    datamgr::msgint(2) = st;
-    datamgr::MSGABORT(kFatalSubRecord, "KSLDRP");
-  }
+  SRSUBOPEN(31, stream, "KSLDRP");
   std::string keys;
   std::vector<int32_t> props;
   for (int32_t k = kFirst; k <= kLast; ++k) {
@@ -103,6 +96,7 @@ void KSLDRP(int32_t& phase, int32_t package, int32_t stream) {
   for (std::size_t i = 0; i < props.size(); ++i) {
     datamgr::set_dw(int64_t{simdb::SRPOINTERS.k11real1} + props[i], values[i]);
   }
+  int32_t st = 0;
   simdb::SRSUBIO(2, 31, 1, st);
 }
 

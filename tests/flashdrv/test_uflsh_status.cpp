@@ -79,12 +79,12 @@ TEST_F(UflshTest, MoreComponentsThanAVectorHoldsAreRefusedBeforeAnyWrite) {
     for (float w : *v) ASSERT_EQ(w, 7.0f);
 }
 
-TEST_F(UflshTest, UnservedFlashTypesFailAsFailures) {
-  // Dew, bubble and water dew points need the fixed-fraction flash: status
-  // 1, the feed reported as vapour without enthalpy, never as flashed.
+TEST_F(UflshTest, WaterDewPointsWithoutWaterFailAsFailures) {
+  // A set without free water has no water dew point: status 1, the feed
+  // reported as vapour without enthalpy, never as flashed.
   open(eostest::kC2Nc7);
   const Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
-  for (int32_t type : {4, 5, 6, 7, 10, 11}) {
+  for (int32_t type : {10, 11}) {
     SCOPED_TRACE(type);
     const Products o = flash(f, type, 1);
     EXPECT_EQ(o.status, 1);

@@ -24,11 +24,15 @@ using KScript = std::function<void(int call, std::span<const double> y, std::spa
                                    std::span<double> k, int32_t& status)>;
 inline KScript KSCRIPT;
 inline std::vector<KCall> KCALLS;
+// The temperature and pressure of the last call.
+inline double KT = 0.0, KP = 0.0;
 
 inline void kcalc(int32_t, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
-                  double, double, double&, double&, int32_t&, int32_t, int32_t code, int32_t& flag, int32_t,
+                  double t, double p, double&, double&, int32_t&, int32_t, int32_t code, int32_t& flag, int32_t,
                   int32_t& status) {
   const auto n = static_cast<std::size_t>(nc);
+  KT = t;
+  KP = p;
   KCALLS.push_back({{y.begin(), y.begin() + n}, {x.begin(), x.begin() + n}, code});
   status = 0;
   flag = 0;

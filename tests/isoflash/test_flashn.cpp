@@ -362,14 +362,19 @@ TEST_F(TwoPhaseFlash, SavedStateStartsWithoutAKValueCall) {
 }
 
 TEST_F(TwoPhaseFlash, PureFeedGoesToThePureComponentFlash) {
-  // Component 2 alone, at 300 K far above its saturation pressure: the
-  // fixed-vapour-fraction flash is not here, so the pure-component flash
-  // fails; no split is made.
-  flscript::use(flscript::constant({1.7, 1.7, 1.7, 1.7}));
+  // Component 2 alone, at 300 K below its saturation pressure (its scripted
+  // K-value is 3000 kPa / P): the pure-component flash finds K = 1 at
+  // 3000 kPa and leaves the feed all vapour; no split is made.
+  flscript::use([](int, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = 3000.0 / flscript::KP;
+  });
   Flash f({0.0, 1.0, 0.0, 0.0}, 300.0, 1000.0);
   flash(f);
-  EXPECT_EQ(f.a.iffail, 1);
-  EXPECT_TRUE(flscript::KCALLS.empty());
+  EXPECT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(f.a.fvapor, 1.0);
+  EXPECT_EQ(f.a.fliqhc, 0.0);
+  EXPECT_DOUBLE_EQ(flscript::KP, 1000.0);  // the K-values of the state itself come last
+  flscript::use(flscript::constant({1.7, 1.7, 1.7, 1.7}));
   // Above its critical temperature: all vapour with the K-values of that state.
   Flash g({0.0, 1.0, 0.0, 0.0}, 600.0, 1000.0);
   flash(g);

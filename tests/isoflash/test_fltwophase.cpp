@@ -259,6 +259,7 @@ TEST_F(TwoPhaseAids, PureComponentDecisions) {
       }
     });
     FLALGOS.spethparm = spethparm;
+    FLALGOS.spethpc = spethparm;  // asked with kind 2: the critical pressure
     isoflash::FLSNPC(2, f.a);
     EXPECT_EQ(f.a.iffail, c.iffail);
     if (c.iffail == 0) {
@@ -287,24 +288,44 @@ TEST_F(TwoPhaseAids, PureComponentWithoutItsConstants) {
   // critical temperature: no decision, IFFAIL 1, no K-value call.
   fltest::Flash f({0.0, 1.0}, 300.0, 1000.0);
   flscript::use(flscript::constant({1.7, 1.7}));
+  // The method set has none either (no database is open here).
+  FLALGOS.spethparm = [](std::span<int32_t>, int32_t, double& v) { v = -1.5e35; };
+  FLALGOS.spethpc = FLALGOS.spethparm;
   isoflash::FLSNPC(2, f.a);
   EXPECT_EQ(f.a.iffail, 1);
   EXPECT_TRUE(flscript::KCALLS.empty());
 }
 
-TEST_F(TwoPhaseAids, PureComponentAtTheSaturationEstimateWithoutFixedFractionFlash) {
-  // The library's fixed-vapour-fraction flash is not here yet: both solves
-  // fail, and so does the pure-component flash (its caller falls back).
-  fltest::Flash f({1.0, 0.0}, 250.0, 1000.0);
+TEST_F(TwoPhaseAids, PureComponentAtTheSaturationPressureOfTheFixedFractionFlash) {
+  // The library's fixed-vapour-fraction flash solves K = 1 of the pure
+  // component, whose scripted K-value is psat/P with psat = 1300 kPa: the
+  // feed is vapour below that pressure and liquid above it.
   g_const[0] = 305.32;
   g_const[1] = 4872.0;
   g_const[2] = 0.099;
-  flscript::use(flscript::constant({1.7, 1.7}));
   FLALGOS.spethparm = [](std::span<int32_t> rec, int32_t, double& v) { v = g_const[rec[29] - 1]; };
-  isoflash::FLSNPC(1, f.a);
-  EXPECT_EQ(f.a.iffail, 1);
-  EXPECT_TRUE(flscript::KCALLS.empty());
+  FLALGOS.spethpc = FLALGOS.spethparm;
+  for (const auto& [p, fvapor] : {std::pair{1000.0, 1.0}, std::pair{1299.0, 1.0}, std::pair{1301.0, 0.0}}) {
+    SCOPED_TRACE(p);
+    fltest::Flash f({1.0, 0.0}, 250.0, p);
+    flscript::use([](int, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      k[0] = 1300.0 / flscript::KP;
+      k[1] = 1e-3;
+    });
+    isoflash::FLSNPC(1, f.a);
+    EXPECT_EQ(f.a.iffail, 0);
+    EXPECT_EQ(f.a.fvapor, fvapor);
+    EXPECT_NEAR(flscript::KCALLS.size() > 0 ? flscript::KP : 0.0, p, 1e-9 * p);  // the last call: the state chosen
+  }
+}
+
+TEST_F(TwoPhaseAids, PureComponentAtItsCriticalPointLosesNoNumber) {
   // T equal to Tc and P equal to Pc: the estimates are Pc and Tc, no number is lost.
+  g_const[0] = 305.32;
+  g_const[1] = 4872.0;
+  g_const[2] = 0.099;
+  FLALGOS.spethparm = [](std::span<int32_t> rec, int32_t, double& v) { v = g_const[rec[29] - 1]; };
+  FLALGOS.spethpc = FLALGOS.spethparm;
   fltest::Flash g({1.0, 0.0}, 305.32, 4872.0);
   flscript::use(flscript::constant({1.7, 1.7}), [](int32_t mode, double& t, double& p, int32_t& iffail) {
     EXPECT_TRUE(std::isfinite(mode == 2 ? p : t));

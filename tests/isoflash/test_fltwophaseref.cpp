@@ -239,9 +239,8 @@ const Dippr101 kHeptane{87.829, -6996.4, -9.8802, 7.2099e-06, 2};
 // liquid above its critical pressure, and on either side of its published
 // vapour pressure (a factor of 3 away) and its normal boiling point (15 K
 // away; CRC Handbook 95th ed.: ethane 184.55 K, n-heptane 371.53 K). Below
-// the critical point the pure-component flash needs the fixed-vapour-
-// fraction flash, which is not here yet: it fails, and the Newton flash
-// decides the phase.
+// the critical point the pure-component flash solves the saturation point
+// with the fixed-vapour-fraction flash and decides the phase itself.
 TEST_F(SpecificFlash, PureComponents) {
   open(description(eostest::kC2Nc7), "pure");
   struct Case {
@@ -249,26 +248,25 @@ TEST_F(SpecificFlash, PureComponents) {
     int comp;  // 0 ethane, 1 n-heptane
     double t, p;
     double fvapor;
-    bool saturation;  // below the critical point: FLASHN fails, FLASHC decides
   };
   const double tc[2] = {305.32, 540.2}, pc[2] = {4872.0, 2740.0};
   const Case cases[] = {
-      {"ethane above Tc", 0, 1.1 * tc[0], 2.0 * pc[0], 1.0, false},
-      {"ethane above Pc", 0, 0.95 * tc[0], 1.5 * pc[0], 0.0, false},
-      {"ethane below its vapour pressure", 0, 250.0, kEthane.kpa(250.0) / 3.0, 1.0, true},
-      {"ethane above its vapour pressure", 0, 250.0, 3.0 * kEthane.kpa(250.0), 0.0, true},
-      {"ethane 15 K below its boiling point", 0, 184.55 - 15.0, 101.325, 0.0, true},
-      {"ethane 15 K above its boiling point", 0, 184.55 + 15.0, 101.325, 1.0, true},
+      {"ethane above Tc", 0, 1.1 * tc[0], 2.0 * pc[0], 1.0},
+      {"ethane above Pc", 0, 0.95 * tc[0], 1.5 * pc[0], 0.0},
+      {"ethane below its vapour pressure", 0, 250.0, kEthane.kpa(250.0) / 3.0, 1.0},
+      {"ethane above its vapour pressure", 0, 250.0, 3.0 * kEthane.kpa(250.0), 0.0},
+      {"ethane 15 K below its boiling point", 0, 184.55 - 15.0, 101.325, 0.0},
+      {"ethane 15 K above its boiling point", 0, 184.55 + 15.0, 101.325, 1.0},
       // At Tc or Pc exactly: no estimate divides by zero or loses a number.
-      {"ethane at Tc, half Pc", 0, tc[0], 0.5 * pc[0], 1.0, true},
-      {"ethane at 0.9 Tc and Pc", 0, 0.9 * tc[0], pc[0], 0.0, true},
-      {"ethane at Tc and Pc", 0, tc[0], pc[0], -1.0, true},
-      {"n-heptane above Tc", 1, 1.05 * tc[1], 1.2 * pc[1], 1.0, false},
-      {"n-heptane above Pc", 1, 0.9 * tc[1], 1.5 * pc[1], 0.0, false},
-      {"n-heptane below its vapour pressure", 1, 400.0, kHeptane.kpa(400.0) / 3.0, 1.0, true},
-      {"n-heptane above its vapour pressure", 1, 400.0, 3.0 * kHeptane.kpa(400.0), 0.0, true},
-      {"n-heptane 15 K below its boiling point", 1, 371.53 - 15.0, 101.325, 0.0, true},
-      {"n-heptane 15 K above its boiling point", 1, 371.53 + 15.0, 101.325, 1.0, true},
+      {"ethane at Tc, half Pc", 0, tc[0], 0.5 * pc[0], 1.0},
+      {"ethane at 0.9 Tc and Pc", 0, 0.9 * tc[0], pc[0], 0.0},
+      {"ethane at Tc and Pc", 0, tc[0], pc[0], -1.0},
+      {"n-heptane above Tc", 1, 1.05 * tc[1], 1.2 * pc[1], 1.0},
+      {"n-heptane above Pc", 1, 0.9 * tc[1], 1.5 * pc[1], 0.0},
+      {"n-heptane below its vapour pressure", 1, 400.0, kHeptane.kpa(400.0) / 3.0, 1.0},
+      {"n-heptane above its vapour pressure", 1, 400.0, 3.0 * kHeptane.kpa(400.0), 0.0},
+      {"n-heptane 15 K below its boiling point", 1, 371.53 - 15.0, 101.325, 0.0},
+      {"n-heptane 15 K above its boiling point", 1, 371.53 + 15.0, 101.325, 1.0},
   };
   for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
     choose(*e);
@@ -283,8 +281,10 @@ TEST_F(SpecificFlash, PureComponents) {
       EXPECT_TRUE(fvapor == 0.0 || fvapor == 1.0);
       EXPECT_EQ(f.a.fvapor, fvapor);
       EXPECT_EQ(f.a.fliqhc, 1.0 - fvapor);
-      EXPECT_EQ(g_seen.flashn, c.saturation ? 1 : 0);
-      EXPECT_EQ(g_seen.flashc, c.saturation ? 0 : -1);
+      // The pure-component flash decides alone, by the saturation point
+      // that the fixed-vapour-fraction flash solves below the critical point.
+      EXPECT_EQ(g_seen.flashn, 0);
+      EXPECT_EQ(g_seen.flashc, -1);
       EXPECT_FALSE(g_seen.flasht);
       for (double v : f.k) EXPECT_TRUE(std::isfinite(v));
       EXPECT_EQ(fvapor == 1.0 ? f.y : f.x, z);
@@ -419,6 +419,26 @@ TEST_F(SpecificFlash, PseudoVapourRootTurnsTheStepIntoSubstitution) {
   EXPECT_EQ(propmethods::METHODDATA.iseudv, 0);
   EXPECT_EQ(s.mode, 1);
   propmethods::METHODDATA.iseudv = 1;
+}
+
+TEST_F(SpecificFlash, MethodOfAnotherKindTakesTheSubstitutionStep) {
+  // The sour-water code 502 is a cubic equation of state, but neither of
+  // the kinds whose composition derivatives the Newton step assembles: the
+  // step is a substitution, K = phi(L)/phi(V) at the split's x and y, and
+  // the mode comes back as 1.
+  eostest::json desc = description(eostest::kC2Nc7);
+  eostest::json m = eostest::methodset(eostest::kC2Nc7, eostest::kSrk, 502, "SRK-502");
+  m["options"] = {{"1", 2}};
+  desc["method_sets"].push_back(m);
+  open(desc, "kind");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 3);
+  Step s({1.2, 0.2});
+  s.run(2);
+  ASSERT_EQ(s.ierr, 0);
+  EXPECT_EQ(s.mode, 1);
+  const Vec lv = lnphi(true, s.y), ll = lnphi(false, s.x);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(s.k[i], std::exp(ll[i] - lv[i]), 1e-12 * s.k[i]);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"temperature", "WELL-01", 1, 0.0f},         // case-sensitive: neither keyword nor attribute
       {"SPROP(", "WELL-01", 1, 0.0f},
       {"SPROP(1234)", "WELL-01", 1, 0.0f},
-      {"FlashPt", "WELL-01", 1, 0.0f},             // its service is not in this build: unknown name
+      {"FlashPt", "WELL-01", 0, -1.5e35f},         // the sample defines no special properties: missing
       {"VapCV", "SEP-LIQ", 0, 0.0f},               // no vapour: 0 without error
       {"LiqCP", "SEP-VAP", 0, 0.0f},
       {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},

@@ -8,6 +8,7 @@
 
 #include "dbbuild/activitydata.h"
 #include "dbbuild/kvaldata.h"
+#include "dbbuild/sprops.h"
 #include "dbbuild/unitlayouts.h"
 #include "propmethods/methodset.h"
 #include "simdb/srsub.h"
@@ -438,6 +439,8 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
     if (const json* x = member(s, "set_options")) {
       m.set.setoptions = wordmap<int32_t>(*x, propmethods::kSetOptionWords, at + ".set_options", toint);
     }
+    if (const json* x = member(s, "special_properties")) m.set.sprops = sprops_desc(*x, 1, at + ".special_properties");
+    if (const json* x = member(s, "user_properties")) m.set.usprops = sprops_desc(*x, 2, at + ".user_properties");
     each(member(s, "method_data"), at + ".method_data", [&](const json& md, const std::string& mat) {
       MethodDataDesc data;
       if (const json* x = member(md, "records")) {

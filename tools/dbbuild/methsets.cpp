@@ -54,6 +54,8 @@ BLOCKPTR write_method_set(const MethodSetDesc& set) {
     datamgr::SBPUTC(handle, pm::kMdDir, record, 0, block);
   }
   datamgr::SBPUTC(handle, pm::kCompDataDir, 1, 0, set.compdata);
+  write_sprops(1, set.sprops, capacity, handle);
+  write_sprops(2, set.usprops, capacity, handle);
   pm::THSETBLOCKS(2, capacity, handle, p, status);
   datamgr::CMFREI(handle);
   pm::THSETHEAD = saved;

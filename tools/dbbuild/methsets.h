@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datamgr/sbpointer.h"
+#include "dbbuild/sprops.h"
 
 namespace dbbuild {
 
@@ -38,6 +39,7 @@ struct MethodSetDesc {
   std::map<int, int32_t> setoptions;        // SETOPTIONS words (from 1) that differ from the defaults
   std::map<int, datamgr::BLOCKPTR> mddir;   // MDDIR record (= position) -> stored method-data block
   datamgr::BLOCKPTR compdata = kNoBlock;  // the set's own component-data block, if any
+  std::vector<SpropDesc> sprops, usprops;  // generic and user special properties (sprops.h)
 };
 
 // Stores the block of one set; returns its pointer.

@@ -1,0 +1,227 @@
+// FLASHR: the fixed-fraction flash driver: feed cleaning, the high-purity
+// water case, the Wilson estimate, the routing between the fast solvers
+// and the general search, and the finish.
+#include "flashdrv/flashr.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "addons/altwater.h"
+#include "datamgr/messages.h"
+#include "datamgr/msgargs.h"
+#include "datamgr/timing.h"
+#include "flashdrv/cflashctl.h"
+#include "isoflash/flalgos.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flset.h"
+#include "isoflash/flsplit.h"
+#include "isoflash/tpflash.h"
+#include "kvalfug/kcalc.h"
+#include "numerics/flashtol.h"
+#include "numerics/vecnormchk.h"
+#include "platform/units.h"
+#include "simdb/runswitches.h"
+
+namespace flashdrv {
+
+namespace {
+
+using isoflash::flnum;
+using numerics::flashtol;
+
+constexpr int kTimeFLASHR = 2;
+constexpr int kFlashPrintWord = 2;  // the flash trace word, as the T-P flash reads it
+constexpr int32_t kMsgPackage = 1000001080;
+
+void out(int32_t level, const FlashRArgs& a, const std::string& text) {
+  if (level >= 1) platform::write_record(a.unit, text);
+}
+
+// The fast route on a fixed-vapour-fraction flash: FLASL2 (first) or FLASL1.
+void fastroute(FlashRArgs& a, bool flasl2, int32_t print) {
+  isoflash::FixedVfArgs f;
+  f.unit = a.unit;
+  f.nc = a.ncl;
+  f.nc2 = a.ncv;
+  f.print = print;
+  f.itpfix = a.itpfix;
+  f.kvopt = a.kvopt;
+  f.z = a.z;
+  f.x = a.x;
+  f.y = a.y;
+  f.k = a.k;
+  f.t = a.t;
+  f.p = a.p;
+  f.fvapor = a.fvapor;
+  f.zv = a.zv;
+  f.zl = a.zl;
+  if (flasl2) {
+    const auto n = static_cast<std::size_t>(a.ncl);
+    std::vector<double> w1(n), w2(n);
+    isoflash::FLASL2(f, w1, w2);
+  } else {
+    FLASL1(f);
+  }
+  a.iffail = f.iffail;
+  a.t = f.t;
+  a.p = f.p;
+  a.ftotlq = f.ftotlq;
+  a.fliqhc = f.fliqhc;
+  a.fwater = 0.0;
+  a.fvapor = f.fvapor;
+  a.zv = f.zv;
+  a.zl = f.zl;
+  a.gflsh = 0.0;
+  a.gabs = 0.0;
+}
+
+// The add-on package's flash: absent from this system, it fails.
+void packageroute(FlashRArgs& a) {
+  isoflash::TpFlashArgs f;
+  f.unit = a.unit;
+  f.print = 0;
+  int32_t status = 0;
+  isoflash::FLALGOS.edlfls(f, status);
+  if (status == 0) return;
+  a.iffail = 1;
+  datamgr::MSGARGS.ival[0] = 1;
+  datamgr::ISSUEMSG(kMsgPackage);
+}
+
+}  // namespace
+
+void FLASHR(FlashRArgs& a) {
+  const int32_t print = simdb::runswitch(kFlashPrintWord) > 0 ? simdb::runswitch(kFlashPrintWord) : a.print;
+  const double stamp = datamgr::TIMERENTER(kTimeFLASHR);
+  const int32_t flashes0 = isoflash::nnflst(), kcalls0 = kvalfug::KCALLAREA.calls;
+  if (print >= 1) {
+    std::string line;
+    for (int i = 0; i < 35; ++i) line += " =";
+    out(print, a, line);
+    out(print, a, " ENTER FLASHR FTOTLQ=" + flnum(a.ftotlq) + " FLIQHC=" + flnum(a.fliqhc) + " FWATER=" +
+                      flnum(a.fwater));
+    out(print, a, " ENTER FLASHR T=" + flnum(a.t) + " P=" + flnum(a.p) + " IFIXLW=" + std::to_string(a.ifixlw) +
+                      " ITPFIX=" + std::to_string(a.itpfix));
+  }
+  a.var = 1.0;
+  FlrSetup s;
+  s.tol1 = std::max(1e-5, flashtol(23));
+  s.tol2 = std::max(1e-4, flashtol(23));
+  const auto nv = static_cast<std::size_t>(a.ncv);
+  for (std::size_t i = 0; i < nv; ++i) a.z[i] = std::max(a.z[i], 0.0);
+  numerics::VECNORMCHK(a.ncv, a.z);
+  s.chk = isoflash::flmethcode(2) >= 1 ? 1 : 0;
+  bool dominant = false;
+  const auto big = std::max_element(a.z.begin(), a.z.begin() + a.ncv);
+  if (*big > 0.995) {
+    s.sf1 = 0.01;
+    s.sf2 = 0.1;
+    s.chk = 0;
+    dominant = *big > 0.99999;
+  }
+  // A dew-point pressure of nearly pure water by an equation of state is
+  // found on pure water.
+  const int32_t w = isoflash::fldecnt();
+  const auto wi = static_cast<std::size_t>(w - 1);
+  std::vector<double> saved;
+  if (w > 0 && a.specopt == 104 && (a.ieos == 1 || a.ieos == 2) && a.z[wi] > 0.9999 && a.z[wi] < 1.0 &&
+      a.itpfix == 2) {
+    out(print, a, " FLASHR - WANT EOS DEW POINT PRESSURE OF HIGH PURITY WATER");
+    out(print, a, " FLASHR - FEED( WATER ) = " + flnum(a.z[wi]));
+    saved.assign(a.z.begin(), a.z.begin() + a.ncv);
+    std::fill(a.z.begin(), a.z.begin() + a.ncv, 0.0);
+    a.z[wi] = 1.0;
+    out(print, a, " FLASHR - MAKE STREAM 100 PERCENT PURE WATER");
+    out(print, a, " FLASHR - FEED( WATER ) = " + flnum(a.z[wi]));
+  }
+  bool win = false, wall = false;
+  if (w > 0) {
+    a.zw = a.z[wi];
+    if (a.zw > 0.99) {
+      s.sf1 = 0.01;
+      s.sf2 = 0.1;
+    }
+    win = a.zw > flashtol(8) && a.zw < flashtol(9);
+    wall = a.zw >= 1.0;
+  }
+  // The general search is needed (and no estimate is made) for free water,
+  // the sour-water and three-phase K-value methods, a dominant component of
+  // the ideal method 110 and a second or further K-value method.
+  const int32_t k1 = isoflash::flmethcode(1);
+  const bool search = (w > 0 && a.zw > 0.0) || k1 == 121 || k1 == 511 || k1 == 503 || (k1 == 110 && dominant) ||
+                      isoflash::flmethcode(2) > 0 || isoflash::flmethcode(18) > 0;
+  const bool given = a.itpfix == 1 ? a.tstart > 0.0 : a.itpfix == 2 ? a.pstart > 0.0 : true;
+  if (!search && cflashctl(kCflSaveSwitch) != 2 && simdb::runswitch(kNoEstimateWord) <= 0 && !given) {
+    WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, a.z, a.fvapor, a.t, a.p);
+    out(print, a, "       FLASHR T=" + flnum(a.t) + " P=" + flnum(a.p) + " AFTER IEG");
+  }
+  // Routing.
+  const bool polymer = isoflash::flpolymerset();
+  a.iffail = 0;
+  if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {
+    FLRSEARCH(a, s);
+  } else if (simdb::runswitch(kFastRouteWord) <= 0) {
+    if (addons::PKGWATERMODE == 1) {
+      packageroute(a);
+    } else {
+      const double t0 = a.t, p0 = a.p;
+      fastroute(a, true, print);
+      if (a.iffail == 10) {
+        a.iffail = 0;
+        FLRSEARCH(a, s);
+      } else if (a.iffail != 0) {
+        a.t = t0;
+        a.p = p0;
+        a.iffail = 0;
+        fastroute(a, false, print);
+        if (a.iffail != 0 && simdb::runswitch(kNoFallbackWord) <= 0) {
+          a.iffail = 0;
+          FLRSEARCH(a, s);
+        }
+      }
+    }
+  } else if (addons::PKGWATERMODE == 1) {
+    packageroute(a);
+  } else {
+    fastroute(a, false, print);
+  }
+  // Finish.
+  if (!saved.empty()) {
+    out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
+    std::copy(saved.begin(), saved.end(), a.z.begin());
+    a.zw = a.z[wi];
+  } else {
+    if (win && a.ifixlw == 2 && s.last[1] <= 1e-10 && a.fliqhc > 1e-10) {
+      // The water split made hydrocarbon liquid that the last flash did not
+      // have: the flash's own fractions stand.
+      const double g = a.gflsh;
+      out(print, a, " FLASHR BEFORE RESET V=" + flnum(a.fvapor) + " L=" + flnum(a.fliqhc) + " W=" +
+                        flnum(a.fwater) + " TLQ=" + flnum(a.ftotlq) + " GFLSH=" + flnum(a.gflsh));
+      a.ftotlq = s.last[0];
+      a.fliqhc = s.last[1];
+      a.fwater = s.last[2];
+      a.fvapor = s.last[3];
+      isoflash::FLWATSPLIT(a.ncl, a.ncv, s.lastifixlw, a.zw, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z,
+                           a.x, a.y, a.k);
+      a.gflsh = g;
+      out(print, a, " FLASHR  AFTER RESET V=" + flnum(a.fvapor) + " L=" + flnum(a.fliqhc) + " W=" +
+                        flnum(a.fwater) + " TLQ=" + flnum(a.ftotlq) + " GFLSH=" + flnum(a.gflsh));
+    }
+    if (wall) {
+      a.fliqhc = 0.0;
+      a.fwater = a.ftotlq = 1.0 - a.fvapor;
+    }
+  }
+  if (print >= 1) {
+    out(print, a, " FLASHR IFFAIL" + std::to_string(a.iffail) + " VAR" + flnum(a.var) + " *GFLSH*" + flnum(a.gflsh));
+    out(print, a, " LEAVING FLASHR T" + flnum(a.t) + " P" + flnum(a.p));
+  }
+  datamgr::TIMERLEAVE(kTimeFLASHR, stamp);
+  if (simdb::runswitch(simdb::kTimingLevelWord) > 1)
+    out(1, a, "  LEAVE FLASHR- NNFLSR" + std::to_string(datamgr::TIMETABLE.count[kTimeFLASHR]) + "  FLSHTS=" +
+                  std::to_string(isoflash::nnflst() - flashes0) +
+                  " KCALCS=" + std::to_string(kvalfug::KCALLAREA.calls - kcalls0));
+}
+
+}  // namespace flashdrv

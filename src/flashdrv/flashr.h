@@ -1,0 +1,101 @@
+// FLASHR, the fixed-fraction flash: the temperature or pressure at which a
+// feed splits into phases of given fractions (bubble, dew and water dew
+// points included), with its Wilson estimate WILSONTP, its Newton solver
+// FLASL1 and its general search over the isothermal flash.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "isoflash/flasl2.h"
+
+namespace flashdrv {
+
+// Words of RUNSWITCHES that steer the fixed-fraction flash (all 0 by
+// default): the general search forced (FLASHG sets it for its retry), the
+// fast route alone, no Wilson estimate, no general search after a failed
+// fast route.
+inline constexpr int kForceSearchWord = 71, kFastRouteWord = 72, kNoEstimateWord = 73, kNoFallbackWord = 74;
+
+// The arguments of one call. Vectors hold ncl values (feed: ncv); T in K,
+// P in kPa, fractions of the feed.
+struct FlashRArgs {
+  int32_t unit = 0;     // trace unit
+  int32_t ncl = 0;      // component count of the K-value, composition and K vectors
+  int32_t ncv = 0;      // component count of the feed loop
+  int32_t initfl = 0;   // start flag of the isothermal flashes
+  int32_t print = 0;    // print level (the flash print word of RUNSWITCHES when positive)
+  int32_t ieos = 0;     // equation-of-state word
+  int32_t kxflag = 0;   // K-value/phase option: 2 free water, 3 three phases with water
+  int32_t itpfix = 1;   // solved: 1 temperature, 2 pressure
+  int32_t iffail = 0;   // out: 0 solved, 1, 2, 3 failed (see FLASHR), 10 and others from the fast route
+  int32_t kvopt = 0;    // the flash's K-value word, passed on
+  int32_t ifixlw = 2;   // fraction held: 1 FLIQHC, 2 FTOTLQ
+  int32_t kxopt = 1;    // in/out: 1 fresh K-values, 2 start from k
+  int32_t specopt = 0;  // SPECOPT of FLASHG (103 bubble, 104 dew, 105, 106, 11 fraction)
+  double trate = 1.0;   // feed amount
+  std::span<double> z;  // feed (cleaned and normalised; given back unchanged in the water case)
+  std::span<double> x, y, k;
+  double t = 0.0, p = 0.0;
+  double gflsh = 0.0, gtol = 1e-5;
+  double ftotlq = 0.0, fliqhc = 0.0, fwater = 0.0, fvapor = 0.0;
+  double gabs = 0.0;                   // out: |GFLSH|
+  double var = 0.0;                    // out: the solved variable
+  double dvarmx = 0.0;                 // in/out: the largest step
+  std::array<double, 2> steptp{30.0, 0.0};  // the largest temperature and pressure steps
+  double zw = 0.0;                     // feed water fraction
+  double direction = -1.0;             // sign of the first step: 2 itpfix - 3
+  double zv = 1.0, zl = 0.0;           // out: compressibility factors of the last flash
+  std::span<const double> tc, pc, omega;  // critical constants (pc, omega may be empty)
+  double tstart = 0.0, pstart = 0.0;   // in: a positive value is the caller's start; out: the search's start
+  int32_t inner = 0;                   // out: the isothermal flashes made
+  // The isothermal flash's arguments (work vectors, flags, records) that
+  // the general search starts each flash from; null: no general search.
+  const isoflash::TpFlashArgs* flash = nullptr;
+};
+
+// FLASHR: cleans the feed (negative amounts 0, sum 1), flashes a feed of
+// 99.99 % water by pressure at its dew point as pure water (restoring the
+// feed), estimates the start by WILSONTP unless the general search is due
+// or the caller gave one, and routes: polymer sets, free water, the
+// three-phase, sour-water and liquid-liquid methods, a switched-on
+// component range and the force-search word to the general search;
+// otherwise FLASL2, then FLASL1 (FLASL2 status 10 skips it), then the
+// general search unless the no-fallback word is set; with the fast-route
+// word FLASL1 alone. The add-on package route answers failure (IFFAIL 1)
+// while the package is absent. An all-water feed ends with FLIQHC 0 and
+// FWATER = FTOTLQ = 1 - FVAPOR.
+void FLASHR(FlashRArgs& a);
+
+// WILSONTP: T (code 1) or P (code 2) at which the feed z has the vapour
+// fraction v (held in 0.05..0.95) by Wilson K-values ln K = ln(Pc/P) +
+// 5.37269855031944 (1 + w)(1 - Tc/T), Newton steps from the mole-averaged
+// Tc (at most the largest Tc of the feed) or the bubble/dew pressures mixed
+// by v. A component with a missing constant (below -1e35) skips the
+// estimate; 200 steps without convergence restore T and P. T is then held
+// in 1..3000 K, P in 1e-4..1e10 kPa.
+void WILSONTP(int32_t code, int32_t nc, std::span<const double> tc, std::span<const double> pc,
+              std::span<const double> omega, std::span<const double> z, double v, double& t, double& p);
+
+// FLASL1: the Newton flash on 1/T or ln P at the vapour fraction held, on
+// the K-values and their derivatives of one evaluation per step, K carried
+// between evaluations by the derivative; steps at most 100 K or 500 kPa.
+// IFFAIL 1 after 100 steps, a two-value oscillation, or K-values without
+// pressure dependence.
+void FLASL1(isoflash::FixedVfArgs& a);
+
+// The general search of FLASHR on its state: the isothermal flash at the
+// fixed fractions repeated over T or P until GFLSH is within GTOL.
+struct FlrSetup {
+  double sf1 = 1.0, sf2 = 1.0;  // step factors of the bracket width
+  double tol1 = 1e-5, tol2 = 1e-4;
+  int32_t chk = 0;              // check the held fraction at the end
+  // Out: the fractions FTOTLQ, FLIQHC, FWATER, FVAPOR the last isothermal
+  // flash returned and the fraction word it was given.
+  std::array<double, 4> last{1.0, 1.0, 0.0, 0.0};
+  int32_t lastifixlw = 0;
+};
+void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
+
+}  // namespace flashdrv

@@ -1,0 +1,634 @@
+// FLRSEARCH: the general search of the fixed-fraction flash: isothermal
+// flashes at the held fractions over T or P, a secant and bracketing step
+// on the residual, the equation-of-state search past trivial points, the
+// closing rules of a narrow bracket and a second pass.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "flashdrv/cflashctl.h"
+#include "flashdrv/flashg.h"
+#include "flashdrv/flashr.h"
+#include "flashdrv/fltpest.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flset.h"
+#include "isoflash/flsplit.h"
+#include "isoflash/tpflash.h"
+#include "kvalfug/kcalc.h"
+#include "numerics/flashtol.h"
+#include "numerics/xextrp.h"
+#include "platform/units.h"
+#include "propmethods/drycells.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/wprop.h"
+
+namespace flashdrv {
+
+namespace {
+
+using isoflash::flnum;
+using numerics::flashtol;
+
+double sgn(double v) { return v < 0.0 ? -1.0 : 1.0; }
+
+// The state of one search (one FLASHR call).
+struct Search {
+  FlashRArgs& a;
+  FlrSetup& s;
+  bool temp;
+  double dtolsp = 5e-5, stepmin = 1e-4, t0 = 0.0, p0 = 0.0;
+  std::array<double, 4> given{};  // FTOTLQ, FLIQHC, FWATER, FVAPOR held
+  int32_t pass = 1, itrial = 0, iserch = 0, iextrp = 0, clamps = 0, violations = 0;
+  bool ibgood = false, kxopts = false, secondpass = false, twogoodonce = false;
+  std::array<double, 3> vs{}, gs{};
+  double dvar = 0.0, vnew = 0.0, dvtol = 0.0, vmax = 1e30, vmin = -1e30;
+  double v1eos = 0.0, g1eos = 1e30, v2eos = 0.0, g2eos = 1e30, vbest = 0.0, gbest = 1e30;
+  double vgood = 0.0, ggood = 0.0, dz = 1.0, stepfactor = 1.0;
+  double lastsign = 0.0;  // SIGN of the last bad step (0: none yet)
+  int32_t signchange = 0;  // ISERCH of the first change of SIGN (0: none)
+  int32_t single = 0;      // the flash's single-phase word, 1 once the phases come close
+  int32_t kxopt = 1;
+  int32_t after = 0;  // the next flash ends the search: 1 after an interpolation (checked), 2 at a bracket end
+  // The water solution: IWSOLN (0 none, 1 a water-saturated point found,
+  // 2 retrying from it, 3 restarted from it), its value VWAT, whether a
+  // water-saturation check ran, IWDIS and the flash's K-value state word.
+  int32_t iwsoln = 0, kxnew = 0;
+  // The bad-point limits (the reset step and the give-up step), moved up by
+  // 5 once when the reset goes back to the value before the water estimate.
+  int32_t resetstep = 6, giveup = 10;
+  double beforeestimate = 0.0;
+  bool estimated = false;
+  double vwat = 0.0;
+  bool checked = false, iwdis = false;
+  double& var() { return temp ? a.t : a.p; }
+  void out(const std::string& text) const {
+    if (a.print >= 1) platform::write_record(a.unit, text);
+  }
+};
+
+// The isothermal flash at the search's T and P, then the water split at
+// the held fractions; false when the flash failed.
+bool flash(Search& q) {
+  FlashRArgs& a = q.a;
+  isoflash::TpFlashArgs f = *a.flash;
+  f.t = a.t;
+  f.p = a.p;
+  f.itpfix = a.itpfix;
+  f.ifixlw = a.kxflag == 3 && a.ifixlw == 2 && q.given[3] <= 0.0 ? 2 : 0;
+  f.kxopt = q.kxopt;
+  f.single = q.single;
+  f.z = a.z;
+  f.x = a.x;
+  f.y = a.y;
+  f.k = a.k;
+  f.gtol = a.gtol;
+  f.ftotlq = q.given[0];
+  f.fliqhc = q.given[1];
+  f.fwater = q.given[2];
+  f.fvapor = q.given[3];
+  f.steps = a.steptp;
+  f.zwater = a.zw;
+  isoflash::FLASTP(f);
+  ++a.inner;
+  a.t = f.t;
+  a.p = f.p;
+  a.steptp = f.steps;
+  a.var = f.itval;
+  a.dvarmx = f.itstep != 0.0 ? f.itstep : a.dvarmx;
+  a.zv = f.vaprec.empty() ? a.zv : f.vaprec[0];
+  a.zl = f.liqrec.empty() ? a.zl : f.liqrec[0];
+  q.kxnew = f.kxnew;
+  q.s.last = {f.ftotlq, f.fliqhc, f.fwater, f.fvapor};
+  q.s.lastifixlw = f.ifixlw;
+  a.ftotlq = q.given[0];
+  a.fliqhc = a.ifixlw == 2 ? f.fliqhc : q.given[1];
+  a.fwater = a.ifixlw == 2 ? f.fwater : q.given[2];
+  a.fvapor = q.given[3];
+  if (f.iffail > 0 && f.iffail != 3) return false;
+  isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, a.zw, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z, a.x, a.y,
+                       a.k);
+  a.gabs = std::fabs(a.gflsh);
+  q.out(" FLASHR AT FLASTP ZW" + flnum(a.zw) + " FTOTLQ=" + flnum(a.ftotlq) + " FLIQHC=" + flnum(a.fliqhc) +
+        " *GFLSH*" + flnum(a.gflsh));
+  return true;
+}
+
+// The held fraction missed by the last flash (relative, or the computed
+// value when the held one is 0).
+double fractionerror(const Search& q) {
+  const double given = q.a.ifixlw == 1 ? q.given[1] : q.given[0];
+  const double got = q.a.ifixlw == 1 ? q.s.last[1] : q.s.last[0];
+  return given == 0.0 ? std::fabs(got) : std::fabs(given - got) / given;
+}
+
+// A search that ends away from its target is not a solution (status 3):
+// the held fraction missed by more than DTOLSP (when it is checked), or a
+// residual above 100 GTOL.
+void endcheck(Search& q) {
+  if ((q.s.chk == 1 && fractionerror(q) > q.dtolsp) || q.a.gabs > 100.0 * q.a.gtol) q.a.iffail = 3;
+}
+
+// The K-values of the present components all within 0.1 % of each other:
+// the flash found one phase twice, where the residual is 0 for any value.
+bool trivial(const FlashRArgs& a) {
+  isoflash::FixedVfArgs v;
+  v.nc2 = a.ncv;
+  v.z = a.z;
+  v.k = a.k;
+  return isoflash::FLVFSAME(v);
+}
+
+enum class Next { kHead, kIterate, kConverge, kWater, kLeave, kFail };
+
+// The start of a search for the dew of a wet gas with free water (KXFLAG 2,
+// FTOTLQ at most 0.2 and below the feed's water): the temperature or
+// pressure at which the gas's water, w = (z_w - FTOTLQ)/(1 - FTOTLQ) of the
+// vapour, is saturated: T = Ts(w P), or P = ps(T)/w repeated while the
+// water's vapour pressure depends on P (the set's gas-water word).
+void waterestimate(Search& q) {
+  FlashRArgs& a = q.a;
+  const double f = q.given[0];
+  if (a.kxflag != 2 || isoflash::fldecnt() <= 0 || a.ifixlw < 2 || f > 0.2 || !(f < a.zw)) return;
+  const auto& h = propmethods::THSETHEAD;
+  const double wv = (a.zw - f) / (1.0 - f);
+  const double before = q.var();
+  double& pref = propmethods::DRYCELLS.drypres;  // the non-water partial pressure
+  double v = 0.0, d = 0.0;
+  if (q.temp) {
+    pref = (1.0 - wv) * a.p;
+    propmethods::WPROP(5, h.setopt[2], a.t, a.p, v, d, 2, h.setopt[1], 0, 0, pref);
+    if (v > 166.6667) a.t = v;
+  } else {
+    for (int32_t step = 1;; ++step) {
+      pref = (1.0 - wv) * a.p;
+      propmethods::WPROP(4, h.setopt[2], a.t, a.p, v, d, 2, h.setopt[1], 0, 0, pref);
+      const double pn = v / wv;
+      if ((pn > 6894.73 && wv <= 0.001) || pn < 6.89473e-05) break;
+      const double change = std::fabs(pn - a.p) / a.p;
+      a.p = pn;
+      if (change < 1e-4) break;
+      if (h.setopt[1] == 0 || step >= 11) {
+        a.p = std::min(a.p, 22083.82);
+        break;
+      }
+    }
+  }
+  q.estimated = q.var() != before;
+  q.beforeestimate = before;
+  q.out(" INITIAL ESTIMATE BASED ON WATER SATURATION -");
+  q.out("   WATERP=" + flnum(v) + "  TEMP=" + flnum(a.t) + "  PRESS=" + flnum(a.p));
+}
+
+// The water-saturation check of a point whose hydrocarbon liquid is
+// (nearly) absent: its water fraction x_w against XWD. A point saturated
+// within a relative 2e-5 is remembered as the water solution; true when the
+// search ends there.
+bool watercheck(Search& q) {
+  FlashRArgs& a = q.a;
+  const int32_t w = isoflash::fldecnt();
+  const double xwd = propmethods::THSETHEAD.xwsol;
+  if (a.zw > 0.9999 || w <= 0 || a.ifixlw != 2 || !(a.ftotlq < a.zw) || xwd > 0.9999 || a.ftotlq > 0.9999 ||
+      a.fliqhc > 1e-4)
+    return false;
+  const double xw = a.x[static_cast<std::size_t>(w - 1)];
+  const double t1 = xw <= xwd ? (xw - xwd) / xwd : (xw - xwd) / xw;
+  if (q.iwsoln == 3) a.gflsh = -t1;
+  q.out(" WATER SATURATION CHECK T1=" + flnum(std::fabs(t1)) + " XWD=" + flnum(xwd) + " XLIQ(IDECNT)" + flnum(xw));
+  if (std::fabs(t1) < 1e30) {
+    q.vwat = q.var();
+    q.checked = true;
+  }
+  if (std::fabs(t1) >= 2e-5) return false;
+  if (q.iwsoln == 3) return true;
+  q.iwsoln = 1;
+  if (q.kxnew == 2 || a.ieos == 0) return true;
+  q.iwdis = std::fabs(a.ftotlq - q.s.last[0]) < 1e-6;
+  q.out(" WATER SATURATION CHECK  IWPROP=" + std::to_string(q.iwsoln) + "  IWDIS=" + std::to_string(q.iwdis));
+  return false;
+}
+
+// The water-solution exit, also the exit of an accepted point: without
+// free water, or with a hydrocarbon liquid not above water saturation, the
+// search ends; otherwise it goes back to the water-saturated point once.
+Next waterexit(Search& q) {
+  FlashRArgs& a = q.a;
+  const int32_t w = isoflash::fldecnt();
+  if (w <= 0) return Next::kLeave;
+  const double xwd = propmethods::THSETHEAD.xwsol, xw = a.x[static_cast<std::size_t>(w - 1)];
+  q.out(" FLASHR - A WATER SOLUTION WAS FOUND WITH AN EOS");
+  q.out("            XLIQ(IDECNT)=" + flnum(xw) + "  XWD=" + flnum(xwd) + " FLASHR - IWSOLN=" +
+        std::to_string(q.iwsoln));
+  if (a.iffail != 2 && xw - xwd <= 1e-10 * xwd) return Next::kLeave;
+  if (q.iwsoln == 1) {
+    a.iffail = 0;
+    if (q.itrial < 1 && q.iserch < 2) return Next::kLeave;
+    q.vnew = q.vwat;
+    q.iwsoln = 2;
+    q.out(" FLASHR - IWSOLN=2 VNEW" + flnum(q.vnew));
+    return Next::kHead;
+  }
+  if (q.iwsoln == 0 && q.checked) {
+    q.vnew = q.vwat;
+    q.iwsoln = 3;
+    q.itrial = q.iserch = 0;
+    q.lastsign = 0.0;
+    q.signchange = 0;
+    q.clamps = 0;
+    a.iffail = 0;
+    return Next::kHead;
+  }
+  return Next::kLeave;
+}
+
+// The equation-of-state search before the main search: trivial points
+// (phases that coincide) are stepped past.
+Next eossearch(Search& q) {
+  FlashRArgs& a = q.a;
+  q.dz = a.zv - a.zl;
+  if (++q.iserch > 20) {
+    if (q.ibgood && q.v1eos != q.v2eos) {
+      q.out(" EOS SEARCH - ISERCH " + std::to_string(q.iserch) + " USING V1EOS FOR VNEW");
+      q.vs[0] = q.v2eos;
+      q.gs[0] = q.g2eos;
+      q.var() = q.v2eos;
+      q.vnew = q.v1eos;
+      q.itrial = 1;
+      q.iserch = 0;
+      return Next::kHead;
+    }
+    return Next::kFail;
+  }
+  const double dzgood = a.zl > 0.4 ? 0.04 : a.zl > 0.25 ? 0.06 : 0.08;
+  bool bad = false;
+  if (q.dz < dzgood) {
+    double kmin = 1e30, kmax = 1e-30;
+    const int32_t w = isoflash::fldecnt();
+    for (int32_t i = 1; i <= a.ncl; ++i) {
+      if (i == w) continue;
+      const double k = a.k[static_cast<std::size_t>(i - 1)];
+      kmin = std::min(kmin, k);
+      kmax = std::max(kmax, k);
+    }
+    bad = kmax < 20.0 * kmin;
+  }
+  const double v = q.var();
+  if (bad) {
+    if (q.ibgood) {
+      q.vnew = 0.5 * (q.vgood + v);
+      a.dvarmx = std::fabs(q.vnew - v) / 3.0;
+      (v > q.vgood ? q.vmax : q.vmin) = v;
+      q.out(" EOS SEARCH - BAD POINT - NEW " + std::string(v > q.vgood ? "VMAX" : "VMIN") + "=" + flnum(v));
+    } else {
+      double sign = q.lastsign == 0.0 ? 1.0 : q.lastsign;
+      if (q.s.lastifixlw == 0) {
+        // Which side of the held liquid fraction the flash's own split lies.
+        double fl = q.s.last[1];
+        const double fw = q.s.last[2];
+        if (std::fabs(fw + fl - 1.0) < flashtol(8)) fl = 1.01 - fw;
+        if (std::fabs(fl) < flashtol(8)) fl = -0.01;
+        sign = a.fliqhc >= fl ? 1.0 : -1.0;
+      }
+      if (q.lastsign != 0.0 && sign != q.lastsign) {
+        a.dvarmx *= 0.5;
+        if (q.signchange == 0) q.signchange = q.iserch;
+        q.out(" GSTOR AND VSTOR HAVE DIFFERENT SIGNS");
+      } else if (q.signchange > 0) {
+        a.dvarmx /= q.iserch - q.signchange + 2;
+      }
+      q.lastsign = sign;
+      q.dvar = sign * a.direction * std::fabs(a.dvarmx);
+      if (q.iserch > q.giveup) return Next::kFail;
+      q.vnew = v + q.dvar;
+      if (q.iserch == q.resetstep && q.estimated) {
+        q.vnew = q.beforeestimate;
+        q.estimated = false;
+        q.resetstep += 5;
+        q.giveup += 5;
+      } else if (q.iserch == q.resetstep) {
+        // The reset step: the missing one of T and P estimated from the
+        // other and the feed's pseudo-critical constants, or five steps
+        // back from the start when that estimate is the start itself.
+        double t = q.temp ? -1.5e35 : a.t, p = q.temp ? a.p : -1.5e35;
+        FLTPEST(t, p, a.z, a.ncv);
+        const double start = q.temp ? q.t0 : q.p0, est = q.temp ? t : p;
+        q.vnew = std::fabs(est - start) <= 1e-5 * std::fabs(start) ? start - 5.0 * q.dvar : est;
+      }
+    }
+    q.out(" EOS SEARCH - BAD POINT - VAR" + flnum(v) + " VNEW" + flnum(q.vnew));
+    return Next::kHead;
+  }
+  q.out(" EOS SEARCH - GOOD POINT - VAR" + flnum(v) + " *GFLSH*" + flnum(a.gflsh));
+  if (q.iwdis) return Next::kLeave;
+  if (a.gabs < a.gtol) return Next::kWater;
+  const bool first = !q.ibgood;
+  if (first) {
+    q.v1eos = v;
+    q.g1eos = a.gflsh;
+  } else if (q.kxopt == 1) {
+    if (std::fabs(a.gflsh) < std::fabs(q.g1eos) && sgn(a.gflsh) == sgn(q.g1eos)) {
+      q.v2eos = q.v1eos;
+      q.g2eos = q.g1eos;
+      q.v1eos = v;
+      q.g1eos = a.gflsh;
+    } else if (std::fabs(a.gflsh) < std::fabs(q.g2eos) && sgn(a.gflsh) == sgn(q.g1eos) && v != q.v1eos) {
+      q.v2eos = v;
+      q.g2eos = a.gflsh;
+    }
+  }
+  if (!first && sgn(a.gflsh) != sgn(q.ggood)) {
+    // Two good points of opposite sign: the main search takes over.
+    q.out(" EOS SEARCH - TWO GOOD POINTS - GSTOR=" + flnum(q.ggood) + " GFLSH=" + flnum(a.gflsh));
+    if (q.dz >= 0.1 || q.twogoodonce) {
+      q.vs[0] = q.vgood;
+      q.gs[0] = q.ggood;
+      q.itrial = 1;
+      q.iserch = 0;
+      q.vgood = v;
+      q.ggood = a.gflsh;
+      return Next::kConverge;
+    }
+    q.twogoodonce = true;
+    q.single = 1;
+    if (q.iserch == 20) q.iserch = 19;
+    q.vnew = v;
+    q.vgood = v;
+    q.ggood = a.gflsh;
+    q.kxopt = 2;
+    return Next::kIterate;
+  }
+  if (first) {
+    q.ibgood = true;
+    q.stepfactor = 1.0;
+    if (q.signchange > 0) a.dvarmx /= q.iserch - q.signchange + 2;
+  }
+  q.vgood = v;
+  q.ggood = a.gflsh;
+  // Extrapolate towards the root.
+  ++q.iextrp;
+  if (std::fabs(q.gs[2]) > 1e15 && a.gabs > 1e15) return Next::kFail;
+  a.dvarmx = sgn(a.gflsh) * std::fabs(a.dvarmx) * q.stepfactor * a.direction;
+  numerics::XEXTRP(q.iextrp, a.gflsh, v, q.gs, q.vs, a.dvarmx, q.dvar);
+  if (sgn(q.dvar) == sgn(a.dvarmx)) {
+    q.dvar = sgn(q.dvar) * std::max(std::fabs(q.dvar), 0.05 * q.iextrp * std::fabs(a.dvarmx));
+  } else if (q.pass == 1) {
+    q.dvar = sgn(q.dvar) * std::fabs(a.dvarmx);
+    q.secondpass = true;
+    q.out(" EOS SEARCH - XEXTRP DIRECTION IS OPPOSITE - USE DVAR=" + flnum(q.dvar));
+  } else {
+    q.dvar = a.dvarmx;
+    q.out(" EOS SEARCH - XEXTRP DIRECTION IS OPPOSITE - OVERRIDE DVAR=" + flnum(q.dvar));
+  }
+  if (q.pass == 2 && q.dvar == 0.0) return Next::kFail;
+  if (q.clamps == 0) {
+    if (q.iextrp > 2 && std::fabs(q.dvar) == std::fabs(a.dvarmx)) q.stepfactor *= 1.5;
+    if (q.iextrp > 5) q.dvar *= 1.0 + 0.15 * q.iextrp;
+  }
+  q.vnew = v + q.dvar;
+  if (q.vnew > q.vmax || q.vnew < q.vmin) {
+    const double bound = q.vnew > q.vmax ? q.vmax : q.vmin;
+    ++q.violations;
+    q.vnew = 0.9 * bound + 0.1 * v;
+    if (q.violations > 3 && a.gabs > 1e-4 && std::fabs(q.dvar / v) < 0.001) q.vnew = v - q.dvar;
+  }
+  a.dvarmx = sgn(a.dvarmx) * std::fabs(q.vnew - v);
+  return Next::kHead;
+}
+
+// The closing rules of a bracket narrower than DVTOL.
+Next closing(Search& q, int32_t end) {
+  FlashRArgs& a = q.a;
+  const int32_t w = isoflash::fldecnt();
+  if (w > 0 && q.kxopts && a.specopt == 103 && a.fwater > 0.0 && a.fliqhc > 0.0 && a.gabs > 0.0 &&
+      std::fabs(a.fliqhc - a.gabs) / a.gabs <= a.gtol) {
+    q.out(" FLASHR - BBL POINT WITH FREE WATER + LIQUID HC");
+    if (std::fabs(q.gs[static_cast<std::size_t>(end)]) < 0.001) {
+      q.vnew = q.vs[static_cast<std::size_t>(end)];
+      q.kxopt = 2;
+      q.after = 2;
+      return Next::kIterate;
+    }
+    a.iffail = 3;
+    return Next::kLeave;
+  }
+  if (!q.kxopts || a.gabs <= 100.0 * a.gtol) {
+    if (!q.kxopts) {
+      q.out(" FLASHR - ---- RESETTING KXOPTS=1 AND ITRIAL=1");
+      q.kxopts = true;
+      q.itrial = 1;
+      q.iserch = 0;
+      q.vs[1] = q.vs[2] = q.gs[1] = q.gs[2] = 0.0;
+      q.vnew = q.vbest;
+      return Next::kHead;
+    }
+    if (q.s.chk == 1) {
+      const auto e = static_cast<std::size_t>(end);
+      q.vnew = q.vs[2] - (q.vs[2] - q.vs[e]) * q.gs[2] / (q.gs[2] - q.gs[e]);
+      q.out(" FLASHR - ISMALL=1");
+      q.kxopt = 2;
+      q.after = 1;
+      return Next::kIterate;
+    }
+    return Next::kWater;  // the last point is accepted
+  }
+  if (w > 0 && a.specopt == 104 && a.zw > 0.9999) {
+    q.out(" FLASHR - DEW POINT FOR HIGH PURITY WATER STREAM");
+    const auto wi = static_cast<std::size_t>(w - 1);
+    if (a.y[wi] >= 0.9999 && a.x[wi] >= 0.49995) {
+      const auto e = static_cast<std::size_t>(end);
+      q.vnew = q.vs[2] - (q.vs[2] - q.vs[e]) * q.gs[2] / (q.gs[2] - q.gs[e]);
+      q.kxopt = 2;
+      q.after = 1;
+      return Next::kIterate;
+    }
+    if (q.dvar == 0.0) q.dvar = flashtol(8) * q.var();
+    q.vnew = q.var() + q.dvar;
+    return Next::kHead;
+  }
+  // Fresh K-values and a residual far from 0: not a root, whatever JFLNEW says.
+  a.iffail = 3;
+  return Next::kLeave;
+}
+
+}  // namespace
+
+void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
+  if (a.flash == nullptr) {
+    a.iffail = 1;  // no isothermal flash to search with
+    return;
+  }
+  Search q{a, s, a.itpfix == 1};
+  q.t0 = a.t;
+  q.p0 = a.p;
+  a.tstart = a.t;
+  a.pstart = a.p;
+  a.iffail = 0;
+  q.stepmin = q.temp ? 1e-4 : 1e-3;
+  q.dtolsp = a.gtol > 5e-5 && a.specopt != 103 && a.specopt != 104 && a.specopt != 106 ? a.gtol : 5e-5;
+  q.given = {a.ftotlq, a.fliqhc, a.fwater, a.fvapor};
+  for (;;) {
+    // Pass start.
+    if (q.pass == 2) {
+      q.out("----- MAKING SECOND PASS");
+      a.t = q.t0;
+      a.p = q.p0;
+    }
+    q.resetstep = 6;
+    q.giveup = 10;
+    q.estimated = false;
+    waterestimate(q);
+    q.itrial = q.iserch = q.iextrp = q.clamps = q.violations = 0;
+    q.ibgood = q.kxopts = q.twogoodonce = false;
+    q.vs = q.gs = {};
+    q.dvar = 0.0;
+    q.vmax = 1e30;
+    q.vmin = -1e30;
+    q.v1eos = q.v2eos = q.vbest = q.var();
+    q.g1eos = q.g2eos = q.gbest = 1e30;
+    q.lastsign = 0.0;
+    q.signchange = 0;
+    q.stepfactor = 1.0;
+    q.vnew = q.var();
+    a.var = q.var();
+    q.after = 0;
+    Next next = Next::kHead;
+    for (;;) {
+      if (next == Next::kFail) {
+        if (q.pass == 1 && q.secondpass) break;
+        // A water-saturated point found on the way is the answer to try.
+        a.iffail = 2;
+        if (q.iwsoln == 0 || q.iwsoln == 3) {
+          a.iffail = 1;
+          return;
+        }
+        next = Next::kWater;
+      }
+      if (next == Next::kWater) next = waterexit(q);
+      if (next == Next::kLeave) return;
+      if (next == Next::kHead) q.kxopt = 1;
+      // One flash at VNEW.
+      q.var() = FLCLAMPTP(a.itpfix, q.vnew, q.var(), q.clamps);
+      if (q.clamps > 5) {
+        next = Next::kFail;
+        continue;
+      }
+      if (q.kxopts || isoflash::flmethcode(1) == 760) q.kxopt = 1;
+      if (q.kxopt == 2) {
+        for (int32_t i = 0; i < a.ncl; ++i) {
+          const double k = a.k[static_cast<std::size_t>(i)];
+          if (a.z[static_cast<std::size_t>(i)] > 0.0 && (k >= kvalfug::kKMax || k <= kvalfug::kKMin)) {
+            q.out(" FLASHR - XKVALU(" + std::to_string(i + 1) + ")=" + flnum(k) + " -AT LIMIT -USE KXOPT=1, VAR" +
+                  flnum(a.var));
+            q.kxopt = 1;
+            q.kxopts = true;
+            break;
+          }
+        }
+      }
+      if (!flash(q)) {
+        next = Next::kFail;
+        continue;
+      }
+      if (q.kxopt == 1 && a.gabs < q.gbest) {
+        q.vbest = q.var();
+        q.gbest = a.gabs;
+      }
+      if (q.after != 0) {
+        if (q.after == 1) endcheck(q);
+        next = Next::kLeave;
+        continue;
+      }
+      if (q.iwsoln == 2) {
+        next = Next::kLeave;
+        continue;
+      }
+      if (q.iwsoln == 1) q.iwsoln = 0;
+      if (watercheck(q)) {
+        next = Next::kLeave;
+        continue;
+      }
+      next = Next::kConverge;
+      if (q.itrial == 0 && a.ieos > 0 && isoflash::JFLNEW != 1 && cflashctl(kCflSaveSwitch) != 2 && a.zw <= 0.9999) {
+        next = eossearch(q);
+        if (next != Next::kConverge) continue;
+      }
+      // Convergence test.
+      if (a.gabs <= a.gtol) {
+        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || trivial(a);
+        if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
+        if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
+          next = Next::kWater;
+          continue;
+        }
+      }
+      if (q.itrial > 30) {
+        next = Next::kFail;
+        continue;
+      }
+      // Main step.
+      ++q.itrial;
+      const double v = q.var();
+      if (q.itrial == 2) {
+        q.vs[1] = v;
+        q.gs[1] = a.gflsh;
+        if (sgn(a.gflsh) == sgn(q.gs[0])) {
+          if (++q.iserch >= 51) {
+            next = Next::kFail;
+            continue;
+          }
+          q.itrial = 1;
+        }
+      }
+      if (q.itrial == 1) {
+        q.vs[0] = v;
+        q.gs[0] = a.gflsh;
+        q.dvar = sgn(a.gflsh) * std::fabs(a.dvarmx) * a.direction;
+        if (!q.ibgood && q.iserch <= 1) {
+          if (a.gabs < 0.1) q.dvar *= 0.5;
+          if (a.gabs < 0.04) q.dvar *= 0.5;
+        }
+      } else {
+        q.dvtol = q.temp ? std::min(a.t * 1e-5 * s.sf1, s.tol1 * a.t) : std::min(a.p * 5e-6 * s.sf2, s.tol2 * a.p);
+        const double g1before = q.gs[0], v1before = q.vs[0];
+        numerics::XEXTRP(q.itrial + 1, a.gflsh, v, q.gs, q.vs, a.dvarmx, q.dvar);
+        if (isoflash::JFLNEW == 1) {
+          if (std::fabs(q.dvar) >= q.stepmin && std::fabs(q.dvar / v) >= 5e-6 && a.gabs >= 1e-5) {
+            q.dvtol /= 10.0;
+          } else {
+            q.out(" FLASHR - DVAR LESS THAN DVTOL OR LESS THAN DVRREL");
+            endcheck(q);
+            next = Next::kLeave;
+            continue;
+          }
+        }
+        double width = -1.0;
+        int32_t end = 0;
+        if (sgn(q.gs[0]) != sgn(q.gs[2])) width = std::fabs(q.vs[2] - q.vs[0]);
+        if (sgn(q.gs[1]) != sgn(q.gs[2])) {
+          width = std::fabs(q.vs[2] - q.vs[1]);
+          end = 1;
+        }
+        if (width >= 0.0) a.dvarmx = width;
+        if (width >= 0.0 && width <= q.dvtol) {
+          q.out(" FLASHR   SMALL DIFFERENCE BETWEEN VS(" + std::to_string(end + 1) + ") AND VS(3)");
+          next = closing(q, end);
+          continue;
+        }
+        if (sgn(q.gs[2]) != sgn(g1before)) {
+          q.vs[0] = v1before;
+          q.gs[0] = g1before;
+        }
+      }
+      if (a.ieos > 0 && q.dz < 0.1) q.single = 1;
+      q.vnew = v + q.dvar;
+      q.out(" FLASHR ITRIAL" + std::to_string(q.itrial) + " DVAR" + flnum(q.dvar) + " VAR" + flnum(v) + " VNEW" +
+            flnum(q.vnew));
+      q.kxopt = 2;
+      next = Next::kIterate;
+    }
+    q.out(" FLASHR IPASS2=1   TRY AGAIN");
+    q.pass = 2;
+  }
+}
+
+}  // namespace flashdrv

@@ -1,0 +1,571 @@
+// The parts of the fixed-fraction flash on the C2-NC7 reference binary:
+// the method set's equation-of-state parameters (SPETHPARM, SPETHPC), the
+// pure-component solve of FLASL2 and its limits, the Wilson estimate
+// WILSONTP and the Newton flash FLASL1; the K-values of the set itself, or
+// a scripted K-value routine where the thermodynamics cannot show a case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "datamgr/coremem.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
+#include "flashdrv/flashr.h"
+#include "isoflash/flalgos.h"
+#include "isoflash/flasl2.h"
+#include "kvalfug/kwork.h"
+#include "propmethods/methsets.h"
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+using isoflash::kParamMissing;
+
+class FixedVf : public UflshTest {
+ protected:
+  void TearDown() override {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    UflshTest::TearDown();
+  }
+};
+
+// One parameter of set `set`, component word `comp` (i x 10000 + j), kind.
+double param(int32_t set, int32_t comp, int32_t kind, bool pc = false) {
+  std::array<int32_t, 43> rec{};
+  rec[7] = set;
+  rec[8] = comp;
+  rec[29] = kind;
+  double v = 0.0;
+  (pc ? isoflash::SPETHPC : isoflash::SPETHPARM)(rec, 43, v);
+  return v;
+}
+
+TEST_F(FixedVf, EquationOfStateParametersOfTheMethodSet) {
+  open(eostest::kC2Nc7);  // set 1 Peng-Robinson (102), 2 Soave-Redlich-Kwong (101), 3 the package's K-values
+  const auto& s = eostest::kC2Nc7;
+  const double r = 8.314471, obsrk = 0.086640349965, obpr = 0.0777960739039;
+  struct Case {
+    const char* what;
+    int32_t set, comp, kind;
+    bool pc;
+    double want;  // kParamMissing: none
+  };
+  const Case cases[] = {
+      {"Tc", 2, 10000, 1, false, s.tc[0]},
+      {"co-volume, SRK", 2, 20000, 2, false, obsrk * r * s.tc[1] / s.pc[1]},
+      {"co-volume, PR", 1, 10000, 2, false, obpr * r * s.tc[0] / s.pc[0]},
+      // The stored alpha slopes give the acentric factors back: the smaller
+      // root of the SRK quadratic, the inverse of the PR one.
+      {"acentric factor from the SRK slope", 2, 10000, 3, false, s.w[0]},
+      {"acentric factor from the PR slope", 1, 20000, 3, false, s.w[1]},
+      {"first interaction coefficient", 2, 20001, 4, false, s.kij},
+      {"second interaction coefficient", 2, 20001, 5, false, 0.0},
+      {"kind 9 of SRK", 2, 10000, 9, false, kParamMissing},
+      {"kind 6: the specification's value, not here", 2, 10000, 6, false, kParamMissing},
+      {"a set of another K-value method", 3, 10000, 1, false, kParamMissing},
+      // Components outside the method data are not read.
+      {"component 3 of 2", 2, 30000, 1, false, kParamMissing},
+      {"component 0", 2, 0, 1, false, kParamMissing},
+      {"a pair (1, 1)", 2, 10001, 4, false, kParamMissing},
+      {"a pair (1, 2)", 2, 10002, 5, false, kParamMissing},
+      // The critical pressure of the method set: Omega_b R Tc / b.
+      {"Pc, SRK", 2, 10000, 0, true, s.pc[0]},
+      {"Pc, PR", 1, 20000, 0, true, s.pc[1]},
+      {"Pc of the package's set", 3, 10000, 0, true, kParamMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double v = param(c.set, c.comp, c.kind, c.pc);
+    if (c.want == kParamMissing) {
+      EXPECT_EQ(v, kParamMissing);
+    } else {
+      EXPECT_NEAR(v, c.want, 1e-9 * std::fmax(std::fabs(c.want), 1e-3));
+    }
+  }
+}
+
+// The pure-component arguments of a fixed-vapour-fraction flash.
+struct Pure {
+  Vec z, x, y, k, w1, w2;
+  isoflash::FixedVfArgs a;
+  Pure(Vec feed, int32_t itpfix, double t, double p, double v)
+      : z(std::move(feed)), x(2), y(2), k(2), w1(2), w2(2) {
+    a.nc = a.nc2 = 2;
+    a.itpfix = itpfix;
+    a.z = z;
+    a.x = x;
+    a.y = y;
+    a.k = k;
+    a.t = t;
+    a.p = p;
+    a.fvapor = v;
+  }
+  void run() { isoflash::FLASL2(a, w1, w2); }
+};
+
+TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  // Ethane at 101.325 kPa: its normal boiling point by the equation of
+  // state, within a kelvin of the measured 184.55 K (CRC Handbook 95th ed.,
+  // data/pure/components.tsv); the dew point lies a relative 1e-9 above
+  // and the bubble point 1e-9 below the same temperature.
+  Pure dew({1.0, 0.0}, 1, 200.0, 101.325, 1.0), bubble({1.0, 0.0}, 1, 200.0, 101.325, 0.0);
+  dew.run();
+  bubble.run();
+  ASSERT_EQ(dew.a.iffail, 0);
+  ASSERT_EQ(bubble.a.iffail, 0);
+  EXPECT_NEAR(dew.a.t, 184.55, 1.0);
+  EXPECT_NEAR(dew.a.t / bubble.a.t, 1.000000001 / 0.999999999, 1e-15);
+  EXPECT_NEAR(dew.a.k[0], 1.0, 2e-7);
+  // By pressure at that temperature: the dew point 1e-9 below and the
+  // bubble point 1e-9 above the vapour pressure, which is 101.325 kPa again
+  // (to the tolerance on K of the temperature solve).
+  Pure pdew({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 1.0), pbub({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 0.0);
+  pdew.run();
+  pbub.run();
+  ASSERT_EQ(pdew.a.iffail, 0);
+  EXPECT_NEAR(pbub.a.p / pdew.a.p, 1.000000001 / 0.999999999, 1e-15);
+  EXPECT_NEAR(pdew.a.p, 101.325, 1e-5 * 101.325);
+}
+
+TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  struct Case {
+    const char* what;
+    Vec z;
+    int32_t itpfix;
+    double t, p;
+    int32_t iffail;
+    bool evaluated;
+  };
+  const Case cases[] = {
+      {"T solved above Pc", {1.0, 0.0}, 1, 250.0, 5000.0, 10, false},
+      {"P solved above Tc", {1.0, 0.0}, 2, 310.0, 1000.0, 10, false},
+      // 99.9999999999 % is a mixture (the purity limit is strictly above it).
+      {"T solved above Pc, not quite pure", {0.999999999999, 1e-12}, 1, 250.0, 5000.0, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pure f(c.z, c.itpfix, c.t, c.p, 1.0);
+    f.run();
+    EXPECT_EQ(f.a.kcalls > 0, c.evaluated);
+    if (c.iffail >= 0) {
+      EXPECT_EQ(f.a.iffail, c.iffail);
+      EXPECT_EQ(f.a.t, c.t);  // the start comes back on a failure
+      EXPECT_EQ(f.a.p, c.p);
+    }
+  }
+}
+
+// The Wilson relation written out: sum z (K - 1)/(1 - V + V K) at T, P.
+double wilsonresidual(const eostest::System& s, const Vec& z, double v, double t, double p) {
+  double f = 0.0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double k = s.pc[i] / p * std::exp(5.37269855031944 * (1.0 + s.w[i]) * (1.0 - s.tc[i] / t));
+    f += z[i] * (k - 1.0) / (1.0 - v + v * k);
+  }
+  return f;
+}
+
+TEST_F(FixedVf, WilsonEstimate) {
+  const auto& s = eostest::kC2Nc7;
+  const Vec z{0.6, 0.4};
+  const std::vector<double> tc(s.tc, s.tc + 2), pc(s.pc, s.pc + 2), w(s.w, s.w + 2);
+  struct Case {
+    int32_t code;
+    double v, used;  // the vapour fraction asked and the one the estimate takes
+  };
+  for (const Case& c : {Case{1, 0.0, 0.05}, Case{1, 1.0, 0.95}, Case{1, 0.5, 0.5}, Case{2, 0.0, 0.05},
+                        Case{2, 1.0, 0.95}}) {
+    SCOPED_TRACE(std::to_string(c.code) + " V=" + std::to_string(c.v));
+    double t = 300.0, p = 1000.0;
+    flashdrv::WILSONTP(c.code, 2, tc, pc, w, z, c.v, t, p);
+    // At the estimate the relation holds to the last step's size (1 K or
+    // 10 kPa): its residual changes sign within one step.
+    const double r = wilsonresidual(s, z, c.used, t, p);
+    const double r2 = c.code == 1 ? wilsonresidual(s, z, c.used, t - std::copysign(1.0, r), p)
+                                  : wilsonresidual(s, z, c.used, t, p + std::copysign(10.0, r));
+    EXPECT_LE(r * r2, 0.0) << t << " " << p;
+  }
+  // A missing constant: no estimate, T and P only held in their ranges.
+  const std::vector<double> tcmissing{s.tc[0], -1.5e35};
+  double t = 5000.0, p = 1e11;
+  flashdrv::WILSONTP(1, 2, tcmissing, pc, w, z, 0.5, t, p);
+  EXPECT_EQ(t, 3000.0);
+  EXPECT_EQ(p, 1e11);
+  flashdrv::WILSONTP(2, 2, tcmissing, pc, w, z, 0.5, t, p);
+  EXPECT_EQ(p, 1e10);
+}
+
+// K-values ln K_i = a_i - b_i/T with their exact dK/dT (and dK/dP = -K/P)
+// written where the K-value entry leaves them.
+void scriptedk(std::span<double> k, double t, double p, const double* a, const double* b) {
+  const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec), dp = kvalfug::kwork(kvalfug::kDkDpVec);
+  for (std::size_t i = 0; i < 2; ++i) {
+    k[i] = std::exp(a[i] - b[i] / t) * 1000.0 / p;
+    dt.set(i, k[i] * b[i] / (t * t));
+    dp.set(i, -k[i] / p);
+  }
+}
+
+std::vector<double> g_kt;  // the temperatures of the scripted K-value calls
+
+TEST_F(FixedVf, NewtonFlashCutsItsTemperatureStepAt100K) {
+  open(eostest::kC2Nc7);
+  // K = e^(a - b/T) at 1000 kPa; the dew point of (0.5, 0.5) lies near
+  // 425 K. From 600 K the first Newton step would be -392 K: it is cut to
+  // -100 K, and the flash still converges.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    static const double a[2] = {6.0, 8.0}, b[2] = {1800.0, 3600.0};
+    g_kt.push_back(t);
+    scriptedk(k, t, p, a, b);
+    status = 0;
+  };
+  g_kt.clear();
+  Vec z{0.5, 0.5}, x(2), y(2), k(2);
+  isoflash::FixedVfArgs f;
+  f.nc = f.nc2 = 2;
+  f.itpfix = 1;
+  f.z = z;
+  f.x = x;
+  f.y = y;
+  f.k = k;
+  f.t = 600.0;
+  f.p = 1000.0;
+  f.fvapor = 1.0;
+  flashdrv::FLASL1(f);
+  ASSERT_EQ(f.iffail, 0);
+  ASSERT_GE(g_kt.size(), 3u);
+  EXPECT_EQ(g_kt[1], 600.0);
+  EXPECT_EQ(g_kt[2], 500.0);
+  // The dew point: sum z / K = 1, solved here by bisection.
+  const auto dewsum = [](double t) {
+    return 0.5 / std::exp(6.0 - 1800.0 / t) + 0.5 / std::exp(8.0 - 3600.0 / t) - 1.0;
+  };
+  double lo = 200.0, hi = 2000.0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (dewsum(mid) > 0.0 ? lo : hi) = mid;
+  }
+  EXPECT_NEAR(f.t, lo, 1e-3);  // converged: the next step would be below 1e-3 K
+}
+
+TEST_F(FixedVf, FastFlashRefusesIdenticalPhases) {
+  open(eostest::kC2Nc7);
+  // K-values of both components within 0.1 % of each other at every T:
+  // the mixture is one phase twice, not a solution.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    static const double a[2] = {6.0, 6.0005}, b[2] = {1800.0, 1800.0};
+    scriptedk(k, t, p, a, b);
+    status = 0;
+  };
+  Vec z{0.5, 0.5}, x(2), y(2), k(2), w1(2), w2(2);
+  isoflash::FixedVfArgs f;
+  f.nc = f.nc2 = 2;
+  f.itpfix = 1;
+  f.z = z;
+  f.x = x;
+  f.y = y;
+  f.k = k;
+  f.t = 250.0;
+  f.p = 1000.0;
+  f.fvapor = 1.0;
+  isoflash::FLASL2(f, w1, w2);
+  EXPECT_EQ(f.iffail, 1);
+  EXPECT_EQ(f.t, 250.0);
+  f.iffail = 0;
+  flashdrv::FLASL1(f);
+  EXPECT_EQ(f.iffail, 1);
+}
+
+TEST(Theta2, SolvesTheSplitOnItsModel) {
+  // K-values exactly of the model's form: ln K = a - b/T (temperature) and
+  // K = c/P (pressure); the solution is that of the split equation itself,
+  // by bisection in T, and P = sum z c at V = 0 (the bubble point of
+  // Raoult K-values) in closed form.
+  const Vec z{0.3, 0.7};
+  const double a[2] = {5.0, 7.0}, b[2] = {1200.0, 2600.0};
+  const auto kt = [&](int i, double t) { return std::exp(a[i] - b[i] / t); };
+  const auto split = [&](double t, double v) {
+    double f = 0.0;
+    for (int i = 0; i < 2; ++i) f += z[static_cast<std::size_t>(i)] * (kt(i, t) - 1.0) / (1.0 - v + v * kt(i, t));
+    return f;
+  };
+  for (double v : {0.0, 0.3, 1.0}) {
+    SCOPED_TRACE(v);
+    const double t0 = 300.0;
+    Vec k{kt(0, t0), kt(1, t0)}, w{k[0] * b[0] / (t0 * t0), k[1] * b[1] / (t0 * t0)}, ca(2), cb(2);
+    isoflash::Theta2Args c;
+    c.ttol = 0.9e-3;
+    c.ptol = 1e-5;
+    c.itpfix = 1;
+    c.nc = 2;
+    c.z = z;
+    c.vfrac = v;
+    c.t = t0;
+    c.p = 1000.0;
+    c.k = k;
+    c.w = w;
+    c.a = ca;
+    c.b = cb;
+    isoflash::THETA2(c);
+    ASSERT_EQ(c.ierr, 0);
+    double lo = 100.0, hi = 2000.0;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (split(mid, v) < 0.0 ? lo : hi) = mid;
+    }
+    EXPECT_NEAR(c.value, lo, 1e-6);
+    EXPECT_NEAR(k[0], kt(0, c.value), 1e-12 * k[0]);  // the model's K-values at the answer
+    // One step allowed: not solved.
+    c.limit = 1;
+    k = {kt(0, t0), kt(1, t0)};
+    isoflash::THETA2(c);
+    EXPECT_EQ(c.ierr, 1);
+  }
+  const double cp[2] = {4000.0, 300.0};
+  Vec k{cp[0] / 1000.0, cp[1] / 1000.0}, w{-k[0] / 1000.0, -k[1] / 1000.0}, ca(2), cb(2);
+  isoflash::Theta2Args c;
+  c.ptol = 1e-9;
+  c.itpfix = 2;
+  c.nc = 2;
+  c.z = z;
+  c.vfrac = 0.0;
+  c.t = 300.0;
+  c.p = 1000.0;
+  c.k = k;
+  c.w = w;
+  c.a = ca;
+  c.b = cb;
+  isoflash::THETA2(c);
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_NEAR(c.value, 0.3 * cp[0] + 0.7 * cp[1], 1e-6);
+}
+
+TEST_F(FixedVf, BadInputEndsInAStatusNeverInAStop) {
+  // FLASHR on the SRK set: negative amounts are cleaned to 0 and the feed
+  // normalised (here to pure ethane, whose dew point by temperature at
+  // 101.325 kPa is its boiling point); a solved temperature that is not a
+  // number is no start, and the Wilson estimate replaces it; a fixed
+  // pressure that is not a number, or a feed of zeros, fails with a status.
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Vec z;
+    double t, p;
+    bool solved;
+  };
+  const Case cases[] = {
+      {"negative amount", {0.9, -0.3}, 200.0, 101.325, true},
+      {"T not a number", {0.6, 0.4}, nan, 101.325, true},
+      {"P not a number", {0.6, 0.4}, 200.0, nan, false},
+      {"feed of zeros", {0.0, 0.0}, 200.0, 101.325, false},
+  };
+  const auto& s = eostest::kC2Nc7;
+  const std::vector<double> tc(s.tc, s.tc + 2), pc(s.pc, s.pc + 2), w(s.w, s.w + 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec z = c.z, x(2), y(2), k(2, 1.0);
+    flashdrv::FlashRArgs r;
+    r.ncl = r.ncv = 2;
+    r.itpfix = 1;
+    r.ifixlw = 2;
+    r.specopt = 104;
+    r.z = z;
+    r.x = x;
+    r.y = y;
+    r.k = k;
+    r.t = c.t;
+    r.p = c.p;
+    r.tstart = c.t;
+    r.fvapor = 1.0;
+    r.tc = tc;
+    r.pc = pc;
+    r.omega = w;
+    flashdrv::FLASHR(r);
+    EXPECT_EQ(r.iffail == 0, c.solved);
+    EXPECT_TRUE(!c.solved || std::isfinite(r.t));
+    if (c.z[1] < 0.0) {
+      EXPECT_EQ(z, Vec({1.0, 0.0}));
+      EXPECT_NEAR(r.t, 184.55, 1.0);
+    }
+  }
+}
+
+TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
+  // With the save switch on, the result (T, P, the fractions, the
+  // K-values) goes to the save area and the switch becomes 1. A retry
+  // (switch 2) whose stored K-values are all near 1 evaluates them afresh;
+  // one with usable stored K-values starts from them.
+  open(eostest::kC2Nc7);
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  propmethods::THSETSELECT(h, th, tt, four, 2);
+  int32_t area = datamgr::ICMGTR(20, 0);
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = area;
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 3;
+  Pure f({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  f.run();
+  ASSERT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 1);
+  const auto at = [area](int k) { return datamgr::dw(int64_t{area} + k); };
+  EXPECT_EQ(at(1), f.a.t);
+  EXPECT_EQ(at(4), f.a.p);
+  EXPECT_EQ(at(7), 0.0);  // FLIQHC
+  EXPECT_EQ(at(8), 0.0);  // FWATER
+  EXPECT_EQ(at(9), 0.0);  // FTOTLQ
+  EXPECT_EQ(at(10), 1.0);  // FVAPOR
+  EXPECT_EQ(at(11), f.a.k[0]);
+  EXPECT_EQ(at(12), f.a.k[1]);
+  // The retry from the stored K-values needs one evaluation less than the
+  // one whose stored K-values are all 1 and are evaluated afresh; both solve.
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
+  Pure g({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  g.run();
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
+  datamgr::set_dw(int64_t{area} + 11, 1.0);
+  datamgr::set_dw(int64_t{area} + 12, 1.0);
+  Pure u({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  u.run();
+  EXPECT_EQ(g.a.iffail, 0);
+  EXPECT_EQ(u.a.iffail, 0);
+  EXPECT_NEAR(g.a.t, f.a.t, 1e-6);
+  EXPECT_NEAR(u.a.t, f.a.t, 1e-6);
+  EXPECT_LT(g.a.kcalls, u.a.kcalls);
+  flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 0;
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
+  datamgr::CMFRER(area);
+}
+
+// The database of the binary with a further Peng-Robinson set of code 124
+// (set 4), whose data the builder writes with 4n zeros and n zero volume
+// shifts after the pair data: 27 values for two components.
+class FixedVf124 : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("fvf124");
+    eostest::json d = dbdescription(eostest::kC2Nc7);
+    eostest::json m = eostest::methodset(eostest::kC2Nc7, eostest::kPr, 124, "PR-124");
+    m["options"] = {{"1", 2}};
+    d["method_sets"].push_back(m);
+    dbs[eostest::kC2Nc7.name] = builtdb::write(d.dump(), (dir / "m124").string());
+  }
+};
+
+TEST_F(FixedVf124, ParametersOfMethod124) {
+  open(eostest::kC2Nc7);
+  // n = 2, Q = 3: kind 2 at D(7n + Q + i + 2), 3 at D(8n + Q + i + 2), 9,
+  // 10 and 11 at D(kind n + Q + i + 2), 12 at D(12n + Q + 3); past D(27)
+  // the record holds nothing.
+  struct Case {
+    int32_t comp, kind;
+    double want;
+  };
+  const Case cases[] = {
+      {10000, 1, eostest::kC2Nc7.tc[0]},
+      {20000, 2, 0.0},            // D(21)
+      {20000, 3, 0.0},            // D(23)
+      {10000, 9, 0.0},            // D(24)
+      {20000, 10, 0.0},           // D(27), a volume shift
+      {20001, 4, eostest::kC2Nc7.kij},
+      {10000, 11, kParamMissing}, // D(28): past the record
+      {10000, 12, kParamMissing}, // D(30): past the record
+      {20000, 11, kParamMissing}, // D(29)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.comp) + " kind " + std::to_string(c.kind));
+    EXPECT_EQ(param(4, c.comp, c.kind), c.want);
+  }
+  EXPECT_EQ(param(4, 10000, 0, true), kParamMissing);  // no critical pressure from method 124
+}
+
+TEST_F(FixedVf, NewtonFlashOscillatingBetweenTwoValuesFails) {
+  // Scripted K-values whose derivative sends the Newton step from 300 K to
+  // 320 K and back: the dew-point function is +0.2 at 300 K and -0.2 at
+  // 320 K, and dK/dT is chosen so that 1/T_new = 1/T - F/(dF/d(1/T)) is
+  // the other value. From the tenth step the two-value oscillation ends the
+  // call with IFFAIL 1, long before the 100 steps.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    g_kt.push_back(t);
+    const bool low = t < 310.0;
+    const double ta = low ? 300.0 : 320.0, tb = low ? 320.0 : 300.0;
+    const double kk = low ? 1.25 : 1.0 / 1.2;  // F = 1 - 1/K = +0.2 or -0.2
+    const double f = 1.0 - 1.0 / kk;
+    const double g = f / (1.0 / ta - 1.0 / tb);  // dF/d(1/T) that gives the step
+    const double w = -g / (ta * ta) * kk * kk;   // dK/dT of both components: D = w / K^2 = -G/T^2
+    const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec);
+    for (std::size_t i = 0; i < 2; ++i) {
+      k[i] = kk;
+      dt.set(i, w);
+    }
+    status = 0;
+  };
+  open(eostest::kC2Nc7);
+  g_kt.clear();
+  Vec z{0.5, 0.5}, x(2), y(2), k(2);
+  isoflash::FixedVfArgs f;
+  f.nc = f.nc2 = 2;
+  f.itpfix = 1;
+  f.z = z;
+  f.x = x;
+  f.y = y;
+  f.k = k;
+  f.t = 300.0;
+  f.p = 1000.0;
+  f.fvapor = 1.0;
+  flashdrv::FLASL1(f);
+  EXPECT_EQ(f.iffail, 1);
+  ASSERT_GE(g_kt.size(), 4u);
+  EXPECT_NEAR(g_kt[2], 320.0, 1e-9);
+  EXPECT_NEAR(g_kt[3], 300.0, 1e-9);
+  EXPECT_LE(g_kt.size(), 13u);  // the start, then ten or eleven steps
+}
+
+std::vector<double> g_kp;  // the pressures of the scripted K-value calls
+
+TEST_F(FixedVf, PressureSolvedToItsLowerLimitIsAFailure) {
+  // K-values of 0.5 that do not follow P although their derivative says
+  // dK/dP = -K/P: the bubble-point pressure falls by the largest factor
+  // (0.623) each step to the lower limit 1e-4 kPa and rests there; a
+  // result at a range limit is no solution: IFFAIL 1, the pressure back at
+  // its start, and no other start is tried.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    g_kp.push_back(p);
+    const propmethods::RealVec dp = kvalfug::kwork(kvalfug::kDkDpVec);
+    for (std::size_t i = 0; i < 2; ++i) {
+      k[i] = 0.5;
+      dp.set(i, -k[i] / p);
+    }
+    status = 0;
+  };
+  open(eostest::kC2Nc7);
+  g_kp.clear();
+  Pure f({0.5, 0.5}, 2, 300.0, 1000.0, 0.0);
+  f.run();
+  EXPECT_EQ(f.a.iffail, 1);
+  EXPECT_EQ(f.a.p, 1000.0);
+  ASSERT_GE(g_kp.size(), 3u);
+  EXPECT_NEAR(g_kp[2], 623.0, 1e-9);
+  EXPECT_EQ(g_kp.back(), 1e-4);
+  EXPECT_EQ(*std::max_element(g_kp.begin(), g_kp.end()), 1000.0);
+}
+
+}  // namespace

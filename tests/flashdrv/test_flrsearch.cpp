@@ -1,0 +1,174 @@
+// The general search of the fixed-fraction flash: FLASHR with its search
+// forced, over an isothermal flash whose algorithm is scripted (K-values
+// of T alone, ln K = ln c_i + alpha - beta/T), for the dew point of an
+// equimolar binary at 1000 kPa: the residual at vapour fraction 1 is
+// 1 - sum z/K, written out in the test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "flashdrv/flashr.h"
+#include "isoflash/flalgos.h"
+#include "isoflash/flclose.h"
+#include "simdb/runswitches.h"
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// The script: K_i = c_i e^(alpha - beta/T), times `jump` above tjump.
+struct Script {
+  double c[2] = {4.0, 1.0}, alpha = 0.0, beta = 1000.0, tjump = 1e30, jump = 1.0;
+  double ttrivial = 1e30;  // above it the flash finds one phase twice (equal roots, K near 1)
+  std::vector<double> temps;  // T of every flash
+  double k(int i, double t) const { return c[i] * std::exp(alpha - beta / t) * (t > tjump ? jump : 1.0); }
+  double residual(double t) const { return 1.0 - 0.5 / k(0, t) - 0.5 / k(1, t); }
+};
+Script g_s;
+
+void scripted(isoflash::TpFlashArgs& a) {
+  g_s.temps.push_back(a.t);
+  const bool trivial = a.t > g_s.ttrivial;
+  for (int i = 0; i < 2; ++i) a.k[static_cast<std::size_t>(i)] = trivial ? 1.0 + 1e-4 * (1 - 2 * i) : g_s.k(i, a.t);
+  a.vaprec[0] = trivial ? 0.5 : 0.9;
+  a.liqrec[0] = trivial ? 0.5 : 0.1;
+  a.fvapor = 1.0;
+  a.fliqhc = a.ftotlq = a.fwater = 0.0;
+  a.iffail = 0;
+  isoflash::FLPRESSTEP(a);  // the step table entry as the library's flashes leave it
+}
+
+class Search : public UflshTest {
+ protected:
+  void SetUp() override {
+    open(eostest::kC2Nc7);
+    g_s = Script{};
+    simdb::runswitch(flashdrv::kForceSearchWord) = 1;
+  }
+  void TearDown() override {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    simdb::runswitch(flashdrv::kForceSearchWord) = 0;
+    simdb::runswitch(kAlgorithmWord) = 0;
+    UflshTest::TearDown();
+  }
+  // The isothermal flash's route: the general flash (option 0), or the
+  // two-phase flash first (option 2), which leaves JFLNEW at 1.
+  static constexpr int kAlgorithmWord = 41;
+  void route(int option) {
+    simdb::runswitch(kAlgorithmWord) = option;
+    isoflash::FLALGOS.flasht = scripted;
+    isoflash::FLALGOS.flashn = [](isoflash::TpFlashArgs& a, int32_t) { scripted(a); };
+  }
+  // The dew-point search from t0.
+  flashdrv::FlashRArgs run(double t0, int32_t ieos = 0) {
+    proto.ncomp = proto.nflash = 2;
+    proto.flags = flags;
+    proto.trate = 1.0;
+    proto.xstor = xs;
+    proto.ystor = ys;
+    proto.xkstor = xk;
+    proto.vaprec = vr;
+    proto.liqrec = lr;
+    proto.tc = tc;
+    flashdrv::FlashRArgs r;
+    r.ncl = r.ncv = 2;
+    r.ieos = ieos;
+    r.itpfix = 1;
+    r.ifixlw = 2;
+    r.specopt = 104;
+    r.z = z;
+    r.x = x;
+    r.y = y;
+    r.k = k;
+    r.t = t0;
+    r.p = 1000.0;
+    r.tstart = t0;
+    r.fvapor = 1.0;
+    r.tc = tc;
+    r.flash = &proto;
+    flashdrv::FLASHR(r);
+    return r;
+  }
+  std::vector<double> z{0.5, 0.5}, x = std::vector<double>(2), y = x, k = std::vector<double>(2, 1.0), xs = x,
+                                    ys = x, xk = x, vr{1.0}, lr{0.0}, tc{305.32, 540.2};
+  std::vector<int32_t> flags{1, 1};
+  isoflash::TpFlashArgs proto;
+};
+
+// The dew point of the script by bisection.
+double dewpoint(const Script& s) {
+  double lo = 10.0, hi = 3000.0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (s.residual(mid) < 0.0 ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+TEST_F(Search, FindsTheDewPoint) {
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;  // the root at 320 K
+  const flashdrv::FlashRArgs r = run(280.0);
+  EXPECT_EQ(r.iffail, 0);
+  EXPECT_NEAR(r.t, dewpoint(g_s), 1e-3);
+  EXPECT_NEAR(dewpoint(g_s), 320.0, 1e-9);
+  EXPECT_LE(std::fabs(g_s.residual(r.t)), 1e-5);  // GTOL
+}
+
+TEST_F(Search, FirstStepNearTheRootIsAQuarterOfTheLargestStep) {
+  // |GFLSH| = 0.03 at the start: the first step is 30 K / 4, towards the
+  // root (residual negative below the dew point: T rises).
+  route(0);
+  g_s.alpha = std::log(0.625 / 1.03) + 1000.0 / 300.0;
+  ASSERT_NEAR(g_s.residual(300.0), -0.03, 1e-12);
+  run(300.0);
+  ASSERT_GE(g_s.temps.size(), 2u);
+  EXPECT_EQ(g_s.temps[0], 300.0);
+  EXPECT_DOUBLE_EQ(g_s.temps[1], 307.5);
+}
+
+TEST_F(Search, ResidualThatNeverChangesSignFails) {
+  route(0);
+  g_s.c[0] = g_s.c[1] = 1e6;  // all vapour at every T: the residual stays near 1
+  g_s.beta = 0.0;
+  const flashdrv::FlashRArgs r = run(300.0);
+  EXPECT_EQ(r.iffail, 1);
+}
+
+TEST_F(Search, BracketClosedAwayFromTheRootIsNotASolution) {
+  // The K-values jump by 6 at 330 K: the residual changes sign there
+  // without a root (-0.09 below, +0.85 above). With either route of the
+  // isothermal flash the search ends at the jump with status 3, never 0.
+  for (int option : {0, 2}) {
+    SCOPED_TRACE(option);
+    g_s = Script{};
+    route(option);
+    g_s.alpha = std::log(0.625) + 1000.0 / 340.0;
+    g_s.tjump = 330.0;
+    g_s.jump = 6.0;
+    ASSERT_LT(g_s.residual(329.999), -0.05);
+    ASSERT_GT(g_s.residual(330.001), 0.5);
+    const flashdrv::FlashRArgs r = run(300.0);
+    EXPECT_EQ(r.iffail, 3);
+    EXPECT_NEAR(r.t, 330.0, 2.0);
+  }
+}
+
+TEST_F(Search, TrivialPointsAreSteppedPastNeverUsed) {
+  // Above 350 K the flash finds one phase twice (the phase records equal,
+  // K within 20 of each other), where the residual is 0 at any T: from
+  // 380 K the equation-of-state search steps down past them to the dew
+  // point at 320 K instead of taking the first point as solved.
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  g_s.ttrivial = 350.0;
+  const flashdrv::FlashRArgs r = run(380.0, 1);
+  EXPECT_EQ(r.iffail, 0);
+  EXPECT_NEAR(r.t, 320.0, 1e-3);
+  ASSERT_GE(g_s.temps.size(), 2u);
+  EXPECT_LT(g_s.temps[1], 380.0);  // the first step goes down
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Bubble and dew points of the stream-vector flash (types 4 to 7) on the
+// two cubic reference binaries: the reference points of
+// data/cubic_saturation.csv, and what every saturation point satisfies:
+// equal fugacities of each component in the feed phase and the incipient
+// phase, whose composition sums to 1 and differs from the feed's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
+#include "propmethods/methoddata.h"
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// ln phi of a phase composition by the loaded set, real roots only.
+Vec lnphi(bool vapour, const Vec& c, double t, double p) {
+  Vec out(2);
+  double zf = 0.0;
+  int32_t st = 0, num = 0;
+  const std::vector<int32_t> flags{1, 1};
+  propmethods::METHODDATA.iseudi = 1;
+  if (vapour) {
+    kvalfug::FVCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
+  } else {
+    kvalfug::FLCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
+  }
+  propmethods::METHODDATA.iseudi = 0;
+  EXPECT_EQ(st, 0);
+  return out;
+}
+
+// A reference point: system, equation, kind, the given T or P, the feed,
+// the point and its incipient phase.
+struct Sat {
+  std::string system, eos, kind;
+  double given;
+  Vec z;
+  double value;
+  Vec incipient;
+};
+
+std::vector<Sat> points() {
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/flashdrv/data/cubic_saturation.csv");
+  std::vector<Sat> out;
+  std::string line;
+  std::getline(in, line);  // source
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) f.push_back(cell);
+    if (f.size() != 7) continue;
+    out.push_back({f[0], f[1], f[2], std::stod(f[3]), cubicref::numbers(f[4]), std::stod(f[5]),
+                   cubicref::numbers(f[6])});
+  }
+  return out;
+}
+
+// The reference binaries' databases with the equation-of-state word of the
+// K-value option on (hundreds digit 1) in both cubic sets, so that the
+// fixed-fraction flash knows its K-values come from an equation of state.
+class SatTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflsat");
+    for (const eostest::System* s : systems) {
+      eostest::json d = dbdescription(*s);
+      for (int m = 0; m < 2; ++m) d["method_sets"][m]["options"]["1"] = 102;
+      dbs[s->name] = builtdb::write(d.dump(), (dir / s->name).string());
+    }
+  }
+};
+
+// The flash type of a kind: 4 dew P, 5 dew T, 6 bubble P, 7 bubble T.
+int32_t typeof(const std::string& kind) {
+  return kind == "dew_P" ? 4 : kind == "dew_T" ? 5 : kind == "bubble_P" ? 6 : 7;
+}
+
+TEST_F(SatTest, BubbleAndDewPointsAgreeWithTheReference) {
+  for (const eostest::System* s : systems) {
+    open(*s);
+    for (const Sat& r : points()) {
+      if (r.system != s->name) continue;
+      const int32_t type = typeof(r.kind);
+      const bool bypressure = type == 4 || type == 6, dew = type <= 5;
+      SCOPED_TRACE(r.system + " " + r.eos + " " + r.kind + " at " + std::to_string(r.given));
+      // Started 5 % (P) or 5 K (T) away from the answer on the two-phase
+      // side (below a bubble or above a dew pressure, above a bubble or
+      // below a dew temperature), where the first K-values are not trivial.
+      const double side = dew ? 1.0 : -1.0;
+      const double t = bypressure ? r.given : r.value - 5.0 * side;
+      const double p = bypressure ? r.value * (1.0 + 0.05 * side) : r.given;
+      const Vector f = feed(1.0, t, p, r.z);
+      const Products o = flash(f, type, r.eos == "PR" ? 1 : 2);
+      const double tr = fromset5(o.vap[1], 1), pr = fromset5(o.vap[2], 4);
+      const double got = bypressure ? pr : tr;
+      // Near the critical point the feed has one real root at the start:
+      // the fixed-vapour-fraction flashes see trivial K-values there and the
+      // general search answers to its residual tolerance, or fails.
+      const Vec lnv = lnphi(true, r.z, t, p), lnl = lnphi(false, r.z, t, p);
+      if (std::fabs(lnv[0] - lnl[0]) < 1e-9 && std::fabs(lnv[1] - lnl[1]) < 1e-9) {
+        if (o.status == 0) {
+          EXPECT_NEAR(got, r.value, bypressure ? 1e-4 * r.value : 0.02) << "near the critical point";
+        }
+        continue;
+      }
+      ASSERT_EQ(o.status, 0);
+      const double rate = fromset5(f[0], 31);
+      EXPECT_NEAR(fromset5((dew ? o.vap : o.liq)[0], 31) / rate, 1.0, 1e-6);
+      EXPECT_EQ((dew ? o.liq : o.vap)[0], 0.0f);
+      // The feed phase as single precision carried it, the incipient phase
+      // from the K-values.
+      Vec z(2), inc(2);
+      for (std::size_t i = 0; i < 2; ++i) z[i] = static_cast<double>(f[10 + i]) / f[0];
+      double sum = 0.0, rr = 0.0;
+      for (std::size_t i = 0; i < 2; ++i) {
+        inc[i] = dew ? z[i] / o.k[i] : z[i] * o.k[i];
+        sum += inc[i];
+        rr += z[i] * (o.k[i] - 1.0) / (dew ? o.k[i] : 1.0);  // the split residual at V = 1 or 0
+      }
+      EXPECT_NEAR(sum, 1.0, 1e-5);
+      EXPECT_NEAR(rr, 0.0, 1e-5);
+      EXPECT_GT(std::fabs(inc[0] - z[0]), 1e-4);  // not the trivial solution
+      const Vec lv = lnphi(true, dew ? z : inc, tr, pr), ll = lnphi(false, dew ? inc : z, tr, pr);
+      const Vec& y = dew ? z : inc;
+      const Vec& x = dew ? inc : z;
+      for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 2e-5) << i;
+      // The reference's point (one of the feed's two in the retrograde region).
+      const double tol = bypressure ? 1e-6 * r.value : 1e-4;
+      const bool same = std::fabs(got - r.value) <= tol;
+      if (!same) {
+        EXPECT_GT(std::fabs(inc[0] - r.incipient[0]), 1e-3) << "the reference's point, missed by " << got - r.value;
+      }
+    }
+  }
+}
+
+}  // namespace
