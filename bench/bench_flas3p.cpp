@@ -6,9 +6,14 @@
 // 2) of a feed with three phases at 15.80 kPa, per flash, each from a
 // stream without a stored split; counter
 // over_flasht is its time over the general flash's (option 0) on a
-// two-phase feed of the same set at 15.0 kPa. BM_Flas3oSolverShare: the
+// two-phase feed of the same set at 15.0 kPa. BM_Flas3oSolverShare/0: the
 // least-squares stage from an estimate of that answer; solver_share is the
-// share of its time outside the K-value calls. BM_NonlnCall: the bounded
+// share of its time outside the K-value calls, kcalc1_calls the K-value
+// calls per stage call, kcalc1_us the time of one. BM_Flas3oSolverShare/1:
+// the same on water, methane, propane, n-pentane and n-octane with a
+// Peng-Robinson set whose liquid-liquid method is its vapour-liquid one
+// (library constants and interaction parameters) at 300 K and 1000 kPa,
+// where one K-value call costs what an equation of state costs. BM_NonlnCall: the bounded
 // least-squares solver as that stage calls it (3 equations, 2 variables,
 // checked analytic derivatives) on the answer's ratios; resjac_units is
 // the time per call in units of one residual and Jacobian evaluation.
@@ -37,13 +42,33 @@ using Vec = std::vector<double>;
 using Clock = std::chrono::steady_clock;
 const double kT = 298.15;
 const Vec kThree{0.30, 0.20, 0.50};
+const char* const kPrKeys[5] = {"H2O", "C1", "C3", "NC5", "NC8"};
 
-bool open() {
+// A three-phase point of each set: the feed, T (K) and P (kPa).
+struct Point {
+  Vec feed;
+  double t, p;
+};
+const Point kPoints[2] = {{kThree, kT, 15.80}, {{0.5, 0.2, 0.1, 0.1, 0.1}, 300.0, 1000.0}};
+
+// The database of set `which` (0 UNIQUAC, 1 Peng-Robinson), written and
+// opened when another is open or none, with its set selected.
+bool open(int which = 0) {
   static std::unique_ptr<benchdb::OpenDatabase> db;
-  if (!db) {
+  static int current = -1;
+  if (current != which) {
+    db.reset();
+    current = which;
     const std::string vp = R"(, "form": 20, "unit": "K", "log": 1, "basis": 1, "factor": 0.001, "tmin": 250.0,
                              "tmax": 510.0)";
-    db = std::make_unique<benchdb::OpenDatabase>("flas3p", R"({"name": "VLLE", "components": [
+    if (which == 1) {
+      db = std::make_unique<benchdb::OpenDatabase>("flas3o", R"({"name": "VLPR", "components": [)" +
+                                                                  benchdb::components(kPrKeys) + R"(],
+        "method_sets": [{"name": "PR-LLE", "codes": {"1": 102, "2": 102},
+                         "method_data": [{"records": [1, 2], "eos": "PR"}]}],
+        "correlations": [{"set": 1, "types": [1001], "library": true}]})");
+    } else {
+      db = std::make_unique<benchdb::OpenDatabase>("flas3p", R"({"name": "VLLE", "components": [
       {"id": "H2O", "tc": 647.3, "pc": 22048.321, "zc": 0.2294, "omega": 0.344, "mw": 18.015},
       {"id": "ETOH", "tc": 516.2, "pc": 6383.475, "zc": 0.2484, "omega": 0.635, "mw": 46.069},
       {"id": "BENZENE", "tc": 562.1, "pc": 4893.997, "zc": 0.2712, "omega": 0.212, "mw": 78.114}],
@@ -55,6 +80,7 @@ bool open() {
         {"component": "H2O", "coefficients": [73.649, -7258.2, -7.3037, 4.1653e-06, 2])" + vp + R"(},
         {"component": "ETOH", "coefficients": [73.304, -7122.3, -7.1424, 2.8853e-06, 2])" + vp + R"(},
         {"component": "BENZENE", "coefficients": [83.107, -6486.2, -9.2194, 6.9844e-06, 2])" + vp + R"(}]}]})");
+    }
     if (!db->ok()) return false;
     int32_t a = 0, b = 0, c = 0, d = 0;
     propmethods::THSETSELECT(a, b, c, d, 1);
@@ -64,12 +90,12 @@ bool open() {
 
 // The flash arguments over vectors of their own, from the feed.
 struct Flash {
-  Vec z, x, y, k = Vec(3, 1.0), xs = k, ys = k, xk = k, tc = Vec(3, 600.0), vr{0.0}, lr{0.0};
-  std::vector<int32_t> flags = std::vector<int32_t>(3, 1);
+  Vec z, x, y, k = Vec(z.size(), 1.0), xs = k, ys = k, xk = k, tc = Vec(z.size(), 600.0), vr{0.0}, lr{0.0};
+  std::vector<int32_t> flags = std::vector<int32_t>(z.size(), 1);
   isoflash::TpFlashArgs a;
-  Flash(const Vec& feed, double p) : z(feed), x(feed), y(feed) {
+  Flash(const Vec& feed, double p, double t = kT) : z(feed), x(feed), y(feed) {
     a.unit = 61;
-    a.ncomp = a.nflash = 3;
+    a.ncomp = a.nflash = static_cast<int32_t>(z.size());
     a.flags = flags;
     a.z = z;
     a.x = x;
@@ -78,7 +104,7 @@ struct Flash {
     a.xstor = xs;
     a.ystor = ys;
     a.xkstor = xk;
-    a.t = kT;
+    a.t = t;
     a.p = p;
     a.trate = 1.0;
     a.kxopt = 1;
@@ -122,57 +148,72 @@ struct Answer {
   Vec y, x1, x2;
   double ty, tx, tz;
 };
-Answer answer() {
-  Flash f(kThree, 15.80);
+Answer answer(const Point& q = kPoints[0]) {
+  Flash f(q.feed, q.p, q.t);
   simdb::runswitch(41) = 2;
   isoflash::FLASTP(f.a);
   simdb::runswitch(41) = 0;
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   const double liquid = 1.0 - f.a.fvapor;
-  return {f.y, Vec(r.x1.begin(), r.x1.begin() + 3), Vec(r.x2.begin(), r.x2.begin() + 3), f.a.fvapor,
+  const auto n = static_cast<std::ptrdiff_t>(q.feed.size());
+  return {f.y, Vec(r.x1.begin(), r.x1.begin() + n), Vec(r.x2.begin(), r.x2.begin() + n), f.a.fvapor,
           r.fracl1 * liquid, r.fracl2 * liquid};
 }
 
 double g_kseconds = 0.0;
+int64_t g_kcalls = 0;
 int32_t timedkcalc1(int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k, double t,
                     double p, int32_t option, std::span<int32_t> flags, int32_t kpass) {
   const auto t0 = Clock::now();
   const int32_t status = isoflash::FL3KCALC1(nc, y, x, k, t, p, option, flags, kpass);
+  ++g_kcalls;
   g_kseconds += std::chrono::duration<double>(Clock::now() - t0).count();
   return status;
 }
 
 void BM_Flas3oSolverShare(benchmark::State& state) {
-  if (!open()) {
+  const auto which = static_cast<int>(state.range(0));
+  if (!open(which)) {
     state.SkipWithError("database not opened");
     return;
   }
-  const Answer a = answer();
+  const Point& q = kPoints[which];
+  const std::size_t n = q.feed.size();
+  const Answer a = answer(q);
+  if (!(a.ty > 0.0 && a.tx > 0.0 && a.tz > 0.0)) {
+    state.SkipWithError("no three-phase answer");
+    return;
+  }
   isoflash::FL3K.kcalc1 = timedkcalc1;
   g_kseconds = 0.0;
+  g_kcalls = 0;
+  int64_t calls = 0;
   double total = 0.0;
   for (auto _ : state) {
     // The estimate: each phase a mixture of 0.7 of the answer and 0.3 of the feed.
-    Vec y(3), x(3), z(3), kxy(3), kzy(3), p1(3), p2(3), k1(3), k2(3);
-    for (int i = 0; i < 3; ++i) {
-      y[i] = 0.7 * a.y[i] + 0.3 * kThree[i];
-      x[i] = 0.7 * a.x1[i] + 0.3 * kThree[i];
-      z[i] = 0.7 * a.x2[i] + 0.3 * kThree[i];
+    Vec y(n), x(n), z(n), kxy(n), kzy(n), p1(n), p2(n), k1(n), k2(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      y[i] = 0.7 * a.y[i] + 0.3 * q.feed[i];
+      x[i] = 0.7 * a.x1[i] + 0.3 * q.feed[i];
+      z[i] = 0.7 * a.x2[i] + 0.3 * q.feed[i];
     }
-    std::vector<int32_t> flags{1, 1, 1};
+    std::vector<int32_t> flags(n, 1);
     double ty = a.ty + 0.05, tx = a.tx - 0.05, tz = a.tz;
     int32_t ierr = 0;
     const auto t0 = Clock::now();
-    isoflash::FLAS3O({.nc = 3, .feed = kThree, .y = y, .x = x, .z = z, .kxy = kxy, .kzy = kzy, .thetay = ty,
-                      .thetax = tx, .thetaz = tz, .t = kT, .p = 15.80, .flags = flags, .prev1 = p1, .prev2 = p2,
-                      .k1 = k1, .k2 = k2, .ierr = ierr});
+    isoflash::FLAS3O({.nc = static_cast<int32_t>(n), .feed = q.feed, .y = y, .x = x, .z = z, .kxy = kxy,
+                      .kzy = kzy, .thetay = ty, .thetax = tx, .thetaz = tz, .t = q.t, .p = q.p, .flags = flags,
+                      .prev1 = p1, .prev2 = p2, .k1 = k1, .k2 = k2, .ierr = ierr});
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(ierr);
+    ++calls;
   }
   isoflash::FL3K = isoflash::Fl3K{};
   state.counters["solver_share"] = 1.0 - g_kseconds / total;
+  state.counters["kcalc1_calls"] = static_cast<double>(g_kcalls) / static_cast<double>(calls);
+  state.counters["kcalc1_us"] = 1e6 * g_kseconds / static_cast<double>(g_kcalls);
 }
-BENCHMARK(BM_Flas3oSolverShare);
+BENCHMARK(BM_Flas3oSolverShare)->Arg(0)->Arg(1);
 
 void BM_NonlnCall(benchmark::State& state) {
   if (!open()) {

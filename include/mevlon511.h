@@ -69,11 +69,24 @@
 #ifndef MEVLON511_H
 #define MEVLON511_H
 
-/* Marks the routines the shared library exports; it exports nothing else. */
-#if defined(__GNUC__)
+/* Marks the routines the shared library exports; it exports nothing else.
+ * The Windows library exports the routines its module-definition file
+ * lists, which are these. */
+#if defined(_WIN32)
+#define MEVLON511_API
+#elif defined(__GNUC__)
 #define MEVLON511_API __attribute__((visibility("default")))
 #else
 #define MEVLON511_API
+#endif
+
+/* The calling convention of every export: the standard one on Windows, so
+ * that the 32-bit library's names are decorated with the size of the
+ * arguments in bytes (_PAOPEN@24); the C convention elsewhere. */
+#if defined(_WIN32)
+#define MEVLON511_CALL __stdcall
+#else
+#define MEVLON511_CALL
 #endif
 
 #ifdef __cplusplus
@@ -120,7 +133,7 @@ extern "C" {
  */
 
 /* Version of this library, "5.11". */
-MEVLON511_API const char* mevlon511_version(void);
+MEVLON511_API const char* MEVLON511_CALL mevlon511_version(void);
 
 /* Opens a database. dbpath: the database path without extension (its files
  * are dbpath + ".nv1", ".nv2", ".nv3"; leading and trailing blanks are
@@ -135,8 +148,8 @@ MEVLON511_API const char* mevlon511_version(void);
  * below).
  * Does not return (exit status 15) when the simulation's output
  * calculations are not complete, or when the database is damaged. */
-MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
-                          int* iout, int* ierr);
+MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
+                                         int* iout, int* ierr);
 
 /* When PAOPEN refuses: *ierr 1, *iout unchanged, nothing opened, and a
  * message line for each cause, naming the file and the reason:
@@ -166,13 +179,13 @@ MEVLON511_API void PAOPEN(const char* dbpath, int dbpath_len, const char* workna
 /* A data request made before PAMISC builds the same id tables, without
  * PAMISC's messages; for a database whose counts exceed the limits it
  * fails instead, with the error flag and one line per count. */
-MEVLON511_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
+MEVLON511_API void MEVLON511_CALL PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat);
 
 /* The raw counts: *isolved nonzero when the simulation was solved, the
  * streams and unit operations of the simulation and the components. Note the
  * order, unlike PAMISC's. No limits. Without an open database all four are
  * 0. A null argument leaves everything unchanged. */
-MEVLON511_API void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
+MEVLON511_API void MEVLON511_CALL DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
 
 /* Text data of an attribute of a class: classname ("COMPS", ...), attrname,
  * entityid (a stream or unit id; ignored by "COMPS"). cvals receives *ndata
@@ -182,13 +195,14 @@ MEVLON511_API void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit);
  * cvals_len above MEVLON_MAX_TEXT is a bad argument. *ierr: 0, or 1 for a failure (unknown
  * class or attribute or id, an attribute of another type, no open database,
  * a bad argument). */
-MEVLON511_API void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                          const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem,
-                          int* ndata, int* ierr);
+MEVLON511_API void MEVLON511_CALL PADATC(const char* classname, int classname_len, const char* attrname,
+                                         int attrname_len, const char* entityid, int entityid_len, char* cvals,
+                                         int cvals_len, int* lenitem, int* ndata, int* ierr);
 
 /* Integer data: ivals receives *ndata values (room for all of them). */
-MEVLON511_API void PADATI(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                          const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr);
+MEVLON511_API void MEVLON511_CALL PADATI(const char* classname, int classname_len, const char* attrname,
+                                         int attrname_len, const char* entityid, int entityid_len, int* ivals,
+                                         int* ndata, int* ierr);
 
 /* Real data in single precision: rvals receives *ndata values, at most
  * 20,000 (room for all of them). *iuom: the unit set 1 to 7 of the values;
@@ -196,9 +210,9 @@ MEVLON511_API void PADATI(const char* classname, int classname_len, const char* 
  * dimension code of the values (0 none), which PAUOM1 turns into their unit
  * label. More than 20,000 values: a warning on standard output, the first
  * 20,000 delivered, *ndata the number found. */
-MEVLON511_API void PADATR(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                          const char* entityid, int entityid_len, float* rvals, int* ndata, int* iuom,
-                          int* idim, int* ierr);
+MEVLON511_API void MEVLON511_CALL PADATR(const char* classname, int classname_len, const char* attrname,
+                                         int attrname_len, const char* entityid, int entityid_len, float* rvals,
+                                         int* ndata, int* iuom, int* idim, int* ierr);
 
 /* The unit label of a dimension code as PADATR returns it (option x 1000 +
  * class; -1 energy per fluid volume; -2 per unit of time) in unit set *set.
@@ -210,11 +224,11 @@ MEVLON511_API void PADATR(const char* classname, int classname_len, const char* 
  * code that no request returns (other than -1, -2 or option x 1000 + class
  * with an option of 0 to 999 and a class of 1 to 50), and when no database
  * is open. */
-MEVLON511_API void PAUOM1(int* code, int* set, int* error, char* label, int label_len);
+MEVLON511_API void MEVLON511_CALL PAUOM1(int* code, int* set, int* error, char* label, int label_len);
 
 /* Writes the database back and closes it with the report, message and support
  * files. Does nothing when no database is open. */
-MEVLON511_API void PACLOS(void);
+MEVLON511_API void MEVLON511_CALL PACLOS(void);
 
 /* Flashes a stream vector. Vectors are 210 floats in unit set 5: word 1
  * the molar rate, 2 temperature, 3 pressure, 4 enthalpy flow (a duty x
@@ -236,16 +250,78 @@ MEVLON511_API void PACLOS(void);
  * 1 not positive; 4 the problem has more than 200 components (nothing
  * written); 5 a feed word that is not a finite number, or a negative
  * amount. Statuses 2 to 5 leave every output word 0. */
-MEVLON511_API void UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
-                         const int* flashtype, int* status);
+MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
+                                        const int* flashtype, int* status);
+
+/* Re-flashes a composition with the thermodynamic method set of the stream
+ * strmid (its first 12 characters are the id) and returns the phases.
+ * Inputs in the client's unit set 4, except that *presin, *enthin, *entrin,
+ * *hmin and *hmax are in units 1000 times smaller than set 4's (Pa, J/kmol
+ * and J/(kmol K) where set 4 holds kPa, kJ/kmol and kJ/(kmol K)), as the
+ * enthalpies and entropies returned are.
+ * compin (ncomp values, the problem's components in order) is normalised in
+ * place. *iftype: 1 at *tempin and *presin; 2, 3 at the molar enthalpy
+ * *enthin solving P, T; 4, 5 dew point; 6, 7 bubble point; 8, 9 at the molar
+ * entropy *entrin; 10, 11 water dew point (even types hold T and solve P,
+ * odd types hold P and solve T); 12 at the vapour fraction *vfrac and
+ * *presin, searched within the molar enthalpies *hmin to *hmax, or,
+ * with *iesti 0, between the bubble and dew points, in at most |*maxit|
+ * flashes to within *tol. Outputs: *tempot (set 4) and *presot (scaled as
+ * *presin); molar enthalpies enthv/l/w in J/kmol and entropies entrv/l/w in
+ * J/(kmol K) (1000 x the internal kJ units); phase fractions; compvap, compliq,
+ * compwat the phase mole fractions (ncomp each). The water phase is free
+ * water, its entropy that of liquid water at the flash's T and P (also
+ * when none formed, for a set with free water; 0 for a set without), or,
+ * after a two-liquid split, the second liquid (entropy 0). Otherwise a
+ * phase with no amount has 0 throughout.
+ * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
+ * *ierr: 0; above 0 the I/O status of a failed open of the debug file;
+ * -1 the composition sum is not a positive finite number; -2 the id is
+ * blank, names no stream, or no database is open; -5 a bad argument (a null
+ * pointer, a bad length, *ncomp above the problem's component count, or a
+ * problem of more than 200 components); -100 - e the flash returned UFLSH
+ * status e (-102 a type outside 1 to 12, -105 a temperature, pressure or
+ * composition that is not a finite number, or a negative amount); type
+ * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
+ * flash of the search, -1010 no vapour fraction of the target between the
+ * limits, -1020 the search ended without meeting *tol; -200 - e and -300 - e
+ * the vapour and liquid entropies. */
+MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+                          const double* presin, const double* vfrac, const double* enthin, const double* entrin,
+                          double* compin, const int* iftype, const int* ncomp, const int* iesti,
+                          const double* hmin, const double* hmax, const int* maxit, const double* tol,
+                          double* tempot, double* presot, double* enthv, double* enthl, double* enthw,
+                          double* entrv, double* entrl, double* entrw, double* fracv, double* fracl,
+                          double* fracw, double* compvap, double* compliq, double* compwat, int* ierr);
+
+/* Properties of the vapour (*iphase 1) or liquid (2) of a composition at
+ * *tempin (set 4) and *presin (1000 times smaller than set 4's pressure
+ * unit), with the method set of the stream strmid (first 12 characters).
+ * compin (ncomp values) is normalised in place. props must hold at least 9
+ * values: the first *nprops are cleared, then 1 to 9 are written whatever
+ * *nprops says: 1 thermal conductivity, 2 viscosity, 3 surface tension
+ * (liquid only; 0 for the vapour), all in set 4; 4 molar enthalpy (J/kmol),
+ * 5 molar entropy, 6 molar heat capacity (J/(kmol K)), 7 compressibility
+ * factor, 8 dry and 9 wet volume flow (m3 per kmol) of the phase. The
+ * enthalpy and heat capacity are those of the whole composition taken as
+ * the phase. *idebug >= 1 writes "VProps.txt" in the working directory.
+ * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
+ * names no stream, or no database is open; -1 the composition sum is not
+ * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
+ * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
+ * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
+ * transport properties failed (the others are still written). */
+MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+                          const double* presin, double* compin, const int* iphase, const int* ncomp,
+                          const int* nprops, double* props, int* ierr);
 
 /* Hooks of the library's message path; both do nothing. */
 /* Message lines: the routines above tell a failure (an unknown class, id
  * or attribute, a file the open cannot use, ...) in one line, which goes
  * to the report file while a database is open with one, and to standard
  * error otherwise; OTHIST receives each line as well. */
-MEVLON511_API void OTHIST(const int* flag, const char* text, int text_len);
-MEVLON511_API void ERSETU(void);
+MEVLON511_API void MEVLON511_CALL OTHIST(const int* flag, const char* text, int text_len);
+MEVLON511_API void MEVLON511_CALL ERSETU(void);
 
 #ifdef __cplusplus
 }

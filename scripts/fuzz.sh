@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
-# Builds the fuzz target of the database open (clang's libFuzzer with
-# AddressSanitizer and UndefinedBehaviorSanitizer) from the library sources
-# it needs, and fuzzes it for a bounded time, starting from the seed inputs
-# in fuzz/corpus, on the two databases that the normal build's mkdb writes
-# (the normal build also lists those sources). Fails on any finding: a
-# crash, a hang, a leak, undefined behaviour or too much memory.
+# Builds the fuzz targets of the database open and of the flash exports
+# (clang's libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)
+# from the library sources they need, and fuzzes each for a bounded time,
+# starting from the seed inputs in fuzz/corpus and fuzz/corpus-flash, on the
+# databases that the normal build's mkdb writes (the normal build also lists
+# those sources). Fails on any finding: a crash, a hang, a leak, undefined
+# behaviour, too much memory, or a check of the target that fails.
 # The inputs of findings are written to <build>/fuzz-artifacts; the inputs
 # found along the way are kept in <build>/fuzz-corpus for the next run.
 #
 #   BUILD_DIR       the normal build (default build)
 #   FUZZ_BUILD_DIR  the fuzz build (default build-fuzz)
-#   FUZZ_RUNS       inputs to run (default 10000), from a fixed seed and the
-#                   committed seed inputs only, so that the run is repeatable
+#   FUZZ_RUNS       inputs of the open to run (default 10000), from a fixed
+#                   seed and the committed seed inputs only, so that the run
+#                   is repeatable
+#   FUZZ_FLASH_RUNS the same for the flash exports (default 1000)
 #   FUZZ_SECONDS    fuzz for this long instead, continuing the kept inputs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 runs=${FUZZ_RUNS:-10000}
+flashruns=${FUZZ_FLASH_RUNS:-1000}
 seconds=${FUZZ_SECONDS:-}
 
 bash "$root/scripts/deps.sh" clang libclang-rt-14-dev
 
 # The normal build writes the databases and lists the sources.
-BUILD_DIR=${BUILD_DIR:-$root/build} bash "$root/scripts/build.sh" mkdb fuzz_dbopen_probe
+BUILD_DIR=${BUILD_DIR:-$root/build} bash "$root/scripts/build.sh" mkdb fuzz_dbopen_probe fuzz_flash_probe
 normal=${BUILD_DIR:-$root/build}
 databases=$build/databases
 rm -rf "$databases"
@@ -30,10 +34,12 @@ mkdir -p "$databases"
 for sample in small gasplant; do
   "$normal/mkdb" "$root/data/samples/$sample.json" "$databases" >/dev/null
 done
+"$normal/mkdb" "$root/fuzz/flashdb.json" "$databases" >/dev/null
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEVLON_FUZZ=ON \
-  -DMEVLON_TESTS=OFF -DMEVLON_BENCH=OFF -DMEVLON_FUZZ_SOURCES="$normal/fuzz_dbopen.sources" >/dev/null
-cmake --build "$build" --target fuzz_dbopen -j "$(nproc)"
+  -DMEVLON_TESTS=OFF -DMEVLON_BENCH=OFF -DMEVLON_FUZZ_SOURCES="$normal/fuzz_dbopen.sources" \
+  -DMEVLON_FUZZ_FLASH_SOURCES="$normal/fuzz_flash.sources" >/dev/null
+cmake --build "$build" --target fuzz_dbopen fuzz_flash -j "$(nproc)"
 
 # The database copies live in a folder of their own, in memory where possible
 # (the journal's syncs of an update then cost nothing).
@@ -59,6 +65,27 @@ TMPDIR=$work MEVLON_FUZZ_DATABASES=$databases "$build/fuzz_dbopen" "${budget[@]}
 if [ "$status" -ne 0 ]; then
   tail -n 80 "$log"
   echo "fuzz_dbopen: finding (exit status $status); its input is in $build/fuzz-artifacts, the log in $log" >&2
+  exit 1
+fi
+grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+
+# The flash exports on the wet-gas database, from their own seed inputs.
+if [ -n "$seconds" ]; then
+  budget=(-max_total_time="$seconds")
+  corpus=$build/fuzz-corpus-flash
+else
+  budget=(-runs="$flashruns" -seed=1)
+  corpus=$work/corpus-flash
+fi
+mkdir -p "$corpus"
+log=$build/fuzz-flash.log
+status=0
+TMPDIR=$work MEVLON_FUZZ_DATABASES=$databases "$build/fuzz_flash" "${budget[@]}" -timeout=30 -rss_limit_mb=2048 \
+  -artifact_prefix="$build/fuzz-artifacts/flash-" -print_final_stats=1 \
+  "$corpus" "$root/fuzz/corpus-flash" >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$log"
+  echo "fuzz_flash: finding (exit status $status); its input is in $build/fuzz-artifacts, the log in $log" >&2
   exit 1
 fi
 grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the library, the client, the tests and the benchmarks and runs
 # every test, each in a process of its own and each test program once whole,
-# and the test of the installed library; then builds the tests again under
+# and the test of the installed library; then builds the Windows library and
+# runs its tests under wine (scripts/windows.sh); then builds the tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs each test program
 # whole once; then fuzzes the open of corrupted databases for 10,000 inputs
-# from a fixed seed.
+# and the flash exports for 1,000, each from a fixed seed.
 #
 #   BUILD_DIR       the build (default build)
 #   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
@@ -18,6 +19,9 @@ bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
+# The Windows library, cross-built: its export check and its tests under wine.
+BUILD_DIR=$build bash "$root/scripts/windows.sh"
+
 # The sanitizers report lines and routines: line tables (-g1) serve them and
 # compile faster than full debugging information.
 asan=${ASAN_BUILD_DIR:-$build-asan}
@@ -27,5 +31,5 @@ cmake --build "$asan" -j "$jobs"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 1800)
 
-# A bounded fuzz run of the open of corrupted databases.
+# Bounded fuzz runs: the open of corrupted databases, the flash exports.
 BUILD_DIR=$build bash "$root/scripts/fuzz.sh"

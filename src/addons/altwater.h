@@ -1,6 +1,7 @@
 // The add-on package's water calls of the water-property routine, and the
-// package-mode word that chooses between them. No add-on package is
-// present: both calls leave the values as the caller set them.
+// package-mode word that chooses between them. Pressures go to the package
+// in MPa; without the package (status 11) the value and derivative stay as
+// the caller set them.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,17 @@ namespace addons {
 // nothing here sets it.
 inline int32_t PKGWATERMODE = 0;
 
-// Water enthalpy (iprop 2) or entropy (3) at T (K) and P (kPa) for the given
-// phase and marked-component word: the package would fill value and
-// derivative; here both stay unchanged.
+// Water enthalpy (iprop 2, keywords "COMP", "H", "DHDT") or entropy (3,
+// "COMP", "S") at T (K) and P (kPa) for the given phase and method-set word
+// from the package's component call; other properties return at once.
 void ALTHSCALL(int32_t iprop, double t, double p, double& value, double& derivative, int32_t phase,
                int32_t mdmark);
-// Any water property (iprop 1 to 5) under the water-property method word w4:
-// the package would fill value and derivative; here both stay unchanged.
+// Water property iprop from the package's phase call: 1 volume ("VOL",
+// divided by 1000), 2 enthalpy ("H", "DHDT"), 3 entropy ("S"), 4 vapour
+// pressure ("VP", "DVPDT", both times 1000), 5 the same without the
+// derivative; other properties return at once. The method passed is the
+// set's K method in the package's water mode, else 728 when w4 is 3 and 0
+// otherwise.
 void ALTVHCALL(int32_t iprop, double t, double p, double& value, double& derivative, int32_t phase,
                int32_t mdmark, int32_t w4);
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "access/uomconvert.h"
+#include "addons/uaddummy.h"
 #include "addons/useraddcom.h"
+#include "datamgr/stdunits.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/textutil.h"
@@ -22,14 +25,42 @@ namespace addons {
 
 namespace {
 
-void normalised(int32_t nc, std::span<const double> c, float* out) {
+// Unit sets and dimension classes of the conversions into the user set.
+constexpr int32_t kSetInternal = 1, kSetUser = 5;
+constexpr int32_t kClassTemp = 1, kClassTempDiff = 2, kClassPres = 4;
+constexpr double kR = 8.314471;
+
+// The composition divided by its own sum (a sum not above 0 taken as 1)
+// into both areas, the compact one for its first 50 components.
+void normalised(int32_t n, std::span<const double> c, float* full, float* compact) {
   double s = 0.0;
-  for (int32_t i = 0; i < nc; ++i) s += c[i];
+  for (int32_t i = 0; i < n; ++i) s += c[static_cast<std::size_t>(i)];
   if (!(s > 0.0)) s = 1.0;
-  for (int32_t i = 0; i < nc; ++i) out[i] = static_cast<float>(c[i] / s);
+  for (int32_t i = 0; i < n; ++i) full[i] = static_cast<float>(c[static_cast<std::size_t>(i)] / s);
+  std::copy_n(full, std::min(n, kUserCompact), compact);
 }
 
-constexpr double kR = 8.314471;
+// The answer of the compact area taken into the full area.
+void compactback(int32_t n) {
+  UserAddCom& u = USERADDCOM;
+  const UserAdd50& c = USERADD50;
+  u.ixxflg = c.iuflag;
+  u.iustat = c.iustat;
+  u.iuphas = c.iuphas;
+  std::copy(std::begin(c.iuwork), std::end(c.iuwork), u.iuwork);
+  u.vuser1 = c.vuser1;
+  u.vuser2 = c.vuser2;
+  u.vuser3 = c.vuser3;
+  u.vuser4 = c.vuser4;
+  u.ywd = c.ywd;
+  u.xwd = c.xwd;
+  const int32_t m = std::min(n, kUserCompact);
+  std::copy_n(c.xuser1, m, u.xuser1);
+  std::copy_n(c.xuser2, m, u.xuser2);
+  std::copy_n(c.xuser3, m, u.xuser3);
+  std::copy_n(c.ruser1, m, u.ruser1);
+  std::copy_n(c.ruser2, m, u.ruser2);
+}
 
 const char* requestname(int32_t kind) {
   switch (kind) {
@@ -38,6 +69,16 @@ const char* requestname(int32_t kind) {
     case 2: return "ENTHALPY";
     default: return "K-VALUES";
   }
+}
+
+// A routine not supplied.
+void placeholder(int32_t which) { uaddummy(3, "UKHS" + std::to_string(which)); }
+
+// A request the user routine cannot serve ends the run.
+[[noreturn]] void unserved(int32_t kind, int32_t r) {
+  datamgr::MSGARGS.line.set(requestname(kind));
+  datamgr::MSGARGS.ival[0] = r;
+  datamgr::MSGABORT(1990001251, " ");
 }
 
 // The ideal gas of the second composition at t and p: H with dH/dT from
@@ -123,43 +164,69 @@ void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t n
               std::span<const double> c2, std::span<const double> c3, double t, double p, int32_t deriv,
               double& zl, double& zv, int32_t& handled, UkhsResults& res) {
   UserAddCom& u = USERADDCOM;
-  const int32_t n = std::clamp(nc, 0, kUserComponents);
-  u.ixxflg = kind;
-  u.iustat = 0;
-  u.ncuser = nc;
-  u.iuphas = phase;
-  u.iuout = 0;
-  u.tuser = static_cast<float>(t);
-  u.dtuser = deriv > 0 ? 1.0f : 0.0f;
-  u.puser = static_cast<float>(p);
+  UserAdd50& c = USERADD50;
+  const int32_t r = code % 100;
+  // The full area carries the problem's limit of components; a larger
+  // request cannot be served.
+  if (nc > kUserComponents) unserved(kind, r);
+  const int32_t n = std::max(nc, 0), n50 = std::min(n, kUserCompact);
+  const int32_t fw = propmethods::THSETHEAD.fwpos;
+  c.iuflag = u.ixxflg = kind;
+  c.ncuser = u.ncuser = nc;
+  c.iuphas = u.iuphas = phase;
+  c.iwatfl = fw != 0 ? 2 : 1;
+  c.iuout = u.iuout = datamgr::STDUNITS.trace;
+  c.tuser = u.tuser = static_cast<float>(accessif::UOMCONVERT(t, kClassTemp, kSetInternal, kSetUser));
+  c.dtuser = u.dtuser =
+      static_cast<float>(accessif::UOMCONVERT(deriv > 0 ? 1.0 : 0.0, kClassTempDiff, kSetInternal, kSetUser));
+  c.puser = u.puser = static_cast<float>(accessif::UOMCONVERT(p, kClassPres, kSetInternal, kSetUser));
+  c.ywd = u.ywd = static_cast<float>(propmethods::THSETHEAD.kwpure);
+  c.xwd = u.xwd = static_cast<float>(propmethods::THSETHEAD.xwsol);
+  c.vuser1 = c.vuser2 = c.vuser3 = c.vuser4 = 0.0f;
   u.vuser1 = u.vuser2 = u.vuser3 = u.vuser4 = 0.0f;
-  u.ifwpos = propmethods::THSETHEAD.fwpos;
+  c.iustat = u.iustat = 0;
+  u.ifwpos = fw;
   u.iktype = prop == 1 ? 1 : prop == 2 ? 2 : 0;
   u.iunew = 0;
-  if (u.iuwork[0] == -2111111111) std::fill(std::begin(u.iuwork), std::end(u.iuwork), 0);
-  normalised(n, c1, u.xuser1);
-  normalised(n, c2, u.xuser2);
-  normalised(n, c3, u.xuser3);
+  if (u.iuwork[0] == -2111111111) {
+    std::fill(std::begin(u.iuwork), std::end(u.iuwork), 0);
+    std::fill(std::begin(c.iuwork), std::end(c.iuwork), 0);
+  }
+  normalised(n, c1, u.xuser1, c.xuser1);
+  normalised(n, c2, u.xuser2, c.xuser2);
+  normalised(n, c3, u.xuser3, c.xuser3);
   std::fill(u.ruser1, u.ruser1 + n, 0.0f);
   std::fill(u.ruser2, u.ruser2 + n, 0.0f);
-  const int32_t r = code % 100;
+  std::fill(c.ruser1, c.ruser1 + n50, 0.0f);
+  std::fill(c.ruser2, c.ruser2 + n50, 0.0f);
+
+  USERCOEFLOAD(prop, false);
+
   const int32_t which = r >= 2 && r <= 15 ? r : 1;
-  if (UKHSROUTINES.routine[which - 1] == nullptr) {
-    datamgr::MSGARGS.line.set("UKHS" + std::to_string(which));
-    datamgr::MSGABORT(1700010034, "UKHS" + std::to_string(which));
+  if (const UkhsRoutine f = UKHSROUTINES.routine[which - 1]) {
+    f();
+  } else {
+    placeholder(which);
   }
-  UKHSROUTINES.routine[which - 1]();
-  if (u.iustat == 99) {
-    datamgr::MSGARGS.line.set(requestname(kind));
-    datamgr::MSGARGS.ival[0] = r;
-    datamgr::MSGABORT(1990001251, " ");
+
+  if (u.iunew == 0) {
+    // The compact area answered: it carries 50 components, so a request
+    // of more cannot have been answered whole.
+    if (n > kUserCompact) unserved(kind, r);
+    compactback(n);
   }
+  if (u.iustat == 99) unserved(kind, r);
+
   handled = 0;
   if (kind == 2 || kind == 3) thermal(kind, n, t, p, deriv, handled, res);
   if (kind == 4) {
     // Densities come back as the compressibility factors of both phases.
     zv = u.vuser3;
     zl = u.vuser4;
+  }
+  if (u.ixxflg <= 1) {
+    propmethods::THSETHEAD.xwsol = u.xwd;
+    propmethods::THSETHEAD.kwpure = u.ywd;
   }
 }
 

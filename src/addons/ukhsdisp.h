@@ -13,13 +13,16 @@
 namespace addons {
 
 // The user routines UKHS1 to UKHS15 (no arguments: they read and write
-// USERADDCOM). An empty entry is the placeholder, which ends the run with
-// numbered message 1700010034 naming the routine.
+// USERADDCOM and USERADD50). The table starts with the library's own bodies
+// (ukhsdemo.h); a client replaces them through UKHSSET
+// (include/mevlon511_useradd.h). An empty entry stands for a routine not
+// supplied: the placeholder report, which ends the run with numbered
+// message 1700010034 naming the routine.
 using UkhsRoutine = void (*)();
 struct UkhsRoutines {
   UkhsRoutine routine[15];
 };
-inline UkhsRoutines UKHSROUTINES{};
+extern UkhsRoutines UKHSROUTINES;
 
 // What an enthalpy (kind 2) or entropy (kind 3) request answers: the
 // property (H in kJ/kmol, S in kJ/(kmol K)) and its temperature derivative;
@@ -31,6 +34,15 @@ struct UkhsResults {
   std::span<double> phasevec;
 };
 
+// The interface areas are filled in unit set 5 (TUSER, DTUSER, PUSER), both
+// areas alike (the compact one for the first 50 components), with the
+// water words YWD and XWD of the flash; the user coefficient block of
+// property prop is loaded into USERCOEF when its key differs from the one
+// last loaded. A routine that answers in the compact area (IUNEW left 0)
+// for more than 50 components, NC above 300, and status 99 end the run with
+// numbered message 1990001251. After a K-value or set-up request (kind 1
+// or less) the water words the routine left go back to the flash.
+//
 // code: the method code; prop: the property position (1 vapour-liquid, 2
 // liquid-liquid K-values, 6 liquid and 7 vapour enthalpy, 8 liquid and 9
 // vapour density, 10 liquid and 11 vapour entropy); kind: the request kind

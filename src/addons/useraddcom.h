@@ -1,53 +1,42 @@
-// USERADDCOM: the full interface area between the user-added method
-// dispatcher and the user routines (room for 300 components), in the
-// order of its fields. Reals are single precision, in unit set 5.
+// USERADDCOM, USERADD50 and USERCOEF: the interface areas between the
+// user-added method dispatchers and the user routines, and the user
+// coefficients, in the C layout of include/mevlon511_useradd.h so that
+// routines compiled outside the library read and write them. Reals are
+// single precision, in unit set 5.
 #pragma once
 
 #include <cstdint>
 
+#include "mevlon511_useradd.h"
+
 namespace addons {
 
-inline constexpr int kUserComponents = 300;
+inline constexpr int kUserComponents = MEVLON511_USER_COMPONENTS;
+inline constexpr int kUserCompact = MEVLON511_USER_COMPACT;
 
-struct UserAddCom {
-  int32_t ixxflg;                 // request kind
-  int32_t iustat;                 // status answered by the routine
-  int32_t ncuser;                 // number of components
-  int32_t iuphas;                 // phase: 1 vapour, 2 liquid
-  int32_t iuout;                  // report-file unit
-  float tuser, dtuser, puser;     // temperature, temperature step, pressure
-  float xuser1[kUserComponents];  // three normalised compositions
-  float xuser2[kUserComponents];
-  float xuser3[kUserComponents];
-  float ywd, xwd;                 // water fractions of water-saturated vapour and liquid
-  float ruser1[kUserComponents];  // per-component results
-  float ruser2[kUserComponents];
-  float vuser1, vuser2, vuser3, vuser4;
-  int32_t iuwork[15];             // words kept between calls for the routine's own use
-  int32_t ifwpos;                 // free-water position, 0 = none
-  int32_t iktype;                 // 1 or 2 for the K-value properties, else 0
-  int32_t iunew;                  // set by a routine that answers in this area
-};
+// The full area (300 components) and the compact area (50 components).
+using UserAddCom = mevlon511_useraddcom;
+using UserAdd50 = mevlon511_useradd50;
 inline UserAddCom USERADDCOM{};
-
-// The second group of interface words that the user-added dispatchers
-// share: a routine that leaves IUNEW of USERADDCOM at 0 answers its status
-// here.
-struct UserAdd50 {
-  int32_t ncuser;  // number of components
-  int32_t iwatfl;  // 2 when the set has a free-water position, else 1
-  int32_t iuout;   // report-file unit
-  float tuser, puser;
-  int32_t iustat;  // status answered by the routine; 0 on entry
-};
 inline UserAdd50 USERADD50{};
 
-// The user coefficients: the set's user coefficient block in single
-// precision, as the last load left them.
-inline constexpr int kUserCoefs = 2600;
+// The user coefficients: the first 2600 values of a user coefficient block
+// in single precision, and the key of the block they hold (990000000: none
+// loaded since the open). Every load records its key, so that a block that
+// one dispatcher loaded is not taken for another's.
+inline constexpr int kUserCoefs = MEVLON511_USER_COEFS;
 inline float USERCOEF[kUserCoefs]{};
+inline constexpr int32_t kNoUserBlock = 990000000;
+inline int32_t USERCOEFKEY = kNoUserBlock;
 
-// The open-time values: the fifteen work words -2111111111.
+// The open-time values: the fifteen work words -2111111111 and no block held.
 void USERADDRESET();
+
+// Loads USERCOEF from the user coefficient block of property slot of the
+// loaded method set (its USERDIR record) and records its key. A block of
+// key 0 or 990000000, or no directory, leaves everything as it is; with
+// always false the block whose key is recorded is not read again. A block
+// of fewer than 2600 values fills what it has and leaves the rest as it was.
+void USERCOEFLOAD(int32_t slot, bool always);
 
 }  // namespace addons

@@ -15,11 +15,13 @@ inline constexpr int kUtranVector = 310;
 // in unit set 5). It may set the status words of USERADDCOM / USERADD50
 // (99: it cannot serve the request).
 using UtranRoutine = void (*)(int32_t phase, int32_t property, std::span<float> vector, float& result);
-// UTRAN1 to UTRAN5. An empty entry stands for a routine the user has not
-// supplied: numbered message 1700010034 names it and the result stays 0.
+// UTRAN1 to UTRAN5: the library's own bodies (ukhsdemo.h) until a client
+// replaces them through UTRANSET (include/mevlon511_useradd.h). An empty
+// entry stands for a routine the user has not supplied: numbered message
+// 1700010034 names it and the result stays 0.
 struct UtranRoutines {
   UtranRoutine routine[5];
 };
-inline UtranRoutines UTRANROUTINES{};
+extern UtranRoutines UTRANROUTINES;
 
 }  // namespace addons

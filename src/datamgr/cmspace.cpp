@@ -2,14 +2,13 @@
 // array, the anchor and every heap region, made when the program starts.
 // Its pages are made usable as regions are taken and given back by a new
 // start; they never move, so word k stays at element k - 1.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "datamgr/cmsteps.h"
 #include "datamgr/workarray.h"
+#include "platform/addrspace.h"
 
 namespace datamgr {
 
@@ -34,18 +33,18 @@ WorkArray cmworkarray() {
   for (int64_t want = kCmIndexLimit;; want /= 2) {
     const int64_t words = std::max(roundup(want, kCmGranule), kArrayWords);
     const std::size_t span = bytes(words + kCmGranule);
-    void* const at = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (at != MAP_FAILED) {
+    void* const at = platform::space_reserve(span);
+    if (at != nullptr) {
       // Start at a multiple of the granule, where large pages can begin.
       const auto offset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(at) / sizeof(int32_t)) % kCmGranule;
       int32_t* const first = static_cast<int32_t*>(at) + (kCmGranule - offset) % kCmGranule;
-      madvise(first, bytes(words), MADV_HUGEPAGE);
-      if (mprotect(first, bytes(kArrayWords), PROT_READ | PROT_WRITE) == 0) {
+      platform::space_prefer_large_pages(first, bytes(words));
+      if (platform::space_commit(first, bytes(kArrayWords))) {
         c.reserved = words;
         c.committed = kArrayWords;
         return {0, first, kWorkLastWord};
       }
-      munmap(at, span);
+      platform::space_release(at, span);
     }
     if (words == kArrayWords) break;
   }
@@ -61,7 +60,7 @@ bool cmcommit(int64_t upto) {
   if (upto > c.reserved) return false;
   if (upto <= c.committed) return true;
   const int64_t to = std::min(c.reserved, roundup(upto, kCmGranule));
-  if (mprotect(WORKARRAY.words + c.committed, bytes(to - c.committed), PROT_READ | PROT_WRITE) != 0) return false;
+  if (!platform::space_commit(WORKARRAY.words + c.committed, bytes(to - c.committed))) return false;
   c.committed = to;
   return true;
 }
@@ -70,8 +69,7 @@ void cmdecommit() {
   CmControl& c = CMCONTROL;
   const int64_t from = std::min(c.committed, roundup(kWorkLastWord, kCmPage));
   std::fill(WORKARRAY.words + kWorkLastWord, WORKARRAY.words + from, 0);
-  if (from < c.committed && madvise(WORKARRAY.words + from, bytes(c.committed - from), MADV_DONTNEED) == 0 &&
-      mprotect(WORKARRAY.words + from, bytes(c.committed - from), PROT_NONE) == 0) {
+  if (from < c.committed && platform::space_decommit(WORKARRAY.words + from, bytes(c.committed - from))) {
     c.committed = from;
   }
 }

@@ -135,16 +135,16 @@ void SBCHKA(const SbLayout& l, bool quiet, int32_t& status) {
     const SbSectorSizes& s = l.kind(k);
     assert(s.codes.size() >= static_cast<std::size_t>(s.n));
     assert(k > kSbVat || s.widths.size() >= static_cast<std::size_t>(s.n));
-    const std::string message = kind_message("BAD ", k, " SECTOR LENGTH");
     for (int i = 1; i <= s.n; ++i) {
       const int32_t code = s.codes[i - 1];
-      if (code < -l.nsizing && refuse(quiet, status, 2, "SBCHKA", message,
+      if (code < -l.nsizing && refuse(quiet, status, 2, "SBCHKA", kind_message("BAD ", k, " SECTOR LENGTH"),
                                       {{"SECTOR  ", i}, {"VALUE   ", code}, {"MAXIMUM ", l.nsizing}})) {
         return;
       }
       // A negative entry width would overlap the sectors.
       if (k <= kSbVat && s.widths[i - 1] < 0 &&
-          refuse(quiet, status, 2, "SBCHKA", message, {{"SECTOR  ", i}, {"VALUE   ", s.widths[i - 1]}})) {
+          refuse(quiet, status, 2, "SBCHKA", kind_message("BAD ", k, " SECTOR LENGTH"),
+                 {{"SECTOR  ", i}, {"VALUE   ", s.widths[i - 1]}})) {
         return;
       }
     }

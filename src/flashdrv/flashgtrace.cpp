@@ -97,6 +97,7 @@ void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcal
 }
 
 void FGTRACELEAVE(const FlashGArgs& a, double enthalpy, double sperr) {
+  if (fgprint(a) <= 0) return;
   if (simdb::runswitch(kFlashTraceWord) < 2) {
     std::string text = " LEAVE FLASHG - NNFLSG" + i(isoflash::nnflsg(), 7) + "     ENTH=" + g(enthalpy);
     if (a.kftype != 1) text += " " + name(a.kftype) + " T=" + g(a.t) + " P=" + g(a.p) + " ERROR = " + e(sperr, 5);

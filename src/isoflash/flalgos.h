@@ -2,10 +2,6 @@
 // is reached through its entry in FLALGOS, which holds the library's own
 // routine; a test puts a routine of its own in an entry and restores the
 // table (FLALGOS = FlAlgos{}) afterwards.
-//
-// The electrolyte package flash is not in this library yet (flpending.cpp):
-// it answers a failure (status 1) and, above print level 0, one trace line
-// naming itself, so that every request ends in the general flash.
 #pragma once
 
 #include <array>
@@ -101,7 +97,8 @@ void FLLLSTART(TpFlashArgs& a, const FlLlStartCall& c);
 // and their K-values. The amounts always sum to 1.
 void FLLLSTART(const FlLlStartArgs& c);
 void FLSDIF(const FlsDifCall& c);
-// The electrolyte package flash of the flash arguments; status 0 solved.
+// The electrolyte package flash of the flash arguments (EDLFLS, isothermal
+// at the flash T and P); status 0 solved, without the package 1.
 void FLEDLFLS(TpFlashArgs& a, int32_t& status);
 
 struct FlAlgos {

@@ -189,7 +189,7 @@ bool Split::pass() {
       dkmax_ = std::max(dkmax_, std::fabs(c_.kxy[i] - c_.prev1[i]) / c_.kxy[i]);
       if (itry_ == 3) dkmax_ = std::max(dkmax_, std::fabs(c_.kzy[i] - c_.prev2[i]) / c_.kzy[i]);
     }
-    const std::string it = "  ITER =" + std::to_string(iter_);
+    const std::string it = c_.print >= 2 ? "  ITER =" + std::to_string(iter_) : std::string();
     if (c_.print >= 3) {
       out("");
       out(it + "  THETA Y X Z =" + num(thstor_[at(identf_[1])]) + " " + num(thstor_[at(identf_[0])]) + " " +

@@ -94,7 +94,7 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
   const double& ywd = propmethods::THSETHEAD.kwpure;
   const double ktol = std::max(simdb::flashtol(5) / 100.0, 1e-9), ntol = ktol / 1000.0;
   out(a, " ENTERED FLAS3W");
-  out(a, " DECKZY=" + flnum(s.deckzy) + "  KVALUE TOLERANCE=" + flnum(ktol));
+  if (a.print > 0) out(a, " DECKZY=" + flnum(s.deckzy) + "  KVALUE TOLERANCE=" + flnum(ktol));
   const double iny = s.thetay, inx = s.thetax, inz = s.thetaz;
   if (ratiostart != 0) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -198,22 +198,24 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
     for (std::size_t i = 0; i < n; ++i)
       if (s.zc[i] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.kxy[i] - s.kxyold[i]) / s.kxy[i]);
     if (s.zc[w] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.kzy[w] - s.kzyold[w]) / s.kzy[w]);
-    out(a, " ITER=" + std::to_string(iter) + " " + flnum(1.0 - s.thetax - s.thetaz) + " " + flnum(s.thetax) + " " +
-               flnum(s.thetaz) + " " + flnum(dkmax));
+    if (a.print > 0)
+      out(a, " ITER=" + std::to_string(iter) + " " + flnum(1.0 - s.thetax - s.thetaz) + " " + flnum(s.thetax) + " " +
+                 flnum(s.thetaz) + " " + flnum(dkmax));
     if (dkmax < ktol) {
       s.thetay = 1.0 - s.thetax - s.thetaz;
       for (std::size_t i = 0; i < n; ++i) s.kxy[i] = a.k[i];
       s.kzy[w] = ywd;
       if (a.print > 1) {
         out(a, " CHANGE IN THETAS");
-        out(a, "IN   Y X Z =" + flnum(iny) + " " + flnum(inx) + " " + flnum(inz));
-        out(a, "OUT  Y X Z =" + flnum(s.thetay) + " " + flnum(s.thetax) + " " + flnum(s.thetaz));
+        if (a.print > 0) out(a, "IN   Y X Z =" + flnum(iny) + " " + flnum(inx) + " " + flnum(inz));
+        if (a.print > 0) out(a, "OUT  Y X Z =" + flnum(s.thetay) + " " + flnum(s.thetax) + " " + flnum(s.thetaz));
       }
       break;
     }
   }
-  out(a, " LEAVING FLAS3W - IERR=" + std::to_string(ierr) + " ITER=" + std::to_string(iter) + "  DKMAX = " +
-             flnum(dkmax));
+  if (a.print > 0)
+    out(a, " LEAVING FLAS3W - IERR=" + std::to_string(ierr) + " ITER=" + std::to_string(iter) + "  DKMAX = " +
+               flnum(dkmax));
 }
 
 }  // namespace isoflash

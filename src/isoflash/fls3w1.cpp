@@ -57,8 +57,10 @@ void estimate(TpFlashArgs& a, FwState& s, std::size_t w, int32_t threshold) {
   s.thetay = evapor;
   s.thetax = etotlq > 0.0 ? eliqhc / etotlq : eliqhc;
   s.thetaz = etotlq > 0.0 ? freew / etotlq : freew;
-  out(a, 2, " FLS3W1-  EVAPOR ELIQHC EWATER=" + flnum(evapor) + " " + flnum(eliqhc) + " " + flnum(freew));
-  out(a, 2, " FLS3W1- THETAY THETAX THETAZ =" + flnum(s.thetay) + " " + flnum(s.thetax) + " " + flnum(s.thetaz));
+  if (a.print >= 2)
+    out(a, 2, " FLS3W1-  EVAPOR ELIQHC EWATER=" + flnum(evapor) + " " + flnum(eliqhc) + " " + flnum(freew));
+  if (a.print >= 2)
+    out(a, 2, " FLS3W1- THETAY THETAX THETAZ =" + flnum(s.thetay) + " " + flnum(s.thetax) + " " + flnum(s.thetaz));
 }
 
 // The rest of the flash after the check of the water component; IFFAIL 0 or 1.
@@ -66,10 +68,10 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
   const int32_t reduced = a.print >= 2 ? a.print : 0;
   int32_t iigo = 0;
   FLS3W2(a, reduced, iigo);
-  out(a, 2, "AFTER FLS3W2 - IIGO=" + std::to_string(iigo));
+  if (a.print >= 2) out(a, 2, "AFTER FLS3W2 - IIGO=" + std::to_string(iigo));
   if (iigo == 2) return 1;
   const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
-  out(a, 2, " FLS3W1- YWD=" + flnum(ywd) + "   XWD=" + flnum(xwd));
+  if (a.print >= 2) out(a, 2, " FLS3W1- YWD=" + flnum(ywd) + "   XWD=" + flnum(xwd));
   FwState s(static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
   s.threshold = threshold;
   s.tolk = simdb::flashtol(5) / 10.0;
@@ -78,14 +80,14 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
   estimate(a, s, w, threshold);
   int32_t ierr = 0;
   FLWPH1(a, s, ierr);
-  out(a, 2, "AFTER FLWPH1 - IERR3=" + std::to_string(ierr));
+  if (a.print >= 2) out(a, 2, "AFTER FLWPH1 - IERR3=" + std::to_string(ierr));
   if (ierr == 90) FLHIST(1, 1, 1, a.t, a.p, a.nflash, a.z);
   if (ierr != 0) return 1;
   int32_t iphtyp = 0;
   FLS3RG(a.unit, reduced, s.thetax, s.thetay, s.thetaz, iphtyp);
   if (iphtyp == kRegionYXZ) {
     FLAS3W(a, s, 1, ierr);
-    out(a, 2, "AFTER FLAS3W - IERR3=" + std::to_string(ierr));
+    if (a.print >= 2) out(a, 2, "AFTER FLAS3W - IERR3=" + std::to_string(ierr));
     const auto outside = [](double f) { return f > kHigh || f < kLow; };
     if (ierr == 0 && (outside(s.thetaz) || outside(s.thetax) || outside(s.thetay))) {
       ierr = 1;
@@ -116,10 +118,12 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
 
 void FLS3W1(TpFlashArgs& a, int32_t threshold) {
   const int32_t water = fldecnt();
-  out(a, 1, " ENTERED FLS3W1 T=" + flnum(a.t) + " P=" + flnum(a.p) + "  IDECNT=" + std::to_string(water));
+  if (a.print >= 1)
+    out(a, 1, " ENTERED FLS3W1 T=" + flnum(a.t) + " P=" + flnum(a.p) + "  IDECNT=" + std::to_string(water));
   a.iffail = water <= 0 || water > a.ncomp ? 1 : solve(a, threshold, static_cast<std::size_t>(water - 1));
-  out(a, 2, " FLS3W1-  FVAPOR FLIQHC FWATER=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
-  out(a, 1, " LEAVING FLS3W1 - IFFAIL=" + std::to_string(a.iffail));
+  if (a.print >= 2)
+    out(a, 2, " FLS3W1-  FVAPOR FLIQHC FWATER=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
+  if (a.print >= 1) out(a, 1, " LEAVING FLS3W1 - IFFAIL=" + std::to_string(a.iffail));
 }
 
 }  // namespace isoflash

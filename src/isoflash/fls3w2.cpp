@@ -58,6 +58,9 @@ void balance(TpFlashArgs& a, int32_t print) {
     if (print >= 2)
       out(a, print, std::to_string(iriter) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater) + " " + flnum(a.ftotlq) +
                         " " + flnum(a.fvapor) + " " + flnum(a.gflsh));
+    // An exact root is accepted even before the first root step: from it
+    // the search could form no bracket around a sign change.
+    if (a.gflsh == 0.0) return;
     if (stepped) {
       if (std::fabs(a.gflsh) <= a.gtol) return;
       if (a.gflsh > 0.0 && a.fliqhc <= absent) return;
@@ -107,9 +110,10 @@ void keep(TpFlashArgs& a) {
 void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
   int32_t& ihvlle = kvalfug::vllectl(kvalfug::kVllIhvlle);
   const auto n = static_cast<std::size_t>(a.nflash), nk = static_cast<std::size_t>(a.ncomp);
-  out(a, print, " ENTERED FLS3W2 T=" + flnum(a.t) + " P=" + flnum(a.p) + " GTOL=" + flnum(a.gtol) + " IFIXLW=" +
-                    std::to_string(a.ifixlw) + " KXFLAG=" + std::to_string(a.kxflag) + " KXOPT=" +
-                    std::to_string(a.kxopt) + " INITFL=" + std::to_string(a.initfl));
+  if (print > 0)
+    out(a, print, " ENTERED FLS3W2 T=" + flnum(a.t) + " P=" + flnum(a.p) + " GTOL=" + flnum(a.gtol) + " IFIXLW=" +
+                      std::to_string(a.ifixlw) + " KXFLAG=" + std::to_string(a.kxflag) + " KXOPT=" +
+                      std::to_string(a.kxopt) + " INITFL=" + std::to_string(a.initfl));
   ihvlle = 2;
   iigo = 0;
   a.iffail = 0;
@@ -137,7 +141,8 @@ void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
       fixed = split || !nearone(a.k, nk);
     }
     if (fixed) {
-      out(a, print, " FLS3W2- 1930  FV FLHC FW=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
+      if (print > 0)
+        out(a, print, " FLS3W2- 1930  FV FLHC FW=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
       balance(a, print);
       if (a.kxflag == 1) {
         finish();
@@ -151,13 +156,14 @@ void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
       const bool ok = fwkcalc(a, a.y, a.x, a.kxopt - 1, kxfail);
       ihvlle = 1;
       iigo = ok ? 1 : 2;
-      out(a, print, " FLS3W2- 1930  YWD= " + flnum(propmethods::THSETHEAD.kwpure) + "  XWD= " +
-                        flnum(propmethods::THSETHEAD.xwsol) + " FLS3W2- 1930  IHVLLE=" + std::to_string(ihvlle));
+      if (print > 0)
+        out(a, print, " FLS3W2- 1930  YWD= " + flnum(propmethods::THSETHEAD.kwpure) + "  XWD= " +
+                          flnum(propmethods::THSETHEAD.xwsol) + " FLS3W2- 1930  IHVLLE=" + std::to_string(ihvlle));
       if (!ok) out(a, print, " FLS3W2 - KVALUE CALCS FAILED");
     }
   }
   ihvlle = 0;
-  out(a, print, " LEAVING FLS3W2 - IIGO=" + std::to_string(iigo));
+  if (print > 0) out(a, print, " LEAVING FLS3W2 - IIGO=" + std::to_string(iigo));
 }
 
 }  // namespace isoflash

@@ -93,10 +93,11 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
   ierr = 0;
   out(a, " ENTERED FLWPH1 --");
   out(a, " CHECK FOR ONE PHASE OR TWO PHASES OR THREE PHASES");
-  out(a, " KVALUE TOLERANCE=" + flnum(ktol) + " \"GFLSH\" TOL=" + flnum(q.gftol));
+  if (a.print > 0) out(a, " KVALUE TOLERANCE=" + flnum(ktol) + " \"GFLSH\" TOL=" + flnum(q.gftol));
   const auto leave = [&] {
-    out(a, " LEAVING FLWPH1 - IERR=" + std::to_string(ierr) + " ITER=" + std::to_string(q.iter) + "  DKMAX = " +
-               flnum(dkmax));
+    if (a.print > 0)
+      out(a, " LEAVING FLWPH1 - IERR=" + std::to_string(ierr) + " ITER=" + std::to_string(q.iter) + "  DKMAX = " +
+                 flnum(dkmax));
   };
   const auto fail = [&](int32_t code, const std::string& text) {
     ierr = code;
@@ -129,8 +130,9 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
           rebuild(a, q, w);
       }
       if (!kvalues(a.y, a.x)) return fail(50, "FLWPH1 - KVALUE CALCS FAILED");
-      out(a, " ITER=" + std::to_string(q.iter) + " NFW=" + std::to_string(q.nfw) + "  FL=" + flnum(a.fliqhc) +
-                 " GF=" + flnum(q.gf) + " DKMAX=" + flnum(dkmax));
+      if (a.print > 0)
+        out(a, " ITER=" + std::to_string(q.iter) + " NFW=" + std::to_string(q.nfw) + "  FL=" + flnum(a.fliqhc) +
+                   " GF=" + flnum(q.gf) + " DKMAX=" + flnum(dkmax));
       if (dkmax <= ktol) break;
       if (q.iter <= kHistory) {
         hfl[static_cast<std::size_t>(q.iter - 1)] = a.fliqhc;
@@ -159,7 +161,7 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
       }
       q.nfw = 0;
     } else if (a.print >= 2) {
-      out(a, " ITER=" + std::to_string(q.iter));
+      if (a.print > 0) out(a, " ITER=" + std::to_string(q.iter));
     }
     q.best = q.second = q.newk = 0;
     q.flmax = xwd < zw && zw < tol(10) ? (1.0 - zw) / (1.0 - xwd) : 1.0;
@@ -172,7 +174,8 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
     igo = FLWPH2(a, q);
     q.gf = a.gflsh;
   }
-  out(a, " FL=" + flnum(a.fliqhc) + " FW=" + flnum(a.fwater) + " FV=" + flnum(a.fvapor) + " GF=" + flnum(q.gf));
+  if (a.print > 0)
+    out(a, " FL=" + flnum(a.fliqhc) + " FW=" + flnum(a.fwater) + " FV=" + flnum(a.fvapor) + " GF=" + flnum(q.gf));
   s.thetay = a.fvapor;
   s.thetax = a.fliqhc;
   s.thetaz = a.fwater;
@@ -190,7 +193,7 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
       for (int32_t pass = 1; pass <= nmax + 1; ++pass) {
         singlephase(a, iph == 5);
         if (!kvalues(a.y, a.x)) return fail(50, "FLWPH1 - KVALUE CALCS FAILED");
-        out(a, " ITER1=" + std::to_string(pass) + "   DKMAX =" + flnum(dkmax));
+        if (a.print > 0) out(a, " ITER1=" + std::to_string(pass) + "   DKMAX =" + flnum(dkmax));
         if (dkmax < s.tolk) break;
       }
     }

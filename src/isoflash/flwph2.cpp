@@ -90,14 +90,15 @@ int32_t FLWPH2(TpFlashArgs& a, FwSearch& q) {
   const double absent = simdb::flashtol(8);
   const auto w = static_cast<std::size_t>(fldecnt() - 1);
   const double zw = a.z[w];
-  trace(a, 2, " ENTERED FLWPH2 - KRITIC=" + std::to_string(q.kritic) + " KXNEW=" + std::to_string(q.kxnew));
+  if (a.print >= 2)
+    trace(a, 2, " ENTERED FLWPH2 - KRITIC=" + std::to_string(q.kritic) + " KXNEW=" + std::to_string(q.kxnew));
   const auto leave = [&](int32_t igo, const std::string& why) {
-    trace(a, 2, why);
+    if (a.print >= 2) trace(a, 2, why);
     trace(a, 2, " LEAVING FLWPH2");
     return igo;
   };
   const auto newk = [&](double fl, const std::string& why) {
-    trace(a, 2, why + " - GET NEW KVALUES");
+    if (a.print >= 2) trace(a, 2, why + " - GET NEW KVALUES");
     a.fliqhc = fl;
     q.newk = 1;
   };
@@ -109,8 +110,9 @@ int32_t FLWPH2(TpFlashArgs& a, FwSearch& q) {
     if (q.detail > 1)
       trace(a, 1, " NFLASW" + std::to_string(q.nflasw) + " FL" + flnum(a.fliqhc) + " FV" + flnum(a.fvapor) + " GF" +
                       flnum(a.gflsh));
-    trace(a, 2, " FL=" + flnum(a.fliqhc) + " FW=" + flnum(a.fwater) + " FV=" + flnum(a.fvapor) + " GF=" +
-                    flnum(a.gflsh));
+    if (a.print >= 2)
+      trace(a, 2, " FL=" + flnum(a.fliqhc) + " FW=" + flnum(a.fwater) + " FV=" + flnum(a.fvapor) + " GF=" +
+                      flnum(a.gflsh));
     floored(a, q.floor);
     if (q.newk == 1) return leave(kAgain, "");
     const int k = std::min(q.nfw, 4);

@@ -84,7 +84,7 @@ void FLWONE(TpFlashArgs& a, int32_t print, FwState& s, int32_t iphtyp, int32_t& 
   }
   fwpath = what == "TWO PHASES" ? kFwTwoPhase : what == "UNKNOWN PHASE REGION" ? kFwUnknown : kFwSolved;
   if (print >= 2) out(a, print, " FLWONE- " + what + " - IPHTYP=" + std::to_string(iphtyp));
-  out(a, print, " LEAVING FLWONE - IPHTYP=" + std::to_string(iphtyp));
+  if (print > 0) out(a, print, " LEAVING FLWONE - IPHTYP=" + std::to_string(iphtyp));
 }
 
 void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& fwpath) {
@@ -148,17 +148,20 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
     dkmax = 0.0;
     for (std::size_t i = 0; i < n; ++i)
       if (s.zc[i] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.xkd[i] - s.kxyold[i]) / s.xkd[i]);
-    out(a, print, "  ITERK=" + std::to_string(iterk) + " IRITER=" + std::to_string(iriter) + " TETA=" + flnum(teta) +
-                      " DKMAX=" + flnum(dkmax));
+    if (print > 0)
+      out(a, print, "  ITERK=" + std::to_string(iterk) + " IRITER=" + std::to_string(iriter) + " TETA=" + flnum(teta) +
+                        " DKMAX=" + flnum(dkmax));
     if (iterk == 41 || iterk == 61) tol *= 10.0;
     if (dkmax < tol) break;
     if (iterk >= kPassLimit) {
-      out(a, print, " FLWTWO - FINAL ITERK=" + std::to_string(iterk) + " TETA=" + flnum(teta) + " DKMAX=" +
-                        flnum(dkmax));
+      if (print > 0)
+        out(a, print, " FLWTWO - FINAL ITERK=" + std::to_string(iterk) + " TETA=" + flnum(teta) + " DKMAX=" +
+                          flnum(dkmax));
       return failed(a, s, "FLWTWO - WATER FLASH NOT CONVERGED AFTER 100 ITER", fwpath);
     }
   }
-  out(a, print, " FLWTWO - FINAL ITERK=" + std::to_string(iterk) + " TETA=" + flnum(teta) + " DKMAX=" + flnum(dkmax));
+  if (print > 0)
+    out(a, print, " FLWTWO - FINAL ITERK=" + std::to_string(iterk) + " TETA=" + flnum(teta) + " DKMAX=" + flnum(dkmax));
   if (!(teta >= kTetaLow && teta <= kTetaHigh)) {
     char value[32];
     std::snprintf(value, sizeof value, "%15.6E", teta);
@@ -198,7 +201,8 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
     a.ftotlq = 1.0;
   }
   fwpath = kFwSolved;
-  out(a, print, " LEAVING FLWTWO - FV,FHC,FW=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
+  if (print > 0)
+    out(a, print, " LEAVING FLWTWO - FV,FHC,FW=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
 }
 
 }  // namespace isoflash

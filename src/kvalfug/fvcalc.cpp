@@ -1,5 +1,6 @@
 // FVCALC: the vapour fugacity coefficients by method code, the methods'
 // kept parameter areas and the copy of the results into the K work area.
+#include "kvalfug/altfug.h"
 #include "kvalfug/fvcalc.h"
 
 #include <algorithm>
@@ -190,6 +191,8 @@ void FVCALC(int32_t nc, std::span<const double> y, std::span<double> lnphi, doub
     }
   }
   const size_t n = static_cast<size_t>(nc);
+  // The alternative package's coefficients are taken as they come.
+  if (ALTFUGCALC(false, mc.kvalue.code, nc, y, lnphi, t, p, level, status)) return;
   if (mc.activity.code >= 1) {
     propmethods::KMDLOADV(mc.kvalue.actdatapos);
     if ((mc.activity.option / 100) % 10 == 0) {

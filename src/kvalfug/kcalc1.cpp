@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addons/altdrivers.h"
+#include "addons/pkgroutes.h"
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
 #include "datamgr/workarray.h"
@@ -299,6 +301,13 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         for (int32_t i = 0; i < ncv; ++i) k[i] = clampk(k[i]);
     } else if (sub == 3) {
       fugacity = true;
+    } else if (const int32_t pk = propmethods::METHPACKAGE(kc); pk == 2 || pk == 4) {
+      // The add-on package's K-values; without the package the evaluation
+      // fails (status 11) and K keeps its start values.
+      int32_t pst = 0;
+      addons::PKGKROUTE(nc, u, t, k, dkdt, pst);
+      if (pst != 0) status = pst;
+      next = pst != 0 ? kExit : kFreeWater;
     } else if (kc == 1) {
       ideal(ncv);
       if (ke.henry != 0)
@@ -521,6 +530,17 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         const bool analytic = eos && d != 0 && !estimate && i <= ncv;
         dkdp[i - 1] = analytic ? (lp.get(i - 1) - vp.get(i - 1)) * k[i - 1] : -k[i - 1] / p;
       }
+    }
+  }
+
+  if (kc == 764) {
+    // The ammonia-purification method: the K-value of one component follows another's.
+    int32_t first = 0, second = 0;
+    double factor = 1.0;
+    addons::ALTPROPSETUP(p, nc, x, y, first, second, factor);
+    if (first >= 1 && second >= 1 && first <= nc && second <= nc) {
+      k[second - 1] = factor * k[first - 1];
+      if (d > 0) dkdt[second - 1] = factor * dkdt[first - 1];
     }
   }
 

@@ -15,7 +15,11 @@ ClockReading system_clock_reading() {
   const auto centis = duration_cast<milliseconds>(now - whole).count() / 10;
   const std::time_t t = system_clock::to_time_t(whole);
   std::tm tm{};
+#if defined(_WIN32)
+  localtime_s(&tm, &t);
+#else
   localtime_r(&t, &tm);
+#endif
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
           tm.tm_min,         tm.tm_sec,     static_cast<int>(centis)};
 }

@@ -20,7 +20,8 @@ std::string error_text(int error);
 int read_at(int fd, std::span<std::byte> dst, int64_t at);
 int write_at(int fd, std::span<const std::byte> src, int64_t at);
 
-// Identity of an open file: its device and inode.
+// Identity of an open file: its device and inode (on Windows its volume's
+// serial number and its file index, as the run-time's inode is always 0).
 struct FileId {
   uint64_t dev = 0;
   uint64_t ino = 0;
@@ -28,6 +29,11 @@ struct FileId {
 };
 // The identity of the file fd is open on; a zero identity when fstat fails.
 FileId file_id(int fd);
+
+// The size in bytes of the file fd is open on.
+int file_size(int fd, int64_t& size);
+// Cuts or extends the file fd is open on to size bytes.
+int cut_file(int fd, int64_t size);
 
 // Makes the data of the file fd is open on durable (its size included).
 int sync_data(int fd);
@@ -37,6 +43,13 @@ std::string folder_of(const std::string& path);
 // Makes the directory entries of the folder holding path durable (a file
 // created or removed there survives a crash once this returns 0).
 int sync_folder_of(const std::string& path);
+// 0 when this process may create and remove files in folder.
+int folder_writable(const std::string& folder);
+
+#if defined(_WIN32)
+// The errno value that stands for the error of the last failing Windows call.
+int windows_error();
+#endif
 
 // Syncs made through sync_data and sync_folder_of since the process started.
 int64_t sync_count();

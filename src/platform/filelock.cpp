@@ -2,13 +2,20 @@
 #include "platform/filelock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/file.h>
+#endif
 
 #include <cerrno>
 #include <string>
 
 #include "platform/fdio.h"
+#include "platform/openflags.h"
 #include "platform/units.h"
 
 namespace platform {
@@ -28,16 +35,28 @@ Lock g_lock;
 // will, leave it alone; a Windows build takes LockFileEx (exclusive, failing
 // immediately) on a byte range beyond any data, where it blocks no reads or
 // writes.
+#if defined(_WIN32)
+int try_lock(int fd) {
+  OVERLAPPED where{};
+  where.OffsetHigh = 0x7fffffff;
+  if (::LockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                   0, 1, 0, &where)) {
+    return 0;
+  }
+  return ::GetLastError() == ERROR_LOCK_VIOLATION ? kIoLocked : windows_error();
+}
+#else
 int try_lock(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
   return errno == EWOULDBLOCK ? kIoLocked : io_error();
 }
+#endif
 
 }  // namespace
 
 int lock_file(std::string_view name) {
   const std::string path = native_name(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
   if (fd < 0) return io_error();
   const FileId id = file_id(fd);
   if (g_lock.fd >= 0 && id == g_lock.id) {

@@ -1,8 +1,11 @@
 #include "platform/journal.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +17,7 @@
 #include "platform/filelock.h"
 #include "platform/journalfile.h"
 #include "platform/lasting.h"
+#include "platform/openflags.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -93,11 +97,19 @@ bool fault_strikes(int fd, std::span<const std::byte> bytes, int64_t at) {
   if (++g_fault.steps != g_fault.at || g_fault.action == WriteFault::None) return false;
   if (g_fault.action == WriteFault::Stop) stop(kFaultStopCode, "WRITE FAULT");
   if (g_fault.action == WriteFault::Pause) {
+#if defined(_WIN32)
+    ::SuspendThread(::GetCurrentThread());
+#else
     ::raise(SIGSTOP);
+#endif
     return false;
   }
   if (!bytes.empty()) write_at(fd, bytes.first(bytes.size() / 2), at);
+#if defined(_WIN32)
+  if (g_fault.action == WriteFault::Kill) ::TerminateProcess(::GetCurrentProcess(), 9);
+#else
   if (g_fault.action == WriteFault::Kill) ::raise(SIGKILL);
+#endif
   return true;
 }
 
@@ -131,9 +143,9 @@ int files_match(const JournalImage& p, const std::vector<int>& fds, const std::v
                 bool& match) {
   match = false;
   for (std::size_t i = 0; i < fds.size(); ++i) {
-    struct stat st {};
-    if (::fstat(fds[i], &st) != 0) return fail("read", files[i], io_error());
-    if (st.st_size < p.sizes[i] || st.st_size > p.ends[i]) return 0;
+    int64_t size = 0;
+    if (const int status = file_size(fds[i], size); status != 0) return fail("read", files[i], status);
+    if (size < p.sizes[i] || size > p.ends[i]) return 0;
   }
   std::vector<std::byte> disk;
   for (const JournalEntry& e : p.entries) {
@@ -171,7 +183,7 @@ int put_back(const JournalImage& p, const std::string& path, const std::vector<s
   std::vector<int> fds;
   int status = 0;
   for (const std::string& name : files) {
-    const int fd = status == 0 ? ::open(name.c_str(), O_RDWR | O_CLOEXEC) : -1;
+    const int fd = status == 0 ? ::open(name.c_str(), O_RDWR | kOpenFlags) : -1;
     if (fd < 0 && status == 0) status = fail("open", name, io_error());
     fds.push_back(fd);
   }
@@ -183,7 +195,7 @@ int put_back(const JournalImage& p, const std::string& path, const std::vector<s
     if (status != 0) status = fail("write", files[e->file], status);
   }
   for (std::size_t i = 0; i < fds.size() && status == 0; ++i) {
-    if (::ftruncate(fds[i], static_cast<off_t>(p.sizes[i])) != 0) status = fail("cut", files[i], io_error());
+    if ((status = cut_file(fds[i], p.sizes[i])) != 0) status = fail("cut", files[i], status);
     if (status == 0 && sync_data(fds[i]) != 0) status = fail("sync", files[i], io_error());
   }
   for (const int fd : fds) {
@@ -195,11 +207,11 @@ int put_back(const JournalImage& p, const std::string& path, const std::vector<s
 // Replays and removes the journal at path of files. No journal: nothing to
 // do. A journal cut off inside its header is removed.
 int replay(const std::string& path, const std::vector<std::string>& files) {
-  const int jfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int jfd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
   if (jfd < 0) return errno == ENOENT ? 0 : fail("open", path, io_error());
-  struct stat st {};
-  int status = ::fstat(jfd, &st) == 0 ? 0 : io_error();
-  std::vector<std::byte> image(status == 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  int64_t size = 0;
+  int status = file_size(jfd, size);
+  std::vector<std::byte> image(status == 0 ? static_cast<std::size_t>(size) : 0);
   if (status == 0) status = read_at(jfd, image, 0);
   ::close(jfd);
   if (status != 0) return fail("read", path, status);
@@ -258,7 +270,7 @@ int write_journal() {
                       std::span(h.image).first(h.original.size()), seed);
     bytes.insert(bytes.end(), entry.begin(), entry.end());
   }
-  j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0644);
   if (j.fd < 0) return fail("create", j.path, io_error());
   // From here a rollback replays the journal, which removes it.
   j.created = true;
@@ -282,20 +294,18 @@ int journal_begin(std::span<const std::string_view> files) {
   Journal& j = journal();
   j.path = journal_name(files[0]);
   for (const std::string& name : native_names(files)) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
+    const int fd = ::open(name.c_str(), O_RDWR | kOpenFlags);
+    int64_t size = 0;
+    if (fd < 0 || file_size(fd, size) != 0) {
       status = fail("open", name, io_error());
       if (fd >= 0) ::close(fd);
       break;
     }
-    j.files.push_back({name, fd, file_id(fd), st.st_size, 0, st.st_size, false});
+    j.files.push_back({name, fd, file_id(fd), size, 0, size, false});
   }
   // The commit creates the journal here: the folder must let it.
   const std::string folder = folder_of(j.path);
-  if (status == 0 && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    status = fail("write in", folder, io_error());
-  }
+  if (status == 0 && (status = folder_writable(folder)) != 0) status = fail("write in", folder, status);
   if (status != 0) {
     end_update();
     return status;
@@ -324,6 +334,10 @@ int journal_commit() {
     if (f.written && (status = sync_data(f.fd)) != 0) return fail("sync", f.name, status);
   }
   if (fault_strikes(-1, {}, 0)) return fail("remove", j.path, g_fault.error);
+  // Windows removes no file that is open: the journal, made durable before
+  // the first record write, is closed first.
+  ::close(j.fd);
+  j.fd = -1;
   if (::unlink(j.path.c_str()) != 0) return fail("remove", j.path, io_error());
   // The update is final once the removal is durable.
   const std::string path = j.path;

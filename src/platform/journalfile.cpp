@@ -70,7 +70,8 @@ void read_entries(Reader& r, uint32_t seed, JournalImage& j) {
     r.pos += 2 * count;
     const uint32_t crc = crc32(r.data.subspan(start, r.pos - start), seed);
     if (r.get(4) != crc) return;
-    j.entries.push_back({file, static_cast<int64_t>((record - 1) * length), original, updated});
+    j.entries.push_back(
+        {static_cast<std::size_t>(file), static_cast<int64_t>((record - 1) * length), original, updated});
   }
 }
 

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include "platform/fdio.h"
 #include "platform/journal.h"
 #include "platform/lasting.h"
+#include "platform/openflags.h"
 
 namespace platform {
 
@@ -41,6 +46,26 @@ int g_report_unit = 0;
 
 Unit* unit_at(int unit) { return unit >= 1 && unit <= kMaxUnit ? &lasting(g_units)[unit] : nullptr; }
 
+#if defined(_WIN32)
+
+// An anonymous read-write file that disappears when closed; -1 on failure.
+// Windows removes no open file: the file is made in the temporary folder
+// and opened as temporary, which removes it at its close.
+int scratch_fd() {
+  char dir[MAX_PATH + 1];
+  char path[MAX_PATH + 1];
+  const DWORD n = ::GetTempPathA(sizeof dir, dir);
+  if (n == 0 || n > MAX_PATH || ::GetTempFileNameA(dir, "mev", 0, path) == 0) {
+    errno = windows_error();
+    return -1;
+  }
+  const int fd = ::open(path, O_RDWR | O_TEMPORARY | kOpenFlags);
+  if (fd < 0) ::DeleteFileA(path);
+  return fd;
+}
+
+#else
+
 // Directory of anonymous scratch files.
 std::string scratch_dir() {
   const char* dir = std::getenv("TMPDIR");
@@ -55,12 +80,14 @@ int scratch_fd() {
   return fd;
 }
 
+#endif
+
 // Offset of a record of a direct-access unit, or -1 for a refused request.
-off_t record_offset(const Unit& u, int64_t record, std::size_t bytes) {
+int64_t record_offset(const Unit& u, int64_t record, std::size_t bytes) {
   if (record < 1 || record - 1 > INT64_MAX / u.record_bytes || static_cast<int64_t>(bytes) > u.record_bytes) {
     return -1;
   }
-  return static_cast<off_t>((record - 1) * u.record_bytes);
+  return (record - 1) * u.record_bytes;
 }
 
 }  // namespace
@@ -94,16 +121,16 @@ int open_sequential(int unit, std::string_view name, FileStatus status, FileForm
   std::FILE* f = nullptr;
   if (status == FileStatus::Scratch) {
     const int fd = scratch_fd();
-    f = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
+    f = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
     if (f == nullptr && fd >= 0) ::close(fd);
   } else if (read_only) {
-    f = std::fopen(n.c_str(), "r");
+    f = std::fopen(n.c_str(), "rb");
   } else {
-    f = std::fopen(n.c_str(), "r+");
+    f = std::fopen(n.c_str(), "r+b");
     if (f == nullptr && errno == ENOENT && status == FileStatus::Unknown) {
-      f = std::fopen(n.c_str(), "w+");
+      f = std::fopen(n.c_str(), "w+b");
     } else if (f == nullptr && (errno == EACCES || errno == EROFS)) {
-      f = std::fopen(n.c_str(), "r");
+      f = std::fopen(n.c_str(), "rb");
     }
   }
   if (f == nullptr) return io_error();
@@ -116,7 +143,7 @@ int open_sequential(int unit, std::string_view name, FileStatus status, FileForm
 
 bool create_empty(std::string_view name, int& error) {
   const std::string n = native_name(name);
-  const int fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0644);
   if (fd < 0) {
     error = io_error();
     return false;
@@ -139,7 +166,8 @@ int write_sequential(int unit, std::string_view text, bool line_end) {
       // The file ends after the record about to be written.
       if (std::fseek(f, 0, SEEK_CUR) != 0) return io_error();
       const long pos = std::ftell(f);
-      if (pos < 0 || ::ftruncate(::fileno(f), pos) != 0) return io_error();
+      if (pos < 0) return io_error();
+      if (const int status = cut_file(::fileno(f), pos); status != 0) return status;
       u->last = Last::Write;
     }
   } else if (u != nullptr && u->kind == Kind::Direct) {
@@ -211,9 +239,9 @@ int open_direct(int unit, std::string_view name, FileStatus status, int record_w
     fd = scratch_fd();
   } else {
     const int create = status == FileStatus::Unknown ? O_CREAT : 0;
-    fd = ::open(n.c_str(), O_RDWR | create | O_CLOEXEC, 0644);
+    fd = ::open(n.c_str(), O_RDWR | create | kOpenFlags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EROFS) && status == FileStatus::Old) {
-      fd = ::open(n.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(n.c_str(), O_RDONLY | kOpenFlags);
     }
   }
   if (fd < 0) return io_error();

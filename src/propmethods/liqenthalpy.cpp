@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addons/pkgenthcall.h"
+#include "addons/altdrivers.h"
 #include "addons/ukhsdisp.h"
 #include "datamgr/timing.h"
 #include "kvalfug/accalc.h"
@@ -201,6 +202,16 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
       out.dhdt = res.dvdt;
       return;
     }
+  }
+  if (METHPACKAGE(code) >= 2) {
+    // The alternative package; without it the enthalpy is missing.
+    int32_t st = 0;
+    addons::ALTHDRIVER(nc, T, P, x, u, t, code, 0, out.h, out.dhdt, hl, st);
+    if (st != 0) {
+      out.h = out.dhdt = addons::kAltMissing;
+      out.status = st;
+    }
+    return;
   }
   if (option != 3 && route != 2) {
     if (code == 511 || code == 1 || code == 5) {

@@ -36,6 +36,11 @@ bool ISMETH72X(int32_t code) { return within(code, 721, 729) || within(code, 751
 
 bool ISMETH71X(int32_t code) { return within(code, 711, 715) || code == 719; }
 
-int32_t METHPACKAGE(int32_t code) { return simdb::ISMETH600(code) != 0 ? 1 : 0; }
+int32_t METHPACKAGE(int32_t code) {
+  if (code >= 760 && code <= 765) return 5;
+  if (ISMETH71X(code)) return 2;
+  if ((code >= 721 && code <= 729) || (code >= 751 && code <= 759)) return 4;
+  return simdb::ISMETH600(code) != 0 ? 1 : 0;
+}
 
 }  // namespace propmethods

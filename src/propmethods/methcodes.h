@@ -22,7 +22,9 @@ bool ISLLEMETH(int32_t code);
 bool ISMETH72X(int32_t code);
 // 711-715 and 719.
 bool ISMETH71X(int32_t code);
-// 1 for a method of the add-on package, else 0.
+// The package number of a method code: 5 for 760 to 765, 2 for 711 to 715
+// and 719, 4 for 721 to 729 and 751 to 759, 1 for 601 to 660, 705 and 706,
+// else 0.
 int32_t METHPACKAGE(int32_t code);
 
 }  // namespace propmethods

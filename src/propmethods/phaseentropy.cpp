@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "addons/altdrivers.h"
 #include "addons/ukhsdisp.h"
 #include "datamgr/textutil.h"
 #include "propmethods/compnorm.h"
@@ -234,6 +235,20 @@ void PAIRENT(double t, double p, std::span<const double> y, double& d, double& z
   z = out.z;
 }
 
+namespace {
+
+// The alternative package's entropy of a method of package number 2 or
+// more (true); without the package the entropy is missing.
+bool package(int32_t code, int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt) {
+  if (METHPACKAGE(code) < 2) return false;
+  int32_t st = 0;
+  addons::ALTSDRIVER(nc, t, p, x, 1, code, 0, s, dsdt, st);
+  if (st != 0) s = dsdt = kMissing;
+  return true;
+}
+
+}  // namespace
+
 void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t /*actopt*/, int32_t /*unused*/, int32_t& /*status*/) {
   PMSTATECHECK("VAPENTROPY", t, p, nc, x);
@@ -247,6 +262,7 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
   dsdt = 0.0;
   const int32_t route = userentropy(e.code, 1, nc, t, p, x, s, dsdt, z);
   if (route == 1) return;
+  if (package(e.code, nc, t, p, x, s, dsdt)) return;
   if (e.option == 3 || route == 2) {
     departure_route(1, e.code, nc, t, p, x, n, {}, s, z);
     return;
@@ -269,6 +285,7 @@ void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
   double unused = 0.0;  // a user method's dS/dT is not taken for a liquid
   const int32_t route = userentropy(e.code, 2, nc, t, p, x, s, unused, z);
   if (route == 1) return;
+  if (package(e.code, nc, t, p, x, s, unused)) return;
   if (route != 2 && datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) return;
   if ((e.option == 3 || route == 2) && departure_route(2, e.code, nc, t, p, x, n, kinds, s, z)) return;
   s = liquid_solution(nc, t, p, x, n, kinds);

@@ -1,10 +1,13 @@
 // TRANSPORTDISP: one transport property of one phase whose water split is
 // known, the water-free part by the method code and the water by the water
 // and steam correlations, joined by the property's mixing rule.
+#include <algorithm>
 #include <cmath>
 
+#include "addons/altdrivers.h"
 #include "datamgr/timing.h"
 #include "datamgr/workarray.h"
+#include "propmethods/methcodes.h"
 #include "propmethods/transport.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/compdir.h"
@@ -92,6 +95,38 @@ double restmw(int32_t code, const TransportPhase& ph) {
   return m;
 }
 
+// The alternative package's transport driver (method 765; another code of
+// the packages serves no transport property): the water-free value, the
+// value with the water, the water's. Without the package: missing values,
+// status 11.
+void alternative(int32_t code, int32_t fw, const TransportPhase& ph, double& dry, double& value, double& waterval,
+                 int32_t& status) {
+  dry = value = waterval = 0.0;
+  if (ph.method != 765) {
+    status = 2;
+    return;
+  }
+  const bool vapour = code == kTpVapCond || code == kTpVapVisc;
+  addons::AltTransport in;
+  in.prop = code == kTpVapVisc || code == kTpLiqVisc ? 1 : code == kTpSurfTen ? 3 : 2;
+  in.phase = vapour ? 0 : 1;
+  in.w = fw;
+  in.nc = static_cast<int32_t>(std::min(ph.y.size(), ph.x.size()));
+  in.method = ph.method;
+  in.t = ph.t;
+  in.p = ph.p;
+  in.a = ph.yd;
+  in.b = ph.xd;
+  in.c = ph.y;
+  in.d = ph.x;
+  in.e = ph.amount;
+  in.f = ph.water;
+  in.g = ph.amount - ph.water;
+  in.h = ph.water;
+  addons::ALTTDRIVER(in, dry, value, waterval, status);
+  if (status != 0) dry = value = waterval = kTransMissing;
+}
+
 void dispatch(int32_t code, int32_t& fw, TransportPhase& ph, double& dry, double& value, double& waterval,
               int32_t& status) {
   status = 0;
@@ -107,6 +142,10 @@ void dispatch(int32_t code, int32_t& fw, TransportPhase& ph, double& dry, double
   if (ph.method >= 770 && ph.method <= 774) {
     // The add-on package's transport methods are not part of this system.
     zero(2);
+    return;
+  }
+  if (METHPACKAGE(ph.method) >= 2) {
+    alternative(code, fw, ph, dry, value, waterval, status);
     return;
   }
   const bool drypart = ph.state == kWsMixed || ph.state == kWsNoWater || ph.state == kWsNoFree;

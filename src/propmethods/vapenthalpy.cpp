@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "addons/pkgenthcall.h"
+#include "addons/altdrivers.h"
 #include "addons/ukhsdisp.h"
 #include "datamgr/timing.h"
 #include "kvalfug/tmdimer.h"
@@ -201,6 +202,16 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
         dhdt = res.dvdt;
         return;
       }
+    }
+    if (METHPACKAGE(code) >= 2) {
+      // The alternative package; without it the enthalpy is missing.
+      int32_t st = 0;
+      addons::ALTHDRIVER(nc, t, p, x, u, tdig, code, 0, h, dhdt, std::span<double>(w.hv.data(), n), st);
+      if (st != 0) {
+        h = dhdt = addons::kAltMissing;
+        status = st;
+      }
+      return;
     }
     if (me.option != 3 && route != 2) {
       if (code == 1 || code == 5) {

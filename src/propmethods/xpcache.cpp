@@ -2,9 +2,15 @@
 // every component, evaluated again only when the temperature or the loaded
 // method set changed.
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "addons/pkgroutes.h"
 
 #include "datamgr/textutil.h"
 #include "datamgr/timing.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/propcachewords.h"
 #include "propmethods/thsethead.h"
@@ -42,6 +48,31 @@ void evaluate(int32_t type, int kv, int kd, int32_t ifdrv, int32_t iextrp, doubl
          RealVec::work(simdb::thoff(kd), size));
 }
 
+constexpr double kMissing = -1.5e35;
+
+// True when the loaded set's vapour-liquid K method belongs to one of the
+// given add-on packages, whose routes supply the component vectors.
+bool packageroute(std::initializer_list<int32_t> packages) {
+  const int32_t pk = METHPACKAGE(METHODCODES.kvalue.code);
+  return std::find(packages.begin(), packages.end(), pk) != packages.end();
+}
+
+// The component vectors kv and kd from a package route; without the package
+// (a status above 0) both read as missing.
+template <class Route>
+void package(Route route, int kv, int kd, int32_t option, double t) {
+  const int32_t n = count(kv, kd);
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> v(size, 0.0), dv(size, 0.0);
+  int32_t status = 0;
+  route(n, option, t, v, dv, status);
+  const RealVec wv = RealVec::work(simdb::thoff(kv), size), wd = RealVec::work(simdb::thoff(kd), size);
+  for (std::size_t i = 0; i < size; ++i) {
+    wv.set(i, status == 0 ? v[i] : kMissing);
+    wd.set(i, status == 0 ? dv[i] : kMissing);
+  }
+}
+
 }  // namespace
 
 void XPCACHE(int32_t u, double t, double p) {
@@ -51,7 +82,11 @@ void XPCACHE(int32_t u, double t, double p) {
   XPTEMPCHECK(kXpIdealGasH, t);
   if (stale(PROPCACHEWORDS.idealgas, u % 10 != 0, t)) {
     const double inner = datamgr::TIMERENTER(kTimeXPCACHEIN);
-    evaluate(kXpIdealGasH, kThIdealGasH, kThIdealGasCp, u, 0, t, p);
+    if (packageroute({2, 4})) {
+      package(addons::PKGHROUTE, kThIdealGasH, kThIdealGasCp, u, t);
+    } else {
+      evaluate(kXpIdealGasH, kThIdealGasH, kThIdealGasCp, u, 0, t, p);
+    }
     datamgr::TIMERLEAVE(kTimeXPCACHEIN, inner);
   }
   datamgr::TIMERLEAVE(kTimeXPCACHE, stamp);
@@ -59,7 +94,12 @@ void XPCACHE(int32_t u, double t, double p) {
 
 void PROPREFRESH(int32_t d, double t, double p) {
   XPTEMPCHECK(kXpVapourPressure, t);
-  if (stale(PROPCACHEWORDS.vappres, d != 0, t)) evaluate(kXpVapourPressure, kThVapPres, kThVapPresDT, d, 2, t, p);
+  if (!stale(PROPCACHEWORDS.vappres, d != 0, t)) return;
+  if (packageroute({2})) {
+    package(addons::PKGKROUTE, kThVapPres, kThVapPresDT, d, t);
+  } else {
+    evaluate(kXpVapourPressure, kThVapPres, kThVapPresDT, d, 2, t, p);
+  }
 }
 
 }  // namespace propmethods

@@ -29,12 +29,16 @@ inline double thvec(int k, int32_t i) { return datamgr::dw(int64_t{simdb::thoff(
 // FUZZYCMP) from the cached temperature, or the derivatives were last
 // computed at another temperature when they are asked for, or another set
 // is loaded. P (kPa) is passed on. A temperature that is not a positive
-// number ends the run (message 1990002101), cached or not.
+// number ends the run (message 1990002101), cached or not. For a set whose
+// vapour-liquid K method belongs to the add-on packages 2 or 4 the vectors
+// come from the package route PKGHROUTE, and read as missing (-1.5e35)
+// without the package.
 void XPCACHE(int32_t u, double t, double p);
 
 // PROPREFRESH: the vapour-pressure vectors (data type 1001, logarithmic
 // extrapolation) at T (K); d not 0 asks for the derivatives too. Same cache
-// rule as XPCACHE.
+// rule as XPCACHE. For a K method of add-on package 2 the vectors come from
+// the package route PKGKROUTE (missing without the package).
 void PROPREFRESH(int32_t d, double t, double p);
 
 // HMIXSUM: H = sum x h and dH = sum x dh/dT over the components first to

@@ -1,14 +1,13 @@
-// The vapour-pressure service of the keywords. The true and Reid vapour
-// pressure methods are not part of this build: the service answers "not
-// available".
+// The vapour-pressure service of the keywords: STRMVAPPRES.
 #include "streamprops/kwvappres.h"
+
+#include "streamprops/strmvappres.h"
 
 namespace streamprops {
 
-void KWVAPPRES(double& rvp, double& tvp, int32_t, int32_t& status) {
-  rvp = -1.5e35;
-  tvp = -1.5e35;
-  status = 1;
+void KWVAPPRES(double& rvp, double& tvp, int32_t mode, int32_t& status) {
+  STRMVAPPRES(rvp, tvp, mode);
+  status = 0;
 }
 
 }  // namespace streamprops

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <vector>
 
 #include "flashdrv/compintattr.h"
@@ -41,8 +42,10 @@ double mwsg(int32_t i) { return propmethods::compconst(kSecMw, i) / propmethods:
 // The sums of MIXGRAVITY and MIXGRAVLIST over the components at the
 // positions pos (internal positions from 1), with the excluded component at
 // position xpos (0 when it does not count); clip holds negative amounts at
-// 0, raw leaves VX and VA as sums.
-void mixsums(int32_t mode, std::span<const int32_t> pos, int32_t xpos, std::span<const double> n, bool clip, bool raw,
+// 0, raw leaves VX and VA as sums. The positions are any range of them (a
+// list, or a run of numbers that needs no list).
+template <class Positions>
+void mixsums(int32_t mode, const Positions& pos, int32_t xpos, std::span<const double> n, bool clip, bool raw,
              double& vx, double& va, double& ax, double& aa) {
   vx = va = ax = aa = 0.0;
   const bool inrange = xpos >= 1;
@@ -103,12 +106,6 @@ void mixsums(int32_t mode, std::span<const int32_t> pos, int32_t xpos, std::span
   if (aa > 0.0) va /= aa;
 }
 
-std::vector<int32_t> range(int32_t first, int32_t last) {
-  std::vector<int32_t> pos;
-  for (int32_t i = first; i <= last; ++i) pos.push_back(i);
-  return pos;
-}
-
 // The internal position of a component number (0 when no list holds it).
 int32_t listpos(int32_t number) {
   int32_t list = 0, position = 0;
@@ -122,7 +119,7 @@ int32_t listpos(int32_t number) {
 void MIXGRAVITY(int32_t mode, int32_t first, int32_t last, int32_t excluded, std::span<const double> n, double& vx,
                 double& va, double& ax, double& aa) {
   const int32_t xpos = excluded >= first && excluded <= last && excluded >= 1 ? excluded : 0;
-  mixsums(mode, range(first, last), xpos, n, true, false, vx, va, ax, aa);
+  mixsums(mode, std::views::iota(first, std::max(first, last + 1)), xpos, n, true, false, vx, va, ax, aa);
 }
 
 void MIXGRAVLIST(int32_t mode, int32_t first, int32_t last, int32_t excluded, std::span<const double> n, double& vx,

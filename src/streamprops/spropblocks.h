@@ -27,7 +27,7 @@ namespace streamprops {
 
 // RUNSWITCHES word of the special-property trace level: its tens digit
 // switches the storage traces on, its units digit is the octane trace level.
-inline constexpr int kSpTraceWord = 72;
+inline constexpr int kSpTraceWord = 75;
 
 // SPROPPTRS words of a kind's resident block: first sector offset word
 // (INTEGER 1 to 8, REAL 1 and 2, DISK POINTER 1 and 2, INTEGER 9 and 10),

@@ -1,5 +1,5 @@
 // The shared library as a client sees it: its exported symbols are exactly
-// the routines that include/mevlon511.h declares, and, loaded at run time
+// the routines that include/mevlon511.h and mevlon511_useradd.h declare, and, loaded at run time
 // with its own library state beside the test program's, it opens, counts,
 // reads and closes the build's sample database without disturbing a
 // database the test program's own copy of the library holds open.
@@ -21,8 +21,11 @@ using namespace exptest;
 // The routines the header declares: the name before the first parenthesis
 // of each declaration, comments and preprocessor lines left out.
 std::set<std::string> header_routines() {
-  std::ifstream in(source("include/mevlon511.h"));
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  for (const char* header : {"include/mevlon511.h", "include/mevlon511_useradd.h"}) {
+    std::ifstream in(source(header));
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   text = std::regex_replace(text, std::regex(R"(/\*[\s\S]*?\*/)"), " ");
   text = std::regex_replace(text, std::regex(R"((^|\n)[ \t]*#[^\n]*)"), "\n");
   std::set<std::string> names;

@@ -154,4 +154,84 @@ TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
   }
 }
 
+// With the three-phase algorithm option, a feed of water only and a feed
+// without water do not reach the free-water flash: they are flashed as by
+// the general flash (an all-water liquid, a two-phase hydrocarbon split).
+TEST_F(FreeWater, FeedsOfWaterOnlyOrWithoutWater) {
+  struct Case {
+    const char* what;
+    double zw, t, p;
+  };
+  const Case cases[] = {{"water only", 1.0, 300.0, 1000.0}, {"no water", 0.0, 280.0, 3000.0}};
+  static int entered = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec z(kWell.size());
+    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? c.zw : kWell[i] * (1.0 - c.zw) / (1.0 - kWell[kW]);
+    fltest::Flash g(z, c.t, c.p);
+    flash(g);
+    ASSERT_EQ(g.a.iffail, 0);
+    simdb::runswitch(41) = 2;
+    entered = 0;
+    isoflash::FLALGOS.fls3w1 = [](isoflash::TpFlashArgs& a, int32_t threshold) {
+      ++entered;
+      isoflash::FLS3W1(a, threshold);
+    };
+    fltest::Flash f(z, c.t, c.p);
+    flash(f);
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    simdb::runswitch(41) = 0;
+    EXPECT_EQ(entered, 0);
+    ASSERT_EQ(f.a.iffail, 0);
+    EXPECT_NEAR(f.a.fvapor, g.a.fvapor, 2e-4);
+    EXPECT_NEAR(f.a.fliqhc, g.a.fliqhc, 2e-4);
+    EXPECT_NEAR(f.a.fwater, g.a.fwater, 2e-4);
+    if (c.zw == 1.0) {
+      EXPECT_EQ(f.a.fwater, 1.0);
+    } else {
+      EXPECT_EQ(f.a.fwater, 0.0);
+      EXPECT_GT(f.a.fvapor, 0.0);
+      EXPECT_GT(f.a.fliqhc, 0.0);
+    }
+  }
+}
+
+// At low pressure the vapour beside free water holds water at its vapour
+// pressure: YWD = Psat(T)/P within the vapour's non-ideality. Psat from the
+// saturation-pressure equation of the IAPWS industrial formulation 1997
+// (region 4), written out here and checked against its published values.
+TEST_F(FreeWater, SaturationWaterOfTheVapourAtLowPressure) {
+  const auto psat = [](double t) {  // MPa
+    constexpr double n[] = {0.11670521452767e4,  -0.72421316703206e6, -0.17073846940092e2, 0.12020824702470e5,
+                            -0.32325550322333e7, 0.14915108613530e2,  -0.48232657361591e4, 0.40511340542057e6,
+                            -0.23855557567849,   0.65017534844798e3};
+    const double th = t + n[8] / (t - n[9]);
+    const double a = th * th + n[0] * th + n[1], b = n[2] * th * th + n[3] * th + n[4];
+    const double c = n[5] * th * th + n[6] * th + n[7];
+    return std::pow(2.0 * c / (-b + std::sqrt(b * b - 4.0 * a * c)), 4.0);
+  };
+  // The formulation's own check values: 300 K, 500 K, 600 K.
+  EXPECT_NEAR(psat(300.0), 0.353658941e-2, 1e-11);
+  EXPECT_NEAR(psat(500.0), 0.263889776e1, 1e-8);
+  EXPECT_NEAR(psat(600.0), 0.123443146e2, 1e-7);
+  struct Case {
+    double t, p;  // K, kPa
+  };
+  for (const Case c : {Case{300.0, 100.0}, Case{330.0, 200.0}, Case{350.0, 150.0}}) {
+    SCOPED_TRACE(c.t);
+    Vec z(kWell.size());
+    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? 0.5 : kWell[i] * 0.5 / (1.0 - kWell[kW]);
+    simdb::runswitch(41) = 2;
+    fltest::Flash f(z, c.t, c.p);
+    flash(f);
+    simdb::runswitch(41) = 0;
+    ASSERT_EQ(f.a.iffail, 0);
+    ASSERT_GT(f.a.fwater, 0.0);
+    const double ywd = propmethods::THSETHEAD.kwpure, ideal = 1000.0 * psat(c.t) / c.p;
+    EXPECT_NEAR(f.y[kW], ywd, 1e-8);
+    // The fugacity and Poynting corrections at or below 200 kPa stay under 1.5 %.
+    EXPECT_NEAR(ywd, ideal, 0.015 * ideal);
+  }
+}
+
 }  // namespace

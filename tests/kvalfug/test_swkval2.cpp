@@ -10,6 +10,7 @@
 
 #include "dbbuild/sourwater.h"
 #include "kvalfug/swkval2.h"
+#include "simdb/flashtol.h"
 
 namespace {
 
@@ -42,7 +43,14 @@ double psat_wagner(double T) {
   return pc * std::exp(tc / T * s);
 }
 
-TEST(SourWaterCorrelation, PartialPressuresOverDiluteSolutionsAgainstHenrysLaw) {
+// The pH search steps with the shared root-search step, which reads the
+// flash tolerances that an open sets: set them as the open does.
+class SourWaterCorrelation : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { simdb::FLASHTOLINIT(); }
+};
+
+TEST_F(SourWaterCorrelation, PartialPressuresOverDiluteSolutionsAgainstHenrysLaw) {
   // Sander, Atmos. Chem. Phys. 15 (2015) 4399: NH3 Hcp = 0.59 mol/(m3 Pa),
   // 4200 K; H2S 1.0e-3 mol/(m3 Pa), 2100 K; CO2 3.3e-4 mol/(m3 Pa), 2400 K.
   // The correlation agrees within
@@ -67,14 +75,14 @@ TEST(SourWaterCorrelation, PartialPressuresOverDiluteSolutionsAgainstHenrysLaw) 
   }
 }
 
-TEST(SourWaterCorrelation, WaterFollowsItsVapourPressure) {
+TEST_F(SourWaterCorrelation, WaterFollowsItsVapourPressure) {
   for (double T : {298.15, 373.15}) {
     const Result r = kvalues(T, 101.325, {1.0 - 2e-8, 1e-8, 0.0, 1e-8}, {1.0, 0.0, 0.0, 0.0});
     EXPECT_NEAR(r.K[0] * 101.325 / psat_wagner(T), 1.0, 0.05) << T;
   }
 }
 
-TEST(SourWaterCorrelation, GatesFlagsAndAbsentSlots) {
+TEST_F(SourWaterCorrelation, GatesFlagsAndAbsentSlots) {
   const std::array<double, 4> y{0.6, 0.2, 0.1, 0.1};
   // Water below 0.4 without the force flag; no solute above 1e-9.
   for (const auto& x : {std::array<double, 4>{0.35, 0.35, 0.2, 0.1}, std::array<double, 4>{1.0, 1e-10, 0.0, 1e-10}}) {
@@ -93,12 +101,12 @@ TEST(SourWaterCorrelation, GatesFlagsAndAbsentSlots) {
   EXPECT_EQ(r.K[2], -1.0);
 }
 
-TEST(SourWaterCorrelation, EvaluatedAtLeastAt273K) {
+TEST_F(SourWaterCorrelation, EvaluatedAtLeastAt273K) {
   const std::array<double, 4> x{0.96, 0.02, 0.01, 0.01}, y{0.3, 0.4, 0.2, 0.1};
   EXPECT_EQ(kvalues(260.0, 150.0, x, y).K, kvalues(273.15, 150.0, x, y).K);
 }
 
-TEST(SourWaterCorrelation, TemperatureDifferences) {
+TEST_F(SourWaterCorrelation, TemperatureDifferences) {
   const std::array<double, 4> x{0.96, 0.02, 0.01, 0.01}, y{0.3, 0.4, 0.2, 0.1};
   const Result one = kvalues(330.0, 150.0, x, y);
   EXPECT_EQ(one.dK, (std::array<double, 4>{-1.0, -1.0, -1.0, -1.0}));  // request 1: no derivatives
@@ -110,7 +118,7 @@ TEST(SourWaterCorrelation, TemperatureDifferences) {
   }
 }
 
-TEST(SourWaterCorrelation, NoSpeciesInTheVapourGivesTheLimit) {
+TEST_F(SourWaterCorrelation, NoSpeciesInTheVapourGivesTheLimit) {
   const std::array<double, 4> x{0.96, 0.02, 0.01, 0.01};
   const Result zero = kvalues(330.0, 150.0, x, {0.0, 0.0, 0.0, 0.0});
   const Result tiny = kvalues(330.0, 150.0, x, {1e-9, 4e-10, 2e-10, 2e-10});
@@ -120,7 +128,7 @@ TEST(SourWaterCorrelation, NoSpeciesInTheVapourGivesTheLimit) {
   }
 }
 
-TEST(SourWaterCorrelation, NegativeWaterBalanceGivesNoWaterPressure) {
+TEST_F(SourWaterCorrelation, NegativeWaterBalanceGivesNoWaterPressure) {
   // Forced, with almost no water and much carbon dioxide: the free-water
   // balance goes negative and water's partial pressure is 0.
   const Result r = kvalues(320.0, 500.0, {1e-6, 0.4, 0.5, 0.1 - 1e-6}, {0.01, 0.4, 0.5, 0.09}, 1, 1);

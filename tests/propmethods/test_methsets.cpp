@@ -49,12 +49,14 @@ TEST(MethodCodeClasses, MembershipOfEveryTestAtItsBoundaries) {
       {600, false, false, false, false, false, false, 0},  {601, false, false, false, false, false, false, 1},
       {660, false, false, false, false, false, false, 1},  {661, false, false, false, false, false, false, 0},
       {705, false, false, false, false, false, false, 1},  {707, false, false, false, false, false, false, 0},
-      {711, false, false, false, false, false, true, 0},   {716, false, false, false, false, false, false, 0},
-      {719, false, false, false, false, false, true, 0},   {713, true, false, false, false, false, true, 0},
-      {721, false, true, false, false, true, false, 0},    {729, false, false, false, false, true, false, 0},
+      {711, false, false, false, false, false, true, 2},   {716, false, false, false, false, false, false, 0},
+      {719, false, false, false, false, false, true, 2},   {713, true, false, false, false, false, true, 2},
+      {721, false, true, false, false, true, false, 4},    {729, false, false, false, false, true, false, 4},
       {730, false, false, false, false, false, false, 0},  {750, false, false, false, false, false, false, 0},
-      {751, false, false, false, false, true, false, 0},   {754, true, false, false, false, true, false, 0},
-      {759, false, false, false, false, true, false, 0},   {901, false, false, false, false, false, false, 0},
+      {751, false, false, false, false, true, false, 4},   {754, true, false, false, false, true, false, 4},
+      {759, false, false, false, false, true, false, 4},   {901, false, false, false, false, false, false, 0},
+      {760, false, false, false, false, false, false, 5},  {765, false, false, false, false, false, false, 5},
+      {766, false, false, false, false, false, false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ISACTMETH(c.code), c.act) << c.code;

@@ -41,6 +41,7 @@ inline void routine() {
   u.vuser3 = answer.v3;
   u.vuser4 = answer.v4;
   for (std::size_t i = 0; i < answer.r2.size(); ++i) u.ruser2[i] = answer.r2[i];
+  u.iunew = 1;  // the answer is in the full area
 }
 
 // The routine installed and a fresh answer; the table of user routines is

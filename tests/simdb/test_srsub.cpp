@@ -264,6 +264,22 @@ TEST_F(SubRecordTest, ReadWriteAndClear) {
   EXPECT_EQ(SRPOINTERS.k7handle, area);
   EXPECT_EQ(SRSUBOWNER.stream[6][1], a);
 
+  // Each phase kind held alone, behind kinds the stream does not hold, is cleared too.
+  for (int k : {6, 28, 29}) {
+    const int32_t b = stream("B" + std::to_string(k));
+    SRSET(b, 0);
+    SRSUBIO(0, k, 1, status);
+    ASSERT_EQ(status, 0) << k;
+    for (int s = 1; s <= sbnsect(kSbInteger); ++s) iw(int64_t{sbpos(kSbInteger, s)} + 1) = 9;
+    SRSUBIO(2, k, 1, status);
+    ASSERT_EQ(status, 0) << k;
+    SRSUBCLR();
+    SRSUBIO(1, k, 1, status);
+    ASSERT_EQ(status, 0) << k;
+    for (int s = 1; s <= sbnsect(kSbInteger); ++s) EXPECT_EQ(iw(int64_t{sbpos(kSbInteger, s)} + 1), 0) << k;
+  }
+  SRSET(a, 0);
+
   // A slot structure that does not exist: status 2, nothing read.
   const int32_t saved = SRREC.h.sub[6].handle;
   SRREC.h.sub[6].handle = kUnset;

@@ -13,7 +13,9 @@
 #include "datamgr/workarray.h"
 #include "refinery.h"
 #include "simdb/compdir.h"
+#include "streamprops/mixgravity.h"
 #include "streamprops/spblend.h"
+#include "streamprops/spdistcorr.h"
 
 namespace {
 
@@ -89,10 +91,20 @@ TEST_F(SpBlend, GenericPropertiesByTheirMethods) {
 }
 
 // Properties whose correlation methods build on the distillation curve
-// answer their presets until the curve correlations serve them.
-TEST_F(SpBlend, CurveCorrelationsAnswerTheirPresets) {
-  EXPECT_EQ(gen(59, xm), kMiss) << "cetane index, method 373";
-  EXPECT_EQ(gen(38, xm), kMiss) << "freeze point, method 378 (the D86 50 per cent point)";
+// are served by the curve correlations: the cetane index of method 373 is
+// the equation of ASTM D976 in the mixture's water-free density and its
+// D86 50 per cent point; the freeze point of method 378 is a temperature
+// from that point.
+TEST_F(SpBlend, CurveCorrelationsServed) {
+  double t50 = 0.0, vx = 0.0, va = 0.0, ax = 0.0, aa = 0.0;
+  ASSERT_EQ(d86t50(xm, 4, t50), 0);
+  MIXGRAVITY(kMgDensity, 1, 4, 0, xm, vx, va, ax, aa);
+  const double d = vx / 1000.0, b = t50 - 273.15, l = std::log10(b);
+  EXPECT_NEAR(gen(59, xm), 454.74 - 1641.416 * d + 774.74 * d * d - 0.554 * b + 97.803 * l * l, 1e-9)
+      << "cetane index, method 373";
+  const double freeze = gen(38, xm);
+  EXPECT_GT(freeze, 0.0) << "freeze point, method 378 (the D86 50 per cent point)";
+  EXPECT_LT(freeze, 1000.0);
 }
 
 TEST_F(SpBlend, UserProperties) {

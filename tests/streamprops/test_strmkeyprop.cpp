@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "access/uomconvert.h"
+#include "flashdrv/flstream.h"
+#include "simdb/gvalues.h"
+#include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "streamfix.h"
+#include "streamprops/spetvp.h"
 #include "streamprops/keywordmatch.h"
 #include "streamprops/strmkeyprop.h"
 #include "propmethods/liqdensity.h"
@@ -57,13 +62,36 @@ TEST_F(KeyProp, RefusedCombinations) {
       {"WELL-01", "TOTAL", "GIBB"}, {"WELL-01", "M", "MW"},       {"WELL-01", "vapour", "MW"},
       {"WELL-01", "NMWS", "MW"},    {"WELL-01", "WATER", "MW"},   {"WELL-01", "TOTAL", "XYZ"},
       {"NO-SUCH", "TOTAL", "MW"},   {"WELL-01", "TOTAL", "DENS"}, {"WELL-01", "VAPOR", "SURF"},
-      {"WELL-01", "TOTAL", "TVP"},
   };
   for (const auto& c : cases) {
     int32_t st = -1;
     EXPECT_EQ(key(c.id, c.phase, c.kw, st), 0.0) << c.phase << " " << c.kw;
     EXPECT_EQ(st, 1) << c.phase << " " << c.kw;
   }
+}
+
+// "TVP": the stream's true vapour pressure at the problem's temperature,
+// converted as a pressure into the current unit set; without a temperature
+// (the sample sets none) the pressure is missing and so is the answer, with
+// status 0. "RVP" of a method outside 1 to 7 (the sample sets none) is
+// missing, unconverted.
+TEST_F(KeyProp, VapourPressures) {
+  int32_t st = -1;
+  EXPECT_EQ(key("WELL-01", "TOTAL", "TVP", st), -1.5e35);
+  EXPECT_EQ(st, 0);
+  simdb::GCLVALUES.reals[1] = 310.928;
+  simdb::SRSET(simdb::ISRNO("WELL-01"), 0);
+  const int32_t n = simdb::probdim(simdb::kPdComponents);
+  std::vector<double> z(static_cast<std::size_t>(n)), y(z.size()), k(z.size());
+  for (int32_t i = 1; i <= n; ++i) z[static_cast<std::size_t>(i - 1)] = flashdrv::cv(flashdrv::Comp::Z, i);
+  int32_t ier = 0;
+  double tvp = 0.0;
+  streamprops::SPETVP(0, flashdrv::iwd(20), n, 310.928, z, y, k, ier, tvp);
+  ASSERT_GT(tvp, 0.0);
+  EXPECT_NEAR(key("WELL-01", "TOTAL", "TVP", st), accessif::UOMCONVERT(tvp, 4, 1, 0), 1e-9 * tvp);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(key("WELL-01", "TOTAL", "RVP", st), -1.5e35);
+  EXPECT_EQ(st, 0);
 }
 
 // The phase mass balance of the wet two-phase well stream, written out

@@ -1,0 +1,50 @@
+// The vapour-fraction flash: the feed enthalpy at which an adiabatic flash
+// at the feed's pressure gives a requested vapour fraction (Fracfl), found
+// by a root finder driven by reverse communication (FRACROOT).
+#pragma once
+
+#include <cstdint>
+
+namespace flashdrv {
+
+// VFRACSTATE: the root finder's state, kept between calls (one search at a time).
+struct VfracState {
+  double a, fa;        // lower end of the interval and its function value
+  double b, fb;        // upper end and its value
+  double xp, fp;       // previous point and value of the next secant step
+  double step;         // sampling step of the current level
+  int32_t isub, nsub;  // sample counter of the level and its number of samples
+  int32_t limit, count;
+  int32_t phase;       // 1 first end next, 2 second end, 3 sampling, 4 bracketed
+  double bisect;       // secant runs while |F| stays below it; 0 after a bisection
+};
+inline VfracState VFRACSTATE{};
+
+// States of FRACROOT.
+inline constexpr int32_t kFrStart = 0, kFrEvaluate = 1, kFrSolved = 2, kFrNoBracket = 3, kFrLimit = 4;
+
+// state 0 or less starts a search on [lower, upper] and returns the first x;
+// state 1 afterwards: f holds f(x); on return x is the next point (state
+// 1), or the search ended: 2 |f| within tolerance, or the interval cannot be
+// split further; 3 the limit reached before a sign change was found; 4 the
+// limit reached after bracketing. The limit counts as its absolute value. f
+// may be overwritten.
+void FRACROOT(int32_t& state, double lower, double upper, double tolerance, double& x, double& f, int32_t limit);
+
+// Status values of Fracfl.
+inline constexpr int32_t kFracNoBracket = -1010, kFracMissed = -1020;
+
+// The feed (word 1 its total) flashed at its pressure with the enthalpy
+// between hlow and hhigh (set 5 molar enthalpies; word 4 overwritten) until
+// its vapour fraction is within tol of target. The products of the last
+// flash are left in vapour, liquid, water and compvals. status 0 solved;
+// -1000 - e a flash that returned e; -1010 no sign change within the limit;
+// -1020 the limit reached after bracketing, or a search that ended without
+// its last flash meeting the tolerance. debug > 0 writes the search on the
+// debug file. trials (optional) receives
+// the number of flashes.
+void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow, double hhigh,
+            float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t& status,
+            int32_t* trials = nullptr);
+
+}  // namespace flashdrv

@@ -1,0 +1,217 @@
+// VFLASH: the re-flash export. A composition in the client's unit set 4 is
+// flashed with the method set of a named stream (flash types 1 to 11 by the
+// stream-vector flash, 12 by the vapour-fraction search) and the phase
+// temperatures, pressures, enthalpies, entropies, fractions and
+// compositions are returned.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "access/exportargs.h"
+#include "access/uomconvert.h"
+#include "flashdrv/dbgfile.h"
+#include "flashdrv/exportfeed.h"
+#include "flashdrv/fracfl.h"
+#include "flashdrv/specentropy.h"
+#include "flashdrv/strmfind.h"
+#include "flashdrv/strmvecprop.h"
+#include "flashdrv/uflsh.h"
+#include "flashdrv/waterprop.h"
+#include "mevlon511.h"
+
+namespace flashdrv {
+namespace {
+
+using Vector = std::array<float, kVectorWords>;
+
+// The vectors the export keeps between calls.
+struct VflashVectors {
+  Vector feed{}, vapour{}, liquid{}, water{};
+  std::array<float, kVectorComps> percomp{};
+};
+VflashVectors VFLVECTORS{};
+
+constexpr const char* kFile = "VFlash.txt";
+
+double conv(double v, int32_t cls, int32_t from, int32_t to) { return accessif::UOMCONVERT(v, cls, from, to); }
+
+struct Args {
+  int32_t debug;
+  std::string_view id;
+  double tempin, presin, vfrac, enthin, entrin;
+  double* compin;
+  int32_t type, ncomp, iesti;
+  double hmin, hmax;
+  int32_t maxit;
+  double tol;
+  double *tempot, *presot, *enth[3], *entr[3], *frac[3], *comp[3];
+};
+
+// The debug lines of the inputs.
+void inputlines(const Args& a) {
+  dbgtext("Debug from VFlash for file: ", kFile);
+  dbgtext("Stream ID                 : ", a.id);
+  dbgline("TEMPIN                    : ", {a.tempin});
+  dbgline("PRESIN                    : ", {a.presin});
+  dbgline("VFRAC                     : ", {a.vfrac});
+  dbgline("ENTHIN                    : ", {a.enthin});
+  dbgline("ENTRIN                    : ", {a.entrin});
+  dbgint("NCOMP                     : ", a.ncomp);
+  dbgint("IFTYPE                    : ", a.type);
+  dbgline("HMIN                      : ", {a.hmin});
+  dbgline("HMAX                      : ", {a.hmax});
+  dbgint("IESTI                     : ", a.iesti);
+}
+
+// The total enthalpy of the products, set 5 molar enthalpy of the unit feed.
+double productenthalpy() {
+  const VflashVectors& v = VFLVECTORS;
+  return (static_cast<double>(v.vapour[3]) + v.liquid[3] + v.water[3]) * 1.0e6;
+}
+
+// Steps 2 to 9 of the export; the status.
+int32_t vflash(const Args& a) {
+  VflashVectors& vv = VFLVECTORS;
+  const int32_t n = std::max(a.ncomp, 0);
+  *a.tempot = *a.presot = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    *a.enth[j] = *a.entr[j] = *a.frac[j] = 0.0;
+    for (int32_t i = 0; i < n; ++i) a.comp[j][i] = 0.0;
+  }
+  if (!normalise(a.compin, a.ncomp)) return -1;
+  const double dtemp = conv(a.tempin, 1, 4, 5), dpres = conv(a.presin / 1000.0, 4, 4, 5);
+  const double denth = conv(a.enthin, 28, 4, 5), dentr = conv(a.entrin / 1000.0, 29, 4, 5);
+  const double dhmin = conv(a.hmin, 28, 4, 5), dhmax = conv(a.hmax, 28, 4, 5);
+  dbgline("DTEMP  (Input units)      : ", {dtemp});
+  dbgline("DPRES  (Input units)      : ", {dpres});
+  dbgline("DENTH  (Input units)      : ", {denth});
+  dbgline("DENTR  (Input units)      : ", {dentr});
+  dbgline("DHMIN  (Input units)      : ", {dhmin});
+  dbgline("DHMAX  (Input units)      : ", {dhmax});
+  buildfeed(vv.feed.data(), dtemp, dpres, a.compin, n);
+  vv.feed[3] = static_cast<float>(denth / 1.0e6);
+  int32_t set = 0;
+  if (STRMFINDSET(a.id, set) != kFindOk) return -2;
+  dbgint(" Thermo set number ", set);
+  dbgtext("Before Flash...              ", "");
+  if (a.type < 1 || a.type > 12) return -102;
+  int32_t e = 0;
+  const auto flash = [&vv, &e, set](int32_t type) {
+    uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), type, e, set);
+    return e;
+  };
+  if (a.type < 12) {
+    if (a.type == 8 || a.type == 9) {
+      SPECENTROPY = static_cast<float>(dentr);
+      dbgline("Entropy specification     : ", {dentr});
+    }
+    if (flash(a.type) != 0) return -(100 + e);
+  } else {
+    double hlow = dhmin, hhigh = dhmax;
+    if (a.iesti == 0) {
+      dbgtext(" Estimating limits for VFRAC calcs ... ", "");
+      if (flash(7) != 0) return -(150 + e);
+      hlow = productenthalpy();
+      if (flash(5) != 0) return -(250 + e);
+      hhigh = productenthalpy();
+      dbgline(" Limits are", {hlow, hhigh});
+    }
+    Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, vv.feed.data(), vv.vapour.data(), vv.liquid.data(),
+           vv.water.data(), vv.percomp.data(), e);
+    if (e != 0) return e;
+  }
+
+  const double f = vv.feed[0];
+  const Vector* vec[3] = {&vv.vapour, &vv.liquid, &vv.water};
+  for (int j = 0; j < 3; ++j) *a.frac[j] = (*vec[j])[0] / f;
+  for (int j = 0; j < 2; ++j) {
+    float s = 0.0f, d = 0.0f;
+    STRMVECPROP(2, j + 1, vec[j]->data(), s, d, e);
+    if (e != 0) return -((j == 0 ? 200 : 300) + e);
+    const double amount = (*vec[j])[0];
+    *a.entr[j] = amount > 0.0 ? conv(s, 29, 5, 1) / amount * 1000.0 : 0.0;
+  }
+  // Free water (words 5 and 6 both 1) from the steam tables; no water
+  // vector, or the second liquid of a two-liquid split, gives 0.
+  const Vector& w = vv.water;
+  if (w[4] == 1.0f && w[5] == 1.0f) {
+    float s = 0.0f, d = 0.0f;
+    WATERPROP(3, 2, w[1], w[2], 0.0f, s, d);
+    *a.entr[2] = conv(s, 29, 5, 1) * 1000.0;
+  }
+  *a.tempot = conv(vv.vapour[1], 1, 5, 4);
+  *a.presot = conv(vv.vapour[2], 4, 5, 4) * 1000.0;
+  double total = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    const double amount = (*vec[j])[0], h = conv((*vec[j])[3], 28, 5, 1) * 1.0e6;
+    total += h;
+    *a.enth[j] = amount > 0.0 ? h / amount : h;
+    if (amount > 0.0)
+      for (int32_t i = 0; i < n; ++i) a.comp[j][i] = (*vec[j])[10 + i] / amount;
+  }
+  dbgtext("After Flash...              ", "");
+  dbgtext("Stream ID                 : ", a.id);
+  dbgline("TEMPOT                    : ", {*a.tempot});
+  dbgline("PRESOT                    : ", {*a.presot});
+  dbgline("ENTHV                     : ", {*a.enth[0]});
+  dbgline("ENTHL                     : ", {*a.enth[1]});
+  dbgline("ENTHW                     : ", {*a.enth[2]});
+  dbgline("ENTHT                     : ", {total});
+  dbgline("ENTRV                     : ", {*a.entr[0]});
+  dbgline("ENTRL                     : ", {*a.entr[1]});
+  dbgline("ENTRW                     : ", {*a.entr[2]});
+  dbgline("FRACV                     : ", {*a.frac[0]});
+  dbgline("FRACL                     : ", {*a.frac[1]});
+  dbgline("FRACW                     : ", {*a.frac[2]});
+  dbgtext("COMPIN(I)   COMPV(I)    COMPL(I)    COMPW(I)", "");
+  for (int32_t i = 0; i < n; ++i) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%12.5e%12.5e%12.5e%12.5e", a.compin[i], a.comp[0][i], a.comp[1][i], a.comp[2][i]);
+    dbgtext("", b);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace flashdrv
+
+extern "C" void VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
+                       const double* presin, const double* vfrac, const double* enthin, const double* entrin,
+                       double* compin, const int* iftype, const int* ncomp, const int* iesti, const double* hmin,
+                       const double* hmax, const int* maxit, const double* tol, double* tempot, double* presot,
+                       double* enthv, double* enthl, double* enthw, double* entrv, double* entrl, double* entrw,
+                       double* fracv, double* fracl, double* fracw, double* compvap, double* compliq, double* compwat,
+                       int* ierr) {
+  using namespace flashdrv;
+  if (ierr == nullptr) return;
+  std::string_view id;
+  const void* in[] = {idebug, tempin, presin, vfrac, enthin, entrin, compin, iftype, ncomp, iesti, hmin, hmax, maxit,
+                      tol, tempot, presot, enthv, enthl, enthw, entrv, entrl, entrw, fracv, fracl, fracw, compvap,
+                      compliq, compwat};
+  if (!accessif::textarg(strmid, strmid_len, id) || std::find(std::begin(in), std::end(in), nullptr) != std::end(in)) {
+    *ierr = kExportBadArgument;
+    return;
+  }
+  const Args a{*idebug, id, *tempin, *presin, *vfrac, *enthin, *entrin, compin, *iftype, *ncomp, *iesti, *hmin,
+               *hmax, *maxit, *tol, tempot, presot, {enthv, enthl, enthw}, {entrv, entrl, entrw},
+               {fracv, fracl, fracw}, {compvap, compliq, compwat}};
+  if (!componentcount(a.ncomp)) {
+    *ierr = kExportBadArgument;
+    return;
+  }
+  if (a.debug >= 1) {
+    *ierr = dbgopen(kFile);
+    if (*ierr != 0) return;
+    inputlines(a);
+  }
+  *ierr = flashdrv::vflash(a);
+  // A flash that ends with a number that is not finite has failed.
+  const int32_t n = std::max(a.ncomp, 0);
+  if (*ierr == 0 && !(finite({tempot, presot, enthv, enthl, enthw, entrv, entrl, entrw, fracv, fracl, fracw}) &&
+                      finite({}, compvap, n) && finite({}, compliq, n) && finite({}, compwat, n)))
+    *ierr = -(100 + kUflFailed);
+  if (*ierr != 0) dbgerror(*ierr);
+  dbgclose();
+}

@@ -1,0 +1,139 @@
+// SPETVP: the bubble-point pressure iteration with its Wilson start and
+// the release of a stale bracket.
+#include "streamprops/spetvp.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "datamgr/messages.h"
+#include "datamgr/msgargs.h"
+#include "kvalfug/kcalc.h"
+#include "kvalfug/kwork.h"
+#include "numerics/xextrp.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodset.h"
+#include "propmethods/methsets.h"
+#include "propmethods/propcachewords.h"
+#include "propmethods/thsethead.h"
+#include "propmethods/xpcomp.h"
+#include "streamprops/streamlabel.h"
+
+namespace streamprops {
+
+namespace {
+
+constexpr double kGfTol = 1e-5;
+constexpr int kMaxIter = 99;
+
+// Sign classes of the release table: -1 below 0, +1 above, 0 at 0.
+int sign(double v) { return v < 0.0 ? -1 : v > 0.0 ? 1 : 0; }
+
+}  // namespace
+
+int32_t tvprelease(std::span<double, 3> p, std::span<double, 3> g) {
+  // Rows: the signs of g1, g2, g3 and the point (from 0) to test.
+  constexpr std::array<std::array<int, 4>, 6> kCases{{{-1, 1, 1, 0},
+                                                      {-1, -1, 1, 1},
+                                                      {-1, 1, -1, 2},
+                                                      {1, -1, -1, 0},
+                                                      {1, 1, -1, 1},
+                                                      {1, -1, 1, 2}}};
+  for (std::size_t c = 0; c < kCases.size(); ++c) {
+    const auto& row = kCases[c];
+    if (sign(g[0]) != row[0] || sign(g[1]) != row[1] || sign(g[2]) != row[2]) continue;
+    const std::size_t k = static_cast<std::size_t>(row[3]);
+    const std::size_t o1 = k == 0 ? 1 : 0, o2 = k == 2 ? 1 : 2;
+    const double r1 = std::fabs((p[o1] - p[k]) / p[k]), r2 = std::fabs((p[o2] - p[k]) / p[k]);
+    if (!(r1 < 1e-6 || r2 <= 1e-6)) return 0;
+    for (std::size_t i = k; i < 2; ++i) {
+      p[i] = p[i + 1];
+      g[i] = g[i + 1];
+    }
+    p[2] = 0.0;
+    g[2] = 0.0;
+    return static_cast<int32_t>(c) + 1;
+  }
+  return 0;
+}
+
+void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<const double> z, std::span<double> y,
+            std::span<double> k, int32_t& ier, double& tvp) {
+  const int32_t entryset = propmethods::THSETHEAD.loadedset;
+  int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+  STRMTHSET(f1, f2, f3, f4, metuse);
+  const auto n = static_cast<std::size_t>(nc);
+  double total = 0.0;
+  bool numbers = std::isfinite(t) && t > 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    numbers = numbers && std::isfinite(z[i]);
+    total += z[i];
+  }
+  if (propmethods::METHPACKAGE(propmethods::methlist(1)) == 1) {
+    tvp = -1.5e35;
+  } else if (!numbers || !(total > 0.0)) {
+    // No liquid to boil, or a temperature or amount that is not a number.
+    ier = 1;
+    tvp = -1.5e35;
+  } else {
+    ier = 0;
+    propmethods::PROPCACHEWORDS.vappres.t1 = -1.5e35;
+    // Wilson's start.
+    tvp = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int32_t c = static_cast<int32_t>(i) + 1;
+      const double tc = propmethods::compconst(propmethods::kCompTc, c);
+      const double w = propmethods::compconst(propmethods::kCompOmega, c);
+      const double a = std::clamp(5.37 * (1.0 + w) * (1.0 - tc / t), -70.0, 70.0);
+      y[i] = z[i] * propmethods::compconst(propmethods::kCompPc, c) * std::exp(a);
+      tvp += y[i];
+    }
+    tvp = std::max(tvp, 1e-4);
+    for (std::size_t i = 0; i < n; ++i) y[i] /= tvp;
+    const int32_t fw = propmethods::THSETHEAD.fwpos;
+    const std::size_t w = static_cast<std::size_t>(fw - 1);
+    double base = tvp;
+    std::array<double, 3> pv{}, gv{};
+    int32_t step = 0, iter = 1;
+    for (; iter <= kMaxIter; ++iter) {
+      double zv = 1.0, zl = 0.0;
+      int32_t phasesel = 12, pkg = 0, status = 0;
+      kvalfug::KCALC(nc, nc, y, z, k, t, tvp, zv, zl, phasesel, 0, 1, pkg, 1, status);
+      const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
+      const double waterx = fw > 0 ? std::min(propmethods::THSETHEAD.xwsol, z[w]) : 0.0;
+      double sumkx = 0.0;
+      for (std::size_t i = 0; i < n; ++i) sumkx += static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
+      double g = sumkx - 1.0;
+      if ((tvp < 0.00010001 || tvp > 9.999e9) && std::fabs(g) > 1e8) g = g > 0.0 ? 1e8 : -1e8;
+      if (std::fabs(g) <= kGfTol) break;
+      ++step;
+      // The first two steps go by the whole limit; they head for the root:
+      // up while the K-values sum above 1, down while below (the unsigned
+      // limit would raise a start above the bubble point into the trivial
+      // solution of equal phases).
+      const double dvarmx = std::copysign(iter > 15 && std::fabs(g) < 0.1 ? tvp / 2.0 : base, g);
+      double dtvp = 0.0;
+      numerics::XEXTRP(step, g, tvp, gv, pv, dvarmx, dtvp);
+      if (step > 5 && tvprelease(pv, gv) != 0) step = 2;
+      base *= 2.0;
+      const double p = tvp + dtvp;
+      if (p > 1e10)
+        tvp = (2e10 - tvp) / 3.0;
+      else if (p < 1e-4)
+        tvp = tvp / 3.0;
+      else
+        tvp = p;
+      tvp = std::clamp(tvp, 1e-4, 1e10);
+      for (std::size_t i = 0; i < n; ++i) y[i] = static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
+    }
+    if (iter > kMaxIter) {
+      ier = 1;
+      datamgr::MSGARGS.longtext[0] = STREAMLABEL(11, isrnum, "", "");
+      datamgr::MSGARGS.ival[1] = 2;
+      datamgr::ISSUEMSG(1030001199);
+    }
+  }
+  propmethods::THSETSELECT(f1, f2, f3, f4, entryset);
+}
+
+}  // namespace streamprops

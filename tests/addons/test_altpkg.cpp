@@ -1,0 +1,327 @@
+// The alternative package's drivers with a fake package behind the entries
+// (answers chosen here, with analytic slopes) on a built database of ethane
+// and n-heptane whose run works in the internal units, and the dispatchers
+// that reach them without a package.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "../propmethods/builtdb.h"
+#include "access/uomtables.h"
+#include "addons/altdrivers.h"
+#include "addons/altpkg.h"
+#include "addons/altwater.h"
+#include "addons/pkgcalls.h"
+#include "datamgr/msgargs.h"
+#include "datamgr/textutil.h"
+#include "propmethods/methsets.h"
+#include "propmethods/phaseentropy.h"
+#include "propmethods/transport.h"
+#include "propmethods/vapenthalpy.h"
+#include "userfix.h"
+
+namespace {
+
+using namespace addons;
+
+// Set 1 names the package's methods: 761 vapour enthalpy, 762 entropy, 765
+// transport.
+constexpr const char* kDesc = R"({"name": "ALT",
+  "components": [{"id": "ETHANE", "tc": 305.32, "pc": 4872.0, "omega": 0.099, "mw": 30.07},
+                 {"id": "HEPTANE", "tc": 540.2, "pc": 2740.0, "omega": 0.35, "mw": 100.204}],
+  "method_sets": [{"name": "ALT", "codes": {"1": 760, "7": 761, "11": 762, "12": 765, "13": 765, "14": 765,
+                                            "15": 765, "16": 765}}]})";
+
+// The fake package: H = 3 T^2 + P sum (s + 1) c(s), S = 2 T, ln phi(s) =
+// 0.01 s T - 0.001 P + sum c, the composition total, the transport values
+// of the words the drivers read, and the package component count.
+struct Fake {
+  float vapour[2] = {0.0f, 0.0f};          // words 10, 11: water-free call first, then with water
+  float liquid[3] = {2.0f, 8.0f, 0.5f};    // words 17, 18, 20 of the mixture
+  float water[3] = {1.0f, 0.6f, 0.07f};    // words 23, 24, 25 of water
+  int32_t trancount = 0;
+  int vapourcalls = 0;
+};
+Fake fake;
+
+template <class T>
+T& word(PkgWords w, std::size_t k) {
+  return *static_cast<T*>(w[k - 1]);
+}
+
+void package(PkgEntry e, PkgWords w) {
+  switch (e) {
+    case PkgEntry::PKGCOMPVAL: {
+      const double* c = static_cast<double*>(w[0]);
+      word<double>(w, 3) = std::accumulate(c, c + word<int32_t>(w, 2), 0.0);
+      break;
+    }
+    case PkgEntry::PKGHMIXCALL: {
+      const double t = word<double>(w, 1), p = word<double>(w, 2);
+      const double* c = static_cast<double*>(w[2]);
+      double h = 3.0 * t * t;
+      for (int32_t s = 0; s < word<int32_t>(w, 5); ++s) h += p * (s + 1) * c[s];
+      word<double>(w, 7) = h;
+      break;
+    }
+    case PkgEntry::PKGSMIXCALL:
+      word<double>(w, 7) = 2.0 * word<double>(w, 1);
+      break;
+    case PkgEntry::PKGFUGCALL: {
+      const double t = word<double>(w, 1), p = word<double>(w, 2);
+      const double* c = static_cast<double*>(w[2]);
+      const int32_t n = word<int32_t>(w, 5);
+      const double sum = std::accumulate(c, c + n, 0.0);
+      for (int32_t s = 0; s < n; ++s) static_cast<double*>(w[6])[s] = 0.01 * (s + 1) * t - 0.001 * p + sum;
+      break;
+    }
+    case PkgEntry::PKGTRANCOUNT:
+      word<int32_t>(w, 1) = fake.trancount;
+      break;
+    case PkgEntry::PKGTRANCALL1: {
+      float* r = static_cast<float*>(w[3]);
+      r[9] = fake.vapour[fake.vapourcalls % 2];
+      r[10] = fake.vapour[fake.vapourcalls % 2];
+      ++fake.vapourcalls;
+      break;
+    }
+    case PkgEntry::PKGTRANCALL2: {
+      float* r = static_cast<float*>(w[4]);
+      const bool purewater = word<float>(w, 4) == 1.0f;
+      const std::size_t k = word<int32_t>(w, 6) - 1;
+      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) = purewater ? fake.water[k] : fake.liquid[k];
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+constexpr PkgEntry kFaked[] = {PkgEntry::PKGCOMPVAL,   PkgEntry::PKGHMIXCALL,  PkgEntry::PKGSMIXCALL,
+                               PkgEntry::PKGFUGCALL,   PkgEntry::PKGTRANCOUNT, PkgEntry::PKGTRANCALL1,
+                               PkgEntry::PKGTRANCALL2};
+
+class AltPackage : public builtdb::BuiltDbTest {
+ protected:
+  void SetUp() override {
+    BuiltDbTest::SetUp();
+    openbuilt(std::string(kDesc), "alt");
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, 1);
+    for (int k : {accessif::kUomTempSet, accessif::kUomPresSet, accessif::kUomResultSet}) accessif::uomctl(k) = 1;
+    // The package set up by hand: ethane of package code 36 in slot 2 of
+    // both vectors, heptane in slot 1.
+    ALTPKG = AltPkg{};
+    int32_t first = 0;
+    datamgr::INIDAT(ALTPKG.inislot, first);
+    datamgr::INIDAT(ALTPKG.inislot, first);
+    ALTPKG.done = true;
+    ALTPKG.nc = 2;
+    ALTPKG.code = {36, 0};
+    ALTPKG.slot1 = ALTPKG.slot2 = {2, 1};
+    ALTPKG.count1 = ALTPKG.count2 = 2;
+    for (PkgEntry e : kFaked) PKGREPLACE(e, package);
+    fake = Fake{};
+  }
+  void TearDown() override {
+    for (PkgEntry e : kFaked) PKGREPLACE(e, nullptr);
+    ALTPKG = AltPkg{};
+    BuiltDbTest::TearDown();
+  }
+};
+
+TEST(AltCodeMap, CodesOfTheIdentificationNumbers) {
+  const std::vector<int32_t> numbers{16020020, -2111111111, 12345, -2111111111, 12010020, 9010090};
+  std::vector<int32_t> codes(numbers.size(), -1);
+  altcodes(numbers, codes);
+  EXPECT_EQ(codes, (std::vector<int32_t>{6, 100, 0, 101, 87, 16}));
+}
+
+TEST_F(AltPackage, EnthalpyAndEntropyWithPerturbationDerivatives) {
+  const std::vector<double> x{0.25, 0.75};
+  const double t = 400.0, p = 2000.0;
+  double h = 0.0, dh = 0.0, s = 0.0, ds = 0.0;
+  std::vector<double> hi(2, -1.0);
+  int32_t status = -1;
+  ALTHDRIVER(2, t, p, x, 1, 1, 761, 0, h, dh, hi, status);
+  EXPECT_EQ(status, 0);
+  // Slots: heptane 1, ethane 2.
+  EXPECT_NEAR(h, 3.0 * t * t + p * (1 * 0.75 + 2 * 0.25), 1e-9 * h);
+  // Forward step of 1e-5 T: the truncation of the quadratic is 3 (1e-5 T).
+  EXPECT_NEAR(dh, 6.0 * t, 3.0 * 1e-5 * t + 1e-6);
+  EXPECT_NEAR(hi[0], 2.0 * p, 1e-6 * p);  // ethane: slot 2
+  EXPECT_NEAR(hi[1], 1.0 * p, 1e-6 * p);
+  ALTSDRIVER(2, t, p, x, 1, 762, 1, s, ds, status);
+  EXPECT_NEAR(s, 1.8 * 2.0 * t, 1e-9);
+  EXPECT_NEAR(ds, 1.8 * 2.0, 1e-6);
+}
+
+TEST_F(AltPackage, FugacityDerivatives) {
+  const std::vector<double> x{0.25, 0.75};
+  const double t = 400.0, p = 2000.0;
+  std::vector<double> lnphi(2), dt(2), dp(2), dn(4);
+  int32_t status = -1;
+  ALTFDRIVER(2, t, p, x, 4, 760, 0, lnphi, dt, dp, dn, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(lnphi[0], 0.02 * t - 0.001 * p + 1.0, 1e-9);  // ethane in slot 2
+  EXPECT_NEAR(dt[0], 0.02, 1e-8);
+  EXPECT_NEAR(dt[1], 0.01, 1e-8);
+  EXPECT_NEAR(dp[0], -0.001, 1e-9);
+  for (double v : dn) EXPECT_NEAR(v, 1.0, 1e-6);
+}
+
+TEST_F(AltPackage, UnmappedComponentsAreNamed) {
+  // Method 762 maps package code 36 (ethane) only: heptane's 0.2 is unmapped.
+  const std::vector<double> x{0.8, 0.2};
+  double s = 0.0, ds = 0.0;
+  int32_t status = 0;
+  datamgr::MSGARGS.rval[0] = datamgr::MSGARGS.rval[1] = -1.0f;
+  ALTSDRIVER(2, 300.0, 100.0, x, 0, 762, 0, s, ds, status);
+  const std::string shown = usertest::lastmessage();
+  EXPECT_NE(shown.find("FRACTION OF .2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("HEPTANE"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("ETHANE"), std::string::npos) << shown;
+  // The list of ids, cut with "..." when the next entry would pass character 199.
+  std::vector<int32_t> none(120, 0);
+  std::vector<double> all(120, 0.01), comp(1);
+  const AltUnmapped u = altmap(none, all, comp);
+  EXPECT_NEAR(u.fraction, 1.2, 1e-12);
+  EXPECT_LE(u.ids.size(), 200u);
+  EXPECT_EQ(u.ids.substr(u.ids.size() - 3), "...");
+}
+
+TEST_F(AltPackage, TransportMixingRules) {
+  // Liquid with A = 3 (water-free) and B = 1 (free water at position 2).
+  const std::vector<double> a{1.0, 0.0}, c{1.0, 0.0}, b{1.0, 0.0}, d{0.75, 0.25};
+  auto liquid = [&](int32_t prop) {
+    AltTransport in;
+    in.prop = prop;
+    in.phase = 1;
+    in.w = 2;
+    in.nc = 2;
+    in.method = 765;
+    in.t = 300.0;
+    in.p = 101.325;
+    in.a = a;
+    in.b = b;
+    in.c = c;
+    in.d = d;
+    in.e = 4.0;
+    in.f = 1.0;
+    in.g = 3.0;
+    in.h = 1.0;
+    double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+    int32_t status = -1;
+    ALTTDRIVER(in, r1, r2, r3, status);
+    EXPECT_EQ(status, 0);
+    return std::array<double, 3>{r1, r2, r3};
+  };
+  // Unit set 2 of the package's values to the internal units, written out:
+  // viscosity cP -> Pa s, conductivity W/(m K), surface tension dyn/cm -> N/m.
+  const auto st = liquid(3);
+  EXPECT_NEAR(st[1], (3.0 * st[0] + 1.0 * st[2]) / 4.0, 1e-12);
+  const auto mu = liquid(1);
+  EXPECT_NEAR(mu[1], std::pow((3.0 * std::cbrt(mu[0]) + std::cbrt(mu[2])) / 4.0, 3), 1e-12 * mu[1]);
+  const auto k = liquid(2);
+  // The liquid by slot (heptane's 0.25 in slot 1, ethane's 0.75 in slot 2)
+  // times the molecular weights of components 1 and 2; the water's (2).
+  const double s = 0.25 * 30.07 + 0.75 * 100.204, mw = 100.204;
+  EXPECT_NEAR(k[1], std::sqrt((3.0 * s + mw) / (3.0 * s / (k[0] * k[0]) + mw / (k[2] * k[2]))), 1e-9 * k[1]);
+  EXPECT_GT(mu[0], 0.0);
+  EXPECT_GT(k[2], 0.0);
+
+  // Vapour surface tension: R2 = 0. Another method: nothing changes.
+  AltTransport in;
+  in.prop = 3;
+  in.phase = 0;
+  in.nc = 2;
+  in.method = 765;
+  in.t = 300.0;
+  in.p = 101.325;
+  in.a = in.c = a;
+  in.b = in.d = d;
+  double r1 = 9.0, r2 = 9.0, r3 = 9.0;
+  int32_t status = 9;
+  ALTTDRIVER(in, r1, r2, r3, status);
+  EXPECT_EQ(r2, 0.0);
+  in.method = 764;
+  r1 = r2 = r3 = 9.0;
+  status = 9;
+  ALTTDRIVER(in, r1, r2, r3, status);
+  EXPECT_EQ(r1, 9.0);
+  EXPECT_EQ(r2, 9.0);
+  EXPECT_EQ(status, 9);
+}
+
+TEST_F(AltPackage, TransportVectorsHoldEverySlot) {
+  // A package count below NC (0 here) with five components in five slots:
+  // the single-precision vectors still take every slot.
+  ALTPKG.nc = 5;
+  ALTPKG.code.assign(5, 0);
+  ALTPKG.slot2 = {1, 2, 3, 4, 5};
+  ALTPKG.count2 = 5;
+  const std::vector<double> x(5, 0.2);
+  AltTransport in;
+  in.prop = 1;
+  in.phase = 1;
+  in.nc = 5;
+  in.method = 765;
+  in.t = 300.0;
+  in.p = 101.325;
+  in.a = in.b = in.c = in.d = x;
+  in.e = in.g = 1.0;
+  double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+  int32_t status = -1;
+  ALTTDRIVER(in, r1, r2, r3, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_GT(r2, 0.0);
+}
+
+TEST_F(AltPackage, AmmoniaPurificationFactor) {
+  ALTPKG.code = {3, 4};
+  const std::vector<double> x{0.1, 0.2}, y{0.3, 0.4};
+  int32_t first = -1, second = -1;
+  double value = 0.0;
+  ALTPROPSETUP(1000.0, 2, x, y, first, second, value);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+  EXPECT_NEAR(value, 0.378 * std::pow((0.1 + 0.2) * 1000.0 / 14.7, 0.186) - 0.09 * 0.4, 1e-12);
+  ALTPKG.code = {1, 16};
+  ALTPROPSETUP(1000.0, 2, x, y, first, second, value);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(value, 1.0);
+}
+
+TEST_F(AltPackage, WithoutThePackageEveryRouteIsNotAvailable) {
+  for (PkgEntry e : kFaked) PKGREPLACE(e, nullptr);
+  const std::vector<double> x{0.5, 0.5};
+  double h = 1.0, dh = 1.0;
+  std::vector<double> hi(2);
+  int32_t status = 0;
+  ALTHDRIVER(2, 300.0, 100.0, x, 1, 0, 761, 0, h, dh, hi, status);
+  EXPECT_EQ(status, kPkgStatusNotAvailable);
+  // The vapour enthalpy and entropy dispatchers answer missing values.
+  double z = 0.0, hw = 0.0, dhw = 0.0, hdep = 0.0, t = 300.0;
+  int32_t partial = 0;
+  status = 0;
+  propmethods::VAPENTHALPY(2, t, 100.0, x, h, dh, hw, dhw, z, 1, status, partial, hdep);
+  EXPECT_EQ(status, kPkgStatusNotAvailable);
+  EXPECT_EQ(h, -1.5e35);
+  double s = 0.0, ds = 0.0;
+  propmethods::VAPENTROPY(2, 300.0, 100.0, x, s, ds, z, 0, 0, status);
+  EXPECT_EQ(s, -1.5e35);
+  // The transport dispatcher of method 765.
+  std::vector<double> yd{0.5, 0.5}, xd{0.5, 0.5}, y{0.5, 0.5}, xl{0.5, 0.5};
+  propmethods::TransportPhase ph{propmethods::kWsNoWater, 765, 300.0, 100.0, yd, xd, y, xl, 1.0, 0.0, 0.0, 0.0};
+  int32_t fw = 0;
+  double dry = 0.0, value = 0.0, waterval = 0.0;
+  propmethods::TRANSPORTDISP(propmethods::kTpVapVisc, fw, ph, dry, value, waterval, status);
+  EXPECT_EQ(status, kPkgStatusNotAvailable);
+  EXPECT_EQ(value, -1.5e35);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The statuses of the re-flash and property exports, in the order they are
+// tested, and their bad input; the debug files (labels and their order,
+// written anew by each call, the error line, the unit closed on every
+// path); and the resources that many calls leave behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "datamgr/coremem.h"
+#include "flashdrv/dbgfile.h"
+#include "platform/units.h"
+#include "simdb/probdims.h"
+#include "simdb/srslot.h"
+#include "vflfixture.h"
+
+namespace {
+
+using namespace vfltest;
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST_F(VflashTest, VflashStatusesInTheirOrder) {
+  open("C2-NC7");
+  struct Case {
+    const char* what;
+    std::string id;
+    int type;
+    Vec z;
+    int ncomp;
+    double t;
+    int ierr;
+  } cases[] = {
+      {"all-zero composition before a blank id", "", 1, {0.0, 0.0}, 2, 300.0, -1},
+      {"blank id", "            ", 1, {0.5, 0.5}, 2, 300.0, -2},
+      {"unknown id", "NOSUCH", 1, {0.5, 0.5}, 2, 300.0, -2},
+      {"an id of spaces only", "                    ", 1, {0.5, 0.5}, 2, 300.0, -2},
+      {"type 0", "FEEDPR", 0, {0.5, 0.5}, 2, 300.0, -102},
+      {"type 13", "FEEDPR", 13, {0.5, 0.5}, 2, 300.0, -102},
+      {"NCOMP 0", "FEEDPR", 1, {0.5, 0.5}, 0, 300.0, -1},
+      {"NCOMP above the problem's", "FEEDPR", 1, {0.5, 0.5, 0.1}, 3, 300.0, -5},
+      {"a composition that is not a number", "FEEDPR", 1, {kNan, 0.5}, 2, 300.0, -1},
+      {"a negative amount", "FEEDPR", 1, {1.5, -0.5}, 2, 300.0, -105},
+      {"a temperature that is not a number", "FEEDPR", 1, {0.5, 0.5}, 2, kNan, -105},
+      {"an id of more than 12 characters: its first 12 count", "FEEDPR      AND MORE", 1, {0.5, 0.5}, 2, 300.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VfIn in;
+    in.id = c.id, in.type = c.type, in.z = c.z, in.ncomp = c.ncomp, in.t = c.t;
+    const Vf o = vflash(in);
+    EXPECT_EQ(o.ierr, c.ierr);
+    if (c.ierr != 0) {
+      EXPECT_EQ(o.t, 0.0);
+      EXPECT_EQ(o.f[0], 0.0);
+    }
+    for (double v : {o.t, o.p, o.h[0], o.h[1], o.s[0], o.s[1], o.f[0], o.f[1]}) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+// A problem of more components than a stream vector holds is refused
+// before anything is written.
+TEST_F(VflashTest, ProblemsBeyondTheVectorsAreRefused) {
+  open("C2-NC7");
+  int32_t& nc = simdb::probdim(simdb::kPdComponents);
+  const int32_t kept = nc;
+  nc = 201;
+  VfIn in;
+  in.z = {2.0, 2.0};
+  const Vf f = vflash(in);
+  const Vp p = vprops("FEEDPR", 300.0, 1000.0, {2.0, 2.0}, 1);
+  nc = kept;
+  EXPECT_EQ(f.ierr, -5);
+  EXPECT_EQ(f.comp[0], 2.0);
+  EXPECT_EQ(f.c[0][0], -7.0);
+  EXPECT_EQ(p.ierr, -5);
+  EXPECT_EQ(p.props[0], -7.0);
+}
+
+TEST_F(VflashTest, VpropsStatusesInTheirOrder) {
+  open("C2-NC7");
+  struct Case {
+    const char* what;
+    std::string id;
+    Vec z;
+    int phase;
+    double t;
+    int ierr;
+  } cases[] = {
+      {"blank id before an all-zero composition", "", {0.0, 0.0}, 1, 300.0, -3},
+      {"unknown id", "NOSUCH", {0.5, 0.5}, 1, 300.0, -3},
+      {"all-zero composition", "FEEDPR", {0.0, 0.0}, 1, 300.0, -1},
+      {"phase 3 after a successful flash", "FEEDPR", {0.5, 0.5}, 3, 300.0, -23},
+      {"a composition above the problem's count", "FEEDPR", {0.5, 0.5, 0.5}, 1, 300.0, -5},
+      {"a negative amount", "FEEDPR", {1.5, -0.5}, 1, 300.0, -405},
+      {"a temperature that is not a number", "FEEDPR", {0.5, 0.5}, 1, kNan, -405},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vp o = vprops(c.id, c.t, 1000.0, c.z, c.phase);
+    EXPECT_EQ(o.ierr, c.ierr);
+    for (double v : o.props) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+// Null pointers and bad lengths are refused before anything is touched.
+TEST_F(VflashTest, BadArgumentsAreRefused) {
+  open("C2-NC7");
+  int debug = 0, type = 1, ncomp = 2, iesti = 1, maxit = 10, phase = 1, nprops = 9, ierr = 0;
+  double t = 300.0, p = 1e6, v = 0.0, out[11] = {}, z[2] = {0.5, 0.5}, c[3][2] = {}, props[9] = {};
+  const char* id = "FEEDPR";
+  VFLASH(&debug, id, 6, &t, &p, &v, &v, &v, z, &type, &ncomp, &iesti, &v, &v, &maxit, &v, &out[0], &out[1],
+         &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9], &out[10], c[0], c[1], nullptr,
+         &ierr);
+  EXPECT_EQ(ierr, -5);
+  VFLASH(&debug, id, -1, &t, &p, &v, &v, &v, z, &type, &ncomp, &iesti, &v, &v, &maxit, &v, &out[0], &out[1],
+         &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9], &out[10], c[0], c[1], c[2], &ierr);
+  EXPECT_EQ(ierr, -5);
+  VFLASH(&debug, id, 6, &t, &p, &v, &v, &v, z, &type, &ncomp, &iesti, &v, &v, &maxit, &v, &out[0], &out[1],
+         &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9], &out[10], c[0], c[1], c[2], nullptr);
+  ierr = 0;
+  VPROPS(&debug, id, 6, &t, &p, z, &phase, &ncomp, &nprops, nullptr, &ierr);
+  EXPECT_EQ(ierr, -5);
+  VPROPS(&debug, nullptr, 6, &t, &p, z, &phase, &ncomp, &nprops, props, &ierr);
+  EXPECT_EQ(ierr, -5);
+  EXPECT_EQ(z[0], 0.5);
+}
+
+// No database open: the id names no stream.
+TEST(VexportsClosed, NoDatabaseGivesTheUnknownIdStatus) {
+  VfIn in;
+  EXPECT_EQ(vflash(in).ierr, -2);
+  EXPECT_EQ(vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, 1).ierr, -3);
+}
+
+// The labels of a debug file in order (the text before the values).
+std::vector<std::string> labels(const std::string& file) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines(file)) {
+    const std::size_t colon = l.find(':');
+    out.push_back(colon == std::string::npos ? l.substr(0, 12) : l.substr(0, colon + 1));
+  }
+  return out;
+}
+
+TEST_F(VflashTest, DebugFilesHoldTheirLabelsInOrderAndCloseOnEveryPath) {
+  open("C2-NC7");
+  VfIn in;
+  in.debug = 1;
+  in.t = 300.0, in.p = 1000.0;
+  ASSERT_EQ(vflash(in).ierr, 0);
+  const std::vector<std::string> v = labels("VFlash.txt");
+  const std::vector<std::string> head = {
+      " Debug from VFlash for file:", " Stream ID                 :", " TEMPIN                    :",
+      " PRESIN                    :", " VFRAC                     :", " ENTHIN                    :",
+      " ENTRIN                    :", " NCOMP                     :", " IFTYPE                    :",
+      " HMIN                      :", " HMAX                      :", " IESTI                     :",
+      " DTEMP  (Input units)      :", " DPRES  (Input units)      :", " DENTH  (Input units)      :",
+      " DENTR  (Input units)      :", " DHMIN  (Input units)      :", " DHMAX  (Input units)      :",
+      "  Thermo set", " Before Flas", " After Flash", " Stream ID                 :",
+      " TEMPOT                    :", " PRESOT                    :", " ENTHV                     :",
+      " ENTHL                     :", " ENTHW                     :", " ENTHT                     :",
+      " ENTRV                     :", " ENTRL                     :", " ENTRW                     :",
+      " FRACV                     :", " FRACL                     :", " FRACW                     :",
+      " COMPIN(I)  "};
+  ASSERT_EQ(v.size(), head.size() + 2);  // a line per component follows the table head
+  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(v[i], head[i]) << i;
+  EXPECT_FALSE(platform::unit_open(flashdrv::kDebugUnit));
+
+  // Written anew: an error call leaves its own lines, the error line last.
+  in.id = "NOSUCH";
+  EXPECT_EQ(vflash(in).ierr, -2);
+  const std::vector<std::string> e = lines("VFlash.txt");
+  ASSERT_EQ(e.size(), 19u);
+  EXPECT_EQ(e.back(), "  ***Error exit with code:  -2");
+  EXPECT_FALSE(platform::unit_open(flashdrv::kDebugUnit));
+  // Debugging off: no file written.
+  in.debug = 0;
+  std::filesystem::remove("VFlash.txt");
+  vflash(in);
+  EXPECT_FALSE(std::filesystem::exists("VFlash.txt"));
+
+  // A debug file that cannot be opened: its I/O status, and nothing done.
+  std::filesystem::create_directory("VFlash.txt");
+  in.id = "FEEDPR", in.debug = 1, in.z = {1.0, 1.0};
+  const Vf blocked = vflash(in);
+  EXPECT_GT(blocked.ierr, 0);
+  EXPECT_EQ(blocked.comp[0], 1.0);  // not even normalised
+  std::filesystem::remove("VFlash.txt");
+
+  const Vp p = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, 2, 1);
+  EXPECT_EQ(p.ierr, -13);  // no transport methods in these sets
+  const std::vector<std::string> w = labels("VProps.txt");
+  const std::vector<std::string> vhead = {
+      " Debug from VProps for file:", " Stream ID                 :", " TEMPIN                    :",
+      " PRESIN                    :", " NCOMP                     :", " IPHASE                    :",
+      "  Thermo set", " DTEMP  (Input units)      :", " DPRES  (Input units)      :"};
+  ASSERT_GE(w.size(), vhead.size() + 22);
+  for (std::size_t i = 0; i < vhead.size(); ++i) EXPECT_EQ(w[i], vhead[i]) << i;
+  const std::vector<std::string> all = lines("VProps.txt");
+  EXPECT_EQ(all[9].substr(0, 27), "  ENTH, CP (input units) = ");
+  EXPECT_EQ(all[15].substr(0, 12), "  Dry/Wet Vo");
+  EXPECT_EQ(all[16].substr(0, 11), "  STRM(1) =");
+  EXPECT_EQ(all.back(), "  ***Error exit with code:  -13");
+  EXPECT_EQ(all[all.size() - 2].substr(0, 20), "  PROPRS (SI units) ");
+  EXPECT_FALSE(platform::unit_open(flashdrv::kDebugUnit));
+}
+
+// Debugging on or off, a failed transport request keeps -13 and the other
+// properties.
+TEST_F(VflashTest, TransportFailureGivesTheSameAnswerWithAndWithoutDebugging) {
+  open("C2-NC7");
+  for (int phase : {1, 2}) {
+    const Vp off = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, phase, 0);
+    const Vp on = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, phase, 1);
+    EXPECT_EQ(off.ierr, -13);
+    EXPECT_EQ(on.ierr, -13);
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(on.props[k], off.props[k]) << phase << " " << k;
+    EXPECT_NE(off.props[3], 0.0);
+  }
+}
+
+// Many calls of every type leave the stream slots, the work array's free
+// space and the open units as they were.
+TEST_F(VflashTest, ManyCallsLeaveNoResourcesBehind) {
+  open("C2-NC7");
+  const auto streams = [] {
+    int n = 0;
+    for (int32_t s = 1; s <= simdb::ISRNOS(); ++s) n += simdb::ISRSTA(s) >= 2 ? 1 : 0;
+    return n;
+  };
+  const auto units = [] {
+    int n = 0;
+    for (int u = 1; u <= platform::kMaxUnit; ++u) n += platform::unit_open(u) ? 1 : 0;
+    return n;
+  };
+  // The first free area of a fixed size: where the free space begins.
+  const auto freestart = [] {
+    int32_t h = datamgr::ICMGTR(5000, 0);
+    const int32_t at = h;
+    datamgr::CMFRER(h);
+    return at;
+  };
+  VfIn in;
+  in.t = 330.0, in.p = 2000.0, in.z = {0.6, 0.4};
+  in.hmin = -3.0e7, in.hmax = 1.0e7, in.maxit = 30, in.tol = 1e-4, in.vfrac = 0.5;
+  in.h = -1.0e7, in.s = -50000.0;
+  vflash(in);
+  const int s0 = streams(), u0 = units();
+  const int32_t f0 = freestart();
+  for (int k = 0; k < 10000; ++k) {
+    in.type = 1 + k % 12;
+    in.debug = k % 1000 == 0 ? 1 : 0;
+    vflash(in);
+  }
+  EXPECT_EQ(streams(), s0);
+  EXPECT_EQ(units(), u0);
+  EXPECT_EQ(freestart(), f0);
+}
+
+}  // namespace

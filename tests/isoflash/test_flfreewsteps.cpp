@@ -1,0 +1,428 @@
+// The steps of the flash with free water on scripted K-values: the first
+// K-value pass with and without a saved state, the liquid-fraction search's
+// clamps, restart and best point, the phase decision's largest liquid
+// fraction, failure count and single-phase tightening, the two-phase
+// results' K-values and tolerance widening, and the composition estimate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datamgr/coremem.h"
+#include "datamgr/msgargs.h"
+#include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
+#include "flfixture.h"
+#include "flscript.h"
+#include "isoflash/flfreew.h"
+#include "isoflash/fls3rg.h"
+#include "isoflash/flsplit.h"
+#include "isoflash/flwork.h"
+#include "kvalfug/vllectl.h"
+#include "propmethods/thsethead.h"
+#include "simdb/flashtol.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using fltest::Flash;
+using isoflash::FwSearch;
+using isoflash::FwState;
+
+constexpr double kXwd = 0.001, kYwd = 0.02;
+
+class FreeWaterSteps : public fltest::FlashTest {
+ protected:
+  void SetUp() override {
+    FlashTest::SetUp();
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    propmethods::THSETHEAD.fwpos = 3;
+    propmethods::THSETHEAD.xwsol = kXwd;
+    propmethods::THSETHEAD.kwpure = kYwd;
+    datamgr::MSGARGS.line.blank();
+  }
+  void TearDown() override {
+    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 0;
+    flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
+    isoflash::flmsgcnt(5) = 0;
+    FlashTest::TearDown();
+  }
+  // The number after label in the nth line (from 0) that holds it; NaN when none.
+  static double value(const std::vector<std::string>& lines, const std::string& label, int nth = 0) {
+    for (const std::string& l : lines) {
+      const auto at = l.find(label);
+      if (at == std::string::npos || nth-- > 0) continue;
+      return std::stod(l.substr(at + label.size()));
+    }
+    return std::nan("");
+  }
+  static int messages() {
+    const auto& m = datamgr::MSGSTATE;
+    return m.mcount + m.wcount + m.ecount + m.acount;
+  }
+};
+
+// The first pass: one evaluation without a saved state; the saved state's
+// balance (K = (2, 0.5) on z = (0.5, 0.5): V = 0.5, x = z/(1 + V (K - 1)),
+// y = K x) before the evaluation, or in its place with KXFLAG 1; a saved
+// vapour with all K near one is not balanced; an empty feed; a failure.
+// The saved fraction is the exact root of its K-values: the balance must
+// accept it as it stands, not step away from it.
+TEST_F(FreeWaterSteps, FirstKValuePass) {
+  const int32_t h = datamgr::ICMGTD(13, 1);
+  flashdrv::cflashctl(flashdrv::kCflSaveArea) = h;
+  struct Case {
+    const char* what;
+    double trate;
+    int32_t save, kxflag;
+    double fvapor;  // saved
+    Vec k;          // saved
+    int32_t status;
+    std::size_t calls;
+    int32_t code, iigo;
+  };
+  const Case cases[] = {
+      {"no saved state", 1.0, 0, 0, 0.0, {}, 0, 1, 0, 1},
+      {"empty feed", 1e-30, 0, 0, 0.0, {}, 0, 0, 0, 2},
+      {"a feed just above empty", 1.1e-30, 0, 0, 0.0, {}, 0, 1, 0, 1},
+      {"saved two phases", 1.0, 2, 0, 0.5, {2.0, 0.5, 1.0}, 0, 1, 1, 1},
+      {"saved two phases, KXFLAG 1", 1.0, 2, 1, 0.5, {2.0, 0.5, 1.0}, 0, 0, 0, 2},
+      {"saved vapour, K near one", 1.0, 2, 0, 1.0, {1.05, 1.05, 1.05}, 0, 1, 0, 1},
+      {"failed evaluation", 1.0, 0, 0, 0.0, {}, 1, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flscript::use([&](int, std::span<const double>, std::span<const double>, std::span<double> k, int32_t& st) {
+      for (double& v : k) v = 3.0;
+      st = c.status;
+    });
+    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = c.save;
+    if (c.save == 2) {
+      datamgr::set_dw(int64_t{h} + 7, 1.0 - c.fvapor);
+      datamgr::set_dw(int64_t{h} + 8, 0.0);
+      datamgr::set_dw(int64_t{h} + 9, 1.0 - c.fvapor);
+      datamgr::set_dw(int64_t{h} + 10, c.fvapor);
+      for (int i = 1; i <= 3; ++i) datamgr::set_dw(int64_t{h} + 10 + i, c.k[static_cast<std::size_t>(i - 1)]);
+    }
+    Flash f({0.5, 0.5, 0.0});
+    f.xs = f.ys = f.xk = {9.0, 9.0, 9.0};
+    f.a.trate = c.trate;
+    f.a.kxopt = 1;
+    f.a.kxflag = c.kxflag;
+    f.a.gtol = 1e-12;
+    f.a.gflsh = 7.0;
+    int32_t iigo = 0;
+    isoflash::FLS3W2(f.a, 0, iigo);
+    EXPECT_EQ(iigo, c.iigo);
+    EXPECT_EQ(kvalfug::vllectl(kvalfug::kVllIhvlle), 0);
+    ASSERT_EQ(flscript::KCALLS.size(), c.calls);
+    if (c.calls == 1) {
+      EXPECT_EQ(flscript::KCALLS[0].code, c.code);
+    }
+    if (c.save == 0 && c.trate > 1e-30) {
+      EXPECT_EQ(f.a.fliqhc, 0.5001);
+      EXPECT_EQ(f.xs, Vec(3, 0.0));
+      EXPECT_EQ(f.ys, Vec(3, 0.0));
+      EXPECT_EQ(f.xk, Vec(3, 0.0));
+    }
+    if (c.trate <= 1e-30) {
+      EXPECT_EQ(f.a.fvapor + f.a.fliqhc + f.a.fwater + f.a.ftotlq + f.a.gflsh, 0.0);
+      EXPECT_EQ(f.x, Vec(3, 0.0));
+      EXPECT_EQ(f.y, Vec(3, 0.0));
+    }
+    if (c.fvapor == 0.5) {
+      // The balance on the saved K-values: V = 0.5, x = (1/3, 2/3), y = (2/3, 1/3).
+      EXPECT_NEAR(f.a.fvapor, 0.5, 1e-6);
+      const Vec x = c.kxflag == 1 ? f.x : flscript::KCALLS[0].x, y = c.kxflag == 1 ? f.y : flscript::KCALLS[0].y;
+      EXPECT_NEAR(x[0], 1.0 / 3.0, 1e-6);
+      EXPECT_NEAR(x[1], 2.0 / 3.0, 1e-6);
+      EXPECT_NEAR(y[0], 2.0 / 3.0, 1e-6);
+      EXPECT_NEAR(y[1], 1.0 / 3.0, 1e-6);
+      if (c.kxflag == 1) {
+        EXPECT_EQ(f.a.gabs, std::fabs(f.a.gflsh));
+      } else {
+        EXPECT_EQ(f.a.kxopt, 2);
+      }
+    }
+  }
+}
+
+// The search on fixed K-values, started inside a table of points: FL and
+// GF of positions 1 to 4 and the evaluations made. Each case names the FL
+// of the first trial after the one evaluated on entry.
+TEST_F(FreeWaterSteps, LiquidFractionSearch) {
+  struct Point {
+    double fl, gf;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Point> table;
+    int32_t nfw, restart, kxfail;
+    double flmax, next;  // the FL expected at the second evaluation
+    const char* text;    // a trace line expected
+  };
+  // The secant through (0.2, 0.005) and (0.3, 0.006) gives 0.2 - 0.005/0.01 = -0.3;
+  // through (0.5, -0.007) and (0.4, -0.008) 0.5 + 0.007/0.01 = 1.2.
+  const Case cases[] = {
+      {"secant below 0", {{0.2, 0.005}, {0.3, 0.006}}, 2, 0, 0, 0.9, 3e-5, ""},
+      {"secant above FLMAX", {{0.5, -0.007}, {0.4, -0.008}}, 2, 0, 0, 0.9, (1.0 - 3e-5) * 0.9, ""},
+      {"the 50th evaluation restarts",
+       {{0.2, 0.5}, {0.3, 0.6}, {0.4, 0.7}},
+       49, 0, 0, 0.9, 0.5001, "START AGAIN WITH SAME KVALUES AND FLIQHC=0.5001"},
+      {"after the restart the best point", {{0.37, 1e-5}, {0.3, 0.6}, {0.4, 0.7}}, 49, 1, 0, 0.9, 0.37,
+       "USE \"BEST FLIQHC\""},
+      {"vapour evaluation failed", {}, 0, 0, 1, 0.9, 0.9, "VAPOR KCALC FAILED, SET FLIQHC=FLMAX"},
+      {"liquid evaluation failed", {}, 0, 0, 2, 0.9, 0.0, "LIQUID KCALC FAILED, SET FLIQHC=0.0"},
+  };
+  const Vec z{0.5, 0.45, 0.05}, k{3.0, 0.4, 20.0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Flash f(z);
+    f.k = k;
+    f.a.print = 2;
+    f.a.fliqhc = 0.6;
+    FwSearch q;
+    q.iter = 2;
+    q.nfw = c.nfw;
+    q.restart = c.restart;
+    q.kxfail = c.kxfail;
+    q.flmax = c.flmax;
+    for (std::size_t j = 0; j < c.table.size(); ++j) {
+      q.fl[j] = c.table[j].fl;
+      q.gfp[j] = c.table[j].gf;
+      q.agf[j] = std::fabs(c.table[j].gf);
+      q.sign[j] = c.table[j].gf < 0.0 ? -1 : 1;
+    }
+    if (c.table.size() == 2) {
+      // The point evaluated on entry must be neither better than the table
+      // nor of the other sign: the secant then runs through the table.
+      const double g0 = c.table[0].gf;
+      f.a.fliqhc = g0 > 0.0 ? 0.9 : 0.05;
+      double fw = 0.0, fv = 0.0, tl = 0.0, fl = f.a.fliqhc, gf = 0.0;
+      Vec x(3), y(3);
+      isoflash::FLWATSPLIT(3, 3, 0, z[2], tl, fl, fw, fv, gf, z, x, y, k);
+      ASSERT_GT(gf * g0, 0.0);
+      ASSERT_GT(std::fabs(gf), std::fabs(c.table[1].gf));
+    }
+    lines();
+    const int32_t igo = isoflash::FLWPH2(f.a, q);
+    const std::vector<std::string> out = lines();
+    EXPECT_EQ(igo, 21);
+    const double next = value(out, " FL=", 1);
+    EXPECT_NEAR(next, c.next, 1e-7 * std::max(c.next, 1e-4));
+    if (*c.text != '\0') {
+      EXPECT_EQ(count(out, c.text), 1);
+    }
+  }
+  // With the restart used and the evaluated point the best: the search
+  // hands it back at once.
+  Flash f(z);
+  f.k = k;
+  f.a.print = 2;
+  f.a.fliqhc = 0.3;
+  FwSearch q;
+  q.iter = 2;
+  q.nfw = 49;
+  q.restart = 1;
+  for (std::size_t j = 0; j < 3; ++j) {
+    q.fl[j] = 0.1 * static_cast<double>(j + 5);
+    q.gfp[j] = q.agf[j] = 10.0 + static_cast<double>(j);
+    q.sign[j] = 1;
+  }
+  lines();
+  EXPECT_EQ(isoflash::FLWPH2(f.a, q), 21);
+  const std::vector<std::string> out = lines();
+  EXPECT_EQ(count(out, "LAST POINT IS THE \"BEST\" - GET NEW KVALUES"), 1);
+  EXPECT_EQ(count(out, " FL="), 1);
+  EXPECT_EQ(f.a.fliqhc, 0.3);
+}
+
+// The largest liquid fraction (1 - z_w)/(1 - XWD) when XWD < z_w, else 1;
+// the failure codes around the 200th failure since the open; the tightening
+// of a single vapour after five outer passes at no liquid: three passes.
+TEST_F(FreeWaterSteps, PhaseDecision) {
+  propmethods::THSETHEAD.xwsol = 0.002;
+  for (const double zw : {0.3, 0.001}) {
+    Flash f({0.5 * (1.0 - zw), 0.5 * (1.0 - zw), zw});
+    flscript::use(flscript::constant({2.0, 0.5, 30.0}));
+    f.k = {2.0, 0.5, 30.0};
+    f.a.print = 2;
+    f.a.fliqhc = 0.5001;
+    FwState s(3);
+    s.zc = f.z;
+    int32_t ierr = -1;
+    lines();
+    isoflash::FLWPH1(f.a, s, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(value(lines(), " FLMAX ="), zw > 0.002 ? (1.0 - zw) / (1.0 - 0.002) : 1.0, 1e-8) << zw;
+  }
+  propmethods::THSETHEAD.xwsol = kXwd;
+
+  struct Count {
+    int32_t before, threshold, ierr;
+    bool message;
+  };
+  for (const Count c : {Count{199, 0, 90, true}, Count{200, 0, 50, false}, Count{10, 5, 90, false}}) {
+    SCOPED_TRACE(c.before);
+    isoflash::flmsgcnt(5) = c.before;
+    flscript::use([](int, std::span<const double>, std::span<const double>, std::span<double> k, int32_t& st) {
+      for (double& v : k) v = 2.0;
+      st = 1;
+    });
+    Flash f({0.4, 0.4, 0.2});
+    f.k = {2.0, 0.5, 30.0};
+    FwState s(3);
+    s.zc = f.z;
+    s.threshold = c.threshold;
+    const int before = messages();
+    int32_t ierr = 0;
+    isoflash::FLWPH1(f.a, s, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(messages() - before, c.message ? 1 : 0);
+  }
+
+  // All K far above one, changing by 10 %/call: each search ends at no
+  // liquid with two evaluations, the outer loop at its stuck test.
+  flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+    for (double& v : k) v = 50.0 * (1.0 + 0.1 * call);
+  });
+  Flash f({0.5, 0.49, 0.01});
+  std::fill(f.k.begin(), f.k.end(), 50.0);
+  f.a.print = 1;
+  f.a.fliqhc = 0.5001;
+  FwState s(3);
+  s.zc = f.z;
+  int32_t ierr = -1;
+  lines();
+  isoflash::FLWPH1(f.a, s, ierr);
+  const std::vector<std::string> out = lines();
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(f.a.fvapor, 1.0);
+  EXPECT_EQ(count(out, " ITER1="), 3);
+}
+
+// Region 2: a K-value of 0 enters the split as 1e-30 (V from z1 (K1 - 1)/(1 +
+// V (K1 - 1)) = z2/(1 - V), z = (0.5, 0.5), K1 = 3: V = 0.25). Region 4: a
+// non-positive K-value of a vapour component is a failed evaluation.
+TEST_F(FreeWaterSteps, TwoPhaseKValues) {
+  flscript::use(flscript::constant({3.0, 0.0, 20.0}));
+  Flash f({0.5, 0.5, 0.0});
+  f.y = {0.5, 0.5, 0.0};
+  f.x = {0.5, 0.5, 0.0};
+  FwState s(3);
+  s.zc = f.z;
+  int32_t region = isoflash::kRegionYX, path = 0;
+  double teta = 0.0;
+  isoflash::FLWTWO(f.a, s, teta, region, path);
+  EXPECT_EQ(path, isoflash::kFwSolved);
+  EXPECT_NEAR(f.a.fvapor, 0.25, 1e-9);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(std::isfinite(f.x[i]) && std::isfinite(f.y[i])) << i;
+  }
+  EXPECT_NEAR(f.x[1], 0.5 / 0.75, 1e-9);
+
+  flscript::use(flscript::constant({3.0, -1.0, 20.0}));
+  Flash g({0.5, 0.3, 0.2});
+  g.y = {0.6, 0.38, 0.02};
+  g.x = {0.0, 0.0, 1.0};
+  g.a.fvapor = 0.4;
+  FwState t(3);
+  t.zc = g.z;
+  t.threshold = 0;
+  region = isoflash::kRegionYZ;
+  isoflash::FLWTWO(g.a, t, teta, region, path);
+  EXPECT_EQ(path, isoflash::kFwFailed);
+  EXPECT_NE(std::string(datamgr::MSGARGS.line.sv()).find("KVALUE CALCS FAILED"), std::string::npos);
+  EXPECT_EQ(g.a.fvapor, 0.4);
+}
+
+// The K-value of component 1 changing by the relative step r per pass: r
+// above TOLK (1e-4) converges at pass 41 when below 10 TOLK, at pass 61 when
+// below 100 TOLK, and fails at pass 100 otherwise.
+TEST_F(FreeWaterSteps, TwoPhaseToleranceWidening) {
+  struct Case {
+    double r;
+    std::size_t passes;
+    int32_t path;
+  };
+  for (const Case c : {Case{5e-4, 41, isoflash::kFwSolved}, Case{5e-3, 61, isoflash::kFwSolved},
+                       Case{5e-2, 100, isoflash::kFwQuiet}}) {
+    SCOPED_TRACE(c.r);
+    flscript::use([r = c.r](int call, std::span<const double>, std::span<const double>, std::span<double> k,
+                            int32_t&) {
+      k[0] = 3.0 / std::pow(1.0 - r, call);
+      k[1] = 0.5;
+      k[2] = 20.0;
+    });
+    Flash f({0.5, 0.5, 0.0});
+    f.y = f.x = {0.5, 0.5, 0.0};
+    FwState s(3);
+    s.zc = f.z;
+    int32_t region = isoflash::kRegionYX, path = 0;
+    double teta = 0.0;
+    isoflash::FLWTWO(f.a, s, teta, region, path);
+    EXPECT_EQ(flscript::KCALLS.size(), c.passes);
+    EXPECT_EQ(path, c.path);
+  }
+}
+
+// The composition estimate takes the free water z_w - XWD - YWD, or 1 % of
+// z_w when that is negative (z_w 0.05: 0.029; z_w 0.01: 0.0001).
+TEST_F(FreeWaterSteps, FreeWaterOfTheEstimate) {
+  for (const double zw : {0.05, 0.01}) {
+    SCOPED_TRACE(zw);
+    flscript::use(flscript::constant({5.0, 0.2, kYwd / kXwd}));
+    Flash f({0.5 * (1.0 - zw), 0.5 * (1.0 - zw), zw});
+    f.a.print = 2;
+    f.a.gtol = 1e-10;
+    lines();
+    isoflash::FLS3W1(f.a, 2);
+    const std::vector<std::string> out = lines();
+    const std::string label = " FLS3W1-  EVAPOR ELIQHC EWATER=";
+    ASSERT_EQ(count(out, label), 1);
+    for (const std::string& l : out) {
+      if (l.find(label) == std::string::npos) continue;
+      std::istringstream in(l.substr(l.find(label) + label.size()));
+      double v = 0.0, h = 0.0, w = 0.0;
+      in >> v >> h >> w;
+      EXPECT_NEAR(w, zw == 0.05 ? 0.029 : 0.0001, 1e-12);
+      EXPECT_NEAR(v + h + w, 1.0, 1e-7);
+    }
+  }
+}
+
+// A three-phase split is accepted with each fraction within -0.02..1.02:
+// the feed made of the phases of K = (3, 0.2, YWD/XWD) at THETAX 1.0199 (or
+// 1.0201), THETAZ 9e-5 and THETAY = 1 - THETAX - THETAZ (-0.01999 or
+// -0.02019), with little water in the phases (YWD 2e-4, XWD 1e-4) so that
+// some is free. The phase decision sees other K-values (a vapour), so that
+// the split is reached.
+TEST_F(FreeWaterSteps, ThreePhaseSplitWithinItsRange) {
+  const double k1 = 3.0, k2 = 0.2, xwd = 1e-4, ywd = 2e-4;
+  propmethods::THSETHEAD.xwsol = xwd;
+  propmethods::THSETHEAD.kwpure = ywd;
+  // y1 + y2 = 1 - YWD and y1/k1 + y2/k2 = 1 - XWD.
+  const double y2 = ((1.0 - xwd) - (1.0 - ywd) / k1) / (1.0 / k2 - 1.0 / k1), y1 = 1.0 - ywd - y2;
+  const Vec y{y1, y2, ywd}, x{y1 / k1, y2 / k2, xwd};
+  for (const double tx : {1.0199, 1.0201}) {
+    SCOPED_TRACE(tx);
+    const double tz = 9e-5, ty = 1.0 - tx - tz;
+    Flash f({ty * y[0] + tx * x[0], ty * y[1] + tx * x[1], ty * y[2] + tx * x[2] + tz});
+    flscript::use([&](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      const Vec first{30.0, 0.3, ywd / xwd}, split{k1, k2, ywd / xwd};
+      for (std::size_t i = 0; i < 3; ++i) k[i] = (call <= 2 ? first : split)[i];
+    });
+    f.a.print = 1;
+    f.a.gtol = 1e-10;
+    lines();
+    isoflash::FLS3W1(f.a, 0);
+    const std::vector<std::string> out = lines();
+    EXPECT_EQ(count(out, "THETAY, THETAX OR THETAZ IS NOT BETWEEN -0.02 AND 1.02"), tx < 1.02 ? 0 : 1);
+    EXPECT_EQ(f.a.iffail, tx < 1.02 ? 0 : 1);
+  }
+}
+
+}  // namespace

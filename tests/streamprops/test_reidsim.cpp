@@ -1,0 +1,231 @@
+// The simulated Reid vapour-pressure tests on a built database of
+// n-pentane and isopentane (Peng-Robinson K-values, ideal-gas vapour,
+// COSTALD liquid): pure components against their published vapour
+// pressures at 100 F, the short cut below 4 psia, the outcomes of the
+// frame and the volume search.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "datamgr/msgstate.h"
+#include "flashdrv/flstream.h"
+#include "isoflash/flalgos.h"
+#include "propmethods/methsets.h"
+#include "simdb/gvalues.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+#include "streamprops/compcurve.h"
+#include "streamprops/rvpconvert.h"
+#include "streamprops/rvpsim.h"
+#include "streamprops/spetvp.h"
+#include "streamprops/strmvappres.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+class ReidSim : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    EosRouteTest::SetUp();
+    json sets = json::array();
+    for (const char* name : {"PR", "PACKAGE"}) {
+      const bool pr = std::string(name) == "PR";
+      sets.push_back({{"name", name},
+                      {"codes", {{"1", pr ? 102 : 601}, {"8", 303}, {"9", 1}}},
+                      {"method_data", json::array({{{"records", {1}}, {"eos", "PR"}},
+                                                   {{"records", {8}},
+                                                    {"liquid_density", {{"method", 303}, {"library", {"NC5", "IC5", "N2"}}}}}})}});
+    }
+    // Vapour pressures for the flash's K-value estimates: Perry's Chemical
+    // Engineers' Handbook, 8th ed., Table 2-8, ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^2.
+    auto vp = [](const char* id, std::vector<double> c) {
+      return json{{"component", id}, {"form", 20},    {"unit", "K"},
+                  {"log", 1},        {"basis", 1},    {"factor", 0.001},
+                  {"tmin", 200.0},   {"tmax", 460.0}, {"coefficients", {c[0], c[1], c[2], c[3], 2.0}}};
+    };
+    const json corr = json::array({json{{"type", 1001},
+                                        {"set", 1},
+                                        {"entries", {vp("NC5", {78.741, -5420.3, -8.8253, 9.6171e-06}),
+                                                     vp("IC5", {71.308, -4976.0, -7.7169, 8.7271e-06}),
+                                                     vp("AIR", {58.282, -1084.1, -8.3144, 0.044127})}}}});
+    const json desc{{"name", "RVP"}, {"correlations", corr},
+                    {"components", json::array({{{"id", "NC5"}, {"library", "NC5"}}, {{"id", "IC5"}, {"library", "IC5"}},
+                                                {{"id", "AIR"}, {"library", "N2"}, {"number", 16020010}}})},
+                    {"method_sets", sets},
+                    {"cases", json::array({{{"streams", json::array({{{"id", "FEED"},
+                                                                      {"temperature", 300.0},
+                                                                      {"pressure", 200.0},
+                                                                      {"composition", {{"NC5", 0.5}, {"IC5", 0.5}}},
+                                                                      {"flow", 1.0}}})}}})}};
+    open(desc, "rvp");
+  }
+  static double tvp100(const Vec& z) {
+    Vec y(z.size()), k(z.size());
+    int32_t ier = 0;
+    double t = 0.0;
+    streamprops::SPETVP(1, 1, static_cast<int32_t>(z.size()), streamprops::kRvpT100, z, y, k, ier, t);
+    EXPECT_EQ(ier, 0);
+    return t;
+  }
+};
+
+// Pure n-pentane and isopentane: the Reid vapour pressure of a pure
+// component lies close to its true vapour pressure at 100 F (GPA Standard
+// 2145-09: 15.57 and 20.44 psia); the simulations land within 5 %.
+TEST_F(ReidSim, PureComponentsNearTheirVapourPressure) {
+  const struct {
+    Vec z;
+    double psia;
+  } cases[] = {{{1.0, 0.0, 0.0}, 15.57}, {{0.0, 1.0, 0.0}, 20.44}};
+  for (const auto& c : cases) {
+    const double tvp = tvp100(c.z);
+    EXPECT_NEAR(tvp * 0.1450373, c.psia, 0.05 * c.psia);
+    for (int32_t method : {3, 4, 5, 6}) {
+      int32_t ier = 0;
+      double rvp = 0.0;
+      if (method == 3)
+        streamprops::SPERV1(1, 1, 3, c.z, tvp, ier, rvp);
+      else
+        streamprops::SPERV2(method, 1, 1, 3, c.z, tvp, ier, rvp);
+      EXPECT_EQ(ier, 0) << method;
+      EXPECT_NEAR(rvp, c.psia, 0.05 * c.psia) << method << " " << c.z[0];
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's short cuts, none of which flashes: an empty composition
+// gives 0; a true vapour pressure not above 0 gives -1.5e35; a failed true
+// vapour pressure (ier in above 0) gives 0.96 p; below 4 psia
+// (1 - (8 - p)/100) p, so 2 psia gives 1.88; a K method of the add-on
+// package gives -1.5e35; a sample without liquid at 36 F (process) or
+// 33 F (standard tests), here the air alone, gives 0.96 p.
+TEST_F(ReidSim, ShortCuts) {
+  const double two = 2.0 / 0.1450373, ten = 10.0 / 0.1450373;
+  const struct {
+    const char* what;
+    int32_t set;
+    std::vector<double> z;
+    double tvp;
+    int32_t ierin;
+    double want;
+  } cases[] = {{"empty", 1, {0, 0, 0}, ten, 0, 0.0},
+               {"no pressure", 1, {1, 0, 0}, 0.0, 0, -1.5e35},
+               {"failed pressure", 1, {1, 0, 0}, ten, 1, 9.6},
+               {"below 4 psia", 1, {1, 0, 0}, two, 0, 1.88},
+               {"package", 2, {1, 0, 0}, ten, 0, -1.5e35},
+               {"no liquid when chilled", 1, {0, 0, 1}, ten, 0, 9.6}};
+  for (const auto& c : cases)
+    for (int32_t method : {3, 4, 5, 6}) {
+      int32_t ier = c.ierin;
+      double rvp = -7.0;
+      if (method == 3)
+        streamprops::SPERV1(1, c.set, 3, c.z, c.tvp, ier, rvp);
+      else
+        streamprops::SPERV2(method, 1, c.set, 3, c.z, c.tvp, ier, rvp);
+      EXPECT_NEAR(rvp, c.want, 1e-9) << c.what << " " << method;
+      EXPECT_EQ(ier, c.ierin) << c.what << " " << method;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// STRMVAPPRES on the stream FEED (n-pentane and isopentane): the true
+// vapour pressure at the problem's temperature; option 0 gives no Reid
+// value; method 2 is the correlation at the true vapour pressure at 100 F
+// (here the same temperature); method 1 weighs it with the D86 slope; a
+// method outside 1 to 7 gives -1.5e35.
+TEST_F(ReidSim, StreamVapourPressures) {
+  simdb::SRSET(1, 0);
+  ASSERT_NEAR(flashdrv::rv(1), 300.0, 1e-9);
+  simdb::GCLVALUES.reals[1] = streamprops::kRvpT100;
+  const double tvp = tvp100({0.5, 0.5, 0.0});
+  double rvp = 0.0, t = 0.0;
+  streamprops::STRMVAPPRES(rvp, t, 0);
+  EXPECT_NEAR(t, tvp, 1e-9 * tvp);
+  EXPECT_EQ(rvp, -1.5e35);
+  const double p = tvp * 0.1450373;
+  const double poly2 = -0.2451536 + p * (1.1158916 + p * (-0.0393095 + p * (0.00116851 - 1.486799e-5 * p)));
+  simdb::GCLVALUES.ints[17] = 2;
+  streamprops::STRMVAPPRES(rvp, t, 1);
+  EXPECT_NEAR(rvp, poly2, 1e-9);
+  simdb::GCLVALUES.ints[17] = 1;
+  streamprops::STRMVAPPRES(rvp, t, 1);
+  // Method 1: f p + (1 - f) R(p), f = (4 - S)/(4 + S), S the D86 slope
+  // between 5 and 15 % in K per per cent.
+  const double r = 0.35888 + p * (0.64493 + p * (0.0935555 + p * (-0.011828 + p * (0.00063998 - 1.245e-5 * p))));
+  std::array<double, 21> c{};
+  ASSERT_EQ(streamprops::COMPCURVE(2, 0, std::vector<double>{0.5, 0.5, 0.0}, 3, c), 0);
+  const double slope = (c[3] - c[1]) / 10.0, f = (4.0 - slope) / (4.0 + slope);
+  EXPECT_NEAR(rvp, f * p + (1.0 - f) * r, 1e-9);
+  for (int32_t m : {0, 8}) {
+    simdb::GCLVALUES.ints[17] = m;
+    streamprops::STRMVAPPRES(rvp, t, 1);
+    EXPECT_EQ(rvp, -1.5e35) << m;
+    EXPECT_NEAR(t, tvp, 1e-9 * tvp);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted flash in place of every algorithm: all liquid (x = y = z), and
+// a failure at 100 F when asked.
+bool g_fail100 = false;
+void scripted(isoflash::TpFlashArgs& a) {
+  a.iffail = g_fail100 && a.t > 300.0 ? 1 : 0;
+  a.fvapor = 0.0;
+  a.fwater = 0.0;
+  a.fliqhc = a.ftotlq = 1.0;
+  for (int32_t i = 0; i < a.nflash; ++i) {
+    a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
+    a.y[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
+    a.k[static_cast<std::size_t>(i)] = 1.0;
+  }
+}
+void scripted2(isoflash::TpFlashArgs& a, int32_t) { scripted(a); }
+
+// The volume search's failures with a scripted flash: a flash failing at
+// 100 F gives IER 6 and leaves the Reid value of the frame (0.96 p); a
+// sample whose volume never responds to the pressure uses its 20
+// iterations: IER 9 with message 1030001199, the value not written, and
+// for "D5191" no correction after the failed search.
+TEST_F(ReidSim, VolumeSearchFailures) {
+  const isoflash::FlAlgos saved = isoflash::FLALGOS;
+  isoflash::FLALGOS.flasht = scripted;
+  isoflash::FLALGOS.krscheme = scripted;
+  isoflash::FLALGOS.flashn = scripted2;
+  isoflash::FLALGOS.flashc = scripted2;
+  isoflash::FLALGOS.fls3w1 = scripted2;
+  isoflash::FLALGOS.flas3p = scripted2;
+  isoflash::FLALGOS.flasgb = scripted2;
+  const double tvp = 10.0 / 0.1450373;
+  const struct {
+    bool fail;
+    int32_t method, ier;
+  } cases[] = {{true, 5, 6}, {false, 5, 9}, {false, 6, 9}};
+  for (const auto& c : cases) {
+    g_fail100 = c.fail;
+    const int32_t warnings = datamgr::MSGSTATE.wcount;
+    int32_t ier = 0;
+    double rvp = 0.0;
+    streamprops::SPERV2(c.method, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, tvp, ier, rvp);
+    EXPECT_EQ(ier, c.ier) << c.method;
+    EXPECT_NEAR(rvp, 9.6, 1e-9) << c.method;
+    EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1) << c.method;
+  }
+  isoflash::FLALGOS = saved;
+}
+
+}  // namespace

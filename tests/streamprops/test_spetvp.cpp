@@ -1,0 +1,288 @@
+// The true vapour pressure by bubble-point iteration on built databases:
+// an ideal set against the closed form sum z Psat, a Peng-Robinson set
+// against the independent bubble pressures of the C2-NC7 binary, the
+// add-on package's K method, the release of a stale bracket and the
+// labels of the messages.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../propmethods/eosroutefix.h"
+#include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
+#include "datamgr/msgstate.h"
+#include "datamgr/workarray.h"
+#include "kvalfug/twoliq.h"
+#include "propmethods/flphaseptr.h"
+#include "propmethods/thsethead.h"
+#include "simdb/srslot.h"
+#include "streamprops/spetvp.h"
+#include "streamprops/streamlabel.h"
+
+namespace {
+
+using eostest::json;
+using Vec = std::vector<double>;
+
+// Vapour pressures of Perry's Chemical Engineers' Handbook, 8th ed., Table
+// 2-8: ln P[Pa] = C1 + C2/T + C3 ln T + C4 T^C5.
+const double kNc5Vp[5] = {78.741, -5420.3, -8.8253, 9.6171e-06, 2};
+const double kNc6Vp[5] = {104.65, -6995.5, -12.702, 1.2381e-05, 2};
+double psat(const double* c, double t) {
+  return 0.001 * std::exp(c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]));
+}
+
+// n-pentane and n-hexane with their vapour pressures; set 1 ideal K-values
+// (Psat / P), set 2 a K method of the add-on package, set 3 the user-added
+// K method 901 (a scripted routine in the tests).
+json idealdesc() {
+  auto vp = [](const char* id, const double* c) {
+    return json{{"component", id}, {"form", 20},    {"unit", "K"},
+                {"log", 1},        {"basis", 1},    {"factor", 0.001},
+                {"tmin", 200.0},   {"tmax", 500.0}, {"coefficients", {c[0], c[1], c[2], c[3], c[4]}}};
+  };
+  return json{{"name", "TVP"},
+              {"components", json::array({{{"id", "NC5"}, {"library", "NC5"}}, {{"id", "NC6"}, {"library", "NC6"}}})},
+              {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"1", 1}}}},
+                                           {{"name", "PACKAGE"}, {"codes", {{"1", 601}}}},
+                                           {{"name", "USER"}, {"codes", {{"1", 901}}}}})},
+              {"correlations", json::array({json{{"type", 1001}, {"set", 1},
+                                                 {"entries", {vp("NC5", kNc5Vp), vp("NC6", kNc6Vp)}}}})}};
+}
+
+struct Tvp {
+  Vec y, k;
+  int32_t ier = -7;
+  double tvp = 0.0;
+};
+Tvp tvp(int32_t set, double t, const Vec& z) {
+  Tvp r;
+  r.y.assign(z.size(), 0.0);
+  r.k.assign(z.size(), 0.0);
+  streamprops::SPETVP(0, set, static_cast<int32_t>(z.size()), t, z, r.y, r.k, r.ier, r.tvp);
+  return r;
+}
+
+class SpeTvp : public eostest::EosRouteTest {};
+
+// With ideal K-values the bubble pressure is sum z Psat(T) (Raoult's law);
+// the iteration stops at |sum K x - 1| <= 1e-5, which bounds the relative
+// error of the pressure. The method set loaded on entry is loaded again.
+TEST_F(SpeTvp, IdealSetGivesRaoultsLaw) {
+  open(idealdesc(), "ideal");
+  const struct {
+    double t;
+    Vec z;
+  } cases[] = {{310.928, {1.0, 0.0}}, {310.928, {0.3, 0.7}}, {280.0, {0.5, 0.5}}, {400.0, {0.1, 0.9}}};
+  for (const auto& c : cases) {
+    propmethods::THSETHEAD.loadedset = 2;
+    int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+    streamprops::STRMTHSET(f1, f2, f3, f4, 2);
+    const Tvp r = tvp(1, c.t, c.z);
+    const double want = c.z[0] * psat(kNc5Vp, c.t) + c.z[1] * psat(kNc6Vp, c.t);
+    EXPECT_EQ(r.ier, 0);
+    EXPECT_NEAR(r.tvp, want, 1e-5 * want) << c.t << " " << c.z[0];
+    EXPECT_EQ(propmethods::THSETHEAD.loadedset, 2);
+  }
+}
+
+// Bad input gives no pressure and status 1, never a number that is not
+// one: an all-zero composition, a temperature or amount that is not a
+// positive number.
+TEST_F(SpeTvp, BadInputGivesNoPressure) {
+  open(idealdesc(), "bad");
+  const double nan = std::nan("");
+  const struct {
+    double t;
+    Vec z;
+  } cases[] = {{310.928, {0.0, 0.0}}, {nan, {0.5, 0.5}}, {-5.0, {0.5, 0.5}}, {310.928, {nan, 0.5}}};
+  for (const auto& c : cases) {
+    const Tvp r = tvp(1, c.t, c.z);
+    EXPECT_EQ(r.tvp, -1.5e35) << c.t << " " << c.z[0];
+    EXPECT_EQ(r.ier, 1) << c.t << " " << c.z[0];
+  }
+}
+
+// A K method of the add-on package gives no pressure and leaves IER alone.
+TEST_F(SpeTvp, PackageKMethodGivesMissing) {
+  open(idealdesc(), "pkg");
+  const Tvp r = tvp(2, 310.928, {0.5, 0.5});
+  EXPECT_EQ(r.tvp, -1.5e35);
+  EXPECT_EQ(r.ier, -7);
+}
+
+// Peng-Robinson bubble pressures of C2-NC7 (tests/streamprops/data). At
+// 400 K and above Wilson's start lies above the bubble point: the first
+// steps must go down, not into the trivial solution of equal phases.
+TEST_F(SpeTvp, CubicSetMatchesReferenceBubblePressures) {
+  open(eostest::description(eostest::kC2Nc7), "pr");
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/streamprops/data/c2nc7_bubble_pr.csv");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::stringstream s(line);
+    std::string f[7];
+    for (auto& x : f) std::getline(s, x, ',');
+    std::stringstream zs(f[4]);
+    Vec z(2);
+    zs >> z[0] >> z[1];
+    const double t = std::stod(f[3]), want = std::stod(f[5]);
+    const Tvp r = tvp(eostest::setnumber(eostest::kPr, 102), t, z);
+    EXPECT_EQ(r.ier, 0) << line;
+    EXPECT_NEAR(r.tvp, want, 1e-4 * want) << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
+// The bracket release: in each sign pattern the non-bracketing point is
+// dropped when it lies within a relative 1e-6 of another point (first
+// comparison strictly, second inclusively), the later points move down and
+// the third place is cleared; otherwise nothing changes.
+TEST(TvpRelease, SignPatterns) {
+  const double p = 100.0, near = 100.0 * (1.0 + 5e-7), far = 150.0;
+  const struct {
+    std::array<double, 3> g, p;
+    int32_t kase;
+    std::array<double, 3> pafter;
+  } cases[] = {
+      {{-1, 1, 1}, {p, near, far}, 1, {near, far, 0}},
+      {{-1, -1, 1}, {far, p, near}, 2, {far, near, 0}},
+      {{-1, 1, -1}, {far, near, p}, 3, {far, near, 0}},
+      {{1, -1, -1}, {p, far, near}, 4, {far, near, 0}},
+      {{1, 1, -1}, {near, p, far}, 5, {near, far, 0}},
+      {{1, -1, 1}, {near, far, p}, 6, {near, far, 0}},
+      {{-1, 1, 1}, {p, far, 2 * far}, 0, {p, far, 2 * far}},  // not close: kept
+      {{1, 1, 1}, {p, near, far}, 0, {p, near, far}},         // no sign change
+      {{0, 1, -1}, {p, near, far}, 0, {p, near, far}},        // a zero matches no sign
+  };
+  for (const auto& c : cases) {
+    std::array<double, 3> pv = c.p, gv = c.g;
+    EXPECT_EQ(streamprops::tvprelease(pv, gv), c.kase);
+    EXPECT_EQ(pv, c.pafter) << c.kase;
+    if (c.kase != 0) {
+      EXPECT_EQ(gv[2], 0.0);
+    }
+  }
+}
+
+// Stream labels: option 1 (mode 0, style 1) with the caller's id and
+// description; option 101 writes no kind word; style 0 keeps the fixed
+// columns of the id.
+TEST(StreamLabel, Texts) {
+  const struct {
+    int32_t option;
+    const char *id, *desc, *want;
+  } cases[] = {{1, "S5", "FEED", "STREAM 5, 'S5', 'FEED'"},
+               {1, "", "", "STREAM 5"},
+               {101, "S5", "", "5, 'S5'"},
+               {0, "S5", "FEED", "STREAM    5 - 'S5'           - 'FEED'"}};
+  for (const auto& c : cases) {
+    const auto l = streamprops::STREAMLABEL(c.option, 5, c.id, c.desc);
+    std::string s(l.sv());
+    s.erase(s.find_last_not_of(' ') + 1);
+    EXPECT_EQ(s, c.want) << c.option;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Propane, n-octane and water: set 1 Peng-Robinson with water (the third
+// component) as free water, set 2 with a liquid-liquid method.
+json waterdesc() {
+  json pr = json::array({{{"records", {1}}, {"eos", "PR"}}});
+  return json{{"name", "FW"},
+              {"components", json::array({{{"id", "C3"}, {"library", "C3"}}, {{"id", "NC8"}, {"library", "NC8"}},
+                                          {{"id", "WATER"}, {"library", "H2O"}}})},
+              {"method_sets", json::array({{{"name", "PR-FW"},
+                                            {"codes", {{"1", 102}}},
+                                            {"options", {{"1", 100000}}},
+                                            {"set_options", {{"1", 3}}},
+                                            {"method_data", pr}},
+                                           {{"name", "PR-LLE"}, {"codes", {{"1", 102}, {"2", 102}}}, {"method_data", pr}}})},
+              {"cases", json::array({{{"streams", json::array({{{"id", "FEED"},
+                                                                {"temperature", 300.0},
+                                                                {"pressure", 500.0},
+                                                                {"flow", 1.0},
+                                                                {"composition", {{"C3", 0.2}, {"NC8", 0.5}, {"WATER", 0.3}}}}})}}})}};
+}
+
+// With free water only min(XWD, z_w) of the water counts: two liquids with
+// the same hydrocarbon and more water than the hydrocarbon dissolves have
+// the same true vapour pressure, above that of the dry hydrocarbon.
+TEST_F(SpeTvp, FreeWaterCountsUpToItsSolubility) {
+  open(waterdesc(), "fw");
+  const Tvp dry = tvp(1, 350.0, {0.3, 0.7, 0.0});
+  const Tvp wet = tvp(1, 350.0, {0.15, 0.35, 0.5});
+  const Tvp wetter = tvp(1, 350.0, {0.06, 0.14, 0.8});
+  ASSERT_EQ(dry.ier, 0);
+  ASSERT_EQ(wet.ier, 0);
+  ASSERT_EQ(wetter.ier, 0);
+  EXPECT_NEAR(wet.tvp, wetter.tvp, 1e-4 * wet.tvp);
+  EXPECT_GT(wet.tvp, dry.tvp);
+}
+
+// STRMTHSET marks the first-liquid composition missing for a set with a
+// liquid-liquid method, in the K-value routes' record and in the current
+// stream's liquid sub-record in core, and leaves it for a set without one.
+TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
+  open(waterdesc(), "lle");
+  simdb::SRSET(1, 0);
+  auto& rec = kvalfug::TWOLIQREC;
+  kvalfug::TWOLIQSIZE(3);
+  for (int32_t set : {1, 2}) {
+    rec.x1[0] = 0.4;
+    int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+    streamprops::STRMTHSET(f1, f2, f3, f4, set);
+    EXPECT_EQ(rec.x1[0], set == 2 ? -1.5e35 : 0.4) << set;
+  }
+  EXPECT_EQ(datamgr::dw(propmethods::phptr(propmethods::kPhComposition, 1) + 1), -1.5e35);
+}
+
+}  // namespace
+
+namespace {
+
+// Scripted K-values: K_i = c_i / P (c in kPa), or K = 2 whatever P.
+double g_c[2] = {0.0, 0.0};
+bool g_stuck = false;
+void scripted() {
+  addons::UserAddCom& u = addons::USERADDCOM;
+  for (int i = 0; i < 2; ++i)
+    u.ruser1[i] = static_cast<float>(g_stuck ? 2.0 : g_c[i] / static_cast<double>(u.puser));
+  u.iustat = 0;
+}
+
+// With K = c/P the bubble pressure is sum z c; K-values that never sum to
+// 1 use the 99 iterations: IER 1 and message 1030001199, the pressure the
+// last iterate within its limits.
+TEST_F(SpeTvp, ScriptedKValues) {
+  open(idealdesc(), "user");
+  const addons::UkhsRoutines saved = addons::UKHSROUTINES;
+  addons::UKHSROUTINES.routine[0] = scripted;
+  g_c[0] = 150.0;
+  g_c[1] = 40.0;
+  g_stuck = false;
+  const Tvp r = tvp(3, 310.928, {0.25, 0.75});
+  EXPECT_EQ(r.ier, 0);
+  EXPECT_NEAR(r.tvp, 0.25 * 150.0 + 0.75 * 40.0, 1e-5 * 67.5);
+  g_stuck = true;
+  const int32_t warnings = datamgr::MSGSTATE.wcount;
+  const Tvp s = tvp(3, 310.928, {0.25, 0.75});
+  EXPECT_EQ(s.ier, 1);
+  EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1);
+  EXPECT_GE(s.tvp, 1e-4);
+  EXPECT_LE(s.tvp, 1e10);
+  addons::UKHSROUTINES = saved;
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The library as a client loads it: by file name at run time, each export
+// found by its name (on 32-bit Windows the name of the standard calling
+// convention, _PAOPEN@24), and a session on a copy of the sample through
+// what was found.
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include <cstring>
+#include <string>
+
+#include "mevlon511.h"
+#include "platform/journal.h"
+#include "winfixture.h"
+
+namespace {
+
+using namespace wintest;
+
+void* load(const char* file) {
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(::LoadLibraryA(file));
+#else
+  return ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+// The export routine of the loaded library, typed as the header declares it;
+// nullptr when not exported. bytes: what its arguments take on the stack of
+// a 32-bit process.
+template <typename Fn>
+Fn* entry(void* library, const char* routine, int bytes) {
+#if defined(_WIN32) && !defined(_WIN64)
+  const std::string name = "_" + std::string(routine) + "@" + std::to_string(bytes);
+#else
+  (void)bytes;
+  const std::string name = routine;
+#endif
+#if defined(_WIN32)
+  const auto found = reinterpret_cast<void (*)()>(::GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
+#else
+  const auto found = reinterpret_cast<void (*)()>(::dlsym(library, name.c_str()));
+#endif
+  return reinterpret_cast<Fn*>(found);
+}
+
+class WinExports : public WinTest {};
+
+TEST_F(WinExports, EveryExportIsFoundByItsNameAndASessionRunsThroughThem) {
+  void* const library = load(MEVLON_SHARED_LIBRARY);
+  ASSERT_NE(library, nullptr) << MEVLON_SHARED_LIBRARY;
+  const auto version = entry<decltype(mevlon511_version)>(library, "mevlon511_version", 0);
+  const auto paopen = entry<decltype(PAOPEN)>(library, "PAOPEN", 24);
+  const auto pamisc = entry<decltype(PAMISC)>(library, "PAMISC", 16);
+  const auto dbmisc = entry<decltype(DBMISC)>(library, "DBMISC", 16);
+  const auto padatc = entry<decltype(PADATC)>(library, "PADATC", 44);
+  const auto padati = entry<decltype(PADATI)>(library, "PADATI", 36);
+  const auto padatr = entry<decltype(PADATR)>(library, "PADATR", 44);
+  const auto pauom1 = entry<decltype(PAUOM1)>(library, "PAUOM1", 20);
+  const auto paclos = entry<decltype(PACLOS)>(library, "PACLOS", 0);
+  const auto uflsh = entry<decltype(UFLSH)>(library, "UFLSH", 28);
+  const auto othist = entry<decltype(OTHIST)>(library, "OTHIST", 12);
+  const auto ersetu = entry<decltype(ERSETU)>(library, "ERSETU", 0);
+  for (const void* found : {reinterpret_cast<const void*>(version), reinterpret_cast<const void*>(paopen),
+                            reinterpret_cast<const void*>(pamisc), reinterpret_cast<const void*>(dbmisc),
+                            reinterpret_cast<const void*>(padatc), reinterpret_cast<const void*>(padati),
+                            reinterpret_cast<const void*>(padatr), reinterpret_cast<const void*>(pauom1),
+                            reinterpret_cast<const void*>(paclos), reinterpret_cast<const void*>(uflsh),
+                            reinterpret_cast<const void*>(othist), reinterpret_cast<const void*>(ersetu)}) {
+    ASSERT_NE(found, nullptr);
+  }
+  EXPECT_STREQ(version(), "5.11");
+
+  const std::string db = sample();
+  const std::string work = lib_path(fs::path(db).parent_path() / "novrk");
+  int iout = 0, ierr = -1;
+  paopen(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(iout, 7);
+  // The sample's counts (data/samples/gasplant.json).
+  int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
+  pamisc(&ncomp, &nstrm, &nunit, &istat);
+  EXPECT_EQ(ncomp, 13);
+  EXPECT_EQ(nstrm, 32);
+  EXPECT_EQ(nunit, 11);
+  EXPECT_EQ(istat, 0);
+  int solved = 0;
+  dbmisc(&solved, &nstrm, &ncomp, &nunit);
+  EXPECT_NE(solved, 0);
+
+  char ids[13 * 16];
+  int lenitem = 0, ndata = 13;
+  padatc("COMPS", 5, "IDS", 3, "", 0, ids, 16, &lenitem, &ndata, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(std::string(ids, 16), "N2              ");
+  EXPECT_EQ(std::string(ids + 12 * 16, 16), "C7+             ");
+
+  // Tray 1 of the deethanizer in set 4, K and kPa as stored, and the label
+  // of its temperatures in set 2.
+  int trays = 0, one = 1;
+  padati("Colu", 4, "NumberOfTrays", 13, "DEETHANIZER", 11, &trays, &one, &ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(trays, 12);
+  float temps[12];
+  int iuom = 4, idim = 0;
+  ndata = 12;
+  padatr("Colu", 4, "TrayTemperatures", 16, "DEETHANIZER", 11, temps, &ndata, &iuom, &idim, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(temps[0], 262.824f, 0.001f);
+  char label[30];
+  int set = 2, uerr = -1;
+  pauom1(&idim, &set, &uerr, label, 30);
+  EXPECT_EQ(uerr, 0);
+  EXPECT_EQ(std::string(label, 5), "DEG F");
+
+  const int flag = 0;
+  othist(&flag, "", 0);
+  ersetu();
+  paclos();
+  EXPECT_FALSE(fs::exists(platform::journal_name(db + ".nv1")));
+  EXPECT_TRUE(fs::exists(db + ".pds"));
+}
+
+}  // namespace
