@@ -132,6 +132,9 @@ class SpecDb : public ::testing::Test {
     c.streams.push_back(g);
     sour = static_cast<int32_t>(c.streams.size());
     for (std::size_t i = 0; i < items.size(); ++i) c.specs.push_back(entity(items[i], static_cast<int>(i + 1)));
+    // The problem's vapour-pressure temperature: 310.928 K (100 F).
+    if (!d.records.contains("GCL")) d.records["GCL"] = dbbuild::default_values(*dbbuild::record_shape("GCL", true));
+    d.records["GCL"].reals[1] = 310.928;
     if (more != nullptr) more(d);
     db = new std::string(builtdb::write(d, (*dir / "specs").string()));
   }

@@ -13,6 +13,7 @@
 #include "propmethods/methsets.h"
 #include "propmethods/transport.h"
 #include "simdb/srslot.h"
+#include "streamprops/spetvp.h"
 #include "streamprops/strmphvol.h"
 #include "simdb/vscurrent.h"
 #include "simdb/workhead.h"
@@ -199,6 +200,7 @@ const std::vector<PropCase>& propcases() {
       {"301 range C1 to C3 of the liquid", ranged(kWell, 301, 12, 10000, 5, 7)},
       {"306 range C1 of the vapour", ranged(kWell, 306, 1, 0, 5, 5)},
       {"701 of 1 mole % H2S", ranged(kSour, 701, 1, 0, 3, 3)},
+      {"405 of the liquid at the problem's temperature", prop(kWell, 405, 12)},
   };
   return c;
 }
@@ -301,6 +303,19 @@ TEST_F(SpecEval, StreamPropertyCodes) {
   ASSERT_GT(visc.vap, 0.0);
   ASSERT_GT(cond.liqdry, 0.0);
   ASSERT_GT(sigma.liqnofree, 0.0);
+  // The true vapour pressure of the liquid at the problem's temperature
+  // (not the stream's), by the stream's set.
+  double tvp = 0.0;
+  {
+    std::vector<double> x(w.x.begin(), w.x.end()), y(x.size()), k(x.size());
+    const double sx = std::accumulate(x.begin(), x.end(), 0.0);
+    for (double& v : x) v /= sx;
+    int32_t ier = 0;
+    ASSERT_GT(simdb::GCLVALUES.reals[1], 0.0);
+    ASSERT_NE(simdb::GCLVALUES.reals[1], w.rv[1]);
+    streamprops::SPETVP(kWell, 1, streamprops::specnct(), simdb::GCLVALUES.reals[1], x, y, k, ier, tvp);
+    ASSERT_EQ(ier, 0);
+  }
   const std::vector<double> expected = {
       303.57,
       7432.0,
@@ -340,6 +355,7 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       (w.x[4] * mw(5) + w.x[5] * mw(6) + w.x[6] * mw(7)) / (w.x[4] + w.x[5] + w.x[6]),
       rho0 * (w.y[4] / sy) * ghv1 / (1.0 - w.y[kWater - 1] / sy),
       0.01 * mw(3) * 7000.0 * 100.0 / 379.49,
+      tvp,
   };
   (void)lf;
   (void)wf;
