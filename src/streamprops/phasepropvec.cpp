@@ -9,6 +9,7 @@
 #include "datamgr/dmrecords.h"
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/entropyready.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
@@ -18,7 +19,6 @@
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "simdb/workhead.h"
-#include "flashdrv/entropyready.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 

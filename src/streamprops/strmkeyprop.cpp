@@ -7,6 +7,7 @@
 
 #include "access/uomconvert.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/entropyready.h"
 #include "flashdrv/flphaseprops.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/methsets.h"
@@ -15,7 +16,6 @@
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
-#include "flashdrv/entropyready.h"
 #include "streamprops/keywordmatch.h"
 #include "streamprops/kwvappres.h"
 #include "streamprops/srphaserecs.h"
