@@ -285,7 +285,10 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
  * flash of the search, -1010 no vapour fraction of the target between the
  * limits, -1020 the search ended without meeting *tol; -200 - e and -300 - e
- * the vapour and liquid entropies. */
+ * the vapour and liquid entropies. A method set whose entropies are not
+ * available (no stored entropy correlations) answers -203 with the
+ * vapour and liquid entropies 0 and every other output filled, and -101
+ * for the entropy-specified types 8 and 9. */
 MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                           const double* presin, const double* vfrac, const double* enthin, const double* entrin,
                           double* compin, const int* iftype, const int* ncomp, const int* iesti,
@@ -310,7 +313,9 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
  * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
- * transport properties failed (the others are still written). */
+ * transport properties failed (the others are still written). A method
+ * set whose entropies are not available answers -33 with the entropy 0
+ * and the other properties written. */
 MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                           const double* presin, double* compin, const int* iphase, const int* ncomp,
                           const int* nprops, double* props, int* ierr);

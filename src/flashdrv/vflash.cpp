@@ -12,6 +12,7 @@
 #include "access/exportargs.h"
 #include "access/uomconvert.h"
 #include "flashdrv/dbgfile.h"
+#include "flashdrv/entropyready.h"
 #include "flashdrv/exportfeed.h"
 #include "flashdrv/fracfl.h"
 #include "flashdrv/specentropy.h"
@@ -104,6 +105,8 @@ int32_t vflash(const Args& a) {
   };
   if (a.type < 12) {
     if (a.type == 8 || a.type == 9) {
+      // An entropy-specified flash needs the set's entropies.
+      if (!ENTROPYREADY()) return -(100 + kUflFailed);
       SPECENTROPY = static_cast<float>(dentr);
       dbgline("Entropy specification     : ", {dentr});
     }
@@ -126,7 +129,11 @@ int32_t vflash(const Args& a) {
   const double f = vv.feed[0];
   const Vector* vec[3] = {&vv.vapour, &vv.liquid, &vv.water};
   for (int j = 0; j < 3; ++j) *a.frac[j] = (*vec[j])[0] / f;
-  for (int j = 0; j < 2; ++j) {
+  // A set whose entropies are not available leaves the phase entropies 0
+  // and answers the vapour entropy's method failure once the other
+  // results are in.
+  const bool entropies = ENTROPYREADY();
+  for (int j = 0; j < 2 && entropies; ++j) {
     float s = 0.0f, d = 0.0f;
     STRMVECPROP(2, j + 1, vec[j]->data(), s, d, e);
     if (e != 0) return -((j == 0 ? 200 : 300) + e);
@@ -151,6 +158,7 @@ int32_t vflash(const Args& a) {
     if (amount > 0.0)
       for (int32_t i = 0; i < n; ++i) a.comp[j][i] = (*vec[j])[10 + i] / amount;
   }
+  if (!entropies) return -(200 + kSvpMethod);
   dbgtext("After Flash...              ", "");
   dbgtext("Stream ID                 : ", a.id);
   dbgline("TEMPOT                    : ", {*a.tempot});

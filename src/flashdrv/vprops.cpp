@@ -8,6 +8,7 @@
 #include "access/exportargs.h"
 #include "access/uomconvert.h"
 #include "flashdrv/dbgfile.h"
+#include "flashdrv/entropyready.h"
 #include "flashdrv/exportfeed.h"
 #include "flashdrv/strmfind.h"
 #include "flashdrv/strmvecprop.h"
@@ -61,11 +62,18 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
   props[5] = to1(d, 30) * 1000.0;
   dbgline(" ENTH, CP (input units) =  ", {v, d});
   dbgline(" ENTH, CP (SI units) = ", {props[3], props[5]});
-  STRMVECPROP(2, phase, vv.feed.data(), v, d, e);
-  if (e != 0) return -33;
-  props[4] = to1(v, 29) * 1000.0;
-  dbgline(" ENTR (input units) =  ", {v});
-  dbgline(" ENTR (SI units) = ", {props[4]});
+  // A set whose entropies are not available leaves the entropy 0 and
+  // answers -33 with the other properties filled.
+  int32_t status = 0;
+  if (ENTROPYREADY()) {
+    STRMVECPROP(2, phase, vv.feed.data(), v, d, e);
+    if (e != 0) return -33;
+    props[4] = to1(v, 29) * 1000.0;
+    dbgline(" ENTR (input units) =  ", {v});
+    dbgline(" ENTR (SI units) = ", {props[4]});
+  } else {
+    status = -33;
+  }
   STRMVECPROP(3, phase, vv.feed.data(), v, d, e);
   if (e != 0) return -43;
   props[6] = v;
@@ -82,12 +90,12 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
   dbgline(" Dry/Wet Vol (input units) =  ", {dry, wet});
   dbgline(" Dry volume flow = ", {props[7]});
   dbgline(" Wet volume flow = ", {props[8]});
-  // A failed transport request keeps -13 and still fills the values it got.
-  int32_t status = 0;
+  // A failed transport request keeps -13 (after an entropy failure, -33)
+  // and still fills the values it got.
   std::array<float, 5>& t = vv.transport;
   t.fill(0.0f);
   VECPHPROP(3, phase, t.data(), vv.feed.data(), e);
-  if (e != 0) status = -13;
+  if (e != 0 && status == 0) status = -13;
   if (phase == 2) {
     props[0] = to4(t[2], 35);
     props[1] = to4(t[1], 40);

@@ -9,6 +9,7 @@
 #include "datamgr/dmrecords.h"
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/entropyready.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
@@ -18,7 +19,6 @@
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "simdb/workhead.h"
-#include "streamprops/entropyready.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 
@@ -94,7 +94,7 @@ void TRAYENTROPY(int32_t phase, std::span<const int32_t> sets, std::span<const d
   for (std::size_t i = 0; i < nt; ++i) {
     selectset(sets[i]);
     const int32_t pos = phase == 1 ? propmethods::kPosVapEntr : propmethods::kPosLiqEntr;
-    if (propmethods::methlist(pos) <= 0 || !ENTROPYREADY() || static_cast<std::size_t>(nc) > stride) {
+    if (propmethods::methlist(pos) <= 0 || !flashdrv::ENTROPYREADY() || static_cast<std::size_t>(nc) > stride) {
       status = 1;
       return;
     }

@@ -9,8 +9,10 @@
 #include "access/uomconvert.h"
 #include "datamgr/dmrecords.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/entropyready.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/strmcopy.h"
+#include "propmethods/flphaseptr.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
@@ -18,8 +20,8 @@
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "simdb/workhead.h"
-#include "streamprops/entropyready.h"
 #include "streamprops/mixgravity.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
@@ -71,7 +73,7 @@ void entropy(ClassFrame& f, int k, bool direct, int32_t idimnone = 100029) {
     putreal(1, UOMCONVERT(r(k), 29, 1, f.iuom));
     return;
   }
-  if (propmethods::methlist(propmethods::kPosLiqEntr) <= 0 || !ENTROPYREADY()) {
+  if (propmethods::methlist(propmethods::kPosLiqEntr) <= 0 || !flashdrv::ENTROPYREADY()) {
     putreal(1, 0.0);
     f.ierr = 1;
     f.idim = idimnone;
@@ -101,8 +103,22 @@ void heating(ClassFrame& f, int sector) {
   f.idim = -1;
 }
 
-// The vapour's Cv on a temporary copy reduced to its vapour.
-void vapcv(ClassFrame& f) {
+// The fractions of the total liquid of liquids 1 and 2 held in the current
+// stream's liquid sub-record; both -1 when it has none.
+void liquidfractions(double& l1, double& l2) {
+  l1 = l2 = -1.0;
+  int32_t st = 0;
+  simdb::SRSUBIO(1, 3, 1, st);
+  if (st != 0) return;
+  propmethods::FLPHASEPTR();
+  l1 = datamgr::dw(propmethods::phptr(propmethods::kPhFraction, 1));
+  l2 = datamgr::dw(propmethods::phptr(propmethods::kPhFraction, 2));
+}
+
+// The vapour's Cv on a temporary copy reduced to its vapour; with two
+// liquids the copy holds their fractions l1 and l2 in its own liquid
+// sub-record.
+void vapcv(ClassFrame& f, bool twoliquid, double l1, double l2) {
   f.idim = 100030;
   if (r(19) < 1e-6) {
     putreal(1, 0.0);
@@ -117,6 +133,16 @@ void vapcv(ClassFrame& f) {
     return;
   }
   simdb::SRSET(tmp, 2);
+  if (twoliquid) {
+    int32_t st = 0;
+    simdb::SRSUBIO(0, 3, 1, st);
+    if (st == 0) {
+      propmethods::FLPHASEPTR();
+      datamgr::set_dw(propmethods::phptr(propmethods::kPhFraction, 1), l1);
+      datamgr::set_dw(propmethods::phptr(propmethods::kPhFraction, 2), l2);
+      simdb::SRSUBIO(2, 3, 1, st);
+    }
+  }
   if (std::fabs(r(19) - 1.0) > 1e-6) {
     setr(19, 1.0);
     setr(25, 0.0);
@@ -205,7 +231,7 @@ bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
   if (simple(f, std::span<const Simple>(kVapour).first(2))) return true;
   if (attris(f, "VapVolumeRateStd")) return answer(f, r(11) * r(19) * simdb::WORKHEAD.stdmolvol, 34, 34), true;
   if (simple(f, std::span<const Simple>(kVapour).subspan(2))) return true;
-  if (attris(f, "VapCV")) return vapcv(f), true;
+  if (attris(f, "VapCV")) return vapcv(f, twoliquid, l1, l2), true;
   if (simple(f, kVapour2)) return true;
   if (attris(f, "VapMolarEntropy")) return entropy(f, 21, false), true;
   if (simple(f, kVapour3)) return true;
@@ -286,14 +312,15 @@ void STREAMTABLE(ClassFrame& f) {
     return;
   }
   // The two-liquid case (the set has a liquid-liquid K-value method): the
-  // fractions of the two liquids are not kept by this library's streams,
-  // so their read fails and they answer 0.
+  // fractions of the two liquids from the stream's liquid sub-record.
   const int32_t lle = propmethods::methlist(propmethods::kPosKValue2);
   const bool twoliquid = lle != kIntMissing;
+  double l1 = -1.0, l2 = -1.0;
+  if (twoliquid) liquidfractions(l1, l2);
   f.ndata = 1;
   f.lenitem = 4;
   f.dtype = accessif::kDtReal;
-  if (!branch(f, twoliquid, 0.0, 0.0)) {
+  if (!branch(f, twoliquid, l1, l2)) {
     accessif::MSGNOATTR(f.attr, "STREAM");
     f.ierr = 1;
     return;

@@ -42,7 +42,7 @@ double volume(int32_t stream, double t, double p) {
 double conv(double v, int32_t cls) { return accessif::UOMCONVERT(v, cls, 1, 0); }
 
 // The numerical step: the internal-energy change over 1 K at constant
-// molar volume. cv untouched when an enthalpy failed.
+// molar volume. cv untouched when an enthalpy or a volume failed.
 void numerical(int32_t work, double& cv) {
   const double t1 = word(1), p1 = word(2), rate = word(11);
   const double v1 = volume(work, t1, p1);
@@ -80,7 +80,8 @@ void numerical(int32_t work, double& cv) {
     isoflash::GBLINE(unit, " V1,V2,HA,HB=%14.6e%14.6e%14.6e%14.6e", conv(v1 * rate, 33), conv(v2 * rate, 33),
                      conv(h1 * rate, 26), conv(h2 * rate, 26));
   }
-  if (st1 == 0 && st2 == 0) cv = (h2 - p * v2) - (h1 - p1 * v1);
+  // Without a vapour volume (no density method) there is no value.
+  if (st1 == 0 && st2 == 0 && v1 > 0.0 && v2 > 0.0) cv = (h2 - p * v2) - (h1 - p1 * v1);
   if (trace) {
     isoflash::GBLINE(unit, " P1V1,P1V2,H1,H2=%14.6e%14.6e%14.6e%14.6e", conv(p1 * v1, 28), conv(p * v2, 28),
                      conv(h1, 28), conv(h2, 28));

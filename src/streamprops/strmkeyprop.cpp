@@ -7,6 +7,7 @@
 
 #include "access/uomconvert.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/entropyready.h"
 #include "flashdrv/flphaseprops.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/methsets.h"
@@ -15,7 +16,6 @@
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
-#include "streamprops/entropyready.h"
 #include "streamprops/keywordmatch.h"
 #include "streamprops/kwvappres.h"
 #include "streamprops/srphaserecs.h"
@@ -164,7 +164,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
   if (key == "ENTR") {
     simdb::SRSET(number, 0);
     selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
-    if (!ENTROPYREADY()) return;
+    if (!flashdrv::ENTROPYREADY()) return;
     int32_t st = 0;
     flashdrv::FLENTROPY(st);
     if (st != 0) return;

@@ -108,7 +108,7 @@ inline eostest::json gasplant() {
   return d;
 }
 
-// Both binaries and the gas plant written once per program, in a folder
+// Both binaries and the gas plant (also as shipped) written once per program, in a folder
 // that is also the working directory of the tests (the debug files land
 // there); a test opens one.
 class VflashTest : public ::testing::Test {
@@ -121,6 +121,8 @@ class VflashTest : public ::testing::Test {
     for (const eostest::System* s : ufltest::systems)
       dbs[s->name] = builtdb::write(binary(*s).dump(), (dir / s->name).string());
     dbs["GASPLANT"] = builtdb::write(gasplant().dump(), (dir / "gasplant").string());
+    std::ifstream shipped(builtdb::source("data/samples/gasplant.json"));
+    dbs["GASPLANT-SHIPPED"] = builtdb::write(eostest::json::parse(shipped).dump(), (dir / "shipped").string());
     std::filesystem::current_path(dir);
   }
   static void TearDownTestSuite() {

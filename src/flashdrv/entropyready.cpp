@@ -1,10 +1,11 @@
-#include "streamprops/entropyready.h"
+// ENTROPYREADY: whether the loaded method set can give phase entropies.
+#include "flashdrv/entropyready.h"
 
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 
-namespace streamprops {
+namespace flashdrv {
 
 bool ENTROPYREADY() {
   const propmethods::MethEntry& e = propmethods::METHODCODES.vapentr;
@@ -18,4 +19,4 @@ bool ENTROPYREADY() {
   return true;
 }
 
-}  // namespace streamprops
+}  // namespace flashdrv

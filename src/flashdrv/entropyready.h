@@ -1,7 +1,7 @@
 // Whether the loaded method set can give phase entropies.
 #pragma once
 
-namespace streamprops {
+namespace flashdrv {
 
 // False when the set's vapour entropy takes the correlation route (an
 // option digit other than 3, not a user-added or package method) and the
@@ -10,4 +10,4 @@ namespace streamprops {
 // would end the run, so an entropy request answers "not available".
 bool ENTROPYREADY();
 
-}  // namespace streamprops
+}  // namespace flashdrv

@@ -1,0 +1,85 @@
+// The class "STREAM" on a stream of two liquids, water and benzene flashed
+// by the flash driver: the fractions of the two liquids against the lever
+// rule on the liquids' compositions the split stores in the stream's liquid
+// sub-record; and the vapour's constant-volume heat capacity, which leaves
+// that split as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../flashdrv/waterbenzene.h"
+#include "datamgr/workarray.h"
+#include "flashdrv/cflash.h"
+#include "flashdrv/flstream.h"
+#include "propmethods/flphaseptr.h"
+#include "simdb/srslot.h"
+#include "simdb/srsub.h"
+#include "streamfix.h"
+
+namespace {
+
+using streamtest::padatr;
+
+class TwoLiquidStream : public builtdb::BuiltDbTest {
+ protected:
+  void openwb() { openbuilt(wbtest::description().dump(), "wb"); }
+  // Flashes FEED at t and 1 atm with set 1 (liquid-liquid method); the
+  // water mole fractions of its two liquids from its liquid sub-record.
+  void flash(double t, double& x1, double& x2) {
+    const int32_t stream = simdb::ISRNO("FEED");
+    ASSERT_GT(stream, 0);
+    simdb::SRSET(stream, 0);
+    flashdrv::iwd(20) = 1;
+    int32_t status = -1;
+    flashdrv::CFLASH(stream, 0, 1, 0, 0.0, 0, 0, t, wbtest::kP, status);
+    ASSERT_EQ(status, 0);
+    simdb::SRSET(stream, 0);
+    simdb::SRSUBIO(1, 3, 1, status);
+    ASSERT_EQ(status, 0);
+    propmethods::FLPHASEPTR();
+    x1 = datamgr::dw(propmethods::phptr(propmethods::kPhComposition, 1) + 1);
+    x2 = datamgr::dw(propmethods::phptr(propmethods::kPhComposition, 2) + 1);
+  }
+};
+
+TEST_F(TwoLiquidStream, LiquidFractionsFollowTheLeverRule) {
+  openwb();
+  double x1 = 0.0, x2 = 0.0;
+  flash(wbtest::kT, x1, x2);
+  ASSERT_GT(std::fabs(x1 - x2), 0.5);
+  // No vapour, no free water: liquid 1 of the 0.5 water feed a1 = (0.5 - x2) / (x1 - x2).
+  const double a1 = (0.5 - x2) / (x1 - x2);
+  const struct {
+    const char* attr;
+    double want;
+  } cases[] = {{"L1Fraction", a1}, {"L2Fraction", 1.0 - a1}, {"WaterFraction", 0.0}, {"VapCV", 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attr);
+    const auto r = padatr("STREAM", c.attr, "FEED");
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_NEAR(r.v[0], c.want, 1e-5);
+  }
+  EXPECT_GT(a1, 0.05);
+  EXPECT_LT(a1, 0.95);
+}
+
+// Above the three-phase temperature a vapour stands beside one liquid.
+// The set has no vapour density method, so the vapour has no Cv: 0 with
+// the error flag, and the copy it was tried on leaves the stream's split
+// untouched.
+TEST_F(TwoLiquidStream, VapourHeatCapacityLeavesTheSplit) {
+  openwb();
+  double x1 = 0.0, x2 = 0.0;
+  flash(350.0, x1, x2);
+  const auto before = padatr("STREAM", "L1Fraction", "FEED");
+  const auto vf = padatr("STREAM", "VaporFraction", "FEED");
+  ASSERT_GT(vf.v[0], 0.01);
+  const auto cv = padatr("STREAM", "VapCV", "FEED");
+  EXPECT_EQ(cv.ierr, 1);
+  EXPECT_EQ(cv.v[0], 0.0f);
+  const auto after = padatr("STREAM", "L1Fraction", "FEED");
+  EXPECT_EQ(after.ierr, before.ierr);
+  EXPECT_EQ(after.v[0], before.v[0]);
+}
+
+}  // namespace
