@@ -9,6 +9,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/cflspec.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flsolids.h"
@@ -91,7 +92,7 @@ bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool soli
       g.option = kOptBubb;
       return true;
     case 12:
-      g.option = 12;  // the general specification: its evaluator is not served yet
+      g.option = 12;  // the general specification: its item gives the option (CFLSPECAPPLY)
       return true;
     default:
       return false;
@@ -260,10 +261,16 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     setrv(2, pp);
   }
   CflTarget g;
+  const CflSpecItem item12 = CFLSPECITEM(spec, item);
+  if (item12.spec != spec) {
+    spec = item12.spec;  // a fraction specification becomes a fraction flash
+    value = item12.spvalu;
+  }
   if (!CFLTARGET(spec, var, value, g, solids.solids)) {
     status = kCflBadSpec;
     return finish();
   }
+  CFLSPECAPPLY(item12, g, item);
   defaults();
 
   if (propmethods::METHPACKAGE(vle) == 1 && !solids.allsolid) {

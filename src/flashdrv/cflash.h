@@ -34,8 +34,9 @@ bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool soli
 // -1e35 counting as 0; options: tens digit the inner flashes' start flag,
 // units digit passed on; t, p: written into the stream when positive.
 // status: see above (6: the flash failed, the stream is left all vapour
-// of the feed composition with phase state 0). General specifications are
-// not served yet and end with status 6.
+// of the feed composition with phase state 0). A general specification
+// (code 12) takes its target and tolerance from the item; a molar vapour-
+// or liquid-fraction item becomes a fraction flash (CFLSPECITEM).
 // inner (out): the isothermal flashes made.
 void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, int32_t extra,
             double t, double p, int32_t& status, int32_t* inner = nullptr);

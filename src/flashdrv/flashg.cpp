@@ -13,6 +13,9 @@
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashgtrace.h"
 #include "flashdrv/flashr.h"
+#include "flashdrv/flgspec.h"
+#include "simdb/vscurrent.h"
+#include "simdb/vsslot.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
@@ -328,7 +331,9 @@ double firstadiastep(const FlashGArgs& a, double stepmax) {
 double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
   int32_t status = 0;
   double sperr = 0.0;
-  if (a.kftype == 9) {
+  if (a.kftype == 12 && a.spec > 0) {
+    FLGSPECEVAL(a, jerr, spcalc, sperr);
+  } else if (a.kftype == 9) {
     waterdew(a, jerr, spcalc, sperr);
   } else if (a.kftype == 3) {
     FLENTROPY(status);
@@ -348,9 +353,11 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // trials); at a bound or a failed fixed-fraction flash, once, marching
 // again from the start in the other direction. A converged fraction is
 // checked by a plain isothermal flash (not for a feed with a component
-// above FLASHTOL 15). Returns the trials; a.iffail the outcome.
+// above FLASHTOL 15); a negative jerr (no value) ends them failed at once.
+// reversed (when given) is set when they end at a bound after the reversal.
+// Returns the trials; a.iffail the outcome.
 int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
-                  const std::function<double(int32_t&)>& error) {
+                  const std::function<double(int32_t&)>& error, bool* reversed = nullptr) {
   std::array<double, 3> eh{}, vh{};
   int32_t itrial = 0, iftril = 0, idirsw = 1;
   double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
@@ -381,6 +388,10 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     store(a);
     int32_t jerr = 0;
     const double e = error(jerr);
+    if (jerr < 0) {
+      a.iffail = 1;  // the specification could not be evaluated
+      return itrial + iftril;
+    }
     if (jerr == 0) {
       const bool dominant =
           std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); });
@@ -424,7 +435,10 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     }
     const bool atbound = (xvar <= lo && dvar < 0.0) || (xvar >= hi && dvar > 0.0);
     if (!atbound && lfflash(std::clamp(xvar + dvar, lo, hi))) continue;
-    if (idirsw == 2) break;
+    if (idirsw == 2) {
+      if (atbound && reversed != nullptr) *reversed = true;
+      break;
+    }
     idirsw = 2;
     var = vstart;
     iftril = 1;
@@ -466,6 +480,10 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     a.sptol = sptol0;
     if (evaluate) {
       sperr = specerror(a, spcalc, jerr);
+      if (jerr < 0) {
+        a.iffail = 1;  // the specification could not be evaluated
+        return itrial + iftril;
+      }
       FGTRACETRIAL(a, itrial, iftril, spcalc, sperr);
     }
     const double vartol = std::max(flashtol(19) * var, flashtol(19));
@@ -588,6 +606,42 @@ int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
   });
 }
 
+// A general specification (iopt 4 with a specification item) after the
+// first flash: L/F iterations against the evaluator's error, on the
+// hydrocarbon liquid when the item's term fixes it (SPECOPT 13), else on
+// the vapour, from the first flash's fraction moved inside (0, 1). Ending
+// at a bound after their reversal, they switch to iterations on T or P
+// unless the term depends on composition alone (codes 211, 400 to 405 and
+// 409), which moving T or P at a fixed split cannot change. evalfailed: a
+// term could not be evaluated (the iterations stop there). Returns the
+// trials.
+int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bool& evalfailed) {
+  const bool liquid = a.kftype == 6 || a.specopt == 13;
+  double f = liquid ? a.fliqhc : a.ftotlq;
+  f = f <= 0.0 ? 0.05 : f >= 1.0 ? 0.95 : f;
+  const int32_t ifixlw = liquid ? 1 : 2;
+  bool reversed = false;
+  int32_t trials = lfiterate(
+      a, w, ifixlw, liquid ? f : 1.0 - f, 1e-8, flashtol(15),
+      [&](int32_t& jerr) {
+        const double sperr = specerror(a, spcalc, jerr);
+        if (jerr >= 0) FGTRACETRIAL(a, 0, 0, spcalc, sperr);
+        return sperr;
+      },
+      &reversed);
+  evalfailed = a.iffail != 0 && spcalc < -1e35;
+  if (a.iffail == 0 || evalfailed || !reversed) return trials;
+  simdb::VSSET(a.spec, 0);
+  const int32_t code = datamgr::iw(int64_t{simdb::VSCURRENT.intpos[1]} + 13);
+  const bool composition = code == 211 || (code >= 400 && code <= 405) || code == 409;
+  FGTRACESWITCH(a, code, !composition);
+  if (composition) return trials;
+  a.iffail = 0;
+  trials += iterate(a, w, sptol0, spcalc);
+  evalfailed = a.iffail != 0 && spcalc < -1e35;
+  return trials;
+}
+
 }  // namespace
 
 void FLASHG(FlashGArgs& a) {
@@ -615,12 +669,6 @@ void FLASHG(FlashGArgs& a) {
   }
   double spcalc = 0.0;
   int32_t trials = 0;
-  if (iopt == 4 && a.spec > 0) {
-    // The general specification has no evaluator in this system yet.
-    a.iffail = 1;
-    if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
-    return;
-  }
   int32_t ifixlw = 0;
   if (iopt == 1) {
     // Dew, bubble and fraction specifications: one fixed-fraction flash.
@@ -657,7 +705,7 @@ void FLASHG(FlashGArgs& a) {
       rebuild(a);
       store(a);
     }
-  } else if (iopt == 4 && (a.specopt != kOptFraction || a.kftype != 6)) {
+  } else if (iopt == 4 && a.spec <= 0 && (a.specopt != kOptFraction || a.kftype != 6)) {
     a.iffail = 1;  // the fraction iterations of general specifications are not served
   } else if (iopt == 2 && (isoflash::fldecnt() <= 0 || !(size(a.z, isoflash::fldecnt()) > 0.0))) {
     // A water dew point needs water: without it the dew-point function only
@@ -668,7 +716,18 @@ void FLASHG(FlashGArgs& a) {
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
     if (usable(a)) {
-      if (iopt == 4) {
+      if (iopt == 4 && a.spec > 0) {
+        bool evalfailed = false;
+        trials = generaliterate(a, w, sptol0, spcalc, evalfailed);
+        if (evalfailed) {
+          // A term without a value fails the flash at once with its own message.
+          a.iffail = 1;
+          if (a.quiet == 0) datamgr::ISSUEMSG(kMsgEvalFailed);
+          a.gtol = gtol0;
+          a.sptol = sptol0;
+          return;
+        }
+      } else if (iopt == 4) {
         trials = fractioniterate(a, w, spcalc);
       } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;

@@ -48,8 +48,11 @@ struct FlashGArgs {
 // over isothermal flashes, switching to iterations on the vapour fraction
 // over fixed-fraction flashes when those stall; the hydrocarbon-liquid
 // fraction is iterated over fixed-fraction flashes; a failure reports
-// message 1000001030. General specifications are not served (message
-// 1000001010).
+// message 1000001030. A general specification item is iterated over
+// fixed-fraction flashes against the specification evaluator (SPECEVAL,
+// through SPECEVALHOOK); a term without a value fails at once with message
+// 1000001010; after the reversal of the fraction iterations it switches
+// to iterations on T or P, unless its term depends on composition alone.
 void FLASHG(FlashGArgs& a);
 
 // Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa

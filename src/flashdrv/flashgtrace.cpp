@@ -74,6 +74,18 @@ void FGTRACEMODE(const FlashGArgs& a, int32_t code, int32_t nxpass) {
   if (code == 517) line(a, " FLASHG -517- SWITCH FROM ISO TO L/F ITERATIONS");
 }
 
+void FGTRACESWITCH(const FlashGArgs& a, int32_t code, bool possible) {
+  line(a, "");
+  line(a, " FLASHG");
+  line(a, " FLASHG -534- SPEC TYPE CODE = " + i(code, 8));
+  if (possible) {
+    line(a, " FLASHG -534- SWITCH FROM L/F TO ISO ITERATIONS");
+  } else {
+    line(a, " FLASHG -534- CANNOT SWITCH FROM L/F TO ISO ITERATIONS");
+    line(a, " FLASHG -534- BECAUSE SPEC IS ONLY COMPOSITION  DEPENDENT");
+  }
+}
+
 void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc) {
   line(a, " FLASHG - WARNING FLASH DID NOT SOLVE - KFTYPE=" + i(a.kftype, 4) + " ITRIAL+IFTRIL=" + i(trials, 6));
   line(a, " FLASHG - FTOTLQ= " + g(a.ftotlq) + "  FVAPOR=" + g(a.fvapor) + "  NNFLSG=" + i(isoflash::nnflsg(), 10));

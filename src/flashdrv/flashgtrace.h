@@ -22,6 +22,10 @@ void FGTRACETRIAL(const FlashGArgs& a, int32_t itrial, int32_t iftril, double sp
 // A mode message: 502 (single phase expected), 517 (the switch to L/F
 // iterations) or 551 (check of the solution).
 void FGTRACEMODE(const FlashGArgs& a, int32_t code, int32_t nxpass);
+// The lines of the switch from L/F iterations back to iterations on T or
+// P for a general specification whose term has the type code; possible
+// false: the term depends on composition alone and cannot switch.
+void FGTRACESWITCH(const FlashGArgs& a, int32_t code, bool possible);
 // The failure lines.
 void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc);
 // The leave lines: the molar enthalpy, and the specification's error.

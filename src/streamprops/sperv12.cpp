@@ -119,6 +119,17 @@ void frame(int32_t metuse, int32_t nc, std::span<const double> z, double tvp, in
   propmethods::THSETSELECT(f1, f2, f3, f4, entryset);
 }
 
+// The true vapour pressure at 100 F of the temporary stream's composition,
+// tvpnow in kPa and p in psi, with r its fallback 0.96 p; false when the
+// search failed (ier above 0).
+bool sampletvp(int32_t isrnum, int32_t metuse, int32_t nc, int32_t& ier, double& tvpnow, double& p, double& r) {
+  std::vector<double> y(static_cast<std::size_t>(nc)), k(static_cast<std::size_t>(nc));
+  SPETVP(isrnum, metuse, nc, kRvpT100, comp(nc), y, k, ier, tvpnow);
+  p = tvpnow * kKpaToPsi;
+  r = 0.96 * p;
+  return ier <= 0;
+}
+
 }  // namespace
 
 void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> z, double tvp, int32_t& ier,
@@ -131,13 +142,7 @@ void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> 
     const bool water = fw > 0 && c[static_cast<std::size_t>(fw - 1)] > 0.0;
     if (fw > 0) c[static_cast<std::size_t>(fw - 1)] = 0.0;
     setcomp(c);
-    if (water) {
-      std::vector<double> y(c.size()), k(c.size());
-      SPETVP(isrnum, metuse, nc, kRvpT100, comp(nc), y, k, ier, tvpnow);
-      p = tvpnow * kKpaToPsi;
-      r = 0.96 * p;
-      if (ier > 0) return;
-    }
+    if (water && !sampletvp(isrnum, metuse, nc, ier, tvpnow, p, r)) return;
     if (p < 4.0) {
       r = lowrvp(p);
       return;
@@ -191,11 +196,7 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
       setcomp(liquid(nc));
       vfed /= fl;
       resetflow();
-      std::vector<double> y(static_cast<std::size_t>(nc)), k(static_cast<std::size_t>(nc));
-      SPETVP(isrnum, metuse, nc, kRvpT100, comp(nc), y, k, ier, tvpnow);
-      p = tvpnow * kKpaToPsi;
-      r = 0.96 * p;
-      if (ier > 0) return;
+      if (!sampletvp(isrnum, metuse, nc, ier, tvpnow, p, r)) return;
     }
     if (p < 4.0) {
       r = lowrvp(p);

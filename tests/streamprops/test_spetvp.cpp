@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/uomconvert.h"
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
 #include "datamgr/msgstate.h"
@@ -252,14 +253,16 @@ TEST_F(SpeTvp, MethodSetWithLiquidLiquidMethodForgetsTheSplit) {
 
 namespace {
 
-// Scripted K-values: K_i = c_i / P (c in kPa), or K = 2 whatever P.
+// Scripted K-values: K_i = c_i / P (c in kPa; the routine receives P in
+// unit set 5, turned back to kPa, set 1, here), or K = 2 whatever P.
 double g_c[2] = {0.0, 0.0};
 bool g_stuck = false;
 void scripted() {
   addons::UserAddCom& u = addons::USERADDCOM;
   for (int i = 0; i < 2; ++i)
-    u.ruser1[i] = static_cast<float>(g_stuck ? 2.0 : g_c[i] / static_cast<double>(u.puser));
+    u.ruser1[i] = static_cast<float>(g_stuck ? 2.0 : g_c[i] / accessif::UOMCONVERT(u.puser, 4, 5, 1));
   u.iustat = 0;
+  u.iunew = 1;  // answered in the full area
 }
 
 // With K = c/P the bubble pressure is sum z c; K-values that never sum to

@@ -43,6 +43,7 @@ const std::vector<Rule>& rules() {
       {{"COMPS"}, {"*"}, "NCOMP", comps()},
       {{"STREAM"}, {"IDS"}, "NSTRM", [](const Entity& e) { return e.nstrm; }},
       {{"STREAM"}, {"TotalComposition", "VaporComposition", "LiquidComposition"}, "NCOMP", comps()},
+      {{"STREAM"}, {"TBPCurve", "D86Curve", "D1160Curve"}, "13", fixed(13)},
       {{"UNIT"}, {"IDS", "UnitSolutionFlags"}, "NUNIT", [](const Entity& e) { return e.nunit; }},
       {{"UNIT"}, {"FeedData"}, "NumberFeeds", attr("NumberFeeds")},
       {{"UNIT"}, {"ProdData"}, "NumberProducts", attr("NumberProducts")},

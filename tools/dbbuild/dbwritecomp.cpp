@@ -72,7 +72,8 @@ void writecomponents(std::span<int32_t> mb, const DbDesc& desc) {
 
   std::vector<IndexEntry> list1;
   if (!desc.complists) {
-    for (const ComponentDesc& c : comps) list1.push_back({c.id, {2, 0, 0}});
+    // Data words: the status, 0, and the component number (its position).
+    for (std::size_t i = 0; i < comps.size(); ++i) list1.push_back({comps[i].id, {2, 0, static_cast<int32_t>(i + 1)}});
   }
   p[4] = newindex(simdb::kCoList12, list1);
   p[5] = newindex(simdb::kCoList12, {});

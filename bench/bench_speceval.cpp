@@ -1,0 +1,151 @@
+// General specifications on the gas plant (13 components; its stream
+// WELL-01 with vapour, hydrocarbon liquid and free water): SPECEVAL of a
+// code-211 term (mass fraction of the vapour with water, two MIXGRAVLIST
+// sums per call) beside one MIXGRAVLIST over the same phase vector
+// (counter ratio: the evaluation's time over the sum's); and a CFLASH
+// general specification on a stored value (temperature 320 K, from
+// 303.57 K) beside the adiabatic CFLASH that a UFLSH type-3 flash runs to
+// the same temperature (counter ratio).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbbuild/dbdesc.h"
+#include "dbbuild/dbwrite.h"
+#include "flashdrv/cflash.h"
+#include "flashdrv/flstream.h"
+#include "mevlon511.h"
+#include "simdb/srslot.h"
+#include "streamprops/mixgravity.h"
+#include "streamprops/speceval.h"
+#include "streamprops/specterm.h"
+
+namespace {
+
+constexpr int32_t kWell = 1, kCodeItem = 1, kTempItem = 2;
+constexpr double kStartT = 303.57, kTargetT = 320.0;
+
+// An item of one kind-1 term on the stream (word 3: 1 the current one).
+dbbuild::EntityDesc item(const std::string& id, int32_t type, int32_t current, int32_t code, int32_t phase,
+                         int32_t w11, double target, double tol) {
+  dbbuild::EntityDesc e;
+  e.entity.id = id;
+  auto& in = e.record.integer;
+  in.count = 4;
+  for (int s = 1; s <= 4; ++s)
+    for (int k = 1; k <= 43; ++k) in.values[s][k] = 0;
+  in.values[1][1] = type;
+  in.values[2][1] = 1;
+  in.values[2][3] = current;
+  in.values[2][4] = current == 1 ? 0 : kWell;
+  in.values[2][10] = phase;
+  in.values[2][11] = w11;
+  in.values[2][13] = code;
+  e.record.real.count = 1;
+  for (int k = 1; k <= 20; ++k) e.record.real.values[1][k] = 0.0;
+  e.record.real.values[1][1] = target;
+  e.record.real.values[1][4] = tol;
+  return e;
+}
+
+class Plant {
+ public:
+  Plant() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-speceval-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) return;
+    dir_ = tmpl;
+    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
+    dbbuild::DbDesc d = dbbuild::read_description(src + "/data/samples/gasplant.json", src + "/data/components.tsv");
+    d.cases[0].specs = {item("FRACTION", 2, 0, 211, 1, 10220, 0.0, 0.0),
+                        item("TEMPERATURE", 1, 1, 201, 0, 0, kTargetT, -0.01)};
+    const std::string db = dbbuild::write_database(d, dir_ + "/plant",
+                                                   {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
+    const std::string work = (std::filesystem::path(db).parent_path() / "novrk").string();
+    int iout = 0, ierr = 0;
+    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
+    ok_ = ierr == 0;
+    if (!ok_) std::fprintf(stderr, "open %s: %d\n", db.c_str(), ierr);
+  }
+  ~Plant() {
+    if (ok_) PACLOS();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string dir_;
+  bool ok_ = false;
+};
+
+bool open() {
+  static const std::unique_ptr<Plant> p = std::make_unique<Plant>();
+  return p->ok();
+}
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void BM_Code211(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("no database");
+    return;
+  }
+  simdb::SRSETT(kWell);
+  double a = 0.0, e = 0.0;
+  const std::vector<double> v = streamprops::SPEPHASEVEC(1, a, e, 0);
+  double spent = 0.0, sum = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    double spvalu = 0, spcalc = 0, error = 0, sptol = 0;
+    int32_t notmet = 0;
+    streamprops::SPECEVAL(kCodeItem, 0, spvalu, spcalc, error, sptol, notmet);
+    benchmark::DoNotOptimize(spcalc);
+    const auto t1 = Clock::now();
+    double vx = 0, va = 0, ax = 0, aa = 0, ab = 0;
+    streamprops::MIXGRAVLIST(streamprops::kMgMolWeight, 1, streamprops::specnct(), 4, v, vx, va, ax, aa, ab, 0, 0);
+    benchmark::DoNotOptimize(va);
+    const auto t2 = Clock::now();
+    spent += seconds(t0, t1);
+    sum += seconds(t1, t2);
+  }
+  state.counters["ratio"] = sum > 0.0 ? spent / sum : 0.0;
+}
+BENCHMARK(BM_Code211);
+
+void BM_Spec12(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("no database");
+    return;
+  }
+  // The duty that takes the stream from its temperature to the target.
+  int32_t status = 0;
+  flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kTargetT, 0.0, status);
+  const double h1 = flashdrv::rv(12) * flashdrv::rv(11);
+  flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kStartT, 0.0, status);
+  const double duty = h1 - flashdrv::rv(12) * flashdrv::rv(11);
+  double spent = 0.0, adia = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    flashdrv::CFLASH(kWell, 1, 12, kTempItem, 0.0, 0, 0, kStartT, 0.0, status);
+    const auto t1 = Clock::now();
+    if (status != 0) state.SkipWithError("the specification flash failed");
+    flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kStartT, 0.0, status);
+    const auto t2 = Clock::now();
+    flashdrv::CFLASH(kWell, 1, 2, 0, duty, 0, 0, kStartT, 0.0, status);
+    const auto t3 = Clock::now();
+    if (status != 0) state.SkipWithError("the adiabatic flash failed");
+    flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kStartT, 0.0, status);
+    spent += seconds(t0, t1);
+    adia += seconds(t2, t3);
+  }
+  state.counters["ratio"] = adia > 0.0 ? spent / adia : 0.0;
+}
+BENCHMARK(BM_Spec12);
+
+}  // namespace

@@ -1,0 +1,67 @@
+// CFLSPECITEM and CFLSPECAPPLY: a specification item in the flash driver.
+#include "flashdrv/cflspec.h"
+
+#include <cmath>
+
+#include "datamgr/workarray.h"
+#include "propmethods/thsethead.h"
+#include "simdb/gvalues.h"
+#include "simdb/vscurrent.h"
+#include "simdb/vsslot.h"
+
+namespace flashdrv {
+
+namespace {
+
+constexpr int32_t kNoPreparation = 50, kFixesLiquid = 12, kVapourFraction = 219, kLiquidFraction = 225;
+
+int32_t word(int sector, int k) { return datamgr::iw(int64_t{simdb::VSCURRENT.intpos[sector - 1]} + k); }
+double real(int k) { return datamgr::dw(int64_t{simdb::VSCURRENT.real1} + k); }
+// Default specification tolerance k (1 to 4) of the problem.
+double deftol(int k) { return simdb::GTOVALUES.reals[12 + k]; }
+
+}  // namespace
+
+CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
+  CflSpecItem s;
+  s.spec = spec;
+  const bool general = spec == 12 && item != kNoPreparation, fraction = spec >= 5 && spec <= 7 && item > 0;
+  if (!general && !fraction) return s;
+  simdb::VSSET(item, 0);
+  s.read = true;
+  const int32_t kind = word(1, 7);
+  s.spvalu = real(1);
+  if (fraction) {
+    s.sptol = kind == 4 ? deftol(3) : real(4);
+    return s;
+  }
+  s.sptol = kind >= 1 && kind <= 4 ? deftol(kind) : real(4);
+  if (!(std::fabs(s.sptol) > 0.0)) s.sptol = 0.01;
+  if (word(2, 10) == kFixesLiquid) {
+    s.option = 13;
+    return s;
+  }
+  s.option = 12;
+  const int32_t w11 = word(2, 11), code = word(2, 13);
+  const bool alone = word(3, 1) <= 0 || (word(3, 1) == 2 && word(3, 11) == w11 && word(3, 13) == code);
+  if (word(2, 1) != 1 || !alone || w11 / 100 % 10 != 2 || w11 / 10 % 10 != 1) return s;
+  if (code == kVapourFraction) s.spec = 7;
+  else if (code == kLiquidFraction) s.spec = propmethods::THSETHEAD.fwpos > 0 && w11 / 10000 == 2 ? 6 : 5;
+  else return s;
+  s.sptol = kind == 4 ? deftol(3) : real(4);
+  return s;
+}
+
+void CFLSPECAPPLY(const CflSpecItem& s, CflTarget& g, int32_t& item) {
+  if (!s.read) return;
+  if (s.spec == 12) {
+    g.option = s.option;
+    g.spvalu = s.spvalu;
+    g.sptol = s.sptol;
+    return;
+  }
+  g.sptol = s.sptol;
+  item = 0;
+}
+
+}  // namespace flashdrv

@@ -1,0 +1,21 @@
+// FLGSPECEVAL: the general specification of the specified-variable flash.
+#include "flashdrv/flgspec.h"
+
+#include "flashdrv/specevalhook.h"
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
+
+namespace flashdrv {
+
+void FLGSPECEVAL(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr) {
+  jerr = -1;
+  spcalc = -1.5e35;
+  sperr = 0.0;
+  if (SPECEVALHOOK == nullptr) return;
+  const int32_t stream = simdb::srcurrent(2).number;
+  SPECEVALHOOK(a.spec, 0, a.spvalu, spcalc, sperr, a.sptol, jerr);
+  // The terms may have made other streams current.
+  if (simdb::srcurrent(2).number != stream) simdb::SRSET(stream, 1);
+}
+
+}  // namespace flashdrv

@@ -1,0 +1,17 @@
+// The general specification of the specified-variable flash at its
+// current state: the registered evaluator on the stream being flashed.
+#pragma once
+
+#include <cstdint>
+
+#include "flashdrv/flashg.h"
+
+namespace flashdrv {
+
+// Evaluates specification a.spec (option word 0) into a.spvalu, spcalc,
+// sperr and a.sptol, and makes the stream being flashed current again.
+// jerr: 0 met, 1 not met, -1 the evaluation failed (also when no evaluator
+// is registered).
+void FLGSPECEVAL(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr);
+
+}  // namespace flashdrv

@@ -1,0 +1,173 @@
+// Specification items in the flash driver: what CFLASH takes from an item
+// (the fraction flash that a fraction specification becomes, the option,
+// target and tolerance of a general one), and general specifications met
+// or failed through CFLASH on the gas plant's two-phase stream with free
+// water.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "datamgr/msgstate.h"
+#include "flashdrv/cflash.h"
+#include "flashdrv/cflspec.h"
+#include "flashdrv/flstream.h"
+#include "simdb/gvalues.h"
+#include "simdb/probdims.h"
+#include "specfixture.h"
+
+namespace {
+
+using namespace spectest;
+
+constexpr int32_t kWell = 1;
+
+Item general(Term t1, double target, double tol, int32_t tolsrc = 0, Term t2 = {}) {
+  Item it;
+  it.op = t2.kind > 0 ? 1 : 0;
+  it.t1 = t1;
+  it.t2 = t2;
+  it.target = target;
+  it.tol = tol;
+  it.tolsrc = tolsrc;
+  return it;
+}
+Term current(int32_t code, int32_t phase = 0, int32_t w11 = 0) { return prop(0, code, phase, w11); }
+Term mixed(int32_t code, int32_t w11) {
+  Term t = prop(0, code, 0, w11);
+  t.kind = 2;
+  return t;
+}
+
+struct ItemCase {
+  const char* name;
+  Item item;
+  int32_t spec, option;  // what the item becomes
+  double sptol;          // its tolerance (NaN: the problem's default 3)
+};
+
+const std::vector<ItemCase>& itemcases() {
+  static const std::vector<ItemCase> c = {
+      {"temperature", general(current(201), 303.57, -0.5), 12, 12, -0.5},
+      {"vapour fraction", general(current(219, 0, 210), 0.8, 0.001), 7, 0, 0.001},
+      {"total liquid fraction, water-free basis", general(current(225, 0, 20210), 0.2, 0.002), 6, 0, 0.002},
+      {"total liquid fraction", general(current(225, 0, 210), 0.2, 0.002), 5, 0, 0.002},
+      {"vapour fraction over the mixed feed's", general(current(219, 0, 210), 0.8, 0.001, 0, mixed(219, 210)), 7, 0,
+       0.001},
+      {"vapour fraction plus a stream term", general(current(219, 0, 210), 0.8, 0.001, 0, current(219, 0, 210)), 12,
+       12, 0.001},
+      {"hydrocarbon-liquid term", general(current(201, 12), 303.57, -0.5), 12, 13, -0.5},
+      {"vapour fraction on the rate form", general(current(219, 0, 110), 0.8, 0.001), 12, 12, 0.001},
+      {"vapour fraction, default tolerance 4", general(current(219, 0, 210), 0.8, 0.001, 4), 7, 0, NAN},
+      {"no tolerance", general(current(201), 303.57, 0.0), 12, 12, 0.01},
+      {"a term without a value", general(kind(2), 1.0, 0.01), 12, 12, 0.01},
+      {"temperature not met at the start", general(current(201), 320.0, -0.01), 12, 12, -0.01},
+      {"vapour composition only", general(current(211, 1, 10200), 0.5, -0.001), 12, 12, -0.001},
+      {"temperature above the dew point", general(current(201), 450.0, -0.01), 12, 12, -0.01},
+  };
+  return c;
+}
+
+class CflashSpec : public SpecDb {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<Item> items;
+    for (const ItemCase& c : itemcases()) items.push_back(c.item);
+    build(items);
+  }
+  static int32_t item(const char* name) {
+    for (std::size_t k = 0; k < itemcases().size(); ++k)
+      if (std::string(itemcases()[k].name) == name) return static_cast<int32_t>(k + 1);
+    return 0;
+  }
+};
+
+TEST_F(CflashSpec, WhatTheItemBecomes) {
+  for (std::size_t k = 0; k < itemcases().size(); ++k) {
+    const ItemCase& c = itemcases()[k];
+    SCOPED_TRACE(c.name);
+    const flashdrv::CflSpecItem s = flashdrv::CFLSPECITEM(12, static_cast<int32_t>(k + 1));
+    EXPECT_TRUE(s.read);
+    EXPECT_EQ(s.spec, c.spec);
+    if (c.spec == 12) {
+      EXPECT_EQ(s.option, c.option);
+    }
+    EXPECT_EQ(s.spvalu, c.item.target);
+    EXPECT_EQ(s.sptol, std::isnan(c.sptol) ? simdb::GTOVALUES.reals[15] : c.sptol);
+  }
+  // Item 50 prepares nothing; a fraction code takes the item's tolerance
+  // only when an item is given.
+  EXPECT_FALSE(flashdrv::CFLSPECITEM(12, 50).read);
+  EXPECT_FALSE(flashdrv::CFLSPECITEM(7, 0).read);
+  const flashdrv::CflSpecItem f = flashdrv::CFLSPECITEM(5, item("temperature"));
+  EXPECT_EQ(f.spec, 5);
+  EXPECT_EQ(f.sptol, -0.5);
+  flashdrv::CflTarget g;
+  int32_t passed = item("temperature");
+  flashdrv::CFLSPECAPPLY(f, g, passed);
+  EXPECT_EQ(passed, 0);
+  EXPECT_EQ(g.sptol, -0.5);
+}
+
+// The phases of the flashed stream balance its feed, component by component.
+void expectbalance(double tol) {
+  using flashdrv::rv;
+  const double vf = rv(19), lf = rv(25), wf = rv(14);
+  EXPECT_NEAR(vf + lf + wf, 1.0, 1e-9);
+  const int32_t n = simdb::probdim(simdb::kPdVectorLength);
+  const int32_t water = 4;
+  double sz = 0.0;
+  for (int32_t i = 1; i <= n; ++i) sz += flashdrv::cv(flashdrv::Comp::Z, i);
+  for (int32_t i = 1; i <= n; ++i) {
+    SCOPED_TRACE(i);
+    const double phases = vf * flashdrv::cv(flashdrv::Comp::Y, i) + lf * flashdrv::cv(flashdrv::Comp::X, i) +
+                          (i == water ? wf : 0.0);
+    EXPECT_NEAR(phases, flashdrv::cv(flashdrv::Comp::Z, i) / sz, tol);
+  }
+}
+
+// General specifications through CFLASH (temperature solved): met at the
+// start, met by the L/F iterations, turned into a vapour-fraction flash;
+// at each solution the specification holds within its tolerance.
+TEST_F(CflashSpec, SpecificationsMet) {
+  struct Case {
+    const char* item;
+    int rv;         // the record value the specification names
+    double target, tol;  // absolute
+    double balance;      // of the phase compositions
+  };
+  // The fraction flash takes the item's positive tolerance (1e-3) for its
+  // residual sum y - sum x, which bounds how well the phases balance.
+  const Case cases[] = {
+      {"temperature", 1, 303.57, 0.5, 1e-6},
+      {"temperature not met at the start", 1, 320.0, 0.01, 1e-6},
+      {"temperature above the dew point", 1, 450.0, 0.01, 1e-6},
+      {"vapour fraction", 19, 0.8, 0.001 * 0.8, 1e-4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, 1, 12, item(c.item), 0.0, 0, 0, 0.0, 0.0, status);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_LE(std::fabs(flashdrv::rv(c.rv) - c.target), c.tol);
+    expectbalance(c.balance);
+  }
+}
+
+// A specification on the composition of a phase alone cannot be met by
+// moving the phase fraction: the flash fails (no stop, a status).
+TEST_F(CflashSpec, CompositionOnlyFails) {
+  int32_t status = -1;
+  flashdrv::CFLASH(kWell, 1, 12, item("vapour composition only"), 0.0, 0, 0, 0.0, 0.0, status);
+  EXPECT_EQ(status, flashdrv::kCflFailed);
+}
+
+// A term that cannot be evaluated fails the flash at once with its own
+// message.
+TEST_F(CflashSpec, TermWithoutValueFailsWithItsMessage) {
+  int32_t status = -1;
+  flashdrv::CFLASH(kWell, 1, 12, item("a term without a value"), 0.0, 0, 0, 0.0, 0.0, status);
+  EXPECT_EQ(status, flashdrv::kCflFailed);
+  EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001010");
+}
+
+}  // namespace
