@@ -18,7 +18,10 @@
  * pressure); results are dimensionless (H/RT, S/R, compressibility factor).
  * Status words: 0 departures from the ideal gas, 1 the total property, 2
  * the total and per-component values in ruser2, 99 the routine cannot serve
- * the request (the run ends with an abort report naming the request). A
+ * the request (the run ends with an abort report naming the request), 11
+ * (MEVLON511_USER_UNAVAILABLE) the method is not available: the request
+ * fails (a missing property, a failed K-value evaluation) and the run goes
+ * on; the library's placeholders answer it. A
  * set-up call (kind -1) after each open asks the routine for its option
  * flags (status 0 to 999). A routine must not call back into the library's
  * property or flash routines, apart from the services declared below.
@@ -39,6 +42,7 @@ extern "C" {
 #define MEVLON511_USER_COMPACT 50
 #define MEVLON511_USER_COEFS 2600
 #define MEVLON511_USER_VECTOR 310
+#define MEVLON511_USER_UNAVAILABLE 11
 
 /* Request kinds (ixxflg, iuflag): -1 set-up; 0 or 1 K-values (the request
  * mode of the K-value routine, 1 for liquid-liquid K-values); 2 enthalpy;
@@ -117,7 +121,9 @@ MEVLON511_API void UTRANSET(const int* slot,
 MEVLON511_API int FUZZYCMPR4(const float* a, const float* b);
 /* The boxed report of a routine that is not supplied (its six-character
  * name); mode 1 issues message 1700010034, mode 2 message 1700010035, any
- * other mode ends the run with message 1700010034. */
+ * other mode ends the run with message 1700010034. (The library's own
+ * thermodynamic placeholders write the box of mode 3 but answer status
+ * MEVLON511_USER_UNAVAILABLE instead of ending the run.) */
 MEVLON511_API void UADDUMMY(const int* mode, const char* name, int name_len);
 /* The component list (1 or 2) and position of a component number; 0 and
  * 0 when none. */

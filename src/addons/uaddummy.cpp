@@ -7,12 +7,16 @@
 #include <string>
 
 #include "access/rptwrite.h"
+#include "addons/useraddcom.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 
 namespace addons {
 
-void uaddummy(int32_t mode, std::string_view name) {
+namespace {
+
+// The twelve lines of the box, the verb line by mode.
+void box(int32_t mode, std::string_view name) {
   const std::string stars = " " + std::string(59, '*');
   const std::string empty = " *" + std::string(57, ' ') + "*";
   std::string named = empty;
@@ -28,6 +32,12 @@ void uaddummy(int32_t mode, std::string_view name) {
                                   std::string(" *       YOUR NEEDS BEFORE RE-RUNNING THIS PROBLEM.        *"), stars,
                                   std::string()})
     accessif::RPTWRITE(line);
+}
+
+}  // namespace
+
+void uaddummy(int32_t mode, std::string_view name) {
+  box(mode, name);
   datamgr::MSGARGS.text[0].set(name);
   if (mode == 1) {
     datamgr::ISSUEMSG(1700010034);
@@ -36,6 +46,14 @@ void uaddummy(int32_t mode, std::string_view name) {
   } else {
     datamgr::MSGABORT(1700010034, name);
   }
+}
+
+void unsupplied(std::string_view name) {
+  box(3, name);
+  datamgr::MSGARGS.text[0].set(name);
+  datamgr::ISSUEMSG(1700010034);
+  USERADDCOM.iustat = USERADD50.iustat = kUserUnavailable;
+  USERADDCOM.iunew = 1;
 }
 
 int32_t fuzzycmpr4(float a, float b) {

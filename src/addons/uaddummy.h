@@ -14,6 +14,12 @@ namespace addons {
 // mode ends the run with message 1700010034 (caller name: the routine).
 void uaddummy(int32_t mode, std::string_view name);
 
+// The answer of a thermodynamic routine that is not supplied, reached by an
+// ordinary request of a method set: the box of mode 3 and message
+// 1700010034, not fatal, and status kUserUnavailable in both areas (the
+// full area answering), so that the request fails and the run goes on.
+void unsupplied(std::string_view name);
+
 // +1 when a is not less than b, -1 when it is, and 0 when a and b are not
 // of strictly opposite signs and equal within single precision: the larger
 // magnitude big and the smaller small give 0 when big >= 1 and (big -

@@ -14,7 +14,11 @@ namespace addons {
 bool demogate(std::string_view name, int32_t mode) {
   const float word = USERCOEF[2598];
   if (word >= 1233.9f && word <= 1234.1f) return true;
-  uaddummy(mode, name);
+  if (mode == 1) {
+    uaddummy(1, name);
+  } else {
+    unsupplied(name);
+  }
   return false;
 }
 
@@ -36,16 +40,16 @@ std::string kind5(int32_t kind) {
   return b;
 }
 
-void UKHS6() { uaddummy(3, "UKHS6"); }
-void UKHS7() { uaddummy(3, "UKHS7"); }
-void UKHS8() { uaddummy(3, "UKHS8"); }
-void UKHS9() { uaddummy(3, "UKHS9"); }
-void UKHS10() { uaddummy(3, "UKHS10"); }
-void UKHS11() { uaddummy(3, "UKHS11"); }
-void UKHS12() { uaddummy(3, "UKHS12"); }
-void UKHS13() { uaddummy(3, "UKHS13"); }
-void UKHS14() { uaddummy(3, "UKHS14"); }
-void UKHS15() { uaddummy(3, "UKHS15"); }
+void UKHS6() { unsupplied("UKHS6"); }
+void UKHS7() { unsupplied("UKHS7"); }
+void UKHS8() { unsupplied("UKHS8"); }
+void UKHS9() { unsupplied("UKHS9"); }
+void UKHS10() { unsupplied("UKHS10"); }
+void UKHS11() { unsupplied("UKHS11"); }
+void UKHS12() { unsupplied("UKHS12"); }
+void UKHS13() { unsupplied("UKHS13"); }
+void UKHS14() { unsupplied("UKHS14"); }
+void UKHS15() { unsupplied("UKHS15"); }
 
 void UTRAN3(int32_t, int32_t, std::span<float>, float&) { uaddummy(1, "UTRAN3"); }
 void UTRAN4(int32_t, int32_t, std::span<float>, float&) { uaddummy(1, "UTRAN4"); }

@@ -1,8 +1,8 @@
 // The library's own bodies of the user-added routines: demonstrations in
 // UKHS1 to UKHS5, UTRAN1 and UTRAN2, which answer only when USERCOEF word
 // 2599 holds the test value 1234, and placeholders in the others, which
-// write the UADDUMMY report (thermodynamic routines end the run, transport
-// routines return no value). They stand in the routine tables until a
+// write the UADDUMMY report (thermodynamic routines answer status
+// kUserUnavailable, transport routines return no value). They stand in the routine tables until a
 // client puts its own routines there.
 #pragma once
 
@@ -48,8 +48,9 @@ void UTRAN3(int32_t phase, int32_t property, std::span<float> vector, float& res
 void UTRAN4(int32_t phase, int32_t property, std::span<float> vector, float& result);
 void UTRAN5(int32_t phase, int32_t property, std::span<float> vector, float& result);
 
-// The demonstration gate: true when USERCOEF word 2599 holds 1234; else the
-// UADDUMMY report of the routine in the given mode, and false.
+// The demonstration gate: true when USERCOEF word 2599 holds 1234; else
+// false, after the UADDUMMY report of mode 1 (transport routines) or, for
+// mode 3, the answer of a routine not supplied (unsupplied).
 bool demogate(std::string_view name, int32_t mode);
 // A temperature of unit set 5 in degrees Rankine, and a pressure of unit
 // set 5 in psia, through the output conversion words.

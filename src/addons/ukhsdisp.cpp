@@ -71,9 +71,6 @@ const char* requestname(int32_t kind) {
   }
 }
 
-// A routine not supplied.
-void placeholder(int32_t which) { uaddummy(3, "UKHS" + std::to_string(which)); }
-
 // A request the user routine cannot serve ends the run.
 [[noreturn]] void unserved(int32_t kind, int32_t r) {
   datamgr::MSGARGS.line.set(requestname(kind));
@@ -206,7 +203,7 @@ void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t n
   if (const UkhsRoutine f = UKHSROUTINES.routine[which - 1]) {
     f();
   } else {
-    placeholder(which);
+    unsupplied("UKHS" + std::to_string(which));
   }
 
   if (u.iunew == 0) {
@@ -228,6 +225,8 @@ void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t n
     propmethods::THSETHEAD.xwsol = u.xwd;
     propmethods::THSETHEAD.kwpure = u.ywd;
   }
+  // A method that is not available: the caller fails the request.
+  if (u.iustat == kUserUnavailable) handled = kUserUnavailable;
 }
 
 }  // namespace addons

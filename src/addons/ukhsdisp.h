@@ -57,9 +57,11 @@ struct UkhsResults {
 // H/RT or S/R at T and T + DTUSER, added to the ideal gas of the second
 // composition at T and P; status 1: the total H/RT or S/R; status 2: the
 // same and, for an enthalpy, the per-component H_i/RT in RUSER2), 0 for any
-// other status (the caller goes on with its own methods). Status 99 from
-// the routine ends the run with numbered message 1990001251 naming the
-// request ("DENSITY", "ENTROPY", "ENTHALPY", "K-VALUES").
+// other status (the caller goes on with its own methods); for any kind
+// kUserUnavailable when the routine answered that status (a routine not
+// supplied): the caller fails the request and the run goes on. Status 99
+// from the routine ends the run with numbered message 1990001251 naming
+// the request ("DENSITY", "ENTROPY", "ENTHALPY", "K-VALUES").
 void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t nc, std::span<const double> c1,
               std::span<const double> c2, std::span<const double> c3, double t, double p, int32_t deriv,
               double& zl, double& zv, int32_t& handled, UkhsResults& res);

@@ -13,6 +13,10 @@ namespace addons {
 
 inline constexpr int kUserComponents = MEVLON511_USER_COMPONENTS;
 inline constexpr int kUserCompact = MEVLON511_USER_COMPACT;
+// The status of a routine whose method is not available: the dispatchers
+// fail the request (a missing property, a failed K-value evaluation) and
+// the run goes on.
+inline constexpr int32_t kUserUnavailable = MEVLON511_USER_UNAVAILABLE;
 
 // The full area (300 components) and the compact area (50 components).
 using UserAddCom = mevlon511_useraddcom;

@@ -287,12 +287,19 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       } else if (kc >= 901 && kc <= 915) {
         propmethods::KMDLOAD(ke.datapos);
         propmethods::DRYCELLS.drypres = p * fv;
-        if (useradded(kc, 0, nc, y, x, t, p, d, zl, zv) == 0) {
-          wilson();
+        const int32_t us = useradded(kc, 0, nc, y, x, t, p, d, zl, zv);
+        if (us == addons::kUserUnavailable) {
+          // The method is not available: the evaluation fails.
+          status = us;
+          next = kExit;
         } else {
-          user_results();
+          if (us == 0) {
+            wilson();
+          } else {
+            user_results();
+          }
+          next = kFreeWater;
         }
-        next = kFreeWater;
       } else {
         wilson();
         next = kFreeWater;
@@ -346,9 +353,14 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
     } else if (kc >= 901 && kc <= 915) {
       propmethods::KMDLOAD(ke.datapos);
       propmethods::DRYCELLS.drypres = p * fv;
-      useradded(kc, u, nc, y, x, t, p, d, zl, zv);
-      user_results();
-      next = kCorrel;
+      if (const int32_t us = useradded(kc, u, nc, y, x, t, p, d, zl, zv); us == addons::kUserUnavailable) {
+        // The method is not available: the evaluation fails.
+        status = us;
+        next = kExit;
+      } else {
+        user_results();
+        next = kCorrel;
+      }
     } else {
       fugacity = true;
     }

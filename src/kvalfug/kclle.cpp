@@ -160,9 +160,13 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
     double zl = 0.0, zv = 0.0;
     int32_t handled = 0;
     addons::UKHSDISP(c, 2, 1, 2, nc, area, x1, x2, t, p, 0, zl, zv, handled);
-    for (std::size_t i = 0; i < n; ++i) {
-      phi1[i] = 1.0;
-      phi2[i] = kll[i] = std::max(static_cast<double>(addons::USERADDCOM.ruser1[i]), std::exp(-30.0));
+    if (handled == addons::kUserUnavailable) {
+      status = handled;  // the method is not available: the evaluation fails
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        phi1[i] = 1.0;
+        phi2[i] = kll[i] = std::max(static_cast<double>(addons::USERADDCOM.ruser1[i]), std::exp(-30.0));
+      }
     }
   }
   if (mode == 3 || propmethods::setoption(21) > 0) {

@@ -9,6 +9,7 @@
 #include "addons/pkgenthcall.h"
 #include "addons/altdrivers.h"
 #include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
 #include "datamgr/timing.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/flcalc.h"
@@ -200,6 +201,12 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
     if (route == 1) {
       out.h = res.value;
       out.dhdt = res.dvdt;
+      return;
+    }
+    if (route == addons::kUserUnavailable) {
+      // The method is not available: the enthalpy is missing.
+      out.h = out.dhdt = addons::kAltMissing;
+      out.status = route;
       return;
     }
   }

@@ -36,7 +36,8 @@ inline constexpr int kTimeLIQENTHALPY = 42;
 // (per-component enthalpies into hl with t > 0). A code the equation-of-state
 // route does not serve answers the ideal-gas part alone (HDEPRT 0). The
 // user-added codes 901 to 915 are answered by their user routine; when it
-// does not answer, the code goes on as above. status 2 on every route when
+// does not answer, the code goes on as above; a method that is not
+// available gives status 11 and h, dH/dT missing. status 2 on every route when
 // the liquid holds nothing. A T or P that is not a finite number above 0, or
 // an amount of x that is not finite, ends the run (message 1990020012).
 // Excess enthalpies of the ideal-solution route: 418 from the activity

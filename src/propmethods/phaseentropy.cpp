@@ -7,6 +7,7 @@
 
 #include "addons/altdrivers.h"
 #include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
 #include "datamgr/textutil.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
@@ -144,8 +145,9 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
 bool useradded(int32_t code) { return code >= 901 && code <= 915; }
 
 // A user-added method (codes 901 to 915) answers first: its route word is 1
-// when the result is final (S and dS/dT set), 2 for the departure route and
-// anything else (0 for the other codes) for the ordinary route.
+// when the result is final (S and dS/dT set; both missing when the method
+// is not available), 2 for the departure route and anything else (0 for
+// the other codes) for the ordinary route.
 int32_t userentropy(int32_t code, int32_t phase, int32_t nc, double t, double p, std::span<const double> x,
                     double& s, double& dsdt, double& z) {
   int32_t route = 0;
@@ -157,6 +159,10 @@ int32_t userentropy(int32_t code, int32_t phase, int32_t nc, double t, double p,
   if (route == 1) {
     s = res.value;
     dsdt = res.dvdt;
+  }
+  if (route == addons::kUserUnavailable) {
+    s = dsdt = kMissing;
+    return 1;
   }
   return route;
 }

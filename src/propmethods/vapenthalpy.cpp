@@ -8,6 +8,7 @@
 #include "addons/pkgenthcall.h"
 #include "addons/altdrivers.h"
 #include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
 #include "datamgr/timing.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
@@ -200,6 +201,12 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
       if (route == 1) {
         h = res.value;
         dhdt = res.dvdt;
+        return;
+      }
+      if (route == addons::kUserUnavailable) {
+        // The method is not available: the enthalpy is missing.
+        h = dhdt = addons::kAltMissing;
+        status = route;
         return;
       }
     }

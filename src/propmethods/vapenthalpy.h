@@ -34,7 +34,8 @@ inline constexpr int kTimeVAPENTHALPY = 41;
 // partial molar enthalpies (not available for code 122: partial is set to 1
 // and hv is left alone; hv is written only while partial is 0). hw, dhw:
 // free water from the steam tables (0 otherwise). z: start value in, root of
-// the equation-of-state routes out. status is always 0. hdeprt: the
+// the equation-of-state routes out. status 0, or 11 with h and dhdt
+// missing (-1.5e35) when a user-added method is not available. hdeprt: the
 // departure (H - Hig)/(R T) of the water-free vapour (0 on the correlation
 // routes). Codes the routes do not serve (1, 5, 107 with option digit 3, the
 // add-on package's codes) get the ideal-gas enthalpy (departure 0). The

@@ -1,3 +1,4 @@
+#include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
 #include "datamgr/fbindex.h"
 #include "datamgr/fixedtext.h"
@@ -22,16 +23,21 @@ void select(int32_t set) {
   propmethods::THSETSELECT(hundreds, thousands, tenthousands, four, set);
 }
 
-// A set whose K-value method is user-added: its K-value option word takes
-// the set-up answer of the user routine (IUSTAT, whose three digits become
-// the hundreds, thousands and ten-thousands digits), the free-water digit
-// and the units digit 2; the set block is written back and its index entry
-// updated.
-void usersetup(int32_t k) {
+// A set whose K-value method is user-added: the user routine's set-up call
+// (kind -1, one component); the set's K-value option word takes its answer
+// (IUSTAT, whose three digits become the hundreds, thousands and
+// ten-thousands digits; none from a method that is not available), the
+// free-water digit and the units digit 2; the set block is written back and
+// its index entry updated.
+void usersetup(int32_t k, int32_t code) {
   auto& h = THSETHEAD;
+  const double one[1] = {1.0};
+  double zl = 0.0, zv = 0.0;
+  int32_t handled = 0;
+  addons::UKHSDISP(code, 1, -1, 1, 1, one, one, one, 0.0, 0.0, 0, zl, zv, handled);
+  const int32_t flags = handled == addons::kUserUnavailable ? 0 : addons::USERADDCOM.iustat;
   if (propmethods::setoption(5) == 1) h.fwpos = 0;
-  propmethods::optlist(propmethods::kPosKValue) =
-      addons::USERADDCOM.iustat * 100 + (h.fwpos > 0 ? 100000 : 0) + 2;
+  propmethods::optlist(propmethods::kPosKValue) = flags * 100 + (h.fwpos > 0 ? 100000 : 0) + 2;
   datamgr::FText<12> name;
   datamgr::BLOCKPTR p{};
   int32_t state[1] = {0}, status = 0;
@@ -45,6 +51,7 @@ void usersetup(int32_t k) {
 
 void DBMETHINIT() {
   auto& h = THSETHEAD;
+  addons::USERCOEFKEY = addons::kNoUserBlock;  // the first user call reloads its block
   h.loadedset = -1;
   propmethods::MDCACHERESET();
   // The component record has just been restored: COMPDIR is the database's own.
@@ -56,7 +63,7 @@ void DBMETHINIT() {
     if (thsetstate(k) != 2) continue;
     select(k);
     const int32_t code = propmethods::methlist(propmethods::kPosKValue);
-    if (code >= 901 && code <= 915) usersetup(k);
+    if (code >= 901 && code <= 915) usersetup(k, code);
   }
 }
 

@@ -73,12 +73,25 @@ TEST_F(Placeholder, BoxOfTwelveLinesNamingTheRoutine) {
   EXPECT_EQ(named.size(), 60u);
 }
 
-TEST_F(Placeholder, ThermodynamicRoutinesEndTheRun) {
-  for (auto* f : {UKHS1, UKHS6, UKHS15}) {
-    USERADDCOM.ixxflg = USERADD50.iuflag = 4;
-    const std::string report = usertest::run_ends(f);
-    EXPECT_NE(report.find("1700010034"), std::string::npos) << report;
+TEST_F(Placeholder, ThermodynamicRoutinesAnswerNotAvailable) {
+  // Reached by an ordinary request, the placeholders and a demonstration
+  // without its test word write the box and the message and answer "not
+  // available" (11) in the full area; the run goes on.
+  for (auto* f : {UKHS1, UKHS2, UKHS4, UKHS6, UKHS15}) {
+    USERADDCOM = {};
+    USERADD50 = {};
+    USERADDCOM.ixxflg = USERADD50.iuflag = 1;
+    datamgr::MSGSTATE.nlines = 0;
+    f();
+    EXPECT_EQ(USERADDCOM.iustat, 11);
+    EXPECT_EQ(USERADD50.iustat, 11);
+    EXPECT_NE(USERADDCOM.iunew, 0);
+    EXPECT_NE(usertest::lastmessage().find("1700010034"), std::string::npos) << usertest::lastmessage();
   }
+  // A routine's own call of the box with mode 3 ends the run.
+  const int mode = 3;
+  const std::string report = usertest::run_ends([&] { UADDUMMY(&mode, "UKHS6 ", 6); });
+  EXPECT_NE(report.find("1700010034"), std::string::npos) << report;
 }
 
 // The published Gunn-Yamada saturated-liquid volume (Gunn and Yamada,

@@ -17,7 +17,11 @@
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/utrandisp.h"
+#include "propmethods/liqenthalpy.h"
+#include "propmethods/phaseentropy.h"
+#include "propmethods/vapenthalpy.h"
 #include "propmethods/xpcache.h"
+#include "simdb/postopen.h"
 #include "datamgr/stdunits.h"
 #include "kvalfug/kcalc.h"
 #include "userfix.h"
@@ -27,13 +31,13 @@ namespace {
 using namespace propmethods;
 
 // Ethane and n-heptane; set 1 names user method 901 for K-values,
-// enthalpies and densities; its user block (record 1) and the transport
+// enthalpies, entropies and densities; its user block (record 1) and the transport
 // block (record 12) hold different coefficients. Set 2 names a method of
 // the add-on package 2; set 3 user method 907 for K-values.
 constexpr const char* kDesc = R"({"name": "USER",
   "components": [{"id": "ETHANE", "tc": 305.32, "pc": 4872.0, "omega": 0.099, "mw": 30.07},
                  {"id": "HEPTANE", "tc": 540.2, "pc": 2740.0, "omega": 0.35, "mw": 100.204}],
-  "method_sets": [{"name": "USER", "codes": {"1": 901, "6": 901, "7": 901, "8": 901, "9": 901},
+  "method_sets": [{"name": "USER", "codes": {"1": 901, "6": 901, "7": 901, "8": 901, "9": 901, "10": 901, "11": 901},
                    "method_data": [{"records": [1], "block": {"real": [[1.5, 2.5, 3.5]]}},
                                    {"records": [12], "block": {"real": [[9.0, 8.0]]}}]},
                   {"name": "PACKAGE", "codes": {"1": 711, "6": 711, "7": 711}},
@@ -241,6 +245,83 @@ TEST_F(UserDispatch, AbsentPackageAnswersNotAvailable) {
   XPCACHE(1, 310.0, 500.0);
   EXPECT_EQ(thvec(kThIdealGasH, 1), -1.5e35);
   EXPECT_EQ(thvec(kThIdealGasCp, 2), -1.5e35);
+}
+
+TEST_F(UserDispatch, MethodNotSuppliedFailsTheRequestAndTheRunGoesOn) {
+  // The library's own routines: UKHS1 without its test word (set 1, code
+  // 901) and the placeholder UKHS7 (set 3, code 907).
+  for (int k : {1, 7}) {
+    int ierr = 0;
+    UKHSSET(&k, nullptr, &ierr);
+  }
+  const std::vector<double> x{0.4, 0.6};
+  for (int32_t set : {1, 3}) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    THSETSELECT(a, b, c, d, set);
+    // A failed K-value evaluation, the start values kept, on both routes.
+    for (int32_t mode : {11, 10}) {
+      std::vector<double> k(2, -1.0);
+      double zv = 0.0, zl = 0.0;
+      int32_t phasesel = 0, pkgstat = 0, status = 0;
+      kvalfug::KCALC(2, 2, x, x, k, 300.0, 500.0, zv, zl, phasesel, 0, mode, pkgstat, 0, status);
+      EXPECT_EQ(status, 11) << set << " " << mode;
+      EXPECT_EQ(k, (std::vector<double>{1.0, 1.0})) << set << " " << mode;
+    }
+  }
+  // The enthalpies and entropy of set 1: missing.
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  THSETSELECT(a, b, c, d, 1);
+  double t = 300.0, h = 0.0, dh = 0.0, hw = 0.0, dhw = 0.0, z = 1.0, dep = 0.0;
+  int32_t status = 0, partial = 0;
+  VAPENTHALPY(2, t, 500.0, x, h, dh, hw, dhw, z, 1, status, partial, dep);
+  EXPECT_EQ(status, 11);
+  EXPECT_EQ(h, -1.5e35);
+  std::vector<double> hl(2, 0.0);
+  LiqEnthalpyOut out;
+  int32_t pflag = 0;
+  LIQENTHALPY(2, 300.0, 500.0, x, 1, pflag, hl, out);
+  EXPECT_EQ(out.status, 11);
+  EXPECT_EQ(out.h, -1.5e35);
+  double s = 0.0, ds = 0.0;
+  VAPENTROPY(2, 300.0, 500.0, x, s, ds, z, 0, 0, status);
+  EXPECT_EQ(s, -1.5e35);
+}
+
+// A routine answering its set-up call with the option flags 3 (slot 1) or
+// 45 (slot 7), as it found the request.
+template <int Flags>
+void setupanswer() {
+  recorder<Flags>();
+  if (USERADDCOMAREA()->ixxflg == -1) USERADD50AREA()->iustat = Flags;
+}
+
+TEST_F(UserDispatch, SetUpPassKeepsTheAnswerInTheKValueOptionWord) {
+  struct Case {
+    int32_t set, want;
+  };
+  // At the fixture's open the library's own routines answered: no flags
+  // from a method that is not available, the units digit 2.
+  for (const Case& c : {Case{1, 2}, Case{3, 2}}) {
+    int32_t a = 0, b = 0, cc = 0, d = 0;
+    THSETSELECT(a, b, cc, d, c.set);
+    EXPECT_EQ(optlist(kPosKValue), c.want) << c.set;
+  }
+  int slot = 1, ierr = 0;
+  UKHSSET(&slot, setupanswer<3>, &ierr);
+  slot = 7;
+  UKHSSET(&slot, setupanswer<45>, &ierr);
+  simdb::DBMETHINIT();
+  EXPECT_EQ(seen.full.ixxflg, -1);
+  EXPECT_EQ(seen.full.ncuser, 1);
+  EXPECT_EQ(seen.full.iuphas, 1);
+  EXPECT_EQ(seen.full.iktype, 1);
+  // The answer's digits above the units digit, read back from the stored set.
+  for (const Case& c : {Case{1, 302}, Case{3, 4502}}) {
+    int32_t a = 0, b = 0, cc = 0, d = 0;
+    THSETSELECT(a, b, cc, d, 2);
+    THSETSELECT(a, b, cc, d, c.set);
+    EXPECT_EQ(optlist(kPosKValue), c.want) << c.set;
+  }
 }
 
 class Demonstrations : public UserDispatch {

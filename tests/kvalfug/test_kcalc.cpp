@@ -455,13 +455,18 @@ TEST_F(KcalcTest, BadInputIsReported) {
     Call c;
     EXPECT_THROW(c.run(cs.y, cs.x, cs.t, cs.p), platform::RunStopped);
   }
-  // A K method without its data or without a route: a clear report, the run ends.
-  for (int32_t set : {wilsonset() + 1, wilsonset() + 2}) {
-    select(set);
-    Call c;
-    EXPECT_THROW(c.run(y, x, 320.0, 2000.0), platform::RunStopped) << set;
-  }
+  // A K method without its data: a clear report, the run ends.
+  select(wilsonset() + 1);
+  Call c1;
+  EXPECT_THROW(c1.run(y, x, 320.0, 2000.0), platform::RunStopped);
   platform::set_stop_action(nullptr);
+  // A user-added method whose routine is not supplied: a failed evaluation
+  // ("not available"), the start values kept, and the run goes on.
+  select(wilsonset() + 2);
+  Call cu;
+  cu.run(y, x, 320.0, 2000.0);
+  EXPECT_EQ(cu.status, 11);
+  EXPECT_EQ(cu.k, (Vec{1.0, 1.0}));
   select(eostest::setnumber(eostest::kPr, 102));
   // An all-zero vapour is not an error: the vapour side is skipped (ZV untouched).
   Call c;

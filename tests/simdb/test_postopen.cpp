@@ -18,6 +18,7 @@
 #include "dbbuild/methsets.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/units.h"
+#include "mevlon511_useradd.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methodset.h"
@@ -206,6 +207,11 @@ TEST_F(PostOpenTest, SetsBeyondADeletedEntryAreSetUp) {
   EXPECT_EQ(thlen(1), 195);
 }
 
+// A user routine answering its set-up call (kind -1) with the flags 123.
+void setupflags() {
+  if (USERADDCOMAREA()->ixxflg == -1) USERADD50AREA()->iustat = 123;
+}
+
 TEST_F(PostOpenTest, MethodInitSelectsTheDefaultAndRewritesOnlyUserAddedSets) {
   auto user = set("USER", 903, 0, 101);
   user.options[0] = 100000;
@@ -213,9 +219,12 @@ TEST_F(PostOpenTest, MethodInitSelectsTheDefaultAndRewritesOnlyUserAddedSets) {
   auto plain = set("PR", 102, 0, 102);
   plain.options[0] = 154321;
   open_with({plain, user});
-  addons::USERADDCOM.iustat = 123;
+  // The routine of slot 3 answers the set-up call of set 2.
+  int slot = 3, ierr = 0;
+  UKHSSET(&slot, setupflags, &ierr);
   propmethods::MDCACHEKEY = {5, 6};
   DBMETHINIT();
+  UKHSSET(&slot, nullptr, &ierr);
   EXPECT_EQ(propmethods::THSETHEAD.defaultset, 1);
   EXPECT_EQ(propmethods::MDCACHEKEY.key, 0);
   EXPECT_EQ(propmethods::THSETHEAD.loadedset, 2);  // the last set looked at
