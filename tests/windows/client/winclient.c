@@ -73,8 +73,9 @@ static struct {
     {"mevlon511_version", 0, NULL}, {"PAOPEN", 24, NULL}, {"PAMISC", 16, NULL}, {"DBMISC", 16, NULL},
     {"PADATC", 44, NULL},           {"PADATI", 36, NULL}, {"PADATR", 44, NULL}, {"PAUOM1", 20, NULL},
     {"PACLOS", 0, NULL},            {"OTHIST", 12, NULL}, {"ERSETU", 0, NULL},  {"UFLSH", 28, NULL},
+    {"VFLASH", 124, NULL},          {"VPROPS", 44, NULL},
 };
-enum { VERSION, OPEN, MISC, DBMISC_, DATC, DATI, DATR, UOM1, CLOS, HIST, SETU, FLSH, NEXPORTS };
+enum { VERSION, OPEN, MISC, DBMISC_, DATC, DATI, DATR, UOM1, CLOS, HIST, SETU, FLSH, VFL, VPR, NEXPORTS };
 
 enum { COMP_ID = 16, UNIT_ID = 12, CLASS_NAME = 16, LABEL = 30, MAX_COMPS = 300, VECTOR = 210 };
 
