@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <vector>
 
 #include "flashdrv/compintattr.h"
@@ -38,6 +37,22 @@ double amount(std::span<const double> n, int32_t i) { return n[static_cast<std::
 // Molar volume factor MW / SG of a component (standard volume x 999.014).
 double mwsg(int32_t i) { return propmethods::compconst(kSecMw, i) / propmethods::compconst(kSecSg, i); }
 
+
+// The run of positions first..last for a range-for (empty when last < first).
+struct Run {
+  struct It {
+    int32_t i;
+    int32_t operator*() const { return i; }
+    It& operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const It& o) const { return i != o.i; }
+  };
+  int32_t first, last;
+  It begin() const { return {first}; }
+  It end() const { return {std::max(first, last + 1)}; }
+};
 
 // The sums of MIXGRAVITY and MIXGRAVLIST over the components at the
 // positions pos (internal positions from 1), with the excluded component at
@@ -119,7 +134,7 @@ int32_t listpos(int32_t number) {
 void MIXGRAVITY(int32_t mode, int32_t first, int32_t last, int32_t excluded, std::span<const double> n, double& vx,
                 double& va, double& ax, double& aa) {
   const int32_t xpos = excluded >= first && excluded <= last && excluded >= 1 ? excluded : 0;
-  mixsums(mode, std::views::iota(first, std::max(first, last + 1)), xpos, n, true, false, vx, va, ax, aa);
+  mixsums(mode, Run{first, last}, xpos, n, true, false, vx, va, ax, aa);
 }
 
 void MIXGRAVLIST(int32_t mode, int32_t first, int32_t last, int32_t excluded, std::span<const double> n, double& vx,
