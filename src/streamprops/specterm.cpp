@@ -119,7 +119,7 @@ void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double
   else if (code >= 701 && code <= 716) SPE700(t, value, amount);
   else if (code >= 801 && code <= 899) SPE800(t, value);
   else if (code >= 500 && code <= 599) SPE500(t, value);
-  else if (code >= 400 && code <= 499) SPE400(t, value, amount);
+  else if (code >= 400 && code <= 499) SPE400(t, value, amount, param);
 }
 
 void SPECOPYSTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double param) {

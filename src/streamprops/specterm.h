@@ -66,7 +66,7 @@ int32_t specnct();
 // The stream property groups.
 void SPE200(SpecTerm t, double& value, int32_t amount);
 void SPE300(SpecTerm t, double& value, int32_t amount);
-void SPE400(SpecTerm t, double& value, int32_t amount);
+void SPE400(SpecTerm t, double& value, int32_t amount, double param);
 void SPE500(SpecTerm t, double& value);
 void SPE600(SpecTerm t, double& value, int32_t amount, double param);
 void SPE700(SpecTerm t, double& value, int32_t amount);

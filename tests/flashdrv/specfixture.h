@@ -32,6 +32,7 @@ struct Item {
   int32_t type = 1, w5 = 0, op = 0, tolsrc = 0, resunit = 0;
   Term t1, t2;
   double target = 0.0, tol = 0.0;
+  double param = 0.0;  // the real parameter of the first term (a percent of a curve)
 };
 
 inline Term kind(int32_t k) {
@@ -88,6 +89,7 @@ inline dbbuild::EntityDesc entity(const Item& it, int n) {
   for (int k = 1; k <= 20; ++k) re.values[1][k] = 0.0;
   re.values[1][1] = it.target;
   re.values[1][4] = it.tol;
+  re.values[1][15] = it.param;
   re.values[1][18] = it.t1.konst;
   re.values[1][19] = it.t2.konst;
   return e;

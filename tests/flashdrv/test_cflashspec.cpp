@@ -38,6 +38,13 @@ Term mixed(int32_t code, int32_t w11) {
   return t;
 }
 
+// The temperature of a term's distillation curve at 50 %.
+Item curvepoint(Item it) {
+  it.t1.more = {{15, 1}, {16, 1}};
+  it.param = 50.0;
+  return it;
+}
+
 struct ItemCase {
   const char* name;
   Item item;
@@ -63,6 +70,8 @@ const std::vector<ItemCase>& itemcases() {
       {"temperature not met at the start", general(current(201), 320.0, -0.01), 12, 12, -0.01},
       {"vapour composition only", general(current(211, 1, 10200), 0.5, -0.001), 12, 12, -0.001},
       {"temperature above the dew point", general(current(201), 450.0, -0.01), 12, 12, -0.01},
+      {"liquid TBP at 50 % only", curvepoint(general(current(400, 12), 500.0, -0.01)), 12, 13, -0.01},
+      {"liquid true vapour pressure only", general(current(405, 12), 50.0, -0.01), 12, 13, -0.01},
   };
   return c;
 }
@@ -153,12 +162,19 @@ TEST_F(CflashSpec, SpecificationsMet) {
   }
 }
 
-// A specification on the composition of a phase alone cannot be met by
+// A specification on the composition of a phase alone (a component
+// fraction, a distillation temperature, a vapour pressure) cannot be met by
 // moving the phase fraction: the flash fails (no stop, a status).
 TEST_F(CflashSpec, CompositionOnlyFails) {
-  int32_t status = -1;
-  flashdrv::CFLASH(kWell, 1, 12, item("vapour composition only"), 0.0, 0, 0, 0.0, 0.0, status);
-  EXPECT_EQ(status, flashdrv::kCflFailed);
+  for (const char* name : {"vapour composition only", "liquid TBP at 50 % only", "liquid true vapour pressure only"}) {
+    SCOPED_TRACE(name);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, 1, 12, item(name), 0.0, 0, 0, 0.0, 0.0, status);
+    EXPECT_EQ(status, flashdrv::kCflFailed);
+    // The term had its value: the specification is not met, the evaluator
+    // did not fail.
+    EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001030");
+  }
 }
 
 // A term that cannot be evaluated fails the flash at once with its own
