@@ -9,31 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvalfug/flcalc.h"
-#include "kvalfug/fvcalc.h"
-#include "propmethods/methoddata.h"
 #include "uflfixture.h"
 
 namespace {
 
 using namespace ufltest;
-
-// ln phi of a phase composition by the loaded set, real roots only.
-Vec lnphi(bool vapour, const Vec& c, double t, double p) {
-  Vec out(2);
-  double zf = 0.0;
-  int32_t st = 0, num = 0;
-  const std::vector<int32_t> flags{1, 1};
-  propmethods::METHODDATA.iseudi = 1;
-  if (vapour) {
-    kvalfug::FVCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
-  } else {
-    kvalfug::FLCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
-  }
-  propmethods::METHODDATA.iseudi = 0;
-  EXPECT_EQ(st, 0);
-  return out;
-}
 
 // A reference point: system, equation, kind, the given T or P, the feed,
 // the point and its incipient phase.

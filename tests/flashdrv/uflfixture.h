@@ -21,7 +21,10 @@
 #include "../propmethods/eosroutefix.h"
 #include "access/uomconvert.h"
 #include "flashdrv/uflsh.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
 #include "mevlon511.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
 
 namespace ufltest {
@@ -124,5 +127,23 @@ class UflshTest : public ::testing::Test {
     if (opened) PACLOS();
   }
 };
+
+// ln phi of a two-component phase composition by the loaded set, real
+// roots only.
+inline Vec lnphi(bool vapour, const Vec& c, double t, double p) {
+  Vec out(2);
+  double zf = 0.0;
+  int32_t st = 0, num = 0;
+  const std::vector<int32_t> flags{1, 1};
+  propmethods::METHODDATA.iseudi = 1;
+  if (vapour) {
+    kvalfug::FVCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
+  } else {
+    kvalfug::FLCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
+  }
+  propmethods::METHODDATA.iseudi = 0;
+  EXPECT_EQ(st, 0);
+  return out;
+}
 
 }  // namespace ufltest
