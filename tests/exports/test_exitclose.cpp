@@ -49,6 +49,22 @@ int run_client(const std::string& mode, const std::string& db, const std::string
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Whether the unprivileged user of the read-only case can reach the client
+// program and the folder (a build below a folder only its owner may enter
+// cannot run that case as another user).
+bool reachable_unprivileged(const fs::path& folder) {
+  if (::geteuid() != 0) return true;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::access(MEVLON_EXITCLOSE, X_OK) == 0 &&
+                    ::access(folder.c_str(), X_OK) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 using ExitClose = ExportsTest;
 
 TEST_F(ExitClose, ClosesAsAnOrdinaryCloseDoes) {
@@ -74,8 +90,13 @@ TEST_F(ExitClose, ClosesAsAnOrdinaryCloseDoes) {
     std::string mode;
     bool read_only;  // the database's files and folder cannot be written
   };
+  const bool unprivileged = reachable_unprivileged(tmp);
   for (const Case& c : {Case{"static", false}, Case{"local", false}, Case{"atexit", false}, Case{"static", true}}) {
     SCOPED_TRACE(c.mode + (c.read_only ? ", read-only" : ""));
+    if (c.read_only && !unprivileged) {
+      std::printf("read-only case not run: the unprivileged user cannot reach the build\n");
+      continue;
+    }
     const fs::path folder = dir / (c.mode + (c.read_only ? "-ro" : ""));
     fs::copy(built("samples/gasplant"), folder);
     const std::string db = (folder / "GASPLANT").string();
