@@ -15,10 +15,10 @@
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
-#include "simdb/dbstate.h"
 #include "simdb/recsr.h"
 #include "simdb/srslot.h"
 #include "streamprops/specterm.h"
+#include "streamprops/unitdata.h"
 
 namespace streamprops {
 
@@ -30,7 +30,6 @@ using flashdrv::rv;
 using flashdrv::setcv;
 using flashdrv::setrv;
 
-constexpr int kOldSpecStream = 131;
 constexpr int32_t kFeedCount = 51, kFeedSector = 11;
 
 // Package status of the loaded set: whether its method codes 6 and 7 are
@@ -187,7 +186,8 @@ void STRMMIX(std::span<const int32_t> list, int32_t& status) {
 
 int32_t SPECMIXSTRM(int32_t& status) {
   status = 1;
-  const int32_t s = simdb::oldproblem(kOldSpecStream);
+  int32_t s = 0;
+  SPECSTRMNO(s);
   if (s <= 0) return 0;
   SLOTLEVELUP();
   simdb::SRSET(s, 0);
