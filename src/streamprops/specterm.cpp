@@ -16,14 +16,15 @@
 #include "simdb/recdesc.h"
 #include "simdb/srslot.h"
 #include "streamprops/specmix.h"
+#include "streamprops/unitpar.h"
 
 namespace streamprops {
 
 namespace {
 
-// Terms whose routines this library does not have yet (the unit results
-// and items) answer no value, so that the evaluation fails
-// with its own message rather than meet a value never computed.
+// Terms whose routines this library does not have yet (the unit results)
+// answer no value, so that the evaluation fails with its own message
+// rather than meet a value never computed.
 void notserved(double& value) { value = kSpecMissing; }
 
 // The amount of the second solid kind; a missing one counts as none.
@@ -140,7 +141,8 @@ void SPECOPYSTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double
   t.w(3) = w3;
 }
 
-void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {
+void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, int32_t unitopt, SpecTerm t, double& value,
+                   double param) {
   switch (kind) {
     case 1: SPESTRM(item, t, value, amount, param); break;
     case 7: {
@@ -152,7 +154,12 @@ void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, doubl
     case 8: SPERXN(item, t, value); break;
     case 2: SPECOPYSTRM(item, t, value, amount, param); break;
     case 5: SPEVSNC(item, t, value); break;
-    case 3: case 4: notserved(value); break;
+    case 3: notserved(value); break;
+    case 4: {
+      int32_t work = 0;  // an integer item's value: the term keeps its own
+      SPEUNITPAR(unitopt, item, t, work, value, param);
+      break;
+    }
     default: break;
   }
 }
