@@ -16,6 +16,7 @@
 #include "simdb/recdesc.h"
 #include "simdb/srslot.h"
 #include "streamprops/specmix.h"
+#include "streamprops/stageres.h"
 
 namespace streamprops {
 
@@ -152,7 +153,8 @@ void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, doubl
     case 8: SPERXN(item, t, value); break;
     case 2: SPECOPYSTRM(item, t, value, amount, param); break;
     case 5: SPEVSNC(item, t, value); break;
-    case 3: case 4: notserved(value); break;
+    case 3: SPEUNITSTRM(item, t, value, 1, amount, param); break;
+    case 4: notserved(value); break;
     default: break;
   }
 }
