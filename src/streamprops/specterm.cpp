@@ -16,16 +16,12 @@
 #include "simdb/recdesc.h"
 #include "simdb/srslot.h"
 #include "streamprops/specmix.h"
+#include "streamprops/stageres.h"
 #include "streamprops/unitpar.h"
 
 namespace streamprops {
 
 namespace {
-
-// Terms whose routines this library does not have yet (the unit results)
-// answer no value, so that the evaluation fails with its own message
-// rather than meet a value never computed.
-void notserved(double& value) { value = kSpecMissing; }
 
 // The amount of the second solid kind; a missing one counts as none.
 double second() { return surv(35) > 0.0 ? surv(35) : 0.0; }
@@ -154,7 +150,7 @@ void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, int32_t unitopt, 
     case 8: SPERXN(item, t, value); break;
     case 2: SPECOPYSTRM(item, t, value, amount, param); break;
     case 5: SPEVSNC(item, t, value); break;
-    case 3: notserved(value); break;
+    case 3: SPEUNITSTRM(item, t, value, 1, amount, param); break;
     case 4: {
       int32_t work = 0;  // an integer item's value: the term keeps its own
       SPEUNITPAR(unitopt, item, t, work, value, param);
