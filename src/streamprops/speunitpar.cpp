@@ -69,7 +69,9 @@ void itemvalue(int32_t option, int32_t unit, bool col, SpecTerm t, int32_t& work
   }
   switch (code.itemclass) {
     case 2:
-      UNITARRGET(u, m, k, value, status);
+      // The array read decodes its item again: the linked one when linked.
+      UNITARRGET(u, linked != 0 ? linked : m, k, value, status);
+      if (status != 0) value = kSpecMissing;
       break;
     case 1:
     case 3:
@@ -87,6 +89,64 @@ void itemvalue(int32_t option, int32_t unit, bool col, SpecTerm t, int32_t& work
   }
 }
 
+constexpr double kRatioCap = 1e10;
+
+// q / d for d above 1e-10, at most 1e10; 1e10 otherwise.
+double ratio(double q, double d) { return d > 1e-10 ? std::min(q / d, kRatioCap) : kRatioCap; }
+
+// Column item 2, a ratio of amounts at stage 1 by word 10's item number
+// n: of its liquid to its vapour less liquid plus the other two rate forms
+// (n = 0), between the two rate forms of its liquid, or of its two liquids
+// to the vapour of stage 2 less them (entry 61 of the unit's header 2).
+double stageoneratio(int32_t item, int32_t unit, SpecTerm t, double param) {
+  const auto amt = [&](int32_t phase, int32_t mode, int32_t stage) {
+    double v = 0.0;
+    UNITPHASEAMT(item, t, phase, mode, stage, v, param);
+    return v;
+  };
+  const int32_t n = t.w(10) / 100 % 10000;
+  if (n == 0) {
+    const double a = amt(1, 1, 1), b = amt(2, 1, 1), c = amt(1, 2, 1), d = amt(1, 4, 1);
+    if (specmissing(a) || specmissing(b) || specmissing(c) || specmissing(d)) return kSpecMissing;
+    return ratio(a, b - a + c + d);
+  }
+  int32_t liquids = 0, status = 0;
+  IIUGET(unit, 1, 61, liquids, status);
+  if (liquids != 2) {
+    const double a = amt(1, 2, 1), b = amt(1, 1, 1);
+    if (specmissing(a) || specmissing(b)) return kSpecMissing;
+    return ratio(b, std::max(a - b, 0.0));
+  }
+  const double v = amt(2, 2, 2);
+  const int32_t w10 = t.w(10);
+  t.w(10) = 602;
+  const double l1 = amt(1, 1, 1);
+  t.w(10) = 702;
+  const double l2 = amt(1, 1, 1);
+  t.w(10) = w10;
+  if (specmissing(v) || specmissing(l1) || specmissing(l2)) return kSpecMissing;
+  const double q = n == 2 ? l1 + l2 : n == 6 ? l1 : l2;
+  return ratio(q, v - l1 - l2);
+}
+
+// The items that a column forms from its stages and parameters; false for
+// the items read by their descriptors.
+bool columnitem(int32_t item, int32_t unit, SpecTerm t, double& value, double param) {
+  const int32_t m = t.w(18);
+  if (m == 1) {
+    UNITPHASEAMT(item, t, 1, 1, 1, value, param);
+  } else if (m == 2) {
+    value = stageoneratio(item, unit, t, param);
+  } else if (m == 3) {
+    UNITREALPAR(1, t, value);
+  } else if (m >= 26 && m <= 30) {
+    UNITCOLITEM(m, value, t, item);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t unitlinkedclass(int32_t linked) {
@@ -102,7 +162,7 @@ int32_t unitlinkedclass(int32_t linked) {
   }
 }
 
-void SPEUNITPAR(int32_t option, int32_t /*item*/, SpecTerm t, int32_t& work, double& value, double /*param*/) {
+void SPEUNITPAR(int32_t option, int32_t item, SpecTerm t, int32_t& work, double& value, double param) {
   int32_t unit = 0;
   if (t.w(1) == 4) {
     if (t.w(3) == 0) unit = t.w(5);
@@ -115,10 +175,7 @@ void SPEUNITPAR(int32_t option, int32_t /*item*/, SpecTerm t, int32_t& work, dou
   }
   simdb::UNSET(unit, 10);
   const bool col = column(simdb::UNTYPE(unit));
-  if (col && t.w(18) == 3) {
-    UNITREALPAR(1, t, value);
-    return;
-  }
+  if (col && columnitem(item, unit, t, value, param)) return;
   itemvalue(option, unit, col, t, work, value);
 }
 

@@ -70,4 +70,19 @@ void UNITARRIO(int32_t unit, int32_t item, int32_t index, double& value, int32_t
 // UNITARRIO with operation 0.
 void UNITARRGET(int32_t unit, int32_t item, int32_t index, double& value, int32_t& status);
 
+// Code 211 (the amount of the term's component range, with the term's
+// stream options defaulted) on the stream leaving stage j of the term's
+// unit, read in result mode r: phase selector 1 the liquid unless word 10
+// selects already, 2 the vapour. The term is restored.
+void UNITPHASEAMT(int32_t item, SpecTerm t, int32_t phase, int32_t mode, int32_t stage, double& value,
+                  double param);
+// Column items of the unit of word 5 with N stages: 26 code 211 of the
+// liquid leaving stage N - 1; 27 the vapour share v = a / (a + b) of the
+// amounts a (vapour) and b (liquid) leaving stage N (a itself when a + b
+// is not positive), 28 1 - v; 30 the molar rate of the vapour leaving
+// stage N, 29 that rate less the one of stage N - 1 (read through the
+// specification stream, which is left the set-up stream). The term is
+// restored; an amount without a value gives -1.5e35.
+void UNITCOLITEM(int32_t m, double& value, SpecTerm t, int32_t item);
+
 }  // namespace streamprops

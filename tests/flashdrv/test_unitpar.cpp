@@ -55,7 +55,7 @@ constexpr int32_t head(int32_t cls, int32_t section, int32_t code = 0) {
 
 // The item descriptor table (item m at index m - 1).
 std::vector<std::array<int32_t, 4>> itemtable() {
-  std::vector<std::array<int32_t, 4>> t(15, {kMissingInt, kMissingInt, kMissingInt, kMissingInt});
+  std::vector<std::array<int32_t, 4>> t(17, {kMissingInt, kMissingInt, kMissingInt, kMissingInt});
   t[0] = {head(1, 7), 1, 1, 0};     // 1: real entry 1
   t[1] = {head(1, 7), 1, 2, 0};     // 2: real entry 1, read option 2
   t[2] = {head(3, 2), 3, 1, 0};     // 3: integer entry 3
@@ -65,6 +65,8 @@ std::vector<std::array<int32_t, 4>> itemtable() {
   t[6] = {head(1, 7), 50, 1, 0};    // 7: an entry outside its section
   t[7] = {head(4, 7), 1, 1, 0};     // 8: a class without a value
   t[8] = {head(1, 7), 3, 1, 0};     // 9: real entry 3
+  t[10] = {head(5, 0), 0, 0, 17};   // 11: linked to item 17
+  t[16] = t[3];                     // 17: the array again (a link to it is not converted)
   t[14] = {head(1, 7), 2, 1, 0};    // 15: real entry 2 (a heat transfer coefficient)
   return t;
 }
@@ -208,6 +210,7 @@ TEST_F(UnitItems, ItemsReadTheSameLoadedAndStored) {
       {"array index 0", 4, 0, 0, kMissing},
       {"array index past the section", 4, 5, 0, kMissing},
       {"linked to item 9: not converted", 6, 0, 0, kReals[2]},
+      {"linked to the array", 11, 2, 0, kArray[1]},
       {"an entry outside its section", 7, 0, 0, kMissing},
       {"a class without a value keeps the value", 8, 0, 0, 0.0},
       {"an item without a descriptor", 10, 0, 0, kMissing},
