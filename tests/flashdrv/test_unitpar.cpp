@@ -92,8 +92,17 @@ dbbuild::UnitDesc itemunit(const std::string& id) {
 }
 
 // The column's parameters, and the strippers' counts of parameters
-// (entry 9 of their headers): A's lie at 1 and 2, B's from 3.
+// (entry 9 of their headers): A's lie at 1 and 2, B's from 3. The
+// strippers' stages lie in the column from its stages 1 and 3; item 10,
+// an array in the column and its strippers, is indexed by a stripper's
+// place among the column's sub-units.
 constexpr std::array<double, 6> kColumnParams = {1.1, 2.2, 3.3, 4.4, 5.5, 6.6};
+constexpr std::array<double, 3> kColumnArray = {0.1, 0.2, 0.3};  // REAL sector 8
+std::vector<std::array<int32_t, 4>> columntable() {
+  std::vector<std::array<int32_t, 4>> t = itemtable();
+  t[9] = t[3];
+  return t;
+}
 
 void addunits(dbbuild::DbDesc& d) {
   auto& units = d.cases[0].units;
@@ -106,16 +115,18 @@ void addunits(dbbuild::DbDesc& d) {
   col.unit.type = 120001;
   col.data.integer.count = 3;
   col.data.integer.values[1] = {{16, 2}, {93, kMissingInt}};
-  col.data.integer.values[2] = {{1, 10010000}, {2, 10020000}};
+  col.data.integer.values[2] = {{1, 10000}, {2, 30000}};
   col.data.integer.values[3] = {{1, kStripA}, {2, kStripB}};
-  col.data.real.count = 6;
+  col.unit.items = columntable();
+  col.data.real.count = 8;
   for (int k = 1; k <= 6; ++k) col.data.real.values[6][k] = kColumnParams[k - 1];
+  for (int k = 1; k <= 3; ++k) col.data.real.values[8][k] = kColumnArray[k - 1];
   units.push_back(col);
   for (const auto& [id, count] : {std::pair<std::string, int32_t>{"STRIP-A", 2}, {"STRIP-B", 3}}) {
     dbbuild::UnitDesc s;
     s.unit.id = id;
     s.unit.type = 120002;
-    s.unit.items = itemtable();
+    s.unit.items = columntable();
     s.data.integer.count = 53;
     s.data.integer.values[1] = {{9, count}, {93, kColumn}};
     const std::string keys[] = {"FEED-TRAY", "DRAW-RATE"};
@@ -381,6 +392,14 @@ TEST_F(UnitItems, SubUnitParametersInTheColumn) {
   }
   // Item 3 of a column type is its real parameter.
   EXPECT_EQ(value(kStripB, 3, 2), kColumnParams[3]);
+}
+
+// A stripper's array entries lie in its column: at its stages there, or,
+// for item 10, at its place among the column's sub-units.
+TEST_F(UnitItems, SubUnitItemsInTheColumn) {
+  EXPECT_EQ(value(kStripA, 4, 1), kColumnArray[0]);
+  EXPECT_EQ(value(kStripB, 4, 1), kColumnArray[2]);
+  EXPECT_EQ(value(kStripB, 10, 1), kColumnArray[1]);
 }
 
 }  // namespace
