@@ -12,6 +12,7 @@
 #include "access/undata.h"
 #include "access/uomconvert.h"
 #include "access/uomtables.h"
+#include "datamgr/msgstate.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/units.h"
 #include "flashdrv/unitemcode.h"
@@ -298,9 +299,12 @@ TEST_F(UnitItems, StoredArrayEntryCodePairs) {
   EXPECT_EQ(c.readoption, 0);
   EXPECT_EQ(c.linked, 77);
 
+  const int32_t errors = datamgr::MSGSTATE.ecount;
   streamprops::UNITARRGET(kItems, 4, 3, v, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(v, kArray[2]);
+  EXPECT_EQ(datamgr::MSGSTATE.ecount, errors + 1);
+  EXPECT_EQ(datamgr::MSGSTATE.msgkey.sv().substr(0, 10), "1100000016");
 
   // A put on the unit that takes puts, then a get of the same entry.
   streamprops::UNITARRGET(kPutA, 4, 4, v, status);
