@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numeric>
 
 #include "access/undata.h"
 #include "datamgr/msgstate.h"
