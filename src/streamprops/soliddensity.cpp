@@ -90,7 +90,8 @@ void stored(SolidDensities& d) {
     const Range r = range(1);
     std::vector<double> s(static_cast<std::size_t>(std::max(r.count, 0)));
     for (int32_t k = 0; k < r.count; ++k) s[static_cast<std::size_t>(k)] = comp(5, r.first + k);
-    molar = inverse_sum(s, r, densities());
+    const bool present = std::any_of(s.begin(), s.end(), [](double v) { return v > 1e-10; });
+    molar = present ? inverse_sum(s, r, densities()) : kMissing;
     if (molar != kMissing) datamgr::set_dw(base(1) + kSolidDensityWord, molar);
   }
   if (molar != kMissing) {
