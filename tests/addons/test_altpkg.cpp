@@ -14,9 +14,11 @@
 #include "addons/altdrivers.h"
 #include "addons/altpkg.h"
 #include "addons/altwater.h"
+#include "addons/edlfls.h"
 #include "addons/pkgcalls.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/textutil.h"
+#include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/transport.h"
@@ -294,6 +296,47 @@ TEST_F(AltPackage, AmmoniaPurificationFactor) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(value, 1.0);
+}
+
+// The method word each package call received: the electrolyte flash's
+// word 5, the component call's word 8 and the phase call's word 7.
+int32_t gotmethod = 0;
+void methodword(PkgEntry e, PkgWords w) {
+  if (e == PkgEntry::PKGELECFLASH) gotmethod = word<int32_t>(w, 5);
+  if (e == PkgEntry::PKGCOMPCALL) gotmethod = word<int32_t>(w, 8);
+  if (e == PkgEntry::PKGPROPCALL) gotmethod = word<int32_t>(w, 7);
+}
+
+TEST_F(AltPackage, FurtherMethodWord752ReplacesTheKMethod) {
+  constexpr PkgEntry kCalls[] = {PkgEntry::PKGELECFLASH, PkgEntry::PKGCOMPCALL, PkgEntry::PKGPROPCALL};
+  for (PkgEntry e : kCalls) PKGREPLACE(e, methodword);
+  PKGWATERMODE = 1;
+  struct Case {
+    int32_t word6, word7, method;
+  };
+  // The set's K method is 760.
+  for (const Case& c : {Case{0, 0, 760}, Case{752, 0, 752}, Case{0, 752, 752}, Case{751, 753, 760}}) {
+    propmethods::setvec(propmethods::kSetOptions2, 6) = c.word6;
+    propmethods::setvec(propmethods::kSetOptions2, 7) = c.word7;
+    std::vector<double> z{0.5, 0.5}, x(2), y(2), k(2);
+    double t = 350.0, p = 1000.0, f1 = 0.0, f2 = 0.0, f3 = 0.0, f4 = 0.0, v = 0.0, d = 0.0;
+    int32_t status = 0;
+    gotmethod = 0;
+    EDLFLS(1, 0.0, t, p, 760, 2, z, x, y, k, f1, f2, f3, f4, 0, 0, status);
+    EXPECT_EQ(gotmethod, c.method) << "flash " << c.word6 << " " << c.word7;
+    gotmethod = 0;
+    ALTHSCALL(2, 350.0, 1000.0, v, d, 1, 0);
+    EXPECT_EQ(gotmethod, c.method) << "component call " << c.word6 << " " << c.word7;
+    gotmethod = 0;
+    ALTVHCALL(1, 350.0, 1000.0, v, d, 1, 0, 3);
+    EXPECT_EQ(gotmethod, c.method) << "phase call " << c.word6 << " " << c.word7;
+  }
+  // Outside the package's water mode the phase call keeps its own words.
+  PKGWATERMODE = 0;
+  double v = 0.0, d = 0.0;
+  ALTVHCALL(1, 350.0, 1000.0, v, d, 1, 0, 3);
+  EXPECT_EQ(gotmethod, 728);
+  for (PkgEntry e : kCalls) PKGREPLACE(e, nullptr);
 }
 
 TEST_F(AltPackage, WithoutThePackageEveryRouteIsNotAvailable) {
