@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,8 @@ class Demonstrations : public UserDispatch {
 
 TEST_F(Demonstrations, RaoultKValuesAndTheirDerivativeRecord) {
   const int32_t saved = datamgr::STDUNITS.trace;
+  usertest::LineFile report;
+  datamgr::STDUNITS.trace = report.open();
   std::vector<float> dk;
   const std::vector<float> k = kvalues(902, 250.0, 1, &dk);
   for (int i = 0; i < 2; ++i) {
@@ -368,6 +371,20 @@ TEST_F(Demonstrations, RaoultKValuesAndTheirDerivativeRecord) {
     // Per degree Celsius of the input set: the forward step of one degree.
     EXPECT_NEAR(dk[i], (psat(i, 251.0) - psat(i, 250.0)) / 500.0, 2e-4 * dk[i]) << i;
   }
+  // The derivative record: "0  DRIV=" and one value per component.
+  std::vector<std::string> lines = report.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].substr(0, 8), "0  DRIV=");
+  std::istringstream values(lines[0].substr(8));
+  for (int i = 0; i < 2; ++i) {
+    double v = 0.0;
+    ASSERT_TRUE(values >> v) << lines[0];
+    EXPECT_NEAR(v, (psat(i, 251.0) - psat(i, 250.0)) / 500.0, 2e-4 * v) << i;
+  }
+  // Without the derivative: K-values only, no record.
+  kvalues(902, 250.0, 0);
+  EXPECT_TRUE(report.lines().empty());
+  report.close();
   datamgr::STDUNITS.trace = saved;
 }
 
