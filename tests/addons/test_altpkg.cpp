@@ -23,6 +23,7 @@
 #include "propmethods/phaseentropy.h"
 #include "propmethods/transport.h"
 #include "propmethods/vapenthalpy.h"
+#include "propmethods/xpcomp.h"
 #include "userfix.h"
 
 namespace {
@@ -280,6 +281,59 @@ TEST_F(AltPackage, TransportVectorsHoldEverySlot) {
   ALTTDRIVER(in, r1, r2, r3, status);
   EXPECT_EQ(status, 0);
   EXPECT_GT(r2, 0.0);
+}
+
+// A package table of two rows (codes 36 and 6), the completion of an
+// own-code record (critical pressure, acentric factor and the further
+// column), and the counts the end call received.
+std::array<double, 9> kRow36{30.0, 305.0, 184.0, 4800.0, 0.1, 356.0, 0.28, 22.2, 36.0};
+int32_t endcount2 = 0, endlisted = 0;
+void comptable(PkgEntry e, PkgWords w) {
+  if (e == PkgEntry::PKGCOMPTABLE) {
+    word<int32_t>(w, 1) = 2;
+    for (std::size_t k = 0; k < 9; ++k) {
+      static_cast<double*>(w[k + 1])[0] = kRow36[k];
+      static_cast<double*>(w[k + 1])[1] = k == 8 ? 6.0 : 1.0;
+    }
+  } else if (e == PkgEntry::PKGCOMPFILL) {
+    double* rec = static_cast<double*>(w[0]);
+    rec[3] = 2700.0;
+    rec[4] = 0.35;
+    rec[6] = 0.26;
+  } else if (e == PkgEntry::PKGCOMPDATAEND) {
+    endcount2 = word<int32_t>(w, 1);
+    endlisted = word<int32_t>(w, 2);
+  }
+}
+
+// Each slot's data come from the package table's row of its code, from the
+// problem's own component data when the table has no row for it, or, for an
+// own code (100 on), from a record of the problem's data that the package
+// completes; the standard liquid density is the gravity times 62.37.
+TEST_F(AltPackage, ComponentDataOfEachSlot) {
+  for (PkgEntry e : {PkgEntry::PKGCOMPTABLE, PkgEntry::PKGCOMPFILL, PkgEntry::PKGCOMPDATAEND})
+    PKGREPLACE(e, comptable);
+  accessif::uomctl(accessif::kUomGravitySet) = 1;
+  std::array<std::vector<double>, 9> data;
+  const std::vector<int32_t> codes{36, 100}, slotcodes{36, 50, 100};
+  ALTCOMPDATA(3, 2, data, codes, slotcodes);
+  using propmethods::compconst;
+  // Slot 1: the row of code 36.
+  for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(data[k][0], kRow36[k]) << k;
+  // Slot 2: code 50 has no row: component 2's own data (heptane).
+  const double heptane[] = {100.204, 540.2, compconst(propmethods::kCompTb, 2), 2740.0, 0.35,
+                            compconst(propmethods::kCompSg, 2), compconst(propmethods::kCompZc, 2)};
+  for (std::size_t k = 0; k < 7; ++k) EXPECT_NEAR(data[k][1], heptane[k], 1e-9 * std::fabs(heptane[k])) << k;
+  EXPECT_NEAR(data[7][1], heptane[5] * 62.37, 1e-9);
+  EXPECT_EQ(data[8][1], 50.0);
+  // Slot 3: code 100, heptane's package code: its record, completed.
+  const double record[] = {100.204, 540.2, heptane[2], 2700.0, 0.35, heptane[5], 0.26};
+  for (std::size_t k = 0; k < 7; ++k) EXPECT_NEAR(data[k][2], record[k], 1e-9 * std::fabs(record[k])) << k;
+  EXPECT_NEAR(data[7][2], heptane[5] * 62.37, 1e-9);
+  EXPECT_EQ(endcount2, 3);
+  EXPECT_EQ(endlisted, 2);
+  for (PkgEntry e : {PkgEntry::PKGCOMPTABLE, PkgEntry::PKGCOMPFILL, PkgEntry::PKGCOMPDATAEND})
+    PKGREPLACE(e, nullptr);
 }
 
 TEST_F(AltPackage, AmmoniaPurificationFactor) {
