@@ -441,4 +441,37 @@ TEST_F(UserDispatch, ClientKValueMethodThroughKCALC) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(k[i], psat(i, 250.0) / 500.0, 1e-5 * k[i]) << i;
 }
 
+// A client's liquid-liquid routine: K = 0.25 and 4 in the full area.
+void llroutine() {
+  mevlon511_useraddcom& u = *USERADDCOMAREA();
+  u.iunew = 1;
+  u.ruser1[0] = 0.25f;
+  u.ruser1[1] = 4.0f;
+}
+
+// The liquid-liquid distribution of a user method: the routine's answer;
+// with no routine supplied (the library's placeholder) a failed evaluation
+// that leaves the caller's values.
+TEST_F(UserDispatch, LiquidLiquidKValuesOfAUserMethod) {
+  methlist(kPosKValue2) = 906;
+  int slot = 6, ierr = 0;
+  struct Case {
+    void (*routine)();
+    int32_t status;
+    std::vector<double> kll, phi1;
+  };
+  for (const Case& c : {Case{llroutine, 0, {0.25, 4.0}, {1.0, 1.0}}, Case{nullptr, 2, {-1.0, -1.0}, {-1.0, -1.0}}}) {
+    UKHSSET(&slot, c.routine, &ierr);
+    std::vector<int32_t> flags{1, 1};
+    std::vector<double> x1{0.9, 0.1}, x2{0.1, 0.9}, y{0.5, 0.5}, kll(2, -1.0), phi1(2, -1.0), phi2(2, -1.0);
+    double z1 = 0.0, z2 = 0.0;
+    int32_t status = -1;
+    kvalfug::KCLLE(flags, 2, 2, 2, 500.0, 300.0, x1, x2, y, kll, phi1, phi2, z1, z2, 0, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(kll, c.kll);
+    EXPECT_EQ(phi1, c.phi1);
+    EXPECT_EQ(phi2, c.kll);
+  }
+}
+
 }  // namespace
