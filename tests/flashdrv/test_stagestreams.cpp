@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <functional>
-#include <numeric>
 
 #include "access/undata.h"
+#include "addons/pkgcalls.h"
 #include "datamgr/msgstate.h"
 #include "dbbuild/stageunit.h"
 #include "platform/stop.h"
@@ -27,7 +27,7 @@ using streamprops::surv;
 using streamprops::sucv;
 
 constexpr int32_t kFeedA = 37, kFeedB = 38, kDrawPure = 39, kDrawMixed = 40, kSpec = 41;  // after the fixture's 36
-constexpr int32_t kColumn = 12, kExtractor = 13, kSide = 14;  // after the plant's 11 units
+constexpr int32_t kColumn = 12, kExtractor = 13, kSide = 14, kAddOn = 15;  // after the plant's 11 units
 constexpr int32_t kNc = 13;
 constexpr double kMissing = -1.5e35, kSentinel = 777.0;
 
@@ -150,6 +150,14 @@ void stageunits(dbbuild::DbDesc& d) {
   side.stages = 1;
   side.parent = kColumn;
   c.units.push_back(dbbuild::stage_unit(side));
+
+  dbbuild::StageUnit addon;  // results kept by an add-on algorithm
+  addon.id = "STG-ADDON";
+  addon.stages = 1;
+  addon.algorithm = 8;
+  addon.v1 = {1.0};
+  addon.codes = {107};
+  c.units.push_back(dbbuild::stage_unit(addon));
 
   auto& old = d.records["OLD"];
   if (old.ints.size() < 250) old.ints.resize(250, 0);
@@ -426,6 +434,28 @@ TEST_F(StageStreams, KindThreeTerms) {
     EXPECT_NEAR(spcalc(2), c1, 1e-12 * c1);
     EXPECT_EQ(spcalc(3), kMissing);
   }
+}
+
+// The request of a unit whose results an add-on algorithm keeps goes to
+// the package hook; the stream gets only the stage's method set.
+int32_t hookcalls = 0, hookunit = 0, hookstage = 0;
+void hook(addons::PkgEntry, addons::PkgWords w) {
+  ++hookcalls;
+  hookunit = *static_cast<int32_t*>(w[5]);
+  hookstage = *static_cast<int32_t*>(w[6]);
+}
+
+TEST_F(StageStreams, AddOnAlgorithmGoesToThePackageHook) {
+  fetch(kAddOn);
+  const addons::PkgRoutine before = addons::PKGREPLACE(addons::PkgEntry::UNITCALCHOOK, hook);
+  hookcalls = 0;
+  request(kAddOn, 1, 1, 0, 1);
+  addons::PKGREPLACE(addons::PkgEntry::UNITCALCHOOK, before);
+  EXPECT_EQ(hookcalls, 1);
+  EXPECT_EQ(hookunit, kAddOn);
+  EXPECT_EQ(hookstage, 1);
+  EXPECT_EQ(streamprops::suiw(20), 7);
+  for (int k = 1; k <= 40; ++k) EXPECT_EQ(surv(k), kSentinel) << "real " << k;
 }
 
 TEST_F(StageStreams, SubUnitStagesLieInTheParent) {
