@@ -349,6 +349,8 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   a.fvapor = rv(19) < -1e35 ? 0.0 : rv(19);
   a.spvalu = g.spvalu;
   a.sptol = g.sptol;
+  a.solidsa = copya;
+  a.solidsb = copyb;
   FLASHG(a);
   if (inner != nullptr) *inner = a.inner;
   keepk(k);

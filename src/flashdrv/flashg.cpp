@@ -17,6 +17,7 @@
 #include "simdb/vscurrent.h"
 #include "simdb/vsslot.h"
 #include "flashdrv/flphaseprops.h"
+#include "flashdrv/flwhole.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
 #include "propmethods/drycells.h"
@@ -335,12 +336,17 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
     FLGSPECEVAL(a, jerr, spcalc, sperr);
   } else if (a.kftype == 9) {
     waterdew(a, jerr, spcalc, sperr);
-  } else if (a.kftype == 3) {
-    FLENTROPY(status);
-    SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
   } else {
-    FLENTHALPY(status);
-    SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
+    // A stream with solids meets its enthalpy or entropy as a whole.
+    FLWHOLEEVAL(a, [&] {
+      if (a.kftype == 3) {
+        FLENTROPY(status);
+        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+      } else {
+        FLENTHALPY(status);
+        SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor, a.solidsa > 0);
+      }
+    });
   }
   return sperr;
 }
