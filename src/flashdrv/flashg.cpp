@@ -14,6 +14,7 @@
 #include "flashdrv/flashgtrace.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flgspec.h"
+#include "simdb/runswitches.h"
 #include "simdb/vscurrent.h"
 #include "simdb/vsslot.h"
 #include "flashdrv/flphaseprops.h"
@@ -650,9 +651,12 @@ int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bo
 
 }  // namespace
 
+void FLSTOPHOOK(int32_t& call) { FLSTOPPEDAT = call; }
+
 void FLASHG(FlashGArgs& a) {
   int32_t& count = isoflash::nnflsg();
   count = count >= 1000000000 ? 0 : count + 1;
+  if (simdb::runswitch(kStopAtCallWord) > 0 && simdb::runswitch(kStopAtCallWord) == count) FLSTOPHOOK(count);
   const double gtol0 = a.gtol, sptol0 = a.sptol;
   a.iffail = 0;
   a.gflsh = 0.0;

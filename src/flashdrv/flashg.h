@@ -42,6 +42,14 @@ struct FlashGArgs {
   int32_t inner = 0;  // out: the isothermal flashes made
 };
 
+// The stop-at-call count (RUNSWITCHES word 80; no stored layout fixes
+// it): when it equals the call counter of FLASHG at a call's entry, that
+// call passes through FLSTOPHOOK, a place for a debugger's breakpoint,
+// which only copies the counter into FLSTOPPEDAT.
+inline constexpr int kStopAtCallWord = 80;
+inline int32_t FLSTOPPEDAT = 0;
+void FLSTOPHOOK(int32_t& call);
+
 // Flashes the current stream; writes T, P, the fractions, x, y and K into
 // the arguments (the caller stores them in the stream) and the phase
 // properties of the result into the stream record. Dew, bubble and

@@ -227,9 +227,14 @@ TEST_F(UflshTest, EnthalpyAndEntropyTargetsBalanceTheWholeStream) {
     ASSERT_EQ(status, 0);
     simdb::SRSET(s, 0);
     EXPECT_EQ(rv(11), 2.0);
-    if (c.spec == 2) EXPECT_NEAR(rv(12) * rv(11) - h0, c.value, 1e-4 * std::fabs(h0));
-    if (c.value == 0.0) EXPECT_NEAR(rv(1), 300.0, 1e-2);
-    if (c.value != 0.0) EXPECT_EQ(rv(1) > 300.0, c.value > 0.0);
+    if (c.spec == 2) {
+      EXPECT_NEAR(rv(12) * rv(11) - h0, c.value, 1e-4 * std::fabs(h0));
+    }
+    if (c.value == 0.0) {
+      EXPECT_NEAR(rv(1), 300.0, 1e-2);
+    } else {
+      EXPECT_EQ(rv(1) > 300.0, c.value > 0.0);
+    }
   }
 }
 
