@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addons/altwater.h"
+#include "addons/edlfls.h"
 #include "addons/pkgflashcall.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
@@ -35,7 +36,7 @@ namespace {
 
 using numerics::flashtol;
 
-constexpr int32_t kMsgElectrolyte = 1000001080, kMsgDissolving = 1030001098;
+constexpr int32_t kMsgDissolving = 1030001098;
 constexpr int kThKValueVector = 5;
 
 }  // namespace
@@ -132,6 +133,41 @@ void keepk(const std::vector<double>& k) {
 
 // The molar enthalpy of the stream from its phases.
 void phasesum() { setrv(12, rv(15) * rv(14) + rv(20) * rv(19) + rv(26) * rv(25) + rv(32) * rv(31)); }
+
+// The electrolyte flash of the add-on package for the specifications it
+// takes (isothermal, adiabatic, isentropic, vapour fraction, dew and bubble
+// points): on success the stream holds its split and enthalpies and true
+// is returned; a failure (it issues its own message; without the package
+// it answers "failed") leaves the stream for the normal route.
+bool electrolyte(int32_t spec, int32_t var, const CflTarget& g, int32_t vle, int32_t ncf, int32_t water) {
+  if (spec != 1 && spec != 2 && spec != 3 && (spec < 7 || spec > 11)) return false;
+  const auto n = static_cast<std::size_t>(ncf);
+  std::vector<double> z(n), x(n), y(n), k(n);
+  for (int32_t i = 1; i <= ncf; ++i) {
+    z[static_cast<std::size_t>(i - 1)] = cv(Comp::Z, i);
+    x[static_cast<std::size_t>(i - 1)] = cv(Comp::X, i);
+    y[static_cast<std::size_t>(i - 1)] = cv(Comp::Y, i);
+  }
+  const auto known = [](double v) { return v < -1e35 ? 0.0 : v; };
+  double t = rv(1), p = rv(2), ftotlq = g.ftotlq, fliq = known(rv(25)), fwat = known(rv(14)), fvap = known(rv(19));
+  int32_t st = 0;
+  addons::EDLFLS(spec, g.spvalu, t, p, vle, ncf, z, x, y, k, ftotlq, fliq, fwat, fvap, var, water, st);
+  if (st != 0) return false;
+  setrv(1, t);
+  setrv(2, p);
+  setrv(25, fliq);
+  setrv(14, fwat);
+  setrv(19, fvap);
+  for (int32_t i = 1; i <= ncf; ++i) {
+    setcv(Comp::X, i, x[static_cast<std::size_t>(i - 1)]);
+    setcv(Comp::Y, i, y[static_cast<std::size_t>(i - 1)]);
+  }
+  keepk(k);
+  FLENTHALPY(st);
+  iwd(8) = kPhaseStateFlashed;
+  phasesum();
+  return true;
+}
 
 // A stream of solids only: no fluid phase, the enthalpies evaluated.
 void allsolid() {
@@ -299,11 +335,9 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     failedstate(ncf);
     return finish();
   }
-  if (addons::PKGWATERMODE == 1) {
-    // The electrolyte flash belongs to the add-on package, which is absent:
-    // it reports so and the flash falls back to the normal route.
-    datamgr::MSGARGS.ival[0] = 1;
-    datamgr::ISSUEMSG(kMsgElectrolyte);
+  if (addons::PKGWATERMODE == 1 && !solids.allsolid && electrolyte(spec, var, g, vle, ncf, water)) {
+    writeback();
+    return finish();
   }
 
   if (solids.allsolid) {

@@ -196,12 +196,12 @@ TEST_F(PackageFlash, Dump) {
 // what it was given.
 struct Given {
   double t = 0.0, pmpa = 0.0;
-  int32_t method = 0, set = 0;
+  int32_t method = 0, set = 0, spec = 0;
 };
 Given given;
 void split(PkgEntry e, PkgWords w) {
   if (e != PkgEntry::PKGELECFLASH) return;
-  given = {word<double>(w, 3), word<double>(w, 4), word<int32_t>(w, 5), word<int32_t>(w, 6)};
+  given = {word<double>(w, 3), word<double>(w, 4), word<int32_t>(w, 5), word<int32_t>(w, 6), word<int32_t>(w, 1)};
   const auto* z = static_cast<const double*>(w[7]);
   auto* x = static_cast<double*>(w[8]);
   auto* y = static_cast<double*>(w[9]);
@@ -230,6 +230,7 @@ TEST_F(ElectrolyteRun, StreamFlashTakesThePackagesSplit) {
   const ufltest::Vector f = ufltest::feed(2.0, 300.0, 1000.0, {0.5, 0.5});
   const ufltest::Products o = ufltest::flash(f, 1, 1);
   ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(given.spec, 1);
   EXPECT_NEAR(given.t, 300.0, 1e-3);
   EXPECT_NEAR(given.pmpa, 1.0, 1e-6);
   EXPECT_EQ(given.method, propmethods::METHODCODES.kvalue.code);
@@ -242,6 +243,11 @@ TEST_F(ElectrolyteRun, StreamFlashTakesThePackagesSplit) {
   EXPECT_NEAR(o.liq[10] / o.liq[0], x1, 1e-6);
   EXPECT_NEAR(o.k[0], 0.9 / x1, 1e-5 * 0.9 / x1);
   EXPECT_NEAR(o.k[1], 0.1 / x2, 1e-5 * 0.1 / x2);
+  // An adiabatic flash goes to the package as one, not as isothermal trials.
+  ufltest::Vector h = f;
+  h[3] = 0.0f;
+  EXPECT_EQ(ufltest::flash(h, 3, 1).status, 0);
+  EXPECT_EQ(given.spec, 2);
   // Without the package the same flash fails.
   PKGREPLACE(PkgEntry::PKGELECFLASH, nullptr);
   EXPECT_EQ(ufltest::flash(f, 1, 1).status, 1);
