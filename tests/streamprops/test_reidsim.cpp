@@ -180,14 +180,15 @@ TEST_F(ReidSim, StreamVapourPressures) {
 
 namespace {
 
-// A scripted flash in place of every algorithm: all liquid (x = y = z), and
-// a failure at 100 F when asked.
-bool g_fail100 = false;
+// A scripted flash in place of every algorithm: all liquid (x = y = z), a
+// failure at 100 F when asked, and nine tenths vapour when chilled (below
+// 280 K) when asked.
+bool g_fail100 = false, g_vapour36 = false;
 void scripted(isoflash::TpFlashArgs& a) {
   a.iffail = g_fail100 && a.t > 300.0 ? 1 : 0;
-  a.fvapor = 0.0;
+  a.fvapor = g_vapour36 && a.t < 280.0 ? 0.9 : 0.0;
   a.fwater = 0.0;
-  a.fliqhc = a.ftotlq = 1.0;
+  a.fliqhc = a.ftotlq = 1.0 - a.fvapor;
   for (int32_t i = 0; i < a.nflash; ++i) {
     a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
     a.y[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
@@ -200,7 +201,11 @@ void scripted2(isoflash::TpFlashArgs& a, int32_t) { scripted(a); }
 // 100 F gives IER 6 and leaves the Reid value of the frame (0.96 p); a
 // sample whose volume never responds to the pressure uses its 20
 // iterations: IER 9 with message 1030001199, the value not written, and
-// for "D5191" no correction after the failed search.
+// for "D5191" no correction after the failed search; a sample of "PROCESS"
+// that had vapour when chilled (leaving an apparatus of five times its
+// small liquid volume) and is all liquid at 100 F over-fills it with
+// liquid alone: IER 7 at the first flash, the value not written, no
+// message.
 TEST_F(ReidSim, VolumeSearchFailures) {
   const isoflash::FlAlgos saved = isoflash::FLALGOS;
   isoflash::FLALGOS.flasht = scripted;
@@ -212,19 +217,23 @@ TEST_F(ReidSim, VolumeSearchFailures) {
   isoflash::FLALGOS.flasgb = scripted2;
   const double tvp = 10.0 / 0.1450373;
   const struct {
-    bool fail;
-    int32_t method, ier;
-  } cases[] = {{true, 5, 6}, {false, 5, 9}, {false, 6, 9}};
+    bool fail, vapour;
+    int32_t method, ier, messages;
+  } cases[] = {{true, false, 5, 6, 1}, {false, false, 5, 9, 1}, {false, false, 6, 9, 1}, {false, true, 3, 7, 0}};
   for (const auto& c : cases) {
     g_fail100 = c.fail;
+    g_vapour36 = c.vapour;
     const int32_t warnings = datamgr::MSGSTATE.wcount;
     int32_t ier = 0;
     double rvp = 0.0;
-    streamprops::SPERV2(c.method, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, tvp, ier, rvp);
+    const std::vector<double> z{1.0, 0.0, 0.0};
+    if (c.method == 3) streamprops::SPERV1(1, 1, 3, z, tvp, ier, rvp);
+    else streamprops::SPERV2(c.method, 1, 1, 3, z, tvp, ier, rvp);
     EXPECT_EQ(ier, c.ier) << c.method;
     EXPECT_NEAR(rvp, 9.6, 1e-9) << c.method;
-    EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1) << c.method;
+    EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + c.messages) << c.method;
   }
+  g_fail100 = g_vapour36 = false;
   isoflash::FLALGOS = saved;
 }
 
