@@ -2,24 +2,30 @@
 // n-pentane and isopentane (Peng-Robinson K-values, ideal-gas vapour,
 // COSTALD liquid): pure components against their published vapour
 // pressures at 100 F, the short cut below 4 psia, the outcomes of the
-// frame and the volume search.
+// frame and the volume search, and the trace lines.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/rptwrite.h"
 #include "datamgr/msgstate.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flalgos.h"
 #include "propmethods/methsets.h"
 #include "simdb/gvalues.h"
+#include "simdb/runswitches.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "streamprops/compcurve.h"
 #include "streamprops/rvpconvert.h"
 #include "streamprops/rvpsim.h"
+#include "streamprops/spropblocks.h"
 #include "streamprops/spetvp.h"
 #include "streamprops/strmvappres.h"
 
@@ -235,6 +241,62 @@ TEST_F(ReidSim, VolumeSearchFailures) {
   }
   g_fail100 = g_vapour36 = false;
   isoflash::FLALGOS = saved;
+}
+
+// The trace of the vapour-pressure routines at the units digit of the
+// special-property trace word: nothing at level 0 (before the mark); at
+// level 1 the entry, estimate, iteration and exit lines of SPETVP (the exit
+// line with its result), the frame of "PROCESS" with its input and exit
+// lines and the search of SPERV3, none of the level-2 lines, and the
+// warning of a search that uses its 20 iterations.
+TEST_F(ReidSim, TraceLines) {
+  const Vec z{0.5, 0.5, 0.0};
+  const double tvp = tvp100(z);  // level 0
+  accessif::RPTWRITE("MARK");
+  simdb::runswitch(streamprops::kSpTraceWord) = 21;  // storage traces on, level 1
+  EXPECT_EQ(tvp100(z), tvp);
+  int32_t ier = 0;
+  double rvp = 0.0;
+  streamprops::SPERV1(1, 1, 3, z, tvp, ier, rvp);
+  ASSERT_EQ(ier, 0);
+  const isoflash::FlAlgos saved = isoflash::FLALGOS;
+  isoflash::FLALGOS.flasht = scripted;
+  isoflash::FLALGOS.krscheme = scripted;
+  isoflash::FLALGOS.flashn = scripted2;
+  isoflash::FLALGOS.flashc = scripted2;
+  isoflash::FLALGOS.fls3w1 = scripted2;
+  isoflash::FLALGOS.flas3p = scripted2;
+  isoflash::FLALGOS.flasgb = scripted2;
+  streamprops::SPERV2(5, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, 10.0 / 0.1450373, ier, rvp);
+  isoflash::FLALGOS = saved;
+  EXPECT_EQ(ier, 9);
+  simdb::runswitch(streamprops::kSpTraceWord) = 0;
+  PACLOS();
+  opened = false;
+  std::vector<std::string> lines;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "rvp")) {
+    if (e.path().extension() != ".pds") continue;
+    std::ifstream in(e.path());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  const auto mark = std::find(lines.begin(), lines.end(), " MARK");
+  ASSERT_NE(mark, lines.end());
+  const auto after = [&](const std::string& label) {
+    return std::find_if(mark, lines.end(), [&](const std::string& l) { return l.find(label) != std::string::npos; });
+  };
+  EXPECT_TRUE(
+      std::none_of(lines.begin(), mark, [](const std::string& l) { return l.find("SPETVP") != std::string::npos; }));
+  for (const char* label :
+       {"ENTERED SPETVP - ISRNUM=1 STREAM 1", "SPETVP METUSE=1 TBSTVP=", "SPETVP ESTIMATE TVP=", "SPETVP ITER=1 TVP=",
+        "ENTERED SPERV1 - RVP(PROCESS) STREAM 1 \"FEED", "SPERV1.. INPUT TVP(KPA)=",
+        "ENTERED SPERV3.....HOT VOLUME SPEC = VTOT=", "SPERV3.. ITER 1 P=", "LEAVING SPERV1 - IER=0 RVP(PSI)=",
+        "ENTERED SPERV2 - RVP(D4953) STREAM 1", " .. WARNING ..  STREAM FEED", "RVP CALCULATION DID NOT CONVERGE",
+        "AFTER 20 ITERATIONS", "ABS. RELATIVE ERROR ="})
+    EXPECT_NE(after(label), lines.end()) << label;
+  for (const char* label : {"PNEW=", "NEW TVP=", "VAP Z="}) EXPECT_EQ(after(label), lines.end()) << label;
+  const auto leave = after("LEAVING SPETVP - ISRNUM=1 TVP=");
+  ASSERT_NE(leave, lines.end());
+  EXPECT_NEAR(std::stod(leave->substr(leave->find("TVP=") + 4)), tvp, 1e-5 * tvp);
 }
 
 }  // namespace
