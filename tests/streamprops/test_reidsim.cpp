@@ -26,7 +26,9 @@
 #include "streamprops/rvpconvert.h"
 #include "streamprops/rvpsim.h"
 #include "streamprops/spropblocks.h"
+#include "streamprops/streamlabel.h"
 #include "streamprops/spetvp.h"
+#include "streamprops/strmphvol.h"
 #include "streamprops/strmvappres.h"
 
 namespace {
@@ -241,6 +243,64 @@ TEST_F(ReidSim, VolumeSearchFailures) {
   }
   g_fail100 = g_vapour36 = false;
   isoflash::FLALGOS = saved;
+}
+
+// A sample whose volume at 100 F is least at p0, 2 % above the apparatus
+// volume, and rises steeply on both sides (the vapour fraction of the
+// scripted flash set for it from the liquid's molar volume vl): the steps
+// close in on p0 and shrink below 0.0001 psi without bracketing points. The
+// search stops as "steps too small": IER 8 with message 1030001199, and the
+// value, 2 % or more off, is not written.
+double g_p0 = 0.0, g_vl = 0.0, g_vtot = 0.0;
+void cusp(isoflash::TpFlashArgs& a) {
+  scripted(a);
+  const double target = g_vtot * (1.02 + 100.0 * std::fabs(a.p - g_p0) / g_p0);
+  const double vf = std::clamp((target - g_vl) / (8.314471 * a.t / a.p - g_vl), 0.0, 1.0);
+  a.fvapor = vf;
+  a.fliqhc = a.ftotlq = 1.0 - vf;
+}
+void cusp2(isoflash::TpFlashArgs& a, int32_t) { cusp(a); }
+
+TEST_F(ReidSim, VolumeSearchStepsTooSmall) {
+  const Vec z{0.5, 0.5, 0.0};
+  int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+  streamprops::STRMTHSET(f1, f2, f3, f4, 1);
+  int32_t temp = 0, st = 0;
+  simdb::SRCREA(3, "            ", temp, st);
+  simdb::SRSET(temp, 0);
+  for (int32_t i = 1; i <= 3; ++i) {
+    flashdrv::setcv(flashdrv::Comp::Z, i, z[static_cast<std::size_t>(i - 1)]);
+    flashdrv::setcv(flashdrv::Comp::X, i, z[static_cast<std::size_t>(i - 1)]);
+    flashdrv::setcv(flashdrv::Comp::Y, i, 0.0);
+  }
+  for (const auto& [k, v] : {std::pair{1, streamprops::kRvpT100}, {2, 50.0}, {3, 1.0}, {4, 0.0}, {11, 1.0},
+                             {14, 0.0}, {19, 0.0}, {25, 1.0}})
+    flashdrv::setrv(k, v);
+  double td = 0, tot = 0, vd = 0, vv = 0, ld = 0;
+  streamprops::STRMPHVOL(td, tot, vd, vv, ld, g_vl, st);
+  ASSERT_GT(g_vl, 0.0);
+  g_p0 = 0.01;  // steps of 2e-6 kPa around it are below 0.0001 psi
+  g_vtot = 2.0 * g_vl;  // below the vapour's molar volume at every pressure the search tries
+  const isoflash::FlAlgos saved = isoflash::FLALGOS;
+  isoflash::FLALGOS.flasht = cusp;
+  isoflash::FLALGOS.krscheme = cusp;
+  isoflash::FLALGOS.flashn = cusp2;
+  isoflash::FLALGOS.flashc = cusp2;
+  isoflash::FLALGOS.fls3w1 = cusp2;
+  isoflash::FLALGOS.flas3p = cusp2;
+  isoflash::FLALGOS.flasgb = cusp2;
+  const int32_t warnings = datamgr::MSGSTATE.wcount;
+  streamprops::RvpFlash f(3, f1, f3);
+  double verr = 0.0, rvp = -7.0;
+  int32_t ier = 0;
+  streamprops::SPERV3(1, 3, 0.5 * g_p0 / 0.95, streamprops::kRvpT100, 0, 0, 0.0, g_vtot, 1.0, f, verr, ier, rvp);
+  isoflash::FLALGOS = saved;
+  EXPECT_EQ(ier, 8);
+  EXPECT_EQ(rvp, -7.0);
+  EXPECT_GT(std::fabs(verr), 0.01);
+  EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1);
+  EXPECT_NEAR(flashdrv::rv(2), g_p0, 1e-2 * g_p0);
+  simdb::SRKILL(temp);
 }
 
 // The trace of the vapour-pressure routines at the units digit of the
