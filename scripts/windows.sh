@@ -4,9 +4,11 @@
 # library, sample database and support file are used):
 #   1. installs what is missing: the compilers, wine64, GoogleTest's sources;
 #   2. builds the 32-bit mevlon511.dll (build-win32, -O2) and checks its
-#      export table: exactly the routines the header declares, each under
-#      its decorated name, those of tests/windows/exports.txt with the bytes
-#      listed there; and its imports: KERNEL32 and the C run-time only;
+#      export table: exactly the routines the two headers declare, those of
+#      the standard calling convention under their decorated names with the
+#      bytes tests/windows/exports.txt lists, the user-added entries (the C
+#      convention) under their plain names; and its imports: KERNEL32 and
+#      the C run-time only;
 #   3. builds the 64-bit library, the test programs and the client
 #      (build-win64, -O1) and runs the tests under wine64;
 #   4. runs the client on the sample under wine64 and on Linux: the same
@@ -46,7 +48,7 @@ dll=$win32/mevlon511.dll
 objdump -p "$dll" >"$win32/mevlon511.objdump"
 exported=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && NF == 0 {t = 0} t {print $3}' \
   "$win32/mevlon511.objdump" | sort)
-# What the header declares, as the build's module-definition file names it.
+# What the headers declare, as the build's module-definition file names it.
 declared=$(awk '$2 == "=" {print $1}' "$win32/mevlon511.def" | sort)
 fail=0
 if [ "$exported" != "$declared" ]; then
@@ -54,12 +56,15 @@ if [ "$exported" != "$declared" ]; then
 fi
 while read -r name bytes; do
   case "$name" in '#'* | '') continue ;; esac
-  if grep -qx "_${name}@${bytes}" <<<"$exported"; then
-    echo "export _${name}@${bytes}"
-  elif grep -q "^_${name}@" <<<"$declared"; then
-    echo "$name is exported as $(grep "^_${name}@" <<<"$declared"), not _${name}@${bytes}"; fail=1
+  # The C convention: the plain name; the standard one: _NAME@BYTES.
+  if [ "$bytes" = c ]; then want=$name; else want="_${name}@${bytes}"; fi
+  as=$(grep -E "^(_${name}@[0-9]+|${name})\$" <<<"$declared" || true)
+  if grep -qx "$want" <<<"$exported"; then
+    echo "export $want"
+  elif [ -n "$as" ]; then
+    echo "$name is exported as $as, not $want"; fail=1
   else
-    echo "$name: not declared in include/mevlon511.h (yet)"
+    echo "$name: not declared in include/mevlon511.h or mevlon511_useradd.h (yet)"
   fi
 done <"$root/tests/windows/exports.txt"
 imports=$(awk '/DLL Name:/ {print tolower($3)}' "$win32/mevlon511.objdump" | sort -u)

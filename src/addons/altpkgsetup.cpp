@@ -33,7 +33,7 @@ constexpr std::array<std::array<int32_t, 2>, 51> kCodeMap{{
 }};
 
 // Unit classes of the component data.
-constexpr int32_t kClassTemp = 1, kClassPres = 4, kClassGravityStd = 19, kClassGravity = 21;
+constexpr int32_t kClassTemp = 1, kClassPres = 4, kClassGravity = 21;
 constexpr double kMissing = -1.5e35;
 constexpr double kWaterLbPerFt3 = 62.37;
 
@@ -104,7 +104,9 @@ void ALTCOMPDATA(int32_t count2, int32_t listed, std::array<std::vector<double>,
     } else if (row >= 0) {
       const auto r = static_cast<std::size_t>(row);
       for (std::size_t k = 0; k < 8; ++k) data[k][s] = table[k][r];
-      data[5][s] = accessif::UOMCONVERT(accessif::UOMCONVERT(table[5][r], kClassGravityStd, 1, kClassGravity), kClassGravity, 1, gs);
+      // The row's gravity, a liquid density (class 19) in the internal unit,
+      // which the gravity class (21) shares: into the package's gravity set.
+      data[5][s] = accessif::UOMCONVERT(table[5][r], kClassGravity, 1, gs);
     } else {
       // The problem's own data of component m.
       data[0][s] = propmethods::compconst(propmethods::kCompMw, m);

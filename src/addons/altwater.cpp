@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addons/pkgcalls.h"
+#include "addons/pkgmethod.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 
@@ -43,7 +44,7 @@ void ALTHSCALL(int32_t iprop, double t, double p, double& value, double& derivat
   const int32_t fw = propmethods::THSETHEAD.fwpos;
   std::vector<double> x(static_cast<std::size_t>(std::max(fw, 1)), 0.0);
   x[static_cast<std::size_t>(std::max(fw, 1) - 1)] = 1.0;
-  int32_t method = propmethods::METHODCODES.kvalue.code, status = 0;
+  int32_t method = PKGMETHOD(propmethods::METHODCODES.kvalue.code), status = 0;
   double mpa = p / 1000.0, r1 = value, r2 = derivative;
   std::array<int32_t, 8> reserved{};
   std::array<void*, 21> w{kw.data(), &len, &count, &elem, &t, &mpa, x.data(), &method, &mdmark, &phase, &r1, &r2};
@@ -65,7 +66,8 @@ void ALTVHCALL(int32_t iprop, double t, double p, double& value, double& derivat
     default: return;
   }
   auto len = static_cast<int32_t>(kw.size()), count = len / kKeywordLength, elem = kKeywordLength;
-  int32_t method = PKGWATERMODE == 1 ? propmethods::METHODCODES.kvalue.code : w4 == 3 ? 728 : 0, status = 0;
+  int32_t method = PKGWATERMODE == 1 ? PKGMETHOD(propmethods::METHODCODES.kvalue.code) : w4 == 3 ? 728 : 0;
+  int32_t status = 0;
   double mpa = p / 1000.0, r1 = value, r2 = derivative, local = 0.0;
   std::array<int32_t, 18> reserved{};
   std::array<void*, 30> w{kw.data(), &len, &count, &elem, &t, &mpa, &method, &mdmark, &phase, &r1,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addons/pkgcalls.h"
+#include "addons/pkgmethod.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/stdunits.h"
@@ -89,7 +90,7 @@ void EDLFLS(int32_t spec, double target, double& t, double& p, int32_t kmethod, 
   status = 0;
   const double start = EDLPRINT > 0 ? datamgr::CLOCKSECS() : 0.0;
   std::vector<double> work(static_cast<std::size_t>(std::max(nc, 0)), 0.0);
-  int32_t method = kmethod, setno = propmethods::THSETHEAD.loadedset, conv = 0, error = 0;
+  int32_t method = PKGMETHOD(kmethod), setno = propmethods::THSETHEAD.loadedset, conv = 0, error = 0;
   double pmpa = p / 1000.0;
   std::array<void*, 17> w{&spec, &target, &t,    &pmpa,  &method,  &setno, &nc, const_cast<double*>(z.data()),
                           x.data(), y.data(), work.data(), &fliqhc, &fvapor, &var,  &fwpos, &conv,

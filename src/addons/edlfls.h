@@ -22,7 +22,8 @@ inline EdlTiming EDLTIMING{};
 // spec: the flash specification code (1 isothermal, 2 adiabatic, 3
 // isentropic, 7 vapour fraction, 8 to 11 dew and bubble points); target
 // its value; T (K) and P (kPa), which the package may change; kmethod the
-// set's vapour-liquid K method; nc components; z the feed; x, y, K out;
+// set's vapour-liquid K method (the package gets 752 instead when the set's
+// further method words name it, PKGMETHOD); nc components; z the feed; x, y, K out;
 // the total-liquid, hydrocarbon-liquid, water and vapour fractions in and
 // out; var 0 T and P fixed, 1 P fixed, 2 T fixed; fwpos the free-water
 // position (0 none). status: 0 solved; 1 failed (package error -1, or no

@@ -27,6 +27,7 @@
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
+#include "simdb/runswitches.h"
 #include "simdb/thworkptrs.h"
 
 namespace flashdrv {
@@ -174,6 +175,10 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   (void)extra;
   status = kCflOk;
   if (inner != nullptr) *inner = 0;
+  if (simdb::runswitch(kDumpSwitchWord) > 0) {
+    cflashctl(kCflSaveSwitch) = 0;
+    cflashctl(kCflSaveArea) = 0;
+  }
   simdb::SRSET(stream, 1);
   if (t > 0.0) setrv(1, t);
   if (p > 0.0) setrv(2, p);
@@ -349,6 +354,8 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   a.fvapor = rv(19) < -1e35 ? 0.0 : rv(19);
   a.spvalu = g.spvalu;
   a.sptol = g.sptol;
+  a.solidsa = copya;
+  a.solidsb = copyb;
   FLASHG(a);
   if (inner != nullptr) *inner = a.inner;
   keepk(k);

@@ -14,9 +14,11 @@
 #include "flashdrv/flashgtrace.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flgspec.h"
+#include "simdb/runswitches.h"
 #include "simdb/vscurrent.h"
 #include "simdb/vsslot.h"
 #include "flashdrv/flphaseprops.h"
+#include "flashdrv/flwhole.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
 #include "propmethods/drycells.h"
@@ -335,12 +337,17 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
     FLGSPECEVAL(a, jerr, spcalc, sperr);
   } else if (a.kftype == 9) {
     waterdew(a, jerr, spcalc, sperr);
-  } else if (a.kftype == 3) {
-    FLENTROPY(status);
-    SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
   } else {
-    FLENTHALPY(status);
-    SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
+    // A stream with solids meets its enthalpy or entropy as a whole.
+    FLWHOLEEVAL(a, [&] {
+      if (a.kftype == 3) {
+        FLENTROPY(status);
+        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+      } else {
+        FLENTHALPY(status);
+        SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor, a.solidsa > 0);
+      }
+    });
   }
   return sperr;
 }
@@ -644,9 +651,12 @@ int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bo
 
 }  // namespace
 
+void FLSTOPHOOK(int32_t& call) { FLSTOPPEDAT = call; }
+
 void FLASHG(FlashGArgs& a) {
   int32_t& count = isoflash::nnflsg();
   count = count >= 1000000000 ? 0 : count + 1;
+  if (simdb::runswitch(kStopAtCallWord) > 0 && simdb::runswitch(kStopAtCallWord) == count) FLSTOPHOOK(count);
   const double gtol0 = a.gtol, sptol0 = a.sptol;
   a.iffail = 0;
   a.gflsh = 0.0;

@@ -23,6 +23,9 @@ struct FlashGArgs {
   int32_t ieos = 0;     // equation-of-state word
   int32_t kxflag = 0;   // K-value/phase option word
   int32_t quiet = 0;    // not 0: no numbered message
+  // A stream with solids flashed as its fluid part: copy A of the stream
+  // before the strip and copy B through which the solids go back (0 none).
+  int32_t solidsa = 0, solidsb = 0;
   int32_t itpfix = 1;   // solved variable: 1 temperature, 2 pressure
   int32_t iffail = 0;   // out: 0 solved, 1 failed
   int32_t spec = 0;     // specification item (general specifications)
@@ -38,6 +41,14 @@ struct FlashGArgs {
   double spvalu = 0.0, sptol = 0.0;
   int32_t inner = 0;  // out: the isothermal flashes made
 };
+
+// The stop-at-call count (RUNSWITCHES word 80; no stored layout fixes
+// it): when it equals the call counter of FLASHG at a call's entry, that
+// call passes through FLSTOPHOOK, a place for a debugger's breakpoint,
+// which only copies the counter into FLSTOPPEDAT.
+inline constexpr int kStopAtCallWord = 80;
+inline int32_t FLSTOPPEDAT = 0;
+void FLSTOPHOOK(int32_t& call);
 
 // Flashes the current stream; writes T, P, the fractions, x, y and K into
 // the arguments (the caller stores them in the stream) and the phase
@@ -72,8 +83,9 @@ void SPECTESTS(int32_t& jerr, double& spcalc, double spvalu, double& sperr, doub
 
 // The enthalpy test on record value 12; the relative scale is |spvalu|,
 // raised to at least 50 times the heat capacity of the first phase present
-// (vapour, liquid, water).
+// (vapour, liquid, water). total (a stream with solids): the test is on the
+// stream's total enthalpy, R12 R11 + R36 R35, scaled by |spvalu| alone.
 void SPECTESTH(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
-               double fwater, double fvapor);
+               double fwater, double fvapor, bool total);
 
 }  // namespace flashdrv

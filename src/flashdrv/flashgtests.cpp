@@ -52,10 +52,10 @@ void SPECTESTS(int32_t& jerr, double& spcalc, double spvalu, double& sperr, doub
 }
 
 void SPECTESTH(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
-               double fwater, double fvapor) {
+               double fwater, double fvapor, bool total) {
   const double c = fvapor > 0.0 ? rv(22) : fliqhc > 0.0 ? rv(28) : rv(17);
-  const double scale = std::fmax(std::fabs(spvalu), 50.0 * c);
-  spcalc = rv(12);
+  const double scale = total ? std::fabs(spvalu) : std::fmax(std::fabs(spvalu), 50.0 * c);
+  spcalc = total ? rv(12) * rv(11) + rv(36) * rv(35) : rv(12);
   sperr = spcalc - spvalu;
   sptol = tolerance(sptol, gtol, fliqhc, fwater, scale);
   jerr = std::fabs(sptol) < std::fabs(sperr) ? 1 : 0;

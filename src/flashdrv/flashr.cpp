@@ -89,6 +89,17 @@ void packageroute(FlashRArgs& a) {
   datamgr::ISSUEMSG(kMsgPackage);
 }
 
+// The run's search range (RUNSWITCHES word 77, first x 10000 + last) is
+// on, ends within the feed's components and holds some feed.
+bool inrange(const FlashRArgs& a) {
+  const int32_t range = simdb::runswitch(kSearchRangeWord);
+  const int32_t first = std::max(range / 10000, 1), last = range % 10000;
+  if (range <= 0 || last > a.ncv) return false;
+  for (int32_t i = first; i <= last; ++i)
+    if (a.z[static_cast<std::size_t>(i - 1)] > 0.0) return true;
+  return false;
+}
+
 }  // namespace
 
 void FLASHR(FlashRArgs& a) {
@@ -147,10 +158,11 @@ void FLASHR(FlashRArgs& a) {
   }
   // The general search is needed (and no estimate is made) for free water,
   // the sour-water and three-phase K-value methods, a dominant component of
-  // the ideal method 110 and a second or further K-value method.
+  // the ideal method 110, a second or further K-value method and a feed in
+  // the run's search range.
   const int32_t k1 = isoflash::flmethcode(1);
   const bool search = (w > 0 && a.zw > 0.0) || k1 == 121 || k1 == 511 || k1 == 503 || (k1 == 110 && dominant) ||
-                      isoflash::flmethcode(2) > 0 || isoflash::flmethcode(18) > 0;
+                      isoflash::flmethcode(2) > 0 || isoflash::flmethcode(18) > 0 || inrange(a);
   const bool given = a.itpfix == 1 ? a.tstart > 0.0 : a.itpfix == 2 ? a.pstart > 0.0 : true;
   if (!search && cflashctl(kCflSaveSwitch) != 2 && simdb::runswitch(kNoEstimateWord) <= 0 && !given) {
     WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, a.z, a.fvapor, a.t, a.p);

@@ -15,8 +15,13 @@ namespace flashdrv {
 // Words of RUNSWITCHES that steer the fixed-fraction flash (all 0 by
 // default): the general search forced (FLASHG sets it for its retry), the
 // fast route alone, no Wilson estimate, no general search after a failed
-// fast route.
-inline constexpr int kForceSearchWord = 71, kFastRouteWord = 72, kNoEstimateWord = 73, kNoFallbackWord = 74;
+// fast route; the strict-convergence switch (positive: the general search
+// also asks for a small last step); the range of components that always
+// take the general search, first x 10000 + last (0: none; the range counts
+// when its last component is one of the flash's and some feed in it is
+// present). No stored layout fixes them.
+inline constexpr int kForceSearchWord = 71, kFastRouteWord = 72, kNoEstimateWord = 73, kNoFallbackWord = 74,
+                     kStrictSearchWord = 76, kSearchRangeWord = 77;
 
 // The arguments of one call. Vectors hold ncl values (feed: ncv); T in K,
 // P in kPa, fractions of the feed.

@@ -1,7 +1,9 @@
 // FLGSPECEVAL: the general specification of the specified-variable flash.
 #include "flashdrv/flgspec.h"
 
+#include "flashdrv/flwhole.h"
 #include "flashdrv/specevalhook.h"
+#include "propmethods/propcachewords.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 
@@ -13,7 +15,10 @@ void FLGSPECEVAL(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr) {
   sperr = 0.0;
   if (SPECEVALHOOK == nullptr) return;
   const int32_t stream = simdb::srcurrent(2).number;
-  SPECEVALHOOK(a.spec, 0, a.spvalu, spcalc, sperr, a.sptol, jerr);
+  // The terms see the flash's state afresh: vapour pressures are refreshed,
+  // and a stream with solids is evaluated whole.
+  propmethods::PROPCACHEWORDS.vappres.t1 = -1.5e35;
+  FLWHOLEEVAL(a, [&] { SPECEVALHOOK(a.spec, 0, a.spvalu, spcalc, sperr, a.sptol, jerr); });
   // The terms may have made other streams current.
   if (simdb::srcurrent(2).number != stream) simdb::SRSET(stream, 1);
 }

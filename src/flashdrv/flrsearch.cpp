@@ -22,6 +22,7 @@
 #include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
+#include "simdb/runswitches.h"
 
 namespace flashdrv {
 
@@ -66,6 +67,15 @@ struct Search {
     if (a.print >= 1) platform::write_record(a.unit, text);
   }
 };
+
+// A point within GTOL that the strict-convergence switch still refuses: at
+// the first iteration one beyond GTOL / 10, later one reached by a step
+// above TOL1 (temperature) or TOL2 (pressure), relative.
+bool strictmiss(const Search& q) {
+  if (simdb::runswitch(kStrictSearchWord) <= 0) return false;
+  if (q.itrial == 0) return q.a.gabs > q.a.gtol / 10.0;
+  return q.temp ? std::fabs(q.dvar / q.a.t) > q.s.tol1 : std::fabs(q.dvar / q.a.p) > q.s.tol2;
+}
 
 // The isothermal flash at the search's T and P, then the water split at
 // the held fractions; false when the flash failed.
@@ -554,7 +564,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
       }
       // Convergence test.
       if (a.gabs <= a.gtol) {
-        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || trivial(a);
+        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || trivial(a) || strictmiss(q);
         if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
         if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
           next = Next::kWater;

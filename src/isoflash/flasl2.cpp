@@ -74,6 +74,38 @@ struct PureState {
   std::array<double, 3> eh{}, vh{};
 };
 
+// When only the phase compositions still move the K-values, each call
+// changes ln K by d = ln K - ln K used, a vector that shrinks by a steady
+// ratio r from call to call. With two such changes nearly parallel and r
+// below 0.9, the rest of the series, d r / (1 - r), is added at once, the
+// slopes w of the K-values kept in ln K. prev holds the last d (cleared
+// after a jump, so that the next one rests on two fresh changes).
+void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<double> w, std::vector<double>& prev) {
+  const auto n = static_cast<std::size_t>(a.nc2);
+  std::vector<double> d(n, 0.0);
+  double dd = 0.0, pp = 0.0, dp = 0.0;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (a.z[j] <= 0.0 || !(a.k[j] > 0.0) || !(kused[j] > 0.0)) continue;
+    d[j] = std::log(a.k[j] / kused[j]);
+    dd += d[j] * d[j];
+    pp += prev[j] * prev[j];
+    dp += d[j] * prev[j];
+  }
+  const bool steady = pp > 0.0 && dd < 0.81 * pp && dp > 0.99 * std::sqrt(dd * pp);
+  if (!steady) {
+    prev = d;
+    return;
+  }
+  const double r = std::sqrt(dd / pp), g = r / (1.0 - r);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (d[j] == 0.0) continue;
+    const double m = std::exp(std::clamp(d[j] * g, -1.0, 1.0));
+    a.k[j] *= m;
+    w[j] *= m;
+  }
+  std::fill(prev.begin(), prev.end(), 0.0);
+}
+
 }  // namespace
 
 void THETA2(Theta2Args& c) {
@@ -153,6 +185,7 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   const auto n = static_cast<std::size_t>(a.nc);
   std::vector<double> w(n, 0.0), kused(n, 0.0);
   std::array<double, 5> hist{};
+  std::vector<double> dprev(static_cast<std::size_t>(a.nc2), 0.0);
   PureState ps;
   ps.m = purecomponent(a);
   out(a, 1, " IMPURE=" + std::to_string(ps.m));
@@ -203,6 +236,7 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   };
 restart:
   hist.fill(0.0);
+  std::fill(dprev.begin(), dprev.end(), 0.0);
   if (firstk && !FLVFSTART(a, true)) {
     iffail = 1;
     return leave();
@@ -271,6 +305,7 @@ restart:
       continue;
     }
     // A mixture.
+    if (!settled) accelerate(a, kused, w, dprev);
     bool anyw = false, alllow = true;
     for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
       if (a.z[j] <= 0.0) continue;

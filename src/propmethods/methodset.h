@@ -3,7 +3,8 @@
 // property positions) with 17 INTEGER sectors and 5 DISK POINTER sectors
 // of 9-word records:
 //   INTEGER 1   SETOPTIONS   24 set-level option words
-//   INTEGER 2   SETOPTIONS2  24 words, read only by the add-on package flash
+//   INTEGER 2   SETOPTIONS2  24 words, read only by the add-on package calls;
+//                            words 6 and 7 are the set's two further method words
 //   INTEGER 3   METHLIST     method code of each position
 //   INTEGER 4   OPTLIST      packed option word of each position
 //   INTEGER 5-8 PARMPTRS     four pointers per position into the set's scratch area
@@ -44,6 +45,9 @@ inline constexpr int kDirWords = 9;
 // INTEGER sectors and DISK POINTER tables of the set block.
 inline constexpr int kSetOptions = 1;
 inline constexpr int kSetOptions2 = 2;
+// The two further method words in SETOPTIONS2 (0 in a new set).
+inline constexpr int kSetMethWord1 = 6;
+inline constexpr int kSetMethWord2 = 7;
 inline constexpr int kMethList = 3;
 inline constexpr int kOptList = 4;
 inline constexpr int kParmPtrs = 5;  // 5 to 8

@@ -40,8 +40,8 @@ void sectorscopy() {
 // The default option words of a set.
 void optionsdefault() {
   for (int k = 1; k <= kSetOptionWords; ++k) setvec(kSetOptions2, k) = kIntUnset;
-  setvec(kSetOptions2, 6) = 0;
-  setvec(kSetOptions2, 7) = 0;
+  setvec(kSetOptions2, kSetMethWord1) = 0;
+  setvec(kSetOptions2, kSetMethWord2) = 0;
   for (int k = 2; k <= 22; ++k) setoption(k) = 0;
   setoption(10) = 1;
   setoption(11) = 1;

@@ -67,7 +67,7 @@ double SPECINVERT(int32_t op, double t, double b) {
 void SPECEVAL(int32_t item, int32_t option, double& spvalu, double& spcalc, double& error, double& sptol,
               int32_t& notmet) {
   const int32_t nc = option / 10000 % 10, amount = option / 1000 % 10, targetonly = option / 100 % 10,
-                inverted = option / 10 % 10;
+                inverted = option / 10 % 10, unitopt = option % 10;
   spvalu = spcalc = error = 0.0;
   notmet = 1;
   if (nc == 1) simdb::NCSET(item, 0);
@@ -89,7 +89,7 @@ void SPECEVAL(int32_t item, int32_t option, double& spvalu, double& spcalc, doub
       v[n] = real(18 + n);
     } else {
       const int32_t arg = kind == 5 || kind == 8 ? itemarg : item;
-      SPECTERMVALUE(kind, arg, amount, t, v[n], real(15 + n));
+      SPECTERMVALUE(kind, arg, amount, unitopt, t, v[n], real(15 + n));
     }
   }
   // A term without a value fails the evaluation rather than enter the

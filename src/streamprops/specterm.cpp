@@ -19,15 +19,12 @@
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
 #include "streamprops/specmix.h"
+#include "streamprops/stageres.h"
+#include "streamprops/unitpar.h"
 
 namespace streamprops {
 
 namespace {
-
-// Terms whose routines this library does not have yet (the unit results
-// and items) answer no value, so that the evaluation fails
-// with its own message rather than meet a value never computed.
-void notserved(double& value) { value = kSpecMissing; }
 
 // The amount of the second solid kind; a missing one counts as none.
 double second() { return surv(35) > 0.0 ? surv(35) : 0.0; }
@@ -184,7 +181,8 @@ void SPECOPYSTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double
   t.w(3) = w3;
 }
 
-void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param) {
+void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, int32_t unitopt, SpecTerm t, double& value,
+                   double param) {
   switch (kind) {
     case 1: SPESTRM(item, t, value, amount, param); break;
     case 7: {
@@ -196,7 +194,12 @@ void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, doubl
     case 8: SPERXN(item, t, value); break;
     case 2: SPECOPYSTRM(item, t, value, amount, param); break;
     case 5: SPEVSNC(item, t, value); break;
-    case 3: case 4: notserved(value); break;
+    case 3: SPEUNITSTRM(item, t, value, 1, amount, param); break;
+    case 4: {
+      int32_t work = 0;  // an integer item's value: the term keeps its own
+      SPEUNITPAR(unitopt, item, t, work, value, param);
+      break;
+    }
     default: break;
   }
 }

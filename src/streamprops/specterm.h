@@ -44,8 +44,9 @@ void SPERXN(int32_t itemarg, SpecTerm t, double& value);
 // list 1 or 2, 0 when absent (also returned).
 int32_t COMPLISTFIND(int32_t number, int32_t list, int32_t& position);
 // The term routine of a kind (1 to 8) with the amount flag of the stream
-// terms; other kinds leave value.
-void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, SpecTerm t, double& value, double param);
+// terms and the option of the unit-item terms; other kinds leave value.
+void SPECTERMVALUE(int32_t kind, int32_t item, int32_t amount, int32_t unitopt, SpecTerm t, double& value,
+                   double param);
 
 // The phase composition vector of the set-up stream (phase code mod 100)
 // with NCT entries, its phase amount a and second amount e; amount flag 0

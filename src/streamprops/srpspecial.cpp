@@ -10,6 +10,7 @@
 #include "numerics/fuzzycmp.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srsub.h"
+#include "streamprops/spattrtables.h"
 #include "streamprops/spblend.h"
 #include "streamprops/spropblocks.h"
 #include "streamprops/spropreq.h"
@@ -20,16 +21,6 @@
 namespace streamprops {
 
 namespace {
-
-// The generic properties that are temperatures (K).
-constexpr std::array<int32_t, 12> kTemperatures{2, 3, 4, 38, 60, 61, 64, 67, 82, 85, 86, 87};
-
-bool temperature(int32_t p) {
-  for (int32_t t : kTemperatures) {
-    if (t == p) return true;
-  }
-  return false;
-}
 
 int64_t mainreal() { return simdb::srcurrent(2).real[0]; }
 
@@ -66,13 +57,15 @@ void STSPRP(std::span<const double> x, int32_t count, int32_t kind, int32_t stre
   const int32_t sub = kind == 1 ? 31 : 12;
   SRSUBOPEN(sub, stream, "STSPRP");
   if (kind == 1) {
+    SpAttrTable dimkind, t2, t3, t4, t5;
+    SPATTRTABLES(dimkind, t2, t3, t4, t5);
     const int64_t values = simdb::SRPOINTERS.k11real1, words = simdb::SRPOINTERS.k11int1;
     for (int32_t k = 2; k <= 90; ++k) {
       if (k >= 54 && k <= 58) continue;
       const bool asked = rq.generic[k - 1] == 1;
       double v = kSpMissing;
       if (asked) SPROPGEN(k, x, count, v, p);
-      if (asked && temperature(k) && numerics::FUZZYCMP(v, 10.0) <= 0) v = kSpMissing;
+      if (asked && dimkind[static_cast<std::size_t>(k - 1)] == kSpDimTemperature && numerics::FUZZYCMP(v, 10.0) <= 0) v = kSpMissing;
       datamgr::set_dw(values + k, v);
       datamgr::iw(words + k) = asked ? rq.companion[k - 1] : 0;
     }

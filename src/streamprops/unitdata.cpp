@@ -8,6 +8,7 @@
 
 #include "access/resulttables.h"
 #include "access/undata.h"
+#include "access/unittables.h"
 #include "datamgr/coremem.h"
 #include "datamgr/diskblocks.h"
 #include "datamgr/sblocate.h"
@@ -29,6 +30,17 @@ struct Section {
   int32_t total = 0, key = 0, offset = 0, length = 0;
 };
 
+// The stored sector d of a kind of the unit's data block.
+Section stored(int32_t unit, int kind, int32_t d) {
+  Section s;
+  int32_t reclen = 0, reckey = 0, part = 0;
+  simdb::UNBLOCKS(unit, reclen, reckey, part, s.total, s.key);
+  int32_t status = 0, nwords = 0;
+  datamgr::SBDLOC(s.total, s.key, kind, d, status, nwords, s.offset);
+  if (status == 0) s.length = kind == datamgr::kSbReal ? nwords / 2 : nwords;
+  return s;
+}
+
 Section locate(int32_t unit, bool real, int32_t d) {
   Section s;
   if (d < 1 || d > datamgr::kSbMax) return s;
@@ -37,12 +49,7 @@ Section locate(int32_t unit, bool real, int32_t d) {
     s.length = real ? accessif::UNITDATA.sect.rlen[d - 1] : accessif::UNITDATA.sect.ilen[d - 1];
     return s;
   }
-  int32_t reclen = 0, reckey = 0, part = 0;
-  simdb::UNBLOCKS(unit, reclen, reckey, part, s.total, s.key);
-  int32_t status = 0, nwords = 0;
-  datamgr::SBDLOC(s.total, s.key, real ? datamgr::kSbReal : datamgr::kSbInteger, d, status, nwords, s.offset);
-  if (status == 0) s.length = real ? nwords / 2 : nwords;
-  return s;
+  return stored(unit, real ? datamgr::kSbReal : datamgr::kSbInteger, d);
 }
 
 }  // namespace
@@ -84,6 +91,15 @@ void unitreals(int32_t unit, int32_t d, int32_t first, std::span<double> out) {
   datamgr::FILPRT(1, words, static_cast<int32_t>(words.size()), s.total, s.key,
                   static_cast<int32_t>(s.offset + 2 * (lo - 1) + 1));
   std::memcpy(out.data() + (lo - first), words.data(), words.size() * sizeof(int32_t));
+}
+
+int32_t unitsys(int32_t unit, int32_t q, int32_t k) {
+  if (unitloaded(unit)) return accessif::unsys(q, k);
+  const Section s = stored(unit, datamgr::kSbSystem, q);
+  if (k < 1 || k > s.length) return datamgr::kCmMissingInt;
+  int32_t w[1] = {0};
+  datamgr::FILPRT(1, w, 1, s.total, s.key, s.offset + k);
+  return w[0];
 }
 
 }  // namespace streamprops

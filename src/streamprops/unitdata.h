@@ -33,6 +33,9 @@ double unitreal(int32_t unit, int32_t d, int32_t e, int32_t& status);
 // Entries first .. first + n - 1 of real section d into out (n its size);
 // entries the section does not hold are -1.5e35.
 void unitreals(int32_t unit, int32_t d, int32_t first, std::span<double> out);
+// Word k of SYSTEM sector q of the unit's data block (-2111111111 when the
+// sector does not hold it).
+int32_t unitsys(int32_t unit, int32_t q, int32_t k);
 
 // Entry e of integer section d (1 to 250) of the unit; status 0. A
 // section number outside 1 to 250, or an entry outside 1 to the section's

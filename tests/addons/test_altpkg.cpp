@@ -14,13 +14,16 @@
 #include "addons/altdrivers.h"
 #include "addons/altpkg.h"
 #include "addons/altwater.h"
+#include "addons/edlfls.h"
 #include "addons/pkgcalls.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/textutil.h"
+#include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/transport.h"
 #include "propmethods/vapenthalpy.h"
+#include "propmethods/xpcomp.h"
 #include "userfix.h"
 
 namespace {
@@ -280,6 +283,59 @@ TEST_F(AltPackage, TransportVectorsHoldEverySlot) {
   EXPECT_GT(r2, 0.0);
 }
 
+// A package table of two rows (codes 36 and 6), the completion of an
+// own-code record (critical pressure, acentric factor and the further
+// column), and the counts the end call received.
+std::array<double, 9> kRow36{30.0, 305.0, 184.0, 4800.0, 0.1, 356.0, 0.28, 22.2, 36.0};
+int32_t endcount2 = 0, endlisted = 0;
+void comptable(PkgEntry e, PkgWords w) {
+  if (e == PkgEntry::PKGCOMPTABLE) {
+    word<int32_t>(w, 1) = 2;
+    for (std::size_t k = 0; k < 9; ++k) {
+      static_cast<double*>(w[k + 1])[0] = kRow36[k];
+      static_cast<double*>(w[k + 1])[1] = k == 8 ? 6.0 : 1.0;
+    }
+  } else if (e == PkgEntry::PKGCOMPFILL) {
+    double* rec = static_cast<double*>(w[0]);
+    rec[3] = 2700.0;
+    rec[4] = 0.35;
+    rec[6] = 0.26;
+  } else if (e == PkgEntry::PKGCOMPDATAEND) {
+    endcount2 = word<int32_t>(w, 1);
+    endlisted = word<int32_t>(w, 2);
+  }
+}
+
+// Each slot's data come from the package table's row of its code, from the
+// problem's own component data when the table has no row for it, or, for an
+// own code (100 on), from a record of the problem's data that the package
+// completes; the standard liquid density is the gravity times 62.37.
+TEST_F(AltPackage, ComponentDataOfEachSlot) {
+  for (PkgEntry e : {PkgEntry::PKGCOMPTABLE, PkgEntry::PKGCOMPFILL, PkgEntry::PKGCOMPDATAEND})
+    PKGREPLACE(e, comptable);
+  accessif::uomctl(accessif::kUomGravitySet) = 1;
+  std::array<std::vector<double>, 9> data;
+  const std::vector<int32_t> codes{36, 100}, slotcodes{36, 50, 100};
+  ALTCOMPDATA(3, 2, data, codes, slotcodes);
+  using propmethods::compconst;
+  // Slot 1: the row of code 36.
+  for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(data[k][0], kRow36[k]) << k;
+  // Slot 2: code 50 has no row: component 2's own data (heptane).
+  const double heptane[] = {100.204, 540.2, compconst(propmethods::kCompTb, 2), 2740.0, 0.35,
+                            compconst(propmethods::kCompSg, 2), compconst(propmethods::kCompZc, 2)};
+  for (std::size_t k = 0; k < 7; ++k) EXPECT_NEAR(data[k][1], heptane[k], 1e-9 * std::fabs(heptane[k])) << k;
+  EXPECT_NEAR(data[7][1], heptane[5] * 62.37, 1e-9);
+  EXPECT_EQ(data[8][1], 50.0);
+  // Slot 3: code 100, heptane's package code: its record, completed.
+  const double record[] = {100.204, 540.2, heptane[2], 2700.0, 0.35, heptane[5], 0.26};
+  for (std::size_t k = 0; k < 7; ++k) EXPECT_NEAR(data[k][2], record[k], 1e-9 * std::fabs(record[k])) << k;
+  EXPECT_NEAR(data[7][2], heptane[5] * 62.37, 1e-9);
+  EXPECT_EQ(endcount2, 3);
+  EXPECT_EQ(endlisted, 2);
+  for (PkgEntry e : {PkgEntry::PKGCOMPTABLE, PkgEntry::PKGCOMPFILL, PkgEntry::PKGCOMPDATAEND})
+    PKGREPLACE(e, nullptr);
+}
+
 TEST_F(AltPackage, AmmoniaPurificationFactor) {
   ALTPKG.code = {3, 4};
   const std::vector<double> x{0.1, 0.2}, y{0.3, 0.4};
@@ -294,6 +350,47 @@ TEST_F(AltPackage, AmmoniaPurificationFactor) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(value, 1.0);
+}
+
+// The method word each package call received: the electrolyte flash's
+// word 5, the component call's word 8 and the phase call's word 7.
+int32_t gotmethod = 0;
+void methodword(PkgEntry e, PkgWords w) {
+  if (e == PkgEntry::PKGELECFLASH) gotmethod = word<int32_t>(w, 5);
+  if (e == PkgEntry::PKGCOMPCALL) gotmethod = word<int32_t>(w, 8);
+  if (e == PkgEntry::PKGPROPCALL) gotmethod = word<int32_t>(w, 7);
+}
+
+TEST_F(AltPackage, FurtherMethodWord752ReplacesTheKMethod) {
+  constexpr PkgEntry kCalls[] = {PkgEntry::PKGELECFLASH, PkgEntry::PKGCOMPCALL, PkgEntry::PKGPROPCALL};
+  for (PkgEntry e : kCalls) PKGREPLACE(e, methodword);
+  PKGWATERMODE = 1;
+  struct Case {
+    int32_t word6, word7, method;
+  };
+  // The set's K method is 760.
+  for (const Case& c : {Case{0, 0, 760}, Case{752, 0, 752}, Case{0, 752, 752}, Case{751, 753, 760}}) {
+    propmethods::setvec(propmethods::kSetOptions2, 6) = c.word6;
+    propmethods::setvec(propmethods::kSetOptions2, 7) = c.word7;
+    std::vector<double> z{0.5, 0.5}, x(2), y(2), k(2);
+    double t = 350.0, p = 1000.0, f1 = 0.0, f2 = 0.0, f3 = 0.0, f4 = 0.0, v = 0.0, d = 0.0;
+    int32_t status = 0;
+    gotmethod = 0;
+    EDLFLS(1, 0.0, t, p, 760, 2, z, x, y, k, f1, f2, f3, f4, 0, 0, status);
+    EXPECT_EQ(gotmethod, c.method) << "flash " << c.word6 << " " << c.word7;
+    gotmethod = 0;
+    ALTHSCALL(2, 350.0, 1000.0, v, d, 1, 0);
+    EXPECT_EQ(gotmethod, c.method) << "component call " << c.word6 << " " << c.word7;
+    gotmethod = 0;
+    ALTVHCALL(1, 350.0, 1000.0, v, d, 1, 0, 3);
+    EXPECT_EQ(gotmethod, c.method) << "phase call " << c.word6 << " " << c.word7;
+  }
+  // Outside the package's water mode the phase call keeps its own words.
+  PKGWATERMODE = 0;
+  double v = 0.0, d = 0.0;
+  ALTVHCALL(1, 350.0, 1000.0, v, d, 1, 0, 3);
+  EXPECT_EQ(gotmethod, 728);
+  for (PkgEntry e : kCalls) PKGREPLACE(e, nullptr);
 }
 
 TEST_F(AltPackage, WithoutThePackageEveryRouteIsNotAvailable) {

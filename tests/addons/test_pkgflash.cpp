@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "../flashdrv/uflfixture.h"
+#include "addons/altwater.h"
 #include "addons/edlfls.h"
 #include "addons/pkgcalls.h"
+#include "addons/pkgentries.h"
 #include "addons/pkgroutes.h"
+#include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
 #include "isoflash/flalgos.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 #include "userfix.h"
 
@@ -186,6 +191,62 @@ TEST_F(PackageFlash, Dump) {
   EXPECT_GE(EDLTIMING.calls, 5);
 }
 
+// A package whose electrolyte flash splits any two-component feed z into
+// 40 % vapour y = (0.9, 0.1) and 60 % liquid x = (z - 0.4 y) / 0.6, and
+// what it was given.
+struct Given {
+  double t = 0.0, pmpa = 0.0;
+  int32_t method = 0, set = 0;
+};
+Given given;
+void split(PkgEntry e, PkgWords w) {
+  if (e != PkgEntry::PKGELECFLASH) return;
+  given = {word<double>(w, 3), word<double>(w, 4), word<int32_t>(w, 5), word<int32_t>(w, 6)};
+  const auto* z = static_cast<const double*>(w[7]);
+  auto* x = static_cast<double*>(w[8]);
+  auto* y = static_cast<double*>(w[9]);
+  y[0] = 0.9;
+  y[1] = 0.1;
+  for (int i = 0; i < 2; ++i) x[i] = (z[i] - 0.4 * y[i]) / 0.6;
+  word<double>(w, 12) = 0.6;
+  word<double>(w, 13) = 0.4;
+}
+
+class ElectrolyteRun : public ufltest::UflshTest {
+ protected:
+  void TearDown() override {
+    PKGWATERMODE = 0;
+    PKGREPLACE(PkgEntry::PKGELECFLASH, nullptr);
+    UflshTest::TearDown();
+  }
+};
+
+// A stream-vector flash of a problem under the package's electrolyte
+// switch runs the package's flash and reports its split.
+TEST_F(ElectrolyteRun, StreamFlashTakesThePackagesSplit) {
+  open(eostest::kC2Nc7);
+  PKGREPLACE(PkgEntry::PKGELECFLASH, split);
+  PKGWATERMODE = 1;
+  const ufltest::Vector f = ufltest::feed(2.0, 300.0, 1000.0, {0.5, 0.5});
+  const ufltest::Products o = ufltest::flash(f, 1, 1);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_NEAR(given.t, 300.0, 1e-3);
+  EXPECT_NEAR(given.pmpa, 1.0, 1e-6);
+  EXPECT_EQ(given.method, propmethods::METHODCODES.kvalue.code);
+  EXPECT_EQ(given.set, 1);
+  const double x1 = (0.5 - 0.4 * 0.9) / 0.6, x2 = (0.5 - 0.4 * 0.1) / 0.6;
+  EXPECT_NEAR(o.vap[0] / f[0], 0.4, 1e-6);
+  EXPECT_NEAR(o.liq[0] / f[0], 0.6, 1e-6);
+  EXPECT_EQ(o.wat[0], 0.0f);
+  EXPECT_NEAR(o.vap[10] / o.vap[0], 0.9, 1e-6);
+  EXPECT_NEAR(o.liq[10] / o.liq[0], x1, 1e-6);
+  EXPECT_NEAR(o.k[0], 0.9 / x1, 1e-5 * 0.9 / x1);
+  EXPECT_NEAR(o.k[1], 0.1 / x2, 1e-5 * 0.1 / x2);
+  // Without the package the same flash fails.
+  PKGREPLACE(PkgEntry::PKGELECFLASH, nullptr);
+  EXPECT_EQ(ufltest::flash(f, 1, 1).status, 1);
+}
+
 // A fake K-value model and enthalpy call that record their words and answer.
 struct FakeRoute {
   double t = 0.0, hundred = 0.0;
@@ -240,6 +301,65 @@ TEST(PackageRoutes, WordsOfThePackageCalls) {
   EXPECT_EQ(k, (std::vector<double>{100.0, 200.0, 300.0}));
   PKGREPLACE(PkgEntry::PKGKMODEL, nullptr);
   PKGREPLACE(PkgEntry::PKGHCALL, nullptr);
+}
+
+// A package message queue: each call hands out the next message with the
+// number of messages still waiting, itself included (0 when empty).
+std::vector<std::string> queue;
+void messages(PkgEntry e, PkgWords w) {
+  if (e != PkgEntry::PKGMSGNEXT) return;
+  int32_t& count = word<int32_t>(w, 6);
+  count = static_cast<int32_t>(queue.size());
+  if (queue.empty()) return;
+  const std::string code = queue.front().substr(0, 6), text = queue.front();
+  std::memcpy(w[1], code.data(), 6);
+  std::string padded = text + std::string(256, ' ');
+  std::memcpy(w[3], padded.data(), 256);
+  queue.erase(queue.begin());
+}
+
+// Every waiting message is drained; the trace level decides which become
+// numbered messages: the K-value route issues 1030001265 from level 3, the
+// enthalpy route 1030001263 from level 3 while two or more wait, and
+// 1030001264 at level 4 for the rest.
+TEST(PackageRoutes, MessageDrains) {
+  PKGREPLACE(PkgEntry::PKGKMODEL, routes);
+  PKGREPLACE(PkgEntry::PKGHCALL, routes);
+  PKGREPLACE(PkgEntry::PKGMSGNEXT, messages);
+  const int32_t warning = datamgr::MSGSTATE.warning;
+  datamgr::MSGSTATE.warning = 1;
+  struct Case {
+    bool kroute;
+    int32_t trace, issued;
+    const char* last;
+  };
+  for (const Case& c : {Case{true, 2, 0, nullptr}, Case{true, 3, 3, "1030001265"}, Case{false, 2, 0, nullptr},
+                        Case{false, 3, 2, "1030001263"}, Case{false, 4, 3, "1030001264"}}) {
+    queue = {"MSG001 first", "MSG002 second", "MSG003 third"};
+    PKGTRACE = c.trace;
+    datamgr::MSGSTATE.nlines = 0;
+    const auto& m = datamgr::MSGSTATE;
+    const int32_t before = m.mcount + m.wcount + m.ecount;
+    std::vector<double> k(2, 0.0), d(2, 0.0);
+    int32_t status = -1;
+    if (c.kroute) {
+      PKGKROUTE(2, 1, 300.0, k, d, status);
+    } else {
+      PKGHROUTE(2, 1, 300.0, k, d, status);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(queue.empty()) << "the queue is drained";
+    EXPECT_EQ(m.mcount + m.wcount + m.ecount - before, c.issued) << c.kroute << " " << c.trace;
+    const std::string shown = usertest::lastmessage();
+    if (c.last != nullptr) {
+      EXPECT_NE(shown.find(c.last), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown, "");
+    }
+  }
+  PKGTRACE = 0;
+  datamgr::MSGSTATE.warning = warning;
+  for (PkgEntry e : {PkgEntry::PKGKMODEL, PkgEntry::PKGHCALL, PkgEntry::PKGMSGNEXT}) PKGREPLACE(e, nullptr);
 }
 
 }  // namespace

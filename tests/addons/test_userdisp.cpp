@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,8 @@ class Demonstrations : public UserDispatch {
 
 TEST_F(Demonstrations, RaoultKValuesAndTheirDerivativeRecord) {
   const int32_t saved = datamgr::STDUNITS.trace;
+  usertest::LineFile report;
+  datamgr::STDUNITS.trace = report.open();
   std::vector<float> dk;
   const std::vector<float> k = kvalues(902, 250.0, 1, &dk);
   for (int i = 0; i < 2; ++i) {
@@ -368,6 +371,20 @@ TEST_F(Demonstrations, RaoultKValuesAndTheirDerivativeRecord) {
     // Per degree Celsius of the input set: the forward step of one degree.
     EXPECT_NEAR(dk[i], (psat(i, 251.0) - psat(i, 250.0)) / 500.0, 2e-4 * dk[i]) << i;
   }
+  // The derivative record: "0  DRIV=" and one value per component.
+  std::vector<std::string> lines = report.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].substr(0, 8), "0  DRIV=");
+  std::istringstream values(lines[0].substr(8));
+  for (int i = 0; i < 2; ++i) {
+    double v = 0.0;
+    ASSERT_TRUE(values >> v) << lines[0];
+    EXPECT_NEAR(v, (psat(i, 251.0) - psat(i, 250.0)) / 500.0, 2e-4 * v) << i;
+  }
+  // Without the derivative: K-values only, no record.
+  kvalues(902, 250.0, 0);
+  EXPECT_TRUE(report.lines().empty());
+  report.close();
   datamgr::STDUNITS.trace = saved;
 }
 
@@ -422,6 +439,39 @@ TEST_F(UserDispatch, ClientKValueMethodThroughKCALC) {
   kvalfug::KCALC(2, 2, x, x, k, 250.0, 500.0, zv, zl, phasesel, 0, 11, pkgstat, 0, status);
   EXPECT_EQ(status, 0);
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(k[i], psat(i, 250.0) / 500.0, 1e-5 * k[i]) << i;
+}
+
+// A client's liquid-liquid routine: K = 0.25 and 4 in the full area.
+void llroutine() {
+  mevlon511_useraddcom& u = *USERADDCOMAREA();
+  u.iunew = 1;
+  u.ruser1[0] = 0.25f;
+  u.ruser1[1] = 4.0f;
+}
+
+// The liquid-liquid distribution of a user method: the routine's answer;
+// with no routine supplied (the library's placeholder) a failed evaluation
+// that leaves the caller's values.
+TEST_F(UserDispatch, LiquidLiquidKValuesOfAUserMethod) {
+  methlist(kPosKValue2) = 906;
+  int slot = 6, ierr = 0;
+  struct Case {
+    void (*routine)();
+    int32_t status;
+    std::vector<double> kll, phi1;
+  };
+  for (const Case& c : {Case{llroutine, 0, {0.25, 4.0}, {1.0, 1.0}}, Case{nullptr, 2, {-1.0, -1.0}, {-1.0, -1.0}}}) {
+    UKHSSET(&slot, c.routine, &ierr);
+    std::vector<int32_t> flags{1, 1};
+    std::vector<double> x1{0.9, 0.1}, x2{0.1, 0.9}, y{0.5, 0.5}, kll(2, -1.0), phi1(2, -1.0), phi2(2, -1.0);
+    double z1 = 0.0, z2 = 0.0;
+    int32_t status = -1;
+    kvalfug::KCLLE(flags, 2, 2, 2, 500.0, 300.0, x1, x2, y, kll, phi1, phi2, z1, z2, 0, status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(kll, c.kll);
+    EXPECT_EQ(phi1, c.phi1);
+    EXPECT_EQ(phi2, c.kll);
+  }
 }
 
 }  // namespace

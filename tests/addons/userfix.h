@@ -34,6 +34,40 @@ inline void fahrenheit_psia() {
   f.enthalpy = 1.0f;
 }
 
+// A file unit whose lines a test reads back.
+class LineFile {
+ public:
+  ~LineFile() { close(); }
+  int32_t open() {
+    unit_ = 71;
+    file_ = (std::filesystem::temp_directory_path() / ("userlines" + std::to_string(::getpid()))).string();
+    platform::open_sequential(unit_, file_, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
+    return unit_;
+  }
+  // The lines written since the unit was opened or last looked at.
+  std::vector<std::string> lines() const {
+    platform::close_unit(unit_, true);
+    std::vector<std::string> v;
+    {
+      std::ifstream in(file_);
+      for (std::string l; std::getline(in, l);) v.push_back(l);
+    }
+    std::filesystem::remove(file_);
+    platform::open_sequential(unit_, file_, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
+    return v;
+  }
+  void close() {
+    if (unit_ > 0) platform::close_unit(unit_, false);
+    if (!file_.empty()) std::filesystem::remove(file_);
+    unit_ = 0;
+    file_.clear();
+  }
+
+ private:
+  int32_t unit_ = 0;
+  std::string file_;
+};
+
 // Everything the routines read, at its starting value; restored after.
 class UserState : public ::testing::Test {
  protected:
@@ -50,35 +84,21 @@ class UserState : public ::testing::Test {
     std::fill(std::begin(addons::USERCOEF), std::end(addons::USERCOEF), 0.0f);
     simdb::CONVCOMPS = {};
     simdb::CONVFACTORS.out = {};
-    if (unit_ > 0) platform::close_unit(unit_, false);
-    if (!file_.empty()) std::filesystem::remove(file_);
+    file_.close();
   }
   static void testword() { addons::USERCOEF[2598] = 1234.0f; }
 
   // A file unit for the routines' lines (IUOUT of both areas).
   int32_t lineunit() {
-    unit_ = 71;
-    file_ = (std::filesystem::temp_directory_path() / ("userlines" + std::to_string(::getpid()))).string();
-    platform::open_sequential(unit_, file_, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
-    addons::USERADDCOM.iuout = addons::USERADD50.iuout = unit_;
-    return unit_;
+    const int32_t unit = file_.open();
+    addons::USERADDCOM.iuout = addons::USERADD50.iuout = unit;
+    return unit;
   }
   // The lines written since the unit was opened or last looked at.
-  std::vector<std::string> lines() const {
-    platform::close_unit(unit_, true);
-    std::vector<std::string> v;
-    {
-      std::ifstream in(file_);
-      for (std::string l; std::getline(in, l);) v.push_back(l);
-    }
-    std::filesystem::remove(file_);
-    platform::open_sequential(unit_, file_, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
-    return v;
-  }
+  std::vector<std::string> lines() const { return file_.lines(); }
 
  private:
-  int32_t unit_ = 0;
-  std::string file_;
+  LineFile file_;
 };
 
 // The lines of the message last composed, joined.

@@ -6,9 +6,14 @@
 
 #include <cmath>
 
+#include "datamgr/coremem.h"
+#include "datamgr/workarray.h"
 #include "flashdrv/cflash.h"
+#include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flstream.h"
+#include "isoflash/tpflash.h"
+#include "simdb/runswitches.h"
 #include "simdb/srslot.h"
 #include "uflfixture.h"
 
@@ -85,6 +90,51 @@ TEST_F(UflshTest, OptionTableOfTheFlashSpecifications) {
     flashdrv::CflTarget g;
     EXPECT_FALSE(flashdrv::CFLTARGET(spec, var, 0.0, g, false)) << spec;
   }
+}
+
+// The run-control words of the driver: the stop-at-call count passes the
+// counted call of FLASHG through its hook (and no other); the dump switch
+// clears a caller's stored-result request on entry, so that the flash
+// leaves the record alone (without it the flash writes its change of T,
+// here 0, into the record's third value).
+TEST_F(UflshTest, StopAtCallAndDumpSwitch) {
+  open(eostest::kC2Nc7);
+  const int32_t s = simdb::ISRNO("FEED");
+  struct Restore {
+    ~Restore() {
+      simdb::runswitch(flashdrv::kStopAtCallWord) = 0;
+      simdb::runswitch(flashdrv::kDumpSwitchWord) = 0;
+    }
+  } restore;
+  const auto flash = [s] {
+    int32_t status = -1;
+    flashdrv::CFLASH(s, 0, 1, 0, 0.0, 0, 0, 300.0, 1000.0, status);
+    EXPECT_EQ(status, 0);
+  };
+  const int32_t target = isoflash::nnflsg() + 2;
+  simdb::runswitch(flashdrv::kStopAtCallWord) = target;
+  flashdrv::FLSTOPPEDAT = 0;
+  flash();
+  EXPECT_EQ(flashdrv::FLSTOPPEDAT, 0);
+  flash();
+  EXPECT_EQ(flashdrv::FLSTOPPEDAT, target);
+  flashdrv::FLSTOPPEDAT = 0;
+  flash();
+  EXPECT_EQ(flashdrv::FLSTOPPEDAT, 0);
+
+  int32_t h = datamgr::ICMGTR(20, 0);
+  ASSERT_GT(h, 0);
+  for (int dump : {0, 1}) {
+    SCOPED_TRACE(dump);
+    simdb::runswitch(flashdrv::kDumpSwitchWord) = dump;
+    datamgr::set_dw(int64_t{h} + 3, -1.0);
+    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 1;
+    flashdrv::cflashctl(flashdrv::kCflSaveArea) = h;
+    flash();
+    EXPECT_EQ(datamgr::dw(int64_t{h} + 3), dump == 0 ? 0.0 : -1.0);
+    EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 0);  // cleared on exit either way
+  }
+  datamgr::CMFRER(h);
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "flashdrv/flsolids.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/fltpest.h"
+#include "flashdrv/specevalhook.h"
+#include "propmethods/propcachewords.h"
 #include "simdb/probdims.h"
+#include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "uflfixture.h"
 
@@ -147,6 +150,91 @@ TEST_F(UflshTest, MissingTemperatureOrPressureIsEstimated) {
     flashdrv::FLTPEST(t, p, z, 2);
     const double got = c.t < -1e35 ? t : p;
     EXPECT_NEAR(got, c.want, 1e-6 * c.want) << c.t << " " << c.p;
+  }
+}
+
+// A scripted general specification: the vapour fraction of the stream
+// being flashed as the evaluator sees it, with what it saw at every call.
+struct Seen {
+  int32_t stream = 0;
+  bool whole = true, fresh = true;
+};
+Seen seen;
+void vapourfraction(int32_t, int32_t, double& spvalu, double& spcalc, double& error, double& sptol, int32_t& notmet) {
+  seen.whole = seen.whole && simdb::srcurrent(2).number == seen.stream && rv(11) == 2.0 && rv(31) == 0.2;
+  seen.fresh = seen.fresh && propmethods::PROPCACHEWORDS.vappres.t1 < -1e35;
+  spvalu = 0.3;
+  sptol = -1e-7;
+  spcalc = rv(19);
+  error = spcalc - spvalu;
+  notmet = std::fabs(error) > 1e-7 ? 1 : 0;
+}
+
+// A general specification on a stream with solids is evaluated on the
+// whole stream (2 kmol with 0.4 kmol solid heptane), not on the fluid part
+// being flashed: 0.3 of the whole is vapour, 0.6 kmol, which a plain flash
+// of the fluid part (1.6 kmol) at the answer's T and P confirms.
+TEST_F(UflshTest, GeneralSpecificationSeesTheWholeStreamWithItsSolids) {
+  open(eostest::kC2Nc7);
+  const KeepDims keep;
+  struct KeepHook {
+    flashdrv::SpecEvalFn saved = flashdrv::SPECEVALHOOK;
+    ~KeepHook() { flashdrv::SPECEVALHOOK = saved; }
+  } hook;
+  bounds(false);
+  const int32_t s = stream(2.0, {0.5, 0.5}, 0.2, {0.0, 1.0});
+  seen = {s, true, true};
+  flashdrv::SPECEVALHOOK = vapourfraction;
+  int32_t status = -1;
+  flashdrv::CFLASH(s, 1, 12, 50, 0.3, 0, 0, 300.0, 1000.0, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(seen.whole);
+  EXPECT_TRUE(seen.fresh);
+  simdb::SRSET(s, 0);
+  EXPECT_EQ(rv(11), 2.0);
+  EXPECT_EQ(rv(31), 0.2);
+  EXPECT_NEAR(rv(19), 0.3, 1e-6);
+  const ufltest::Products fluid = ufltest::flash(ufltest::feed(1.6, rv(1), rv(2), {0.625, 0.375}), 1, 1);
+  ASSERT_EQ(fluid.status, 0);
+  EXPECT_NEAR(ufltest::fromset5(fluid.vap[0], 31), 0.6, 1e-5);
+}
+
+// Enthalpy and entropy targets of a stream with solids are met by the
+// whole stream: its total enthalpy rises by the duty (the energy balance
+// written out, from the stored values before and after), and no duty (or
+// no entropy change) leaves the two-phase state at its temperature.
+TEST_F(UflshTest, EnthalpyAndEntropyTargetsBalanceTheWholeStream) {
+  open(eostest::kC2Nc7);
+  const KeepDims keep;
+  bounds(false);
+  struct Case {
+    int32_t spec;
+    double value;  // duty (kJ) or entropy change (kJ/K)
+  };
+  const Case cases[] = {{2, 0.0}, {2, 1000.0}, {2, -1500.0}, {3, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spec) + " " + std::to_string(c.value));
+    const int32_t s = stream(2.0, {0.5, 0.5}, 0.2, {0.0, 1.0});
+    int32_t status = -1;
+    flashdrv::CFLASH(s, 0, 1, 0, 0.0, 0, 0, 300.0, 1000.0, status);
+    ASSERT_EQ(status, 0);
+    simdb::SRSET(s, 0);
+    flashdrv::FLENTROPY(status);  // the entropy the target starts from
+    const double h0 = rv(12) * rv(11);
+    ASSERT_GT(rv(19), 0.0);
+    ASSERT_GT(rv(25), 0.0);
+    flashdrv::CFLASH(s, 1, c.spec, 0, c.value, 0, 0, -1.5e35, 1000.0, status);
+    ASSERT_EQ(status, 0);
+    simdb::SRSET(s, 0);
+    EXPECT_EQ(rv(11), 2.0);
+    if (c.spec == 2) {
+      EXPECT_NEAR(rv(12) * rv(11) - h0, c.value, 1e-4 * std::fabs(h0));
+    }
+    if (c.value == 0.0) {
+      EXPECT_NEAR(rv(1), 300.0, 1e-2);
+    } else {
+      EXPECT_EQ(rv(1) > 300.0, c.value > 0.0);
+    }
   }
 }
 

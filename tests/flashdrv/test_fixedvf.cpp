@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "datamgr/coremem.h"
 #include "datamgr/workarray.h"
@@ -566,6 +567,89 @@ TEST_F(FixedVf, PressureSolvedToItsLowerLimitIsAFailure) {
   EXPECT_NEAR(g_kp[2], 623.0, 1e-9);
   EXPECT_EQ(g_kp.back(), 1e-4);
   EXPECT_EQ(*std::max_element(g_kp.begin(), g_kp.end()), 1000.0);
+}
+
+// K-values that never change, with derivatives that say one rises and the
+// other falls by the factor e^(2 ln(v/v0)) (v = T or P): on that model of the
+// fast flash the split equation has no root (sum z K or sum z / K stays
+// above 141), so its inner solve fails at every step. The K-value calls
+// are recorded.
+struct NoRoot {
+  struct Call {
+    double t, p;
+    int32_t deriv;  // derivatives asked for
+  };
+  std::array<double, 2> k{};
+  std::vector<Call> calls;
+};
+NoRoot g_noroot;
+
+void noroot(int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k, double t,
+            double p, double&, double&, int32_t&, int32_t deriv, int32_t, int32_t&, int32_t, int32_t& status) {
+  const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec), dp = kvalfug::kwork(kvalfug::kDkDpVec);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double sign = i == 0 ? 1.0 : -1.0;
+    k[i] = g_noroot.k[i];
+    dt.set(i, sign * k[i] * 2000.0 / (t * t));
+    dp.set(i, sign * k[i] * 2.0 / p);
+  }
+  g_noroot.calls.push_back({t, p, deriv});
+  status = 0;
+}
+
+TEST_F(FixedVf, FastFlashWhoseInnerSolveFailsMovesItsStart) {
+  open(eostest::kC2Nc7);
+  isoflash::FLALGOS.kcalc = noroot;
+  // By temperature from 300 K: the first failure with the phase sums out
+  // of range (sum y = 150 for the bubble point with K = 200 and 100, sum x
+  // = 150 for the dew point with K = 1/200 and 1/100) restarts at the start
+  // temperature 50 K away, upward for a bubble point and downward for a
+  // dew point (the opposite of the step after an in-range failure); the
+  // second such failure ends the call, T back at its start.
+  struct TCase {
+    double v;
+    std::array<double, 2> k;
+    double second;  // T of the second iteration
+  };
+  for (const TCase& c : {TCase{0.0, {200.0, 100.0}, 350.0}, TCase{1.0, {1.0 / 200.0, 1.0 / 100.0}, 250.0}}) {
+    SCOPED_TRACE(c.v);
+    g_noroot = {c.k, {}};
+    Pure f({0.5, 0.5}, 1, 300.0, 1000.0, c.v);
+    f.run();
+    EXPECT_EQ(f.a.iffail, 1);
+    EXPECT_EQ(f.a.t, 300.0);
+    ASSERT_EQ(g_noroot.calls.size(), 3u);  // the entry call, then one per iteration
+    EXPECT_EQ(g_noroot.calls[1].t, 300.0);
+    EXPECT_EQ(g_noroot.calls[2].t, c.second);
+  }
+  // By pressure from 1000 kPa: each failure moves P by 250 kPa (down for
+  // the dew point, up for the bubble point); a try that ends at or below
+  // its start restarts at 100 times the start, one that ends above it at a
+  // hundredth, within [1e-4, 1e10] kPa, five tries in all; then IFFAIL 1
+  // with P back at 1000 kPa.
+  struct PCase {
+    double v;
+    std::array<double, 2> k;
+    std::array<double, 5> starts;
+  };
+  for (const PCase& c : {PCase{1.0, {1.0 / 200.0, 1.0 / 100.0}, {1000.0, 1e5, 1e7, 1e9, 1e10}},
+                         PCase{0.0, {200.0, 100.0}, {1000.0, 10.0, 0.1, 1e-3, 1e-4}}}) {
+    SCOPED_TRACE(c.v);
+    g_noroot = {c.k, {}};
+    Pure f({0.5, 0.5}, 2, 300.0, 1000.0, c.v);
+    f.run();
+    EXPECT_EQ(f.a.iffail, 1);
+    EXPECT_EQ(f.a.p, 1000.0);
+    std::vector<double> starts, second;
+    for (std::size_t i = 0; i < g_noroot.calls.size(); ++i) {
+      if (g_noroot.calls[i].deriv != 0) continue;
+      starts.push_back(g_noroot.calls[i].p);
+      if (i + 2 < g_noroot.calls.size()) second.push_back(g_noroot.calls[i + 2].p);
+    }
+    ASSERT_EQ(starts.size(), 5u);
+    for (std::size_t t = 0; t < 5; ++t) EXPECT_NEAR(starts[t], c.starts[t], 1e-9 * c.starts[t]) << t;
+    EXPECT_EQ(second[0], c.v > 0.5 ? 750.0 : 1250.0);
+  }
 }
 
 }  // namespace

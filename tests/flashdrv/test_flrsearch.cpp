@@ -11,6 +11,7 @@
 #include "flashdrv/flashr.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
+#include "kvalfug/kwork.h"
 #include "simdb/runswitches.h"
 #include "uflfixture.h"
 
@@ -115,6 +116,74 @@ TEST_F(Search, FindsTheDewPoint) {
   EXPECT_NEAR(r.t, dewpoint(g_s), 1e-3);
   EXPECT_NEAR(dewpoint(g_s), 320.0, 1e-9);
   EXPECT_LE(std::fabs(g_s.residual(r.t)), 1e-5);  // GTOL
+}
+
+TEST_F(Search, StrictSwitchAsksForASmallerResidualOrLastStep) {
+  // The root at 320 K; at t0 the residual is 5e-6, within GTOL (1e-5) but
+  // not within GTOL / 10: 1 - 0.625 / k(t0) = 5e-6 with k = 0.625
+  // e^(1000/320 - 1000/T) gives 1000 / t0 = 1000 / 320 + ln(1 - 5e-6).
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  const double t0 = 1000.0 / (1000.0 / 320.0 + std::log(1.0 - 5e-6));
+  ASSERT_NEAR(g_s.residual(t0), 5e-6, 1e-12);
+  struct Restore {
+    ~Restore() { simdb::runswitch(flashdrv::kStrictSearchWord) = 0; }
+  } restore;
+  // Without the switch the first point is accepted.
+  flashdrv::FlashRArgs r = run(t0);
+  EXPECT_EQ(r.iffail, 0);
+  EXPECT_EQ(g_s.temps.size(), 1u);
+  EXPECT_EQ(r.t, t0);
+  // With it the search steps on and stops after a step below 1e-5 T.
+  simdb::runswitch(flashdrv::kStrictSearchWord) = 1;
+  g_s.temps.clear();
+  r = run(t0);
+  EXPECT_EQ(r.iffail, 0);
+  ASSERT_GE(g_s.temps.size(), 2u);
+  const std::size_t n = g_s.temps.size();
+  EXPECT_LE(std::fabs(g_s.temps[n - 1] - g_s.temps[n - 2]), 1e-5 * r.t);
+  EXPECT_LE(std::fabs(g_s.residual(r.t)), 1e-5);
+  EXPECT_LT(std::fabs(r.t - 320.0), t0 - 320.0);
+}
+
+TEST_F(Search, FeedInTheRunsSearchRangeTakesTheGeneralSearch) {
+  // The search is not forced; the fast route (on the script's K-values
+  // with their dK/dT) never calls the isothermal flash, the general search
+  // does.
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
+                               double t, double, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
+                               int32_t& status) {
+    const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec);
+    for (int i = 0; i < 2; ++i) {
+      k[static_cast<std::size_t>(i)] = g_s.k(i, t);
+      dt.set(static_cast<std::size_t>(i), g_s.k(i, t) * g_s.beta / (t * t));
+    }
+    status = 0;
+  };
+  simdb::runswitch(flashdrv::kForceSearchWord) = 0;
+  struct Restore {
+    ~Restore() { simdb::runswitch(flashdrv::kSearchRangeWord) = 0; }
+  } restore;
+  struct Case {
+    int32_t range;  // first x 10000 + last
+    std::vector<double> z;
+    bool search;
+  };
+  const Case cases[] = {{0, {0.5, 0.5}, false},
+                        {20002, {0.5, 0.5}, true},
+                        {10002, {0.5, 0.5}, true},
+                        {20003, {0.5, 0.5}, false},   // ends beyond the flash's components
+                        {10001, {0.0, 1.0}, false}};  // no feed in the range
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    simdb::runswitch(flashdrv::kSearchRangeWord) = c.range;
+    z = c.z;
+    g_s.temps.clear();
+    run(300.0);
+    EXPECT_EQ(!g_s.temps.empty(), c.search);
+  }
 }
 
 TEST_F(Search, FirstStepNearTheRootIsAQuarterOfTheLargestStep) {

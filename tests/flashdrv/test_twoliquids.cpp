@@ -18,6 +18,7 @@
 #include "flashdrv/flstream.h"
 #include "flashdrv/uflsh.h"
 #include "kvalfug/twoliq.h"
+#include "mevlon511.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methsets.h"
@@ -189,5 +190,54 @@ TEST_F(TwoLiquids, FreeWaterVectorHoldsTheWaterAlone) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.liq[10 + i] + o.wat[10 + i] + o.vap[10 + i], f[10 + i], 1e-5 * f[0]) << i;
 }
 
-}  // namespace
+// A feed of water alone under a set with free water: below its boiling
+// point (373.1 K at one atmosphere) all of it is free water, none
+// hydrocarbon liquid; above it all of it is vapour.
+TEST_F(TwoLiquids, WaterAloneIsFreeWater) {
+  for (double t : {298.15, 400.0}) {
+    SCOPED_TRACE(t);
+    const ufltest::Products o = ufltest::flash(ufltest::feed(2.0, t, kP, {1.0, 0.0}), 1, 3);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(o.liq[0], 0.0f);
+    EXPECT_NEAR(ufltest::fromset5(t < 373.0 ? o.wat[0] : o.vap[0], 31), 2.0, 1e-6);
+    EXPECT_EQ(t < 373.0 ? o.vap[0] : o.wat[0], 0.0f);
+  }
+}
 
+// The re-flash export on a set with a liquid-liquid method (entropies by
+// the equation-of-state options, so that the call is served whole): the
+// second liquid comes back as the water phase, the two liquids in
+// equilibrium (equal activities by the UNIQUAC equations written out) and
+// in balance with the feed; the split is the stream-vector flash's. The
+// second liquid has no water entropy: ENTRW 0.
+TEST_F(TwoLiquids, ReflashExportReturnsBothLiquids) {
+  json d = wbtest::description();
+  d["method_sets"][0]["options"]["10"] = 3;
+  d["method_sets"][0]["options"]["11"] = 3;
+  PACLOS();
+  opened = false;
+  open(d, "wb2");
+  const std::string id = "FEED";
+  const double t = kT, p = kP * 1000.0, zero = 0.0, tol = 1e-5;
+  Vec z{0.5, 0.5}, cv(2, -1.0), cl(2, -1.0), cw(2, -1.0);
+  const int debug = 0, type = 1, nc = 2, iesti = 1, maxit = 50;
+  double tout = 0, pout = 0, h[3], s[3], f[3];
+  int ierr = 99;
+  VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &p, &zero, &zero, &zero, z.data(), &type, &nc, &iesti,
+         &zero, &zero, &maxit, &tol, &tout, &pout, &h[0], &h[1], &h[2], &s[0], &s[1], &s[2], &f[0], &f[1], &f[2],
+         cv.data(), cl.data(), cw.data(), &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(tout, kT, 1e-4);  // through the single-precision vectors
+  EXPECT_EQ(f[0], 0.0);
+  EXPECT_NEAR(f[1] + f[2], 1.0, 1e-6);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(f[1] * cl[i] + f[2] * cw[i], 0.5, 1e-5) << i;
+  EXPECT_GT(std::fabs(cl[0] - cw[0]), 0.5);
+  const Vec g1 = lngamma(cl), g2 = lngamma(cw);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(std::log(cl[i]) + g1[i], std::log(cw[i]) + g2[i], 2e-3) << i;
+  const ufltest::Products o = ufltest::flash(ufltest::feed(1.0, kT, kP, {0.5, 0.5}), 1, 1);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_NEAR(f[1], o.liq[0] / (o.liq[0] + o.wat[0]), 1e-5);
+  EXPECT_EQ(s[2], 0.0);
+}
+
+}  // namespace

@@ -80,8 +80,8 @@ TEST_F(SpStream, KeywordsOfTheStreamClass) {
 
 TEST_F(SpStream, SpecialStepOfTheStreamEvaluation) {
   auto& rq = streamprops::SPROPREQUEST;
-  rq.ngeneric = 4;
-  for (int p : {1, 2, 3, 5}) rq.generic[p - 1] = 1;
+  rq.ngeneric = 5;
+  for (int p : {1, 2, 3, 5, 7}) rq.generic[p - 1] = 1;
   rq.companion[4] = 77;
   rq.nuser = 1;
   rq.user[0] = 2;
@@ -114,6 +114,7 @@ TEST_F(SpStream, SpecialStepOfTheStreamEvaluation) {
   EXPECT_EQ(datamgr::iw(gi + 5), 77);
   EXPECT_NEAR(datamgr::dw(g + 2), 333.15, 1e-3) << "cloud point";
   EXPECT_EQ(datamgr::dw(g + 3), -1.5e35) << "a pour point of 0 K (not above 10) is missing";
+  EXPECT_EQ(datamgr::dw(g + 7), 0.0) << "a smoke point of 0 is no temperature and is kept";
   EXPECT_EQ(datamgr::dw(g + 42), -1.5e35) << "not requested";
   EXPECT_EQ(datamgr::iw(gi + 42), 0);
   // Sub-record 12: user property 2 in slot 1, nothing in the others.

@@ -4,7 +4,9 @@
 // equation written out here for the tray's T, P and y (the van der Waals
 // one-fluid rule with the project's published kij, data/cubic_kij.tsv), and
 // the molecular weights against sum y MW and sum x MW of the tray
-// compositions the same request family returns (component 4 is water).
+// compositions the same request family returns (component 4 is water);
+// and each tray's transport properties against those of a stream of the
+// database filled with the tray's phase.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,9 @@
 
 #include "../propmethods/builtdb.h"
 #include "descjson.h"
+#include "flashdrv/flstream.h"
+#include "propmethods/transport.h"
+#include "simdb/srslot.h"
 #include "streamfix.h"
 
 namespace {
@@ -134,6 +139,64 @@ TEST_F(TrayProps, DeethanizerRebuiltAgainstThePengRobinsonVapourAndTheCompositio
     const double tol = 1e-4 + at(y, 3) / sy;
     EXPECT_NEAR(rho.v[static_cast<std::size_t>(tr - 1)], want, tol * want);
     EXPECT_NEAR(rho2.v[static_cast<std::size_t>(tr - 1)], want / 16.018463373960138, tol * want / 16.0);
+  }
+}
+
+// The transport properties of each tray phase equal those the transport
+// routines give a stream of the database holding that phase alone at the
+// tray's temperature and pressure (in the tray's method set, the sample's
+// only one).
+TEST_F(TrayProps, DeethanizerTransportPropertiesAreThoseOfTheTrayPhase) {
+  const std::string col = "DEETHANIZER";
+  const auto t = streamtest::padatr("Colu", "TrayTemperatures", col, 1);
+  const auto p = streamtest::padatr("Colu", "TrayPressures", col, 1);
+  const int nt = t.ndata, nc = static_cast<int>(desc.components.size());
+  ASSERT_GT(nt, 0);
+  std::vector<float> y(static_cast<std::size_t>(nt * nc) + 1, 0.0f), x(y.size(), 0.0f);
+  for (auto [attr, v] : {std::pair{"TrayVaporMoleFracs", &y}, std::pair{"TrayLiquidMoleFracs", &x}}) {
+    int nd = 0, iuom = 1, idim = 0, ierr = -1;
+    PADATR("Colu", 4, attr, static_cast<int>(std::string(attr).size()), col.data(), static_cast<int>(col.size()),
+           v->data(), &nd, &iuom, &idim, &ierr);
+    ASSERT_EQ(ierr, 0) << attr;
+  }
+  const struct {
+    const char* attr;
+    bool vapour;
+    int32_t code;
+  } rows[] = {{"TrayVapViscosity", true, 1122}, {"TrayVapThermalCond", true, 1121},
+              {"TrayLiqViscosity", false, 1222}, {"TrayLiqThermalCond", false, 1221},
+              {"TrayLiqSurfTens", false, 1223}};
+  for (const auto& r : rows) {
+    const auto got = streamtest::padatr("Colu", r.attr, col, 1);
+    ASSERT_EQ(got.ierr, 0) << r.attr;
+    const std::vector<float>& comp = r.vapour ? y : x;
+    for (int tr = 1; tr <= nt; ++tr) {
+      const auto at = [&](int i) { return static_cast<double>(comp[static_cast<std::size_t>((tr - 1) * nc + i)]); };
+      double sum = 0.0;
+      for (int i = 0; i < nc; ++i) sum += at(i);
+      if (sum <= 0.0) continue;
+      const int32_t s = simdb::ISRNO("WELL-01");
+      simdb::SRSET(s, 0);
+      flashdrv::setrv(1, t.v[static_cast<std::size_t>(tr - 1)]);
+      flashdrv::setrv(2, p.v[static_cast<std::size_t>(tr - 1)]);
+      flashdrv::setrv(11, 1.0);
+      flashdrv::setrv(14, 0.0);
+      flashdrv::setrv(19, r.vapour ? 1.0 : 0.0);
+      flashdrv::setrv(25, r.vapour ? 0.0 : 1.0);
+      for (int i = 0; i < nc; ++i) {
+        const double v = at(i) / sum;
+        flashdrv::setcv(flashdrv::Comp::Z, i + 1, v);
+        flashdrv::setcv(flashdrv::Comp::Y, i + 1, r.vapour ? v : 0.0);
+        flashdrv::setcv(flashdrv::Comp::X, i + 1, r.vapour ? 0.0 : v);
+      }
+      propmethods::StreamTransport want{};
+      int32_t st = -1;
+      propmethods::STRMTRANSPORT(s, 0, 0, r.vapour ? r.code : 0, r.vapour ? 0 : r.code, want, st);
+      ASSERT_EQ(st, 0) << r.attr << " tray " << tr;
+      const double w = r.vapour ? want.vap : want.liq;
+      ASSERT_GT(w, 0.0) << r.attr << " tray " << tr;
+      EXPECT_NEAR(got.v[static_cast<std::size_t>(tr - 1)], w, 1e-5 * w) << r.attr << " tray " << tr;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The library as a client loads it: by file name at run time, each export
 // found by its name (on 32-bit Windows the name of the standard calling
-// convention, _PAOPEN@24), and a session on a copy of the sample through
-// what was found.
+// convention, _PAOPEN@24; the user-added method entries, of the C
+// convention, by their plain names), and a session on a copy of the sample
+// through what was found.
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "mevlon511.h"
+#include "mevlon511_useradd.h"
 #include "platform/journal.h"
 #include "winfixture.h"
 
@@ -31,11 +33,11 @@ void* load(const char* file) {
 
 // The export routine of the loaded library, typed as the header declares it;
 // nullptr when not exported. bytes: what its arguments take on the stack of
-// a 32-bit process.
+// a 32-bit process; below 0 for a routine of the C convention.
 template <typename Fn>
 Fn* entry(void* library, const char* routine, int bytes) {
 #if defined(_WIN32) && !defined(_WIN64)
-  const std::string name = "_" + std::string(routine) + "@" + std::to_string(bytes);
+  const std::string name = bytes < 0 ? std::string(routine) : "_" + std::string(routine) + "@" + std::to_string(bytes);
 #else
   (void)bytes;
   const std::string name = routine;
@@ -116,6 +118,42 @@ TEST_F(WinExports, EveryExportIsFoundByItsNameAndASessionRunsThroughThem) {
   pauom1(&idim, &set, &uerr, label, 30);
   EXPECT_EQ(uerr, 0);
   EXPECT_EQ(std::string(label, 5), "DEG F");
+
+  // The user-added method entries, on the open database.
+  const auto comarea = entry<decltype(USERADDCOMAREA)>(library, "USERADDCOMAREA", -1);
+  const auto area50 = entry<decltype(USERADD50AREA)>(library, "USERADD50AREA", -1);
+  const auto coefs = entry<decltype(USERCOEFAREA)>(library, "USERCOEFAREA", -1);
+  const auto ukhsset = entry<decltype(UKHSSET)>(library, "UKHSSET", -1);
+  const auto utranset = entry<decltype(UTRANSET)>(library, "UTRANSET", -1);
+  const auto fuzzy = entry<decltype(FUZZYCMPR4)>(library, "FUZZYCMPR4", -1);
+  const auto listpos = entry<decltype(UACOMPLISTPOS)>(library, "UACOMPLISTPOS", -1);
+  for (const void* found : {reinterpret_cast<const void*>(comarea), reinterpret_cast<const void*>(area50),
+                            reinterpret_cast<const void*>(coefs), reinterpret_cast<const void*>(ukhsset),
+                            reinterpret_cast<const void*>(utranset), reinterpret_cast<const void*>(fuzzy),
+                            reinterpret_cast<const void*>(listpos),
+                            reinterpret_cast<const void*>(entry<decltype(UADDUMMY)>(library, "UADDUMMY", -1)),
+                            reinterpret_cast<const void*>(entry<decltype(UAVECPHPROP)>(library, "UAVECPHPROP", -1)),
+                            reinterpret_cast<const void*>(entry<decltype(UAWATERPROP)>(library, "UAWATERPROP", -1)),
+                            reinterpret_cast<const void*>(
+                                entry<decltype(UACONVFACTORS)>(library, "UACONVFACTORS", -1))}) {
+    ASSERT_NE(found, nullptr);
+  }
+  EXPECT_NE(comarea(), nullptr);
+  EXPECT_NE(area50(), nullptr);
+  EXPECT_NE(coefs(), nullptr);
+  const float small = 1.0f, large = 2.0f;
+  EXPECT_EQ(fuzzy(&small, &large), -1);
+  EXPECT_EQ(fuzzy(&large, &small), 1);
+  int slot = 16, serr = -1;
+  ukhsset(&slot, nullptr, &serr);
+  EXPECT_EQ(serr, 1);
+  slot = 5;
+  utranset(&slot, nullptr, &serr);
+  EXPECT_EQ(serr, 0);
+  int number = 1, list = -1, position = -1;
+  listpos(&number, &list, &position);
+  EXPECT_EQ(list, 1);  // N2, the sample's first component
+  EXPECT_EQ(position, 1);
 
   const int flag = 0;
   othist(&flag, "", 0);

@@ -1,9 +1,11 @@
 /* A client that loads the library at run time by the names of its exports,
  * as a Windows program does: LoadLibrary and GetProcAddress, with the names
  * the 32-bit library carries for the standard calling convention
- * (_PAOPEN@24); dlopen and dlsym on Linux. It opens a database, counts,
+ * (_PAOPEN@24) and the plain names of the user-added method entries (the C
+ * convention); dlopen and dlsym on Linux. It opens a database, counts,
  * reads component and unit data in two unit sets, flashes a stream made of
- * the components, and closes; what it prints is the same on every system.
+ * the components, calls the user-added method entries, and closes; what it
+ * prints is the same on every system.
  *
  *   mevlon_winclient LIBRARY DBPATH WORKNAME
  *
@@ -13,6 +15,7 @@
 #include <string.h>
 
 #include "mevlon511.h"
+#include "mevlon511_useradd.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -30,12 +33,17 @@ static void* open_library(const char* path) {
 #endif
 }
 
-/* The export routine, whose arguments take bytes on the stack; NULL when
+/* The export routine, whose arguments take bytes on the stack (below 0: a
+ * routine of the C convention, exported under its plain name); NULL when
  * the library does not export it. */
 static Entry find_export(void* library, const char* routine, int bytes) {
   char name[64];
 #if defined(_WIN32) && !defined(_WIN64)
-  snprintf(name, sizeof name, "_%s@%d", routine, bytes);
+  if (bytes >= 0) {
+    snprintf(name, sizeof name, "_%s@%d", routine, bytes);
+  } else {
+    snprintf(name, sizeof name, "%s", routine);
+  }
 #else
   (void)bytes;
   snprintf(name, sizeof name, "%s", routine);
@@ -62,9 +70,16 @@ typedef void(MEVLON511_CALL* Pauom1Fn)(int*, int*, int*, char*, int);
 typedef void(MEVLON511_CALL* VoidFn)(void);
 typedef void(MEVLON511_CALL* OthistFn)(const int*, const char*, int);
 typedef void(MEVLON511_CALL* UflshFn)(const float*, float*, float*, float*, float*, const int*, int*);
+typedef void* (*AreaFn)(void);
+typedef void (*UkhsSetFn)(const int*, void (*)(void), int*);
+typedef void (*UtranSetFn)(const int*, void (*)(const int*, const int*, float*, float*), int*);
+typedef int (*FuzzyFn)(const float*, const float*);
+typedef void (*ListPosFn)(const int*, int*, int*);
+typedef void (*WaterFn)(const int*, const int*, const float*, const float*, float*, float*);
+typedef void (*ConvFn)(mevlon511_convwords*);
 
 /* The exports by name and argument bytes (every argument four bytes on the
- * 32-bit system). */
+ * 32-bit system; -1 for the C convention of the user-added entries). */
 static struct {
   const char* name;
   int bytes;
@@ -74,8 +89,15 @@ static struct {
     {"PADATC", 44, NULL},           {"PADATI", 36, NULL}, {"PADATR", 44, NULL}, {"PAUOM1", 20, NULL},
     {"PACLOS", 0, NULL},            {"OTHIST", 12, NULL}, {"ERSETU", 0, NULL},  {"UFLSH", 28, NULL},
     {"VFLASH", 124, NULL},          {"VPROPS", 44, NULL},
+    {"USERADDCOMAREA", -1, NULL},   {"USERADD50AREA", -1, NULL}, {"USERCOEFAREA", -1, NULL},
+    {"UKHSSET", -1, NULL},          {"UTRANSET", -1, NULL},      {"FUZZYCMPR4", -1, NULL},
+    {"UADDUMMY", -1, NULL},         {"UACOMPLISTPOS", -1, NULL}, {"UAVECPHPROP", -1, NULL},
+    {"UAWATERPROP", -1, NULL},      {"UACONVFACTORS", -1, NULL},
 };
-enum { VERSION, OPEN, MISC, DBMISC_, DATC, DATI, DATR, UOM1, CLOS, HIST, SETU, FLSH, VFL, VPR, NEXPORTS };
+enum {
+  VERSION, OPEN, MISC, DBMISC_, DATC, DATI, DATR, UOM1, CLOS, HIST, SETU, FLSH, VFL, VPR,
+  UCOM, U50, UCOEF, UKHS, UTRAN, FUZZY, UDUMMY, LISTPOS, VECPROP, WATER, CONV, NEXPORTS
+};
 
 enum { COMP_ID = 16, UNIT_ID = 12, CLASS_NAME = 16, LABEL = 30, MAX_COMPS = 300, VECTOR = 210 };
 
@@ -99,6 +121,45 @@ static int component_values(const char* attr, int set, float* values, int ncomp,
     snprintf(unit, LABEL + 1, "%.*s", textlen(label, LABEL), label);
   }
   return 0;
+}
+
+/* A thermodynamic routine of the client's, put in a slot and taken out. */
+static void client_routine(void) {}
+
+/* The user-added method entries on the open database; the error flag. */
+static int user_entries(void) {
+  if (((AreaFn)exports[UCOM].entry)() == NULL || ((AreaFn)exports[U50].entry)() == NULL ||
+      ((AreaFn)exports[UCOEF].entry)() == NULL) {
+    return 1;
+  }
+  int slot = 16, bad = -1, set = -1, back = -1, tran = -1;
+  ((UkhsSetFn)exports[UKHS].entry)(&slot, client_routine, &bad);
+  slot = 7;
+  ((UkhsSetFn)exports[UKHS].entry)(&slot, client_routine, &set);
+  ((UkhsSetFn)exports[UKHS].entry)(&slot, NULL, &back);
+  slot = 6;
+  ((UtranSetFn)exports[UTRAN].entry)(&slot, NULL, &tran);
+  printf("UKHSSET: slot 16 error %d, slot 7 error %d, restored %d; UTRANSET: slot 6 error %d\n", bad, set, back,
+         tran);
+  const float one = 1.0f, below = 0.99999994f, two = 2.0f;
+  printf("FUZZYCMPR4: %d %d %d\n", ((FuzzyFn)exports[FUZZY].entry)(&one, &below),
+         ((FuzzyFn)exports[FUZZY].entry)(&one, &two), ((FuzzyFn)exports[FUZZY].entry)(&two, &one));
+  int number = 1, list = -1, position = -1;
+  ((ListPosFn)exports[LISTPOS].entry)(&number, &list, &position);
+  printf("UACOMPLISTPOS: component 1 in list %d at %d\n", list, position);
+  mevlon511_convwords words;
+  memset(&words, 0, sizeof words);
+  ((ConvFn)exports[CONV].entry)(&words);
+  printf("UACONVFACTORS: temperature (x + %.6g) x %.6g, pressure (x + %.6g) x %.6g\n", (double)words.tempoffset,
+         (double)words.tempfactor, (double)words.presoffset, (double)words.presfactor);
+  /* The vapour pressure of water and its temperature derivative at 300
+   * degrees of the input unit set. */
+  const int property = 4, selector = 2;
+  const float t = 300.0f, p = 100.0f;
+  float value = 0.0f, derivative = 0.0f;
+  ((WaterFn)exports[WATER].entry)(&property, &selector, &t, &p, &value, &derivative);
+  printf("UAWATERPROP: vapour pressure %.4g, derivative %.4g\n", (double)value, (double)derivative);
+  return bad != 1 || set != 0 || back != 0 || tran != 1;
 }
 
 /* A session on the open database; the error flag. */
@@ -206,7 +267,7 @@ int main(int argc, char** argv) {
   ((PaopenFn)exports[OPEN].entry)(db, (int)strlen(db), work, (int)strlen(work), &iout, &ierr);
   printf("PAOPEN: error flag %d, report unit %d\n", ierr, iout);
   if (ierr != 0) return 1;
-  const int failed = session();
+  const int failed = session() || user_entries();
   const int flag = 0;
   ((OthistFn)exports[HIST].entry)(&flag, "", 0);
   ((VoidFn)exports[SETU].entry)();

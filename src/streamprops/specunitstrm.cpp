@@ -1,0 +1,37 @@
+// SPEUNITSTRM, the specification term of kind 3: a stream property of the
+// stream that a stage of a unit operation describes.
+#include "simdb/srslot.h"
+#include "simdb/unslot.h"
+#include "streamprops/stageres.h"
+#include "streamprops/unitdata.h"
+
+namespace streamprops {
+
+void SPEUNITSTRM(int32_t item, SpecTerm t, double& value, int32_t mode, int32_t amount, double param) {
+  int32_t s = 0;
+  SPECSTRMNO(s);
+  // Without a specification stream, or without a unit in use, there is
+  // nothing to describe.
+  if (s <= 0 || simdb::IUNSTA(t.w(5)) < 2) {
+    value = kSpecMissing;
+    return;
+  }
+  simdb::SRSETT(s);
+  int32_t unit = 0, stage = 0;
+  UNITLOCATE(t.w(5), t.w(20), unit, stage);
+  const int32_t selector = t.w(10);
+  UNITRESSTRM(unit, stage, selector % 100, selector / 100 % 10000, mode);
+  if (mode == 3) {
+    value = surv(11);
+    return;
+  }
+  const int32_t w1 = t.w(1), w3 = t.w(3);
+  t.w(1) = 1;
+  t.w(3) = 0;
+  t.w(4) = s;
+  SPESTRM(item, t, value, amount, param);
+  t.w(1) = w1;
+  t.w(3) = w3;
+}
+
+}  // namespace streamprops
