@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "access/uomconvert.h"
+#include "addons/altwater.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/strmfind.h"
 #include "flashdrv/uflsh.h"
 #include "flashdrv/vecstream.h"
+#include "isoflash/flset.h"
 #include "numerics/flashtol.h"
 #include "numerics/fuzzycmp.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/liqenthalpy.h"
+#include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/vapdensity.h"
@@ -36,6 +39,13 @@ bool atenthalpy(const float* vec, const float* v, const float* l, const float* w
   return std::fabs(flashed - h) <= 0.5 * numerics::flashtol(3) * std::fabs(h);
 }
 
+// Whether the set a flash loaded flashes by the library's own route: the add-on
+// package's flashes (of its K-value methods, or the electrolyte flash) solve
+// an enthalpy their own way.
+bool ownroute() {
+  return addons::PKGWATERMODE != 1 && propmethods::METHPACKAGE(isoflash::flmethcode(1)) != 1;
+}
+
 // The phase composition of the vector after flashing it again at its own
 // enthalpy and pressure; the overall composition x when the phase is absent.
 // The vectors the exports pass come from a flash at their temperature, where
@@ -49,7 +59,7 @@ bool reflashed(int32_t phase, const float* vec, std::vector<double>& x) {
   std::array<float, kVectorComps> k{};
   int32_t st = 0;
   uflshset(vec, v.data(), l.data(), w.data(), k.data(), 1, st, vecset());
-  if (st != kUflOk || !atenthalpy(vec, v.data(), l.data(), w.data()))
+  if (st != kUflOk || !ownroute() || !atenthalpy(vec, v.data(), l.data(), w.data()))
     uflshset(vec, v.data(), l.data(), w.data(), k.data(), 3, st, vecset());
   if (st != kUflOk) return false;
   const double n = vec[0];
