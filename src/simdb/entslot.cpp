@@ -60,10 +60,10 @@ bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int
   // (under option 1 a slot belongs to its hierarchy, not to an entity); of
   // slot k, 1 the entity held, 3 its area, 4 its state (the recency in the
   // last four digits), 5 its hierarchy value.
-  const int64_t h = sc.handle;
-  if (datamgr::iw(h + 5) == 1) return false;
-  const auto word = [h](int32_t k, int j) { return datamgr::iw(h + 5 * int64_t{k} + j); };
-  const int32_t count = datamgr::iw(h + 2);
+  const int32_t* const w = &datamgr::iw(sc.handle);  // w[i] is word i of the structure
+  if (w[5] == 1) return false;
+  const auto word = [w](int32_t k, int j) { return w[5 * k + j]; };
+  const int32_t count = w[2];
   for (int32_t k = 1; k <= count; ++k) {
     if (slot == 0 && word(k, 1) == n) {
       slot = k;
