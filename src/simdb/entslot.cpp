@@ -5,6 +5,7 @@
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/slotctl.h"
+#include "datamgr/workarray.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
 #include "simdb/recdesc.h"
@@ -51,9 +52,38 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
   m.forget(n);
 }
 
-EntitySetup entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode, int32_t described) {
+bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int32_t& slot) {
+  constexpr int32_t kUsedLast = 9999;
+  slot = 0;
+  if (n <= 0 || sc.handle == kUnset || sc.handle == 0) return false;
+  // The slot control's words: 2 the number of slots, 5 the hierarchy option
+  // (under option 1 a slot belongs to its hierarchy, not to an entity); of
+  // slot k, 1 the entity held, 3 its area, 4 its state (the recency in the
+  // last four digits), 5 its hierarchy value.
+  const int32_t* const w = &datamgr::iw(sc.handle);  // w[i] is word i of the structure
+  if (w[5] == 1) return false;
+  const auto word = [w](int32_t k, int j) { return w[5 * k + j]; };
+  const int32_t count = w[2];
+  for (int32_t k = 1; k <= count; ++k) {
+    if (slot == 0 && word(k, 1) == n) {
+      slot = k;
+    } else if (word(k, 5) == hierarchy) {
+      return false;
+    }
+  }
+  return slot != 0 && word(slot, 3) == area && word(slot, 4) % 10000 == kUsedLast && word(slot, 5) >= hierarchy;
+}
+
+void entraise(const SlotCtl& sc, int32_t slot, int32_t mode) {
   const int32_t level = mode % 10;
   const int32_t write = 1 - mode / 10;
+  int32_t held = 0, length = 0, area = 0, haslevel = 0, haswrite = 0, hier = 0;
+  datamgr::SCGET(sc.handle, slot, held, length, area, haslevel, haswrite, hier);
+  if (haslevel < level) datamgr::SCSET(sc.handle, slot, "LEVEL", "INCREASE", level);
+  if (haswrite < write) datamgr::SCSET(sc.handle, slot, "WRITE", "INCREASE", write);
+}
+
+EntitySetup entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode, int32_t described) {
   datamgr::FText<kEntityMaxKey> key;
   BLOCKPTR p;
   int32_t data[kEntityMaxData] = {0, 0, 0, 0};
@@ -76,8 +106,7 @@ EntitySetup entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_
     datamgr::SBSETC(area);
   }
   if (set.current && m.follow != nullptr) m.follow(n);
-  datamgr::SCSET(m.slots.handle, slot, "LEVEL", "INCREASE", level);
-  datamgr::SCSET(m.slots.handle, slot, "WRITE", "INCREASE", write);
+  entraise(m.slots, slot, mode);
   set.area = area;
   set.entry.id = key.sv();
   if (set.entry.id.at(1) == '$') set.entry.id.blank();

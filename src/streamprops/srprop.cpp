@@ -110,10 +110,16 @@ struct PhaseWork {
   int32_t state = 0, count = 0;
 };
 
-// One transport property into value k of the phase's blocks.
+// One transport property into value k of the phase's blocks. y and x are
+// the phase's working copies of the stream's compositions, shared by its
+// transport properties and made by the first that is computed.
 int32_t transport(int32_t code, int32_t method, int32_t phase, int32_t k, const StreamView& s, PhaseWork& w,
                   std::vector<double>& y, std::vector<double>& x) {
   if (!SRPMISSING(phase, k, 11)) return 0;
+  if (y.empty()) {
+    y = s.y;
+    x = s.x;
+  }
   int32_t fw = s.fw, st = 0;
   double dry = 0, value = 0, waterval = 0;
   TransportPhase tp{.state = w.state, .method = method, .t = s.t, .p = s.p, .yd = w.yd, .xd = w.xd, .y = y, .x = x,
@@ -183,7 +189,7 @@ bool evalphase(int32_t phase, bool alone, int32_t request, int32_t package, cons
   const auto size = s.z.size();
   w.yd.assign(size, 0.0);
   w.xd.assign(size, 0.0);
-  std::vector<double> y = s.y, x = s.x;
+  std::vector<double> y, x;
   double rest = 0, water = 0;
   if (phase == 0) {
     if (s.rate <= kSrpMinRate) {

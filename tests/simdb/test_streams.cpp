@@ -321,6 +321,52 @@ TEST_F(StreamTest, MoreStreamsThanSlots) {
   EXPECT_EQ(dw(int64_t{srcurrent(2).real[0]} + 2), 77.0);
 }
 
+// Setting up a stream that is already current leaves the slot control as a
+// full set-up would: the level and write flag raised, the hierarchy taken
+// from the slot of another stream, and the slot made the one used last.
+TEST_F(StreamTest, SetUpOfACurrentStreamKeepsTheSlotWords) {
+  build();
+  close_and_open();
+  const int64_t h = SRREC.h.main.handle;
+  const auto recency = [h](int32_t slot) { return iw(h + 5 * int64_t{slot} + 4) % 10000; };
+  const auto hier = [h](int32_t slot) { return iw(h + 5 * int64_t{slot} + 5); };
+
+  // Read-only at level 2, then for writing at level 0: level 2, write flag 1,
+  // and the change reaches the disk at the save.
+  SRSET(3, 12);
+  SRSET(3, 0);
+  EXPECT_EQ(slot_of(3).level, 2);
+  EXPECT_EQ(slot_of(3).write, 1);
+  datamgr::set_dw(int64_t{srcurrent(2).real[0]} + 1, 412.25);
+
+  // Stream 6 primary and secondary; a temporary stream deleted after it
+  // leaves its slot with hierarchy 1, which stream 6 takes back when set up
+  // as secondary again (keeping 2).
+  int32_t temp = 0, status = 0;
+  SRCREA(kSrTemporary, "", temp, status);
+  const int32_t tempslot = slot_of(temp).slot;
+  SRSET(6, 11);
+  SRSETT(6);
+  SRKILL(temp);
+  ASSERT_EQ(hier(tempslot), 1);
+  SRSETT(6);
+  EXPECT_EQ(hier(tempslot), 0);
+  EXPECT_EQ(hier(slot_of(6).slot), 2);
+
+  // Stream 8 still secondary after stream 7 was used: set up again, its slot
+  // becomes the one used last.
+  SRSETT(8);
+  SRSET(7, 11);
+  ASSERT_EQ(srcurrent(1).number, 8);
+  SRSETT(8);
+  EXPECT_EQ(recency(slot_of(8).slot), 9999);
+  EXPECT_EQ(recency(slot_of(7).slot), 9998);
+
+  close_and_open();
+  SRSET(3, 11);
+  EXPECT_EQ(dw(int64_t{srcurrent(2).real[0]} + 1), 412.25);
+}
+
 TEST_F(StreamTest, FailureReports) {
   build();
   int32_t n = 0, status = 0;
