@@ -124,7 +124,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       for (std::size_t i = 0; i < n; ++i) {
         const double term = kx(i);
         sumkx += term;
-        tr.term(i, term);
+        if (lv >= 2) tr.term(i, term);
       }
       tr.kvalues(iter, z, k, y, waterx);
       double g = sumkx - 1.0;
