@@ -310,7 +310,8 @@ TEST_F(ReidSim, VolumeSearchStepsTooSmall) {
 // special-property trace word: nothing at level 0 (before the mark); at
 // level 1 the entry, estimate, iteration and exit lines of SPETVP (the exit
 // line with its result), the frame of "PROCESS" with its input and exit
-// lines and the search of SPERV3, none of the level-2 lines, and the
+// lines and the search of SPERV3 (no blank line before a search line while
+// the flash does not print), none of the level-2 lines or tables, and the
 // warning of a search that uses its 20 iterations.
 TEST_F(ReidSim, TraceLines) {
   const Vec z{0.5, 0.5, 0.0};
@@ -356,7 +357,12 @@ TEST_F(ReidSim, TraceLines) {
         "ENTERED SPERV2 - RVP(D4953) STREAM 1", " .. WARNING ..  STREAM FEED", "RVP CALCULATION DID NOT CONVERGE",
         "AFTER 20 ITERATIONS", "ABS. RELATIVE ERROR ="})
     EXPECT_NE(after(label), lines.end()) << label;
-  for (const char* label : {"PNEW=", "NEW TVP=", "VAP Z="}) EXPECT_EQ(after(label), lines.end()) << label;
+  for (const char* label : {"PNEW=", "NEW TVP=", "VAP Z=", "OLD KX=", "FLASH AT 36 DEG F", "IAIR=", "MOLE FRN"})
+    EXPECT_EQ(after(label), lines.end()) << label;
+  // Without flash prints no blank line parts the search lines.
+  const auto search = after("SPERV3.. ITER 1 P=");
+  ASSERT_NE(search, lines.end());
+  EXPECT_NE((search - 1)->find_first_not_of(' '), std::string::npos);
   const auto leave = after("LEAVING SPETVP - ISRNUM=1 TVP=");
   ASSERT_NE(leave, lines.end());
   EXPECT_NEAR(std::stod(leave->substr(leave->find("TVP=") + 4)), tvp, 1e-5 * tvp);
