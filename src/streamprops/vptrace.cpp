@@ -83,7 +83,18 @@ void TvpTrace::start(int32_t lv, int32_t n, int32_t fwpos, std::span<const doubl
   if (level < 2) return;
   nc = n;
   fw = fwpos;
-  for (int32_t* h : {&oldk, &oldkx, &newkx, &oldy, &newy}) *h = datamgr::ICMGTR(nc, 1);
+  // Zero-filled; without storage the tables are left out rather than the
+  // run ended.
+  bool all = true;
+  for (int32_t* h : {&oldk, &oldkx, &newkx, &oldy, &newy}) {
+    *h = datamgr::ICMGTR(nc, 11);
+    all = all && *h != 0;
+  }
+  if (!all) {
+    finish();
+    level = 1;
+    return;
+  }
   for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
     area(oldk, nc).set(i, z[i] > 0.0 ? y[i] / z[i] : 0.0);
     area(oldkx, nc).set(i, y[i]);
@@ -149,7 +160,8 @@ void TvpTrace::vapour(int32_t it, std::span<const double> z, std::span<const dou
 
 void TvpTrace::finish() {
   if (level < 2) return;
-  for (int32_t* h : {&oldk, &oldkx, &newkx, &oldy, &newy}) datamgr::CMFRER(*h);
+  for (int32_t* h : {&oldk, &oldkx, &newkx, &oldy, &newy})
+    if (*h != 0) datamgr::CMFRER(*h);
 }
 
 }  // namespace streamprops

@@ -27,7 +27,8 @@ void vpcomptable(std::string_view header, int32_t nc);
 // the K-values and K x terms of the previous evaluation, the K x terms of
 // the current one, and normalised copies of the old and new vapour. The
 // first "previous" evaluation is Wilson's start (its K-values and vapour).
-// Below level 2 every call does nothing and no area is taken.
+// Below level 2 every call does nothing and no area is taken; when core
+// memory has no room for the areas the tables are left out.
 struct TvpTrace {
   int32_t level = 0, nc = 0, fw = 0;
   int32_t oldk = 0, oldkx = 0, newkx = 0, oldy = 0, newy = 0;
