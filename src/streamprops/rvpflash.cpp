@@ -1,16 +1,22 @@
 // RvpFlash: the isothermal flash of the current stream for the simulated
 // Reid vapour-pressure tests.
+#include "access/openstate.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/tpflash.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/runswitches.h"
 #include "streamprops/rvpsim.h"
 
 namespace streamprops {
 
 using flashdrv::Comp;
 
-RvpFlash::RvpFlash(int32_t n, int32_t eos, int32_t kx) : nc(n), ieos(eos), kxflag(kx) {
+// The flash trace word, as the T-P flash reads it.
+constexpr int kFlashPrintWord = 2;
+
+RvpFlash::RvpFlash(int32_t n, int32_t eos, int32_t kx)
+    : nc(n), ieos(eos), kxflag(kx), print(simdb::runswitch(kFlashPrintWord)) {
   const auto m = static_cast<std::size_t>(n);
   for (auto* v : {&z, &x, &y, &k, &xs, &ys, &dx, &dxo, &dy, &dyo, &xk, &tc}) v->assign(m, 0.0);
   vr.assign(1, 1.0);
@@ -22,6 +28,8 @@ RvpFlash::RvpFlash(int32_t n, int32_t eos, int32_t kx) : nc(n), ieos(eos), kxfla
 int32_t RvpFlash::flash(double t, double p) {
   for (int32_t i = 1; i <= nc; ++i) z[static_cast<std::size_t>(i - 1)] = flashdrv::cv(Comp::Z, i);
   isoflash::TpFlashArgs f;
+  f.unit = accessif::OPENSTATE.rptunit;
+  f.print = print;
   f.ncomp = f.nflash = nc;
   f.ieos = ieos;
   f.kxflag = kxflag;

@@ -16,10 +16,13 @@ inline constexpr double kRvpT100 = 310.928;
 // The flash work of a simulation: the current stream flashed by FLASTP at
 // a temperature and pressure, its results stored back into the stream
 // (T, P, compressibility factors, fractions, vapour and liquid
-// compositions). ieos and kxflag as the method-set selection left them.
+// compositions). ieos and kxflag as the method-set selection left them;
+// print the flash's own print level (the flash trace word of the run-control
+// words), its traces going to the report.
 struct RvpFlash {
   int32_t nc;
   int32_t ieos, kxflag;
+  int32_t print;
   int32_t kxopt = 1;
   double pstep = 0.0;
   int32_t count = 0;  // flashes run

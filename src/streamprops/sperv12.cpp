@@ -45,6 +45,8 @@ std::vector<double> comp(int32_t n) {
   for (int32_t i = 1; i <= n; ++i) v[static_cast<std::size_t>(i - 1)] = flashdrv::cv(Comp::Z, i);
   return v;
 }
+// Normalised, with the phase compositions cleared; the composition table
+// at trace level 3.
 void setcomp(std::vector<double> v) {
   numerics::VECNORMCHK(static_cast<int32_t>(v.size()), v);
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -52,6 +54,7 @@ void setcomp(std::vector<double> v) {
     flashdrv::setcv(Comp::Y, static_cast<int32_t>(i) + 1, 0.0);
     flashdrv::setcv(Comp::X, static_cast<int32_t>(i) + 1, 0.0);
   }
+  if (vptracelevel() >= 3) vpcomptable("COMP    MOLE FRN", static_cast<int32_t>(v.size()));
 }
 // The current stream's liquid (hydrocarbon liquid) as its composition.
 std::vector<double> liquid(int32_t n) {
@@ -65,11 +68,23 @@ void resetflow() {
   for (int k : {14, 19, 25}) flashdrv::setrv(k, 0.0);
   propmethods::PROPCACHEWORDS.vappres.t1 = 0.0;
 }
-// Wet vapour and liquid volumes of the current stream.
-void volumes(double& vap, double& liq) {
-  double td = 0, t = 0, vd = 0, ld = 0;
+// Wet total, vapour and liquid volumes of the current stream.
+void volumes(double& tot, double& vap, double& liq) {
+  double td = 0, vd = 0, ld = 0;
   int32_t st = 0;
-  STRMPHVOL(td, t, vd, vap, ld, liq, st);
+  STRMPHVOL(td, tot, vd, vap, ld, liq, st);
+}
+
+// A trace line of level 2 or more.
+void trace2(const std::string& line) {
+  if (vptracelevel() >= 2) accessif::RPTWRITE(line);
+}
+std::string inum(int32_t v) { return " " + std::to_string(v); }
+
+// The line of an added component: "SPERV2.. ADDED AIR   IS COMP 3,  MOLE
+// FRN=" with its fraction after normalisation.
+void addedtrace(std::string_view head, int32_t pos) {
+  trace2(std::string(head) + " IS COMP" + inum(pos) + ",  MOLE FRN=" + vpnum(flashdrv::cv(Comp::Z, pos)));
 }
 void flashfailed(int32_t isrnum) {
   datamgr::MSGARGS.longtext[0] = STREAMLABEL(11, isrnum, "", "");
@@ -94,6 +109,7 @@ void frame(std::string_view routine, std::string_view test, int32_t isrnum, int3
            const std::function<void(RvpFlash&, double&, double&)>& body) {
   const int32_t lv = vptracelevel();
   if (lv == 1) accessif::RPTWRITE(" ");
+  if (lv >= 2) accessif::RPTWRITE("SKIP");  // a new page
   if (lv >= 1) {
     const std::string id(simdb::ISRID(isrnum).sv());
     accessif::RPTWRITE("ENTERED " + std::string(routine) + " - RVP(" + std::string(test) + ") STREAM " +
@@ -168,12 +184,16 @@ void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> 
     const bool water = fw > 0 && c[static_cast<std::size_t>(fw - 1)] > 0.0;
     if (fw > 0) c[static_cast<std::size_t>(fw - 1)] = 0.0;
     setcomp(c);
+    if (water)
+      trace2("SPERV1.. REMOVED WATER -- FEED(" + std::to_string(fw) + ")=" + vpnum(z[static_cast<std::size_t>(fw - 1)]));
     if (water && !sampletvp("SPERV1", isrnum, metuse, nc, ier, tvpnow, p, r)) return;
     if (p < 4.0) {
       r = lowrvp(p);
       return;
     }
-    if (f.flash(275.372, kAtm) != 0) {
+    const int32_t iffail = f.flash(275.372, kAtm);
+    trace2("SPERV1.. FLASH AT 36 DEG F - VFRAC=" + vpnum(flashdrv::rv(19)) + " IFFAIL=" + inum(iffail));
+    if (iffail != 0) {
       ier = 2;
       flashfailed(isrnum);
       return;
@@ -182,10 +202,11 @@ void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> 
     if (vf > 0.9999995) return;  // all vapour: 0.96 p
     const int32_t vapflag = vf > 5e-7 ? 1 : 0;
     const int32_t air = airpos(nc);
-    double vv = 0, vl = 0;
-    volumes(vv, vl);
+    double vt = 0, vv = 0, vl = 0;
+    volumes(vt, vv, vl);
     const double vfed = vl;
     const double rair = 4.0 * vfed / 24.13464, vtot = 5.0 * vfed;
+    trace2("IEOS=" + inum(f.ieos) + " VFED=" + vpnum(vfed) + " VTWET=" + vpnum(vt));
     double trate = 1.0;
     if (air != 0) {
       std::vector<double> a = comp(nc);
@@ -193,7 +214,10 @@ void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> 
       setcomp(a);
       trate = 1.0 + rair;
       flashdrv::setrv(11, trate);
+      trace2("SPERV1.. ADD AIR - RAIR=" + vpnum(rair));
+      addedtrace("SPERV1.. ADDED AIR  ", air);
     }
+    trace2("IAIR=" + inum(air) + " RAIR=" + vpnum(rair) + " TRATE=" + vpnum(trate));
     SPERV3(isrnum, nc, tvpnow, kRvpT100, vapflag, air, rair, vtot, trate, f, verr, ier, r);
   });
 }
@@ -206,21 +230,25 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
     double p = tvp * kKpaToPsi;
     double tvpnow = tvp;
     setcomp(comp(nc));
-    if (f.flash(273.706, kAtm) != 0) {
+    const int32_t iffail = f.flash(273.706, kAtm);
+    double fl = flashdrv::rv(25);
+    trace2("SPERV2.. FLASH AT 33 DEG F - LFRAC=" + vpnum(fl) + " IFFAIL=" + inum(iffail));
+    if (iffail != 0) {
       ier = 2;
       flashfailed(isrnum);
       return;
     }
-    double fl = flashdrv::rv(25);
     if (fl < 5e-7) return;  // no hydrocarbon liquid: 0.96 p
     const int32_t fw = propmethods::THSETHEAD.fwpos;
     const int32_t wpos = method == 4 ? (fw != 0 ? fw : complibpos(nc, kLibWater)) : 0;
     const int32_t air = airpos(nc);
-    double vv = 0, vfed = 0;
-    volumes(vv, vfed);
+    double vt = 0, vv = 0, vfed = 0;
+    volumes(vt, vv, vfed);
+    trace2("IEOS=" + inum(f.ieos) + " VFED=" + vpnum(vfed) + " VLWET=" + vpnum(vfed));
     if (fl < 0.9999995) {
       // Vapour or free water formed: the liquid alone is the sample.
       setcomp(liquid(nc));
+      trace2("SPERV2.. REMOVED VAPOR AND/OR WATER -- LFRAC=" + vpnum(fl));
       vfed /= fl;
       resetflow();
       if (!sampletvp("SPERV2", isrnum, metuse, nc, ier, tvpnow, p, r)) return;
@@ -233,11 +261,14 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
       double vvwet = 0.0;
       for (int pass = 1; pass <= 3; ++pass) {
         const double vvap = vfed / 3.0;
+        trace2("SPERV2.. SATURATE WITH AIR - PASS" + inum(pass) + " VVAPOR=" + vpnum(vvap) + " VVWET=" + vpnum(vvwet));
         std::vector<double> c = comp(nc);
         if (vvap > vvwet) {
           c[static_cast<std::size_t>(air - 1)] += (vvap - vvwet) / 22.45958;
+          trace2("RAIR  =" + vpnum((vvap - vvwet) / 22.45958));
         } else if (vvap < vvwet) {
           const double frn = vvap / vvwet, l = flashdrv::rv(25), v = flashdrv::rv(19);
+          trace2("FRNSAV=" + vpnum(frn));
           for (int32_t i = 1; i <= nc; ++i)
             c[static_cast<std::size_t>(i - 1)] = flashdrv::cv(Comp::X, i) * l + flashdrv::cv(Comp::Y, i) * v * frn;
         } else {
@@ -245,14 +276,17 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
         }
         setcomp(c);
         resetflow();
-        if (f.flash(273.706, kAtm) != 0) {
+        const int32_t passfail = f.flash(273.706, kAtm);
+        fl = flashdrv::rv(25);
+        trace2("SPERV2.. AIR SATURATION FLASH - LFRAC=" + vpnum(fl) + " IFFAIL=" + inum(passfail));
+        if (passfail != 0) {
           ier = 3;
           flashfailed(isrnum);
           return;
         }
-        fl = flashdrv::rv(25);
         if (fl < 5e-7) return;
-        volumes(vvwet, vfed);
+        volumes(vt, vvwet, vfed);
+        trace2("VVWET=" + vpnum(vvwet) + " VLWET =" + vpnum(vfed) + " VFED=" + vpnum(vfed));
       }
       setcomp(liquid(nc));
       resetflow();
@@ -280,6 +314,10 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
       setcomp(c);
       flashdrv::setrv(11, trate);
     }
+    if (air != 0) addedtrace("SPERV2.. ADDED AIR  ", air);
+    if (wpos != 0) addedtrace("SPERV2.. ADDED WATER", wpos);
+    trace2("IAIR=" + inum(air) + " RAIR=" + vpnum(rair) + " IWTR=" + inum(wpos) + " RWTR=" + vpnum(rwtr) +
+           " TRATE=" + vpnum(trate));
     SPERV3(isrnum, nc, tvpnow, kRvpT100, 0, air, rair, vtot, trate, f, verr, ier, r);
     if (method == 6 && ier == 0) {
       if (vptracelevel() >= 1) accessif::RPTWRITE("UNCORRECTED RVP(PSIA=" + vpnum(r + 14.6959));

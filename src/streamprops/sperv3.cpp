@@ -35,9 +35,9 @@ void trace(const std::string& line) { accessif::RPTWRITE(line); }
 
 void SPERV3(int32_t isrnum, int32_t nc, double tvp, double t, int32_t vapflag, int32_t air, double rair, double vtot,
             double trate, RvpFlash& f, double& verr, int32_t& ier, double& rvp) {
-  (void)nc;
   const int32_t lv = vptracelevel();
   if (lv >= 1) trace("ENTERED SPERV3.....HOT VOLUME SPEC = VTOT=" + vpnum(vtot));
+  if (lv >= 4) vpcomptable("  COMP     MOLE FRN", nc);
   double p = std::min(air == 0 ? 0.95 * tvp : tvp, 69000.0);
   flashdrv::setrv(1, t);
   double last = p, pcur = p, p1 = p;
@@ -62,6 +62,7 @@ void SPERV3(int32_t isrnum, int32_t nc, double tvp, double t, int32_t vapflag, i
     volumes(volc, vv, vl);
     const double vdif = volc - vtot;
     verr = vdif / vtot;
+    if (lv >= 1 && f.print > 0) trace(" ");  // apart from the flash's own lines
     if (lv >= 1)
       trace("SPERV3.. ITER " + std::to_string(iter) + " P=" + vpnum(pcur) + " VOLC=" + vpnum(volc) +
             " VDIF=" + vpnum(vdif));

@@ -68,6 +68,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
   int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
   STRMTHSET(f1, f2, f3, f4, metuse);
   const int32_t lv = vptracelevel();
+  TvpTrace tr;
   if (lv >= 1) {
     const std::string label(STREAMLABEL(11, isrnum, "", "").sv());
     trace("ENTERED SPETVP - ISRNUM=" + std::to_string(isrnum) + " " + label);
@@ -103,6 +104,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
     tvp = std::max(tvp, 1e-4);
     for (std::size_t i = 0; i < n; ++i) y[i] /= tvp;
     const int32_t fw = propmethods::THSETHEAD.fwpos;
+    tr.start(lv, nc, fw, z, y);
     const std::size_t w = static_cast<std::size_t>(fw - 1);
     double base = tvp;
     std::array<double, 3> pv{}, gv{};
@@ -114,8 +116,17 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       if (lv >= 2) trace(itertext(iter) + " VAP Z=" + vpnum(zv) + " LIQ Z=" + vpnum(zl));
       const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
       const double waterx = fw > 0 ? std::min(propmethods::THSETHEAD.xwsol, z[w]) : 0.0;
+      // The K x term of component i: the free water counts with WATERX.
+      const auto kx = [&](std::size_t i) {
+        return static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
+      };
       double sumkx = 0.0;
-      for (std::size_t i = 0; i < n; ++i) sumkx += static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
+      for (std::size_t i = 0; i < n; ++i) {
+        const double term = kx(i);
+        sumkx += term;
+        if (lv >= 2) tr.term(i, term);
+      }
+      tr.kvalues(iter, z, k, y, waterx);
       double g = sumkx - 1.0;
       if ((tvp < 0.00010001 || tvp > 9.999e9) && std::fabs(g) > 1e8) {
         g = g > 0.0 ? 1e8 : -1e8;
@@ -156,7 +167,8 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       tvp = std::clamp(tvp, 1e-4, 1e10);
       if (lv >= 1 && tvp != p) trace("*** RESET ***");
       if (lv >= 2) trace(itertext(iter) + " NEW TVP=" + vpnum(tvp));
-      for (std::size_t i = 0; i < n; ++i) y[i] = static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
+      tr.vapour(iter, z, y);
+      for (std::size_t i = 0; i < n; ++i) y[i] = kx(i);
     }
     if (iter > kMaxIter) {
       ier = 1;
@@ -165,6 +177,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       datamgr::ISSUEMSG(1030001199);
     }
   }
+  tr.finish();
   propmethods::THSETSELECT(f1, f2, f3, f4, entryset);
   if (lv >= 1) trace("LEAVING SPETVP - ISRNUM=" + std::to_string(isrnum) + " TVP=" + vpnum(tvp));
 }

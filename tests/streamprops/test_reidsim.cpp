@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "flashdrv/flstream.h"
 #include "isoflash/flalgos.h"
 #include "propmethods/methsets.h"
+#include "reportlines.h"
 #include "simdb/gvalues.h"
 #include "simdb/runswitches.h"
 #include "simdb/srcurrent.h"
@@ -307,7 +310,8 @@ TEST_F(ReidSim, VolumeSearchStepsTooSmall) {
 // special-property trace word: nothing at level 0 (before the mark); at
 // level 1 the entry, estimate, iteration and exit lines of SPETVP (the exit
 // line with its result), the frame of "PROCESS" with its input and exit
-// lines and the search of SPERV3, none of the level-2 lines, and the
+// lines and the search of SPERV3 (no blank line before a search line while
+// the flash does not print), none of the level-2 lines or tables, and the
 // warning of a search that uses its 20 iterations.
 TEST_F(ReidSim, TraceLines) {
   const Vec z{0.5, 0.5, 0.0};
@@ -353,10 +357,148 @@ TEST_F(ReidSim, TraceLines) {
         "ENTERED SPERV2 - RVP(D4953) STREAM 1", " .. WARNING ..  STREAM FEED", "RVP CALCULATION DID NOT CONVERGE",
         "AFTER 20 ITERATIONS", "ABS. RELATIVE ERROR ="})
     EXPECT_NE(after(label), lines.end()) << label;
-  for (const char* label : {"PNEW=", "NEW TVP=", "VAP Z="}) EXPECT_EQ(after(label), lines.end()) << label;
+  for (const char* label : {"PNEW=", "NEW TVP=", "VAP Z=", "OLD KX=", "FLASH AT 36 DEG F", "IAIR=", "MOLE FRN"})
+    EXPECT_EQ(after(label), lines.end()) << label;
+  // Without flash prints no blank line parts the search lines.
+  const auto search = after("SPERV3.. ITER 1 P=");
+  ASSERT_NE(search, lines.end());
+  EXPECT_NE((search - 1)->find_first_not_of(' '), std::string::npos);
   const auto leave = after("LEAVING SPETVP - ISRNUM=1 TVP=");
   ASSERT_NE(leave, lines.end());
   EXPECT_NEAR(std::stod(leave->substr(leave->find("TVP=") + 4)), tvp, 1e-5 * tvp);
+}
+
+}  // namespace
+
+namespace {
+
+using reporttest::has;
+using reporttest::value;
+using Lines = std::vector<std::string>;
+using Table = std::map<int, double>;
+
+// The composition tables under header in lines [from, to): position and
+// fraction of each row.
+std::vector<Table> tables(Lines::const_iterator from, Lines::const_iterator to, const std::string& header) {
+  std::vector<Table> out;
+  for (auto l = from; l != to; ++l) {
+    if (*l != " " + header) continue;
+    out.emplace_back();
+    for (auto r = l + 1; r != to; ++r) {
+      std::istringstream in(*r);
+      int pos = 0;
+      double v = 0.0;
+      std::string rest;
+      if (!(in >> pos >> v) || (in >> rest)) break;
+      out.back()[pos] = v;
+    }
+  }
+  return out;
+}
+
+// The first line from `from` on that holds text, or (start) begins with it
+// after the carriage-control blank.
+Lines::const_iterator findline(Lines::const_iterator from, Lines::const_iterator to, const std::string& text,
+                           bool start = false) {
+  return std::find_if(from, to,
+                      [&](const std::string& l) { return start ? l.rfind(" " + text, 0) == 0 : has(l, text); });
+}
+
+void expecttable(const Table& got, const Table& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [pos, v] : want) EXPECT_NEAR(got.at(pos), v, 1e-5 * v) << pos;
+}
+
+// The simulations' trace at level 4 with the flash print level 1, read
+// back from the report. The process test: the composition table of the
+// sample (its positive fractions, z), the flash line, the liquid volume
+// VFED and the air RAIR = 4 VFED / 24.13464 with TRATE = 1 + RAIR, the
+// table after the air is added (RAIR / TRATE of air, z / TRATE of the
+// rest), the added air's line, the same table at the start of the search,
+// and a blank line before every search line that follows a flash. The
+// standard test D323 (no water component): the chilling flash, the first
+// air pass adding VVAPOR / 22.45958 moles with VVAPOR = VFED / 3 and VVWET
+// 0, and the air charge 4 VFED / 25.51395 of the liquid volume the last
+// pass left (its wet liquid volume over its liquid fraction), added as the
+// table and the added air's line show.
+TEST_F(ReidSim, TraceTablesOfTheSimulations) {
+  const Vec z{0.5, 0.5, 0.0};
+  const double tvp = tvp100(z);
+  accessif::RPTWRITE("MARK");
+  simdb::runswitch(streamprops::kSpTraceWord) = 4;
+  simdb::runswitch(2) = 1;  // the flash print level
+  int32_t ier = 0;
+  double rvp = 0.0;
+  streamprops::SPERV1(1, 1, 3, z, tvp, ier, rvp);
+  EXPECT_EQ(ier, 0);
+  streamprops::SPERV2(4, 1, 1, 3, z, tvp, ier, rvp);
+  EXPECT_EQ(ier, 0);
+  simdb::runswitch(streamprops::kSpTraceWord) = 0;
+  simdb::runswitch(2) = 0;
+  PACLOS();
+  opened = false;
+  const Lines lines = reporttest::reportlines(dir / "rvp");
+  const auto b1 = findline(lines.begin(), lines.end(), "ENTERED SPERV1");
+  const auto e1 = findline(b1, lines.end(), "LEAVING SPERV1");
+  const auto b2 = findline(e1, lines.end(), "ENTERED SPERV2"), e2 = findline(b2, lines.end(), "LEAVING SPERV2");
+  ASSERT_NE(e2, lines.end());
+
+  const auto flash1 = findline(b1, e1, "SPERV1.. FLASH AT 36 DEG F - VFRAC=");
+  ASSERT_NE(flash1, e1);
+  EXPECT_EQ(value(*flash1, "IFFAIL="), 0);
+  const double vfed = value(*findline(b1, e1, "IEOS=", true), "VFED=");
+  const double rair = 4 * vfed / 24.13464, trate = 1 + rair;
+  const auto sums = findline(b1, e1, "IAIR=", true);
+  EXPECT_EQ(value(*sums, "IAIR="), 3);
+  EXPECT_NEAR(value(*sums, "RAIR="), rair, 1e-5 * rair);
+  EXPECT_NEAR(value(*sums, "TRATE="), trate, 1e-5);
+  EXPECT_NEAR(value(*findline(b1, e1, "SPERV1.. ADDED AIR   IS COMP 3,"), "MOLE FRN="), rair / trate, 1e-5 * rair);
+  const std::vector<Table> t1 = tables(b1, e1, "COMP    MOLE FRN");
+  ASSERT_EQ(t1.size(), 2u);
+  expecttable(t1[0], {{1, 0.5}, {2, 0.5}});
+  const Table aired{{1, 0.5 / trate}, {2, 0.5 / trate}, {3, rair / trate}};
+  expecttable(t1[1], aired);
+  const std::vector<Table> t3 = tables(b1, e1, "  COMP     MOLE FRN");
+  ASSERT_EQ(t3.size(), 1u);
+  expecttable(t3[0], aired);
+  int searchlines = 0;
+  for (auto l = b1; l != e1; ++l) {
+    if (!has(*l, "SPERV3.. ITER") || !has(*l, " P=")) continue;
+    ++searchlines;
+    EXPECT_EQ((l - 1)->find_first_not_of(' '), std::string::npos) << *l;
+  }
+  EXPECT_GE(searchlines, 1);
+
+  const auto flash2 = findline(b2, e2, "SPERV2.. FLASH AT 33 DEG F - LFRAC=");
+  ASSERT_NE(flash2, e2);
+  EXPECT_EQ(value(*flash2, "IFFAIL="), 0);
+  const double vfed2 = value(*findline(b2, e2, "IEOS=", true), "VFED=");
+  const auto pass1 = findline(b2, e2, "SPERV2.. SATURATE WITH AIR - PASS 1");
+  ASSERT_NE(pass1, e2);
+  EXPECT_NEAR(value(*pass1, "VVAPOR="), vfed2 / 3, 1e-5 * vfed2);
+  EXPECT_EQ(value(*pass1, "VVWET="), 0.0);
+  EXPECT_NEAR(value(*(pass1 + 1), "RAIR  ="), vfed2 / 3 / 22.45958, 1e-5 * vfed2);
+  auto lastflash = e2, lastvol = e2;
+  for (auto l = b2; l != e2; ++l) {
+    if (has(*l, "AIR SATURATION FLASH - LFRAC=")) lastflash = l;
+    if (has(*l, "VLWET =")) lastvol = l;
+  }
+  ASSERT_NE(lastvol, e2);
+  const double rair2 = 4 * value(*lastvol, "VLWET =") / value(*lastflash, "LFRAC=") / 25.51395;
+  const auto sums2 = findline(b2, e2, "IAIR=", true);
+  EXPECT_EQ(value(*sums2, "IWTR="), 0);
+  EXPECT_EQ(value(*sums2, "RWTR="), 0.0);
+  EXPECT_NEAR(value(*sums2, "RAIR="), rair2, 1e-5 * rair2);
+  EXPECT_NEAR(value(*sums2, "TRATE="), 1 + rair2, 1e-5);
+  const std::vector<Table> t2 = tables(b2, e2, "COMP    MOLE FRN");
+  ASSERT_GE(t2.size(), 3u);
+  expecttable(t2[0], {{1, 0.5}, {2, 0.5}});
+  // The sample liquid (it holds some air) with the air charge added.
+  Table charged = t2[t2.size() - 2];
+  charged[3] += rair2;
+  for (auto& [pos, v] : charged) v /= 1 + rair2;
+  expecttable(t2.back(), charged);
+  EXPECT_NEAR(value(*findline(b2, e2, "SPERV2.. ADDED AIR   IS COMP 3,"), "MOLE FRN="), charged[3], 1e-5 * charged[3]);
 }
 
 }  // namespace

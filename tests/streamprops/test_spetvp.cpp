@@ -1,18 +1,21 @@
 // The true vapour pressure by bubble-point iteration on built databases:
 // an ideal set against the closed form sum z Psat, a Peng-Robinson set
 // against the independent bubble pressures of the C2-NC7 binary, the
-// add-on package's K method, the release of a stale bracket and the
-// labels of the messages.
+// add-on package's K method, the release of a stale bracket, the labels
+// of the messages and the comparison tables of the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/rptwrite.h"
 #include "access/uomconvert.h"
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
@@ -21,8 +24,12 @@
 #include "kvalfug/twoliq.h"
 #include "propmethods/flphaseptr.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/xpcomp.h"
+#include "reportlines.h"
+#include "simdb/runswitches.h"
 #include "simdb/srslot.h"
 #include "streamprops/spetvp.h"
+#include "streamprops/spropblocks.h"
 #include "streamprops/streamlabel.h"
 
 namespace {
@@ -286,6 +293,179 @@ TEST_F(SpeTvp, ScriptedKValues) {
   EXPECT_GE(s.tvp, 1e-4);
   EXPECT_LE(s.tvp, 1e10);
   addons::UKHSROUTINES = saved;
+}
+
+}  // namespace
+
+namespace {
+
+using reporttest::has;
+using reporttest::value;
+
+// What the trace of one evaluation of the iteration shows: the pressure,
+// the component lines of the largest K x and K changes, the K table, and
+// (before a new vapour) the largest vapour change and the vapour table.
+struct Eval {
+  double p = 0.0;
+  std::string kxline, kline, yline;
+  Vec k, nx, yold, ynew, pctdif;
+  int kworst = -1, yworst = -1;
+};
+
+// SPETVP of z at t with the trace at level 3, read back from the report:
+// the estimate and the evaluations in order.
+std::vector<Eval> tracedtvp(const std::filesystem::path& folder, int32_t set, double t, const Vec& z,
+                            double& estimate) {
+  accessif::RPTWRITE("MARK");
+  simdb::runswitch(streamprops::kSpTraceWord) = 3;
+  const Tvp r = tvp(set, t, z);
+  simdb::runswitch(streamprops::kSpTraceWord) = 0;
+  EXPECT_EQ(r.ier, 0);
+  PACLOS();
+  std::vector<Eval> ev;
+  for (const std::string& l : reporttest::reportlines(folder)) {
+    if (has(l, "SPETVP ESTIMATE TVP=")) estimate = value(l, "TVP=");
+    if (has(l, "VAP Z=")) ev.emplace_back();
+    if (ev.empty()) continue;
+    Eval& e = ev.back();
+    const int c = has(l, "CMP") ? static_cast<int>(value(l, "CMP")) - 1 : -1;
+    if (has(l, "GFLSH=")) e.p = value(l, "TVP=");
+    if (has(l, "OLD KX=")) e.kxline = l;
+    if (has(l, "OLD K=")) e.kline = l;
+    if (has(l, "OLD Y=")) e.yline = l;
+    if (has(l, " K=") && !has(l, "OLD")) {
+      e.k.resize(z.size());
+      e.nx.resize(z.size());
+      e.k[c] = value(l, " K=");
+      e.nx[c] = has(l, "NX") ? value(l, "NX    =") : value(l, "WATERX=");
+      if (has(l, "** KWORST")) e.kworst = c;
+    }
+    if (has(l, "YOLD=")) {
+      for (Vec* v : {&e.yold, &e.ynew, &e.pctdif}) v->resize(z.size());
+      e.yold[c] = value(l, "YOLD=");
+      e.ynew[c] = value(l, "YNEW=");
+      e.pctdif[c] = value(l, "PCT DIF=");
+      if (has(l, "** WORST")) e.yworst = c;
+    }
+  }
+  return ev;
+}
+
+Vec normalised(Vec v) {
+  double s = 0.0;
+  for (double x : v) s += x;
+  for (double& x : v) x /= s;
+  return v;
+}
+
+// The comparison tables of the iteration (trace level 3), read back from
+// the report. With ideal K-values every K of an evaluation is Psat(T) / P
+// at that evaluation's pressure; the first old K-values are Wilson's start
+// Pc exp(5.37 (1 + w)(1 - Tc / T)) / P0 with P0 the estimate, later ones the
+// previous evaluation's; the K x line shows K z and its change, the K line
+// the largest percent change of K, marked in the table; the vapour tables
+// compare the normalised K z of successive evaluations (the first with the
+// Wilson vapour); the last evaluation sums K z to 1. Values are printed to
+// six digits.
+TEST_F(SpeTvp, TraceTablesOfTheIteration) {
+  open(idealdesc(), "trace");
+  const Vec z{0.4, 0.6};
+  const double t = 320.0;
+  const double* vp[2] = {kNc5Vp, kNc6Vp};
+  Vec kold(2), yold(2);
+  for (int32_t c = 1; c <= 2; ++c) {
+    const double tc = propmethods::compconst(propmethods::kCompTc, c);
+    const double w = propmethods::compconst(propmethods::kCompOmega, c);
+    kold[c - 1] = propmethods::compconst(propmethods::kCompPc, c) * std::exp(5.37 * (1 + w) * (1 - tc / t));
+  }
+  double p0 = 0.0;
+  const std::vector<Eval> ev = tracedtvp(dir / "trace", 1, t, z, p0);
+  opened = false;
+  ASSERT_GE(ev.size(), 2u);
+  for (int c = 0; c < 2; ++c) {
+    kold[c] /= p0;
+    yold[c] = z[c] * kold[c];
+  }
+  yold = normalised(yold);
+  // Six printed digits: a value to 1e-5 of itself, a difference to 1e-5 of
+  // the values it is taken from.
+  const auto near = [](double got, double want, double scale = 0.0) {
+    EXPECT_NEAR(got, want, 1e-5 * std::max(std::fabs(want), scale));
+  };
+  // The component that a line names, checked to change most from a to b
+  // (in percent, or absolutely): ideal K-values change all by the same
+  // percentage after the start, so equal changes within the printed digits
+  // may each be named.
+  const auto named = [](const std::string& line, const Vec& a, const Vec& b, bool percent) {
+    const int c = static_cast<int>(value(line, "CMP")) - 1;
+    const auto d = [&](int i) { return std::fabs(b[i] - a[i]) / (percent ? a[i] / 100 : 1.0); };
+    const auto tol = [&](int i) { return 1e-5 * (std::fabs(b[i]) + std::fabs(a[i])) / (percent ? a[i] / 100 : 1.0); };
+    for (int i = 0; i < 2; ++i) EXPECT_GE(d(c) + tol(c) + tol(i), d(i)) << line;
+    return c;
+  };
+  for (std::size_t n = 0; n < ev.size(); ++n) {
+    SCOPED_TRACE(n + 1);
+    const Eval& e = ev[n];
+    ASSERT_EQ(e.k.size(), 2u);
+    Vec kz(2), kzold(2);
+    for (int i = 0; i < 2; ++i) {
+      near(e.k[i], psat(vp[i], t) / e.p);
+      near(e.nx[i], z[i]);
+      kz[i] = e.k[i] * z[i];
+      kzold[i] = kold[i] * z[i];
+    }
+    int c = named(e.kxline, kzold, kz, false);
+    near(value(e.kxline, "OLD KX="), kzold[c]);
+    near(value(e.kxline, "CAL KX="), kz[c]);
+    near(value(e.kxline, "MAX ABS CHG="), kz[c] - kzold[c], kz[c] + kzold[c]);
+    c = named(e.kline, kold, e.k, true);
+    EXPECT_EQ(e.kworst, c);
+    near(value(e.kline, "OLD K="), kold[c]);
+    near(value(e.kline, "CAL K="), e.k[c]);
+    near(value(e.kline, "MAX PCT CHG="), 100 * (e.k[c] - kold[c]) / kold[c], 100 * (e.k[c] + kold[c]) / kold[c]);
+    kold = e.k;
+    if (n + 1 == ev.size()) {
+      EXPECT_NEAR(kz[0] + kz[1], 1.0, 2e-5);
+      EXPECT_TRUE(e.yline.empty());
+      break;
+    }
+    const Vec ynew = normalised(kz);
+    ASSERT_EQ(e.yold.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      near(e.yold[i], yold[i]);
+      near(e.ynew[i], ynew[i]);
+      near(e.pctdif[i], 100 * (ynew[i] - yold[i]) / yold[i], 100 * (ynew[i] + yold[i]) / yold[i]);
+    }
+    c = named(e.yline, yold, ynew, true);
+    EXPECT_EQ(e.yworst, c);
+    near(value(e.yline, "MAX PCT CHG="), 100 * (ynew[c] - yold[c]) / yold[c], 100 * (ynew[c] + yold[c]) / yold[c]);
+    yold = ynew;
+  }
+}
+
+// The free-water line of the K table: XWD, the water fraction of z, WATERX
+// = min(XWD, z_w) and the water's K; the hydrocarbons' NX leave the water
+// out (0.15 and 0.35 of 0.5). The last evaluation sums K NX over the
+// hydrocarbons plus K WATERX for the water to 1.
+TEST_F(SpeTvp, TraceTableOfFreeWater) {
+  open(waterdesc(), "fwtrace");
+  const Vec z{0.15, 0.35, 0.5};
+  double p0 = 0.0;
+  const std::vector<Eval> ev = tracedtvp(dir / "fwtrace", 1, 350.0, z, p0);
+  opened = false;
+  ASSERT_FALSE(ev.empty());
+  const auto lines = reporttest::reportlines(dir / "fwtrace");
+  const auto water = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return has(l, "XWD   ="); });
+  ASSERT_NE(water, lines.rend());
+  EXPECT_EQ(value(*water, "CMP"), 3);
+  const double xwd = value(*water, "XWD   =");
+  EXPECT_GT(xwd, 0.0);
+  EXPECT_NEAR(value(*water, "X(I)  ="), 0.5, 1e-12);
+  EXPECT_NEAR(value(*water, "WATERX="), std::min(xwd, 0.5), 2e-6 * xwd);
+  const Eval& e = ev.back();
+  EXPECT_NEAR(e.nx[0], 0.3, 1e-6);
+  EXPECT_NEAR(e.nx[1], 0.7, 1e-6);
+  EXPECT_NEAR(e.k[0] * e.nx[0] + e.k[1] * e.nx[1] + e.k[2] * e.nx[2], 1.0, 2e-5);
 }
 
 }  // namespace
