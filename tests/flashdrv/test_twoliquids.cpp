@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
@@ -190,13 +191,14 @@ TEST_F(TwoLiquids, FreeWaterVectorHoldsTheWaterAlone) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.liq[10 + i] + o.wat[10 + i] + o.vap[10 + i], f[10 + i], 1e-5 * f[0]) << i;
 }
 
-// A feed of water alone under a set with free water: below its boiling
-// point (373.1 K at one atmosphere) all of it is free water, none
-// hydrocarbon liquid; above it all of it is vapour.
+// A feed of water alone under a set with free water, with and without the
+// liquid-liquid method (sets 2 and 3): below its boiling point (373.1 K at
+// one atmosphere) all of it is free water, none hydrocarbon liquid; above
+// it all of it is vapour.
 TEST_F(TwoLiquids, WaterAloneIsFreeWater) {
-  for (double t : {298.15, 400.0}) {
-    SCOPED_TRACE(t);
-    const ufltest::Products o = ufltest::flash(ufltest::feed(2.0, t, kP, {1.0, 0.0}), 1, 3);
+  for (const auto [set, t] : {std::pair{3, 298.15}, {3, 400.0}, {2, 298.15}, {2, 400.0}}) {
+    SCOPED_TRACE(testing::Message() << "set " << set << " T " << t);
+    const ufltest::Products o = ufltest::flash(ufltest::feed(2.0, t, kP, {1.0, 0.0}), 1, set);
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(o.liq[0], 0.0f);
     EXPECT_NEAR(ufltest::fromset5(t < 373.0 ? o.wat[0] : o.vap[0], 31), 2.0, 1e-6);
