@@ -3,10 +3,12 @@
 // n-octane) at a two-phase state, against the stream-vector flash measured
 // in the same run: counter uflsh_units is the time per call in units of one
 // UFLSH type-1 flash (goals: VFLASH type 1 at most 4, each of its two
-// entropy calls flashing a product vector again at its enthalpy, at least
-// the cost that counter adiabatic_units gives; VPROPS of either phase at
-// most 6), and for the vapour-fraction type (VFLASH type 12 between given
-// enthalpy limits) in units of one UFLSH type-3 flash, its trial count.
+// entropy calls flashing a product vector again at its enthalpy, which is
+// one isothermal flash at the vector's temperature where that enthalpy
+// lies; a vector away from it takes the adiabatic flash whose cost counter
+// adiabatic_units gives; VPROPS of either phase at most 6), and for the
+// vapour-fraction type (VFLASH type 12 between given enthalpy limits) in
+// units of one UFLSH type-3 flash, its trial count.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -104,7 +106,7 @@ void BM_VflashType1(benchmark::State& state) {
   const double per = (cpuseconds() - t0) / calls;
   if (o.ierr != 0 || !(o.f[0] > 0.0 && o.f[0] < 1.0)) state.SkipWithError("not a two-phase flash");
   state.counters["uflsh_units"] = per / unit;
-  // What the two entropy calls cost at least: one adiabatic flash each.
+  // What an entropy call costs on a vector away from its enthalpy.
   state.counters["adiabatic_units"] = uflshseconds(3) / unit;
 }
 BENCHMARK(BM_VflashType1);

@@ -71,7 +71,10 @@ int64_t plan(const SbLayout& l, std::vector<int32_t>& img) {
     for (int i = 0; i < n; ++i) {
       const int32_t code = s.codes[i];
       const int32_t width = element_width(s, k, i);
-      if (k == kSbReal && i == 0 && run % 2 != 0) ++run;  // REAL and DOUBLE values start at even words
+      // REAL and DOUBLE values start at even words: REAL sectors keep the
+      // run even, so the padding word goes before the first REAL sector, or
+      // before the first DOUBLE sector of a block without REAL sectors.
+      if (k >= kSbReal && i == 0 && run % 2 != 0) ++run;
       img[d + i] = code;
       img[d + n + i] = static_cast<int32_t>(run);
       if (k <= kSbVat) img[d + 2 * n + i] = width;

@@ -40,15 +40,22 @@ int32_t dbgopen(std::string_view name) {
 
 bool dbgon() { return open; }
 
+// The writers build nothing while the file is closed: the exports call
+// them on every call, with or without debugging.
 void dbgline(std::string_view label, std::initializer_list<double> values) {
+  if (!open) return;
   std::string line = " " + std::string(label);
   for (double v : values) line += dbgnumber(v);
   put(line);
 }
 
-void dbgtext(std::string_view label, std::string_view text) { put(" " + std::string(label) + std::string(text)); }
+void dbgtext(std::string_view label, std::string_view text) {
+  if (open) put(" " + std::string(label) + std::string(text));
+}
 
-void dbgint(std::string_view label, int32_t value) { put(" " + std::string(label) + " " + std::to_string(value)); }
+void dbgint(std::string_view label, int32_t value) {
+  if (open) put(" " + std::string(label) + " " + std::to_string(value));
+}
 
 void dbgerror(int32_t status) { dbgint(" ***Error exit with code: ", status); }
 

@@ -3,16 +3,21 @@
 #include "flashdrv/strmvecprop.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "access/uomconvert.h"
+#include "addons/altwater.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/strmfind.h"
 #include "flashdrv/uflsh.h"
 #include "flashdrv/vecstream.h"
+#include "isoflash/flset.h"
+#include "numerics/flashtol.h"
 #include "numerics/fuzzycmp.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/liqenthalpy.h"
+#include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/vapdensity.h"
@@ -26,14 +31,36 @@ constexpr double kGas = 8.314471;
 
 double to5(double v, int32_t cls) { return accessif::UOMCONVERT(v, cls, 1, 5); }
 
+// Whether the products of a flash carry the enthalpy of the vector: within
+// half the tolerance the adiabatic flash holds its enthalpy to (relative),
+// so that this flash's state is the one that flash settles on.
+bool atenthalpy(const float* vec, const float* v, const float* l, const float* w) {
+  const double h = vec[3], flashed = static_cast<double>(v[3]) + l[3] + w[3];
+  return std::fabs(flashed - h) <= 0.5 * numerics::flashtol(3) * std::fabs(h);
+}
+
+// Whether the set a flash loaded flashes by the library's own route: the add-on
+// package's flashes (of its K-value methods, or the electrolyte flash) solve
+// an enthalpy their own way.
+bool ownroute() {
+  return addons::PKGWATERMODE != 1 && propmethods::METHPACKAGE(isoflash::flmethcode(1)) != 1;
+}
+
 // The phase composition of the vector after flashing it again at its own
 // enthalpy and pressure; the overall composition x when the phase is absent.
+// The vectors the exports pass come from a flash at their temperature, where
+// the adiabatic flash starts and, meeting the enthalpy there, ends after
+// repeating the same isothermal flash as a check: the isothermal flash at
+// the vector's temperature is taken when it meets the enthalpy, the
+// adiabatic flash otherwise.
 bool reflashed(int32_t phase, const float* vec, std::vector<double>& x) {
   using Vector = std::array<float, kVectorWords>;
   Vector v{}, l{}, w{};
   std::array<float, kVectorComps> k{};
   int32_t st = 0;
-  uflshset(vec, v.data(), l.data(), w.data(), k.data(), 3, st, vecset());
+  uflshset(vec, v.data(), l.data(), w.data(), k.data(), 1, st, vecset());
+  if (st != kUflOk || !ownroute() || !atenthalpy(vec, v.data(), l.data(), w.data()))
+    uflshset(vec, v.data(), l.data(), w.data(), k.data(), 3, st, vecset());
   if (st != kUflOk) return false;
   const double n = vec[0];
   const double share = phase == 1 ? (1.0 - vec[4]) * n : vec[4] * n;

@@ -174,7 +174,7 @@ int32_t vflash(const Args& a) {
   dbgline("FRACL                     : ", {*a.frac[1]});
   dbgline("FRACW                     : ", {*a.frac[2]});
   dbgtext("COMPIN(I)   COMPV(I)    COMPL(I)    COMPW(I)", "");
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = 0; i < n && dbgon(); ++i) {
     char b[64];
     std::snprintf(b, sizeof b, "%12.5e%12.5e%12.5e%12.5e", a.compin[i], a.comp[0][i], a.comp[1][i], a.comp[2][i]);
     dbgtext("", b);

@@ -17,6 +17,15 @@
 
 namespace isoflash {
 
+// The last K-value evaluation of the stages after the first pass: T, P,
+// the compositions it was made at (each scaled to sum 1) and what it gave.
+struct FwKRecord {
+  bool held = false;
+  double t = 0.0, p = 0.0, zv = 0.0, zl = 0.0, xwd = 0.0, ywd = 0.0;
+  int32_t kxfail = 0;
+  std::vector<double> y, x, k;
+};
+
 // The working state the stages of one free-water flash hand on.
 struct FwState {
   // Feed copy; hydrocarbon liquid X, vapour Y and water Z of the split;
@@ -28,6 +37,7 @@ struct FwState {
   double deckzy = 0.0;                              // 1/YWD - 1 (1e30 without YWD)
   double tolk = 1e-4;                               // feed fraction that counts; tolerance base
   int32_t threshold = 2;                            // print level from which failures are messages
+  FwKRecord klast;                                  // the last evaluation of FLWPH1, FLAS3W, FLWTWO
   explicit FwState(std::size_t n);
 };
 
@@ -43,6 +53,13 @@ void fwissue(const TpFlashArgs& a, const std::string& text);
 // false when the evaluation reports a failure or a K-value that is not a
 // number. kxfail receives the phase flag (1 vapour, 2 liquid evaluation failed).
 bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t koption, int32_t& kxfail);
+
+// fwkcalc with option code 1 that keeps a successful evaluation in s.klast.
+// With first set (the first evaluation of a stage) an evaluation at the T,
+// P and compositions of that record (each scaled to sum 1, equal to 1e-14)
+// takes its K-values, phase records, XWD, YWD and kxfail instead of a new
+// call: a stage starts where the one before evaluated last.
+bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail);
 
 // FLS3W2: the first K-value pass. Sets IHVLLE 2, KXNEW 1, FLIQHC 0.5001
 // (with IFIXLW and INITFL 0) and clears XSTOR, YSTOR, XKSTOR. An empty feed

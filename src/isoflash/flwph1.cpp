@@ -113,7 +113,7 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
   };
   const auto kvalues = [&](std::span<double> y, std::span<double> x) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncomp); ++i) a.xkstor[i] = a.k[i];
-    const bool ok = fwkcalc(a, y, x, 1, q.kxfail);
+    const bool ok = fwkvalues(a, s, y, x, false, q.kxfail);
     if (ok) dkmax = kchange(a, s);
     return ok;
   };

@@ -1,5 +1,5 @@
 // What the stages of the free-water flash share: their work state, their
-// warning message and their K-value call.
+// warning message and their K-value call with the record of the last one.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,12 +9,37 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flfreew.h"
 #include "platform/units.h"
+#include "propmethods/thsethead.h"
 
 namespace isoflash {
 
 namespace {
 constexpr int32_t kWarnMessage = 1000000213;
 constexpr std::size_t kLineWidth = 115;
+constexpr double kSame = 1e-14;
+
+double total(std::span<const double> v, std::size_t n) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) sum += v[i];
+  return sum;
+}
+
+// Whether v scaled to sum 1 equals the scaled composition kept.
+bool same(std::span<const double> v, const std::vector<double>& kept, std::size_t n) {
+  const double sum = total(v, n);
+  if (!(sum > 0.0)) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double u = v[i] / sum;
+    if (std::fabs(u - kept[i]) > kSame * std::max(std::fabs(u), std::fabs(kept[i]))) return false;
+  }
+  return true;
+}
+
+void keep(std::span<const double> v, std::vector<double>& kept, std::size_t n) {
+  const double sum = total(v, n);
+  kept.resize(n);
+  for (std::size_t i = 0; i < n; ++i) kept[i] = sum > 0.0 ? v[i] / sum : v[i];
+}
 }  // namespace
 
 FwState::FwState(std::size_t n) {
@@ -39,6 +64,34 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
   const auto n = static_cast<std::size_t>(a.nflash);
   return status <= 0 && std::all_of(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n),
                                      [](double k) { return std::isfinite(k); });
+}
+
+bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail) {
+  FwKRecord& r = s.klast;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  if (first && r.held && r.t == a.t && r.p == a.p && r.k.size() == n && same(y, r.y, n) && same(x, r.x, n)) {
+    std::copy_n(r.k.begin(), n, a.k.begin());
+    a.vaprec[0] = r.zv;
+    a.liqrec[0] = r.zl;
+    propmethods::THSETHEAD.xwsol = r.xwd;
+    propmethods::THSETHEAD.kwpure = r.ywd;
+    kxfail = r.kxfail;
+    return true;
+  }
+  r.held = fwkcalc(a, y, x, 1, kxfail);
+  if (r.held) {
+    r.t = a.t;
+    r.p = a.p;
+    r.zv = a.vaprec[0];
+    r.zl = a.liqrec[0];
+    r.xwd = propmethods::THSETHEAD.xwsol;
+    r.ywd = propmethods::THSETHEAD.kwpure;
+    r.kxfail = kxfail;
+    keep(y, r.y, n);
+    keep(x, r.x, n);
+    r.k.assign(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return r.held;
 }
 
 }  // namespace isoflash

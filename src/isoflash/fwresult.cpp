@@ -117,7 +117,7 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
     numerics::VECNORMCHK(a.ncomp, a.y);
     numerics::VECNORMCHK(a.ncomp, a.x);
     int32_t kxfail = 0;
-    bool ok = fwkcalc(a, a.y, a.x, 1, kxfail);
+    bool ok = fwkvalues(a, s, a.y, a.x, iterk == 1, kxfail);
     if (ok && iphtyp == kRegionYZ)
       for (std::size_t i = 0; i < n; ++i) ok = ok && !(a.y[i] > 0.0 && !(a.k[i] > 0.0));
     if (!ok) return failed(a, s, "FLWTWO - WATER FLASH KVALUE CALCS FAILED", fwpath);

@@ -6,10 +6,8 @@
 #include "propmethods/liqdensity.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/transport.h"
+#include "streamprops/kinvisc.h"
 #include "streamprops/mixgravity.h"
-#include "streamprops/spblend.h"
-#include "streamprops/spropblocks.h"
-#include "streamprops/spvisc.h"
 
 namespace propmethods {
 
@@ -17,18 +15,10 @@ namespace propmethods {
 // it), so that its data are read once and no core area is left behind.
 double SPVISC(double t, double p, std::span<const double> x, int32_t n, int32_t& status) {
   status = 0;
-  int32_t ierr = 0, basis = 0, notlinear = 0, method = 0, a = 0, b = 0;
-  double r1 = 0.0, r2 = 0.0, nu = 0.0;
-  streamprops::SPROPOPEN(1, ierr);
-  if (ierr == 0) streamprops::SPROPFIND(1, 1, basis, notlinear, method, r1, r2, a, b, ierr);
-  if (ierr != 0) {
+  double nu = 0.0;
+  if (streamprops::SPKINVISC(t, x, n, nu) != 0) {
     status = 1;
     return 0.0;
-  }
-  if (method == 390) {
-    streamprops::SPROPBLEND(1, x, n, nu, t);
-  } else {
-    streamprops::SPROPCORR(method, basis, t, 0.0, 0.0, x, a, b, n, r1, r2, nu);
   }
   double rho = 0.0, mw = 0.0, mwall = 0.0, ax = 0.0, aa = 0.0;
   int32_t dstatus = 0;

@@ -1,11 +1,18 @@
-// DISTPCT: a distillation temperature by the spline through the curve.
+// DISTPCT and SPEDISTPCT: a distillation temperature by the spline
+// through the curve.
 #include "streamprops/distpct.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
+
+#include "simdb/srcurrent.h"
+#include "simdb/srslot.h"
 
 #include "streamprops/compcurve.h"
 #include "streamprops/distpoint.h"
 #include "streamprops/petroptions.h"
+#include "streamprops/specterm.h"
 #include "streamprops/splineeval.h"
 
 namespace streamprops {
@@ -43,6 +50,20 @@ int32_t DISTPCT(std::span<const double> x, int32_t nc, double pct, double& t) {
   SPLINEEVAL(std::span<const double>(px).subspan(first, count), std::span<const double>(py).subspan(first, count),
              std::span<double>(m).first(count), pct, t, d1, d2, 0, 0);
   return 0;
+}
+
+// The stream is read as the set-up stream, not copied: the phase vector
+// of a two-liquid stream needs its liquid sub-record as well.
+int32_t SPEDISTPCT(int32_t stream, double pct, int32_t phase, double& t) {
+  if (stream <= 0 || simdb::ISRSTA(stream) < 2 || !std::isfinite(pct)) return 1;
+  const int32_t current = simdb::srcurrent(2).number, setup = simdb::srcurrent(1).number;
+  simdb::SRSETT(stream);
+  double a = 0.0, e = 0.0;
+  const std::vector<double> v = SPEPHASEVEC(phase, a, e, 0);
+  const int32_t status = DISTPCT(v, specnct(), pct, t);
+  if (current > 0) simdb::SRSET(current, 0);
+  if (setup > 0) simdb::SRSETT(setup);
+  return status;
 }
 
 }  // namespace streamprops

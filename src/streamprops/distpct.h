@@ -1,5 +1,5 @@
-// The distillation temperature of a composition at a per cent distilled:
-// the step of SPEDISTPCT after the phase composition is formed.
+// The distillation temperature of a composition at a per cent distilled
+// (DISTPCT), and of a phase of a stream (SPEDISTPCT).
 #pragma once
 
 #include <cstdint>
@@ -14,5 +14,11 @@ namespace streamprops {
 // more, an end percent of 95 or less) is left out of the spline. Returns 1
 // (t unchanged) when there is no curve, else 0.
 int32_t DISTPCT(std::span<const double> x, int32_t nc, double pct, double& t);
+
+// t (K): DISTPCT of the composition of phase (a phase code of SPEPHASEVEC)
+// of stream number stream. Returns 1 (t unchanged) when the stream is not
+// a stream of the problem or its phase has no curve, else 0. The streams
+// current and set up before the call are so after it.
+int32_t SPEDISTPCT(int32_t stream, double pct, int32_t phase, double& t);
 
 }  // namespace streamprops

@@ -1,7 +1,8 @@
 // Stream property codes 400 to 499 of a specification term: distillation
 // temperatures at a percent (400 to 403, 409), the Reid vapour pressure
 // (404) and the true vapour pressure at the problem's vapour-pressure
-// temperature (405).
+// temperature (405), and the distillation temperature of a reference
+// stream at the cumulative yield of a product stream (406).
 #include <array>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "simdb/srcurrent.h"
 #include "streamprops/compcurve.h"
 #include "streamprops/curveinterp.h"
+#include "streamprops/distpct.h"
 #include "streamprops/distpoint.h"
 #include "streamprops/petroptions.h"
 #include "streamprops/rvpconvert.h"
@@ -16,6 +18,7 @@
 #include "streamprops/specterm.h"
 #include "streamprops/spetvp.h"
 #include "streamprops/strmvappres.h"
+#include "streamprops/yieldpct.h"
 
 namespace streamprops {
 
@@ -46,8 +49,15 @@ int32_t defaultrvp() {
 void SPE400(SpecTerm t, double& value, int32_t amount, double param) {
   const int32_t code = t.w(13);
   const int32_t kind = curvekind(code, t.w(15));
-  // 406 needs the product groups of the current unit, which this library
-  // does not read; 407, 408 and 410 to 499 have no curve.
+  if (code == 406) {
+    // The cut temperature: the reference stream's (word 14) curve of its
+    // whole composition at the yield of the stream of word 4.
+    double pct = 0.0, temp = 0.0;
+    const bool ok = SPEYIELDPCT(t.w(14), t.w(4), pct) == 0 && SPEDISTPCT(t.w(14), pct, 0, temp) == 0;
+    value = ok ? temp : kSpecMissing;
+    return;
+  }
+  // 407, 408 and 410 to 499 have no curve.
   if (code != 405 && kind == 0) {
     value = kSpecMissing;
     return;

@@ -11,6 +11,7 @@
 #include "propmethods/thsethead.h"
 #include "simdb/srslot.h"
 #include "streamprops/derivprops.h"
+#include "streamprops/kinvisc.h"
 #include "streamprops/mixgravity.h"
 #include "streamprops/spblend.h"
 #include "streamprops/specterm.h"
@@ -65,9 +66,17 @@ void massflows(int32_t phase, double& m, double& mx) {
   }
 }
 
+// Special property 1, the kinematic viscosity, at the temperature t (K)
+// of the term; missing when the stream's set does not define it, or for a
+// temperature that is not positive.
+void kinvisc(double t, const std::vector<double>& v, int32_t nc, double& value) {
+  double nu = 0.0;
+  value = t > 0.0 && SPKINVISC(t, v, nc, nu) == 0 ? nu : kSpecMissing;
+}
+
 }  // namespace
 
-void SPE600(SpecTerm t, double& value, int32_t amount, double /*param*/) {
+void SPE600(SpecTerm t, double& value, int32_t amount, double param) {
   const int32_t k = t.w(13) - 600, phase = t.w(10);
   value = 0.0;
   if ((k >= 91 && k <= 94) || k >= 97) return;
@@ -98,7 +107,7 @@ void SPE600(SpecTerm t, double& value, int32_t amount, double /*param*/) {
     if (k >= 54 && k <= 58) DERIVPROP(phase, propmethods::METHPACKAGE(isoflash::flmethcode(1)), k, value);
     else if (k == 90) SPROPUSER(t.w(14), v, nc, value);
     else if (k != 1) SPROPGEN(k, v, nc, value, rv(2));
-    else value = kSpecMissing;  // the stream's own method for property 1 is not served yet
+    else kinvisc(param, v, nc, value);
   }
   if (loaded > 0 && loaded != propmethods::THSETHEAD.loadedset) propmethods::THSETSELECT(h, th, tt, four, loaded);
   if (switched && previous > 0) simdb::SRSET(previous, 0);

@@ -10,11 +10,14 @@
 #include "flashdrv/flsolids.h"
 #include "isoflash/flasl2.h"
 #include "numerics/vecnormchk.h"
+#include "propmethods/flphaseptr.h"
+#include "propmethods/methodset.h"
 #include "propmethods/thsethead.h"
 #include "simdb/probdims.h"
 #include "simdb/reccomp.h"
 #include "simdb/recdesc.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "streamprops/specmix.h"
 #include "streamprops/stageres.h"
 #include "streamprops/unitpar.h"
@@ -25,6 +28,38 @@ namespace {
 
 // The amount of the second solid kind; a missing one counts as none.
 double second() { return surv(35) > 0.0 ? surv(35) : 0.0; }
+
+// Liquid n (1 or 2) of the two-liquid split of the set-up stream, when the
+// loaded set has a liquid-liquid K-value method and the stream's split
+// gives that liquid a positive fraction: its fraction of the hydrocarbon
+// liquid (returned) and its first nl mole fractions into v; else 0 and v
+// untouched. The liquid sub-record is read into the second slot of its
+// kind, and the sub-record pointers are kept, so that a flash in progress
+// keeps its own split.
+double splitliquid(int n, int32_t nl, std::vector<double>& v) {
+  const int32_t stream = simdb::srcurrent(1).number, current = simdb::srcurrent(2).number;
+  if (propmethods::methlist(propmethods::kPosKValue2) <= 0 || stream <= 0) return 0.0;
+  const simdb::SrPointers pointers = simdb::SRPOINTERS;
+  const propmethods::StrmPhPtrs phases = propmethods::STRMPHPTRS;
+  simdb::SRSET(stream, 0);
+  int32_t status = 0;
+  simdb::SRSUBIO(1, 3, 2, status);
+  double fraction = 0.0;
+  if (status == 0) {
+    propmethods::FLPHASEPTR();
+    fraction = datamgr::dw(propmethods::phptr(propmethods::kPhFraction, n));
+    if (fraction > 0.0) {
+      const int64_t c = propmethods::phptr(propmethods::kPhComposition, n);
+      for (int32_t i = 1; i <= nl; ++i) v[static_cast<std::size_t>(i - 1)] = datamgr::dw(c + i);
+    } else {
+      fraction = 0.0;
+    }
+  }
+  simdb::SRPOINTERS = pointers;
+  propmethods::STRMPHPTRS = phases;
+  if (current > 0 && current != stream) simdb::SRSET(current, 0);
+  return fraction;
+}
 
 }  // namespace
 
@@ -84,13 +119,22 @@ std::vector<double> SPEPHASEVEC(int32_t phase, double& a, double& e, int32_t amo
       e = second();
       break;
     case 12:
-      copy(4, nl, 1.0);
-      a = f * lf;
+    case 22: {
+      // The first (second) liquid of a two-liquid split, else the
+      // hydrocarbon liquid (the free water).
+      const int n = phase % 100 == 12 ? 1 : 2;
+      const double l = splitliquid(n, nl, v);
+      if (l > 0.0) {
+        a = f * lf * l;
+      } else if (n == 1) {
+        copy(4, nl, 1.0);
+        a = f * lf;
+      } else {
+        if (fw > 0) v[static_cast<std::size_t>(fw - 1)] = 1.0;
+        a = f * wf;
+      }
       break;
-    case 22:
-      if (fw > 0) v[static_cast<std::size_t>(fw - 1)] = 1.0;
-      a = f * wf;
-      break;
+    }
     default:
       break;
   }

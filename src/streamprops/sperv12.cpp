@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "access/rptwrite.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/flstream.h"
@@ -22,6 +23,7 @@
 #include "streamprops/spetvp.h"
 #include "streamprops/streamlabel.h"
 #include "streamprops/strmphvol.h"
+#include "streamprops/vptrace.h"
 
 namespace streamprops {
 
@@ -76,17 +78,36 @@ void flashfailed(int32_t isrnum) {
 // The short cut of a true vapour pressure p (psia) below 4 psia.
 double lowrvp(double p) { return (1.0 - (8.0 - p) / 100.0) * p; }
 
-// The frame: checks, method set, temporary stream; body(f, p, rvp) runs
-// the simulation on the temporary stream holding z.
-void frame(int32_t metuse, int32_t nc, std::span<const double> z, double tvp, int32_t& ier,
-           double& rvp, const std::function<void(RvpFlash&, double&)>& body) {
+// The trace of a true vapour pressure (kPa) that a body starts from:
+// "SPERV1.. INPUT TVP(KPA)=" and so on for routine "SPERV1" and step "INPUT".
+void tvptrace(std::string_view routine, std::string_view step, double tvp, int32_t ier) {
+  if (vptracelevel() < 1) return;
+  accessif::RPTWRITE(std::string(routine) + ".. " + std::string(step) + " TVP(KPA)=" + vpnum(tvp) +
+                     " TVP(PSIA)=" + vpnum(tvp * kKpaToPsi) + " IER=" + std::to_string(ier));
+}
+
+// The frame of routine ("SPERV1") and test name ("PROCESS"): checks, method
+// set, temporary stream; body(f, rvp, verr) runs the simulation on the
+// temporary stream holding z.
+void frame(std::string_view routine, std::string_view test, int32_t isrnum, int32_t metuse, int32_t nc,
+           std::span<const double> z, double tvp, int32_t& ier, double& rvp,
+           const std::function<void(RvpFlash&, double&, double&)>& body) {
+  const int32_t lv = vptracelevel();
+  if (lv == 1) accessif::RPTWRITE(" ");
+  if (lv >= 1) {
+    const std::string id(simdb::ISRID(isrnum).sv());
+    accessif::RPTWRITE("ENTERED " + std::string(routine) + " - RVP(" + std::string(test) + ") STREAM " +
+                       std::to_string(isrnum) + " \"" + id + "\"");
+  }
   rvp = 0.0;
+  double verr = 0.0;
   if (nc <= 0 || std::none_of(z.begin(), z.begin() + nc, [](double v) { return v > 0.0; })) return;
   if (!(tvp > 0.0)) {
     rvp = kMissing;
     return;
   }
   double p = tvp * kKpaToPsi;
+  tvptrace(routine, "INPUT", tvp, ier);
   rvp = 0.96 * p;
   if (ier > 0) return;
   const int32_t entryset = propmethods::THSETHEAD.loadedset;
@@ -110,21 +131,26 @@ void frame(int32_t metuse, int32_t nc, std::span<const double> z, double tvp, in
       propmethods::THSETHEAD.xwsol = 0.0;
       propmethods::THSETHEAD.kwpure = 0.0;
       RvpFlash f(nc, f1, f3);
-      body(f, rvp);
+      body(f, rvp, verr);
     }
     simdb::SRKILL(temp);
     if (current > 0) simdb::SRSET(current, 0);
     if (setup > 0) simdb::SRSETT(setup);
   }
   propmethods::THSETSELECT(f1, f2, f3, f4, entryset);
+  if (lv >= 1)
+    accessif::RPTWRITE("LEAVING " + std::string(routine) + " - IER=" + std::to_string(ier) + " RVP(PSI)=" + vpnum(rvp) +
+                       " VERR=" + vpnum(verr));
 }
 
 // The true vapour pressure at 100 F of the temporary stream's composition,
 // tvpnow in kPa and p in psi, with r its fallback 0.96 p; false when the
 // search failed (ier above 0).
-bool sampletvp(int32_t isrnum, int32_t metuse, int32_t nc, int32_t& ier, double& tvpnow, double& p, double& r) {
+bool sampletvp(std::string_view routine, int32_t isrnum, int32_t metuse, int32_t nc, int32_t& ier, double& tvpnow,
+               double& p, double& r) {
   std::vector<double> y(static_cast<std::size_t>(nc)), k(static_cast<std::size_t>(nc));
   SPETVP(isrnum, metuse, nc, kRvpT100, comp(nc), y, k, ier, tvpnow);
+  tvptrace(routine, "  NEW", tvpnow, ier);
   p = tvpnow * kKpaToPsi;
   r = 0.96 * p;
   return ier <= 0;
@@ -134,7 +160,7 @@ bool sampletvp(int32_t isrnum, int32_t metuse, int32_t nc, int32_t& ier, double&
 
 void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> z, double tvp, int32_t& ier,
             double& rvp) {
-  frame(metuse, nc, z, tvp, ier, rvp, [&](RvpFlash& f, double& r) {
+  frame("SPERV1", "PROCESS", isrnum, metuse, nc, z, tvp, ier, rvp, [&](RvpFlash& f, double& r, double& verr) {
     double p = tvp * kKpaToPsi;
     double tvpnow = tvp;
     std::vector<double> c = comp(nc);
@@ -142,7 +168,7 @@ void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> 
     const bool water = fw > 0 && c[static_cast<std::size_t>(fw - 1)] > 0.0;
     if (fw > 0) c[static_cast<std::size_t>(fw - 1)] = 0.0;
     setcomp(c);
-    if (water && !sampletvp(isrnum, metuse, nc, ier, tvpnow, p, r)) return;
+    if (water && !sampletvp("SPERV1", isrnum, metuse, nc, ier, tvpnow, p, r)) return;
     if (p < 4.0) {
       r = lowrvp(p);
       return;
@@ -168,14 +194,15 @@ void SPERV1(int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> 
       trate = 1.0 + rair;
       flashdrv::setrv(11, trate);
     }
-    double verr = 0.0;
     SPERV3(isrnum, nc, tvpnow, kRvpT100, vapflag, air, rair, vtot, trate, f, verr, ier, r);
   });
 }
 
 void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::span<const double> z, double tvp,
             int32_t& ier, double& rvp) {
-  frame(metuse, nc, z, tvp, ier, rvp, [&](RvpFlash& f, double& r) {
+  static constexpr const char* kNames[] = {"D323", "D4953", "D5191"};
+  const char* name = method >= 4 && method <= 6 ? kNames[method - 4] : "";
+  frame("SPERV2", name, isrnum, metuse, nc, z, tvp, ier, rvp, [&](RvpFlash& f, double& r, double& verr) {
     double p = tvp * kKpaToPsi;
     double tvpnow = tvp;
     setcomp(comp(nc));
@@ -196,7 +223,7 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
       setcomp(liquid(nc));
       vfed /= fl;
       resetflow();
-      if (!sampletvp(isrnum, metuse, nc, ier, tvpnow, p, r)) return;
+      if (!sampletvp("SPERV2", isrnum, metuse, nc, ier, tvpnow, p, r)) return;
     }
     if (p < 4.0) {
       r = lowrvp(p);
@@ -253,9 +280,11 @@ void SPERV2(int32_t method, int32_t isrnum, int32_t metuse, int32_t nc, std::spa
       setcomp(c);
       flashdrv::setrv(11, trate);
     }
-    double verr = 0.0;
     SPERV3(isrnum, nc, tvpnow, kRvpT100, 0, air, rair, vtot, trate, f, verr, ier, r);
-    if (method == 6 && ier == 0) r = 0.965 * (r + 14.6959) - 0.548;
+    if (method == 6 && ier == 0) {
+      if (vptracelevel() >= 1) accessif::RPTWRITE("UNCORRECTED RVP(PSIA=" + vpnum(r + 14.6959));
+      r = 0.965 * (r + 14.6959) - 0.548;
+    }
   });
 }
 

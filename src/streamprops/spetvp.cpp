@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "access/rptwrite.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "kvalfug/kcalc.h"
@@ -18,6 +19,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
 #include "streamprops/streamlabel.h"
+#include "streamprops/vptrace.h"
 
 namespace streamprops {
 
@@ -28,6 +30,9 @@ constexpr int kMaxIter = 99;
 
 // Sign classes of the release table: -1 below 0, +1 above, 0 at 0.
 int sign(double v) { return v < 0.0 ? -1 : v > 0.0 ? 1 : 0; }
+
+void trace(const std::string& line) { accessif::RPTWRITE(line); }
+std::string itertext(int32_t iter) { return "SPETVP ITER=" + std::to_string(iter); }
 
 }  // namespace
 
@@ -62,6 +67,12 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
   const int32_t entryset = propmethods::THSETHEAD.loadedset;
   int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
   STRMTHSET(f1, f2, f3, f4, metuse);
+  const int32_t lv = vptracelevel();
+  if (lv >= 1) {
+    const std::string label(STREAMLABEL(11, isrnum, "", "").sv());
+    trace("ENTERED SPETVP - ISRNUM=" + std::to_string(isrnum) + " " + label);
+    trace("SPETVP METUSE=" + std::to_string(metuse) + " TBSTVP=" + vpnum(t) + " GFTOL=" + vpnum(kGfTol));
+  }
   const auto n = static_cast<std::size_t>(nc);
   double total = 0.0;
   bool numbers = std::isfinite(t) && t > 0.0;
@@ -88,6 +99,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       y[i] = z[i] * propmethods::compconst(propmethods::kCompPc, c) * std::exp(a);
       tvp += y[i];
     }
+    if (lv >= 1) trace("SPETVP ESTIMATE TVP=" + vpnum(tvp));
     tvp = std::max(tvp, 1e-4);
     for (std::size_t i = 0; i < n; ++i) y[i] /= tvp;
     const int32_t fw = propmethods::THSETHEAD.fwpos;
@@ -99,12 +111,18 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       double zv = 1.0, zl = 0.0;
       int32_t phasesel = 12, pkg = 0, status = 0;
       kvalfug::KCALC(nc, nc, y, z, k, t, tvp, zv, zl, phasesel, 0, 1, pkg, 1, status);
+      if (lv >= 2) trace(itertext(iter) + " VAP Z=" + vpnum(zv) + " LIQ Z=" + vpnum(zl));
       const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
       const double waterx = fw > 0 ? std::min(propmethods::THSETHEAD.xwsol, z[w]) : 0.0;
       double sumkx = 0.0;
       for (std::size_t i = 0; i < n; ++i) sumkx += static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
       double g = sumkx - 1.0;
-      if ((tvp < 0.00010001 || tvp > 9.999e9) && std::fabs(g) > 1e8) g = g > 0.0 ? 1e8 : -1e8;
+      if ((tvp < 0.00010001 || tvp > 9.999e9) && std::fabs(g) > 1e8) {
+        g = g > 0.0 ? 1e8 : -1e8;
+        if (lv >= 1) trace("*RESET");
+      }
+      if (lv >= 2) trace(itertext(iter) + " TVP=" + vpnum(tvp) + " SUMKX=" + vpnum(sumkx));
+      if (lv >= 1) trace(itertext(iter) + " TVP=" + vpnum(tvp) + " GFLSH=" + vpnum(g));
       if (std::fabs(g) <= kGfTol) break;
       ++step;
       // The first two steps go by the whole limit; they head for the root:
@@ -114,7 +132,19 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       const double dvarmx = std::copysign(iter > 15 && std::fabs(g) < 0.1 ? tvp / 2.0 : base, g);
       double dtvp = 0.0;
       numerics::XEXTRP(step, g, tvp, gv, pv, dvarmx, dtvp);
-      if (step > 5 && tvprelease(pv, gv) != 0) step = 2;
+      if (lv >= 2) {
+        std::string line;
+        for (std::size_t j = 0; j < 3; ++j) line += " TVPVAL(" + std::to_string(j + 1) + ")=" + vpnum(pv[j]);
+        for (std::size_t j = 0; j < 3; ++j) line += " GFUN(" + std::to_string(j + 1) + ")=" + vpnum(gv[j]);
+        trace(line + " DVARMX=" + vpnum(dvarmx) + " DELTVP=" + vpnum(dtvp));
+      }
+      if (step > 5) {
+        const int32_t imbrak = tvprelease(pv, gv);
+        if (imbrak != 0) {
+          step = 2;
+          if (lv >= 1) trace("RELEASE BRACKET - IMBRAK=" + std::to_string(imbrak));
+        }
+      }
       base *= 2.0;
       const double p = tvp + dtvp;
       if (p > 1e10)
@@ -124,6 +154,8 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       else
         tvp = p;
       tvp = std::clamp(tvp, 1e-4, 1e10);
+      if (lv >= 1 && tvp != p) trace("*** RESET ***");
+      if (lv >= 2) trace(itertext(iter) + " NEW TVP=" + vpnum(tvp));
       for (std::size_t i = 0; i < n; ++i) y[i] = static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
     }
     if (iter > kMaxIter) {
@@ -134,6 +166,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
     }
   }
   propmethods::THSETSELECT(f1, f2, f3, f4, entryset);
+  if (lv >= 1) trace("LEAVING SPETVP - ISRNUM=" + std::to_string(isrnum) + " TVP=" + vpnum(tvp));
 }
 
 }  // namespace streamprops

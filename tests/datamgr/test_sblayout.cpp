@@ -54,13 +54,20 @@ SbLayout with_real() {
   return l;
 }
 
+SbLayout with_double() {
+  SbLayout l = two_integers();
+  l.dbl = {1, kReal3, {}};
+  return l;
+}
+
 void mltc(const SbLayout& l, int32_t& length, int32_t& handle, int32_t& status) {
   SBMLTC(length, handle, false, status, l);
 }
 
 // Worked out by hand: header 22 words, sizing values at 22, directories in
 // kind order (codes, offsets, widths), sectors after them; one padding word
-// before the first REAL sector at an odd offset.
+// before the first REAL sector at an odd offset, or the first DOUBLE sector
+// of a block without REAL sectors.
 const Golden kGolden[] = {
     {"two INTEGER sectors, one sizing value",
      [](auto& len, auto& h, auto& st) { mltc(two_integers(), len, h, st); },
@@ -77,6 +84,14 @@ const Golden kGolden[] = {
       3, 42},         // REAL: 42..47
      48,
      {{4, 1, 5, 29}, {4, 2, 7, 34}, {6, 1, 3, 42}}},
+    {"a DOUBLE sector without REAL sectors after a padding word",
+     [](auto& len, auto& h, auto& st) { mltc(with_double(), len, h, st); },
+     {1, 0, 48, 48, 29, 0, 1, 0, 0, 0, 2, 0, 0, 1, 22, U, U, U, 23, U, U, 27,
+      7,
+      5, -1, 29, 34,  // INTEGER: 29..33, 34..40; padding word 41
+      3, 42},         // DOUBLE: 42..47
+     48,
+     {{4, 1, 5, 29}, {4, 2, 7, 34}, {7, 1, 3, 42}}},
     {"DISK POINTER 4 x 9, VAT of code 0",
      [](auto& len, auto& h, auto& st) {
        SbLayout l;

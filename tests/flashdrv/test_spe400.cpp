@@ -49,7 +49,7 @@ const std::vector<PetCase>& cases() {
       {"404 Reid method 1", 404, 0, 0, 1, 0.0},
       {"404 Reid method 2", 404, 0, 0, 2, 0.0},
       {"404 Reid method 3", 404, 0, 0, 3, 0.0},
-      {"406 has no value", 406, 0, 0, 0, 0.0},
+      {"406 without a current unit has no value", 406, 0, 0, 0, 0.0},
       {"407 has no value", 407, 0, 1, 0, 50.0},
   };
   return c;

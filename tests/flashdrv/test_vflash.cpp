@@ -2,12 +2,19 @@
 // flashes against tests/kvalfug/data/cubic_tp_flash.csv, the vapour
 // enthalpy against the vapour enthalpy routine called directly (1000 x its
 // kJ/kmol), enthalpy and entropy round trips, the vapour-fraction search,
-// the method set of the named stream, and the cleared feed words.
+// the method set of the named stream, the cleared feed words, and the phase
+// entropy of a vector at the composition its enthalpy gives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "access/uomconvert.h"
+#include "flashdrv/strmfind.h"
+#include "flashdrv/strmvecprop.h"
+#include "flashdrv/uflsh.h"
 #include "propmethods/methsets.h"
+#include "propmethods/phaseentropy.h"
 #include "propmethods/vapenthalpy.h"
 #include "vflfixture.h"
 
@@ -94,6 +101,64 @@ TEST_F(VflashTest, TheNamedStreamsMethodSetFlashes) {
       EXPECT_EQ(o.c[1], first.c[1]) << r.eos << " after set " << other;
     }
   }
+}
+
+// The entropy of a phase of a vector takes the phase composition at the
+// vector's enthalpy: a vector at T carrying the enthalpy and liquid share
+// of an isothermal flash at T + dt gives the entropy routine's value at T
+// and P for the phase composition of that flash (dt 0: the vector's own
+// state; dt 5 K: an adiabatic flash away from it).
+TEST_F(VflashTest, PhaseEntropyTakesTheCompositionAtTheVectorsEnthalpy) {
+  using Vector = std::array<float, flashdrv::kVectorWords>;
+  int checked = 0;
+  for (const eostest::System* sys : ufltest::systems) {
+    open(sys->name);
+    int32_t set = 0;
+    ASSERT_EQ(flashdrv::STRMFINDSET("FEEDPR", set), flashdrv::kFindOk);
+    for (const ufltest::Ref& r : cubicref::flashes()) {
+      if (r.system != sys->name || r.eos != "PR" || r.state != "2PH" || r.beta < 0.3 || r.beta > 0.7) continue;
+      const auto to5 = [](double v, int32_t cls) { return accessif::UOMCONVERT(v, cls, 1, 5); };
+      for (double dt : {0.0, 5.0}) {
+        SCOPED_TRACE(r.system + " T=" + std::to_string(r.t) + " P=" + std::to_string(r.p) +
+                     " dt=" + std::to_string(dt));
+        Vector feed{}, v{}, l{}, w{};
+        std::array<float, flashdrv::kVectorComps> k{};
+        feed[0] = 1.0f;
+        feed[1] = static_cast<float>(to5(r.t + dt, 1));
+        feed[2] = static_cast<float>(to5(r.p, 4));
+        for (int i = 0; i < 2; ++i) feed[10 + i] = static_cast<float>(r.z[i]);
+        int32_t st = -1;
+        flashdrv::uflshset(feed.data(), v.data(), l.data(), w.data(), k.data(), 1, st, set);
+        ASSERT_EQ(st, 0);
+        ASSERT_GT(v[0], 0.0f);
+        ASSERT_GT(l[0], 0.0f);
+        Vector vec = feed;
+        vec[1] = static_cast<float>(to5(r.t, 1));
+        vec[3] = v[3] + l[3] + w[3];
+        vec[4] = l[0] + w[0];
+        for (int phase : {1, 2}) {
+          const Vector& product = phase == 1 ? v : l;
+          const Vec x{product[10] / product[0], product[11] / product[0]};
+          double s = 0.0, ds = 0.0, zf = phase == 1 ? 1.0 : 0.0;
+          int32_t es = 0;
+          if (phase == 1) {
+            propmethods::VAPENTROPY(2, r.t, r.p, x, s, ds, zf, 0, 0, es);
+          } else {
+            propmethods::LIQENTROPY(2, r.t, r.p, x, s, ds, zf, 0, 0, std::vector<int32_t>{0, 0}, es);
+          }
+          ASSERT_EQ(es, 0);
+          float value = 0.0f, derivative = 0.0f;
+          flashdrv::STRMVECPROP(2, phase, vec.data(), value, derivative, st);
+          ASSERT_EQ(st, 0) << phase;
+          // Within the adiabatic flash's enthalpy tolerance and single precision.
+          const double expected = to5(s, 29);
+          EXPECT_NEAR(value, expected, 1e-4 * std::fabs(expected) + 1e-4) << phase;
+        }
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 2);
 }
 
 // An isothermal flash's total enthalpy (entropy) flashed at its pressure

@@ -339,6 +339,40 @@ TEST_F(FreeWaterSteps, TwoPhaseKValues) {
   EXPECT_EQ(g.a.fvapor, 0.4);
 }
 
+// The two-phase results' first pass at the T, P and compositions of the last
+// evaluation (whose vapour summed to 2, as a split leaves it) takes its
+// K-values without a call; another composition or temperature is evaluated. Constant K = (3,
+// 0.5) on z = (0.5, 0.5): V from z1 (K1 - 1)/(1 + V (K1 - 1)) + z2 (K2 -
+// 1)/(1 + V (K2 - 1)) = 0 is 0.75.
+TEST_F(FreeWaterSteps, TwoPhaseFirstPassTakesTheLastEvaluation) {
+  struct Case {
+    const char* what;
+    double dy, dt;  // relative change of y1, change of T from the last evaluation
+    std::size_t calls;
+  };
+  for (const Case c : {Case{"same", 0.0, 0.0, 1}, Case{"y1 changed by 1e-9", 1e-9, 0.0, 2},
+                       Case{"T changed", 0.0, 1e-6, 2}}) {
+    SCOPED_TRACE(c.what);
+    flscript::use(flscript::constant({3.0, 0.5, 20.0}));
+    Flash f({0.5, 0.5, 0.0});
+    FwState s(3);
+    s.zc = f.z;
+    Vec y0{1.2, 0.8, 0.0}, x0{0.2, 0.8, 0.0};
+    int32_t kxfail = -1;
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y0, x0, false, kxfail));
+    flscript::KCALLS.clear();
+    f.y = {0.6 * (1.0 + c.dy), 0.4, 0.0};
+    f.x = x0;
+    f.a.t += c.dt;
+    int32_t region = isoflash::kRegionYX, path = 0;
+    double teta = 0.0;
+    isoflash::FLWTWO(f.a, s, teta, region, path);
+    EXPECT_EQ(flscript::KCALLS.size(), c.calls);
+    EXPECT_EQ(path, isoflash::kFwSolved);
+    EXPECT_NEAR(f.a.fvapor, 0.75, 1e-9);
+  }
+}
+
 // The K-value of component 1 changing by the relative step r per pass: r
 // above TOLK (1e-4) converges at pass 41 when below 10 TOLK, at pass 61 when
 // below 100 TOLK, and fails at pass 100 otherwise.

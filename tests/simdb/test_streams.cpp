@@ -44,7 +44,7 @@ dbbuild::Stream feed(int i) {
   s.total = {0.5, 0.3, 0.2};
   s.vapour = {0.7, 0.2, 0.1 * i};
   s.liquid = {0.1 * i};
-  if (i % 5 == 0) s.subrecords.push_back({7, {{2, {1, 1, 0, i}}}, {{2, {301.0, 120.0, 2.5 + i}}}, {}});
+  if (i % 5 == 0) s.subrecords.push_back({7, {{2, {1, 1, 0, i}}}, {{2, {301.0, 120.0, 2.5 + i}}}, {}, {}});
   return s;
 }
 
@@ -284,7 +284,7 @@ TEST_F(StreamTest, CreateByKindAndStatus) {
   bad.status = kSrTemporary;
   EXPECT_THROW(dbbuild::write_stream(bad), std::invalid_argument);
   bad = feed(51);
-  bad.subrecords = {{21, {}, {}, {}}};
+  bad.subrecords = {{21, {}, {}, {}, {}}};
   EXPECT_THROW(dbbuild::write_stream(bad), std::invalid_argument);
 }
 

@@ -2,25 +2,33 @@
 // n-pentane and isopentane (Peng-Robinson K-values, ideal-gas vapour,
 // COSTALD liquid): pure components against their published vapour
 // pressures at 100 F, the short cut below 4 psia, the outcomes of the
-// frame and the volume search.
+// frame and the volume search, and the trace lines.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/rptwrite.h"
 #include "datamgr/msgstate.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flalgos.h"
 #include "propmethods/methsets.h"
 #include "simdb/gvalues.h"
+#include "simdb/runswitches.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "streamprops/compcurve.h"
 #include "streamprops/rvpconvert.h"
 #include "streamprops/rvpsim.h"
+#include "streamprops/spropblocks.h"
+#include "streamprops/streamlabel.h"
 #include "streamprops/spetvp.h"
+#include "streamprops/strmphvol.h"
 #include "streamprops/strmvappres.h"
 
 namespace {
@@ -180,14 +188,15 @@ TEST_F(ReidSim, StreamVapourPressures) {
 
 namespace {
 
-// A scripted flash in place of every algorithm: all liquid (x = y = z), and
-// a failure at 100 F when asked.
-bool g_fail100 = false;
+// A scripted flash in place of every algorithm: all liquid (x = y = z), a
+// failure at 100 F when asked, and nine tenths vapour when chilled (below
+// 280 K) when asked.
+bool g_fail100 = false, g_vapour36 = false;
 void scripted(isoflash::TpFlashArgs& a) {
   a.iffail = g_fail100 && a.t > 300.0 ? 1 : 0;
-  a.fvapor = 0.0;
+  a.fvapor = g_vapour36 && a.t < 280.0 ? 0.9 : 0.0;
   a.fwater = 0.0;
-  a.fliqhc = a.ftotlq = 1.0;
+  a.fliqhc = a.ftotlq = 1.0 - a.fvapor;
   for (int32_t i = 0; i < a.nflash; ++i) {
     a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
     a.y[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)];
@@ -200,7 +209,11 @@ void scripted2(isoflash::TpFlashArgs& a, int32_t) { scripted(a); }
 // 100 F gives IER 6 and leaves the Reid value of the frame (0.96 p); a
 // sample whose volume never responds to the pressure uses its 20
 // iterations: IER 9 with message 1030001199, the value not written, and
-// for "D5191" no correction after the failed search.
+// for "D5191" no correction after the failed search; a sample of "PROCESS"
+// that had vapour when chilled (leaving an apparatus of five times its
+// small liquid volume) and is all liquid at 100 F over-fills it with
+// liquid alone: IER 7 at the first flash, the value not written, no
+// message.
 TEST_F(ReidSim, VolumeSearchFailures) {
   const isoflash::FlAlgos saved = isoflash::FLALGOS;
   isoflash::FLALGOS.flasht = scripted;
@@ -212,20 +225,138 @@ TEST_F(ReidSim, VolumeSearchFailures) {
   isoflash::FLALGOS.flasgb = scripted2;
   const double tvp = 10.0 / 0.1450373;
   const struct {
-    bool fail;
-    int32_t method, ier;
-  } cases[] = {{true, 5, 6}, {false, 5, 9}, {false, 6, 9}};
+    bool fail, vapour;
+    int32_t method, ier, messages;
+  } cases[] = {{true, false, 5, 6, 1}, {false, false, 5, 9, 1}, {false, false, 6, 9, 1}, {false, true, 3, 7, 0}};
   for (const auto& c : cases) {
     g_fail100 = c.fail;
+    g_vapour36 = c.vapour;
     const int32_t warnings = datamgr::MSGSTATE.wcount;
     int32_t ier = 0;
     double rvp = 0.0;
-    streamprops::SPERV2(c.method, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, tvp, ier, rvp);
+    const std::vector<double> z{1.0, 0.0, 0.0};
+    if (c.method == 3) streamprops::SPERV1(1, 1, 3, z, tvp, ier, rvp);
+    else streamprops::SPERV2(c.method, 1, 1, 3, z, tvp, ier, rvp);
     EXPECT_EQ(ier, c.ier) << c.method;
     EXPECT_NEAR(rvp, 9.6, 1e-9) << c.method;
-    EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1) << c.method;
+    EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + c.messages) << c.method;
   }
+  g_fail100 = g_vapour36 = false;
   isoflash::FLALGOS = saved;
+}
+
+// A sample whose volume at 100 F is least at p0, 2 % above the apparatus
+// volume, and rises steeply on both sides (the vapour fraction of the
+// scripted flash set for it from the liquid's molar volume vl): the steps
+// close in on p0 and shrink below 0.0001 psi without bracketing points. The
+// search stops as "steps too small": IER 8 with message 1030001199, and the
+// value, 2 % or more off, is not written.
+double g_p0 = 0.0, g_vl = 0.0, g_vtot = 0.0;
+void cusp(isoflash::TpFlashArgs& a) {
+  scripted(a);
+  const double target = g_vtot * (1.02 + 100.0 * std::fabs(a.p - g_p0) / g_p0);
+  const double vf = std::clamp((target - g_vl) / (8.314471 * a.t / a.p - g_vl), 0.0, 1.0);
+  a.fvapor = vf;
+  a.fliqhc = a.ftotlq = 1.0 - vf;
+}
+void cusp2(isoflash::TpFlashArgs& a, int32_t) { cusp(a); }
+
+TEST_F(ReidSim, VolumeSearchStepsTooSmall) {
+  const Vec z{0.5, 0.5, 0.0};
+  int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+  streamprops::STRMTHSET(f1, f2, f3, f4, 1);
+  int32_t temp = 0, st = 0;
+  simdb::SRCREA(3, "            ", temp, st);
+  simdb::SRSET(temp, 0);
+  for (int32_t i = 1; i <= 3; ++i) {
+    flashdrv::setcv(flashdrv::Comp::Z, i, z[static_cast<std::size_t>(i - 1)]);
+    flashdrv::setcv(flashdrv::Comp::X, i, z[static_cast<std::size_t>(i - 1)]);
+    flashdrv::setcv(flashdrv::Comp::Y, i, 0.0);
+  }
+  for (const auto& [k, v] : {std::pair{1, streamprops::kRvpT100}, {2, 50.0}, {3, 1.0}, {4, 0.0}, {11, 1.0},
+                             {14, 0.0}, {19, 0.0}, {25, 1.0}})
+    flashdrv::setrv(k, v);
+  double td = 0, tot = 0, vd = 0, vv = 0, ld = 0;
+  streamprops::STRMPHVOL(td, tot, vd, vv, ld, g_vl, st);
+  ASSERT_GT(g_vl, 0.0);
+  g_p0 = 0.01;  // steps of 2e-6 kPa around it are below 0.0001 psi
+  g_vtot = 2.0 * g_vl;  // below the vapour's molar volume at every pressure the search tries
+  const isoflash::FlAlgos saved = isoflash::FLALGOS;
+  isoflash::FLALGOS.flasht = cusp;
+  isoflash::FLALGOS.krscheme = cusp;
+  isoflash::FLALGOS.flashn = cusp2;
+  isoflash::FLALGOS.flashc = cusp2;
+  isoflash::FLALGOS.fls3w1 = cusp2;
+  isoflash::FLALGOS.flas3p = cusp2;
+  isoflash::FLALGOS.flasgb = cusp2;
+  const int32_t warnings = datamgr::MSGSTATE.wcount;
+  streamprops::RvpFlash f(3, f1, f3);
+  double verr = 0.0, rvp = -7.0;
+  int32_t ier = 0;
+  streamprops::SPERV3(1, 3, 0.5 * g_p0 / 0.95, streamprops::kRvpT100, 0, 0, 0.0, g_vtot, 1.0, f, verr, ier, rvp);
+  isoflash::FLALGOS = saved;
+  EXPECT_EQ(ier, 8);
+  EXPECT_EQ(rvp, -7.0);
+  EXPECT_GT(std::fabs(verr), 0.01);
+  EXPECT_EQ(datamgr::MSGSTATE.wcount, warnings + 1);
+  EXPECT_NEAR(flashdrv::rv(2), g_p0, 1e-2 * g_p0);
+  simdb::SRKILL(temp);
+}
+
+// The trace of the vapour-pressure routines at the units digit of the
+// special-property trace word: nothing at level 0 (before the mark); at
+// level 1 the entry, estimate, iteration and exit lines of SPETVP (the exit
+// line with its result), the frame of "PROCESS" with its input and exit
+// lines and the search of SPERV3, none of the level-2 lines, and the
+// warning of a search that uses its 20 iterations.
+TEST_F(ReidSim, TraceLines) {
+  const Vec z{0.5, 0.5, 0.0};
+  const double tvp = tvp100(z);  // level 0
+  accessif::RPTWRITE("MARK");
+  simdb::runswitch(streamprops::kSpTraceWord) = 21;  // storage traces on, level 1
+  EXPECT_EQ(tvp100(z), tvp);
+  int32_t ier = 0;
+  double rvp = 0.0;
+  streamprops::SPERV1(1, 1, 3, z, tvp, ier, rvp);
+  ASSERT_EQ(ier, 0);
+  const isoflash::FlAlgos saved = isoflash::FLALGOS;
+  isoflash::FLALGOS.flasht = scripted;
+  isoflash::FLALGOS.krscheme = scripted;
+  isoflash::FLALGOS.flashn = scripted2;
+  isoflash::FLALGOS.flashc = scripted2;
+  isoflash::FLALGOS.fls3w1 = scripted2;
+  isoflash::FLALGOS.flas3p = scripted2;
+  isoflash::FLALGOS.flasgb = scripted2;
+  streamprops::SPERV2(5, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, 10.0 / 0.1450373, ier, rvp);
+  isoflash::FLALGOS = saved;
+  EXPECT_EQ(ier, 9);
+  simdb::runswitch(streamprops::kSpTraceWord) = 0;
+  PACLOS();
+  opened = false;
+  std::vector<std::string> lines;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "rvp")) {
+    if (e.path().extension() != ".pds") continue;
+    std::ifstream in(e.path());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  const auto mark = std::find(lines.begin(), lines.end(), " MARK");
+  ASSERT_NE(mark, lines.end());
+  const auto after = [&](const std::string& label) {
+    return std::find_if(mark, lines.end(), [&](const std::string& l) { return l.find(label) != std::string::npos; });
+  };
+  EXPECT_TRUE(
+      std::none_of(lines.begin(), mark, [](const std::string& l) { return l.find("SPETVP") != std::string::npos; }));
+  for (const char* label :
+       {"ENTERED SPETVP - ISRNUM=1 STREAM 1", "SPETVP METUSE=1 TBSTVP=", "SPETVP ESTIMATE TVP=", "SPETVP ITER=1 TVP=",
+        "ENTERED SPERV1 - RVP(PROCESS) STREAM 1 \"FEED", "SPERV1.. INPUT TVP(KPA)=",
+        "ENTERED SPERV3.....HOT VOLUME SPEC = VTOT=", "SPERV3.. ITER 1 P=", "LEAVING SPERV1 - IER=0 RVP(PSI)=",
+        "ENTERED SPERV2 - RVP(D4953) STREAM 1", " .. WARNING ..  STREAM FEED", "RVP CALCULATION DID NOT CONVERGE",
+        "AFTER 20 ITERATIONS", "ABS. RELATIVE ERROR ="})
+    EXPECT_NE(after(label), lines.end()) << label;
+  for (const char* label : {"PNEW=", "NEW TVP=", "VAP Z="}) EXPECT_EQ(after(label), lines.end()) << label;
+  const auto leave = after("LEAVING SPETVP - ISRNUM=1 TVP=");
+  ASSERT_NE(leave, lines.end());
+  EXPECT_NEAR(std::stod(leave->substr(leave->find("TVP=") + 4)), tvp, 1e-5 * tvp);
 }
 
 }  // namespace

@@ -56,8 +56,13 @@ void put_main(const Stream& s) {
 }
 
 void put_sub(const Stream& s, const SubRecord& sub) {
+  for (const auto& [k, v] : sub.dims)
+    if (k < 1 || k > 18 || v < 0) refuse(s, "dimension word D" + std::to_string(k));
+  const simdb::SrSubDims dims = simdb::SRSUBDIMS;
+  for (const auto& [k, v] : sub.dims) simdb::SRSUBDIMS.d[k - 1] = v;
   int32_t status = 0;
   simdb::SRSUBIO(0, sub.kind, 2, status);
+  simdb::SRSUBDIMS = dims;
   if (status != 0) refuse(s, "sub-record kind " + std::to_string(sub.kind) + " cannot be laid out");
   int32_t held = 0, length = 0, area = 0, level = 0, write = 0, hier = 0;
   datamgr::SCGET(simdb::SRREC.h.sub[sub.kind - 1].handle, 2, held, length, area, level, write, hier);

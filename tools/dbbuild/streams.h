@@ -18,11 +18,14 @@ namespace dbbuild {
 // A sub-record: laid out with the initial values of its kind, then the
 // values given replace the first elements of the sectors they name
 // (sector numbers from 1 within each sector kind).
+// Sectors sized by the stream module's dimension words (which the library
+// leaves at 0) get the sizes of dims: dimension word Dk at key k (1 to 18).
 struct SubRecord {
   int32_t kind = 0;  // 1 to 31, not 21
   std::map<int, std::vector<int32_t>> ints;
   std::map<int, std::vector<double>> reals;
   std::map<int, std::vector<double>> doubles;
+  std::map<int, int32_t> dims;
 };
 
 struct Stream {
@@ -41,7 +44,8 @@ struct Stream {
 
 // Writes one stream and returns its number. A name-only stream (status 1)
 // gets its index entry only. Throws std::invalid_argument for an id that
-// exists with another status, a kind without layout, and word numbers,
+// exists with another status, a kind without layout, a dimension word
+// outside 1 to 18 or below 0, and word numbers,
 // sector numbers or value counts outside the record.
 int32_t write_stream(const Stream& stream);
 
