@@ -18,6 +18,7 @@
 #include "flashdrv/fltpest.h"
 #include "flashdrv/fltwoliq.h"
 #include "flashdrv/strmcopy.h"
+#include "flashdrv/vlledump.h"
 #include "isoflash/flset.h"
 #include "numerics/flashtol.h"
 #include "propmethods/methcodes.h"
@@ -265,6 +266,10 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   const auto writeback = [&] {
     if (twoliquid && FLTWOLIQWRITE() && iwd(8) == kPhaseStateFlashed) iwd(8) += kPhaseStateSplit;
   };
+  // The two-liquid dump of a flash that reached its end, when the run asks for it.
+  const auto dump = [&] {
+    if (twoliquid && simdb::runswitch(kVlleDumpWord) > 0) VLLEDUMP(simdb::fileunit(simdb::kFuReport), ncf);
+  };
   if (rv(11) < 1e-30 && !(rv(35) >= 1e-30 && (spec == 1 || spec == 2 || spec == 4 || spec == 12))) {
     status = kCflNoFeed;
     return finish();
@@ -344,6 +349,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     // Nothing fluid to flash: only the enthalpies.
     allsolid();
     writeback();
+    dump();
     return finish();
   }
   // The normal route; a stream with solids flashes its fluid part.
@@ -412,6 +418,7 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     phasesum();
   }
   writeback();
+  dump();
   finish();
   for (int32_t copy : {copya, copyb})
     if (copy > 0) simdb::SRKILL(copy);

@@ -66,7 +66,10 @@ void KCROUTE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const
   }
   const std::span<const double> yn(a.ycomp), xn(a.xcomp);
   if (!kopt_no_two_liquid(koption) && kopt_route(koption) != 0 && propmethods::methlist(2) != -2111111111) {
-    KCVLLE(ncv, nc, yn, xn, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, a.flags, arg14, status);
+    // Compositions taken as given count as present phases.
+    const bool given = kopt_as_given(koption);
+    KCVLLE(ncv, nc, yn, xn, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, given ? 1.0 : fv, given ? 1.0 : fl,
+           a.flags, arg14, status);
   } else {
     KCALC1(ncv, nc, yn, xn, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, fv, fl, a.flags, arg14, status);
   }

@@ -65,10 +65,13 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
 // against each and the K-values of the vapour against the combined liquid;
 // without a second liquid a plain KCALC1 call. Writes the caller's phasesel
 // (+1000 after a combination with its thousands digit 0, 12 after a
-// fallback) and the stream's two-liquid record (twoliq.h).
+// fallback) and the stream's two-liquid record (twoliq.h). fv, fl: the
+// water-free fractions of vapour and liquid as the entry found them; a
+// liquid with none (a feed of free water alone) is not split and a phase
+// with none is not evaluated.
 void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t& phasesel, int32_t kderiv, int32_t koption,
-            int32_t& pkgstat, std::span<int32_t> flags, int32_t arg15, int32_t& status);
+            int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t arg15, int32_t& status);
 
 // KCLLE: the liquid-liquid distribution of every component between the
 // liquids x1 and x2 by the set's second K-value method. mode: 0 or 1 the

@@ -38,7 +38,7 @@ void copyfrom(int k, std::span<double> v) {
 
 void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t& phasesel, int32_t kderiv, int32_t koption,
-            int32_t& pkgstat, std::span<int32_t> flags, int32_t arg15, int32_t& status) {
+            int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t arg15, int32_t& status) {
   propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
   ke.actdatapos = 2;
   const auto n = static_cast<std::size_t>(nc);
@@ -51,9 +51,12 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   const bool reuse = kdigit(phasesel, 3) != 0;
   const int32_t th = kdigit(phasesel, 4);
   const bool prev = r.x1[0] >= -1e35;
-  double beta = r.fracl1;
+  // Without a water-free liquid there is nothing to split, and a split kept
+  // from before does not apply.
+  const bool liquid = fl > 0.0;
+  double beta = liquid ? r.fracl1 : -1.0;
   const int32_t m = llmode(propmethods::methlist(propmethods::kPosKValue2));
-  if (!reuse) {
+  if (liquid && !reuse) {
     const std::span<double> x1(r.x1.data(), n), x2(r.x2.data(), n);
     const isoflash::LlArgs a{flags,   key1,   key2,   water,   prev ? 1 : 0, m,      nc,     ncv,
                              0,       0,      p,      t,       x,            beta,   status, x1,
@@ -123,7 +126,11 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
     r.fracl1 = r.fracl2 = -1.0;
     r.z1 = r.z2 = 0.0;
     phasesel = 12;
-    KCALC1(ncv, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, 1.0, 1.0, flags, arg15, status);
+    // A phase of no water-free amount is skipped (its K-values stay 1), as
+    // on the route without a second liquid; an empty composition has no
+    // fugacities.
+    KCALC1(ncv, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, fv > 0.0 ? 1.0 : 0.0,
+           liquid ? 1.0 : 0.0, flags, arg15, status);
   }
 }
 

@@ -7,7 +7,14 @@
 // liquids with free water on, and the vectors of free water.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
@@ -17,12 +24,16 @@
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/uflsh.h"
+#include "flashdrv/vlledump.h"
 #include "kvalfug/twoliq.h"
 #include "mevlon511.h"
+#include "platform/units.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
+#include "simdb/dbfileunits.h"
+#include "simdb/runswitches.h"
 #include "simdb/srslot.h"
 #include "uflfixture.h"
 #include "waterbenzene.h"
@@ -73,7 +84,70 @@ class TwoLiquids : public eostest::EosRouteTest {
     eostest::EosRouteTest::SetUp();
     open(wbtest::description(), "wb");
   }
+  void TearDown() override {
+    simdb::runswitch(flashdrv::kVlleDumpWord) = 0;
+    eostest::EosRouteTest::TearDown();
+  }
+
+  // The lines that run(unit) writes to the report unit.
+  template <class Run>
+  static std::vector<std::string> report(Run run) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vlledump" + std::to_string(::getpid()));
+    EXPECT_EQ(platform::open_sequential(61, file.string(), platform::FileStatus::Unknown,
+                                        platform::FileForm::Formatted, false),
+              0);
+    const int32_t unit = simdb::fileunit(simdb::kFuReport);
+    simdb::fileunit(simdb::kFuReport) = 61;
+    run(61);
+    simdb::fileunit(simdb::kFuReport) = unit;
+    platform::close_unit(61, true);
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::filesystem::remove(file);
+    return lines;
+  }
+
+  // The report of the driver's isothermal flash of the case's stream under
+  // set 1 at t, with the VLLE print level word at level.
+  static std::vector<std::string> flashreport(double t, int32_t level) {
+    simdb::runswitch(flashdrv::kVlleDumpWord) = level;
+    return report([t](int) {
+      const int32_t stream = simdb::ISRNO("FEED");
+      simdb::SRSET(stream, 0);
+      flashdrv::iwd(20) = 1;
+      int32_t status = -1;
+      flashdrv::CFLASH(stream, 0, 1, 0, 0.0, 0, 0, t, kP, status);
+      EXPECT_EQ(status, 0);
+    });
+  }
 };
+
+// The position of the line that is exactly text (or starts with it), -1
+// when there is none.
+int find(const std::vector<std::string>& lines, const std::string& text, bool start = false) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (start ? lines[i].rfind(text, 0) == 0 : lines[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+// The numbers of a table line after its component number.
+Vec numbers(const std::string& line) {
+  std::istringstream in(line);
+  int comp = 0;
+  in >> comp;
+  Vec v;
+  for (double d; in >> d;) v.push_back(d);
+  return v;
+}
+
+// The rows of the two components under the heading at position at.
+std::vector<Vec> rows(const std::vector<std::string>& lines, int at) {
+  EXPECT_GE(at, 0);
+  if (at < 0 || static_cast<std::size_t>(at) + 2 >= lines.size()) return {Vec(4, 0.0), Vec(4, 0.0)};
+  return {numbers(lines[static_cast<std::size_t>(at) + 1]), numbers(lines[static_cast<std::size_t>(at) + 2])};
+}
 
 TEST_F(TwoLiquids, SplitOfTheVectorFlashIsTheOneTheStreamHolds) {
   const ufltest::Vector f = ufltest::feed(2.0, kT, kP, {0.5, 0.5});
@@ -190,13 +264,14 @@ TEST_F(TwoLiquids, FreeWaterVectorHoldsTheWaterAlone) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.liq[10 + i] + o.wat[10 + i] + o.vap[10 + i], f[10 + i], 1e-5 * f[0]) << i;
 }
 
-// A feed of water alone under a set with free water: below its boiling
-// point (373.1 K at one atmosphere) all of it is free water, none
-// hydrocarbon liquid; above it all of it is vapour.
+// A feed of water alone under a set with free water, with and without the
+// liquid-liquid method (sets 2 and 3): below its boiling point (373.1 K at
+// one atmosphere) all of it is free water, none hydrocarbon liquid; above
+// it all of it is vapour.
 TEST_F(TwoLiquids, WaterAloneIsFreeWater) {
-  for (double t : {298.15, 400.0}) {
-    SCOPED_TRACE(t);
-    const ufltest::Products o = ufltest::flash(ufltest::feed(2.0, t, kP, {1.0, 0.0}), 1, 3);
+  for (const auto& [set, t] : {std::pair{3, 298.15}, {3, 400.0}, {2, 298.15}, {2, 400.0}}) {
+    SCOPED_TRACE(testing::Message() << "set " << set << " T " << t);
+    const ufltest::Products o = ufltest::flash(ufltest::feed(2.0, t, kP, {1.0, 0.0}), 1, set);
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(o.liq[0], 0.0f);
     EXPECT_NEAR(ufltest::fromset5(t < 373.0 ? o.wat[0] : o.vap[0], 31), 2.0, 1e-6);
@@ -238,6 +313,124 @@ TEST_F(TwoLiquids, ReflashExportReturnsBothLiquids) {
   ASSERT_EQ(o.status, 0);
   EXPECT_NEAR(f[1], o.liq[0] / (o.liq[0] + o.wat[0]), 1e-5);
   EXPECT_EQ(s[2], 0.0);
+}
+
+// The two-liquid dump of the driver's flash of the equimolar feed at 298.15
+// K: the fractions and temperature, the compositions and activity
+// coefficients of both liquids (the UNIQUAC equations written out here,
+// equal activities x1 gamma1 = x2 gamma2), the ratio tables (K1 x1 = K2 x2
+// = y, so K2/K1 = x1/x2) and the feed, vapour and liquid table (the liquid
+// the two liquids in their shares).
+TEST_F(TwoLiquids, DumpOfATwoLiquidFlash) {
+  const std::vector<std::string> l = flashreport(kT, 1);
+  const int head = find(l, "--- VLLE DUMP ---");
+  ASSERT_GE(head, 0);
+  ASSERT_LT(head + 1, static_cast<int>(l.size()));
+  double a1 = 0, a2 = 0, t = 0, c = 0;
+  ASSERT_EQ(std::sscanf(l[head + 1].c_str(), "FRAC L1 = %lf FRAC L2 = %lf TEMP = %lf K %lf C", &a1, &a2, &t, &c), 4)
+      << l[head + 1];
+  EXPECT_GT(a1, 0.0);
+  EXPECT_NEAR(a1 + a2, 1.0, 1e-6);
+  EXPECT_EQ(t, kT);
+  EXPECT_EQ(c, 25.0);
+
+  const std::vector<Vec> g = rows(l, find(l, " COMP     X(L1)", true));
+  Vec x1(2), x2(2), g1(2), g2(2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(g[i].size(), 4u);
+    x1[i] = g[i][0];
+    x2[i] = g[i][1];
+    g1[i] = g[i][2];
+    g2[i] = g[i][3];
+  }
+  EXPECT_GT(std::fabs(x1[0] - x2[0]), 0.5);
+  const Vec l1 = lngamma(x1), l2 = lngamma(x2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(g1[i], std::exp(l1[i]), 1e-5 * g1[i]);
+    EXPECT_NEAR(g2[i], std::exp(l2[i]), 1e-5 * g2[i]);
+    EXPECT_NEAR(std::log(x1[i] * g1[i]), std::log(x2[i] * g2[i]), 2e-3);
+  }
+
+  const std::vector<Vec> k = rows(l, find(l, " COMP      L1            L2        ( GAMMA1/GAMMA2 )  XL2/XL1"));
+  const std::vector<Vec> d = rows(l, find(l, " COMP  ( KVAL(L2)/KVAL(L1) ) = \"D\"  XL1/XL2"));
+  const std::vector<Vec> m = rows(l, find(l, " MOLE FRACS ...   FEED          VAPOR         LIQUID"));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(k[i].size(), 4u);
+    ASSERT_EQ(d[i].size(), 2u);
+    ASSERT_EQ(m[i].size(), 3u);
+    EXPECT_NEAR(k[i][2], g1[i] / g2[i], 2e-6 * k[i][2]);
+    EXPECT_NEAR(k[i][3], x2[i] / x1[i], 2e-6 * k[i][3]);
+    EXPECT_NEAR(d[i][0], k[i][1] / k[i][0], 2e-6 * d[i][0]);
+    EXPECT_NEAR(d[i][1], x1[i] / x2[i], 2e-6 * d[i][1]);
+    EXPECT_NEAR(std::log(k[i][0] * x1[i]), std::log(k[i][1] * x2[i]), 2e-3);
+    EXPECT_EQ(m[i][0], 0.5);
+    EXPECT_NEAR(m[i][2], a1 * x1[i] + a2 * x2[i], 1e-5);
+  }
+  EXPECT_EQ(l.back(), " END OF VLLE DUMP ");
+}
+
+// Above both boiling points the feed is all vapour: the short form with
+// the temperature and the table, the vapour the feed. With the word at 0
+// nothing is written.
+TEST_F(TwoLiquids, DumpOfAFlashWithoutASplitAndNoneByDefault) {
+  const std::vector<std::string> l = flashreport(400.0, 1);
+  const int head = find(l, " VLLE DUMP ");
+  ASSERT_GE(head, 0);
+  ASSERT_LT(head + 2, static_cast<int>(l.size()));
+  EXPECT_EQ(l[head + 1], " LIQUID PHASE DID NOT SPLIT ");
+  EXPECT_EQ(l[head + 2], " TEMP = 400.000 K 126.850 C");
+  const std::vector<Vec> m = rows(l, find(l, " MOLE FRACS ...   FEED          VAPOR         LIQUID"));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(m[i].size(), 3u);
+    EXPECT_EQ(m[i][0], 0.5);
+    EXPECT_EQ(m[i][1], 0.5);
+  }
+  EXPECT_EQ(find(l, "--- VLLE DUMP ---"), -1);
+  EXPECT_TRUE(flashreport(kT, 0).empty());
+}
+
+// A liquid without a component: ratios over its zero fraction and over a
+// zero K-value show 1e-30; its activity coefficients are those of the
+// UNIQUAC equations at that composition (pure water: 1, benzene at
+// infinite dilution).
+TEST_F(TwoLiquids, DumpRatiosOverAZeroDivisor) {
+  int32_t a = 0, b = 0, c = 0, d4 = 0;
+  propmethods::THSETSELECT(a, b, c, d4, 1);
+  const int32_t stream = simdb::ISRNO("FEED");
+  simdb::SRSET(stream, 0);
+  flashdrv::setrv(1, kT);
+  flashdrv::setrv(2, kP);
+  kvalfug::TWOLIQSIZE(2);
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const Vec x1{1.0, 0.0}, x2{0.004, 0.996};
+  r.x1 = x1;
+  r.x2 = x2;
+  r.k1 = {0.03, 0.0};
+  r.k2 = {7.5, 0.12};
+  r.fracl1 = 0.3;
+  r.fracl2 = 0.7;
+  const std::vector<std::string> l = report([](int unit) { flashdrv::VLLEDUMP(unit, 2); });
+  const std::vector<Vec> g = rows(l, find(l, " COMP     X(L1)", true));
+  const std::vector<Vec> k = rows(l, find(l, " COMP      L1            L2        ( GAMMA1/GAMMA2 )  XL2/XL1"));
+  const std::vector<Vec> d = rows(l, find(l, " COMP  ( KVAL(L2)/KVAL(L1) ) = \"D\"  XL1/XL2"));
+  ASSERT_EQ(g[1].size(), 4u);
+  ASSERT_EQ(k[1].size(), 4u);
+  ASSERT_EQ(d[1].size(), 2u);
+  const Vec l1 = lngamma(x1), l2 = lngamma(x2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(g[i][2], std::exp(l1[i]), 1e-5 * g[i][2]) << i;
+    EXPECT_NEAR(g[i][3], std::exp(l2[i]), 1e-5 * g[i][3]) << i;
+  }
+  EXPECT_EQ(g[0][2], 1.0);
+  EXPECT_EQ(k[1][3], flashdrv::kVlleNoRatio);  // x2/x1 over benzene's zero in liquid 1
+  EXPECT_EQ(d[1][0], flashdrv::kVlleNoRatio);  // K2/K1 over its zero K-value
+  EXPECT_NEAR(d[1][1], 0.0, 1e-30);            // x1/x2 of benzene: 0 over a positive divisor
+  EXPECT_NEAR(k[0][3], 0.004, 1e-9);
+  // The record is left as it was.
+  EXPECT_EQ(r.x1, x1);
+  EXPECT_EQ(r.fracl1, 0.3);
 }
 
 }  // namespace
