@@ -28,27 +28,33 @@ class BasisWeight {
   explicit BasisWeight(int32_t basis)
       : basis_(basis),
         mw_(basis == 1 ? 0 : propmethods::compcolumn(kSecMw)),
-        sg_(basis == 1 || basis == 2 ? 0 : propmethods::compcolumn(kSecSg)) {}
+        sg_(basis == 1 || basis == 2 ? 0 : propmethods::compcolumn(kSecSg)),
+        held_(basis == 1 || (mw_ != 0 && (basis == 2 || sg_ != 0))) {}
+  // Component i from 1.
   template <int32_t B>
   double at(int32_t i) const {
     if constexpr (B == 1) {
       return 1.0;
     } else {
-      if (i < 1 || mw_ == 0) return kSpMissing;
+      if (!held_) return kSpMissing;
       const double mw = datamgr::dw(int64_t{mw_} + i);
       if (missing(mw)) return kSpMissing;
       if constexpr (B == 2) {
         return mw;
       } else {
-        const double sg = sg_ == 0 ? kSpMissing : datamgr::dw(int64_t{sg_} + i);
+        const double sg = datamgr::dw(int64_t{sg_} + i);
         return missing(sg) || sg == 0.0 ? kSpMissing : mw / sg;
       }
     }
   }
-  double operator()(int32_t i) const { return basis_ == 1 ? at<1>(i) : basis_ == 2 ? at<2>(i) : at<3>(i); }
+  double operator()(int32_t i) const {
+    if (basis_ != 1 && i < 1) return kSpMissing;
+    return basis_ == 1 ? at<1>(i) : basis_ == 2 ? at<2>(i) : at<3>(i);
+  }
 
  private:
   int32_t basis_, mw_, sg_;
+  bool held_;  // the columns the basis reads are in core
 };
 
 template <int32_t B>
