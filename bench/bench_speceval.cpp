@@ -1,11 +1,12 @@
 // General specifications on the gas plant (13 components; its stream
-// WELL-01 with vapour, hydrocarbon liquid and free water): SPECEVAL of a
+// WELL-01 with vapour, hydrocarbon liquid and free water) and on the same
+// plant with seven heavy cuts added (20 components): SPECEVAL of a
 // code-211 term (mass fraction of the vapour with water, two MIXGRAVLIST
 // sums per call) beside one MIXGRAVLIST over the same phase vector
-// (counter ratio: the evaluation's time over the sum's); and a CFLASH
-// general specification on a stored value (temperature 320 K, from
-// 303.57 K) beside the adiabatic CFLASH that a UFLSH type-3 flash runs to
-// the same temperature (counter ratio).
+// (counter ratio: the evaluation's time over the sum's); and, on the
+// 13-component plant, a CFLASH general specification on a stored value
+// (temperature 320 K, from 303.57 K) beside the adiabatic CFLASH that a
+// UFLSH type-3 flash runs to the same temperature (counter ratio).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "benchdb.h"
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
 #include "flashdrv/cflash.h"
@@ -53,14 +57,33 @@ dbbuild::EntityDesc item(const std::string& id, int32_t type, int32_t current, i
   return e;
 }
 
+// The gas plant's description with heavy cuts CUT1, CUT2, ... added after
+// its components until it has n (n-octane's library data with their own
+// molecular weight and gravity), each with a share of WELL-01's liquid
+// and a trace in its vapour (the stored fractions then no longer sum to
+// 1; the phase vector is normalised).
+std::string plantdesc(int n) {
+  auto j = nlohmann::json::parse(benchdb::sample("gasplant"));
+  auto& comps = j["components"];
+  auto& well = j["cases"][0]["streams"][0];
+  for (int k = 1; static_cast<int>(comps.size()) < n; ++k) {
+    const std::string id = "CUT" + std::to_string(k);
+    comps.push_back({{"id", id}, {"library", "NC8"}, {"mw", 114.0 + 14.0 * k}, {"sg", 0.71 + 0.01 * k}});
+    well["composition"][id] = 0.001;
+    well["vapour"][id] = 1e-6;
+    well["liquid"][id] = 0.01;
+  }
+  return j.dump();
+}
+
 class Plant {
  public:
-  Plant() {
+  explicit Plant(int n) : n_(n) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "bench-speceval-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) return;
     dir_ = tmpl;
     const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    dbbuild::DbDesc d = dbbuild::read_description(src + "/data/samples/gasplant.json", src + "/data/components.tsv");
+    dbbuild::DbDesc d = dbbuild::parse_description(plantdesc(n), src + "/data/components.tsv");
     d.cases[0].specs = {item("FRACTION", 2, 0, 211, 1, 10220, 0.0, 0.0),
                         item("TEMPERATURE", 1, 1, 201, 0, 0, kTargetT, -0.01)};
     const std::string db = dbbuild::write_database(d, dir_ + "/plant",
@@ -77,14 +100,21 @@ class Plant {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   bool ok() const { return ok_; }
+  int components() const { return n_; }
 
  private:
+  int n_;
   std::string dir_;
   bool ok_ = false;
 };
 
-bool open() {
-  static const std::unique_ptr<Plant> p = std::make_unique<Plant>();
+// The plant of n components open (one database at a time: another one is closed first).
+bool open(int n) {
+  static std::unique_ptr<Plant> p;
+  if (!p || p->components() != n) {
+    p.reset();
+    p = std::make_unique<Plant>(n);
+  }
   return p->ok();
 }
 
@@ -92,13 +122,19 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void BM_Code211(benchmark::State& state) {
-  if (!open()) {
+  if (!open(static_cast<int>(state.range(0)))) {
     state.SkipWithError("no database");
     return;
   }
   simdb::SRSETT(kWell);
   double a = 0.0, e = 0.0;
   const std::vector<double> v = streamprops::SPEPHASEVEC(1, a, e, 0);
+  {
+    double spvalu = 0, spcalc = 0, error = 0, sptol = 0;
+    int32_t notmet = 0;
+    streamprops::SPECEVAL(kCodeItem, 0, spvalu, spcalc, error, sptol, notmet);
+    if (!(spcalc > 0.0 && spcalc <= 1.0)) state.SkipWithError("the term has no mass fraction");
+  }
   double spent = 0.0, sum = 0.0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -116,10 +152,10 @@ void BM_Code211(benchmark::State& state) {
   }
   state.counters["ratio"] = sum > 0.0 ? spent / sum : 0.0;
 }
-BENCHMARK(BM_Code211);
+BENCHMARK(BM_Code211)->Arg(13)->Arg(20);
 
 void BM_Spec12(benchmark::State& state) {
-  if (!open()) {
+  if (!open(13)) {
     state.SkipWithError("no database");
     return;
   }

@@ -32,12 +32,19 @@ inline constexpr int kPdSolidFirst = 32;
 inline constexpr int kPdSolidPart1 = 33;
 inline constexpr int kPdSolidPart2 = 34;
 
+// Position of REAL sector `sector` of the component block (the constant
+// of component n is the double at position + n); 0 when it is not in core.
+inline int32_t compcolumn(int sector) {
+  const int32_t pos = simdb::COMPDIR.realpos[sector - 1];
+  return pos == simdb::kUnset || pos == -simdb::kUnset ? 0 : pos;
+}
+
 // Constant of component n (from 1) in REAL sector `sector` of the
 // component block; missing (-1.5e35) when the sector is not in core or n
 // lies below 1.
 inline double compconst(int sector, int32_t n) {
-  const int32_t pos = simdb::COMPDIR.realpos[sector - 1];
-  if (n < 1 || pos == simdb::kUnset || pos == -simdb::kUnset || pos == 0) return -1.5e35;
+  const int32_t pos = compcolumn(sector);
+  if (n < 1 || pos == 0) return -1.5e35;
   return datamgr::dw(int64_t{pos} + n);
 }
 

@@ -20,29 +20,67 @@ bool missing(double v) { return !(v > -1e35); }
 // component).
 double capped(double y) { return y >= 35.0 ? 1e35 : std::exp(y * 2.302585092994046); }
 
-}  // namespace
+// The weights of SPBASISWEIGHT with the component columns they read looked
+// up once, for sums over many components; at<B> serves a basis known at
+// compile time, so that a loop over the components carries no test of it.
+class BasisWeight {
+ public:
+  explicit BasisWeight(int32_t basis)
+      : basis_(basis),
+        mw_(basis == 1 ? 0 : propmethods::compcolumn(kSecMw)),
+        sg_(basis == 1 || basis == 2 ? 0 : propmethods::compcolumn(kSecSg)),
+        held_(basis == 1 || (mw_ != 0 && (basis == 2 || sg_ != 0))) {}
+  // Component i from 1.
+  template <int32_t B>
+  double at(int32_t i) const {
+    if constexpr (B == 1) {
+      return 1.0;
+    } else {
+      if (!held_) return kSpMissing;
+      const double mw = datamgr::dw(int64_t{mw_} + i);
+      if (missing(mw)) return kSpMissing;
+      if constexpr (B == 2) {
+        return mw;
+      } else {
+        const double sg = datamgr::dw(int64_t{sg_} + i);
+        return missing(sg) || sg == 0.0 ? kSpMissing : mw / sg;
+      }
+    }
+  }
+  double operator()(int32_t i) const {
+    if (basis_ != 1 && i < 1) return kSpMissing;
+    return basis_ == 1 ? at<1>(i) : basis_ == 2 ? at<2>(i) : at<3>(i);
+  }
 
-double SPBASISWEIGHT(int32_t basis, int32_t i) {
-  if (basis == 1) return 1.0;
-  const double mw = propmethods::compconst(kSecMw, i);
-  if (missing(mw)) return kSpMissing;
-  if (basis == 2) return mw;
-  const double sg = propmethods::compconst(kSecSg, i);
-  return missing(sg) || sg == 0.0 ? kSpMissing : mw / sg;
-}
+ private:
+  int32_t basis_, mw_, sg_;
+  bool held_;  // the columns the basis reads are in core
+};
 
-double SPMIXBASIS(std::span<const double> x, int32_t data, int32_t n, int32_t basis) {
+template <int32_t B>
+double mixbasis(std::span<const double> x, int32_t data, int32_t n, const BasisWeight& weight) {
   double out = 0.0, s = 0.0;
   for (int32_t i = 1; i <= n; ++i) {
     const double xi = x[static_cast<std::size_t>(i - 1)];
     if (xi == 0.0) continue;
-    const double w = SPBASISWEIGHT(basis, i);
+    const double w = weight.at<B>(i);
     if (missing(w)) return kSpMissing;
     s += xi * w;
     out += xi * datamgr::dw(int64_t{data} + i) * w;
   }
-  if (basis == 1) return out;
+  if (B == 1) return out;
   return numerics::FUZZYCMP2(s, 0.0) != 0 ? out / s : 0.0;
+}
+
+}  // namespace
+
+double SPBASISWEIGHT(int32_t basis, int32_t i) { return BasisWeight(basis)(i); }
+
+double SPMIXBASIS(std::span<const double> x, int32_t data, int32_t n, int32_t basis) {
+  const BasisWeight weight(basis);
+  if (basis == 1) return mixbasis<1>(x, data, n, weight);
+  if (basis == 2) return mixbasis<2>(x, data, n, weight);
+  return mixbasis<3>(x, data, n, weight);
 }
 
 // A log-power index without its exponent (R1 = 0) has no meaning: both

@@ -24,7 +24,10 @@ struct Entry {
 // A composition the routines can take: nc values, each a number.
 bool usable(std::span<const double> x, int32_t nc) {
   if (nc < 1 || static_cast<std::size_t>(nc) > x.size()) return false;
-  return std::all_of(x.begin(), x.begin() + nc, [](double v) { return std::isfinite(v); });
+  // One pass without an early exit: the test is cheaper than the branch.
+  bool finite = true;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) finite &= std::isfinite(x[i]);
+  return finite;
 }
 
 bool generic(int32_t method) { return method == 371 || method == 372 || method == 374 || method == 375; }

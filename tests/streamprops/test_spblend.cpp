@@ -146,6 +146,36 @@ TEST_F(SpBlend, MixtureValueOnEachBasis) {
   datamgr::CMFRER(h);
 }
 
+// A molecular weight or gravity missing (or a gravity of 0) on component 2
+// makes every basis that needs it missing while the component is present,
+// and counts for nothing when its amount is 0.
+TEST_F(SpBlend, MissingWeightDataByBasis) {
+  const int32_t area = datamgr::ICMGTR(4, 0);
+  for (int i = 1; i <= 4; ++i) datamgr::set_dw(int64_t{area} + i, 10.0 * i);
+  const X p{10, 20, 30, 40}, without2{0.1, 0.0, 0.3, 0.4};
+  const struct {
+    int sector;  // REAL sector of the component block: 1 molecular weight, 2 gravity
+    double value;
+    bool missing[3];  // bases 1, 2, 3
+  } rows[] = {{1, kMiss, {false, true, true}}, {2, kMiss, {false, false, true}}, {2, 0.0, {false, false, true}}};
+  for (const auto& r : rows) {
+    const int64_t at = int64_t{simdb::COMPDIR.realpos[r.sector - 1]} + 2;
+    const double kept = datamgr::dw(at);
+    datamgr::set_dw(at, r.value);
+    for (int basis : {1, 2, 3}) {
+      const bool miss = r.missing[basis - 1];
+      EXPECT_EQ(SPBASISWEIGHT(basis, 2) == kMiss, miss) << r.sector << " " << r.value << " basis " << basis;
+      if (miss) EXPECT_EQ(SPMIXBASIS(xm, area, 4, basis), kMiss) << r.sector << " basis " << basis;
+      else EXPECT_NEAR(SPMIXBASIS(xm, area, 4, basis), mix(xm, p, basis), 1e-12) << r.sector << " basis " << basis;
+      EXPECT_NEAR(SPMIXBASIS(without2, area, 4, basis), mix(without2, p, basis), 1e-12) << r.sector << " basis " << basis;
+    }
+    datamgr::set_dw(at, kept);
+  }
+  EXPECT_EQ(SPBASISWEIGHT(2, 0), kMiss) << "no component 0";
+  int32_t h = area;
+  datamgr::CMFRER(h);
+}
+
 TEST(SpIndex, TransformsAgainstTheirFormulasAndBack) {
   double i = 0.0, p = 0.0;
   SPLOGIX(1, i = 30.0, p, 2.0, 0.5);
