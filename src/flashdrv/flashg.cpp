@@ -366,7 +366,7 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // (the fixed-fraction flash there would only find it again).
 // Each fixed-fraction flash starts from the T or P that the secant through
 // the last two flashed fractions predicts (at most four of their spacings
-// out), else from the last one.
+// out), else from the last one; failing from the prediction, from the last.
 // Returns the trials; a.iffail the outcome.
 int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
                   const std::function<double(int32_t&)>& error, bool* reversed = nullptr, bool solved = false) {
@@ -383,17 +383,25 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     vk = {vk[1], var};
     known = std::min(known + 1, 2);
   };
-  const auto lfflash = [&](double f) {
-    if (known == 2 && fk[1] != fk[0]) {
-      const double r = std::clamp((f - fk[1]) / (fk[1] - fk[0]), -4.0, 4.0);
-      var = FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps);
-    }
+  const auto attempt = [&](double f, double start) {
+    var = start;
     (ifixlw == 2 ? a.fvapor : a.ftotlq) = f;
     (ifixlw == 2 ? a.ftotlq : a.fvapor) = 1.0 - f;
     a.fliqhc = a.ftotlq;
     a.fwater = 0.0;
     frflash(a, w, ifixlw, 2);
-    const bool ok = a.iffail == 0 || a.iffail == 3;
+    return a.iffail == 0 || a.iffail == 3;
+  };
+  // A flash that fails from the predicted start is tried again from the
+  // last solved point.
+  const auto lfflash = [&](double f) {
+    bool ok = false;
+    if (known == 2 && fk[1] != fk[0]) {
+      const double r = std::clamp((f - fk[1]) / (fk[1] - fk[0]), -4.0, 4.0);
+      ok = attempt(f, FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps)) || attempt(f, vk[1]);
+    } else {
+      ok = attempt(f, var);
+    }
     if (ok) remember(f);
     return ok;
   };
