@@ -649,7 +649,8 @@ int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
 // A general specification (iopt 4 with a specification item) after the
 // first flash: L/F iterations against the evaluator's error, on the
 // hydrocarbon liquid when the item's term fixes it (SPECOPT 13), else on
-// the vapour, from the first flash's fraction moved inside (0, 1). Ending
+// the vapour, from the first flash's fraction moved inside (0, 1) (a
+// vapour fraction not moved is the first flash's own point). Ending
 // at a bound after their reversal, they switch to iterations on T or P
 // unless the term depends on composition alone (codes 211, 400 to 405 and
 // 409), which moving T or P at a fixed split cannot change. evalfailed: a
