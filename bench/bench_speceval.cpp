@@ -6,7 +6,8 @@
 // (counter ratio: the evaluation's time over the sum's); and, on the
 // 13-component plant, a CFLASH general specification on a stored value
 // (temperature 320 K, from 303.57 K) beside the adiabatic CFLASH that a
-// UFLSH type-3 flash runs to the same temperature (counter ratio).
+// UFLSH type-3 flash runs to the same temperature (counter ratio; the
+// isothermal flashes of each in spec_flashes and adia_flashes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -166,14 +167,15 @@ void BM_Spec12(benchmark::State& state) {
   flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kStartT, 0.0, status);
   const double duty = h1 - flashdrv::rv(12) * flashdrv::rv(11);
   double spent = 0.0, adia = 0.0;
+  int32_t specflashes = 0, adiaflashes = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    flashdrv::CFLASH(kWell, 1, 12, kTempItem, 0.0, 0, 0, kStartT, 0.0, status);
+    flashdrv::CFLASH(kWell, 1, 12, kTempItem, 0.0, 0, 0, kStartT, 0.0, status, &specflashes);
     const auto t1 = Clock::now();
     if (status != 0) state.SkipWithError("the specification flash failed");
     flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kStartT, 0.0, status);
     const auto t2 = Clock::now();
-    flashdrv::CFLASH(kWell, 1, 2, 0, duty, 0, 0, kStartT, 0.0, status);
+    flashdrv::CFLASH(kWell, 1, 2, 0, duty, 0, 0, kStartT, 0.0, status, &adiaflashes);
     const auto t3 = Clock::now();
     if (status != 0) state.SkipWithError("the adiabatic flash failed");
     flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, kStartT, 0.0, status);
@@ -181,6 +183,9 @@ void BM_Spec12(benchmark::State& state) {
     adia += seconds(t2, t3);
   }
   state.counters["ratio"] = adia > 0.0 ? spent / adia : 0.0;
+  // The isothermal flashes of one call of each.
+  state.counters["spec_flashes"] = specflashes;
+  state.counters["adia_flashes"] = adiaflashes;
 }
 BENCHMARK(BM_Spec12);
 

@@ -362,15 +362,29 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // checked by a plain isothermal flash (not for a feed with a component
 // above FLASHTOL 15); a negative jerr (no value) ends them failed at once.
 // reversed (when given) is set when they end at a bound after the reversal.
+// solved: the current state is a solved flash at the first vapour fraction
+// (the fixed-fraction flash there would only find it again).
+// Each fixed-fraction flash starts from the T or P that the secant through
+// the last two flashed fractions predicts (at most four of their spacings
+// out), else from the last one; failing from the prediction, from the last.
 // Returns the trials; a.iffail the outcome.
 int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
-                  const std::function<double(int32_t&)>& error, bool* reversed = nullptr) {
+                  const std::function<double(int32_t&)>& error, bool* reversed = nullptr, bool solved = false) {
   std::array<double, 3> eh{}, vh{};
-  int32_t itrial = 0, iftril = 0, idirsw = 1;
+  int32_t itrial = 0, iftril = 0, idirsw = 1, clamps = 0;
   double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
   bool checked = false;
   double& var = a.itpfix == 1 ? a.t : a.p;
-  const auto lfflash = [&](double f) {
+  // The last two fractions flashed and their solved T or P (newest last).
+  std::array<double, 2> fk{}, vk{};
+  int32_t known = 0;
+  const auto remember = [&](double f) {
+    fk = {fk[1], f};
+    vk = {vk[1], var};
+    known = std::min(known + 1, 2);
+  };
+  const auto attempt = [&](double f, double start) {
+    var = start;
     (ifixlw == 2 ? a.fvapor : a.ftotlq) = f;
     (ifixlw == 2 ? a.ftotlq : a.fvapor) = 1.0 - f;
     a.fliqhc = a.ftotlq;
@@ -378,10 +392,27 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     frflash(a, w, ifixlw, 2);
     return a.iffail == 0 || a.iffail == 3;
   };
+  // A flash that fails from the predicted start is tried again from the
+  // last solved point.
+  const auto lfflash = [&](double f) {
+    bool ok = false;
+    if (known == 2 && fk[1] != fk[0]) {
+      const double r = std::clamp((f - fk[1]) / (fk[1] - fk[0]), -4.0, 4.0);
+      ok = attempt(f, FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps)) || attempt(f, vk[1]);
+    } else {
+      ok = attempt(f, var);
+    }
+    if (ok) remember(f);
+    return ok;
+  };
   // The marching direction: against the error, for the vapour fraction and
   // the hydrocarbon-liquid specification reversed, and after the reversal.
   const double flip = (ifixlw == 2 ? -1.0 : 1.0) * (a.kftype == 5 || a.kftype == 6 ? -1.0 : 1.0);
-  if (!lfflash(std::clamp(first, lo, hi))) return 0;
+  if (solved && ifixlw == 2 && a.iffail == 0 && a.fvapor == std::clamp(first, lo, hi)) {
+    remember(a.fvapor);
+  } else if (!lfflash(std::clamp(first, lo, hi))) {
+    return 0;
+  }
   for (;;) {
     if (ifixlw == 2) {
       heldfractions(a);
@@ -448,6 +479,8 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     }
     idirsw = 2;
     var = vstart;
+    known = 0;
+    remember(xstart);
     iftril = 1;
     itrial = 0;
     if (!lfflash(std::clamp(xstart - 0.05 * sign(estart) * flip, lo, hi))) break;
@@ -616,7 +649,8 @@ int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
 // A general specification (iopt 4 with a specification item) after the
 // first flash: L/F iterations against the evaluator's error, on the
 // hydrocarbon liquid when the item's term fixes it (SPECOPT 13), else on
-// the vapour, from the first flash's fraction moved inside (0, 1). Ending
+// the vapour, from the first flash's fraction moved inside (0, 1) (a
+// vapour fraction not moved is the first flash's own point). Ending
 // at a bound after their reversal, they switch to iterations on T or P
 // unless the term depends on composition alone (codes 211, 400 to 405 and
 // 409), which moving T or P at a fixed split cannot change. evalfailed: a
@@ -635,7 +669,7 @@ int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bo
         if (jerr >= 0) FGTRACETRIAL(a, 0, 0, spcalc, sperr);
         return sperr;
       },
-      &reversed);
+      &reversed, true);
   evalfailed = a.iffail != 0 && spcalc < -1e35;
   if (a.iffail == 0 || evalfailed || !reversed) return trials;
   simdb::VSSET(a.spec, 0);
