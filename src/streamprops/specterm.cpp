@@ -172,10 +172,14 @@ void SPECOPYSTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double
     value = kSpecMissing;
     return;
   }
+  SPESTRMON(s, item, t, value, amount, param);
+}
+
+void SPESTRMON(int32_t stream, int32_t item, SpecTerm t, double& value, int32_t amount, double param) {
   const int32_t w1 = t.w(1), w3 = t.w(3);
   t.w(1) = 1;
   t.w(3) = 0;
-  t.w(4) = s;
+  t.w(4) = stream;
   SPESTRM(item, t, value, amount, param);
   t.w(1) = w1;
   t.w(3) = w3;

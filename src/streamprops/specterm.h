@@ -29,6 +29,9 @@ inline int32_t suiw(int k) { return datamgr::iw(int64_t{simdb::srcurrent(1).int1
 // Kind 1: a property of a stream (word 13 the property code) into value;
 // codes that give nothing leave value as it is.
 void SPESTRM(int32_t item, SpecTerm t, double& value, int32_t amount, double param);
+// SPESTRM on the given stream as a kind-1 term, the term's words 1 and 3
+// restored afterwards (word 4 keeps the stream).
+void SPESTRMON(int32_t stream, int32_t item, SpecTerm t, double& value, int32_t amount, double param);
 // Kind 2: a property of the mixed feed of the current unit (SPECMIXSTRM),
 // read as kind 1 on the specification stream; missing when the problem
 // has no specification stream or a member could not be flashed.

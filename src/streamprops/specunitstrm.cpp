@@ -25,13 +25,7 @@ void SPEUNITSTRM(int32_t item, SpecTerm t, double& value, int32_t mode, int32_t 
     value = surv(11);
     return;
   }
-  const int32_t w1 = t.w(1), w3 = t.w(3);
-  t.w(1) = 1;
-  t.w(3) = 0;
-  t.w(4) = s;
-  SPESTRM(item, t, value, amount, param);
-  t.w(1) = w1;
-  t.w(3) = w3;
+  SPESTRMON(s, item, t, value, amount, param);
 }
 
 }  // namespace streamprops
