@@ -220,8 +220,8 @@ TEST_F(VflashTest, TransportFailureGivesTheSameAnswerWithAndWithoutDebugging) {
   }
 }
 
-// Many calls of every type leave the stream slots, the work array's free
-// space and the open units as they were.
+// Ten thousand calls of every type leave the stream slots, the work
+// array's free space and the open units as they were.
 TEST_F(VflashTest, ManyCallsLeaveNoResourcesBehind) {
   open("C2-NC7");
   const auto streams = [] {
@@ -248,9 +248,9 @@ TEST_F(VflashTest, ManyCallsLeaveNoResourcesBehind) {
   vflash(in);
   const int s0 = streams(), u0 = units();
   const int32_t f0 = freestart();
-  for (int k = 0; k < 10000; ++k) {
+  for (int k = 0; k < 12 * 10000; ++k) {
     in.type = 1 + k % 12;
-    in.debug = k % 1000 == 0 ? 1 : 0;
+    in.debug = k % 12000 < 12 ? 1 : 0;
     vflash(in);
   }
   EXPECT_EQ(streams(), s0);
