@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "datamgr/workarray.h"
 #include "numerics/fuzzycmp.h"
@@ -20,29 +21,49 @@ bool missing(double v) { return !(v > -1e35); }
 // component).
 double capped(double y) { return y >= 35.0 ? 1e35 : std::exp(y * 2.302585092994046); }
 
-// The weights of SPBASISWEIGHT with the component columns they read looked
-// up once, for sums over many components; at<B> serves a basis known at
-// compile time, so that a loop over the components carries no test of it.
+// Doubles h + 1 to h + n of the work array (n >= 1) as words from the
+// first: the two ends are checked once, and every word between two words of
+// the reservation lies in it, so that a sum over the run reads unchecked.
+const int32_t* doublerun(int32_t h, int32_t n) {
+  datamgr::iw(2 * (int64_t{h} + n));
+  return &datamgr::iw(2 * int64_t{h} + 1);
+}
+
+// Double i (from 1) of a run.
+double runat(const int32_t* run, int32_t i) {
+  double v;
+  std::memcpy(&v, run + 2 * static_cast<std::ptrdiff_t>(i - 1), sizeof v);
+  return v;
+}
+
+// The weights of SPBASISWEIGHT for components 1 to n, with the component
+// columns they read looked up once, for sums over many components; at<B>
+// serves a basis known at compile time, so that a loop over the components
+// carries no test of it.
 class BasisWeight {
  public:
-  explicit BasisWeight(int32_t basis)
+  BasisWeight(int32_t basis, int32_t n)
       : basis_(basis),
         mw_(basis == 1 ? 0 : propmethods::compcolumn(kSecMw)),
         sg_(basis == 1 || basis == 2 ? 0 : propmethods::compcolumn(kSecSg)),
-        held_(basis == 1 || (mw_ != 0 && (basis == 2 || sg_ != 0))) {}
-  // Component i from 1.
+        held_(basis == 1 || (mw_ != 0 && (basis == 2 || sg_ != 0))) {
+    if (basis == 1 || !held_ || n < 1) return;
+    mwrun_ = doublerun(mw_, n);
+    if (basis != 2) sgrun_ = doublerun(sg_, n);
+  }
+  // Component i from 1 to n.
   template <int32_t B>
   double at(int32_t i) const {
     if constexpr (B == 1) {
       return 1.0;
     } else {
       if (!held_) return kSpMissing;
-      const double mw = datamgr::dw(int64_t{mw_} + i);
+      const double mw = runat(mwrun_, i);
       if (missing(mw)) return kSpMissing;
       if constexpr (B == 2) {
         return mw;
       } else {
-        const double sg = datamgr::dw(int64_t{sg_} + i);
+        const double sg = runat(sgrun_, i);
         return missing(sg) || sg == 0.0 ? kSpMissing : mw / sg;
       }
     }
@@ -55,10 +76,14 @@ class BasisWeight {
  private:
   int32_t basis_, mw_, sg_;
   bool held_;  // the columns the basis reads are in core
+  const int32_t* mwrun_ = nullptr;
+  const int32_t* sgrun_ = nullptr;
 };
 
 template <int32_t B>
 double mixbasis(std::span<const double> x, int32_t data, int32_t n, const BasisWeight& weight) {
+  if (n < 1) return 0.0;
+  const int32_t* const values = doublerun(data, n);
   double out = 0.0, s = 0.0;
   for (int32_t i = 1; i <= n; ++i) {
     const double xi = x[static_cast<std::size_t>(i - 1)];
@@ -66,7 +91,7 @@ double mixbasis(std::span<const double> x, int32_t data, int32_t n, const BasisW
     const double w = weight.at<B>(i);
     if (missing(w)) return kSpMissing;
     s += xi * w;
-    out += xi * datamgr::dw(int64_t{data} + i) * w;
+    out += xi * runat(values, i) * w;
   }
   if (B == 1) return out;
   return numerics::FUZZYCMP2(s, 0.0) != 0 ? out / s : 0.0;
@@ -74,10 +99,10 @@ double mixbasis(std::span<const double> x, int32_t data, int32_t n, const BasisW
 
 }  // namespace
 
-double SPBASISWEIGHT(int32_t basis, int32_t i) { return BasisWeight(basis)(i); }
+double SPBASISWEIGHT(int32_t basis, int32_t i) { return BasisWeight(basis, i)(i); }
 
 double SPMIXBASIS(std::span<const double> x, int32_t data, int32_t n, int32_t basis) {
-  const BasisWeight weight(basis);
+  const BasisWeight weight(basis, n);
   if (basis == 1) return mixbasis<1>(x, data, n, weight);
   if (basis == 2) return mixbasis<2>(x, data, n, weight);
   return mixbasis<3>(x, data, n, weight);
