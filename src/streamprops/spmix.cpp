@@ -51,13 +51,12 @@ class BasisWeight {
     mwrun_ = doublerun(mw_, n);
     if (basis != 2) sgrun_ = doublerun(sg_, n);
   }
-  // Component i from 1 to n.
+  // Component i from 1 to n, with the columns held.
   template <int32_t B>
   double at(int32_t i) const {
     if constexpr (B == 1) {
       return 1.0;
     } else {
-      if (!held_) return kSpMissing;
       const double mw = runat(mwrun_, i);
       if (missing(mw)) return kSpMissing;
       if constexpr (B == 2) {
@@ -68,14 +67,16 @@ class BasisWeight {
       }
     }
   }
+  // The columns the basis reads are in core.
+  bool held() const { return held_; }
   double operator()(int32_t i) const {
-    if (basis_ != 1 && i < 1) return kSpMissing;
+    if (basis_ != 1 && (i < 1 || !held_)) return kSpMissing;
     return basis_ == 1 ? at<1>(i) : basis_ == 2 ? at<2>(i) : at<3>(i);
   }
 
  private:
   int32_t basis_, mw_, sg_;
-  bool held_;  // the columns the basis reads are in core
+  bool held_;
   const int32_t* mwrun_ = nullptr;
   const int32_t* sgrun_ = nullptr;
 };
@@ -83,6 +84,8 @@ class BasisWeight {
 template <int32_t B>
 double mixbasis(std::span<const double> x, int32_t data, int32_t n, const BasisWeight& weight) {
   if (n < 1) return 0.0;
+  // Without its columns no component with an amount has a weight.
+  if (!weight.held()) return std::all_of(x.begin(), x.begin() + n, [](double v) { return v == 0.0; }) ? 0.0 : kSpMissing;
   const int32_t* const values = doublerun(data, n);
   double out = 0.0, s = 0.0;
   for (int32_t i = 1; i <= n; ++i) {
