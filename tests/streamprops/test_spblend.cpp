@@ -13,6 +13,7 @@
 #include "datamgr/workarray.h"
 #include "refinery.h"
 #include "simdb/compdir.h"
+#include "simdb/recdesc.h"
 #include "streamprops/mixgravity.h"
 #include "streamprops/spblend.h"
 #include "streamprops/spdistcorr.h"
@@ -172,6 +173,34 @@ TEST_F(SpBlend, MissingWeightDataByBasis) {
     datamgr::set_dw(at, kept);
   }
   EXPECT_EQ(SPBASISWEIGHT(2, 0), kMiss) << "no component 0";
+  int32_t h = area;
+  datamgr::CMFRER(h);
+}
+
+// A component column that is not in core leaves every basis that reads it
+// without weights: missing when a component has an amount, 0 for a
+// composition without any.
+TEST_F(SpBlend, WeightColumnNotInCore) {
+  const int32_t area = datamgr::ICMGTR(4, 0);
+  for (int i = 1; i <= 4; ++i) datamgr::set_dw(int64_t{area} + i, 10.0 * i);
+  const X p{10, 20, 30, 40};
+  const struct {
+    int sector;       // REAL sector of the component block: 1 molecular weight, 2 gravity
+    bool missing[3];  // bases 1, 2, 3
+  } rows[] = {{1, {false, true, true}}, {2, {false, false, true}}};
+  for (const auto& r : rows) {
+    int32_t& pos = simdb::COMPDIR.realpos[r.sector - 1];
+    const int32_t kept = pos;
+    pos = simdb::kUnset;
+    for (int basis : {1, 2, 3}) {
+      const bool miss = r.missing[basis - 1];
+      EXPECT_EQ(SPBASISWEIGHT(basis, 2) == kMiss, miss) << r.sector << " basis " << basis;
+      if (miss) EXPECT_EQ(SPMIXBASIS(e3, area, 4, basis), kMiss) << r.sector << " basis " << basis;
+      else EXPECT_NEAR(SPMIXBASIS(xm, area, 4, basis), mix(xm, p, basis), 1e-12) << r.sector << " basis " << basis;
+      EXPECT_EQ(SPMIXBASIS(X{0, 0, 0, 0}, area, 4, basis), 0.0) << r.sector << " basis " << basis;
+    }
+    pos = kept;
+  }
   int32_t h = area;
   datamgr::CMFRER(h);
 }
