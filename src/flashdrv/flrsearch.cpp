@@ -51,6 +51,11 @@ struct Search {
   int32_t single = 0;      // the flash's single-phase word, 1 once the phases come close
   int32_t kxopt = 1;
   int32_t after = 0;  // the next flash ends the search: 1 after an interpolation (checked), 2 at a bracket end
+  // The main search's previous point, for the closing secant steps of an
+  // accepted point (haslast false until the main search has stepped).
+  double vlast = 0.0, glast = 0.0;
+  bool haslast = false;
+  int32_t closings = 0;
   // The water solution: IWSOLN (0 none, 1 a water-saturated point found,
   // 2 retrying from it, 3 restarted from it), its value VWAT, whether a
   // water-saturation check ran, IWDIS and the flash's K-value state word.
@@ -137,6 +142,27 @@ double fractionerror(const Search& q) {
 // residual above 100 GTOL.
 void endcheck(Search& q) {
   if ((q.s.chk == 1 && fractionerror(q) > q.dtolsp) || q.a.gabs > 100.0 * q.a.gtol) q.a.iffail = 3;
+}
+
+// A closing secant step from an accepted point: near a critical point the
+// residual is so flat that GTOL still allows a visible error in T or P. The
+// secant through the previous main-search point is taken (at most three
+// times) while it moves the variable by more than 1e-8 relative and
+// contracts (shorter than the step that led here); false when the point
+// stands as it is.
+bool closingstep(Search& q) {
+  FlashRArgs& a = q.a;
+  const double v = q.var();
+  if (!q.haslast || q.closings >= 3 || a.gflsh == q.glast || a.gflsh == 0.0) return false;
+  const double step = -a.gflsh * (v - q.vlast) / (a.gflsh - q.glast);
+  if (!(std::fabs(step) > 1e-8 * std::fabs(v)) || !(std::fabs(step) < std::fabs(v - q.vlast))) return false;
+  ++q.closings;
+  q.vlast = v;
+  q.glast = a.gflsh;
+  q.vnew = v + step;
+  q.out(" FLASHR - CLOSING STEP" + flnum(step) + " VAR" + flnum(v) + " VNEW" + flnum(q.vnew));
+  q.kxopt = 2;
+  return true;
 }
 
 // The K-values of the present components all within 0.1 % of each other:
@@ -501,6 +527,8 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
     q.vnew = q.var();
     a.var = q.var();
     q.after = 0;
+    q.haslast = false;
+    q.closings = 0;
     Next next = Next::kHead;
     for (;;) {
       if (next == Next::kFail) {
@@ -567,7 +595,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
         const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || trivial(a) || strictmiss(q);
         if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
         if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
-          next = Next::kWater;
+          next = closingstep(q) ? Next::kIterate : Next::kWater;
           continue;
         }
       }
@@ -630,6 +658,9 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
         }
       }
       if (a.ieos > 0 && q.dz < 0.1) q.single = 1;
+      q.vlast = v;
+      q.glast = a.gflsh;
+      q.haslast = true;
       q.vnew = v + q.dvar;
       q.out(" FLASHR ITRIAL" + std::to_string(q.itrial) + " DVAR" + flnum(q.dvar) + " VAR" + flnum(v) + " VNEW" +
             flnum(q.vnew));

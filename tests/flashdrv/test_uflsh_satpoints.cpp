@@ -83,11 +83,13 @@ TEST_F(SatTest, BubbleAndDewPointsAgreeWithTheReference) {
       const double got = bypressure ? pr : tr;
       // Near the critical point the feed has one real root at the start:
       // the fixed-vapour-fraction flashes see trivial K-values there and the
-      // general search answers to its residual tolerance, or fails.
+      // general search answers, or fails. Its closing secant steps carry a
+      // temperature to 1e-4 K where the residual is flat (0.0017 K off
+      // without them); a pressure comes within the residual's noise only.
       const Vec lnv = lnphi(true, r.z, t, p), lnl = lnphi(false, r.z, t, p);
       if (std::fabs(lnv[0] - lnl[0]) < 1e-9 && std::fabs(lnv[1] - lnl[1]) < 1e-9) {
         if (o.status == 0) {
-          EXPECT_NEAR(got, r.value, bypressure ? 1e-4 * r.value : 0.02) << "near the critical point";
+          EXPECT_NEAR(got, r.value, bypressure ? 1e-4 * r.value : 1e-4) << "near the critical point";
         }
         continue;
       }
