@@ -17,9 +17,20 @@ void VSCURSET(int32_t number, int32_t hierarchy) {
 }
 
 void vsstup(const EntityModule& m, int32_t n, int32_t mode, int32_t kind) {
-  entsetup(m, n, 2, mode);
+  VsCurrent& c = VSCURRENT;
+  // An entity already current, in the slot used last, needs no index
+  // look-up and no slot search: they would find and change nothing.
+  int32_t slot = 0;
+  if (c.number == n && c.kind == kind && entfresh(m.slots, n, 2, c.area, slot)) {
+    entraise(m.slots, slot, mode);
+    datamgr::SBSETC(c.area);
+    VSCURSET(n, 2);
+    return;
+  }
+  const int32_t area = entsetup(m, n, 2, mode).area;
   VSCURSET(n, 2);
-  VSCURRENT.kind = kind;
+  c.area = area;
+  c.kind = kind;
 }
 
 namespace {

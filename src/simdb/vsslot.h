@@ -31,7 +31,9 @@ void NCSLOT(int32_t item, int32_t hierarchy, int32_t length, int32_t& slot, int3
 // current block when the hierarchy is 2.
 void VSCURSET(int32_t number, int32_t hierarchy);
 // What both set routines do: entity n of the module set up at hierarchy 2
-// with the mode (entsetup), then made the current entity of the kind.
+// with the mode (entsetup), then made the current entity of the kind. An
+// entity the words already describe, fresh in its slot (entfresh), only has
+// its slot raised and its record made the current block again.
 void vsstup(const EntityModule& m, int32_t n, int32_t mode, int32_t kind);
 
 // What the slot pattern needs of the two modules.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datamgr/slotctl.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/entities.h"
 #include "recfixture.h"
@@ -117,6 +118,47 @@ TEST_F(SpecTest, WordsOfAnEntityThatLostItsSlotAreDropped) {
   VSSLOT(6, 2, 100, slot, area, status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(VSCURRENT.number, 0);
+}
+
+TEST_F(SpecTest, SetUpOfACurrentEntityKeepsTheSlotWords) {
+  const int32_t h = VSREC.h.slots.handle;
+  struct Words {
+    int32_t slot = 0, level = 0, write = 0, hier = 0, recency = 0;
+  };
+  const auto words = [h](int32_t spec) {
+    Words w;
+    int32_t area = 0, held = 0, length = 0;
+    datamgr::SCLOC(spec, h, w.slot, area);
+    if (w.slot == 0) return w;
+    datamgr::SCGET(h, w.slot, held, length, area, w.level, w.write, w.hier);
+    w.recency = iw(int64_t{h} + 5 * int64_t{w.slot} + 4) % 10000;
+    return w;
+  };
+
+  // Read-only at level 2, then for writing at level 0: level 2, write flag
+  // 1, and the change reaches the disk at the save.
+  VSSET(2, 12);
+  VSSET(2, 0);
+  EXPECT_EQ(words(2).level, 2);
+  EXPECT_EQ(words(2).write, 1);
+  iw(int64_t{VSCURRENT.intpos[1]} + 1) = 4242;
+
+  // The words still name specification 5 after specification 6 took the
+  // hierarchy and the last use: set up again, 5 takes both back.
+  VSSET(5, 10);
+  int32_t slot = 0, area = 0, status = 0;
+  VSSLOT(6, 2, 100, slot, area, status);
+  ASSERT_EQ(VSCURRENT.number, 5);
+  VSSET(5, 10);
+  EXPECT_EQ(words(5).recency, 9999);
+  EXPECT_EQ(words(6).recency, 9998);
+  EXPECT_EQ(words(5).hier, 2);
+  EXPECT_EQ(words(6).hier, 0);
+  expect_current(false, 5);
+
+  reopen_with(0);
+  VSSET(2, 10);
+  EXPECT_EQ(iw(int64_t{VSCURRENT.intpos[1]} + 1), 4242);
 }
 
 TEST_F(SpecTest, FailureReports) {
