@@ -99,7 +99,7 @@ int32_t vflash(const Args& a) {
   dbgtext("Before Flash...              ", "");
   if (a.type < 1 || a.type > 12) return -102;
   int32_t e = 0;
-  const auto flash = [&vv, &e, set](int32_t type) {
+  const auto flash = [&](int32_t type) {
     uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), type, e, set);
     return e;
   };

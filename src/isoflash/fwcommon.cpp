@@ -8,6 +8,7 @@
 #include "datamgr/msgargs.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flfreew.h"
+#include "numerics/vecsum.h"
 #include "platform/units.h"
 #include "propmethods/thsethead.h"
 
@@ -18,15 +19,9 @@ constexpr int32_t kWarnMessage = 1000000213;
 constexpr std::size_t kLineWidth = 115;
 constexpr double kSame = 1e-14;
 
-double total(std::span<const double> v, std::size_t n) {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < n; ++i) sum += v[i];
-  return sum;
-}
-
 // Whether v scaled to sum 1 equals the scaled composition kept.
 bool same(std::span<const double> v, const std::vector<double>& kept, std::size_t n) {
-  const double sum = total(v, n);
+  const double sum = numerics::VECSUM(static_cast<int32_t>(n), v);
   if (!(sum > 0.0)) return false;
   for (std::size_t i = 0; i < n; ++i) {
     const double u = v[i] / sum;
@@ -36,7 +31,7 @@ bool same(std::span<const double> v, const std::vector<double>& kept, std::size_
 }
 
 void keep(std::span<const double> v, std::vector<double>& kept, std::size_t n) {
-  const double sum = total(v, n);
+  const double sum = numerics::VECSUM(static_cast<int32_t>(n), v);
   kept.resize(n);
   for (std::size_t i = 0; i < n; ++i) kept[i] = sum > 0.0 ? v[i] / sum : v[i];
 }

@@ -1,6 +1,5 @@
 // FLCALC: the liquid fugacity coefficients by the equation-of-state route or
 // the activity driver.
-#include "kvalfug/altfug.h"
 #include "kvalfug/flcalc.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "datamgr/workarray.h"
 #include "kvalfug/accalc.h"
 #include "kvalfug/actmodel.h"
+#include "kvalfug/altfug.h"
 #include "kvalfug/fvcalc.h"
 #include "kvalfug/hscrun.h"
 #include "kvalfug/kwork.h"
@@ -229,16 +229,16 @@ void FLCALC(int32_t nc, std::span<const double> x, std::span<double> lnphi, doub
       level = 1;
     }
   }
-  if (ALTFUGCALC(true, k.code, nc, x, lnphi, t, p, level, status)) {
-    // The alternative package's coefficients, taken as they come.
-  } else if (k.option == 4) {
+  // The alternative package's coefficients are taken as they come.
+  if (!ALTFUGCALC(true, k.code, nc, x, lnphi, t, p, level, status)) {
     propmethods::KMDLOAD(k.datapos > 0 ? k.datapos : propmethods::kPosKValue);
-    activity(nc, x, lnphi, t, p, kopt, flags, status);
-  } else {
-    propmethods::KMDLOAD(k.datapos > 0 ? k.datapos : propmethods::kPosKValue);
-    eos(k.code, nc, x, lnphi, t, p, z, kopt, level, flags, status);
-    if (lnf == 1 && status != 100)
-      for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) lnphi[i] += std::log(p);
+    if (k.option == 4) {
+      activity(nc, x, lnphi, t, p, kopt, flags, status);
+    } else {
+      eos(k.code, nc, x, lnphi, t, p, z, kopt, level, flags, status);
+      if (lnf == 1 && status != 100)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) lnphi[i] += std::log(p);
+    }
   }
   k.code = savedcode;
   k.datapos = savedpos;

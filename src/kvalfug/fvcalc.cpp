@@ -1,6 +1,5 @@
 // FVCALC: the vapour fugacity coefficients by method code, the methods'
 // kept parameter areas and the copy of the results into the K work area.
-#include "kvalfug/altfug.h"
 #include "kvalfug/fvcalc.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "datamgr/workarray.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/tmdimer.h"
+#include "kvalfug/altfug.h"
 #include "kvalfug/hscrun.h"
 #include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
