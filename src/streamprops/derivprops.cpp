@@ -11,6 +11,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/flstream.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srsub.h"
@@ -26,7 +27,7 @@ constexpr int32_t kFirst = 54, kLast = 58;
 constexpr std::string_view kKeys = "JT    EXPA  VSND  BMOD  CVOL  ";
 constexpr int32_t kMsgSeveral = 1030001254, kMsgLast = 1030001255;
 
-double word(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
+using flashdrv::rv;
 
 std::vector<double> composition(int sector, int32_t n) {
   std::vector<double> v(static_cast<std::size_t>(std::max(n, 1)), 0.0);
@@ -37,7 +38,7 @@ std::vector<double> composition(int sector, int32_t n) {
 // Phase 0 taken as vapour or liquid by the vapour fraction.
 void phasebyfraction(int32_t& phase) {
   if (phase != 0) return;
-  const double vf = word(19);
+  const double vf = rv(19);
   if (vf > 0.99999) phase = 1;
   if (vf < 0.00001) phase = 2;
 }
@@ -78,7 +79,7 @@ void KSLDRP(int32_t& phase, int32_t package, int32_t stream) {
   if (rq.ngeneric <= 0) return;
   phasebyfraction(phase);
   if (phase != 1 && phase != 2) return;
-  const double fraction = word(phase == 1 ? 19 : 25);
+  const double fraction = rv(phase == 1 ? 19 : 25);
   if (fraction < 0.9999 || package != kDerivPackage) return;
   SRSUBOPEN(31, stream, "KSLDRP");
   std::string keys;
@@ -92,7 +93,7 @@ void KSLDRP(int32_t& phase, int32_t package, int32_t stream) {
   const int32_t n = simdb::probdim(phase == 1 ? simdb::kPdVapourCount : simdb::kPdLiquidCount);
   const std::vector<double> x = composition(phase == 1 ? 2 : 3, n);
   std::vector<double> values(props.size(), kMissing);
-  PKGDERIVCALL(word(1), word(2), x, n, phase == 1 ? "VAPOUR" : "LIQUID", keys, values);
+  PKGDERIVCALL(rv(1), rv(2), x, n, phase == 1 ? "VAPOUR" : "LIQUID", keys, values);
   for (std::size_t i = 0; i < props.size(); ++i) {
     datamgr::set_dw(int64_t{simdb::SRPOINTERS.k11real1} + props[i], values[i]);
   }
@@ -107,7 +108,7 @@ void DERIVPROP(int32_t phase, int32_t package, int32_t k, double& value) {
   const int32_t n = simdb::probdim(phase == 1 ? simdb::kPdVapourCount : simdb::kPdLiquidCount);
   const std::vector<double> x = composition(phase == 1 ? 2 : 3, n);
   std::array<double, 1> v{kMissing};
-  if (PKGDERIVCALL(word(1), word(2), x, n, phase == 1 ? "VAPOUR" : "LIQUID",
+  if (PKGDERIVCALL(rv(1), rv(2), x, n, phase == 1 ? "VAPOUR" : "LIQUID",
                    kKeys.substr(static_cast<std::size_t>(k - kFirst) * 6, 6), v)) {
     value = v[0];
   }

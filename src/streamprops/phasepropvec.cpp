@@ -10,6 +10,7 @@
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/entropyready.h"
+#include "flashdrv/flstream.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
@@ -19,6 +20,7 @@
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "simdb/workhead.h"
+#include "streamprops/setselect.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 
@@ -29,11 +31,6 @@ namespace {
 double r(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
 double conv(double x, int32_t cls) { return accessif::UOMCONVERT(x, cls, 1, 5); }
 bool zero(double x) { return datamgr::FUZZYCMP(x, 0.0) == 0; }
-
-void selectset(int32_t set) {
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, set);
-}
 
 void put(std::span<double> v, int32_t k, double x) {
   if (k >= 1 && k <= static_cast<int32_t>(v.size())) v[static_cast<std::size_t>(k - 1)] = x;
@@ -48,7 +45,7 @@ void PHASEPROPVEC(int32_t stream, std::span<double> vap, std::span<double> liq, 
     return;
   }
   simdb::SRSET(stream, 0);
-  selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
+  selectset(flashdrv::iwd(20));
   SRPROP(111111111, stream, 99, 0, status);
   if (status > 0) return;
   const int32_t fw = propmethods::THSETHEAD.fwpos;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datamgr/workarray.h"
+#include "flashdrv/flstream.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
@@ -25,9 +26,8 @@ constexpr int32_t kPackageStored = 1;  // keeps the solids' molar density in the
 constexpr int32_t kPackageVolume = 4;  // its solid volumes come from the package, which gives none
 constexpr int kSolidDensityWord = 34;  // main value: molar density of the solids, missing until computed
 
-int64_t base(int sector) { return simdb::srcurrent(2).real[sector - 1]; }
-double word(int k) { return datamgr::dw(base(1) + k); }
-double comp(int sector, int32_t i) { return datamgr::dw(base(sector) + i); }
+using flashdrv::rv;
+double comp(int sector, int32_t i) { return datamgr::dw(flashdrv::flrecbase(sector) + i); }
 double mw(int32_t i) { return propmethods::compconst(propmethods::kCompMw, i); }
 
 // The components (numbers from 1) of a solid kind: 1 those with a
@@ -47,7 +47,7 @@ std::vector<double> densities() {
   const auto n = static_cast<std::size_t>(std::max(propmethods::solidcount(), 1));
   std::vector<double> rho(n, 0.0), drho(n, 0.0);
   propmethods::XPCALC(propmethods::kXpSolidDensity, propmethods::XPSETNUMBER(propmethods::kXpSolidDensity),
-                      static_cast<int32_t>(n), 0, 0, 0, word(1), 101.325, rho, drho);
+                      static_cast<int32_t>(n), 0, 0, 0, rv(1), 101.325, rho, drho);
   return rho;
 }
 
@@ -85,21 +85,21 @@ void stored(SolidDensities& d) {
     if (comp(4, i) > 1e-20) ml += mw(i) * comp(4, i);
     if (comp(5, i) > 1e-20) ms += mw(i) * comp(5, i);
   }
-  double molar = word(kSolidDensityWord);
+  double molar = rv(kSolidDensityWord);
   if (molar < 1e-10) {
     const Range r = range(1);
     std::vector<double> s(static_cast<std::size_t>(std::max(r.count, 0)));
     for (int32_t k = 0; k < r.count; ++k) s[static_cast<std::size_t>(k)] = comp(5, r.first + k);
     const bool present = std::any_of(s.begin(), s.end(), [](double v) { return v > 1e-10; });
     molar = present ? inverse_sum(s, r, densities()) : kMissing;
-    if (molar != kMissing) datamgr::set_dw(base(1) + kSolidDensityWord, molar);
+    if (molar != kMissing) flashdrv::setrv(kSolidDensityWord, molar);
   }
   if (molar != kMissing) {
     d.molar = molar;
     d.mwsolid = d.all = ms * molar;
   }
-  const double mass = word(19) * mv + word(25) * ml + word(31) * ms;
-  if (mass > 1e-20) d.share1 = word(31) * ms / mass;
+  const double mass = rv(19) * mv + rv(25) * ml + rv(31) * ms;
+  if (mass > 1e-20) d.share1 = rv(31) * ms / mass;
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void SOLIDDENSITY(int32_t stream, SolidDensities& d, int32_t& status) {
   status = 0;
   const int32_t previous = simdb::srcurrent(2).number;
   simdb::SRSET(stream, 10);
-  const double sf = word(31), other = word(35), rate = word(11);
+  const double sf = rv(31), other = rv(35), rate = rv(11);
   if (sf < 1e-10 && other < 1e-10) {
     status = 2;
     return;

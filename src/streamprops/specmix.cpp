@@ -17,6 +17,7 @@
 #include "propmethods/xpcomp.h"
 #include "simdb/recsr.h"
 #include "simdb/srslot.h"
+#include "streamprops/setselect.h"
 #include "streamprops/specterm.h"
 #include "streamprops/unitdata.h"
 
@@ -41,11 +42,6 @@ int32_t packagestatus() {
     if (propmethods::METHPACKAGE(code) == 1 || code == 5) s += p;
   }
   return s;
-}
-
-void selectset(int32_t set) {
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, set);
 }
 
 // Whether stream k must be re-flashed under the loaded set.

@@ -7,6 +7,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/flstream.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
@@ -20,6 +21,7 @@
 #include "simdb/srsub.h"
 #include "streamprops/derivprops.h"
 #include "streamprops/phasemixprops.h"
+#include "streamprops/setselect.h"
 #include "streamprops/spropreq.h"
 #include "streamprops/srpspecial.h"
 #include "streamprops/srphaserecs.h"
@@ -39,11 +41,6 @@ constexpr int32_t kFatalSubRecord = 1990100000;
 int32_t digit(int32_t request, int32_t d) {
   for (int32_t i = 0; i < d; ++i) request /= 10;
   return request % 10;
-}
-
-void selectset(int32_t set) {
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, set);
 }
 
 // The stream's values and its three compositions.
@@ -264,7 +261,7 @@ void SRPROP(int32_t request, int32_t stream, int32_t phase, int32_t, int32_t& st
   }
   simdb::SRSET(stream, 0);
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
-  selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
+  selectset(flashdrv::iwd(20));
   const int32_t package = propmethods::METHPACKAGE(propmethods::METHODCODES.kvalue.code);
 
   int32_t first = phase, last = phase;

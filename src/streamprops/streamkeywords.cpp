@@ -11,6 +11,7 @@
 #include "datamgr/dmrecords.h"
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/flstream.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/compdir.h"
 #include "simdb/probdims.h"
@@ -60,7 +61,7 @@ constexpr int32_t kNoRvpCodes[] = {16020040, 16020090, 16020160, 16020200};
 // The 13 curve points returned, of the 21 (from 1).
 constexpr int kCurvePoints[] = {1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 20, 21};
 
-double word(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
+using flashdrv::rv;
 
 std::vector<double> total() {
   const int32_t n = simdb::probdim(simdb::kPdVectorLength);
@@ -132,7 +133,7 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
   for (const auto& [name, wc] : plain) {
     if (!attris(f, name)) continue;
     f.idim = wc.second;
-    putreal(1, accessif::UOMCONVERT(word(wc.first), wc.second, 1, f.iuom));
+    putreal(1, accessif::UOMCONVERT(rv(wc.first), wc.second, 1, f.iuom));
     return 0;
   }
   const std::string id(f.id);
@@ -161,7 +162,7 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     f.idim = temp ? 1 : 0;
     double v = kMissing;
     int32_t st = 0;
-    KWSPROPGEN(kSpecial[i].k, z, nc, word(2), v, st);
+    KWSPROPGEN(kSpecial[i].k, z, nc, rv(2), v, st);
     if (st == 0) putreal(1, temp ? accessif::UOMCONVERT(v, 1, 1, f.iuom) : v);
     return st;
   }

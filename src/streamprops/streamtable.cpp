@@ -11,6 +11,7 @@
 #include "datamgr/workarray.h"
 #include "flashdrv/entropyready.h"
 #include "flashdrv/flphaseprops.h"
+#include "flashdrv/flstream.h"
 #include "flashdrv/strmcopy.h"
 #include "propmethods/flphaseptr.h"
 #include "propmethods/methodset.h"
@@ -23,6 +24,7 @@
 #include "simdb/srsub.h"
 #include "simdb/workhead.h"
 #include "streamprops/mixgravity.h"
+#include "streamprops/setselect.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 #include "streamprops/streamkeywords.h"
@@ -47,11 +49,6 @@ double comp(int sector, int32_t p) { return datamgr::dw(int64_t{simdb::srcurrent
 // Element k of phase block 1 (total), 2 (vapour) or 3 (liquid) of the
 // water-free phase-total record.
 double block(int32_t b, int32_t k) { return phasevalue(kRecDry, b - 1, k); }
-
-void selectset(int32_t set) {
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, set);
-}
 
 // A value of a class converted from set 1, with its dimension code.
 void answer(ClassFrame& f, double v, int32_t cls, int32_t idim) {
@@ -303,7 +300,7 @@ void STREAMTABLE(ClassFrame& f) {
     f.ierr = -1;
     return;
   }
-  selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
+  selectset(flashdrv::iwd(20));
   if (STREAMKEYWORDS(f) == 0) return;
   int32_t status = 0;
   SRPROP(11, slot, 99, 0, status);

@@ -11,6 +11,7 @@
 #include "datamgr/stdunits.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/flphaseprops.h"
+#include "flashdrv/flstream.h"
 #include "flashdrv/strmcopy.h"
 #include "isoflash/gbtrace.h"
 #include "propmethods/methodcodes.h"
@@ -26,13 +27,13 @@ namespace {
 
 constexpr double kMissing = -1.5e35;
 
-double word(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
-void setword(int k, double v) { datamgr::set_dw(int64_t{simdb::srcurrent(2).real[0]} + k, v); }
+using flashdrv::rv;
+using flashdrv::setrv;
 
 // Molar volume of the work stream's vapour per unit of stream rate at (T, P).
 double volume(int32_t stream, double t, double p) {
-  setword(1, t);
-  setword(2, p);
+  setrv(1, t);
+  setrv(2, p);
   double rhod = 0, rhov = 0, dryvf = 0, vf = 0;
   int32_t st = 0;
   propmethods::VAPDENSITY(stream, rhod, rhov, dryvf, vf, st);
@@ -44,13 +45,13 @@ double conv(double v, int32_t cls) { return accessif::UOMCONVERT(v, cls, 1, 0); 
 // The numerical step: the internal-energy change over 1 K at constant
 // molar volume. cv untouched when an enthalpy or a volume failed.
 void numerical(int32_t work, double& cv) {
-  const double t1 = word(1), p1 = word(2), rate = word(11);
+  const double t1 = rv(1), p1 = rv(2), rate = rv(11);
   const double v1 = volume(work, t1, p1);
   int32_t st1 = 0, st2 = 0;
-  setword(1, t1);
-  setword(2, p1);
+  setrv(1, t1);
+  setrv(2, p1);
   flashdrv::FLENTHALPY(st1);
-  const double h1 = word(12);
+  const double h1 = rv(12);
   const double t2 = t1 + 1.0;
   double p = p1 * t2 / t1;
   double vb = volume(work, t2, p);
@@ -67,10 +68,10 @@ void numerical(int32_t work, double& cv) {
     vb = volume(work, t2, p);
     if (v1 >= 100.0 ? std::fabs(vb - v1) / v1 < 1e-5 : std::fabs(vb - v1) < 1e-4) break;
   }
-  setword(1, t2);
-  setword(2, p);
+  setrv(1, t2);
+  setrv(2, p);
   flashdrv::FLENTHALPY(st2);
-  const double h2 = word(12), v2 = vb;
+  const double h2 = rv(12), v2 = vb;
   const bool trace = CVPRINTLEVEL > 0;
   const int32_t unit = datamgr::STDUNITS.trace;
   if (trace) {
@@ -134,11 +135,11 @@ void STRMCPCV(int32_t& stream, double& cv) {
   const int32_t n = simdb::probdim(simdb::kPdVapourCount);
   int32_t st = 0;
   if (code == 901 || code == 902) {
-    CVUSERHOOK(vapour(n), n, word(1), word(2), code - 900, cv);
+    CVUSERHOOK(vapour(n), n, rv(1), rv(2), code - 900, cv);
   } else if (code >= 712 && code <= 715) {
-    CVPKGDERIV(n, word(1), word(2), vapour(n), cv, st);
+    CVPKGDERIV(n, rv(1), rv(2), vapour(n), cv, st);
   } else if (code >= 721 && code <= 729) {
-    CVPKGCOMP(n, word(1), word(2), vapour(n), propmethods::METHODCODES.vapenth.datapos, 0, cv, st);
+    CVPKGCOMP(n, rv(1), rv(2), vapour(n), propmethods::METHODCODES.vapenth.datapos, 0, cv, st);
   } else {
     numerical(work, cv);
   }

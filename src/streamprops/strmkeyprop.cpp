@@ -9,6 +9,7 @@
 #include "datamgr/workarray.h"
 #include "flashdrv/entropyready.h"
 #include "flashdrv/flphaseprops.h"
+#include "flashdrv/flstream.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/methsets.h"
 #include "propmethods/vapdensity.h"
@@ -18,6 +19,7 @@
 #include "simdb/srslot.h"
 #include "streamprops/keywordmatch.h"
 #include "streamprops/kwvappres.h"
+#include "streamprops/setselect.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 #include "streamprops/strmphasemass.h"
@@ -49,15 +51,10 @@ std::string trimmed(std::string_view s) {
   return t;
 }
 
-double word(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
+using flashdrv::rv;
 
 double converted(double v, int32_t cls) {
   return cls == 0 || v < kMissingBelow ? v : accessif::UOMCONVERT(v, cls, 1, 0);
-}
-
-void selectset(int32_t set) {
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, set);
 }
 
 std::vector<double> totalcomposition(int32_t n) {
@@ -163,18 +160,18 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
   }
   if (key == "ENTR") {
     simdb::SRSET(number, 0);
-    selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
+    selectset(flashdrv::iwd(20));
     if (!flashdrv::ENTROPYREADY()) return;
     int32_t st = 0;
     flashdrv::FLENTROPY(st);
     if (st != 0) return;
-    value = converted(word(kEntropyWord[code]), kw->cls);
+    value = converted(rv(kEntropyWord[code]), kw->cls);
     status = 0;
     return;
   }
   // "BUMW", "SG60": the total composition of the stream in its method set.
   simdb::SRSET(number, 0);
-  selectset(datamgr::iw(int64_t{simdb::srcurrent(2).int1} + 20));
+  selectset(flashdrv::iwd(20));
   const int32_t n = simdb::probdim(simdb::kPdComponents);
   const std::vector<double> x = totalcomposition(n);
   value = key == "BUMW" ? MOLEAVGMW(n, x) : MASSAVGSG(n, x);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "datamgr/workarray.h"
+#include "flashdrv/flstream.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr double kMissing = -1.5e35;
 
-double word(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
+using flashdrv::rv;
 
 // sum MW_i x_i of composition sector `sector` (1 to 4) over n components.
 double molweight(int sector, int32_t n) {
@@ -36,11 +37,11 @@ double held(double f) { return f < 1e-6 ? 0.0 : f > 0.999999 ? 1.0 : f; }
 void STRMPHASEMASS(int32_t stream, PhaseMass& m, int32_t& status) {
   status = 0;
   simdb::SRSET(stream, 0);
-  const double rate = word(11), other = word(35);
-  m.vap = held(word(19));
-  m.hc = held(word(25));
-  m.water = held(word(14));
-  m.solid = held(word(31));
+  const double rate = rv(11), other = rv(35);
+  m.vap = held(rv(19));
+  m.hc = held(rv(25));
+  m.water = held(rv(14));
+  m.solid = held(rv(31));
   const double sum = m.vap + m.hc + m.water + m.solid;
   if (sum > 1e-6) {
     for (double* f : {&m.vap, &m.hc, &m.water, &m.solid}) *f /= sum;
