@@ -185,10 +185,6 @@ void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
   TRAYPROPSEVAL(f, *p, unit, nt);
 }
 
-}  // namespace accessif
-
-namespace accessif {
-
 int32_t TRAYPHASEPROPS(int32_t unit, int32_t t, std::span<double> props) {
   std::vector<double> vap(kTrayVecSize, 0.0), liq(kTrayVecSize, 0.0);
   int32_t s1 = 0, s2 = 0;

@@ -11,13 +11,7 @@ namespace addons {
 
 void UKHS5() {
   UserAdd50& c = USERADD50;
-  if (c.iuflag == -1) return;
-  if (!demogate("UKHS5", 3)) return;
-  if (c.iuflag != 0 && c.iuflag != 1) {
-    userline(c.iuout, "");
-    userline(c.iuout, " ** FATAL ERROR -USER THERMO U5 IS KVALUES-IUFLAG=" + kind5(c.iuflag));
-    return;
-  }
+  if (!kvaluegate("UKHS5", 5)) return;
   ++c.iuwork[4];
   const int32_t n = std::clamp(c.ncuser, 0, kUserCompact);
   std::fill(c.ruser1, c.ruser1 + n, 1.0f);

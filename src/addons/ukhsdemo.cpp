@@ -3,6 +3,7 @@
 #include "addons/ukhsdemo.h"
 
 #include <cstdio>
+#include <string>
 
 #include "addons/uaddummy.h"
 #include "addons/useraddcom.h"
@@ -19,6 +20,17 @@ bool demogate(std::string_view name, int32_t mode) {
   } else {
     unsupplied(name);
   }
+  return false;
+}
+
+bool kvaluegate(std::string_view name, int32_t number) {
+  const UserAdd50& c = USERADD50;
+  if (c.iuflag == -1) return false;
+  if (!demogate(name, 3)) return false;
+  if (c.iuflag == 0 || c.iuflag == 1) return true;
+  userline(c.iuout, "");
+  userline(c.iuout,
+           " ** FATAL ERROR -USER THERMO U" + std::to_string(number) + " IS KVALUES-IUFLAG=" + kind5(c.iuflag));
   return false;
 }
 

@@ -52,6 +52,10 @@ void UTRAN5(int32_t phase, int32_t property, std::span<float> vector, float& res
 // false, after the UADDUMMY report of mode 1 (transport routines) or, for
 // mode 3, the answer of a routine not supplied (unsupplied).
 bool demogate(std::string_view name, int32_t mode);
+// The gate of a compact-area K-value demonstration, user thermo U<number>:
+// false for IUFLAG -1, when demogate closes, or, after the fatal report,
+// for an IUFLAG other than 0 or 1.
+bool kvaluegate(std::string_view name, int32_t number);
 // A temperature of unit set 5 in degrees Rankine, and a pressure of unit
 // set 5 in psia, through the output conversion words.
 double rankine(double t5);

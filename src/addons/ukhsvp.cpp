@@ -40,13 +40,7 @@ bool vapourpressures(float t, float p, int32_t n, std::vector<float>& vp) {
 
 void UKHS2() {
   UserAdd50& c = USERADD50;
-  if (c.iuflag == -1) return;
-  if (!demogate("UKHS2", 3)) return;
-  if (c.iuflag != 0 && c.iuflag != 1) {
-    userline(c.iuout, "");
-    userline(c.iuout, " ** FATAL ERROR -USER THERMO U2 IS KVALUES-IUFLAG=" + kind5(c.iuflag));
-    return;
-  }
+  if (!kvaluegate("UKHS2", 2)) return;
   const int32_t n = std::clamp(c.ncuser, 0, kUserCompact);
   c.iuphas = 1;
   std::vector<float> vp;

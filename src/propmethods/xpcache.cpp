@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addons/pkgroutes.h"
-
+#include "datamgr/coremem.h"
 #include "datamgr/textutil.h"
 #include "datamgr/timing.h"
 #include "propmethods/methcodes.h"
@@ -48,8 +48,6 @@ void evaluate(int32_t type, int kv, int kd, int32_t ifdrv, int32_t iextrp, doubl
          RealVec::work(simdb::thoff(kd), size));
 }
 
-constexpr double kMissing = -1.5e35;
-
 // True when the loaded set's vapour-liquid K method belongs to one of the
 // given add-on packages, whose routes supply the component vectors.
 bool packageroute(std::initializer_list<int32_t> packages) {
@@ -68,8 +66,8 @@ void package(Route route, int kv, int kd, int32_t option, double t) {
   route(n, option, t, v, dv, status);
   const RealVec wv = RealVec::work(simdb::thoff(kv), size), wd = RealVec::work(simdb::thoff(kd), size);
   for (std::size_t i = 0; i < size; ++i) {
-    wv.set(i, status == 0 ? v[i] : kMissing);
-    wd.set(i, status == 0 ? dv[i] : kMissing);
+    wv.set(i, status == 0 ? v[i] : datamgr::kCmMissingDouble);
+    wd.set(i, status == 0 ? dv[i] : datamgr::kCmMissingDouble);
   }
 }
 

@@ -52,9 +52,24 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
   m.forget(n);
 }
 
-bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int32_t& slot) {
+namespace {
+
+// Raises the slot's "LEVEL" to mode mod 10 and "WRITE" to 1 - mode / 10,
+// touching only what is lower.
+void entraise(const SlotCtl& sc, int32_t slot, int32_t mode) {
+  const int32_t level = mode % 10;
+  const int32_t write = 1 - mode / 10;
+  int32_t held = 0, length = 0, area = 0, haslevel = 0, haswrite = 0, hier = 0;
+  datamgr::SCGET(sc.handle, slot, held, length, area, haslevel, haswrite, hier);
+  if (haslevel < level) datamgr::SCSET(sc.handle, slot, "LEVEL", "INCREASE", level);
+  if (haswrite < write) datamgr::SCSET(sc.handle, slot, "WRITE", "INCREASE", write);
+}
+
+}  // namespace
+
+bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int32_t mode) {
   constexpr int32_t kUsedLast = 9999;
-  slot = 0;
+  int32_t slot = 0;
   if (n <= 0 || sc.handle == kUnset || sc.handle == 0) return false;
   // The slot control's words: 2 the number of slots, 5 the hierarchy option
   // (under option 1 a slot belongs to its hierarchy, not to an entity); of
@@ -71,16 +86,11 @@ bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int
       return false;
     }
   }
-  return slot != 0 && word(slot, 3) == area && word(slot, 4) % 10000 == kUsedLast && word(slot, 5) >= hierarchy;
-}
-
-void entraise(const SlotCtl& sc, int32_t slot, int32_t mode) {
-  const int32_t level = mode % 10;
-  const int32_t write = 1 - mode / 10;
-  int32_t held = 0, length = 0, area = 0, haslevel = 0, haswrite = 0, hier = 0;
-  datamgr::SCGET(sc.handle, slot, held, length, area, haslevel, haswrite, hier);
-  if (haslevel < level) datamgr::SCSET(sc.handle, slot, "LEVEL", "INCREASE", level);
-  if (haswrite < write) datamgr::SCSET(sc.handle, slot, "WRITE", "INCREASE", write);
+  if (slot == 0 || word(slot, 3) != area || word(slot, 4) % 10000 != kUsedLast || word(slot, 5) < hierarchy) {
+    return false;
+  }
+  entraise(sc, slot, mode);
+  return true;
 }
 
 EntitySetup entsetup(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t mode, int32_t described) {

@@ -88,12 +88,9 @@ void entslot(const EntityModule& m, int32_t n, int32_t hierarchy, int32_t length
 // Whether a slot request of entity n at the hierarchy would leave sc as it
 // is: n holds a slot at area, that slot was used last and already carries
 // the hierarchy or a higher value, and no other slot carries the hierarchy
-// (the request would take it away). slot receives n's slot when true.
-bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int32_t& slot);
-
-// Raises the slot's "LEVEL" to mode mod 10 and "WRITE" to 1 - mode / 10,
-// touching only what is lower.
-void entraise(const SlotCtl& sc, int32_t slot, int32_t mode);
+// (the request would take it away). When true, that slot's "LEVEL" is
+// raised to mode mod 10 and its "WRITE" to 1 - mode / 10, where lower.
+bool entfresh(const SlotCtl& sc, int32_t n, int32_t hierarchy, int32_t area, int32_t mode);
 
 // What the set-up worker leaves: the record's core area, whether it made
 // the record the current block, and the index entry it read (the id cut to

@@ -65,9 +65,7 @@ void SRSTUP(int32_t stream, int32_t hierarchy, int32_t mode) {
   // A stream already current at the hierarchy, in the slot used last, needs
   // no index look-up and no slot search: they would find and change nothing.
   const int32_t area = srcurrent(hierarchy).handle;
-  int32_t slot = 0;
-  if (srcurrent(hierarchy).number == stream && entfresh(SRREC.h.main, stream, hierarchy, area, slot)) {
-    entraise(SRREC.h.main, slot, mode);
+  if (srcurrent(hierarchy).number == stream && entfresh(SRREC.h.main, stream, hierarchy, area, mode)) {
     SRCURSET(stream, hierarchy, area);
     return;
   }

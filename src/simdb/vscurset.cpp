@@ -20,9 +20,7 @@ void vsstup(const EntityModule& m, int32_t n, int32_t mode, int32_t kind) {
   VsCurrent& c = VSCURRENT;
   // An entity already current, in the slot used last, needs no index
   // look-up and no slot search: they would find and change nothing.
-  int32_t slot = 0;
-  if (c.number == n && c.kind == kind && entfresh(m.slots, n, 2, c.area, slot)) {
-    entraise(m.slots, slot, mode);
+  if (c.number == n && c.kind == kind && entfresh(m.slots, n, 2, c.area, mode)) {
     datamgr::SBSETC(c.area);
     VSCURSET(n, 2);
     return;
