@@ -44,6 +44,13 @@ struct Work {
   std::vector<double> xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
   std::vector<int32_t> flags;
   double pstep = 0.0;
+  // The last inner flash was a plain isothermal flash with fresh K-values
+  // at (freshT, freshP) on the call's feed that solved; the K-values and
+  // compressibilities it left are current, and these are its fractions
+  // FTOTLQ, FLIQHC, FWATER, FVAPOR.
+  bool fresh = false;
+  double fresht = 0.0, freshp = 0.0;
+  std::array<double, 4> freshf{};
   explicit Work(std::size_t n) : xs(n), ys(n), dx(n), dxo(n), dy(n), dyo(n), xk(n), vr(1), lr(1), flags(n, 1) {}
 };
 
@@ -125,6 +132,10 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   w.pstep = f.steps[1];
   setrv(3, w.vr[0]);
   setrv(4, w.lr[0]);
+  w.fresh = kxopt == 1 && a.iffail == 0;
+  w.fresht = a.t;
+  w.freshp = a.p;
+  w.freshf = {a.ftotlq, a.fliqhc, a.fwater, a.fvapor};
 }
 
 // One fixed-fraction flash (FLASHR) at the arguments' fractions with the
@@ -180,6 +191,32 @@ void frflash(FlashGArgs& a, Work& w, int32_t ifixlw, int32_t kxopt) {
   w.pstep = r.steptp[1];
   setrv(3, r.zv);
   setrv(4, r.zl);
+  // A search that ended on its first flash (fresh K-values at its start)
+  // leaves that flash's K-values and compressibilities; its feed is this
+  // one's composition when the cleaning only scaled it to sum 1.
+  w.fresh = r.iffail == 0 && r.firstflash && std::none_of(a.z.begin(), a.z.end(), [](double v) { return v < 0.0; });
+  w.fresht = a.t;
+  w.freshp = a.p;
+  w.freshf = r.flashed;
+}
+
+// A check flash at the current T and P would repeat the last inner flash.
+bool repeatsfresh(const FlashGArgs& a, const Work& w) { return w.fresh && a.t == w.fresht && a.p == w.freshp; }
+
+// The check of a converged state: a plain isothermal flash with fresh
+// K-values at its T and P (itpfix the variable the flash reports on).
+// When the current K-values came from such a flash at this T and P, its
+// fractions are taken back instead of flashing again.
+void checkflash(FlashGArgs& a, Work& w, int32_t itpfix) {
+  if (repeatsfresh(a, w) && !isoflash::flpolymerset()) {
+    a.ftotlq = w.freshf[0];
+    a.fliqhc = w.freshf[1];
+    a.fwater = w.freshf[2];
+    a.fvapor = w.freshf[3];
+    a.iffail = 0;
+    return;
+  }
+  tpflash(a, w, 1, itpfix);
 }
 
 // The fractions after a fixed-fraction flash with the vapour held.
@@ -438,7 +475,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
         return itrial + iftril;
       }
       checked = true;
-      tpflash(a, w, 1, 0);
+      checkflash(a, w, 0);
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
       rebuild(a);
@@ -581,6 +618,12 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       nxpass = 2;
       FGTRACEMODE(a, 551, nxpass);
       if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); })) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      // The state comes from a plain flash with fresh K-values at this T
+      // and P: the check would repeat it and evaluate the same state again.
+      if (repeatsfresh(a, w)) {
         a.iffail = 0;
         return itrial + iftril;
       }
