@@ -44,6 +44,7 @@ struct Work {
   std::vector<double> xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
   std::vector<int32_t> flags;
   double pstep = 0.0;
+  double tstep = 30.0;  // the temperature step of the fixed-fraction flash
   // The last inner flash was a plain isothermal flash with fresh K-values
   // at (freshT, freshP) on the call's feed that solved; the K-values and
   // compressibilities it left are current, and these are its fractions
@@ -167,7 +168,7 @@ void frflash(FlashGArgs& a, Work& w, int32_t ifixlw, int32_t kxopt) {
   r.fliqhc = a.fliqhc;
   r.fwater = a.fwater;
   r.fvapor = a.fvapor;
-  r.steptp = {30.0, w.pstep};
+  r.steptp = {w.tstep, w.pstep};
   r.zw = proto.zwater;
   r.direction = 2.0 * a.itpfix - 3.0;
   r.zv = rv(3);
@@ -429,13 +430,19 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     frflash(a, w, ifixlw, 2);
     return a.iffail == 0 || a.iffail == 3;
   };
-  // A flash that fails from the predicted start is tried again from the
-  // last solved point.
+  // A predicted temperature is searched from with a first step as long as
+  // the prediction's move from the last solved point (0.5 to 30 K). A
+  // flash that fails from the predicted start is tried again from the last
+  // solved point with the full step.
   const auto lfflash = [&](double f) {
     bool ok = false;
     if (known == 2 && fk[1] != fk[0]) {
       const double r = std::clamp((f - fk[1]) / (fk[1] - fk[0]), -4.0, 4.0);
-      ok = attempt(f, FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps)) || attempt(f, vk[1]);
+      const double start = FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps);
+      if (a.itpfix == 1) w.tstep = std::clamp(std::fabs(start - vk[1]), 0.5, 30.0);
+      ok = attempt(f, start);
+      w.tstep = 30.0;
+      ok = ok || attempt(f, vk[1]);
     } else {
       ok = attempt(f, var);
     }
