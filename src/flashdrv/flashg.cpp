@@ -844,10 +844,13 @@ void FLASHG(FlashGArgs& a) {
     failurereport(a, iopt, trials, spcalc);
     a.iffail = 1;
   } else {
+    // An adiabatic flash ends on its evaluated enthalpy, an isentropic one
+    // on its evaluated entropy (a stream with solids evaluated its whole
+    // self there, its fluid part takes its own).
     int32_t status = 0;
     store(a);
     if (a.kftype != 2) FLENTHALPY(status);
-    if (a.kftype == 3) FLENTROPY(status);
+    if (a.kftype == 3 && a.solidsa > 0) FLENTROPY(status);
   }
   a.gtol = gtol0;
   a.sptol = sptol0;
