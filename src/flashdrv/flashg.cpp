@@ -46,7 +46,7 @@ struct Work {
   double pstep = 0.0;
   double tstep = 30.0;  // the temperature step of the fixed-fraction flash
   // The last inner flash was a plain isothermal flash with fresh K-values
-  // at (freshT, freshP) on the call's feed that solved; the K-values and
+  // at (fresht, freshp) on the call's feed that solved; the K-values and
   // compressibilities it left are current, and these are its fractions
   // FTOTLQ, FLIQHC, FWATER, FVAPOR.
   bool fresh = false;
@@ -430,10 +430,11 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     frflash(a, w, ifixlw, 2);
     return a.iffail == 0 || a.iffail == 3;
   };
-  // A predicted temperature is searched from with a first step as long as
-  // the prediction's move from the last solved point (0.5 to 30 K). A
-  // flash that fails from the predicted start is tried again from the last
-  // solved point with the full step.
+  // A predicted temperature is searched from with steps no longer than the
+  // prediction's move from the last solved point (0.5 to 30 K; the search
+  // quarters its first step near the root). A flash that fails from the
+  // predicted start is tried again from the last solved point with the
+  // full 30 K.
   const auto lfflash = [&](double f) {
     bool ok = false;
     if (known == 2 && fk[1] != fk[0]) {
