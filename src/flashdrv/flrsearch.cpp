@@ -6,11 +6,13 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/fltpest.h"
+#include "isoflash/flasl2.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
 #include "isoflash/flsplit.h"
@@ -486,14 +488,50 @@ Next closing(Search& q, int32_t end) {
   return Next::kLeave;
 }
 
-}  // namespace
-
-void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
-  if (a.flash == nullptr) {
-    a.iffail = 1;  // no isothermal flash to search with
-    return;
+// An equation-of-state point the search accepts must be an equilibrium:
+// close to a critical point the isothermal flash can end on phases that
+// have not settled (a slow approach to one phase) and whose residual at the
+// held fractions is still within GTOL, or a bracket can close on the jump
+// between a two-phase and a one-phase answer. The K-values are evaluated
+// again on the phase compositions of the held fractions (those of the last
+// water split); they must reproduce themselves within a relative 1e-3 (a
+// point found close to a critical point carries up to 7e-4 from the flash's
+// own convergence; the unsettled ones seen there are 2e-3 and more off) and
+// must not be the trivial ones. Searches with free water or a second liquid
+// take their K-values from other routes and are not checked.
+bool atequilibrium(Search& q) {
+  FlashRArgs& a = q.a;
+  if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
+  const auto n = static_cast<std::size_t>(a.ncl);
+  std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
+  isoflash::FixedVfArgs v;
+  v.nc = a.ncl;
+  v.nc2 = a.ncv;
+  v.itpfix = a.itpfix;
+  v.kvopt = a.kvopt;
+  v.z = a.z;
+  v.x = a.x;
+  v.y = a.y;
+  v.k = k;
+  v.t = a.t;
+  v.p = a.p;
+  v.zv = a.zv;
+  v.zl = a.zl;
+  double worst = 0.0;
+  const bool evaluated = isoflash::FLVFKCALC(v, {});
+  for (std::size_t i = 0; evaluated && i < static_cast<std::size_t>(a.ncv); ++i) {
+    if (a.z[i] <= 0.0) continue;
+    worst = std::max(worst, a.k[i] > 0.0 && k[i] > 0.0 ? std::fabs(std::log(k[i] / a.k[i])) : 1e30);
   }
-  Search q{a, s, a.itpfix == 1};
+  const bool ok = evaluated && worst <= 1e-3 && !trivial(a);
+  if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES CHANGE BY" + flnum(worst));
+  return ok;
+}
+
+// The search proper, from the start values to its exit.
+void run(Search& q) {
+  FlashRArgs& a = q.a;
+  FlrSetup& s = q.s;
   q.t0 = a.t;
   q.p0 = a.p;
   a.tstart = a.t;
@@ -670,6 +708,18 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
     q.out(" FLASHR IPASS2=1   TRY AGAIN");
     q.pass = 2;
   }
+}
+
+}  // namespace
+
+void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
+  if (a.flash == nullptr) {
+    a.iffail = 1;  // no isothermal flash to search with
+    return;
+  }
+  Search q{a, s, a.itpfix == 1};
+  run(q);
+  if (a.iffail == 0 && !atequilibrium(q)) a.iffail = 3;
 }
 
 }  // namespace flashdrv
