@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -490,41 +491,62 @@ Next closing(Search& q, int32_t end) {
 
 // An equation-of-state point the search accepts must be an equilibrium:
 // close to a critical point the isothermal flash can end on phases that
-// have not settled (a slow approach to one phase) and whose residual at the
+// have not settled (a slow drift towards one phase) whose residual at the
 // held fractions is still within GTOL, or a bracket can close on the jump
-// between a two-phase and a one-phase answer. The K-values are evaluated
-// again on the phase compositions of the held fractions (those of the last
-// water split); they must reproduce themselves within a relative 1e-3 (a
-// point found close to a critical point carries up to 7e-4 from the flash's
-// own convergence; the unsettled ones seen there are 2e-3 and more off) and
-// must not be the trivial ones. Searches with free water or a second liquid
-// take their K-values from other routes and are not checked.
+// between a two-phase and a one-phase answer. From the accepted K-values
+// three substitution steps are taken on the phase compositions of the held
+// fractions; their changes (largest |d ln K|) and the ratio of the last two
+// give the distance to the K-values the substitution settles on (the steps
+// plus the rest of their geometric series, the ratio taken as at most
+// 0.99). The point stands when that distance is below 5 % of the spread of
+// its ln K (points found close to a critical point: 0.5 % and less;
+// unsettled ones seen there: 45 % and more) and the K-values are not the
+// trivial ones. Searches with free water or a second liquid take their
+// K-values from other routes and are not checked.
 bool atequilibrium(Search& q) {
   FlashRArgs& a = q.a;
   if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
-  const auto n = static_cast<std::size_t>(a.ncl);
-  std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
+  if (trivial(a)) return false;
+  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  const auto head = [n](std::span<const double> v) {
+    return std::vector<double>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+  };
+  std::vector<double> k = head(a.k), kn = k, x = head(a.x), y = head(a.y);
+  double lo = 1e300, hi = -1e300;
+  for (std::size_t i = 0; i < nv; ++i) {
+    if (a.z[i] <= 0.0) continue;
+    lo = std::min(lo, std::log(k[i]));
+    hi = std::max(hi, std::log(k[i]));
+  }
   isoflash::FixedVfArgs v;
   v.nc = a.ncl;
   v.nc2 = a.ncv;
   v.itpfix = a.itpfix;
   v.kvopt = a.kvopt;
   v.z = a.z;
-  v.x = a.x;
-  v.y = a.y;
-  v.k = k;
+  v.x = x;
+  v.y = y;
+  v.k = kn;
   v.t = a.t;
   v.p = a.p;
   v.zv = a.zv;
   v.zl = a.zl;
-  double worst = 0.0;
-  const bool evaluated = isoflash::FLVFKCALC(v, {});
-  for (std::size_t i = 0; evaluated && i < static_cast<std::size_t>(a.ncv); ++i) {
-    if (a.z[i] <= 0.0) continue;
-    worst = std::max(worst, a.k[i] > 0.0 && k[i] > 0.0 ? std::fabs(std::log(k[i] / a.k[i])) : 1e30);
+  double moved = 0.0, last = 0.0, ratio = 0.0;
+  for (int step = 0; step < 3; ++step) {
+    if (!isoflash::FLVFKCALC(v, {})) return false;
+    double change = 0.0;
+    for (std::size_t i = 0; i < nv; ++i)
+      if (a.z[i] > 0.0) change = std::max(change, kn[i] > 0.0 ? std::fabs(std::log(kn[i] / k[i])) : 1e30);
+    if (step == 2) ratio = last > 0.0 ? std::min(change / last, 0.99) : 0.0;
+    moved += change;
+    last = change;
+    k = kn;
+    double ftotlq = a.ftotlq, fliqhc = a.fliqhc, fwater = a.fwater, fvapor = a.fvapor, g = 0.0;
+    isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, 0.0, ftotlq, fliqhc, fwater, fvapor, g, a.z, x, y, k);
   }
-  const bool ok = evaluated && worst <= 1e-3 && !trivial(a);
-  if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES CHANGE BY" + flnum(worst));
+  const double distance = moved + last * ratio / (1.0 - ratio);
+  const bool ok = distance <= 0.05 * (hi - lo);
+  if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES SETTLE" + flnum(distance) + " AWAY");
   return ok;
 }
 

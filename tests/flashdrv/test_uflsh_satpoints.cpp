@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "simdb/runswitches.h"
 #include "uflfixture.h"
 
 namespace {
@@ -125,24 +126,32 @@ TEST_F(SatTest, BubbleAndDewPointsAgreeWithTheReference) {
 }
 
 // The feed of C2-NC7 (0.2/0.8, SRK) at 4000 kPa splits between 510.49 and
-// 525.0016 K (the reference's bubble and dew rows) and is one phase above:
-// an independent tangent-plane scan of the reference equation finds no
-// other saturation point up to 535 K. Close above 525 K the isothermal flash
-// ends on phases that have not settled, whose residual at V = 1 is still
-// small; from these starts the search once took such points, 0.5 to 1.9 K
-// above the dew point, as converged. A dew temperature is that point or a
-// failure, never another temperature.
+// 525.0016 K (the reference's bubble and dew rows) and is one phase above
+// (a tangent-plane scan of the reference equation, done apart, finds no
+// other saturation point up to 535 K). Close above 525 K the isothermal
+// flash ends on phases that have not settled and drift slowly towards one
+// phase, with K-values whose residual at V = 1 is small: from these starts
+// the search took such points, 0.5 to 1.9 K above the reference point, as
+// converged, and with real roots only (run-control word 69) near-trivial
+// ones (K within 0.2 % of 1) 10 K above it. A dew temperature is the
+// reference point or a failure, never another temperature.
 TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
+  constexpr int kRealRootWord = 69;
   open(eostest::kC2Nc7);
   double ref = 0.0;
   for (const Sat& r : points())
-    if (r.system == "C2-NC7" && r.eos == "SRK" && r.kind == "dew_T" && r.given == 4000.0 && r.z[0] == 0.2) ref = r.value;
+    if (r.system == "C2-NC7" && r.eos == "SRK" && r.kind == "dew_T" && r.given == 4000.0 && r.z[0] == 0.2)
+      ref = r.value;
   ASSERT_GT(ref, 0.0);
-  for (const double start : {505.0, 510.0, 525.5, 530.0, 535.0}) {
-    SCOPED_TRACE("started at " + std::to_string(start));
-    const Products o = flash(feed(1.0, start, 4000.0, {0.2, 0.8}), 5, 2);
-    if (o.status == 0) {
-      EXPECT_NEAR(fromset5(o.vap[1], 1), ref, 1e-4);
+  for (const int32_t realroots : {0, 1}) {
+    for (const double start : {505.0, 510.0, 525.5, 526.0, 530.0, 535.0}) {
+      SCOPED_TRACE("started at " + std::to_string(start) + ", real roots only " + std::to_string(realroots));
+      simdb::runswitch(kRealRootWord) = realroots;
+      const Products o = flash(feed(1.0, start, 4000.0, {0.2, 0.8}), 5, 2);
+      simdb::runswitch(kRealRootWord) = 0;
+      if (o.status == 0) {
+        EXPECT_NEAR(fromset5(o.vap[1], 1), ref, 1e-4);
+      }
     }
   }
 }
