@@ -87,6 +87,9 @@ TEST_F(SatTest, BubbleAndDewPointsAgreeWithTheReference) {
       // general search answers, or fails. Its closing secant steps carry a
       // temperature to 1e-4 K where the residual is flat (0.0017 K off
       // without them); a pressure comes within the residual's noise only.
+      // One row fails: the SRK dew temperature of 0.2/0.8 at 4000 kPa, which
+      // the set's pseudo roots move off the reference's real-root point
+      // (sum z/K = 0.986 there).
       const Vec lnv = lnphi(true, r.z, t, p), lnl = lnphi(false, r.z, t, p);
       if (std::fabs(lnv[0] - lnl[0]) < 1e-9 && std::fabs(lnv[1] - lnl[1]) < 1e-9) {
         if (o.status == 0) {
