@@ -24,8 +24,7 @@ int32_t STRMFINDSET(std::string_view name, int32_t& set) {
   set = 0;
   const int32_t r = STRMFINDNAME(name, set);
   if (r != kFindOk) return r;
-  int32_t a = 0, b = 0, c = 0, d = 0;
-  propmethods::THSETSELECT(a, b, c, d, set);
+  propmethods::selectset(set);
   set = propmethods::THSETHEAD.loadedset;
   return kFindOk;
 }

@@ -39,8 +39,7 @@ Loaded load(std::span<const int32_t> record) {
   const int32_t set = record[7] >= 1 ? record[7] : head.defaultset;
   if (set != head.loadedset) {
     if (set < 1) return s;
-    int32_t h = 0, th = 0, tt = 0, four = 0;
-    propmethods::THSETSELECT(h, th, tt, four, set);
+    propmethods::selectset(set);
   }
   s.code = flmethcode(1);
   if (s.code != 101 && s.code != 102 && s.code != 124) return s;

@@ -21,6 +21,9 @@ namespace propmethods {
 // always 3.
 void THSETSELECT(int32_t& hundreds, int32_t& thousands, int32_t& tenthousands, int32_t& four, int32_t set);
 
+// THSETSELECT for callers that need none of its digits.
+void selectset(int32_t set);
+
 // Loads set `set` (below 1: the default set) and makes it the loaded set. A
 // set the index does not hold ends the run with message 1990020003.
 void FCINIT(int32_t set);

@@ -30,11 +30,6 @@ std::vector<double> composition(const simdb::SrCurrentSet& s, int sector, int32_
   return v;
 }
 
-void selectset(int32_t set) {
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  THSETSELECT(h, th, tt, four, set);
-}
-
 // The phases of the stream and their scratch vectors.
 struct Phases {
   double t, p, vf, lf, fwf;

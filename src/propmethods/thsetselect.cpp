@@ -29,4 +29,9 @@ void THSETSELECT(int32_t& hundreds, int32_t& thousands, int32_t& tenthousands, i
   if (h.setopt[3] == 1) h.fwpos = 0;
 }
 
+void selectset(int32_t set) {
+  int32_t h = 0, th = 0, tt = 0, four = 0;
+  THSETSELECT(h, th, tt, four, set);
+}
+
 }  // namespace propmethods

@@ -20,7 +20,6 @@
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 #include "simdb/workhead.h"
-#include "streamprops/setselect.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 
@@ -45,7 +44,7 @@ void PHASEPROPVEC(int32_t stream, std::span<double> vap, std::span<double> liq, 
     return;
   }
   simdb::SRSET(stream, 0);
-  selectset(flashdrv::iwd(20));
+  propmethods::selectset(flashdrv::iwd(20));
   SRPROP(111111111, stream, 99, 0, status);
   if (status > 0) return;
   const int32_t fw = propmethods::THSETHEAD.fwpos;
@@ -89,7 +88,7 @@ void TRAYENTROPY(int32_t phase, std::span<const int32_t> sets, std::span<const d
   const int32_t nc = simdb::probdim(phase == 1 ? simdb::kPdVapourCount : simdb::kPdLiquidCount);
   const std::size_t stride = nt > 0 ? comps.size() / nt : 0;
   for (std::size_t i = 0; i < nt; ++i) {
-    selectset(sets[i]);
+    propmethods::selectset(sets[i]);
     const int32_t pos = phase == 1 ? propmethods::kPosVapEntr : propmethods::kPosLiqEntr;
     if (propmethods::methlist(pos) <= 0 || !flashdrv::ENTROPYREADY() || static_cast<std::size_t>(nc) > stride) {
       status = 1;

@@ -17,7 +17,6 @@
 #include "propmethods/xpcomp.h"
 #include "simdb/recsr.h"
 #include "simdb/srslot.h"
-#include "streamprops/setselect.h"
 #include "streamprops/specterm.h"
 #include "streamprops/unitdata.h"
 
@@ -49,9 +48,9 @@ bool reflash(int32_t kset) {
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
   if (kset == loaded || loaded <= 0) return false;
   const int32_t mine = packagestatus();
-  selectset(kset);
+  propmethods::selectset(kset);
   const int32_t theirs = packagestatus();
-  selectset(loaded);
+  propmethods::selectset(loaded);
   return mine != theirs;
 }
 

@@ -21,7 +21,6 @@
 #include "simdb/srsub.h"
 #include "streamprops/derivprops.h"
 #include "streamprops/phasemixprops.h"
-#include "streamprops/setselect.h"
 #include "streamprops/spropreq.h"
 #include "streamprops/srpspecial.h"
 #include "streamprops/srphaserecs.h"
@@ -261,7 +260,7 @@ void SRPROP(int32_t request, int32_t stream, int32_t phase, int32_t, int32_t& st
   }
   simdb::SRSET(stream, 0);
   const int32_t loaded = propmethods::THSETHEAD.loadedset;
-  selectset(flashdrv::iwd(20));
+  propmethods::selectset(flashdrv::iwd(20));
   const int32_t package = propmethods::METHPACKAGE(propmethods::METHODCODES.kvalue.code);
 
   int32_t first = phase, last = phase;
@@ -289,7 +288,7 @@ void SRPROP(int32_t request, int32_t stream, int32_t phase, int32_t, int32_t& st
       simdb::SRSUBIO(2, kKindDry, kHier, st);
     }
   }
-  if (loaded > 0) selectset(loaded);
+  if (loaded > 0) propmethods::selectset(loaded);
 }
 
 }  // namespace streamprops

@@ -24,7 +24,6 @@
 #include "simdb/srsub.h"
 #include "simdb/workhead.h"
 #include "streamprops/mixgravity.h"
-#include "streamprops/setselect.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 #include "streamprops/streamkeywords.h"
@@ -300,7 +299,7 @@ void STREAMTABLE(ClassFrame& f) {
     f.ierr = -1;
     return;
   }
-  selectset(flashdrv::iwd(20));
+  propmethods::selectset(flashdrv::iwd(20));
   if (STREAMKEYWORDS(f) == 0) return;
   int32_t status = 0;
   SRPROP(11, slot, 99, 0, status);

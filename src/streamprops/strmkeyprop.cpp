@@ -19,7 +19,6 @@
 #include "simdb/srslot.h"
 #include "streamprops/keywordmatch.h"
 #include "streamprops/kwvappres.h"
-#include "streamprops/setselect.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 #include "streamprops/strmphasemass.h"
@@ -160,7 +159,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
   }
   if (key == "ENTR") {
     simdb::SRSET(number, 0);
-    selectset(flashdrv::iwd(20));
+    propmethods::selectset(flashdrv::iwd(20));
     if (!flashdrv::ENTROPYREADY()) return;
     int32_t st = 0;
     flashdrv::FLENTROPY(st);
@@ -171,7 +170,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
   }
   // "BUMW", "SG60": the total composition of the stream in its method set.
   simdb::SRSET(number, 0);
-  selectset(flashdrv::iwd(20));
+  propmethods::selectset(flashdrv::iwd(20));
   const int32_t n = simdb::probdim(simdb::kPdComponents);
   const std::vector<double> x = totalcomposition(n);
   value = key == "BUMW" ? MOLEAVGMW(n, x) : MASSAVGSG(n, x);
