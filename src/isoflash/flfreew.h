@@ -121,6 +121,8 @@ struct FwSearch {
   int32_t limit = 50;                     // evaluations before the restart
   double gftol = 1e-6, floor = 1e-8;      // GFLSH tolerance, phase-fraction floor
   double flmax = 1.0, gf = 1e30;
+  bool mixed = false;                     // pr, prs: the feed's reduced pressure and vapour pressure
+  double pr = 0.0, prs = 0.0;
   std::array<int32_t, 4> sign{}, used{};
   std::array<double, 4> fl{}, gfp{}, agf{};
 };
