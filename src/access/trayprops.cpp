@@ -136,13 +136,14 @@ std::vector<double> trayentropies(int32_t nt, bool vapour) {
 }
 
 // The evaluation path: every tray's phases as streams, then the property
-// out of the working values (set 5) in the frame's set.
+// out of the working values (set 5) in the frame's set. The entropies need
+// no stream: they come from the tray states and compositions alone.
 void TRAYPROPSEVAL(ClassFrame& f, const TrayProp& p, int32_t unit, int32_t nt) {
   const int32_t n = std::clamp(nt, 0, kMaxTrays);
   std::vector<double> props(kPropsSize, 0.0), w(static_cast<std::size_t>(n), 0.0);
-  for (int32_t t = 1; t <= n; ++t) {
+  for (int32_t t = 1; p.prop > 0 && t <= n; ++t) {
     TRAYPHASEPROPS(unit, t, props);
-    if (p.prop > 0) w[static_cast<std::size_t>(t - 1)] = props[static_cast<std::size_t>(p.prop - 1)] * p.scale;
+    w[static_cast<std::size_t>(t - 1)] = props[static_cast<std::size_t>(p.prop - 1)] * p.scale;
   }
   if (p.prop == 0) {
     w = trayentropies(n, p.vapour);

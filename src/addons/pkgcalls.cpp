@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<int32_t, static_cast<size_t>(PkgEntry::kCount)> kWords = {
     30, 21, 17, 3, 10, 5, 3, 22, 7, 8, 6, 1, 11, 16, 10, 2, 2, 0, 5, 0, 7, 4, 16, 0, 2, 15, 14, 37, 7, 3,
-    7,  5,  8,  0, 5,  3, 2, 1};
+    7,  5,  8,  0, 5,  3, 2, 1, 0};
 
 std::array<PkgRoutine, static_cast<size_t>(PkgEntry::kCount)> routines{};
 int32_t funcvalue = 1;

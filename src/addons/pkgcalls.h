@@ -46,7 +46,7 @@ enum class PkgEntry : int32_t {
   CURVEFITHOOK,    // 3 words, curve fit; nothing
   // Entries whose callers use the typed routines of their own headers
   // (pkgentries.h, pkgenthcall.h, pkgflashcall.h, openinithook.h,
-  // hostterm.h); a routine put behind one of them receives the addresses of
+  // hostterm.h, soliddenshook.h); a routine put behind one of them receives the addresses of
   // the typed arguments in the order listed.
   PKGMSGNEXT,      // 7 words: status, code (6), its length, text (256), its length, count, second word
   PKGENTHCALL,     // 5 words: first, last, composition, term, status; nothing
@@ -56,6 +56,7 @@ enum class PkgEntry : int32_t {
   PKGENDHOOK,      // 3 words: status, a, b; status := 0
   TERMLINEGET,     // 2 words: line (200 characters), 2-byte value; function value 1
   TERMLINEEND,     // 1 word: line (200 characters); function value 1
+  SOLIDDENSHOOK,   // 0 words, solid densities of the current stream; nothing
   kCount
 };
 

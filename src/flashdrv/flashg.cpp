@@ -44,6 +44,14 @@ struct Work {
   std::vector<double> xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
   std::vector<int32_t> flags;
   double pstep = 0.0;
+  double tstep = 30.0;  // the temperature step of the fixed-fraction flash
+  // The last inner flash was a plain isothermal flash with fresh K-values
+  // at (fresht, freshp) on the call's feed that solved; the K-values and
+  // compressibilities it left are current, and these are its fractions
+  // FTOTLQ, FLIQHC, FWATER, FVAPOR.
+  bool fresh = false;
+  double fresht = 0.0, freshp = 0.0;
+  std::array<double, 4> freshf{};
   explicit Work(std::size_t n) : xs(n), ys(n), dx(n), dxo(n), dy(n), dyo(n), xk(n), vr(1), lr(1), flags(n, 1) {}
 };
 
@@ -125,6 +133,10 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   w.pstep = f.steps[1];
   setrv(3, w.vr[0]);
   setrv(4, w.lr[0]);
+  w.fresh = kxopt == 1 && a.iffail == 0;
+  w.fresht = a.t;
+  w.freshp = a.p;
+  w.freshf = {a.ftotlq, a.fliqhc, a.fwater, a.fvapor};
 }
 
 // One fixed-fraction flash (FLASHR) at the arguments' fractions with the
@@ -156,7 +168,7 @@ void frflash(FlashGArgs& a, Work& w, int32_t ifixlw, int32_t kxopt) {
   r.fliqhc = a.fliqhc;
   r.fwater = a.fwater;
   r.fvapor = a.fvapor;
-  r.steptp = {30.0, w.pstep};
+  r.steptp = {w.tstep, w.pstep};
   r.zw = proto.zwater;
   r.direction = 2.0 * a.itpfix - 3.0;
   r.zv = rv(3);
@@ -180,6 +192,32 @@ void frflash(FlashGArgs& a, Work& w, int32_t ifixlw, int32_t kxopt) {
   w.pstep = r.steptp[1];
   setrv(3, r.zv);
   setrv(4, r.zl);
+  // A search that ended on its first flash (fresh K-values at its start)
+  // leaves that flash's K-values and compressibilities; its feed is this
+  // one's composition when the cleaning only scaled it to sum 1.
+  w.fresh = r.iffail == 0 && r.firstflash && std::none_of(a.z.begin(), a.z.end(), [](double v) { return v < 0.0; });
+  w.fresht = a.t;
+  w.freshp = a.p;
+  w.freshf = r.flashed;
+}
+
+// A check flash at the current T and P would repeat the last inner flash.
+bool repeatsfresh(const FlashGArgs& a, const Work& w) { return w.fresh && a.t == w.fresht && a.p == w.freshp; }
+
+// The check of a converged state: a plain isothermal flash with fresh
+// K-values at its T and P (itpfix the variable the flash reports on).
+// When the current K-values came from such a flash at this T and P, its
+// fractions are taken back instead of flashing again.
+void checkflash(FlashGArgs& a, Work& w, int32_t itpfix) {
+  if (repeatsfresh(a, w) && !isoflash::flpolymerset()) {
+    a.ftotlq = w.freshf[0];
+    a.fliqhc = w.freshf[1];
+    a.fwater = w.freshf[2];
+    a.fvapor = w.freshf[3];
+    a.iffail = 0;
+    return;
+  }
+  tpflash(a, w, 1, itpfix);
 }
 
 // The fractions after a fixed-fraction flash with the vapour held.
@@ -392,13 +430,20 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     frflash(a, w, ifixlw, 2);
     return a.iffail == 0 || a.iffail == 3;
   };
-  // A flash that fails from the predicted start is tried again from the
-  // last solved point.
+  // A predicted temperature is searched from with steps no longer than the
+  // prediction's move from the last solved point (0.5 to 30 K; the search
+  // quarters its first step near the root). A flash that fails from the
+  // predicted start is tried again from the last solved point with the
+  // full 30 K.
   const auto lfflash = [&](double f) {
     bool ok = false;
     if (known == 2 && fk[1] != fk[0]) {
       const double r = std::clamp((f - fk[1]) / (fk[1] - fk[0]), -4.0, 4.0);
-      ok = attempt(f, FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps)) || attempt(f, vk[1]);
+      const double start = FLCLAMPTP(a.itpfix, vk[1] + r * (vk[1] - vk[0]), vk[1], clamps);
+      if (a.itpfix == 1) w.tstep = std::clamp(std::fabs(start - vk[1]), 0.5, 30.0);
+      ok = attempt(f, start);
+      w.tstep = 30.0;
+      ok = ok || attempt(f, vk[1]);
     } else {
       ok = attempt(f, var);
     }
@@ -438,7 +483,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
         return itrial + iftril;
       }
       checked = true;
-      tpflash(a, w, 1, 0);
+      checkflash(a, w, 0);
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
       rebuild(a);
@@ -581,6 +626,12 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       nxpass = 2;
       FGTRACEMODE(a, 551, nxpass);
       if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); })) {
+        a.iffail = 0;
+        return itrial + iftril;
+      }
+      // The state comes from a plain flash with fresh K-values at this T
+      // and P: the check would repeat it and evaluate the same state again.
+      if (repeatsfresh(a, w)) {
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -794,10 +845,13 @@ void FLASHG(FlashGArgs& a) {
     failurereport(a, iopt, trials, spcalc);
     a.iffail = 1;
   } else {
+    // An adiabatic flash ends on its evaluated enthalpy, an isentropic one
+    // on its evaluated entropy (a stream with solids evaluated its whole
+    // self there, its fluid part takes its own).
     int32_t status = 0;
     store(a);
     if (a.kftype != 2) FLENTHALPY(status);
-    if (a.kftype == 3) FLENTROPY(status);
+    if (a.kftype == 3 && a.solidsa > 0) FLENTROPY(status);
   }
   a.gtol = gtol0;
   a.sptol = sptol0;

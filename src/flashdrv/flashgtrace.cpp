@@ -58,15 +58,18 @@ void FGTRACEENTRY(const FlashGArgs& a, int32_t iopt) {
 }
 
 void FGTRACEINNER(const FlashGArgs& a, std::string_view label) {
+  if (fgprint(a) <= 0) return;  // nothing to compose
   line(a, " FLASHG AFTER " + std::string(label) + " - IFFAIL=" + i(a.iffail, 3) + "  T=" + g(a.t) + " P=" + g(a.p));
 }
 
 void FGTRACETRIAL(const FlashGArgs& a, int32_t itrial, int32_t iftril, double spcalc, double sperr) {
+  if (fgprint(a) <= 0) return;  // nothing to compose
   line(a, " FLASHG TRIAL=" + i(itrial, 2) + i(iftril, 3) + "  SPCAL=" + g(spcalc) + " ERROR=" + e(sperr, 5) +
               " TOL=" + e(a.sptol, 5));
 }
 
 void FGTRACEMODE(const FlashGArgs& a, int32_t code, int32_t nxpass) {
+  if (fgprint(a) <= 0) return;  // nothing to compose
   line(a, "");
   line(a, " FLASHG");
   if (code == 502) line(a, " FLASHG -502- EXPECT SINGLE PHASE SOLN -- NXPASS=" + i(nxpass, 2));
@@ -75,6 +78,7 @@ void FGTRACEMODE(const FlashGArgs& a, int32_t code, int32_t nxpass) {
 }
 
 void FGTRACESWITCH(const FlashGArgs& a, int32_t code, bool possible) {
+  if (fgprint(a) <= 0) return;  // nothing to compose
   line(a, "");
   line(a, " FLASHG");
   line(a, " FLASHG -534- SPEC TYPE CODE = " + i(code, 8));
@@ -87,6 +91,7 @@ void FGTRACESWITCH(const FlashGArgs& a, int32_t code, bool possible) {
 }
 
 void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcalc) {
+  if (fgprint(a) <= 0) return;  // nothing to compose
   line(a, " FLASHG - WARNING FLASH DID NOT SOLVE - KFTYPE=" + i(a.kftype, 4) + " ITRIAL+IFTRIL=" + i(trials, 6));
   line(a, " FLASHG - FTOTLQ= " + g(a.ftotlq) + "  FVAPOR=" + g(a.fvapor) + "  NNFLSG=" + i(isoflash::nnflsg(), 10));
   if (iopt >= 2) {

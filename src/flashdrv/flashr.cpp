@@ -171,8 +171,15 @@ void FLASHR(FlashRArgs& a) {
   // Routing.
   const bool polymer = isoflash::flpolymerset();
   a.iffail = 0;
-  if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {
+  // The general search, and whether it ran.
+  const int32_t inner0 = a.inner;
+  bool searched = false;
+  const auto generalsearch = [&] {
+    searched = true;
     FLRSEARCH(a, s);
+  };
+  if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {
+    generalsearch();
   } else if (simdb::runswitch(kFastRouteWord) <= 0) {
     if (addons::PKGWATERMODE == 1) {
       packageroute(a);
@@ -181,7 +188,7 @@ void FLASHR(FlashRArgs& a) {
       fastroute(a, true, print);
       if (a.iffail == 10) {
         a.iffail = 0;
-        FLRSEARCH(a, s);
+        generalsearch();
       } else if (a.iffail != 0) {
         a.t = t0;
         a.p = p0;
@@ -189,7 +196,7 @@ void FLASHR(FlashRArgs& a) {
         fastroute(a, false, print);
         if (a.iffail != 0 && simdb::runswitch(kNoFallbackWord) <= 0) {
           a.iffail = 0;
-          FLRSEARCH(a, s);
+          generalsearch();
         }
       }
     }
@@ -199,6 +206,8 @@ void FLASHR(FlashRArgs& a) {
     fastroute(a, false, print);
   }
   // Finish.
+  a.firstflash = searched && a.inner - inner0 == 1 && saved.empty();
+  a.flashed = s.last;
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
     std::copy(saved.begin(), saved.end(), a.z.begin());

@@ -55,6 +55,11 @@ struct FlashRArgs {
   std::span<const double> tc, pc, omega;  // critical constants (pc, omega may be empty)
   double tstart = 0.0, pstart = 0.0;   // in: a positive value is the caller's start; out: the search's start
   int32_t inner = 0;                   // out: the isothermal flashes made
+  // Out: the general search ended on its first isothermal flash (fresh
+  // K-values at its start, on the cleaned feed), which returned the
+  // fractions FTOTLQ, FLIQHC, FWATER, FVAPOR of flashed.
+  bool firstflash = false;
+  std::array<double, 4> flashed{};
   // The isothermal flash's arguments (work vectors, flags, records) that
   // the general search starts each flash from; null: no general search.
   const isoflash::TpFlashArgs* flash = nullptr;

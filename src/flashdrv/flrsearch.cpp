@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/fltpest.h"
+#include "isoflash/flasl2.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
 #include "isoflash/flsplit.h"
@@ -486,14 +489,71 @@ Next closing(Search& q, int32_t end) {
   return Next::kLeave;
 }
 
-}  // namespace
-
-void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
-  if (a.flash == nullptr) {
-    a.iffail = 1;  // no isothermal flash to search with
-    return;
+// An equation-of-state point the search accepts must be an equilibrium:
+// close to a critical point the isothermal flash can end on phases that
+// have not settled (a slow drift towards one phase) whose residual at the
+// held fractions is still within GTOL, or a bracket can close on the jump
+// between a two-phase and a one-phase answer. From the accepted K-values
+// three substitution steps are taken on the phase compositions of the held
+// fractions; their changes (largest |d ln K|) and the ratio of the last two
+// give the distance to the K-values the substitution settles on (the steps
+// plus the rest of their geometric series, the ratio taken as at most
+// 0.99). The point stands when that distance is below 5 % of the spread of
+// its ln K (points found close to a critical point: 0.5 % and less;
+// unsettled ones seen there: 45 % and more) and the K-values are not the
+// trivial ones. Searches with free water or a second liquid take their
+// K-values from other routes and are not checked.
+bool atequilibrium(Search& q) {
+  FlashRArgs& a = q.a;
+  if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
+  if (trivial(a)) return false;
+  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  const auto head = [n](std::span<const double> v) {
+    return std::vector<double>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+  };
+  std::vector<double> k = head(a.k), kn = k, x = head(a.x), y = head(a.y);
+  double lo = 1e300, hi = -1e300;
+  for (std::size_t i = 0; i < nv; ++i) {
+    if (a.z[i] <= 0.0) continue;
+    lo = std::min(lo, std::log(k[i]));
+    hi = std::max(hi, std::log(k[i]));
   }
-  Search q{a, s, a.itpfix == 1};
+  isoflash::FixedVfArgs v;
+  v.nc = a.ncl;
+  v.nc2 = a.ncv;
+  v.itpfix = a.itpfix;
+  v.kvopt = a.kvopt;
+  v.z = a.z;
+  v.x = x;
+  v.y = y;
+  v.k = kn;
+  v.t = a.t;
+  v.p = a.p;
+  v.zv = a.zv;
+  v.zl = a.zl;
+  double moved = 0.0, last = 0.0, ratio = 0.0;
+  for (int step = 0; step < 3; ++step) {
+    if (!isoflash::FLVFKCALC(v, {})) return false;
+    double change = 0.0;
+    for (std::size_t i = 0; i < nv; ++i)
+      if (a.z[i] > 0.0) change = std::max(change, kn[i] > 0.0 ? std::fabs(std::log(kn[i] / k[i])) : 1e30);
+    if (step == 2) ratio = last > 0.0 ? std::min(change / last, 0.99) : 0.0;
+    moved += change;
+    last = change;
+    k = kn;
+    double ftotlq = a.ftotlq, fliqhc = a.fliqhc, fwater = a.fwater, fvapor = a.fvapor, g = 0.0;
+    isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, 0.0, ftotlq, fliqhc, fwater, fvapor, g, a.z, x, y, k);
+  }
+  const double distance = moved + last * ratio / (1.0 - ratio);
+  const bool ok = distance <= 0.05 * (hi - lo);
+  if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES SETTLE" + flnum(distance) + " AWAY");
+  return ok;
+}
+
+// The search proper, from the start values to its exit.
+void run(Search& q) {
+  FlashRArgs& a = q.a;
+  FlrSetup& s = q.s;
   q.t0 = a.t;
   q.p0 = a.p;
   a.tstart = a.t;
@@ -670,6 +730,18 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
     q.out(" FLASHR IPASS2=1   TRY AGAIN");
     q.pass = 2;
   }
+}
+
+}  // namespace
+
+void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
+  if (a.flash == nullptr) {
+    a.iffail = 1;  // no isothermal flash to search with
+    return;
+  }
+  Search q{a, s, a.itpfix == 1};
+  run(q);
+  if (a.iffail == 0 && !atequilibrium(q)) a.iffail = 3;
 }
 
 }  // namespace flashdrv

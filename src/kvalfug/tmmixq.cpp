@@ -57,11 +57,7 @@ void TMMIXQ(const EosPure& pure, const EosPairs& pairs, int32_t level, int32_t n
   double a = 0.0, dadt = 0.0, d2adt2 = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     double sum = s0[i], k1sum = 0.0, k2sum = 0.0, psum = s1[i];
-    // Pairs (j, i), j < i, lie at i (i - 1)/2 + j; pairs (i, j), j > i, at j (j - 1)/2 + i.
-    const std::size_t row = i * (i - 1) / 2;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j == i) continue;
-      const std::size_t pq = j < i ? row + j : j * (j - 1) / 2 + i;
+    const auto pair = [&](std::size_t j, std::size_t pq) {
       const double kij = pairs.k1[pq];
       sum += s0[j] * kij;
       if (level >= 2) {
@@ -69,7 +65,11 @@ void TMMIXQ(const EosPure& pure, const EosPairs& pairs, int32_t level, int32_t n
         k1sum += s0[j] * pairs.dk1[pq];
         if (level >= 3) k2sum += s0[j] * pairs.d2k1[pq];
       }
-    }
+    };
+    // Pairs (j, i), j < i, lie at i (i - 1)/2 + j; pairs (i, j), j > i, at j (j - 1)/2 + i.
+    const std::size_t row = i * (i - 1) / 2;
+    for (std::size_t j = 0; j < i; ++j) pair(j, row + j);
+    for (std::size_t j = i + 1, pq = row + 2 * i; j < n; pq += j, ++j) pair(j, pq);
     const double si = s0[i];
     a += si * sum;
     mix.abar[i] = 2.0 * sa[i] * sum;

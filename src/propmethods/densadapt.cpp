@@ -20,8 +20,10 @@ namespace propmethods {
 
 double EOSDENSZ(int32_t code, int32_t phase, int32_t nc, double t, double pm, double p, std::span<const double> y,
                 int32_t& status) {
-  kvalfug::CubicWork w(static_cast<std::size_t>(nc));
-  kvalfug::CubicOut& out = w.out;
+  // Level 1 writes Z and ln phi only: no vectors for the derivatives.
+  std::vector<double> lnphi(static_cast<std::size_t>(nc));
+  kvalfug::CubicOut out;
+  out.lnphi = lnphi;
   status = 0;
   EOSROUTE({.code = code, .phase = phase, .level = 1, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
   if (status == 100) return 0.0;

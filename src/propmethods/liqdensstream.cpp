@@ -97,9 +97,13 @@ void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, doub
   const double xw = w > 0 && w <= ncl ? std::min(x[static_cast<std::size_t>(w - 1)], 1.0) : 0.0;
 
   // The stream's liquid sub-record: two liquids when both hold an amount.
+  // Making the stream primary may move its record: set it up as the
+  // secondary stream again then (it is still set up otherwise).
   const int32_t previous = simdb::srcurrent(2).number;
-  if (previous != stream) simdb::SRSET(stream, 10);
-  simdb::SRSETT(stream);
+  if (previous != stream) {
+    simdb::SRSET(stream, 10);
+    simdb::SRSETT(stream);
+  }
   int32_t read = 1;
   simdb::SRSUBIO(1, 3, 1, read);
   bool two = false;

@@ -39,6 +39,11 @@ double group(const double* b, int g, int h) {
   return lo == 0 ? b[hi - 1] : b[2];
 }
 
+// The trace line of pair coefficient (i, j), from 0.
+void kxyline(const std::vector<double>& kxy, size_t n, size_t i, size_t j) {
+  accessif::RPTWRITE(" KXY(" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ")=" + num(kxy[i * n + j]));
+}
+
 }  // namespace
 
 void RONSIM(int32_t propno, int32_t basis, std::span<const double> x, int32_t data, int32_t nc, double& value) {
@@ -90,6 +95,7 @@ void RONLD1(int32_t debug, int32_t nocloc, std::vector<double>& oas, int32_t& je
       for (int32_t p : {16, 17, 18, 19}) RONLD2(debug, p, 3, nocloc, oas, ierr);
     }
   }
+  if (debug >= 3) accessif::RPTWRITE(" COMP   OLEFINS       AROMATICS     SATURATES");
   for (size_t i = 0; i < n; ++i) {
     double* row = &oas[3 * i];
     const double s = row[0] + row[1] + row[2];
@@ -166,7 +172,6 @@ void RONSSI(int32_t propno, int32_t jbasis, std::span<const double> x, std::span
         accessif::RPTWRITE("  NX=" + std::to_string(i + 1) + "  NY=" + std::to_string(j + 1));
         for (size_t k = 0; k < 6; ++k)
           accessif::RPTWRITE("  I=" + std::to_string(k + 1) + "  XX(I)=" + num(xx[k]) + "  YY(I)=" + num(yy[k]));
-        accessif::RPTWRITE(" ");
       }
       double numer = 0.0, denom = 0.0;
       for (size_t l = 0; l < 6; ++l) {
@@ -186,11 +191,14 @@ void RONSSI(int32_t propno, int32_t jbasis, std::span<const double> x, std::span
       const bool both = oas[3 * i] + oas[3 * i + 1] + oas[3 * i + 2] > 0.0 &&
                         oas[3 * j] + oas[3 * j + 1] + oas[3 * j + 2] > 0.0;
       if (denom > 0.0 && both) kxy[i * n + j] = 1.0 - numer / denom;
+      if (debug >= 3) accessif::RPTWRITE(" ");
+      if (debug >= 2) kxyline(kxy, n, i, j);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 1; j < n; ++j) {
       kxy[j * n + i] = kxy[i * n + j];
-      if (debug >= 2) {
-        accessif::RPTWRITE(" KXY(" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ")=" + num(kxy[i * n + j]));
-        accessif::RPTWRITE(" KXY(" + std::to_string(j + 1) + "," + std::to_string(i + 1) + ")=" + num(kxy[j * n + i]));
-      }
+      if (debug >= 2) kxyline(kxy, n, j, i);
     }
   }
   for (size_t i = 0; i < n; ++i)

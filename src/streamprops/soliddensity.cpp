@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "addons/soliddenshook.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/flstream.h"
 #include "propmethods/methcodes.h"
@@ -15,6 +16,7 @@
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "streamprops/strmphasemass.h"
 
 namespace streamprops {
@@ -74,10 +76,15 @@ std::vector<double> solids(Range r) {
   return x;
 }
 
-// Package 1: the solids' molar density kept in the stream (computed once
-// from the correlations), the mass density from the solid molecular weight,
-// and share1 the solids' mass fraction of the whole stream.
+// Package 1: the package's hook when the stream holds the package's
+// results (sub-record kind 2), then the solids' molar density kept in the
+// stream (computed once from the correlations), the mass density from the
+// solid molecular weight, and share1 the solids' mass fraction of the
+// whole stream.
 void stored(SolidDensities& d) {
+  int32_t read = 1;
+  simdb::SRSUBIO(1, 2, 1, read);
+  if (read == 0) addons::SOLIDDENSHOOK();
   const int32_t n = simdb::probdim(simdb::kPdVectorLength);
   double mv = 0.0, ml = 0.0, ms = 0.0;
   for (int32_t i = 1; i <= n; ++i) {

@@ -24,7 +24,7 @@ double capped(double y) { return y >= 35.0 ? 1e35 : std::exp(y * 2.3025850929940
 // Doubles h + 1 to h + n of the work array (n >= 1) as words from the
 // first: the two ends are checked once, and every word between two words of
 // the reservation lies in it, so that a sum over the run reads unchecked.
-const int32_t* doublerun(int32_t h, int32_t n) {
+[[gnu::always_inline]] inline const int32_t* doublerun(int32_t h, int32_t n) {
   datamgr::iw(2 * (int64_t{h} + n));
   return &datamgr::iw(2 * int64_t{h} + 1);
 }

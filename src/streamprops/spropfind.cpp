@@ -33,6 +33,20 @@ Slots slots(int32_t kind, int32_t p) {
 // Slot of the second column of generic property 1.
 int32_t& secondslot() { return SPROPCACHE.genblk[1][kSpGeneric - 1]; }
 
+// SPROPINDEX, answered from the cache when the property is the one found last.
+int32_t entry(int32_t propno, int32_t kind) {
+  auto& c = SPROPCACHE;
+  if (c.lastentry != 0 && c.lastprop == propno && c.lastkind == kind && sproptr(sphandleword(kind)) != kSpEmpty)
+    return c.lastentry;
+  const int32_t p = SPROPINDEX(propno, kind);
+  if (p != 0) {
+    c.lastkind = kind;
+    c.lastprop = propno;
+    c.lastentry = p;
+  }
+  return p;
+}
+
 }  // namespace
 
 void SPROPOPEN(int32_t kind, int32_t& ierr) {
@@ -49,6 +63,7 @@ void SPROPOPEN(int32_t kind, int32_t& ierr) {
   sproptr(sphandleword(k) + 1) = length;
   int32_t& handle = sproptr(sphandleword(k));
   if (handle != kSpEmpty) return;
+  SPROPCACHE.lastentry = 0;  // the entries of the block read now
   handle = datamgr::ICMGTI(length, 0);
   int32_t numsp = 0;
   SSPPTR(numsp, k, 1, length, handle, pm::THSETHEAD.setblocklength, pm::THSETHEAD.setblockhandle, ierr);
@@ -70,7 +85,7 @@ void SPROPFIND(int32_t kind, int32_t propno, int32_t& basis, int32_t& notlinear,
                double& param2, int32_t& data, int32_t& data2, int32_t& ierr) {
   ierr = 0;
   // A number beyond the kind's range has no cache slot, whatever the block holds.
-  const int32_t p = propno >= 1 && propno <= (kind == 1 ? 90 : kSpUser) ? SPROPINDEX(propno, kind) : 0;
+  const int32_t p = propno >= 1 && propno <= (kind == 1 ? 90 : kSpUser) ? entry(propno, kind) : 0;
   if (p == 0) {
     ierr = 1;
     return;

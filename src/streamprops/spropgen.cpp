@@ -1,8 +1,9 @@
 // SPROPGEN and SPROPUSER: a generic or user special property of a
 // composition by its entry in the loaded method set.
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "datamgr/coremem.h"
 #include "simdb/probdims.h"
@@ -21,13 +22,21 @@ struct Entry {
   double r1 = 0.0, r2 = 0.0;
 };
 
-// A composition the routines can take: nc values, each a number.
+// A composition the routines can take: nc values, each a finite number.
+// A value is infinite or not a number when its exponent bits are all set;
+// adding one unit of the exponent to them then carries into the sign bit,
+// so one pass of integer operations, four values abreast, tests them all.
 bool usable(std::span<const double> x, int32_t nc) {
   if (nc < 1 || static_cast<std::size_t>(nc) > x.size()) return false;
-  // One pass without an early exit: the test is cheaper than the branch.
-  bool finite = true;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) finite &= std::isfinite(x[i]);
-  return finite;
+  constexpr uint64_t kExponent = 0x7ff0000000000000, kUnit = 0x0010000000000000;
+  const auto n = static_cast<std::size_t>(nc);
+  uint64_t carry[4] = {0, 0, 0, 0};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (std::size_t j = 0; j < 4; ++j) carry[j] |= (std::bit_cast<uint64_t>(x[i + j]) & kExponent) + kUnit;
+  }
+  for (; i < n; ++i) carry[0] |= (std::bit_cast<uint64_t>(x[i]) & kExponent) + kUnit;
+  return ((carry[0] | carry[1] | carry[2] | carry[3]) >> 63) == 0;
 }
 
 bool generic(int32_t method) { return method == 371 || method == 372 || method == 374 || method == 375; }

@@ -16,6 +16,7 @@ void SPROPRESET() {
   std::fill(std::begin(c.genblk[2]), std::end(c.genblk[2]), 0);
   std::fill(std::begin(c.userblk[2]), std::end(c.userblk[2]), 0);
   std::fill(std::begin(c.work), std::end(c.work), kSpEmpty);
+  c.lastentry = 0;
 }
 
 }  // namespace streamprops

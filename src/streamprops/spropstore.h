@@ -28,19 +28,23 @@ inline constexpr int kSpUserHandle = 43;
 // SPROPCACHE. Offsets: header, integer list, constants, extra values.
 // Blocks: sub-block core handle, component-values offset, sub-block length;
 // slot 91 of the generic component-values array holds the second-column
-// offset of property 1. Two work-area handles of the evaluation.
+// offset of property 1. Two work-area handles of the evaluation. The last
+// property found: its kind, number and entry in the resident block (entry 0:
+// none), so that asking for one property over and over skips the search.
 struct SpropCache {
   int32_t genoff[4][kSpGeneric];
   int32_t useroff[4][kSpUser];
   int32_t genblk[3][kSpGeneric];
   int32_t userblk[3][kSpUser];
   int32_t work[2];
+  int32_t lastkind, lastprop, lastentry;
 };
 inline SpropCache SPROPCACHE{};
 
 // Forgets every resident block and sub-block: both block handles, the
 // sub-block handles and component-values offsets and both work-area handles
-// become 2111111111, the sub-block lengths 0. Frees nothing.
+// become 2111111111, the sub-block lengths 0; no property was found last.
+// Frees nothing.
 void SPROPRESET();
 
 }  // namespace streamprops

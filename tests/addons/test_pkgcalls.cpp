@@ -32,7 +32,7 @@ TEST(PkgCalls, WordCountsOfEveryEntry) {
       {PkgEntry::PKGDERIVPROP, 14}, {PkgEntry::PKGENTHCALL, 5},    {PkgEntry::PKGFLASHCALL, 8},
       {PkgEntry::UNITCALCHOOK, 37}, {PkgEntry::TBPCURVEHOOK, 7},   {PkgEntry::CURVEFITHOOK, 3},
       {PkgEntry::OPENINITHOOK, 0},  {PkgEntry::RSTFILEIO, 5},      {PkgEntry::PKGENDHOOK, 3},
-      {PkgEntry::TERMLINEGET, 2},   {PkgEntry::TERMLINEEND, 1},
+      {PkgEntry::TERMLINEGET, 2},   {PkgEntry::TERMLINEEND, 1},    {PkgEntry::SOLIDDENSHOOK, 0},
   };
   for (const auto& [e, n] : table) EXPECT_EQ(addons::PKGWORDCOUNT(e), n) << static_cast<int>(e);
 }

@@ -160,6 +160,14 @@ TEST_F(CflashSpec, SpecificationsMet) {
     EXPECT_LE(std::fabs(flashdrv::rv(c.rv) - c.target), c.tol);
     expectbalance(c.balance);
   }
+  // Met at the start: the first isothermal flash, made with fresh K-values,
+  // is the solution and its own check (one flash).
+  int32_t status = -1, inner = 0;
+  flashdrv::CFLASH(kWell, 1, 12, item("temperature"), 0.0, 0, 0, 303.57, 0.0, status, &inner);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(flashdrv::rv(1), 303.57);
+  expectbalance(1e-6);
 }
 
 // A specification on the composition of a phase alone (a component

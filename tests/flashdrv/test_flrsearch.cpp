@@ -61,6 +61,14 @@ class Search : public UflshTest {
     simdb::runswitch(kAlgorithmWord) = option;
     isoflash::FLALGOS.flasht = scripted;
     isoflash::FLALGOS.flashn = [](isoflash::TpFlashArgs& a, int32_t) { scripted(a); };
+    // The K-value routine of the script, with which the search confirms
+    // the point it accepts.
+    isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>,
+                                 std::span<double> k, double t, double, double&, double&, int32_t&, int32_t, int32_t,
+                                 int32_t&, int32_t, int32_t& status) {
+      for (int i = 0; i < 2; ++i) k[static_cast<std::size_t>(i)] = g_s.k(i, t);
+      status = 0;
+    };
   }
   // The dew-point search from t0.
   flashdrv::FlashRArgs run(double t0, int32_t ieos = 0) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "simdb/runswitches.h"
 #include "uflfixture.h"
 
 namespace {
@@ -86,6 +87,9 @@ TEST_F(SatTest, BubbleAndDewPointsAgreeWithTheReference) {
       // general search answers, or fails. Its closing secant steps carry a
       // temperature to 1e-4 K where the residual is flat (0.0017 K off
       // without them); a pressure comes within the residual's noise only.
+      // One row fails: the SRK dew temperature of 0.2/0.8 at 4000 kPa, which
+      // the set's pseudo roots move off the reference's real-root point
+      // (sum z/K = 0.986 there).
       const Vec lnv = lnphi(true, r.z, t, p), lnl = lnphi(false, r.z, t, p);
       if (std::fabs(lnv[0] - lnl[0]) < 1e-9 && std::fabs(lnv[1] - lnl[1]) < 1e-9) {
         if (o.status == 0) {
@@ -119,6 +123,37 @@ TEST_F(SatTest, BubbleAndDewPointsAgreeWithTheReference) {
       const bool same = std::fabs(got - r.value) <= tol;
       if (!same) {
         EXPECT_GT(std::fabs(inc[0] - r.incipient[0]), 1e-3) << "the reference's point, missed by " << got - r.value;
+      }
+    }
+  }
+}
+
+// The feed of C2-NC7 (0.2/0.8, SRK) at 4000 kPa splits between 510.49 and
+// 525.0016 K (the reference's bubble and dew rows) and is one phase above
+// (a tangent-plane scan of the reference equation, done apart, finds no
+// other saturation point up to 535 K). Close above 525 K the isothermal
+// flash ends on phases that have not settled and drift slowly towards one
+// phase, with K-values whose residual at V = 1 is small: from these starts
+// the search took such points, 0.5 to 1.9 K above the reference point, as
+// converged, and with real roots only (run-control word 69) near-trivial
+// ones (K within 0.2 % of 1) 10 K above it. A dew temperature is the
+// reference point or a failure, never another temperature.
+TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
+  constexpr int kRealRootWord = 69;
+  open(eostest::kC2Nc7);
+  double ref = 0.0;
+  for (const Sat& r : points())
+    if (r.system == "C2-NC7" && r.eos == "SRK" && r.kind == "dew_T" && r.given == 4000.0 && r.z[0] == 0.2)
+      ref = r.value;
+  ASSERT_GT(ref, 0.0);
+  for (const int32_t realroots : {0, 1}) {
+    for (const double start : {505.0, 510.0, 525.5, 526.0, 530.0, 535.0}) {
+      SCOPED_TRACE("started at " + std::to_string(start) + ", real roots only " + std::to_string(realroots));
+      simdb::runswitch(kRealRootWord) = realroots;
+      const Products o = flash(feed(1.0, start, 4000.0, {0.2, 0.8}), 5, 2);
+      simdb::runswitch(kRealRootWord) = 0;
+      if (o.status == 0) {
+        EXPECT_NEAR(fromset5(o.vap[1], 1), ref, 1e-4);
       }
     }
   }

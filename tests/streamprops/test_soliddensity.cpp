@@ -9,11 +9,13 @@
 #include <string>
 
 #include "../propmethods/builtdb.h"
+#include "addons/pkgcalls.h"
 #include "flashdrv/flstream.h"
 #include "mevlon511.h"
 #include "propmethods/methsets.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "streamprops/strmphasemass.h"
 
 namespace {
@@ -170,6 +172,55 @@ TEST_F(SolidDensity, KeptUnderPackageOne) {
     simdb::SRSET(simdb::ISRNO(r.id), 10);
     EXPECT_NEAR(flashdrv::rv(34), r.molar, 1e-12 * r.molar) << r.id << ": kept in the stream";
   }
+}
+
+// Package 1 with the package's results in the stream (sub-record kind 2):
+// the package's solid-density hook is called, on that stream, only then;
+// the empty hook leaves the densities as they are without it. A copy of the
+// database of its own, since the sub-record written here is kept.
+int32_t hookcalls = 0, hookstream = 0;
+void counthook(addons::PkgEntry, addons::PkgWords) {
+  ++hookcalls;
+  hookstream = simdb::srcurrent(2).number;
+}
+
+TEST_F(SolidDensity, PackageHookOnlyWithThePackageResults) {
+  PACLOS();
+  const std::string copy = builtdb::write(std::string(kDb), (*dir / "hook").string());
+  builtdb::open(copy);
+  select(2);
+  const double t = 250.0;
+  const double molar = 1.0 / (0.8 / rho_ice(t) + 0.2 / rho_wax(t));
+  const double mw = 0.8 * kMwIce + 0.2 * kMwWax;
+  const int32_t stream = simdb::ISRNO("MWONLY");
+
+  const addons::PkgRoutine before = addons::PKGREPLACE(addons::PkgEntry::SOLIDDENSHOOK, counthook);
+  hookcalls = hookstream = 0;
+  int32_t st = -1;
+  const SolidDensities without = densities("MWONLY", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(hookcalls, 0) << "no package results in the stream";
+
+  simdb::SRSET(stream, 0);
+  simdb::SRSUBIO(0, 2, 1, st);
+  EXPECT_EQ(st, 0);
+  simdb::SRSUBIO(2, 2, 1, st);
+  EXPECT_EQ(st, 0);
+  simdb::SRSET(simdb::ISRNO("NONE"), 10);
+  const SolidDensities with = densities("MWONLY", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(hookcalls, 1);
+  EXPECT_EQ(hookstream, stream);
+  addons::PKGREPLACE(addons::PkgEntry::SOLIDDENSHOOK, before);
+  const SolidDensities fixed = densities("MWONLY", st);  // the empty hook of the absent package
+  EXPECT_EQ(st, 0);
+
+  for (const SolidDensities& d : {fixed, without, with}) {
+    EXPECT_NEAR(d.molar, molar, 1e-12 * molar);
+    EXPECT_NEAR(d.mwsolid, mw * molar, 1e-12 * mw * molar);
+    EXPECT_EQ(d.all, d.mwsolid);
+  }
+  EXPECT_EQ(simdb::srcurrent(2).number, simdb::ISRNO("NONE"));
 }
 
 }  // namespace

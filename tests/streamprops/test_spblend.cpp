@@ -119,9 +119,14 @@ TEST_F(SpBlend, UserProperties) {
 }
 
 TEST_F(SpBlend, BadCompositionsAndMissingData) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   EXPECT_EQ(gen(5, {0.1, nan, 0.3, 0.4}), kMiss);
   EXPECT_EQ(user(2, {0.1, nan, 0.3, 0.4}), kMiss);
+  for (const double bad : {-nan, inf, -inf}) {
+    EXPECT_EQ(gen(42, {0.1, 0.2, 0.3, bad}), kMiss) << bad;
+    EXPECT_EQ(gen(5, {0.0, 0.0, 0.0, bad}), kMiss) << bad;
+  }
+  EXPECT_NEAR(gen(5, {1e306, 0.0, 0.0, 0.0}), 0.1, 1e-15) << "a large finite amount is a number";
   double v = 0.0;
   SPROPGEN(5, xm, 5, v, 0.0);
   EXPECT_EQ(v, kMiss) << "more components than amounts";

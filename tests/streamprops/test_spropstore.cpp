@@ -169,6 +169,22 @@ TEST_F(Refinery, FindReadsASubBlockOnceAndTheSetLoadReadsItAgain) {
   EXPECT_EQ(datamgr::dw(int64_t{find(1, 5).data} + 3), 1.5);
 }
 
+// The entry found last is remembered per set: after another set's load the
+// same property is looked up in that set's block (olefins of the third
+// component 0.2 in set 1, 0.1 in set 2, at other entries of the blocks).
+TEST_F(Refinery, ThePropertyFoundLastIsLookedUpAfterALoad) {
+  for (const auto& [set, olefins] : {std::pair{1, 0.2}, std::pair{2, 0.1}, std::pair{1, 0.2}}) {
+    refinery::RefineryTest::select(set);
+    ASSERT_EQ(open(1), 0);
+    for (int call = 0; call < 2; ++call) {
+      const Find f = find(1, 21);
+      ASSERT_EQ(f.ierr, 0);
+      EXPECT_EQ(datamgr::dw(int64_t{f.data} + 3), olefins) << "set " << set;
+    }
+    EXPECT_EQ(find(1, 5).ierr, set == 1 ? 0 : 1) << "set " << set;
+  }
+}
+
 TEST_F(Refinery, EntriesThatCannotBeFound) {
   ASSERT_EQ(open(1), 0);
   EXPECT_EQ(SPROPINDEX(99, 1), 0);
