@@ -8,7 +8,8 @@
 // (option 2, which sends these feeds to the free-water flash) per flash,
 // cold-started; over_flasht is its processor time over the general flash's (option
 // 0) on the same point, kcalc_fls3w1 and kcalc_flasht the K-value calls per
-// flash of each, failed the flashes that did not succeed.
+// flash of each, kept_fls3w1 and kept_flasht those of them that kept the
+// liquid side of the call before, failed the flashes that did not succeed.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -108,19 +109,20 @@ struct Flash {
   }
 };
 
-int64_t g_kcalls = 0;
+int64_t g_kcalls = 0, g_kept = 0;
 void countedkcalc(int32_t ncv, int32_t nc, std::span<const double> y,
                   std::span<const double> x, std::span<double> k, double t,
                   double p, double &zv, double &zl, int32_t &phasesel,
                   int32_t kderiv, int32_t koption, int32_t &pkgstat,
                   int32_t arg14, int32_t &status) {
+  g_kept += phasesel / 100 % 10 != 0 ? 1 : 0;
   kvalfug::KCALC(ncv, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption,
                  pkgstat, arg14, status);
   ++g_kcalls;
 }
 
 struct Run {
-  double seconds = 0.0, kcalls = 0.0;
+  double seconds = 0.0, kcalls = 0.0, kept = 0.0;
   int64_t failed = 0;
 };
 
@@ -128,7 +130,7 @@ struct Run {
 Run flashes(const Point &q, int32_t option, int count) {
   simdb::runswitch(41) = option;
   isoflash::FLALGOS.kcalc = countedkcalc;
-  g_kcalls = 0;
+  g_kcalls = g_kept = 0;
   Run r;
   const double t0 = cpu();
   for (int i = 0; i < count; ++i) {
@@ -139,6 +141,7 @@ Run flashes(const Point &q, int32_t option, int count) {
   }
   r.seconds = (cpu() - t0) / count;
   r.kcalls = static_cast<double>(g_kcalls) / count;
+  r.kept = static_cast<double>(g_kept) / count;
   isoflash::FLALGOS = isoflash::FlAlgos{};
   simdb::runswitch(41) = 0;
   return r;
@@ -159,6 +162,8 @@ void BM_Fls3w1OverFlasht(benchmark::State &state) {
   state.counters["flasht_us"] = general.seconds * 1e6;
   state.counters["kcalc_fls3w1"] = own.kcalls;
   state.counters["kcalc_flasht"] = general.kcalls;
+  state.counters["kept_fls3w1"] = own.kept;
+  state.counters["kept_flasht"] = general.kept;
   state.counters["failed"] = static_cast<double>(own.failed + general.failed);
 }
 BENCHMARK(BM_Fls3w1OverFlasht)->Arg(2)->Arg(3)->Arg(6);

@@ -145,7 +145,7 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
     }
     s.zw[w] = 1.0;
     int32_t kxfail = 0;
-    if (!fwkvalues(a, s, a.y, a.x, false, kxfail)) {
+    if (!fwkvalues(a, s, a.y, a.x, iter == 1, kxfail)) {
       ierr = 11;
       fwwarn(a, s.threshold, "FLAS3W - KVALUE CALCS FAILED");
       break;

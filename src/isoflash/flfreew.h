@@ -49,16 +49,23 @@ void fwwarn(const TpFlashArgs& a, int32_t threshold, const std::string& text);
 // The same without the threshold test.
 void fwissue(const TpFlashArgs& a, const std::string& text);
 
-// K-values for the compositions y and x into a.k (K option code koption);
-// false when the evaluation reports a failure or a K-value that is not a
-// number. kxfail receives the phase flag (1 vapour, 2 liquid evaluation failed).
-bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t koption, int32_t& kxfail);
+// K-values for the compositions y and x into a.k (K option code koption,
+// phase option kphase: 12 both phases, 112 the liquid side of the last
+// call reused); false when the evaluation reports a failure or a K-value
+// that is not a number. kxfail receives the phase flag (1 vapour, 2 liquid
+// evaluation failed).
+inline constexpr int32_t kFwBothPhases = 12, kFwLiquidKept = 112;
+bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t koption, int32_t kphase,
+             int32_t& kxfail);
 
 // fwkcalc with option code 1 that keeps a successful evaluation in s.klast.
 // With first set (the first evaluation of a stage) an evaluation at the T,
 // P and compositions of that record (each scaled to sum 1, equal to 1e-14)
 // takes its K-values, phase records, XWD, YWD and kxfail instead of a new
-// call: a stage starts where the one before evaluated last.
+// call: a stage starts where the one before evaluated last. A call at the
+// T, P and x of the recorded call (x compared in the same way; the
+// evaluation scales it itself) keeps that call's liquid side (phase option
+// 112): the liquid's fugacities depend on nothing else.
 bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail);
 
 // FLS3W2: the first K-value pass. Sets IHVLLE 2, KXNEW 1, FLIQHC 0.5001
@@ -114,6 +121,8 @@ struct FwSearch {
   int32_t limit = 50;                     // evaluations before the restart
   double gftol = 1e-6, floor = 1e-8;      // GFLSH tolerance, phase-fraction floor
   double flmax = 1.0, gf = 1e30;
+  bool mixed = false;                     // pr, prs: the feed's reduced pressure and vapour pressure
+  double pr = 0.0, prs = 0.0;
   std::array<int32_t, 4> sign{}, used{};
   std::array<double, 4> fl{}, gfp{}, agf{};
 };

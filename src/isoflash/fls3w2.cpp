@@ -153,7 +153,7 @@ void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
     }
     if (iigo == 0) {
       int32_t kxfail = 0;
-      const bool ok = fwkcalc(a, a.y, a.x, a.kxopt - 1, kxfail);
+      const bool ok = fwkcalc(a, a.y, a.x, a.kxopt - 1, kFwBothPhases, kxfail);
       ihvlle = 1;
       iigo = ok ? 1 : 2;
       if (print > 0)

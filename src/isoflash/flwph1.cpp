@@ -79,7 +79,9 @@ void rebuild(TpFlashArgs& a, FwSearch& q, std::size_t w) {
 void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const auto w = static_cast<std::size_t>(fldecnt() - 1);
-  const double zw = a.z[w], xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
+  // XWD and YWD are read where used: each K-value evaluation leaves its own.
+  const double zw = a.z[w];
+  const double &xwd = propmethods::THSETHEAD.xwsol, &ywd = propmethods::THSETHEAD.kwpure;
   const double ktol = 2.0 * s.tolk;
   FwSearch q;
   q.gftol = tol(3) / 10.0;

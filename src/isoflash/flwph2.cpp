@@ -127,12 +127,18 @@ int32_t FLWPH2(TpFlashArgs& a, FwSearch& q) {
       continue;
     }
     if (q.kxfail == 0 && q.kritic == 0 && a.ieos != 2 && zw <= simdb::flashtol(11)) {
-      double pr = 0.0, prs = 0.0, unused = 0.0;
-      FLMIXPRS(1, a.print - 1, a.unit, a.nflash, a.ncomp, a.z, a.t, a.p, -0.1499999999999999, 1.15, unused, pr, prs);
+      // The feed, T and P do not change within the phase decision: the
+      // reduced pressures are worked out once (again only to trace them).
+      if (!q.mixed || a.print > 1) {
+        double unused = 0.0;
+        FLMIXPRS(1, a.print - 1, a.unit, a.nflash, a.ncomp, a.z, a.t, a.p, -0.1499999999999999, 1.15, unused, q.pr,
+                 q.prs);
+        q.mixed = true;
+      }
       trace(a, 2, "FLIQHC IS BASED ON TCMIX, PCMIX, PR AND PRS");
-      const double target = pr <= prs ? 0.0 : q.flmax;
+      const double target = q.pr <= q.prs ? 0.0 : q.flmax;
       if (std::fabs(target - a.fliqhc) <= absent) return leave(q.kxnew == 1 ? kSettled : kAgain, "");
-      newk(target, pr <= prs ? "VAPOR-LIKE, SET FLIQHC=0.0" : "LIQUID-LIKE, SET FLIQHC=FLMAX");
+      newk(target, q.pr <= q.prs ? "VAPOR-LIKE, SET FLIQHC=0.0" : "LIQUID-LIKE, SET FLIQHC=FLMAX");
       continue;
     }
     if (std::fabs(a.gflsh) <= q.gftol) return leave(kAgain, "\"GFLSH\" HAS CONVERGED - GET NEW KVALUES");

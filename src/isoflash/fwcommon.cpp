@@ -51,8 +51,9 @@ void fwwarn(const TpFlashArgs& a, int32_t threshold, const std::string& text) {
   if (a.print >= threshold) fwissue(a, text);
 }
 
-bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t koption, int32_t& kxfail) {
-  int32_t kphase = 12, status = 0;
+bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t koption, int32_t kphase,
+             int32_t& kxfail) {
+  int32_t status = 0;
   kxfail = 0;
   FLALGOS.kcalc(a.ncomp, a.nflash, y, x, a.k, a.t, a.p, a.vaprec[0], a.liqrec[0], kphase, a.kvopt, koption, kxfail,
                 a.kpass, status);
@@ -64,7 +65,8 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
 bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail) {
   FwKRecord& r = s.klast;
   const auto n = static_cast<std::size_t>(a.nflash);
-  if (first && r.held && r.t == a.t && r.p == a.p && r.k.size() == n && same(y, r.y, n) && same(x, r.x, n)) {
+  const bool liquid = r.held && r.t == a.t && r.p == a.p && r.k.size() == n && same(x, r.x, n);
+  if (first && liquid && same(y, r.y, n)) {
     std::copy_n(r.k.begin(), n, a.k.begin());
     a.vaprec[0] = r.zv;
     a.liqrec[0] = r.zl;
@@ -73,7 +75,7 @@ bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double
     kxfail = r.kxfail;
     return true;
   }
-  r.held = fwkcalc(a, y, x, 1, kxfail);
+  r.held = fwkcalc(a, y, x, 1, liquid ? kFwLiquidKept : kFwBothPhases, kxfail);
   if (r.held) {
     r.t = a.t;
     r.p = a.p;
@@ -83,7 +85,8 @@ bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double
     r.ywd = propmethods::THSETHEAD.kwpure;
     r.kxfail = kxfail;
     keep(y, r.y, n);
-    keep(x, r.x, n);
+    // A kept liquid side stays at the x it was evaluated at.
+    if (!liquid) keep(x, r.x, n);
     r.k.assign(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
   }
   return r.held;

@@ -16,6 +16,7 @@ namespace flscript {
 struct KCall {
   std::vector<double> y, x;
   int32_t code;
+  int32_t kphase;  // the phase option (12 both phases, 112 the liquid side of the last call kept)
 };
 
 // The script: K-values (and a status) for call number `call` (from 1) of
@@ -28,12 +29,12 @@ inline std::vector<KCall> KCALLS;
 inline double KT = 0.0, KP = 0.0;
 
 inline void kcalc(int32_t, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
-                  double t, double p, double&, double&, int32_t&, int32_t, int32_t code, int32_t& flag, int32_t,
-                  int32_t& status) {
+                  double t, double p, double&, double&, int32_t& kphase, int32_t, int32_t code, int32_t& flag,
+                  int32_t, int32_t& status) {
   const auto n = static_cast<std::size_t>(nc);
   KT = t;
   KP = p;
-  KCALLS.push_back({{y.begin(), y.begin() + n}, {x.begin(), x.begin() + n}, code});
+  KCALLS.push_back({{y.begin(), y.begin() + n}, {x.begin(), x.begin() + n}, code, kphase});
   status = 0;
   flag = 0;
   KSCRIPT(static_cast<int>(KCALLS.size()), y.first(n), x.first(n), k.first(n), status);

@@ -154,6 +154,32 @@ TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
   }
 }
 
+// The first flash after the set is selected starts with XWD and YWD 0 (the
+// first pass's estimate evaluation leaves none): its phase decision must
+// take those of its own evaluations, and the flash then solves by itself
+// (no fallback) as a second flash does, here a hydrocarbon liquid with
+// free water.
+TEST_F(FreeWater, FirstFlashAfterTheSetSelection) {
+  ASSERT_EQ(propmethods::THSETHEAD.xwsol, 0.0);
+  Vec z(kWell.size());
+  for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? 0.2 : kWell[i] * 0.8 / (1.0 - kWell[kW]);
+  simdb::runswitch(41) = 2;
+  isoflash::FLALGOS.flasht = [](isoflash::TpFlashArgs& a) { a.iffail = 1; };
+  fltest::Flash first(z, 250.0, 40000.0), second(z, 250.0, 40000.0);
+  flash(first);
+  flash(second);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+  simdb::runswitch(41) = 0;
+  for (const fltest::Flash* f : {&first, &second}) {
+    EXPECT_EQ(f->a.iffail, 0);
+    EXPECT_EQ(f->a.fvapor, 0.0);
+    EXPECT_NEAR(f->a.fliqhc, second.a.fliqhc, 1e-8);
+    EXPECT_NEAR(f->a.fwater, second.a.fwater, 1e-8);
+  }
+  // The water balance with the saturated liquid: 0.2 = FWATER + XWD FLIQHC.
+  EXPECT_NEAR(second.a.fwater + propmethods::THSETHEAD.xwsol * second.a.fliqhc, 0.2, 1e-8);
+}
+
 // With the three-phase algorithm option, a feed of water only and a feed
 // without water do not reach the free-water flash: they are flashed as by
 // the general flash (an all-water liquid, a two-phase hydrocarbon split).

@@ -304,6 +304,39 @@ TEST_F(FreeWaterSteps, PhaseDecision) {
   EXPECT_EQ(count(out, " ITER1="), 3);
 }
 
+// XWD and YWD are those of the phase decision's own evaluations, not those
+// on entry (0 here, as a set selection or an evaluation without the
+// free-water step leaves them): with z_w 0.3 the first pass takes FLMAX
+// 0.7/(1 - 0), the pass after the first evaluation (whose K1 differs from
+// the second's) 0.7/0.998, and the result KZY(water) = YWD and DECKZY =
+// 1/YWD - 1.
+TEST_F(FreeWaterSteps, PhaseDecisionTakesTheWaterOfItsEvaluations) {
+  propmethods::THSETHEAD.xwsol = propmethods::THSETHEAD.kwpure = 0.0;
+  flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+    propmethods::THSETHEAD.xwsol = 0.002;
+    propmethods::THSETHEAD.kwpure = 0.03;
+    const Vec v{call == 1 ? 2.2 : 2.0, 0.5, 15.0};
+    std::copy(v.begin(), v.end(), k.begin());
+  });
+  Flash f({0.35, 0.35, 0.3});
+  f.k = {2.0, 0.5, 15.0};
+  f.a.print = 2;
+  f.a.fliqhc = 0.5001;
+  FwState s(3);
+  s.zc = f.z;
+  int32_t ierr = -1;
+  lines();
+  isoflash::FLWPH1(f.a, s, ierr);
+  const std::vector<std::string> out = lines();
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(value(out, " FLMAX ="), 0.7, 1e-7);
+  EXPECT_NEAR(value(out, " FLMAX =", 1), 0.7 / 0.998, 1e-7);
+  EXPECT_EQ(s.kzy[2], 0.03);
+  EXPECT_NEAR(s.deckzy, 1.0 / 0.03 - 1.0, 1e-12);
+  propmethods::THSETHEAD.xwsol = kXwd;
+  propmethods::THSETHEAD.kwpure = kYwd;
+}
+
 // Region 2: a K-value of 0 enters the split as 1e-30 (V from z1 (K1 - 1)/(1 +
 // V (K1 - 1)) = z2/(1 - V), z = (0.5, 0.5), K1 = 3: V = 0.25). Region 4: a
 // non-positive K-value of a vapour component is a failed evaluation.
@@ -373,6 +406,57 @@ TEST_F(FreeWaterSteps, TwoPhaseFirstPassTakesTheLastEvaluation) {
   }
 }
 
+// An evaluation at the T, P and liquid composition (scaled to sum 1, equal
+// to 1e-14) of the last one keeps that call's liquid side (phase option
+// 112), whatever the vapour; another liquid, T or P, or a last evaluation
+// that failed, evaluates both phases (12). A stage's first evaluation at
+// the very compositions of the last takes it without a call.
+TEST_F(FreeWaterSteps, KValueCallKeepsTheLiquidOfTheLastCall) {
+  struct Case {
+    const char* what;
+    double dy, dx, scale, dt, dp;  // relative change of y1 and x1, factor on x, change of T and P
+    bool first, failed;            // the stage's first evaluation; the last evaluation failed
+    std::vector<int32_t> kphase;   // of the calls made
+  };
+  const Case cases[] = {
+      {"same compositions", 0.0, 0.0, 1.0, 0.0, 0.0, false, false, {112}},
+      {"another vapour", 0.1, 0.0, 1.0, 0.0, 0.0, false, false, {112}},
+      {"the liquid scaled", 0.1, 0.0, 2.0, 0.0, 0.0, false, false, {112}},
+      {"the liquid changed by 1e-9", 0.0, 1e-9, 1.0, 0.0, 0.0, false, false, {12}},
+      {"another T", 0.0, 0.0, 1.0, 1e-6, 0.0, false, false, {12}},
+      {"another P", 0.0, 0.0, 1.0, 0.0, 1e-6, false, false, {12}},
+      {"after a failed evaluation", 0.0, 0.0, 1.0, 0.0, 0.0, false, true, {12}},
+      {"a stage's first, same compositions", 0.0, 0.0, 1.0, 0.0, 0.0, true, false, {}},
+      {"a stage's first, another vapour", 0.1, 0.0, 1.0, 0.0, 0.0, true, false, {112}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flscript::use([&](int call, std::span<const double>, std::span<const double>, std::span<double> k,
+                      int32_t& st) {
+      for (double& v : k) v = 2.0;
+      st = call == 2 && c.failed ? 1 : 0;
+    });
+    Flash f({0.5, 0.5, 0.0});
+    FwState s(3);
+    Vec y{0.6, 0.4, 0.0}, x{0.2, 0.8, 0.0};
+    int32_t kxfail = -1;
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y, x, false, kxfail));
+    if (c.failed) {
+      ASSERT_FALSE(isoflash::fwkvalues(f.a, s, y, x, false, kxfail));
+    }
+    flscript::KCALLS.clear();
+    y[0] *= 1.0 + c.dy;
+    x[0] *= 1.0 + c.dx;
+    for (double& v : x) v *= c.scale;
+    f.a.t += c.dt;
+    f.a.p += c.dp;
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y, x, c.first, kxfail));
+    std::vector<int32_t> kphase;
+    for (const flscript::KCall& k : flscript::KCALLS) kphase.push_back(k.kphase);
+    EXPECT_EQ(kphase, c.kphase);
+  }
+}
+
 // The K-value of component 1 changing by the relative step r per pass: r
 // above TOLK (1e-4) converges at pass 41 when below 10 TOLK, at pass 61 when
 // below 100 TOLK, and fails at pass 100 otherwise.
@@ -429,13 +513,16 @@ TEST_F(FreeWaterSteps, FreeWaterOfTheEstimate) {
 }
 
 // A three-phase split is accepted with each fraction within -0.02..1.02:
-// the feed made of the phases of K = (3, 0.2, YWD/XWD) at THETAX 1.0199 (or
-// 1.0201), THETAZ 9e-5 and THETAY = 1 - THETAX - THETAZ (-0.01999 or
+// the feed made of the phases of K = (1.05, 0.95, YWD/XWD) at THETAX 1.0199
+// (or 1.0201), THETAZ 9e-5 and THETAY = 1 - THETAX - THETAZ (-0.01999 or
 // -0.02019), with little water in the phases (YWD 2e-4, XWD 1e-4) so that
-// some is free. The phase decision sees other K-values (a vapour), so that
-// the split is reached.
+// some is free. The split starts from the phase decision's last evaluation
+// (taken, not repeated: two calls in all); the first pass's hydrocarbon
+// K-values lie 1e-4 above those, within the decision's K tolerance, and
+// with K this close to one they give the decision a vapour (THETAY about
+// 0.02), so that the split is reached.
 TEST_F(FreeWaterSteps, ThreePhaseSplitWithinItsRange) {
-  const double k1 = 3.0, k2 = 0.2, xwd = 1e-4, ywd = 2e-4;
+  const double k1 = 1.05, k2 = 0.95, xwd = 1e-4, ywd = 2e-4;
   propmethods::THSETHEAD.xwsol = xwd;
   propmethods::THSETHEAD.kwpure = ywd;
   // y1 + y2 = 1 - YWD and y1/k1 + y2/k2 = 1 - XWD.
@@ -446,16 +533,21 @@ TEST_F(FreeWaterSteps, ThreePhaseSplitWithinItsRange) {
     const double tz = 9e-5, ty = 1.0 - tx - tz;
     Flash f({ty * y[0] + tx * x[0], ty * y[1] + tx * x[1], ty * y[2] + tx * x[2] + tz});
     flscript::use([&](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
-      const Vec first{30.0, 0.3, ywd / xwd}, split{k1, k2, ywd / xwd};
-      for (std::size_t i = 0; i < 3; ++i) k[i] = (call <= 2 ? first : split)[i];
+      const double up = call == 1 ? 1.0 + 1e-4 : 1.0;
+      const Vec split{k1 * up, k2 * up, ywd / xwd};
+      for (std::size_t i = 0; i < 3; ++i) k[i] = split[i];
     });
     f.a.print = 1;
     f.a.gtol = 1e-10;
     lines();
     isoflash::FLS3W1(f.a, 0);
     const std::vector<std::string> out = lines();
+    EXPECT_EQ(count(out, " ENTERED FLAS3W"), 1);
     EXPECT_EQ(count(out, "THETAY, THETAX OR THETAZ IS NOT BETWEEN -0.02 AND 1.02"), tx < 1.02 ? 0 : 1);
     EXPECT_EQ(f.a.iffail, tx < 1.02 ? 0 : 1);
+    if (tx > 1.02) {
+      EXPECT_EQ(flscript::KCALLS.size(), 2U);
+    }
   }
 }
 
