@@ -36,14 +36,17 @@ FvArea& area(int32_t code, int32_t nc) {
   const int32_t key = propmethods::MDCACHEKEY.key;
   const propmethods::MethodData& md = propmethods::METHODDATA;
   // Another block, code or count, or other data under the same key (a block
-  // of another database): the kept values belong to something else.
-  std::vector<double> d = propmethods::mdreals(1, md.rdatalen);
-  if (!(a.key == key && a.code == code && a.nc == nc && a.d == d)) {
+  // of another database): the kept values belong to something else. The
+  // stored data are compared where they lie, without a copy per call.
+  bool same = a.key == key && a.code == code && a.nc == nc && std::cmp_equal(a.d.size(), std::max(md.rdatalen, 0));
+  for (size_t i = 0; same && i < a.d.size(); ++i)
+    same = a.d[i] == datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(i));
+  if (!same) {
     a = FvArea{};
     a.key = key;
     a.code = code;
     a.nc = nc;
-    a.d = std::move(d);
+    a.d = propmethods::mdreals(1, md.rdatalen);
   }
   const size_t n = static_cast<size_t>(nc);
   a.lnphi.resize(n);
