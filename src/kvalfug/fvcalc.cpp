@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <utility>
 
 #include "datamgr/workarray.h"
 #include "kvalfug/kwork.h"
@@ -35,15 +34,16 @@ FvArea& area(int32_t code, int32_t nc) {
   FvArea& a = FVAREA;
   const int32_t key = propmethods::MDCACHEKEY.key;
   const propmethods::MethodData& md = propmethods::METHODDATA;
-  // Another block, code or count, or other data under the same key (a block
-  // of another database): the kept values belong to something else. The
-  // stored data are compared where they lie, without a copy per call.
-  bool same = a.key == key && a.code == code && a.nc == nc && std::cmp_equal(a.d.size(), std::max(md.rdatalen, 0));
-  for (size_t i = 0; same && i < a.d.size(); ++i)
-    same = a.d[i] == datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(i));
-  if (!same) {
+  // Another block, code or count, a block read again (under the same key,
+  // a block of another database) or the data of another place in the block
+  // (the second liquid's): the kept values belong to something else.
+  if (!(a.key == key && a.reads == propmethods::MDREADS && a.rbase == md.rdatabase && a.rlen == md.rdatalen &&
+        a.code == code && a.nc == nc)) {
     a = FvArea{};
     a.key = key;
+    a.reads = propmethods::MDREADS;
+    a.rbase = md.rdatabase;
+    a.rlen = md.rdatalen;
     a.code = code;
     a.nc = nc;
     a.d = propmethods::mdreals(1, md.rdatalen);

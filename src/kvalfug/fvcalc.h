@@ -35,6 +35,8 @@ void FVCALC(int32_t nc, std::span<const double> y, std::span<double> lnphi, doub
 // method-data block, the code or the component count changes.
 struct FvArea {
   int32_t key = 0, code = 0, nc = 0;
+  int64_t reads = -1;               // MDREADS when the data were copied
+  int32_t rbase = 0, rlen = 0;      // where they lay (METHODDATA)
   std::vector<double> d;            // the stored real data, copied from core
   std::vector<double> hsc;          // hard-sphere pair arrays (6 NP') and record
   std::vector<double> parea, work;  // virial and dimerisation

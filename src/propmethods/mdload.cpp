@@ -45,6 +45,7 @@ void block(int32_t key, int32_t length, bool clear) {
   }
   // Double h + 1 of the area starts at word 2h + 1: the block's word 0.
   datamgr::SBWRD(2 * a.data, length, key);
+  ++MDREADS;
   m.idatabase = datamgr::sbpos(datamgr::kSbInteger, 1);
   m.idatalen = datamgr::sbcount(datamgr::kSbInteger, 1);
   m.rdatabase = datamgr::sbpos(datamgr::kSbReal, 1);

@@ -57,4 +57,9 @@ struct MdCacheKey {
 };
 inline MdCacheKey MDCACHEKEY{};
 
+// The number of method-data blocks read into core so far, never reset: a
+// copy of the data in core stays current while this count, the key and the
+// place of the real data (METHODDATA) are unchanged.
+inline int64_t MDREADS = 0;
+
 }  // namespace propmethods
