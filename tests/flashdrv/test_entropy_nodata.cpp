@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "datamgr/msgstate.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/specentropy.h"
@@ -38,6 +41,11 @@ TEST_F(WaterBenzeneNoEntropy, PhaseEntropiesAreMissing) {
   int32_t st = 0;
   propmethods::VAPENTROPY(2, 380.0, 101.325, x, s, ds, z, 0, 0, st);
   EXPECT_EQ(s, kMissing);
+  EXPECT_EQ(ds, kMissing);
+  s = ds = 0.0;
+  propmethods::LIQENTROPY(2, 300.0, 101.325, x, s, ds, z, 0, 0, std::vector<int32_t>(2, 0), st);
+  EXPECT_EQ(s, kMissing);
+  EXPECT_EQ(ds, kMissing);
 }
 
 TEST_F(WaterBenzeneNoEntropy, IsentropicStreamVectorFlashOfWaterFailsAndTheNextFlashWorks) {
@@ -62,6 +70,11 @@ TEST_F(GasPlantNoEntropy, IsentropicFlashFailsAndTheNextFlashWorks) {
   int32_t status = -1;
   flashdrv::CFLASH(1, 0, 3, 0, 0.0, 0, 0, 700.0, 25000.0, status);
   EXPECT_EQ(status, flashdrv::kCflFailed);
+  EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001030");  // the failed flash's report
+  // The stream reads as failed: all vapour of the feed, no phase state.
+  simdb::SRSET(1, 0);
+  EXPECT_EQ(flashdrv::rv(19), 1.0);
+  EXPECT_EQ(flashdrv::iwd(8), 0);
   flashdrv::CFLASH(1, 0, 1, 0, 0.0, 0, 0, 700.0, 25000.0, status);
   EXPECT_EQ(status, flashdrv::kCflOk);
 }
