@@ -1,6 +1,7 @@
 // CFLASH: the flash driver of one stream.
 #include "flashdrv/cflash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/cflspec.h"
+#include "flashdrv/entropyready.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flsolids.h"
@@ -37,12 +39,14 @@ namespace {
 
 using numerics::flashtol;
 
-constexpr int32_t kMsgDissolving = 1030001098;
+constexpr int32_t kMsgDissolving = 1030001098, kMsgSpecFailed = 1000001030;
 constexpr int kThKValueVector = 5;
 
 }  // namespace
 
 bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool solids) {
+  // A phase fraction lies in 0 to 1 (its ends are the bubble and dew points).
+  if (spec >= 5 && spec <= 7 && !(value >= 0.0 && value <= 1.0)) return false;
   g.spvalu = value;
   g.gtol = flashtol(3);
   switch (spec) {
@@ -124,6 +128,22 @@ void failedstate(int32_t ncf) {
   for (int k : {26, 20, 15, 14, 25}) setrv(k, 0.0);
   setrv(19, 1.0);
   for (int32_t i = 1; i <= ncf; ++i) setcv(Comp::Y, i, cv(Comp::Z, i));
+}
+
+// The failure report of an isentropic flash that has no entropies to work
+// with: the flash type, no trials, T, P, the liquid fraction, the target and
+// a missing calculated value.
+void isentropicfailed(const CflTarget& g) {
+  auto& m = datamgr::MSGARGS;
+  m.ival[0] = 3;
+  m.ival[1] = 0;
+  m.rval[2] = static_cast<float>(rv(1));
+  m.rval[3] = static_cast<float>(rv(2));
+  m.rval[4] = static_cast<float>(g.ftotlq);
+  m.rval[5] = static_cast<float>(std::clamp(g.spvalu, -1.5e30, 1.5e30));
+  m.rval[6] = -1.5e30f;
+  m.rval[7] = static_cast<float>(g.sptol);
+  datamgr::ISSUEMSG(kMsgSpecFailed);
 }
 
 // The K-values of the flash into the K-value work vector.
@@ -317,6 +337,14 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     return finish();
   }
   CFLSPECAPPLY(item12, g, item);
+  if (spec == 3 && (!ENTROPYREADY() || !(g.spvalu > -1e35))) {
+    // An isentropic flash needs the entropy of the stream and of the phases
+    // it tries: without them it fails here, as it would after its trials.
+    isentropicfailed(g);
+    status = kCflFailed;
+    failedstate(ncf);
+    return finish();
+  }
   defaults();
 
   if (propmethods::METHPACKAGE(vle) == 1 && !solids.allsolid) {

@@ -30,7 +30,8 @@ struct CflTarget {
 // the specification value, solids: the stream carries solids): fills g,
 // forces var to 0 for code 1, and writes the fractions (R19, R25) and the
 // start temperature (R1) that the code presets; false for a code outside
-// 1 to 12.
+// 1 to 12 and for a fraction (codes 5 to 7) outside 0 to 1 or not a number,
+// with nothing written.
 bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool solids);
 
 // stream: the stream number; var: 0 none, 1 temperature, 2 pressure
@@ -39,8 +40,10 @@ bool CFLTARGET(int32_t spec, int32_t& var, double value, CflTarget& g, bool soli
 // value: a duty (2), an entropy change (3) or a fraction (5 to 7), below
 // -1e35 counting as 0; options: tens digit the inner flashes' start flag,
 // units digit passed on; t, p: written into the stream when positive.
-// status: see above (6: the flash failed, the stream is left all vapour
-// of the feed composition with phase state 0). A general specification
+// status: see above (1 also for a fraction outside 0 to 1; 6: the flash
+// failed, the stream is left all vapour of the feed composition with phase
+// state 0; an isentropic flash fails at once, with message 1000001030, when
+// the set gives no entropies or the stream's entropy is missing). A general specification
 // (code 12) takes its target and tolerance from the item; a molar vapour-
 // or liquid-fraction item becomes a fraction flash (CFLSPECITEM).
 // inner (out): the isothermal flashes made.

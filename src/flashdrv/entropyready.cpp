@@ -4,19 +4,28 @@
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "propmethods/xpcalc.h"
 
 namespace flashdrv {
 
-bool ENTROPYREADY() {
-  const propmethods::MethEntry& e = propmethods::METHODCODES.vapentr;
+namespace {
+
+// Whether the database holds the correlation data the entropy route of one
+// phase's entry takes: none for a user-added or package method, the
+// ideal-gas enthalpy for the departure route (option digit 3), else the
+// correlation types of the phase.
+bool routeready(const propmethods::MethEntry& e, bool vapour) {
   const bool useradded = e.code >= 901 && e.code <= 915;
-  if (e.option == 3 || useradded || propmethods::METHPACKAGE(e.code) != 0) return true;
-  for (int32_t type : {216, 903}) {
-    int32_t found = 0;
-    propmethods::XPFIND(type, propmethods::XPSETNUMBER(type), found);
-    if (found == 0) return false;
-  }
-  return true;
+  if (useradded || propmethods::METHPACKAGE(e.code) != 0) return true;
+  if (e.option == 3) return propmethods::XPHASDATA(propmethods::kXpIdealGasH);
+  if (vapour) return propmethods::XPHASDATA(216) && propmethods::XPHASDATA(903);
+  return propmethods::XPHASDATA(propmethods::kXpLiquidH);
+}
+
+}  // namespace
+
+bool ENTROPYREADY() {
+  return routeready(propmethods::METHODCODES.vapentr, true) && routeready(propmethods::METHODCODES.liqentr, false);
 }
 
 }  // namespace flashdrv

@@ -3,11 +3,12 @@
 
 namespace flashdrv {
 
-// False when the set's vapour entropy takes the correlation route (an
-// option digit other than 3, not a user-added or package method) and the
-// database holds no correlation data of the ideal-gas entropy (type 216)
-// or of the heat of vaporization (type 903) for it: the entropy routines
-// would end the run, so an entropy request answers "not available".
+// False when the database lacks the correlation data that the set's vapour
+// or liquid entropy route takes (a user-added or package method needs none;
+// option digit 3, the departure route: the ideal-gas enthalpy, type 110;
+// otherwise the vapour's ideal-gas entropy and heat of vaporization, types
+// 216 and 903, and the liquid's enthalpy, type 211): the entropy routines
+// would give missing values, so an entropy request answers "not available".
 bool ENTROPYREADY();
 
 }  // namespace flashdrv

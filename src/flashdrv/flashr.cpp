@@ -176,6 +176,7 @@ void FLASHR(FlashRArgs& a) {
   bool searched = false;
   const auto generalsearch = [&] {
     searched = true;
+    a.print = print;  // the search traces at this call's level
     FLRSEARCH(a, s);
   };
   if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {

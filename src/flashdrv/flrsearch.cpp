@@ -7,6 +7,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "flashdrv/cflashctl.h"
@@ -35,6 +36,19 @@ using isoflash::flnum;
 using numerics::flashtol;
 
 double sgn(double v) { return v < 0.0 ? -1.0 : 1.0; }
+
+// One piece of a trace line: a number in the flash trace's format, a count
+// in decimal, a text as it is.
+template <class T>
+std::string tracetext(const T& v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return flnum(v);
+  } else if constexpr (std::is_integral_v<T>) {
+    return std::to_string(v);
+  } else {
+    return std::string(v);
+  }
+}
 
 // The state of one search (one FLASHR call).
 struct Search {
@@ -71,8 +85,13 @@ struct Search {
   double vwat = 0.0;
   bool checked = false, iwdis = false;
   double& var() { return temp ? a.t : a.p; }
-  void out(const std::string& text) const {
-    if (a.print >= 1) platform::write_record(a.unit, text);
+  // A trace line, joined from its pieces only when tracing.
+  template <class... Piece>
+  void out(const Piece&... pieces) const {
+    if (a.print < 1) return;
+    std::string line;
+    ((line += tracetext(pieces)), ...);
+    platform::write_record(a.unit, line);
   }
 };
 
@@ -127,8 +146,7 @@ bool flash(Search& q) {
   isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, a.zw, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z, a.x, a.y,
                        a.k);
   a.gabs = std::fabs(a.gflsh);
-  q.out(" FLASHR AT FLASTP ZW" + flnum(a.zw) + " FTOTLQ=" + flnum(a.ftotlq) + " FLIQHC=" + flnum(a.fliqhc) +
-        " *GFLSH*" + flnum(a.gflsh));
+  q.out(" FLASHR AT FLASTP ZW", a.zw, " FTOTLQ=", a.ftotlq, " FLIQHC=", a.fliqhc, " *GFLSH*", a.gflsh);
   return true;
 }
 
@@ -163,7 +181,7 @@ bool closingstep(Search& q) {
   q.vlast = v;
   q.glast = a.gflsh;
   q.vnew = v + step;
-  q.out(" FLASHR - CLOSING STEP" + flnum(step) + " VAR" + flnum(v) + " VNEW" + flnum(q.vnew));
+  q.out(" FLASHR - CLOSING STEP", step, " VAR", v, " VNEW", q.vnew);
   q.kxopt = 2;
   return true;
 }
@@ -216,7 +234,7 @@ void waterestimate(Search& q) {
   q.estimated = q.var() != before;
   q.beforeestimate = before;
   q.out(" INITIAL ESTIMATE BASED ON WATER SATURATION -");
-  q.out("   WATERP=" + flnum(v) + "  TEMP=" + flnum(a.t) + "  PRESS=" + flnum(a.p));
+  q.out("   WATERP=", v, "  TEMP=", a.t, "  PRESS=", a.p);
 }
 
 // The water-saturation check of a point whose hydrocarbon liquid is
@@ -233,7 +251,7 @@ bool watercheck(Search& q) {
   const double xw = a.x[static_cast<std::size_t>(w - 1)];
   const double t1 = xw <= xwd ? (xw - xwd) / xwd : (xw - xwd) / xw;
   if (q.iwsoln == 3) a.gflsh = -t1;
-  q.out(" WATER SATURATION CHECK T1=" + flnum(std::fabs(t1)) + " XWD=" + flnum(xwd) + " XLIQ(IDECNT)" + flnum(xw));
+  q.out(" WATER SATURATION CHECK T1=", std::fabs(t1), " XWD=", xwd, " XLIQ(IDECNT)", xw);
   if (std::fabs(t1) < 1e30) {
     q.vwat = q.var();
     q.checked = true;
@@ -243,7 +261,7 @@ bool watercheck(Search& q) {
   q.iwsoln = 1;
   if (q.kxnew == 2 || a.ieos == 0) return true;
   q.iwdis = std::fabs(a.ftotlq - q.s.last[0]) < 1e-6;
-  q.out(" WATER SATURATION CHECK  IWPROP=" + std::to_string(q.iwsoln) + "  IWDIS=" + std::to_string(q.iwdis));
+  q.out(" WATER SATURATION CHECK  IWPROP=", q.iwsoln, "  IWDIS=", q.iwdis);
   return false;
 }
 
@@ -256,15 +274,14 @@ Next waterexit(Search& q) {
   if (w <= 0) return Next::kLeave;
   const double xwd = propmethods::THSETHEAD.xwsol, xw = a.x[static_cast<std::size_t>(w - 1)];
   q.out(" FLASHR - A WATER SOLUTION WAS FOUND WITH AN EOS");
-  q.out("            XLIQ(IDECNT)=" + flnum(xw) + "  XWD=" + flnum(xwd) + " FLASHR - IWSOLN=" +
-        std::to_string(q.iwsoln));
+  q.out("            XLIQ(IDECNT)=", xw, "  XWD=", xwd, " FLASHR - IWSOLN=", q.iwsoln);
   if (a.iffail != 2 && xw - xwd <= 1e-10 * xwd) return Next::kLeave;
   if (q.iwsoln == 1) {
     a.iffail = 0;
     if (q.itrial < 1 && q.iserch < 2) return Next::kLeave;
     q.vnew = q.vwat;
     q.iwsoln = 2;
-    q.out(" FLASHR - IWSOLN=2 VNEW" + flnum(q.vnew));
+    q.out(" FLASHR - IWSOLN=2 VNEW", q.vnew);
     return Next::kHead;
   }
   if (q.iwsoln == 0 && q.checked) {
@@ -287,7 +304,7 @@ Next eossearch(Search& q) {
   q.dz = a.zv - a.zl;
   if (++q.iserch > 20) {
     if (q.ibgood && q.v1eos != q.v2eos) {
-      q.out(" EOS SEARCH - ISERCH " + std::to_string(q.iserch) + " USING V1EOS FOR VNEW");
+      q.out(" EOS SEARCH - ISERCH ", q.iserch, " USING V1EOS FOR VNEW");
       q.vs[0] = q.v2eos;
       q.gs[0] = q.g2eos;
       q.var() = q.v2eos;
@@ -317,7 +334,7 @@ Next eossearch(Search& q) {
       q.vnew = 0.5 * (q.vgood + v);
       a.dvarmx = std::fabs(q.vnew - v) / 3.0;
       (v > q.vgood ? q.vmax : q.vmin) = v;
-      q.out(" EOS SEARCH - BAD POINT - NEW " + std::string(v > q.vgood ? "VMAX" : "VMIN") + "=" + flnum(v));
+      q.out(" EOS SEARCH - BAD POINT - NEW ", std::string(v > q.vgood ? "VMAX" : "VMIN"), "=", v);
     } else {
       double sign = q.lastsign == 0.0 ? 1.0 : q.lastsign;
       if (q.s.lastifixlw == 0) {
@@ -354,10 +371,10 @@ Next eossearch(Search& q) {
         q.vnew = std::fabs(est - start) <= 1e-5 * std::fabs(start) ? start - 5.0 * q.dvar : est;
       }
     }
-    q.out(" EOS SEARCH - BAD POINT - VAR" + flnum(v) + " VNEW" + flnum(q.vnew));
+    q.out(" EOS SEARCH - BAD POINT - VAR", v, " VNEW", q.vnew);
     return Next::kHead;
   }
-  q.out(" EOS SEARCH - GOOD POINT - VAR" + flnum(v) + " *GFLSH*" + flnum(a.gflsh));
+  q.out(" EOS SEARCH - GOOD POINT - VAR", v, " *GFLSH*", a.gflsh);
   if (q.iwdis) return Next::kLeave;
   if (a.gabs < a.gtol) return Next::kWater;
   const bool first = !q.ibgood;
@@ -377,7 +394,7 @@ Next eossearch(Search& q) {
   }
   if (!first && sgn(a.gflsh) != sgn(q.ggood)) {
     // Two good points of opposite sign: the main search takes over.
-    q.out(" EOS SEARCH - TWO GOOD POINTS - GSTOR=" + flnum(q.ggood) + " GFLSH=" + flnum(a.gflsh));
+    q.out(" EOS SEARCH - TWO GOOD POINTS - GSTOR=", q.ggood, " GFLSH=", a.gflsh);
     if (q.dz >= 0.1 || q.twogoodonce) {
       q.vs[0] = q.vgood;
       q.gs[0] = q.ggood;
@@ -413,10 +430,10 @@ Next eossearch(Search& q) {
   } else if (q.pass == 1) {
     q.dvar = sgn(q.dvar) * std::fabs(a.dvarmx);
     q.secondpass = true;
-    q.out(" EOS SEARCH - XEXTRP DIRECTION IS OPPOSITE - USE DVAR=" + flnum(q.dvar));
+    q.out(" EOS SEARCH - XEXTRP DIRECTION IS OPPOSITE - USE DVAR=", q.dvar);
   } else {
     q.dvar = a.dvarmx;
-    q.out(" EOS SEARCH - XEXTRP DIRECTION IS OPPOSITE - OVERRIDE DVAR=" + flnum(q.dvar));
+    q.out(" EOS SEARCH - XEXTRP DIRECTION IS OPPOSITE - OVERRIDE DVAR=", q.dvar);
   }
   if (q.pass == 2 && q.dvar == 0.0) return Next::kFail;
   if (q.clamps == 0) {
@@ -546,7 +563,7 @@ bool atequilibrium(Search& q) {
   }
   const double distance = moved + last * ratio / (1.0 - ratio);
   const bool ok = distance <= 0.05 * (hi - lo);
-  if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES SETTLE" + flnum(distance) + " AWAY");
+  if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES SETTLE", distance, " AWAY");
   return ok;
 }
 
@@ -615,8 +632,7 @@ void run(Search& q) {
         for (int32_t i = 0; i < a.ncl; ++i) {
           const double k = a.k[static_cast<std::size_t>(i)];
           if (a.z[static_cast<std::size_t>(i)] > 0.0 && (k >= kvalfug::kKMax || k <= kvalfug::kKMin)) {
-            q.out(" FLASHR - XKVALU(" + std::to_string(i + 1) + ")=" + flnum(k) + " -AT LIMIT -USE KXOPT=1, VAR" +
-                  flnum(a.var));
+            q.out(" FLASHR - XKVALU(", i + 1, ")=", k, " -AT LIMIT -USE KXOPT=1, VAR", a.var);
             q.kxopt = 1;
             q.kxopts = true;
             break;
@@ -708,7 +724,7 @@ void run(Search& q) {
         }
         if (width >= 0.0) a.dvarmx = width;
         if (width >= 0.0 && width <= q.dvtol) {
-          q.out(" FLASHR   SMALL DIFFERENCE BETWEEN VS(" + std::to_string(end + 1) + ") AND VS(3)");
+          q.out(" FLASHR   SMALL DIFFERENCE BETWEEN VS(", end + 1, ") AND VS(3)");
           next = closing(q, end);
           continue;
         }
@@ -722,8 +738,7 @@ void run(Search& q) {
       q.glast = a.gflsh;
       q.haslast = true;
       q.vnew = v + q.dvar;
-      q.out(" FLASHR ITRIAL" + std::to_string(q.itrial) + " DVAR" + flnum(q.dvar) + " VAR" + flnum(v) + " VNEW" +
-            flnum(q.vnew));
+      q.out(" FLASHR ITRIAL", q.itrial, " DVAR", q.dvar, " VAR", v, " VNEW", q.vnew);
       q.kxopt = 2;
       next = Next::kIterate;
     }

@@ -115,10 +115,20 @@ bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, doub
   return true;
 }
 
+// A route whose correlation data the database does not hold gives a
+// missing entropy and derivative (true): a client's request may name a set
+// without them.
+bool nodata(int32_t type, double& s, double& dsdt) {
+  if (XPHASDATA(type)) return false;
+  s = dsdt = kMissing;
+  return true;
+}
+
 // Departure route of either phase; false (nothing set) when a liquid's
-// code has no departure.
+// code has no departure. Without the ideal-gas enthalpy data S and dS/dT
+// are missing.
 bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p, std::span<const double> x,
-                     const Norm& n, std::span<const int32_t> kinds, double& s, double& z) {
+                     const Norm& n, std::span<const int32_t> kinds, double& s, double& dsdt, double& z) {
   double d = 0.0;
   if (DRYCELLS.dryfrac > 0.0) {
     const double pm = phase == 1 ? DRYCELLS.drypres : p;
@@ -129,6 +139,7 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
       d = std::log(101.325 / pm);
     }
   }
+  if (nodata(kXpIdealGasH, s, dsdt)) return true;
   std::vector<double> si(static_cast<std::size_t>(nc)), dsi(static_cast<std::size_t>(nc));
   XPSVAP(kinds, 1, 1, nc, 0, t, p, 0, RealVec(si), RealVec(dsi));
   double sig = 0.0;
@@ -270,9 +281,10 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
   if (route == 1) return;
   if (package(e.code, nc, t, p, x, s, dsdt)) return;
   if (e.option == 3 || route == 2) {
-    departure_route(1, e.code, nc, t, p, x, n, {}, s, z);
+    departure_route(1, e.code, nc, t, p, x, n, {}, s, dsdt, z);
     return;
   }
+  if (nodata(216, s, dsdt) || nodata(903, s, dsdt)) return;
   const auto m = static_cast<std::size_t>(nc);
   std::vector<double> v216(m), d216(m), v903(m), d903(m);
   XPCALC(216, XPSETNUMBER(216), nc, 0, 0, 0, t, p, RealVec(v216), RealVec(d216));
@@ -293,7 +305,8 @@ void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
   if (route == 1) return;
   if (package(e.code, nc, t, p, x, s, unused)) return;
   if (route != 2 && datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) return;
-  if ((e.option == 3 || route == 2) && departure_route(2, e.code, nc, t, p, x, n, kinds, s, z)) return;
+  if ((e.option == 3 || route == 2) && departure_route(2, e.code, nc, t, p, x, n, kinds, s, dsdt, z)) return;
+  if (nodata(kXpLiquidH, s, dsdt)) return;
   s = liquid_solution(nc, t, p, x, n, kinds);
 }
 

@@ -24,8 +24,11 @@ namespace propmethods {
 // as an ideal solution of the liquid enthalpy correlations. z (in/out) the
 // compressibility factor of the route's root. dsdt is 0.0 (no built-in
 // route forms it). An empty vapour (total below 1e-10) gives both results
-// -1.5e35, as does a user-added method that is not available; a liquid
-// without water-free part S = dS/dT = 0. The status words
+// -1.5e35, as does a user-added method that is not available or a route
+// whose correlation data the database does not hold (types 216 and 903 of
+// the vapour's correlation route, the ideal-gas enthalpy of the departure
+// route, the liquid enthalpy of the ideal solution); a liquid without
+// water-free part S = dS/dT = 0. The status words
 // are not written. kinds: the component kind codes of the liquid. A t or p
 // that is not a finite number above 0, or an amount of x that is not finite,
 // ends the run (message 1990020012).

@@ -72,6 +72,12 @@ void table(int32_t code, int32_t desc, int32_t r, double cvf, double t, int32_t 
 
 }  // namespace
 
+bool XPHASDATA(int32_t type) {
+  int32_t found = 0;
+  XPFIND(type, XPSETNUMBER(type), found);
+  return found != 0;
+}
+
 void XPTEMPCHECK(int32_t type, double t) {
   if (std::isfinite(t) && t > 0.0) return;
   datamgr::msgint(1) = type;

@@ -113,9 +113,14 @@ void XPLIMIT(int32_t family, double& y, double& dy);
 // is only shown in the dump. Components the data set does not hold, or
 // that lie outside the output range, stay 0. No data set for (type, set)
 // ends the run (message 1990002100); so does a temperature that is not a
-// positive number (message 1990002101).
+// positive number (message 1990002101): a route a client request reaches
+// asks XPHASDATA first.
 void XPCALC(int32_t type, int32_t set, int32_t ncomps, int32_t iconly, int32_t ifdrv, int32_t iextrp, double t,
             double p, const RealVec& val, const RealVec& drv);
+
+// Whether the database holds the data set of type under the active method
+// set's set number for it (XPSETNUMBER).
+bool XPHASDATA(int32_t type);
 
 // Ends the run (message 1990002101, the data type as its argument) unless t
 // is a positive finite temperature.

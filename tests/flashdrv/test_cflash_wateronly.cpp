@@ -90,3 +90,42 @@ TEST_F(WaterOnly, FractionFlashesReportFreeWater) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fraction specification outside 0 to 1 (or not a number) is refused with
+// status 1 and leaves the stream's fractions as they were; 0 and 1 are the
+// bubble and dew points of water at one atmosphere.
+TEST_F(WaterOnly, FractionOutsideZeroToOneIsRefused) {
+  const double nan = std::nan("");
+  for (int32_t spec : {5, 6, 7}) {
+    for (double value : {-5.0, -1e-9, 1.5, 1.0 + 1e-9, nan}) {
+      SCOPED_TRACE(testing::Message() << "spec " << spec << " value " << value);
+      const int32_t stream = simdb::ISRNO("FEED");
+      simdb::SRSET(stream, 0);
+      flashdrv::setcv(Comp::Z, 1, 1.0);
+      flashdrv::setcv(Comp::Z, 2, 0.0);
+      for (int k : {14, 19, 25}) flashdrv::setrv(k, 0.25);
+      flashdrv::setrv(1, 360.0);
+      flashdrv::setrv(2, wbtest::kP);
+      flashdrv::iwd(20) = 3;
+      int32_t status = -1;
+      flashdrv::CFLASH(stream, 1, spec, 0, value, 0, 0, -1.0, -1.0, status);
+      EXPECT_EQ(status, flashdrv::kCflBadSpec);
+      simdb::SRSET(stream, 0);
+      for (int k : {14, 19, 25}) EXPECT_EQ(rv(k), 0.25) << "record value " << k;
+      EXPECT_EQ(rv(1), 360.0);
+    }
+  }
+  for (int32_t spec : {5, 7}) {
+    for (double value : {0.0, 1.0}) {
+      SCOPED_TRACE(testing::Message() << "spec " << spec << " value " << value);
+      const Result r = flash(3, spec, value);
+      ASSERT_EQ(r.status, flashdrv::kCflOk);
+      EXPECT_NEAR(r.t, kTbWater, 0.3);
+      EXPECT_NEAR(r.vapour, spec == 7 ? value : 1.0 - value, 1e-9);
+    }
+  }
+}
+
+}  // namespace

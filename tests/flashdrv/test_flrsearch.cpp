@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "flashdrv/flashr.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "kvalfug/kwork.h"
+#include "platform/units.h"
 #include "simdb/runswitches.h"
 #include "uflfixture.h"
 
@@ -56,7 +61,7 @@ class Search : public UflshTest {
   }
   // The isothermal flash's route: the general flash (option 0), or the
   // two-phase flash first (option 2), which leaves JFLNEW at 1.
-  static constexpr int kAlgorithmWord = 41;
+  static constexpr int kAlgorithmWord = 41, kFlashPrintWord = 2;
   void route(int option) {
     simdb::runswitch(kAlgorithmWord) = option;
     isoflash::FLALGOS.flasht = scripted;
@@ -71,7 +76,7 @@ class Search : public UflshTest {
     };
   }
   // The dew-point search from t0.
-  flashdrv::FlashRArgs run(double t0, int32_t ieos = 0) {
+  flashdrv::FlashRArgs run(double t0, int32_t ieos = 0, int32_t print = 0, int32_t unit = 0) {
     proto.ncomp = proto.nflash = 2;
     proto.flags = flags;
     proto.trate = 1.0;
@@ -84,6 +89,8 @@ class Search : public UflshTest {
     flashdrv::FlashRArgs r;
     r.ncl = r.ncv = 2;
     r.ieos = ieos;
+    r.print = print;
+    r.unit = unit;
     r.itpfix = 1;
     r.ifixlw = 2;
     r.specopt = 104;
@@ -124,6 +131,37 @@ TEST_F(Search, FindsTheDewPoint) {
   EXPECT_NEAR(r.t, dewpoint(g_s), 1e-3);
   EXPECT_NEAR(dewpoint(g_s), 320.0, 1e-9);
   EXPECT_LE(std::fabs(g_s.residual(r.t)), 1e-5);  // GTOL
+}
+
+// The search traces at the level of its fixed-fraction flash: the run's
+// flash print word when positive, else the caller's level; at 0 nothing.
+// Either way the lines are the same.
+TEST_F(Search, TraceFollowsTheFlashPrintWord) {
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  const std::string path = (dir / "flrtrace.txt").string();
+  const auto trace = [&](int32_t word, int32_t print) {
+    simdb::runswitch(kFlashPrintWord) = word;
+    std::filesystem::remove(path);
+    platform::open_sequential(77, path, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
+    const flashdrv::FlashRArgs r = run(280.0, 0, print, 77);
+    platform::close_unit(77, true);
+    simdb::runswitch(kFlashPrintWord) = 0;
+    EXPECT_EQ(r.iffail, 0);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    int search = 0;
+    for (std::string l; std::getline(in, l);) {
+      lines.push_back(l);
+      search += l.find(" FLASHR AT FLASTP") != std::string::npos ? 1 : 0;
+    }
+    return std::make_pair(lines, search);
+  };
+  const auto [byword, searchword] = trace(1, 0);
+  EXPECT_GE(searchword, 2);  // a line per isothermal flash of the search
+  const auto [byarg, searcharg] = trace(0, 1);
+  EXPECT_EQ(byarg, byword);
+  EXPECT_TRUE(trace(0, 0).first.empty());
 }
 
 TEST_F(Search, StrictSwitchAsksForASmallerResidualOrLastStep) {
