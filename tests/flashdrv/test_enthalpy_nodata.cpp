@@ -13,6 +13,7 @@
 #include "datamgr/msgstate.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/entropyready.h"
+#include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "flashdrv/strmvecprop.h"
 #include "propmethods/liqenthalpy.h"
@@ -111,6 +112,11 @@ TEST_F(NoEnthalpyData, IsothermalFlashKeepsItsSplitWithMissingEnthalpies) {
   EXPECT_EQ(flashdrv::rv(12), kMissing);
   EXPECT_EQ(flashdrv::rv(20), kMissing);
   EXPECT_EQ(flashdrv::rv(26), kMissing);
+  // Its entropy, integrated from the same missing data: missing as well,
+  // not a fraction-weighted multiple of the marker.
+  flashdrv::FLENTROPY(status);
+  EXPECT_EQ(flashdrv::rv(21), kMissing);
+  EXPECT_EQ(flashdrv::rv(13), kMissing);
 
   // The enthalpy of a stream vector's phase: the method's failure status.
   float value = 0.0f, derivative = 0.0f;
