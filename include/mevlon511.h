@@ -232,7 +232,8 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
 
 /* Flashes a stream vector. Vectors are 210 floats in unit set 5: word 1
  * the molar rate, 2 temperature, 3 pressure, 4 enthalpy flow (a duty x
- * 1000), 11 onward the component amounts (the problem's components, at most
+ * 1000; -1.5e35, missing, in a product whose enthalpy the method set's
+ * stored data cannot give), 11 onward the component amounts (the problem's components, at most
  * 200; the composition is amount / word 1, not renormalised). feed is read;
  * vapour, liquid and water receive the product phases (word 5 and 6 tell
  * the phase: vapour 0 0, liquid 1 0, free water 1 1; when the liquid splits
@@ -245,6 +246,7 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * water dew point (10, 11) flashes are not served yet and fail (status 1).
  * The flash uses the method set of the unit whose data was read last (when
  * its data names one), else the set last selected, else the problem's default.
+ * Types 2, 3 fail (status 1) when the set's enthalpies cannot be formed.
  * *status: 0 flashed; 1 the flash failed (the vectors hold the feed as
  * vapour without enthalpy, or zeros); 2 flash type outside 1 to 11; 3 word
  * 1 not positive; 4 the problem has more than 200 components (nothing

@@ -130,12 +130,12 @@ void failedstate(int32_t ncf) {
   for (int32_t i = 1; i <= ncf; ++i) setcv(Comp::Y, i, cv(Comp::Z, i));
 }
 
-// The failure report of an isentropic flash that has no entropies to work
-// with: the flash type, no trials, T, P, the liquid fraction, the target and
-// a missing calculated value.
-void isentropicfailed(const CflTarget& g) {
+// The failure report of an adiabatic (spec 2) or isentropic (3) flash that
+// has no enthalpies or entropies to work with: the flash type, no trials,
+// T, P, the liquid fraction, the target and a missing calculated value.
+void specfailed(int32_t spec, const CflTarget& g) {
   auto& m = datamgr::MSGARGS;
-  m.ival[0] = 3;
+  m.ival[0] = spec;
   m.ival[1] = 0;
   m.rval[2] = static_cast<float>(rv(1));
   m.rval[3] = static_cast<float>(rv(2));
@@ -152,8 +152,9 @@ void keepk(const std::vector<double>& k) {
   for (std::size_t i = 0; i < k.size(); ++i) datamgr::set_dw(h + static_cast<int64_t>(i) + 1, k[i]);
 }
 
-// The molar enthalpy of the stream from its phases.
-void phasesum() { setrv(12, rv(15) * rv(14) + rv(20) * rv(19) + rv(26) * rv(25) + rv(32) * rv(31)); }
+// The molar enthalpy of the stream from its phases (missing when a phase
+// present has no enthalpy).
+void phasesum() { setrv(12, PHASEWEIGHTED({{rv(14), rv(15)}, {rv(19), rv(20)}, {rv(25), rv(26)}, {rv(31), rv(32)}})); }
 
 // The electrolyte flash of the add-on package for the specifications it
 // takes (isothermal, adiabatic, isentropic, vapour fraction, dew and bubble
@@ -337,10 +338,12 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     return finish();
   }
   CFLSPECAPPLY(item12, g, item);
-  if (spec == 3 && (!ENTROPYREADY() || !(g.spvalu > -1e35))) {
-    // An isentropic flash needs the entropy of the stream and of the phases
-    // it tries: without them it fails here, as it would after its trials.
-    isentropicfailed(g);
+  const bool unready = spec == 2 ? !ENTHALPYREADY(solids.solids) : spec == 3 && !ENTROPYREADY();
+  if ((spec == 2 || spec == 3) && (unready || !(g.spvalu > -1e35))) {
+    // An adiabatic or isentropic flash needs the enthalpy (entropy) of the
+    // stream and of the phases it tries: without them it fails here, as it
+    // would after its trials.
+    specfailed(spec, g);
     status = kCflFailed;
     failedstate(ncf);
     return finish();

@@ -1,10 +1,14 @@
-// ENTROPYREADY: whether the loaded method set can give phase entropies.
+// ENTROPYREADY and ENTHALPYREADY: whether the loaded method set can give
+// phase entropies and enthalpies.
 #include "flashdrv/entropyready.h"
 
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "propmethods/liqenthalpy.h"
+#include "propmethods/vapenthalpy.h"
 #include "propmethods/xpcalc.h"
+#include "propmethods/xpcomp.h"
 
 namespace flashdrv {
 
@@ -23,6 +27,14 @@ bool routeready(const propmethods::MethEntry& e, bool vapour) {
 }
 
 }  // namespace
+
+bool ENTHALPYREADY(bool solids) {
+  const auto useradded = [](const propmethods::MethEntry& e) { return e.code >= 901 && e.code <= 915; };
+  const propmethods::MethodCodes& m = propmethods::METHODCODES;
+  return (useradded(m.vapenth) || propmethods::VAPENTHDATA(0)) &&
+         (useradded(m.liqenth) || propmethods::LIQENTHDATA(0)) &&
+         (!solids || propmethods::solidcount() == 0 || propmethods::XPHASDATA(propmethods::kXpSolidH));
+}
 
 bool ENTROPYREADY() {
   return routeready(propmethods::METHODCODES.vapentr, true) && routeready(propmethods::METHODCODES.liqentr, false);

@@ -1,4 +1,4 @@
-// Whether the loaded method set can give phase entropies.
+// Whether the loaded method set can give phase entropies and enthalpies.
 #pragma once
 
 namespace flashdrv {
@@ -10,5 +10,12 @@ namespace flashdrv {
 // 216 and 903, and the liquid's enthalpy, type 211): the entropy routines
 // would give missing values, so an entropy request answers "not available".
 bool ENTROPYREADY();
+
+// False when the database lacks the correlation data that the set's vapour
+// or liquid enthalpy route takes (VAPENTHDATA, LIQENTHDATA; a user-added
+// method answers for itself), or, for a stream with solids in a problem
+// with solid components, the solid enthalpies (type 311): the enthalpy routines would give missing values,
+// so a flash that solves for an enthalpy cannot be done.
+bool ENTHALPYREADY(bool solids);
 
 }  // namespace flashdrv

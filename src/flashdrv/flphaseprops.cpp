@@ -18,6 +18,7 @@
 #include "propmethods/wprop.h"
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcomp.h"
+#include "propmethods/xpcalc.h"
 #include "propmethods/xpsvap.h"
 #include "simdb/probdims.h"
 #include "simdb/srsub.h"
@@ -122,13 +123,22 @@ std::vector<double> solids(int32_t first, int32_t last) {
 
 }  // namespace
 
+double PHASEWEIGHTED(std::initializer_list<std::pair<double, double>> phases) {
+  double sum = 0.0;
+  for (const auto& [f, v] : phases) {
+    if (!(f > 0.0)) continue;
+    if (v <= propmethods::kXpMissing) return propmethods::kXpMissingValue;
+    sum += f * v;
+  }
+  return sum;
+}
+
 void FLENTHALPY(int32_t& status) {
   status = 0;
   const double t = temperature(), p = rv(2), vf = rv(19), lf = rv(25), wf = rv(14), total = rv(11);
   const double sf = rv(31), s2 = rv(35);
   for (int k : {15, 26, 28, 20, 22, 32, 34, 36, 38, 17, 18}) setrv(k, 0.0);
   const int32_t nc = ncomp();
-  double sum = 0.0;
   std::vector<double> hl(static_cast<std::size_t>(nc));
   int32_t pflag = 0;
   const bool two = twoliquids(lf);
@@ -137,20 +147,18 @@ void FLENTHALPY(int32_t& status) {
     if (two) {
       // Both liquids, with free water on as well (else the stream enthalpy
       // would lose the liquids).
-      double h = 0.0, cp = 0.0;
+      propmethods::LiqEnthalpyOut o[2];
       for (int n = 1; n <= 2; ++n) {
         select(n);
-        propmethods::LiqEnthalpyOut o;
-        propmethods::LIQENTHALPY(ncl, t, p, first(liquid(n), ncl), 1, pflag, hl, o);
-        setblock(propmethods::kPhEnthalpy, n, o.h);
-        setblock(propmethods::kPhHeatCap, n, o.dhdt);
-        setblock(propmethods::kPhFurther5, n, o.hdeprt);
-        h += fraction(n) * o.h;
-        cp += fraction(n) * o.dhdt;
+        propmethods::LiqEnthalpyOut& on = o[n - 1];
+        propmethods::LIQENTHALPY(ncl, t, p, first(liquid(n), ncl), 1, pflag, hl, on);
+        setblock(propmethods::kPhEnthalpy, n, on.h);
+        setblock(propmethods::kPhHeatCap, n, on.dhdt);
+        setblock(propmethods::kPhFurther5, n, on.hdeprt);
       }
       select(1);
-      setrv(26, h);
-      setrv(28, cp);
+      setrv(26, PHASEWEIGHTED({{fraction(1), o[0].h}, {fraction(2), o[1].h}}));
+      setrv(28, PHASEWEIGHTED({{fraction(1), o[0].dhdt}, {fraction(2), o[1].dhdt}}));
     }
     if (fwpos() > 0 && wf > 0.0) {
       double h = 0.0, cp = 0.0;
@@ -170,8 +178,6 @@ void FLENTHALPY(int32_t& status) {
       setrv(17, o.dhwdt);
     }
   }
-  if (fwpos() > 0 && wf > 0.0) sum += wf * rv(15) * total;
-  sum += lf * rv(26) * total;
   if (vf > 0.0) {
     const std::vector<double> y = composition(Comp::Y);
     double tt = t, h = 0.0, dh = 0.0, hw = 0.0, dhw = 0.0, z = rv(3), dep = 0.0;
@@ -180,7 +186,6 @@ void FLENTHALPY(int32_t& status) {
     if (st != 0 && status == 0) status = st;
     setrv(20, h);
     setrv(22, dh);
-    sum += vf * h * total;
   }
   int32_t first = 0, last = 0;
   if (sf > 0.0) {
@@ -189,9 +194,11 @@ void FLENTHALPY(int32_t& status) {
     propmethods::HMIXSUM(first, last, t, p, solids(first, last), h, dh);
     setrv(32, h);
     setrv(34, dh);
-    sum += sf * h * total;
   }
-  setrv(12, permole(sum));
+  // A phase present without its enthalpy leaves the stream's missing.
+  const double h = PHASEWEIGHTED({{fwpos() > 0 ? wf : 0.0, rv(15)}, {lf, rv(26)}, {vf, rv(20)}, {sf, rv(32)}});
+  setrv(12, h <= propmethods::kXpMissing ? h : permole(h * total));
+  if (h <= propmethods::kXpMissing && status == 0) status = propmethods::kXpNoData;
   if (s2 > 0.0) {
     double h = 0.0, dh = 0.0;
     solidrange(2, first, last);
@@ -207,7 +214,6 @@ void FLENTROPY(int32_t& status) {
   const double sf = rv(31), s2 = rv(35);
   const int32_t nc = ncomp();
   const std::vector<int32_t> kinds(static_cast<std::size_t>(nc), 0);
-  double sum = 0.0;
   for (int k : {16, 21, 27, 33, 37}) setrv(k, 0.0);
   int32_t reported = 0;
   const int32_t ncl = lf > 0.0 ? liquidcount(10, reported) : nc;
@@ -220,20 +226,18 @@ void FLENTROPY(int32_t& status) {
   };
   if (lf > 0.0) {
     if (twoliquids(lf)) {
-      double s = 0.0;
+      double sn[2] = {};
       for (int n = 1; n <= 2; ++n) {
         select(n);
-        const double sn = liquidentropy(liquid(n));
-        setblock(propmethods::kPhEntropy, n, sn);
-        s += fraction(n) * sn;
+        sn[n - 1] = liquidentropy(liquid(n));
+        setblock(propmethods::kPhEntropy, n, sn[n - 1]);
       }
       select(1);
-      setrv(27, s);
+      setrv(27, PHASEWEIGHTED({{fraction(1), sn[0]}, {fraction(2), sn[1]}}));
     } else {
       select(1);
       setrv(27, liquidentropy(composition(Comp::X)));
     }
-    sum += lf * rv(27) * total;
   }
   if (vf > 0.0) {
     const std::vector<double> y = composition(Comp::Y);
@@ -241,13 +245,11 @@ void FLENTROPY(int32_t& status) {
     int32_t st = 0;
     propmethods::VAPENTROPY(nc, t, p, y, s, ds, z, 0, 0, st);
     setrv(21, s);
-    sum += vf * s * total;
   }
   if (fwpos() > 0 && wf > 0.0) {
     double s = 0.0, d = 0.0;
     propmethods::WPROP(kWaterEntropy, 0, t, waterpressure(p), s, d, kWaterLiquid, 0, 0, 0, 0.0);
     setrv(16, s);
-    sum += wf * s * total;
   }
   int32_t first = 0, last = 0;
   for (int kind = 1; kind <= 2; ++kind) {
@@ -256,10 +258,11 @@ void FLENTROPY(int32_t& status) {
     solidrange(kind, first, last);
     propmethods::SCOMPRANGE(first, last, t, p, solids(first, last), s, ds, 0, kinds, kStateSolid);
     setrv(kind == 1 ? 33 : 37, s);
-    if (kind == 1) sum += sf * s * total;
   }
-  // The sum itself when R11 is 0, as the enthalpy does: no division by zero.
-  setrv(13, permole(sum));
+  // The sum itself when R11 is 0, as the enthalpy does: no division by
+  // zero; a phase present without its entropy leaves the stream's missing.
+  const double s = PHASEWEIGHTED({{lf, rv(27)}, {vf, rv(21)}, {fwpos() > 0 ? wf : 0.0, rv(16)}, {sf, rv(33)}});
+  setrv(13, s <= propmethods::kXpMissing ? s : permole(s * total));
 }
 
 }  // namespace flashdrv

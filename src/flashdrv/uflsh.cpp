@@ -11,6 +11,7 @@
 #include "mevlon511.h"
 #include "propmethods/flphaseptr.h"
 #include "propmethods/thsethead.h"
+#include "propmethods/xpcalc.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
@@ -32,13 +33,15 @@ double in(double x, int32_t cls) { return accessif::UOMCONVERT(x, cls, kVectorSe
 float out(double x, int32_t cls) { return static_cast<float>(accessif::UOMCONVERT(x, cls, kInternal, kVectorSet)); }
 
 // One product vector: rate F * fraction, the stream's T and P, the
-// enthalpy flow of the phase, phase words 5 to 7, and the component
-// amounts from composition c (none: all 0).
+// enthalpy flow of the phase (missing, -1.5e35, when its enthalpy is),
+// phase words 5 to 7, and the component amounts from composition c (none:
+// all 0).
 void product(float* v, double rate, double h, float w5, float w6, float w7, int32_t nc, const Comp* c) {
   v[0] = out(rate, kClsRate);
   v[1] = out(rv(1), kClsTemp);
   v[2] = out(rv(2), kClsPres);
-  v[3] = out(rate * h, kClsDuty) * 1000.0f;
+  v[3] = h <= propmethods::kXpMissing ? static_cast<float>(propmethods::kXpMissingValue)
+                                      : out(rate * h, kClsDuty) * 1000.0f;
   v[4] = w5;
   v[5] = w6;
   v[6] = w7;

@@ -13,7 +13,13 @@ namespace propmethods {
 
 namespace {
 
-void sum(int32_t first, int32_t last, double t, double p, std::span<const double> x, double& h, double& dh) {
+// False, with h and dh missing, when the range holds components and the
+// database has no solid enthalpy data for them.
+bool sum(int32_t first, int32_t last, double t, double p, std::span<const double> x, double& h, double& dh) {
+  if (first <= last && !XPHASDATA(kXpSolidH)) {
+    h = dh = kXpMissingValue;
+    return false;
+  }
   for (int32_t k = first; k <= last; ++k) {
     std::array<double, 1> v{}, dv{};
     XPCALC(kXpSolidH, XPSETNUMBER(kXpSolidH), 1, k, 1, 1, t, p, std::span(v), std::span(dv));
@@ -21,6 +27,7 @@ void sum(int32_t first, int32_t last, double t, double p, std::span<const double
     h += xk * v[0];
     dh += xk * dv[0];
   }
+  return true;
 }
 
 }  // namespace
@@ -33,8 +40,7 @@ void HMIXSUM(int32_t first, int32_t last, double t, double p, std::span<const do
     int32_t status = 0;
     addons::PKGENTHCALL(first, last, x, extra, status);
   }
-  sum(first, last, t, p, x, h, dh);
-  h += extra;
+  if (sum(first, last, t, p, x, h, dh)) h += extra;
 }
 
 void HMIXSUMR(int32_t first, int32_t last, double t, double p, std::span<const double> x, double& h, double& dh) {

@@ -220,6 +220,14 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
     }
     return;
   }
+  if (!LIQENTHDATA(route)) {
+    // A client's set may name a route whose data the database lacks: the
+    // liquid's enthalpy is missing, free water has its steam tables.
+    if (w > 0) water(T, P, out.hw, out.dhwdt);
+    out.h = out.dhdt = kXpMissingValue;
+    out.status = kXpNoData;
+    return;
+  }
   if (option != 3 && route != 2) {
     if (code == 511 || code == 1 || code == 5) {
       ideal(code, nc, T, P, x, y, flags, s, u, pflag, hl, out);
@@ -295,6 +303,14 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
 
 
 }  // namespace
+
+bool LIQENTHDATA(int32_t route) {
+  const int32_t code = METHODCODES.liqenth.code;
+  if (METHPACKAGE(code) >= 2) return true;
+  if (METHODCODES.liqenth.option != 3 && route != 2 && (code == 511 || code == 1 || code == 5))
+    return XPHASDATA(kLiqEnthalpyType);
+  return XPCACHEREADY();
+}
 
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
                  std::span<double> hl, LiqEnthalpyOut& out) {

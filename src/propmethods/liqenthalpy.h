@@ -18,7 +18,7 @@ struct LiqEnthalpyOut {
   double h = 0.0, dhdt = 0.0;   // the liquid
   double hw = 0.0, dhwdt = 0.0; // liquid water from the steam tables (0 without free water)
   double hdeprt = 0.0;
-  int32_t status = 0;           // 0, or 2 for a liquid that holds nothing
+  int32_t status = 0;           // 0, 2 for a liquid that holds nothing, 11 not available
 };
 
 // Timing slot of LIQENTHALPY.
@@ -37,12 +37,21 @@ inline constexpr int kTimeLIQENTHALPY = 42;
 // route does not serve answers the ideal-gas part alone (HDEPRT 0). The
 // user-added codes 901 to 915 are answered by their user routine; when it
 // does not answer, the code goes on as above; a method that is not
-// available gives status 11 and h, dH/dT missing. status 2 on every route when
+// available, or a route whose correlation data the database does not hold
+// (LIQENTHDATA), gives status 11 and h, dH/dT missing (free water still
+// from the steam tables). status 2 on every route when
 // the liquid holds nothing. A T or P that is not a finite number above 0, or
 // an amount of x that is not finite, ends the run (message 1990020012).
 // Excess enthalpies of the ideal-solution route: 418 from the activity
 // driver (FLCALC), 419 and 420 from RKHEX, the amine method from SPLIQCALL.
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
                  std::span<double> hl, LiqEnthalpyOut& out);
+
+// Whether the database holds the correlation data of the loaded set's
+// liquid-enthalpy route (route: the user routine's route word, 0 without
+// one): the liquid enthalpy (type 211) for the ideal-solution codes 1, 5
+// and 511, else the ideal-gas vectors (XPCACHEREADY); a method of the
+// alternative package needs none.
+bool LIQENTHDATA(int32_t route);
 
 }  // namespace propmethods

@@ -220,6 +220,12 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
       }
       return;
     }
+    if (!VAPENTHDATA(route)) {
+      // A client's set may name a route whose data the database lacks.
+      h = dhdt = kXpMissingValue;
+      status = kXpNoData;
+      return;
+    }
     if (me.option != 3 && route != 2) {
       if (code == 1 || code == 5) {
         correlation(code, nc, t, p, x, u, tdig, s, h, dhdt);
@@ -286,6 +292,14 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
 
 
 }  // namespace
+
+bool VAPENTHDATA(int32_t route) {
+  const MethEntry& me = METHODCODES.vapenth;
+  if (METHPACKAGE(me.code) >= 2) return true;
+  if (me.option != 3 && route != 2 && (me.code == 1 || me.code == 5))
+    return XPHASDATA(kXpLiquidH) && XPHASDATA(kXpVaporization);
+  return XPCACHEREADY();
+}
 
 void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
                  double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt) {

@@ -35,7 +35,8 @@ inline constexpr int kTimeVAPENTHALPY = 41;
 // and hv is left alone; hv is written only while partial is 0). hw, dhw:
 // free water from the steam tables (0 otherwise). z: start value in, root of
 // the equation-of-state routes out. status 0, or 11 with h and dhdt
-// missing (-1.5e35) when a user-added method is not available. hdeprt: the
+// missing (-1.5e35) when a user-added method is not available or the
+// route's correlation data are not in the database (VAPENTHDATA). hdeprt: the
 // departure (H - Hig)/(R T) of the water-free vapour (0 on the correlation
 // routes). Codes the routes do not serve (1, 5, 107 with option digit 3, the
 // add-on package's codes) get the ideal-gas enthalpy (departure 0). The
@@ -45,6 +46,13 @@ inline constexpr int kTimeVAPENTHALPY = 41;
 // that is not finite, ends the run (message 1990020012).
 void VAPENTHALPY(int32_t nc, double& t, double p, std::span<const double> x, double& h, double& dhdt, double& hw,
                  double& dhw, double& z, int32_t option, int32_t& status, int32_t& partial, double& hdeprt);
+
+// Whether the database holds the correlation data of the loaded set's
+// vapour-enthalpy route (route: the user routine's route word, 0 without
+// one): the liquid enthalpy and heat of vaporization (types 211 and 903)
+// for the correlation route of codes 1 and 5, else the ideal-gas vectors
+// (XPCACHEREADY); a method of the alternative package needs none.
+bool VAPENTHDATA(int32_t route);
 
 // The corresponding-states mixture methods 203, 204, 211 to 214 as a
 // departure: (H - Hig)/(R T) and the temperature term d((H - Hig)/R)/dT

@@ -90,6 +90,8 @@ void XPCACHE(int32_t u, double t, double p) {
   datamgr::TIMERLEAVE(kTimeXPCACHE, stamp);
 }
 
+bool XPCACHEREADY() { return packageroute({2, 4}) || XPHASDATA(kXpIdealGasH); }
+
 void PROPREFRESH(int32_t d, double t, double p) {
   XPTEMPCHECK(kXpVapourPressure, t);
   if (!stale(PROPCACHEWORDS.vappres, d != 0, t)) return;

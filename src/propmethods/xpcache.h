@@ -35,6 +35,12 @@ inline double thvec(int k, int32_t i) { return datamgr::dw(int64_t{simdb::thoff(
 // without the package.
 void XPCACHE(int32_t u, double t, double p);
 
+// Whether XPCACHE has its ideal-gas vectors to give: from the add-on
+// package route, or from the database's ideal-gas enthalpy data (type 110)
+// under the loaded set. A route that reaches XPCACHE on a client's request
+// asks this first, for XPCACHE without them ends the run.
+bool XPCACHEREADY();
+
 // PROPREFRESH: the vapour-pressure vectors (data type 1001, logarithmic
 // extrapolation) at T (K); d not 0 asks for the derivatives too. Same cache
 // rule as XPCACHE. For a K method of add-on package 2 the vectors come from
@@ -45,7 +51,8 @@ void PROPREFRESH(int32_t d, double t, double p);
 // last (x from the first of them) of the solid enthalpies (data type 311,
 // linear extrapolation), plus the add-on package's term when the K-value
 // method is a package method. HMIXSUMR: the same without the package term.
-// An empty range (last < first) gives 0.
+// An empty range (last < first) gives 0; without the solid enthalpy data
+// H and dH are missing (-1.5e35).
 void HMIXSUM(int32_t first, int32_t last, double t, double p, std::span<const double> x, double& h, double& dh);
 void HMIXSUMR(int32_t first, int32_t last, double t, double p, std::span<const double> x, double& h, double& dh);
 

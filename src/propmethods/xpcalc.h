@@ -122,6 +122,11 @@ void XPCALC(int32_t type, int32_t set, int32_t ncomps, int32_t iconly, int32_t i
 // set's set number for it (XPSETNUMBER).
 bool XPHASDATA(int32_t type);
 
+// The status of a property route whose correlation data the database does
+// not hold ("not available"; its values read -1.5e35, missing).
+inline constexpr int32_t kXpNoData = 11;
+inline constexpr double kXpMissingValue = -1.5e35;
+
 // Ends the run (message 1990002101, the data type as its argument) unless t
 // is a positive finite temperature.
 void XPTEMPCHECK(int32_t type, double t);

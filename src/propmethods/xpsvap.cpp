@@ -165,6 +165,10 @@ void SCOMPRANGE(int32_t first, int32_t last, double t, double p, std::span<const
   ds = 0.0;
   const int32_t m = last - first + 1;
   if (m < 1) return;
+  if (!XPHASDATA(statetype(state))) {
+    s = ds = kXpMissingValue;  // no enthalpy data of the state to integrate
+    return;
+  }
   std::vector<double> a1(static_cast<std::size_t>(m), 0.0), a2(static_cast<std::size_t>(m), 0.0);
   XPSVAP(kinds, state, first, last, first == last ? first : 0, t, p, ifdrv, a1, a2);
   for (std::size_t k = 0; k < a1.size(); ++k) {

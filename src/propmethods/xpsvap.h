@@ -37,7 +37,8 @@ void XPSVAP(std::span<const int32_t> kinds, int32_t state, int32_t first, int32_
             double p, int32_t ifdrv, const RealVec& s, const RealVec& ds);
 
 // SCOMPRANGE: S = sum x s and dS = sum x ds/dT of XPSVAP over the range
-// first..last (x from the first of them). SCOMPRANGEPK forms dS only when
+// first..last (x from the first of them); both missing (-1.5e35) when the
+// database holds no enthalpy data of the state. SCOMPRANGEPK forms dS only when
 // ifdrv >= 1 (else it stays 0).
 void SCOMPRANGE(int32_t first, int32_t last, double t, double p, std::span<const double> x, double& s, double& ds,
                 int32_t ifdrv, std::span<const int32_t> kinds, int32_t state);
