@@ -120,6 +120,9 @@ isoflash::TpFlashArgs flastpargs(FlashGArgs& a, Work& w, int32_t kxopt, int32_t 
 // the variable iterated around it (0 for the check flash).
 void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   isoflash::TpFlashArgs f = flastpargs(a, w, kxopt, itpfix);
+  // With the save switch at 2 the flash starts from the stored K-values
+  // and fractions and may make no K-value call of its own: not fresh.
+  const bool stored = cflashctl(kCflSaveSwitch) == 2;
   isoflash::FLASTP(f);
   ++a.inner;
   a.iffail = f.iffail < 0 ? 0 : f.iffail;
@@ -133,7 +136,7 @@ void tpflash(FlashGArgs& a, Work& w, int32_t kxopt, int32_t itpfix) {
   w.pstep = f.steps[1];
   setrv(3, w.vr[0]);
   setrv(4, w.lr[0]);
-  w.fresh = kxopt == 1 && a.iffail == 0;
+  w.fresh = kxopt == 1 && a.iffail == 0 && !stored;
   w.fresht = a.t;
   w.freshp = a.p;
   w.freshf = {a.ftotlq, a.fliqhc, a.fwater, a.fvapor};

@@ -40,22 +40,8 @@ void out(int32_t level, const FlashRArgs& a, const std::string& text) {
 
 // The fast route on a fixed-vapour-fraction flash: FLASL2 (first) or FLASL1.
 void fastroute(FlashRArgs& a, bool flasl2, int32_t print) {
-  isoflash::FixedVfArgs f;
-  f.unit = a.unit;
-  f.nc = a.ncl;
-  f.nc2 = a.ncv;
+  isoflash::FixedVfArgs f = fixedvfargs(a);
   f.print = print;
-  f.itpfix = a.itpfix;
-  f.kvopt = a.kvopt;
-  f.z = a.z;
-  f.x = a.x;
-  f.y = a.y;
-  f.k = a.k;
-  f.t = a.t;
-  f.p = a.p;
-  f.fvapor = a.fvapor;
-  f.zv = a.zv;
-  f.zl = a.zl;
   if (flasl2) {
     const auto n = static_cast<std::size_t>(a.ncl);
     std::vector<double> w1(n), w2(n);
@@ -101,6 +87,25 @@ bool inrange(const FlashRArgs& a) {
 }
 
 }  // namespace
+
+isoflash::FixedVfArgs fixedvfargs(const FlashRArgs& a) {
+  isoflash::FixedVfArgs f;
+  f.unit = a.unit;
+  f.nc = a.ncl;
+  f.nc2 = a.ncv;
+  f.itpfix = a.itpfix;
+  f.kvopt = a.kvopt;
+  f.z = a.z;
+  f.x = a.x;
+  f.y = a.y;
+  f.k = a.k;
+  f.t = a.t;
+  f.p = a.p;
+  f.fvapor = a.fvapor;
+  f.zv = a.zv;
+  f.zl = a.zl;
+  return f;
+}
 
 void FLASHR(FlashRArgs& a) {
   const int32_t print = simdb::runswitch(kFlashPrintWord) > 0 ? simdb::runswitch(kFlashPrintWord) : a.print;
@@ -207,7 +212,7 @@ void FLASHR(FlashRArgs& a) {
     fastroute(a, false, print);
   }
   // Finish.
-  a.firstflash = searched && a.inner - inner0 == 1 && saved.empty();
+  a.firstflash = searched && a.inner - inner0 == 1 && saved.empty() && s.lastifixlw == 0 && !s.laststored;
   a.flashed = s.last;
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");

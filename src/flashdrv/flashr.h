@@ -55,9 +55,10 @@ struct FlashRArgs {
   std::span<const double> tc, pc, omega;  // critical constants (pc, omega may be empty)
   double tstart = 0.0, pstart = 0.0;   // in: a positive value is the caller's start; out: the search's start
   int32_t inner = 0;                   // out: the isothermal flashes made
-  // Out: the general search ended on its first isothermal flash (fresh
-  // K-values at its start, on the cleaned feed), which returned the
-  // fractions FTOTLQ, FLIQHC, FWATER, FVAPOR of flashed.
+  // Out: the general search ended on its first isothermal flash, a plain
+  // one (fresh K-values at its start, on the cleaned feed, no fraction
+  // held, not from the stored result), which returned the fractions
+  // FTOTLQ, FLIQHC, FWATER, FVAPOR of flashed.
   bool firstflash = false;
   std::array<double, 4> flashed{};
   // The isothermal flash's arguments (work vectors, flags, records) that
@@ -78,6 +79,11 @@ struct FlashRArgs {
 // FWATER = FTOTLQ = 1 - FVAPOR.
 void FLASHR(FlashRArgs& a);
 
+// The fixed-vapour-fraction flash's arguments at a's state: its counts,
+// K-value word, feed, compositions, K-values, T, P, vapour fraction and
+// compressibility factors (print level 0).
+isoflash::FixedVfArgs fixedvfargs(const FlashRArgs& a);
+
 // WILSONTP: T (code 1) or P (code 2) at which the feed z has the vapour
 // fraction v (held in 0.05..0.95) by Wilson K-values ln K = ln(Pc/P) +
 // 5.37269855031944 (1 + w)(1 - Tc/T), Newton steps from the mole-averaged
@@ -96,15 +102,19 @@ void WILSONTP(int32_t code, int32_t nc, std::span<const double> tc, std::span<co
 void FLASL1(isoflash::FixedVfArgs& a);
 
 // The general search of FLASHR on its state: the isothermal flash at the
-// fixed fractions repeated over T or P until GFLSH is within GTOL.
+// fixed fractions repeated over T or P until GFLSH is within GTOL. An
+// equation-of-state point it would accept that substitution would still
+// move far (not an equilibrium) fails it with IFFAIL 1.
 struct FlrSetup {
   double sf1 = 1.0, sf2 = 1.0;  // step factors of the bracket width
   double tol1 = 1e-5, tol2 = 1e-4;
   int32_t chk = 0;              // check the held fraction at the end
   // Out: the fractions FTOTLQ, FLIQHC, FWATER, FVAPOR the last isothermal
-  // flash returned and the fraction word it was given.
+  // flash returned, the fraction word it was given and whether it started
+  // from the stored result (save switch 2: its K-values are not fresh).
   std::array<double, 4> last{1.0, 1.0, 0.0, 0.0};
   int32_t lastifixlw = 0;
+  bool laststored = false;
 };
 void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
 

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "datamgr/workarray.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
@@ -27,6 +29,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "simdb/runswitches.h"
+#include "simdb/thworkptrs.h"
 
 namespace flashdrv {
 
@@ -126,6 +129,7 @@ bool flash(Search& q) {
   f.fvapor = q.given[3];
   f.steps = a.steptp;
   f.zwater = a.zw;
+  q.s.laststored = cflashctl(kCflSaveSwitch) == 2;
   isoflash::FLASTP(f);
   ++a.inner;
   a.t = f.t;
@@ -506,48 +510,80 @@ Next closing(Search& q, int32_t end) {
   return Next::kLeave;
 }
 
-// An equation-of-state point the search accepts must be an equilibrium:
-// close to a critical point the isothermal flash can end on phases that
-// have not settled (a slow drift towards one phase) whose residual at the
-// held fractions is still within GTOL, or a bracket can close on the jump
-// between a two-phase and a one-phase answer. From the accepted K-values
-// three substitution steps are taken on the phase compositions of the held
-// fractions; their changes (largest |d ln K|) and the ratio of the last two
-// give the distance to the K-values the substitution settles on (the steps
-// plus the rest of their geometric series, the ratio taken as at most
-// 0.99). The point stands when that distance is below 5 % of the spread of
-// its ln K (points found close to a critical point: 0.5 % and less;
-// unsettled ones seen there: 45 % and more) and the K-values are not the
-// trivial ones. Searches with free water or a second liquid take their
-// K-values from other routes and are not checked.
-bool atequilibrium(Search& q) {
-  FlashRArgs& a = q.a;
-  if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
-  if (trivial(a)) return false;
+// What a K-value evaluation leaves in shared storage: the K call record
+// (its kept ln phi, dK/dT and dK/dP vectors), the thermodynamic work
+// vectors and the free-water cells. The equilibrium check evaluates
+// K-values away from the accepted point and puts these back afterwards,
+// so that the caller sees the accepted point's values.
+struct KState {
+  kvalfug::KCallArea call;
+  int64_t rfirst = 0, ifirst = 0;  // the first word of each area kept
+  std::vector<int32_t> reals, ints;
+  double xwsol = 0.0, kwpure = 0.0;
+};
+
+// The words [first, last] of the work array.
+std::vector<int32_t> words(int64_t first, int64_t last) {
+  std::vector<int32_t> v;
+  for (int64_t w = first; w <= last; ++w) v.push_back(datamgr::iw(w));
+  return v;
+}
+
+KState keepkstate() {
+  KState k;
+  k.call = kvalfug::KCALLAREA;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int v = 1; v <= simdb::kThRealVectors; ++v) {
+    if (simdb::thlen(v) <= 0) continue;
+    lo = std::min<int64_t>(lo, simdb::thoff(v) + 1);
+    hi = std::max<int64_t>(hi, int64_t{simdb::thoff(v)} + simdb::thlen(v));
+  }
+  if (lo <= hi) {
+    k.rfirst = 2 * lo - 1;  // a double h is words 2h - 1 and 2h
+    k.reals = words(k.rfirst, 2 * hi);
+  }
+  lo = INT64_MAX;
+  hi = INT64_MIN;
+  for (int v = 1; v <= simdb::kThIntVectors; ++v) {
+    if (simdb::thilen(v) <= 0) continue;
+    lo = std::min<int64_t>(lo, simdb::thioff(v) + 1);
+    hi = std::max<int64_t>(hi, int64_t{simdb::thioff(v)} + simdb::thilen(v));
+  }
+  if (lo <= hi) {
+    k.ifirst = lo;
+    k.ints = words(lo, hi);
+  }
+  k.xwsol = propmethods::THSETHEAD.xwsol;
+  k.kwpure = propmethods::THSETHEAD.kwpure;
+  return k;
+}
+
+// Puts back what keepkstate kept; the count of K-value calls stays.
+void restorekstate(const KState& k) {
+  const int32_t calls = kvalfug::KCALLAREA.calls;
+  kvalfug::KCALLAREA = k.call;
+  kvalfug::KCALLAREA.calls = calls;
+  for (std::size_t i = 0; i < k.reals.size(); ++i) datamgr::iw(k.rfirst + static_cast<int64_t>(i)) = k.reals[i];
+  for (std::size_t i = 0; i < k.ints.size(); ++i) datamgr::iw(k.ifirst + static_cast<int64_t>(i)) = k.ints[i];
+  propmethods::THSETHEAD.xwsol = k.xwsol;
+  propmethods::THSETHEAD.kwpure = k.kwpure;
+}
+
+// The distance from the accepted K-values to those that substitution
+// settles on: three substitution steps on the phase compositions of the
+// held fractions, their changes (largest |d ln K|) and the rest of their
+// geometric series, the ratio of the last two changes taken as at most
+// 0.99; false when an evaluation fails.
+bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distance) {
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   const auto head = [n](std::span<const double> v) {
     return std::vector<double>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
   };
-  std::vector<double> k = head(a.k), kn = k, x = head(a.x), y = head(a.y);
-  double lo = 1e300, hi = -1e300;
-  for (std::size_t i = 0; i < nv; ++i) {
-    if (a.z[i] <= 0.0) continue;
-    lo = std::min(lo, std::log(k[i]));
-    hi = std::max(hi, std::log(k[i]));
-  }
-  isoflash::FixedVfArgs v;
-  v.nc = a.ncl;
-  v.nc2 = a.ncv;
-  v.itpfix = a.itpfix;
-  v.kvopt = a.kvopt;
-  v.z = a.z;
+  std::vector<double> kn = k, x = head(a.x), y = head(a.y);
+  isoflash::FixedVfArgs v = fixedvfargs(a);
   v.x = x;
   v.y = y;
   v.k = kn;
-  v.t = a.t;
-  v.p = a.p;
-  v.zv = a.zv;
-  v.zl = a.zl;
   double moved = 0.0, last = 0.0, ratio = 0.0;
   for (int step = 0; step < 3; ++step) {
     if (!isoflash::FLVFKCALC(v, {})) return false;
@@ -561,8 +597,41 @@ bool atequilibrium(Search& q) {
     double ftotlq = a.ftotlq, fliqhc = a.fliqhc, fwater = a.fwater, fvapor = a.fvapor, g = 0.0;
     isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, 0.0, ftotlq, fliqhc, fwater, fvapor, g, a.z, x, y, k);
   }
-  const double distance = moved + last * ratio / (1.0 - ratio);
-  const bool ok = distance <= 0.05 * (hi - lo);
+  distance = moved + last * ratio / (1.0 - ratio);
+  return true;
+}
+
+// An equation-of-state point the search accepts must be an equilibrium:
+// close to a critical point the isothermal flash can end on phases that
+// have not settled (a slow drift towards one phase) whose residual at the
+// held fractions is still within GTOL, or a bracket can close on the jump
+// between a two-phase and a one-phase answer. The point stands when the
+// distance its K-values would still move under substitution is below 20 %
+// of the spread of its ln K (points found close to a critical point: 1.6 %
+// and less; unsettled ones seen there: 50 % and more) and the K-values are
+// not the trivial ones. A feed of fewer than two components has no spread
+// and is not checked; nor are searches with free water or a second liquid,
+// which take their K-values from other routes.
+bool atequilibrium(Search& q) {
+  FlashRArgs& a = q.a;
+  if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
+  const auto nv = static_cast<std::size_t>(a.ncv);
+  if (std::count_if(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(nv), [](double v) { return v > 0.0; }) <
+      2)
+    return true;
+  if (trivial(a)) return false;
+  const std::vector<double> k(a.k.begin(), a.k.begin() + a.ncl);
+  double lo = 1e300, hi = -1e300;
+  for (std::size_t i = 0; i < nv; ++i) {
+    if (a.z[i] <= 0.0) continue;
+    lo = std::min(lo, std::log(k[i]));
+    hi = std::max(hi, std::log(k[i]));
+  }
+  const KState kept = keepkstate();
+  double distance = 0.0;
+  const bool evaluated = settlingdistance(a, k, distance);
+  restorekstate(kept);
+  const bool ok = evaluated && distance <= 0.2 * (hi - lo);
   if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES SETTLE", distance, " AWAY");
   return ok;
 }
@@ -756,7 +825,9 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   }
   Search q{a, s, a.itpfix == 1};
   run(q);
-  if (a.iffail == 0 && !atequilibrium(q)) a.iffail = 3;
+  // A point that is not an equilibrium is a failed search, not one that
+  // ended away from its target (status 3): no caller may take it.
+  if (a.iffail == 0 && !atequilibrium(q)) a.iffail = 1;
 }
 
 }  // namespace flashdrv

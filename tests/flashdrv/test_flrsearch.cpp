@@ -17,6 +17,7 @@
 #include "isoflash/flclose.h"
 #include "kvalfug/kwork.h"
 #include "platform/units.h"
+#include "propmethods/thsethead.h"
 #include "simdb/runswitches.h"
 #include "uflfixture.h"
 
@@ -242,6 +243,73 @@ TEST_F(Search, FirstStepNearTheRootIsAQuarterOfTheLargestStep) {
   ASSERT_GE(g_s.temps.size(), 2u);
   EXPECT_EQ(g_s.temps[0], 300.0);
   EXPECT_DOUBLE_EQ(g_s.temps[1], 307.5);
+}
+
+TEST_F(Search, TheEquilibriumCheckLeavesWhatTheCallerReadsAsTheAcceptedPointLeftIt) {
+  // An equation-of-state point is confirmed by K-value calls after the
+  // search; whatever they write into the K work vectors and the free-water
+  // cells (here marks) is put back: the caller reads the accepted point's values.
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  static int checks = 0;
+  checks = 0;
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>,
+                               std::span<double> k, double t, double, double&, double&, int32_t&, int32_t, int32_t,
+                               int32_t&, int32_t, int32_t& status) {
+    for (int i = 0; i < 2; ++i) k[static_cast<std::size_t>(i)] = g_s.k(i, t);
+    kvalfug::kwork(kvalfug::kDkDtVec).set(0, -1.0);
+    kvalfug::kwork(kvalfug::kLnPhiL).set(1, -1.0);
+    propmethods::THSETHEAD.xwsol = propmethods::THSETHEAD.kwpure = -1.0;
+    ++checks;
+    status = 0;
+  };
+  kvalfug::kwork(kvalfug::kDkDtVec).set(0, 0.25);
+  kvalfug::kwork(kvalfug::kLnPhiL).set(1, 0.5);
+  propmethods::THSETHEAD.xwsol = 0.75;
+  propmethods::THSETHEAD.kwpure = 2.0;
+  const flashdrv::FlashRArgs r = run(300.0, 1);
+  EXPECT_EQ(r.iffail, 0);
+  EXPECT_NEAR(r.t, 320.0, 1e-3);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(kvalfug::kwork(kvalfug::kDkDtVec).get(0), 0.25);
+  EXPECT_EQ(kvalfug::kwork(kvalfug::kLnPhiL).get(1), 0.5);
+  EXPECT_EQ(propmethods::THSETHEAD.xwsol, 0.75);
+  EXPECT_EQ(propmethods::THSETHEAD.kwpure, 2.0);
+}
+
+TEST_F(Search, AnAcceptedPointIsRejectedWhenItsKValuesWouldStillMoveFar) {
+  // The script's flash solves the dew point at 320 K; the K-value routine
+  // that confirms it answers `factor` times the flash's K-values, so that
+  // substitution moves ln K by ln factor once. The spread of ln K of the
+  // binary is ln 4: the point stands while ln factor / ln 4 is within 0.2,
+  // and a rejected point fails the search (status 1: no caller takes it).
+  // A feed of one component has no spread and is not checked.
+  struct Case {
+    double factor;
+    bool pure;
+    int32_t status;
+  };
+  static double factor = 1.0;
+  for (const Case c : {Case{1.0, false, 0}, Case{1.2, false, 0}, Case{2.0, false, 1}, Case{1.0 + 1e-9, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.factor) + (c.pure ? " pure" : " binary"));
+    g_s = Script{};
+    route(0);
+    factor = c.factor;
+    isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>,
+                                 std::span<double> k, double t, double, double&, double&, int32_t&, int32_t, int32_t,
+                                 int32_t&, int32_t, int32_t& status) {
+      for (int i = 0; i < 2; ++i) k[static_cast<std::size_t>(i)] = factor * g_s.k(i, t);
+      status = 0;
+    };
+    // The root at 320 K: sum z/K = 1 (for the pure feed K of its component 1).
+    g_s.alpha = (c.pure ? std::log(0.25) : std::log(0.625)) + 1000.0 / 320.0;
+    z = c.pure ? std::vector<double>{1.0, 0.0} : std::vector<double>{0.5, 0.5};
+    const flashdrv::FlashRArgs r = run(300.0, 1);
+    EXPECT_EQ(r.iffail, c.status);
+    if (c.status == 0) {
+      EXPECT_NEAR(r.t, 320.0, 1e-3);
+    }
+  }
 }
 
 TEST_F(Search, ResidualThatNeverChangesSignFails) {

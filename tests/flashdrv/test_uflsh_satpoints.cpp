@@ -157,6 +157,34 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
       }
     }
   }
+  // The test that rejects those points keeps the genuine ones: the same
+  // feed's bubble temperature at 4000 kPa, and the near-critical bubble
+  // pressures at 450 K of both feeds and both equations, from the
+  // two-phase side.
+  struct Genuine {
+    std::string eos, kind;
+    double given, z0, start;
+  };
+  const Genuine genuine[] = {{"SRK", "bubble_T", 4000.0, 0.2, 515.0},    {"SRK", "bubble_T", 4000.0, 0.2, 520.0},
+                             {"SRK", "bubble_P", 450.0, 0.6, 0.95},      {"PR", "bubble_P", 450.0, 0.6, 0.95},
+                             {"SRK", "bubble_P", 450.0, 0.2, 0.95},      {"PR", "bubble_P", 450.0, 0.2, 0.95}};
+  for (const Genuine& g : genuine) {
+    SCOPED_TRACE(g.eos + " " + g.kind + " at " + std::to_string(g.given) + ", z1 " + std::to_string(g.z0) +
+                 ", start " + std::to_string(g.start));
+    double value = 0.0;
+    for (const Sat& r : points())
+      if (r.system == "C2-NC7" && r.eos == g.eos && r.kind == g.kind && r.given == g.given && r.z[0] == g.z0)
+        value = r.value;
+    ASSERT_GT(value, 0.0);
+    const bool bypressure = g.kind == "bubble_P";
+    // A pressure start is a fraction of the reference point, a temperature start is absolute.
+    const double t = bypressure ? g.given : g.start, p = bypressure ? g.start * value : g.given;
+    const Products o = flash(feed(1.0, t, p, {g.z0, 1.0 - g.z0}), bypressure ? 6 : 7, g.eos == "PR" ? 1 : 2);
+    EXPECT_EQ(o.status, 0);
+    if (o.status != 0) continue;
+    EXPECT_NEAR(bypressure ? fromset5(o.vap[2], 4) : fromset5(o.vap[1], 1), value,
+                bypressure ? 1e-4 * value : 1e-4);
+  }
 }
 
 }  // namespace
