@@ -67,7 +67,9 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
 // call: a stage starts where the one before evaluated last. A call at the
 // T, P, K-value option and x of the recorded call (x compared in the same
 // way; the evaluation scales it itself), whose vapour marks the same
-// components present, keeps that call's liquid side (phase option 112)
+// components present where the liquid's routine reads the presence flags
+// (activity methods, the pair-parameter equation), keeps that call's
+// liquid side (phase option 112)
 // when the set has no liquid-liquid K method, no second liquid method and
 // no Henry's-law solutes and the option asks for no composition
 // derivatives: the liquid's fugacities then depend on nothing else.

@@ -57,8 +57,14 @@ bool liquid_reusable(int32_t kvopt) {
 }
 
 // The presence flags the evaluation gives the fugacity routines, as far as
-// the vapour sets them (its water-free composition above 1e-16): the
-// liquid routine reads them too.
+// the vapour sets them (its water-free composition above 1e-16).
+// Whether the liquid's fugacity routine reads those flags: the activity
+// route and the pair-parameter equation of state do.
+bool liquid_reads_presence() {
+  const propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
+  return ke.option == 4 || ke.code == 110;
+}
+
 void vapour_presence(std::span<const double> y, std::size_t n, std::vector<int32_t>& flags) {
   const propmethods::ThSetHead& h = propmethods::THSETHEAD;
   std::vector<double> yn(n);
@@ -108,7 +114,7 @@ bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double
     kxfail = r.kxfail;
     return true;
   }
-  const bool liquid = state && present == r.present && liquid_reusable(a.kvopt);
+  const bool liquid = state && liquid_reusable(a.kvopt) && (present == r.present || !liquid_reads_presence());
   // The kept liquid side goes with its own liquid Z.
   if (liquid) a.liqrec[0] = r.zl;
   r.held = fwkcalc(a, y, x, 1, liquid ? kFwLiquidKept : kFwBothPhases, kxfail);

@@ -169,18 +169,25 @@ void recorded(int32_t ncv, int32_t nc, std::span<const double> y, std::span<cons
 
 // A K-value evaluation of the free-water stages after the vapour changed
 // gives what an evaluation of both phases gives at the same state: the
-// K-values, dK/dT and d ln K/dx (each to 1e-12 relative). Only an option
-// without composition derivatives may keep the liquid side of the call
-// before (112); with them that liquid's matrix is not at hand.
+// K-values, dK/dT and d ln K/dx (each to 1e-12 relative), also when the
+// vapour holds fewer components (as the liquid-and-water region's search
+// makes it). Only an option without composition derivatives may keep the
+// liquid side of the call before (112); with them that liquid's matrix is
+// not at hand.
 TEST_F(FreeWater, KValuesAfterAChangedVapourAreThoseOfABothPhaseCall) {
   struct Case {
     const char* what;
     int32_t kvopt, kphase;  // the K-value option; the phase option of the call after the vapour changed
+    bool light;             // the changed vapour holds nitrogen and methane only
   };
-  const Case cases[] = {{"K-values only", 0, 112}, {"with dK/dT", 1, 112}, {"with d ln K/dx", 10, 12}};
-  // A hydrocarbon liquid and two vapours of the well at its inlet, each with its saturation water.
+  const Case cases[] = {{"K-values only", 0, 112, false},
+                        {"with dK/dT", 1, 112, false},
+                        {"with d ln K/dx", 10, 12, false},
+                        {"a vapour of nitrogen and methane", 0, 112, true}};
+  // A hydrocarbon liquid and vapours of the well at its inlet.
   const Vec x{0.002, 0.01, 0.012, 0.0006, 0.15, 0.08, 0.11, 0.06, 0.09, 0.07, 0.07, 0.1, 0.2454};
-  Vec y0(kWell), y1(kWell);
+  const Vec light{0.2, 0, 0, 0, 0.8, 0, 0, 0, 0, 0, 0, 0, 0};
+  Vec y1(kWell);
   y1[4] *= 1.05;
   y1[6] *= 0.9;
   y1[12] *= 0.5;
@@ -202,14 +209,14 @@ TEST_F(FreeWater, KValuesAfterAChangedVapourAreThoseOfABothPhaseCall) {
     fltest::Flash f(kWell, 303.57, 7432.0);
     f.a.kvopt = c.kvopt;
     isoflash::FwState s(n);
-    Vec xs(x);
+    Vec xs(x), ya(kWell), yb(c.light ? light : y1);
     int32_t kxfail = 0;
-    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y0, xs, false, kxfail));
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, ya, xs, false, kxfail));
     kphases.clear();
-    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y1, xs, false, kxfail));
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, yb, xs, false, kxfail));
     EXPECT_EQ(kphases, std::vector<int32_t>{c.kphase});
     const Vec k(f.k), dkdt = work(kvalfug::kDkDtVec, n), dlnkx = work(kvalfug::kDlnKX, nn);
-    ASSERT_TRUE(isoflash::fwkcalc(f.a, y1, xs, 1, isoflash::kFwBothPhases, kxfail));
+    ASSERT_TRUE(isoflash::fwkcalc(f.a, yb, xs, 1, isoflash::kFwBothPhases, kxfail));
     isoflash::FLALGOS = isoflash::FlAlgos{};
     expect_same(k, f.k, "K");
     if (c.kvopt % 10 == 1) expect_same(dkdt, work(kvalfug::kDkDtVec, n), "dK/dT");

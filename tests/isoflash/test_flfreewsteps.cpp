@@ -457,26 +457,27 @@ TEST_F(FreeWaterSteps, KValueCallKeepsTheLiquidOfTheLastCall) {
 // the last evaluation: a set whose kept liquid side is not the liquid's
 // fugacities alone (a liquid-liquid K method, Henry's-law solutes),
 // composition derivatives asked for, another K-value option (the kept
-// liquid's dK/dT exists only when that call asked for it), or a vapour
-// that marks another component present (the liquid's routine reads the
-// presence flags too).
+// liquid's dK/dT exists only when that call asked for it), or, where the
+// liquid's routine reads the presence flags (an activity method), a vapour
+// that marks another component present.
 TEST_F(FreeWaterSteps, KValueCallEvaluatesBothPhasesWhenTheLiquidCannotBeKept) {
   struct Case {
     const char* what;
-    int32_t code, henry;    // the K method's code and Henry flag
+    int32_t code, sub, henry;  // the K method's code, route option and Henry flag
     int32_t kvopt, kvopt2;  // the K-value option of the first and the second call
     double y3;              // the vapour's third fraction at the second call
     bool first;             // the second call is a stage's first evaluation
     int32_t kphase;         // of the second call
   };
   const Case cases[] = {
-      {"temperature derivatives both times", 0, 0, 1, 1, 0.0, false, 112},
-      {"a liquid-liquid K method", 510, 0, 0, 0, 0.0, false, 12},
-      {"Henry's-law solutes", 0, 1, 0, 0, 0.0, false, 12},
-      {"composition derivatives", 0, 0, 10, 10, 0.0, false, 12},
-      {"dK/dT asked for after a call without", 0, 0, 0, 1, 0.0, false, 12},
-      {"a stage's first at the same compositions, another option", 0, 0, 0, 1, 0.0, true, 12},
-      {"a vapour component appears", 0, 0, 0, 0, 1e-3, false, 12},
+      {"temperature derivatives both times", 0, 0, 0, 1, 1, 0.0, false, 112},
+      {"a liquid-liquid K method", 510, 0, 0, 0, 0, 0.0, false, 12},
+      {"Henry's-law solutes", 0, 0, 1, 0, 0, 0.0, false, 12},
+      {"composition derivatives", 0, 0, 0, 10, 10, 0.0, false, 12},
+      {"dK/dT asked for after a call without", 0, 0, 0, 0, 1, 0.0, false, 12},
+      {"a stage's first at the same compositions, another option", 0, 0, 0, 0, 1, 0.0, true, 12},
+      {"a vapour component appears, activity method", 0, 4, 0, 0, 0, 1e-3, false, 12},
+      {"a vapour component appears, equation of state", 0, 0, 0, 0, 0, 1e-3, false, 112},
   };
   const propmethods::KValueEntry kept = propmethods::METHODCODES.kvalue;
   propmethods::THSETHEAD.fwpos = 0;  // component 3 is a hydrocarbon here
@@ -484,6 +485,7 @@ TEST_F(FreeWaterSteps, KValueCallEvaluatesBothPhasesWhenTheLiquidCannotBeKept) {
     SCOPED_TRACE(c.what);
     flscript::use(flscript::constant({2.0, 0.5, 0.1}));
     propmethods::METHODCODES.kvalue.code = c.code;
+    propmethods::METHODCODES.kvalue.option = c.sub;
     propmethods::METHODCODES.kvalue.henry = c.henry;
     Flash f({0.5, 0.5, 0.0});
     FwState s(3);
