@@ -69,10 +69,10 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
 // way; the evaluation scales it itself), whose vapour marks the same
 // components present where the liquid's routine reads the presence flags
 // (activity methods, the pair-parameter equation), keeps that call's
-// liquid side (phase option 112)
-// when the set has no liquid-liquid K method, no second liquid method and
-// no Henry's-law solutes and the option asks for no composition
-// derivatives: the liquid's fugacities then depend on nothing else.
+// liquid side (phase option 112) when the set has no liquid-liquid K
+// method, no second liquid method and no Henry's-law solutes and the option
+// asks for no composition derivatives: the liquid's fugacities then depend
+// on nothing else.
 bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail);
 
 // FLS3W2: the first K-value pass. Sets IHVLLE 2, KXNEW 1, FLIQHC 0.5001

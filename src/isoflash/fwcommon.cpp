@@ -45,7 +45,8 @@ void keep(std::span<const double> v, std::vector<double>& kept, std::size_t n) {
 // liquid fugacity routine's output at T, P and x alone. Not so with a
 // liquid-liquid K method (the kept vector then holds ln K + ln phiV of the
 // vapour before, or a special liquid method's K), with Henry's-law solutes
-// (a placeholder there, and the solute K-values depend on the vapour), with
+// (a placeholder there, and a liquid without solvent leaves their K-values
+// to the fugacities), with
 // a second liquid method (whose route reads the option as "reuse the
 // stored split"), nor when composition derivatives are asked for (the
 // liquid's matrix is cleared at every call and filled only by the liquid
@@ -56,15 +57,16 @@ bool liquid_reusable(int32_t kvopt) {
          kvalfug::kderiv_code(kvopt) < 100;
 }
 
-// The presence flags the evaluation gives the fugacity routines, as far as
-// the vapour sets them (its water-free composition above 1e-16).
-// Whether the liquid's fugacity routine reads those flags: the activity
-// route and the pair-parameter equation of state do.
+// Whether the liquid's fugacity routine reads the presence flags, which
+// the vapour sets too: the activity route and the pair-parameter equation
+// of state do.
 bool liquid_reads_presence() {
   const propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
   return ke.option == 4 || ke.code == 110;
 }
 
+// The presence flags the evaluation gives the fugacity routines, as far as
+// the vapour sets them (its water-free composition above 1e-16).
 void vapour_presence(std::span<const double> y, std::size_t n, std::vector<int32_t>& flags) {
   const propmethods::ThSetHead& h = propmethods::THSETHEAD;
   std::vector<double> yn(n);

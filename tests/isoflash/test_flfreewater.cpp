@@ -38,6 +38,11 @@ class FreeWater : public eostest::EosRouteTest {
     propmethods::THSETSELECT(a, b, c, d, 1);
     ASSERT_EQ(propmethods::THSETHEAD.fwpos, 4);
   }
+  // A test that stopped early leaves no routine of its own in place.
+  void TearDown() override {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    eostest::EosRouteTest::TearDown();
+  }
   static void flash(fltest::Flash& f) {
     for (std::size_t i = 0; i < f.z.size(); ++i)
       f.tc[i] = propmethods::compconst(propmethods::kCompTc, static_cast<int32_t>(i + 1));
