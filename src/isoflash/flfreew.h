@@ -18,12 +18,14 @@
 namespace isoflash {
 
 // The last K-value evaluation of the stages after the first pass: T, P,
-// the compositions it was made at (each scaled to sum 1) and what it gave.
+// the K-value option, the compositions it was made at (each scaled to sum
+// 1), the vapour's presence flags and what it gave.
 struct FwKRecord {
   bool held = false;
   double t = 0.0, p = 0.0, zv = 0.0, zl = 0.0, xwd = 0.0, ywd = 0.0;
-  int32_t kxfail = 0;
+  int32_t kxfail = 0, kvopt = 0;
   std::vector<double> y, x, k;
+  std::vector<int32_t> present;
 };
 
 // The working state the stages of one free-water flash hand on.
@@ -63,9 +65,14 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
 // P and compositions of that record (each scaled to sum 1, equal to 1e-14)
 // takes its K-values, phase records, XWD, YWD and kxfail instead of a new
 // call: a stage starts where the one before evaluated last. A call at the
-// T, P and x of the recorded call (x compared in the same way; the
-// evaluation scales it itself) keeps that call's liquid side (phase option
-// 112): the liquid's fugacities depend on nothing else.
+// T, P, K-value option and x of the recorded call (x compared in the same
+// way; the evaluation scales it itself), whose vapour marks the same
+// components present where the liquid's routine reads the presence flags
+// (activity methods, the pair-parameter equation), keeps that call's
+// liquid side (phase option 112) when the set has no liquid-liquid K
+// method, no second liquid method and no Henry's-law solutes and the option
+// asks for no composition derivatives: the liquid's fugacities then depend
+// on nothing else.
 bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail);
 
 // FLS3W2: the first K-value pass. Sets IHVLLE 2, KXNEW 1, FLIQHC 0.5001

@@ -8,8 +8,13 @@
 #include "datamgr/msgargs.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flfreew.h"
+#include "isoflash/flset.h"
+#include "kvalfug/kwork.h"
 #include "numerics/vecsum.h"
 #include "platform/units.h"
+#include "propmethods/compnorm.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 
 namespace isoflash {
@@ -34,6 +39,40 @@ void keep(std::span<const double> v, std::vector<double>& kept, std::size_t n) {
   const double sum = numerics::VECSUM(static_cast<int32_t>(n), v);
   kept.resize(n);
   for (std::size_t i = 0; i < n; ++i) kept[i] = sum > 0.0 ? v[i] / sum : v[i];
+}
+
+// Whether what the K-value evaluation keeps of its liquid side is the
+// liquid fugacity routine's output at T, P and x alone. Not so with a
+// liquid-liquid K method (the kept vector then holds ln K + ln phiV of the
+// vapour before, or a special liquid method's K), with Henry's-law solutes
+// (a placeholder there, and a liquid without solvent leaves their K-values
+// to the fugacities), with
+// a second liquid method (whose route reads the option as "reuse the
+// stored split"), nor when composition derivatives are asked for (the
+// liquid's matrix is cleared at every call and filled only by the liquid
+// evaluation).
+bool liquid_reusable(int32_t kvopt) {
+  const propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
+  return !propmethods::ISLLEMETH(ke.code) && ke.henry == 0 && flmethcode(2) == kNoMethod &&
+         kvalfug::kderiv_code(kvopt) < 100;
+}
+
+// Whether the liquid's fugacity routine reads the presence flags, which
+// the vapour sets too: the activity route and the pair-parameter equation
+// of state do.
+bool liquid_reads_presence() {
+  const propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
+  return ke.option == 4 || ke.code == 110;
+}
+
+// The presence flags the evaluation gives the fugacity routines, as far as
+// the vapour sets them (its water-free composition above 1e-16).
+void vapour_presence(std::span<const double> y, std::size_t n, std::vector<int32_t>& flags) {
+  const propmethods::ThSetHead& h = propmethods::THSETHEAD;
+  std::vector<double> yn(n);
+  flags.assign(n, 0);
+  double f = 0.0, s = 0.0;
+  propmethods::COMPNORM(static_cast<int32_t>(n), y, yn, flags, 1, h.setopt[0] == 3 ? 0 : h.fwpos, 1e-16, f, s);
 }
 }  // namespace
 
@@ -65,8 +104,10 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
 bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail) {
   FwKRecord& r = s.klast;
   const auto n = static_cast<std::size_t>(a.nflash);
-  const bool liquid = r.held && r.t == a.t && r.p == a.p && r.k.size() == n && same(x, r.x, n);
-  if (first && liquid && same(y, r.y, n)) {
+  std::vector<int32_t> present;
+  vapour_presence(y, n, present);
+  const bool state = r.held && r.t == a.t && r.p == a.p && r.kvopt == a.kvopt && r.k.size() == n && same(x, r.x, n);
+  if (first && state && same(y, r.y, n)) {
     std::copy_n(r.k.begin(), n, a.k.begin());
     a.vaprec[0] = r.zv;
     a.liqrec[0] = r.zl;
@@ -75,10 +116,15 @@ bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double
     kxfail = r.kxfail;
     return true;
   }
+  const bool liquid = state && liquid_reusable(a.kvopt) && (present == r.present || !liquid_reads_presence());
+  // The kept liquid side goes with its own liquid Z.
+  if (liquid) a.liqrec[0] = r.zl;
   r.held = fwkcalc(a, y, x, 1, liquid ? kFwLiquidKept : kFwBothPhases, kxfail);
   if (r.held) {
     r.t = a.t;
     r.p = a.p;
+    r.kvopt = a.kvopt;
+    r.present = present;
     r.zv = a.vaprec[0];
     r.zl = a.liqrec[0];
     r.xwd = propmethods::THSETHEAD.xwsol;

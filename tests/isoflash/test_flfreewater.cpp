@@ -3,13 +3,17 @@
 // feed and a feed whose water dissolves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
 #include "flfixture.h"
+#include "isoflash/flfreew.h"
 #include "isoflash/tpflash.h"
+#include "kvalfug/kcalc.h"
+#include "kvalfug/kwork.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/runswitches.h"
@@ -33,6 +37,11 @@ class FreeWater : public eostest::EosRouteTest {
     int32_t a = 0, b = 0, c = 0, d = 0;
     propmethods::THSETSELECT(a, b, c, d, 1);
     ASSERT_EQ(propmethods::THSETHEAD.fwpos, 4);
+  }
+  // A test that stopped early leaves no routine of its own in place.
+  void TearDown() override {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    eostest::EosRouteTest::TearDown();
   }
   static void flash(fltest::Flash& f) {
     for (std::size_t i = 0; i < f.z.size(); ++i)
@@ -150,6 +159,77 @@ TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
       if (c.vapour && c.liquid) {
         EXPECT_NEAR(f.y[i], f.k[i] * f.x[i], 1e-4 * f.y[i]) << i;
       }
+    }
+  }
+}
+
+// The phase options of the K-value calls made through the recorder.
+std::vector<int32_t> kphases;
+void recorded(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
+              double t, double p, double& zv, double& zl, int32_t& phasesel, int32_t kderiv, int32_t koption,
+              int32_t& pkgstat, int32_t arg14, int32_t& status) {
+  kphases.push_back(phasesel);
+  kvalfug::KCALC(ncv, nc, y, x, k, t, p, zv, zl, phasesel, kderiv, koption, pkgstat, arg14, status);
+}
+
+// A K-value evaluation of the free-water stages after the vapour changed
+// gives what an evaluation of both phases gives at the same state: the
+// K-values, dK/dT and d ln K/dx (each to 1e-12 relative), also when the
+// vapour holds fewer components (as the liquid-and-water region's search
+// makes it). Only an option without composition derivatives may keep the
+// liquid side of the call before (112); with them that liquid's matrix is
+// not at hand.
+TEST_F(FreeWater, KValuesAfterAChangedVapourAreThoseOfABothPhaseCall) {
+  struct Case {
+    const char* what;
+    int32_t kvopt, kphase;  // the K-value option; the phase option of the call after the vapour changed
+    bool light;             // the changed vapour holds nitrogen and methane only
+  };
+  const Case cases[] = {{"K-values only", 0, 112, false},
+                        {"with dK/dT", 1, 112, false},
+                        {"with d ln K/dx", 10, 12, false},
+                        {"a vapour of nitrogen and methane", 0, 112, true}};
+  // A hydrocarbon liquid and vapours of the well at its inlet.
+  const Vec x{0.002, 0.01, 0.012, 0.0006, 0.15, 0.08, 0.11, 0.06, 0.09, 0.07, 0.07, 0.1, 0.2454};
+  const Vec light{0.2, 0, 0, 0, 0.8, 0, 0, 0, 0, 0, 0, 0, 0};
+  Vec y1(kWell);
+  y1[4] *= 1.05;
+  y1[6] *= 0.9;
+  y1[12] *= 0.5;
+  const std::size_t n = kWell.size();
+  const std::size_t nn = n * n;
+  auto work = [](int m, std::size_t count) {
+    const propmethods::RealVec w = kvalfug::kwork(m);
+    Vec v(count);
+    for (std::size_t i = 0; i < count; ++i) v[i] = w.get(i);
+    return v;
+  };
+  auto expect_same = [](const Vec& got, const Vec& want, const char* what) {
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-12 * std::abs(want[i])) << what << " " << i;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    isoflash::FLALGOS.kcalc = recorded;
+    fltest::Flash f(kWell, 303.57, 7432.0);
+    f.a.kvopt = c.kvopt;
+    isoflash::FwState s(n);
+    Vec xs(x), ya(kWell), yb(c.light ? light : y1);
+    int32_t kxfail = 0;
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, ya, xs, false, kxfail));
+    kphases.clear();
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, yb, xs, false, kxfail));
+    EXPECT_EQ(kphases, std::vector<int32_t>{c.kphase});
+    const Vec k(f.k), dkdt = work(kvalfug::kDkDtVec, n), dlnkx = work(kvalfug::kDlnKX, nn);
+    ASSERT_TRUE(isoflash::fwkcalc(f.a, yb, xs, 1, isoflash::kFwBothPhases, kxfail));
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    expect_same(k, f.k, "K");
+    if (c.kvopt % 10 == 1) expect_same(dkdt, work(kvalfug::kDkDtVec, n), "dK/dT");
+    if (c.kvopt >= 10) {
+      const Vec full = work(kvalfug::kDlnKX, nn);
+      EXPECT_NE(*std::max_element(full.begin(), full.end(), [](double a, double b) { return std::abs(a) < std::abs(b); }),
+                0.0);
+      expect_same(dlnkx, full, "d ln K/dx");
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "isoflash/flsplit.h"
 #include "isoflash/flwork.h"
 #include "kvalfug/vllectl.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 #include "simdb/flashtol.h"
 
@@ -58,6 +59,18 @@ class FreeWaterSteps : public fltest::FlashTest {
       return std::stod(l.substr(at + label.size()));
     }
     return std::nan("");
+  }
+  // FLWPH1 on f from the K-values k at print level print and FLIQHC
+  // 0.5001 (s takes f's feed): its error code into ierr, the lines it wrote.
+  std::vector<std::string> decide(Flash& f, FwState& s, const Vec& k, int32_t print, int32_t& ierr) {
+    std::copy(k.begin(), k.end(), f.k.begin());
+    f.a.print = print;
+    f.a.fliqhc = 0.5001;
+    s.zc = f.z;
+    ierr = -1;
+    lines();
+    isoflash::FLWPH1(f.a, s, ierr);
+    return lines();
   }
   static int messages() {
     const auto& m = datamgr::MSGSTATE;
@@ -248,16 +261,11 @@ TEST_F(FreeWaterSteps, PhaseDecision) {
   for (const double zw : {0.3, 0.001}) {
     Flash f({0.5 * (1.0 - zw), 0.5 * (1.0 - zw), zw});
     flscript::use(flscript::constant({2.0, 0.5, 30.0}));
-    f.k = {2.0, 0.5, 30.0};
-    f.a.print = 2;
-    f.a.fliqhc = 0.5001;
     FwState s(3);
-    s.zc = f.z;
     int32_t ierr = -1;
-    lines();
-    isoflash::FLWPH1(f.a, s, ierr);
+    const std::vector<std::string> out = decide(f, s, {2.0, 0.5, 30.0}, 2, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_NEAR(value(lines(), " FLMAX ="), zw > 0.002 ? (1.0 - zw) / (1.0 - 0.002) : 1.0, 1e-8) << zw;
+    EXPECT_NEAR(value(out, " FLMAX ="), zw > 0.002 ? (1.0 - zw) / (1.0 - 0.002) : 1.0, 1e-8) << zw;
   }
   propmethods::THSETHEAD.xwsol = kXwd;
 
@@ -290,15 +298,9 @@ TEST_F(FreeWaterSteps, PhaseDecision) {
     for (double& v : k) v = 50.0 * (1.0 + 0.1 * call);
   });
   Flash f({0.5, 0.49, 0.01});
-  std::fill(f.k.begin(), f.k.end(), 50.0);
-  f.a.print = 1;
-  f.a.fliqhc = 0.5001;
   FwState s(3);
-  s.zc = f.z;
   int32_t ierr = -1;
-  lines();
-  isoflash::FLWPH1(f.a, s, ierr);
-  const std::vector<std::string> out = lines();
+  const std::vector<std::string> out = decide(f, s, {50.0, 50.0, 50.0}, 1, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(f.a.fvapor, 1.0);
   EXPECT_EQ(count(out, " ITER1="), 3);
@@ -319,15 +321,9 @@ TEST_F(FreeWaterSteps, PhaseDecisionTakesTheWaterOfItsEvaluations) {
     std::copy(v.begin(), v.end(), k.begin());
   });
   Flash f({0.35, 0.35, 0.3});
-  f.k = {2.0, 0.5, 15.0};
-  f.a.print = 2;
-  f.a.fliqhc = 0.5001;
   FwState s(3);
-  s.zc = f.z;
   int32_t ierr = -1;
-  lines();
-  isoflash::FLWPH1(f.a, s, ierr);
-  const std::vector<std::string> out = lines();
+  const std::vector<std::string> out = decide(f, s, {2.0, 0.5, 15.0}, 2, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(value(out, " FLMAX ="), 0.7, 1e-7);
   EXPECT_NEAR(value(out, " FLMAX =", 1), 0.7 / 0.998, 1e-7);
@@ -455,6 +451,58 @@ TEST_F(FreeWaterSteps, KValueCallKeepsTheLiquidOfTheLastCall) {
     for (const flscript::KCall& k : flscript::KCALLS) kphase.push_back(k.kphase);
     EXPECT_EQ(kphase, c.kphase);
   }
+}
+
+// What else forces both phases to be evaluated at the T, P and liquid of
+// the last evaluation: a set whose kept liquid side is not the liquid's
+// fugacities alone (a liquid-liquid K method, Henry's-law solutes),
+// composition derivatives asked for, another K-value option (the kept
+// liquid's dK/dT exists only when that call asked for it), or, where the
+// liquid's routine reads the presence flags (an activity method), a vapour
+// that marks another component present.
+TEST_F(FreeWaterSteps, KValueCallEvaluatesBothPhasesWhenTheLiquidCannotBeKept) {
+  struct Case {
+    const char* what;
+    int32_t code, sub, henry;  // the K method's code, route option and Henry flag
+    int32_t kvopt, kvopt2;  // the K-value option of the first and the second call
+    double y3;              // the vapour's third fraction at the second call
+    bool first;             // the second call is a stage's first evaluation
+    int32_t kphase;         // of the second call
+  };
+  const Case cases[] = {
+      {"temperature derivatives both times", 0, 0, 0, 1, 1, 0.0, false, 112},
+      {"a liquid-liquid K method", 510, 0, 0, 0, 0, 0.0, false, 12},
+      {"Henry's-law solutes", 0, 0, 1, 0, 0, 0.0, false, 12},
+      {"composition derivatives", 0, 0, 0, 10, 10, 0.0, false, 12},
+      {"dK/dT asked for after a call without", 0, 0, 0, 0, 1, 0.0, false, 12},
+      {"a stage's first at the same compositions, another option", 0, 0, 0, 0, 1, 0.0, true, 12},
+      {"a vapour component appears, activity method", 0, 4, 0, 0, 0, 1e-3, false, 12},
+      {"a vapour component appears, equation of state", 0, 0, 0, 0, 0, 1e-3, false, 112},
+  };
+  const propmethods::KValueEntry kept = propmethods::METHODCODES.kvalue;
+  propmethods::THSETHEAD.fwpos = 0;  // component 3 is a hydrocarbon here
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flscript::use(flscript::constant({2.0, 0.5, 0.1}));
+    propmethods::METHODCODES.kvalue.code = c.code;
+    propmethods::METHODCODES.kvalue.option = c.sub;
+    propmethods::METHODCODES.kvalue.henry = c.henry;
+    Flash f({0.5, 0.5, 0.0});
+    FwState s(3);
+    Vec y{0.6, 0.4, 0.0}, x{0.2, 0.8, 0.0};
+    f.a.kvopt = c.kvopt;
+    int32_t kxfail = -1;
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y, x, false, kxfail));
+    flscript::KCALLS.clear();
+    f.a.kvopt = c.kvopt2;
+    if (!c.first) y[0] *= 1.1;
+    y[2] = c.y3;
+    ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y, x, c.first, kxfail));
+    ASSERT_EQ(flscript::KCALLS.size(), 1U);
+    EXPECT_EQ(flscript::KCALLS[0].kphase, c.kphase);
+    propmethods::METHODCODES.kvalue = kept;
+  }
+  propmethods::THSETHEAD.fwpos = 3;
 }
 
 // The K-value of component 1 changing by the relative step r per pass: r
