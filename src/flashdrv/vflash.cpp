@@ -106,7 +106,7 @@ int32_t vflash(const Args& a) {
   if (a.type < 12) {
     if (a.type == 8 || a.type == 9) {
       // An entropy-specified flash needs the set's entropies.
-      if (!ENTROPYREADY()) return -(100 + kUflFailed);
+      if (!ENTROPYREADY(Phases::Both)) return -(100 + kUflFailed);
       SPECENTROPY = static_cast<float>(dentr);
       dbgline("Entropy specification     : ", {dentr});
     }
@@ -132,7 +132,7 @@ int32_t vflash(const Args& a) {
   // A set whose entropies are not available leaves the phase entropies 0
   // and answers the vapour entropy's method failure once the other
   // results are in.
-  const bool entropies = ENTROPYREADY();
+  const bool entropies = ENTROPYREADY(Phases::Both);
   for (int j = 0; j < 2 && entropies; ++j) {
     float s = 0.0f, d = 0.0f;
     STRMVECPROP(2, j + 1, vec[j]->data(), s, d, e);

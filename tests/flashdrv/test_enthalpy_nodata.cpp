@@ -85,7 +85,7 @@ TEST_F(NoEnthalpyData, PhaseRoutinesAnswerMissing) {
   // An empty range has nothing to miss.
   propmethods::HMIXSUM(2, 1, 300.0, 1000.0, x, h, dh);
   EXPECT_EQ(h, 0.0);
-  EXPECT_FALSE(flashdrv::ENTHALPYREADY(false));
+  EXPECT_FALSE(flashdrv::ENTHALPYREADY(flashdrv::Phases::Both, false));
 }
 
 TEST_F(NoEnthalpyData, IsothermalFlashKeepsItsSplitWithMissingEnthalpies) {
