@@ -35,6 +35,7 @@ struct VflashVectors {
 VflashVectors VFLVECTORS{};
 
 constexpr const char* kFile = "VFlash.txt";
+constexpr double kMissing = -1.5e35;
 
 double conv(double v, int32_t cls, int32_t from, int32_t to) { return accessif::UOMCONVERT(v, cls, from, to); }
 
@@ -150,11 +151,19 @@ int32_t vflash(const Args& a) {
   }
   *a.tempot = conv(vv.vapour[1], 1, 5, 4);
   *a.presot = conv(vv.vapour[2], 4, 5, 4) * 1000.0;
+  // The enthalpy of a phase present that the set cannot give (word 4
+  // missing) stays missing, as does the total.
   double total = 0.0;
   for (int j = 0; j < 3; ++j) {
-    const double amount = (*vec[j])[0], h = conv((*vec[j])[3], 28, 5, 1) * 1.0e6;
-    total += h;
-    *a.enth[j] = amount > 0.0 ? h / amount : h;
+    const double amount = (*vec[j])[0];
+    if ((*vec[j])[3] < -1e35) {
+      total = kMissing;
+      *a.enth[j] = amount > 0.0 ? kMissing : 0.0;
+    } else {
+      const double h = conv((*vec[j])[3], 28, 5, 1) * 1.0e6;
+      if (total != kMissing) total += h;
+      *a.enth[j] = amount > 0.0 ? h / amount : h;
+    }
     if (amount > 0.0)
       for (int32_t i = 0; i < n; ++i) a.comp[j][i] = (*vec[j])[10 + i] / amount;
   }
