@@ -275,7 +275,8 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * water, its entropy that of liquid water at the flash's T and P (also
  * when none formed, for a set with free water; 0 for a set without), or,
  * after a two-liquid split, the second liquid (entropy 0). Otherwise a
- * phase with no amount has 0 throughout.
+ * phase with no amount has 0 throughout. A phase enthalpy the method set
+ * cannot give (no enthalpy correlations) is returned as -1.5e35.
  * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
  * *ierr: 0; above 0 the I/O status of a failed open of the debug file;
  * -1 the composition sum is not a positive finite number; -2 the id is

@@ -338,7 +338,8 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
     return finish();
   }
   CFLSPECAPPLY(item12, g, item);
-  const bool unready = spec == 2 ? !ENTHALPYREADY(solids.solids) : spec == 3 && !ENTROPYREADY();
+  const bool unready =
+      spec == 2 ? !ENTHALPYREADY(Phases::Both, solids.solids) : spec == 3 && !ENTROPYREADY(Phases::Both);
   if ((spec == 2 || spec == 3) && (unready || !(g.spvalu > -1e35))) {
     // An adiabatic or isentropic flash needs the enthalpy (entropy) of the
     // stream and of the phases it tries: without them it fails here, as it

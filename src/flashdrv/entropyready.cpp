@@ -6,6 +6,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
 #include "propmethods/liqenthalpy.h"
+#include "propmethods/phaseentropy.h"
 #include "propmethods/vapenthalpy.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
@@ -14,30 +15,40 @@ namespace flashdrv {
 
 namespace {
 
+bool useradded(const propmethods::MethEntry& e) { return e.code >= 901 && e.code <= 915; }
+
+// Whether the phases asked are ready, each phase's test taken only when
+// asked.
+template <class Vapour, class Liquid>
+bool phasesready(Phases which, Vapour vapour, Liquid liquid) {
+  return (which == Phases::Liquid || vapour()) && (which == Phases::Vapour || liquid());
+}
+
 // Whether the database holds the correlation data the entropy route of one
-// phase's entry takes: none for a user-added or package method, the
-// ideal-gas enthalpy for the departure route (option digit 3), else the
-// correlation types of the phase.
-bool routeready(const propmethods::MethEntry& e, bool vapour) {
-  const bool useradded = e.code >= 901 && e.code <= 915;
-  if (useradded || propmethods::METHPACKAGE(e.code) != 0) return true;
-  if (e.option == 3) return propmethods::XPHASDATA(propmethods::kXpIdealGasH);
-  if (vapour) return propmethods::XPHASDATA(216) && propmethods::XPHASDATA(903);
+// phase's entry takes, as VAPENTROPY and LIQENTROPY choose it. A phase
+// without an entropy method takes none: its phase entropy is left 0.
+bool entropyroute(const propmethods::MethEntry& e, int32_t phase) {
+  if (e.code <= 0 || useradded(e) || propmethods::METHPACKAGE(e.code) != 0) return true;
+  const bool departure = e.option == 3 && (phase == 1 || propmethods::HASDEPARTURE(e.code, phase));
+  if (departure) return propmethods::XPHASDATA(propmethods::kXpIdealGasH);
+  if (phase == 1) return propmethods::XPHASDATA(216) && propmethods::XPHASDATA(903);
   return propmethods::XPHASDATA(propmethods::kXpLiquidH);
 }
 
 }  // namespace
 
-bool ENTHALPYREADY(bool solids) {
-  const auto useradded = [](const propmethods::MethEntry& e) { return e.code >= 901 && e.code <= 915; };
+bool ENTHALPYREADY(Phases which, bool solids) {
   const propmethods::MethodCodes& m = propmethods::METHODCODES;
-  return (useradded(m.vapenth) || propmethods::VAPENTHDATA(0)) &&
-         (useradded(m.liqenth) || propmethods::LIQENTHDATA(0)) &&
+  return phasesready(
+             which, [&] { return useradded(m.vapenth) || propmethods::VAPENTHDATA(0); },
+             [&] { return useradded(m.liqenth) || propmethods::LIQENTHDATA(0); }) &&
          (!solids || propmethods::solidcount() == 0 || propmethods::XPHASDATA(propmethods::kXpSolidH));
 }
 
-bool ENTROPYREADY() {
-  return routeready(propmethods::METHODCODES.vapentr, true) && routeready(propmethods::METHODCODES.liqentr, false);
+bool ENTROPYREADY(Phases which) {
+  const propmethods::MethodCodes& m = propmethods::METHODCODES;
+  return phasesready(
+      which, [&] { return entropyroute(m.vapentr, 1); }, [&] { return entropyroute(m.liqentr, 2); });
 }
 
 }  // namespace flashdrv

@@ -3,19 +3,26 @@
 
 namespace flashdrv {
 
-// False when the database lacks the correlation data that the set's vapour
-// or liquid entropy route takes (a user-added or package method needs none;
-// option digit 3, the departure route: the ideal-gas enthalpy, type 110;
-// otherwise the vapour's ideal-gas entropy and heat of vaporization, types
-// 216 and 903, and the liquid's enthalpy, type 211): the entropy routines
-// would give missing values, so an entropy request answers "not available".
-bool ENTROPYREADY();
+// The phases a request evaluates: a phase property asks for its own phase,
+// a flash for both.
+enum class Phases { Vapour, Liquid, Both };
 
-// False when the database lacks the correlation data that the set's vapour
-// or liquid enthalpy route takes (VAPENTHDATA, LIQENTHDATA; a user-added
-// method answers for itself), or, for a stream with solids in a problem
-// with solid components, the solid enthalpies (type 311): the enthalpy routines would give missing values,
-// so a flash that solves for an enthalpy cannot be done.
-bool ENTHALPYREADY(bool solids);
+// False when the database lacks the correlation data that the set's entropy
+// route takes for the phases asked (no method, a user-added or a package
+// method needs none; the departure route, option digit 3: the ideal-gas enthalpy, type
+// 110; the vapour's correlation route: its ideal-gas entropy and heat of
+// vaporization, types 216 and 903; the liquid's ideal solution, taken also
+// by an option-3 liquid whose code has no departure: the liquid enthalpy,
+// type 211): the entropy routines would give missing values, so an entropy
+// request answers "not available".
+bool ENTROPYREADY(Phases which);
+
+// False when the database lacks the correlation data that the set's
+// enthalpy route takes for the phases asked (VAPENTHDATA, LIQENTHDATA; a
+// user-added method answers for itself), or, for a stream with solids in a
+// problem with solid components, the solid enthalpies (type 311): the
+// enthalpy routines would give missing values, so a flash that solves for
+// an enthalpy cannot be done.
+bool ENTHALPYREADY(Phases which, bool solids);
 
 }  // namespace flashdrv

@@ -35,6 +35,7 @@ struct VflashVectors {
 VflashVectors VFLVECTORS{};
 
 constexpr const char* kFile = "VFlash.txt";
+constexpr double kMissing = -1.5e35;
 
 double conv(double v, int32_t cls, int32_t from, int32_t to) { return accessif::UOMCONVERT(v, cls, from, to); }
 
@@ -106,7 +107,7 @@ int32_t vflash(const Args& a) {
   if (a.type < 12) {
     if (a.type == 8 || a.type == 9) {
       // An entropy-specified flash needs the set's entropies.
-      if (!ENTROPYREADY()) return -(100 + kUflFailed);
+      if (!ENTROPYREADY(Phases::Both)) return -(100 + kUflFailed);
       SPECENTROPY = static_cast<float>(dentr);
       dbgline("Entropy specification     : ", {dentr});
     }
@@ -132,7 +133,7 @@ int32_t vflash(const Args& a) {
   // A set whose entropies are not available leaves the phase entropies 0
   // and answers the vapour entropy's method failure once the other
   // results are in.
-  const bool entropies = ENTROPYREADY();
+  const bool entropies = ENTROPYREADY(Phases::Both);
   for (int j = 0; j < 2 && entropies; ++j) {
     float s = 0.0f, d = 0.0f;
     STRMVECPROP(2, j + 1, vec[j]->data(), s, d, e);
@@ -150,11 +151,19 @@ int32_t vflash(const Args& a) {
   }
   *a.tempot = conv(vv.vapour[1], 1, 5, 4);
   *a.presot = conv(vv.vapour[2], 4, 5, 4) * 1000.0;
+  // The enthalpy of a phase present that the set cannot give (word 4
+  // missing) stays missing, as does the total.
   double total = 0.0;
   for (int j = 0; j < 3; ++j) {
-    const double amount = (*vec[j])[0], h = conv((*vec[j])[3], 28, 5, 1) * 1.0e6;
-    total += h;
-    *a.enth[j] = amount > 0.0 ? h / amount : h;
+    const double amount = (*vec[j])[0];
+    if ((*vec[j])[3] < -1e35) {
+      total = kMissing;
+      *a.enth[j] = amount > 0.0 ? kMissing : 0.0;
+    } else {
+      const double h = conv((*vec[j])[3], 28, 5, 1) * 1.0e6;
+      if (total != kMissing) total += h;
+      *a.enth[j] = amount > 0.0 ? h / amount : h;
+    }
     if (amount > 0.0)
       for (int32_t i = 0; i < n; ++i) a.comp[j][i] = (*vec[j])[10 + i] / amount;
   }

@@ -65,7 +65,7 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
   // A set whose entropies are not available leaves the entropy 0 and
   // answers -33 with the other properties filled.
   int32_t status = 0;
-  if (ENTROPYREADY()) {
+  if (ENTROPYREADY(phase == 1 ? Phases::Vapour : Phases::Liquid)) {
     STRMVECPROP(2, phase, vv.feed.data(), v, d, e);
     if (e != 0) return -33;
     props[4] = to1(v, 29) * 1000.0;

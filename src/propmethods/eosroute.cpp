@@ -169,6 +169,8 @@ int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
 
 }  // namespace
 
+bool EOSROUTESERVES(int32_t code, EosCaller caller) { return mixing(code, caller == EosCaller::Fugacity) != Mix::None; }
+
 void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
   status = 0;
   const bool fugacity = c.caller == EosCaller::Fugacity;

@@ -84,4 +84,8 @@ inline EosRouteArea EOSROUTEAREA{};
 // or 100 for a code the route does not serve (nothing is computed then).
 void EOSROUTE(const EosRouteCall& call, kvalfug::CubicOut& out, int32_t& status);
 
+// Whether the route serves the method code for the caller (EOSROUTE answers
+// status 100 for a code it does not).
+bool EOSROUTESERVES(int32_t code, EosCaller caller);
+
 }  // namespace propmethods

@@ -75,41 +75,50 @@ double mixterm(std::span<const double> x, double total) {
   return sum / total - std::log(total);
 }
 
-// The departure D of the water-free phase by code: the corresponding-states
-// tables, the corresponding-states mixture and pair-parameter methods and the
-// equation-of-state route on y at pm; the hard-sphere-chain methods on x with
-// its water at p; the vapour of codes 115 and 123 by the virial and
-// dimerisation methods at pm. False when the route does not serve the code.
+// The departure routes: the corresponding-states tables, the
+// corresponding-states mixture and pair-parameter methods, the
+// hard-sphere-chain methods, the virial and dimerisation methods (vapour
+// only) and the equation-of-state route.
+enum class Departure { None, Tables, CsMix, Pair, Chain, Virial, Eos };
+
+Departure departurekind(int32_t code, int32_t phase) {
+  if (code == 201 || (code >= 215 && code <= 218)) return Departure::Tables;
+  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) return Departure::CsMix;
+  if (code == 110) return Departure::Pair;
+  if (code >= 125 && code <= 128) return Departure::Chain;
+  if (phase == 1 && (code == 115 || code == 123)) return Departure::Virial;
+  return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Departure::Eos : Departure::None;
+}
+
+// The departure D of the water-free phase by code: the tables, the mixture
+// and pair-parameter methods and the equation-of-state route on y at pm; the
+// hard-sphere-chain methods on x with its water at p; the vapour of codes
+// 115 and 123 by the virial and dimerisation methods at pm. False when no
+// route serves the code.
 bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, double pm, std::span<const double> x,
                const std::vector<double>& y, double& z, double& d) {
-  if (code == 201 || (code >= 215 && code <= 218)) {
-    CSENT(nc, phase, t, pm, y, d, mdreals(1, METHODDATA.rdatalen), code);
-    return true;
-  }
-  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) {
-    CSMIXENT(t, pm, y, d, z, phase, code);
-    return true;
-  }
-  if (code == 110) {
-    std::vector<int32_t> flags(y.size());
-    for (std::size_t i = 0; i < y.size(); ++i) flags[i] = y[i] > 1e-10 ? 1 : 0;
-    PAIRENT(t, pm, y, d, z, flags, phase);
-    return true;
-  }
-  if (code >= 125 && code <= 128) {
-    z = HSCPHASE(code, phase, 2, nc, t, p, x, d);
-    return true;
-  }
-  if (phase == 1 && (code == 115 || code == 123)) {
-    int32_t status = 0;  // a failing virial correlation reports itself and gives D = 0
-    z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
-    return true;
+  switch (departurekind(code, phase)) {
+    case Departure::None: return false;
+    case Departure::Tables: CSENT(nc, phase, t, pm, y, d, mdreals(1, METHODDATA.rdatalen), code); return true;
+    case Departure::CsMix: CSMIXENT(t, pm, y, d, z, phase, code); return true;
+    case Departure::Pair: {
+      std::vector<int32_t> flags(y.size());
+      for (std::size_t i = 0; i < y.size(); ++i) flags[i] = y[i] > 1e-10 ? 1 : 0;
+      PAIRENT(t, pm, y, d, z, flags, phase);
+      return true;
+    }
+    case Departure::Chain: z = HSCPHASE(code, phase, 2, nc, t, p, x, d); return true;
+    case Departure::Virial: {
+      int32_t status = 0;  // a failing virial correlation reports itself and gives D = 0
+      z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
+      return true;
+    }
+    case Departure::Eos: break;
   }
   kvalfug::CubicWork w(static_cast<std::size_t>(nc));
   kvalfug::CubicOut& out = w.out;
-  int32_t status = 0;
+  int32_t status = 0;  // a served code: not 100; a failed excess-energy model is not taken up here
   EOSROUTE({.code = code, .phase = phase, .level = 2, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
-  if (status == 100) return false;
   z = out.z;
   d = out.sr;
   return true;
@@ -152,6 +161,12 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
   if (n.w > 0) s += waterentropy(phase, t, p) * xw / n.total;
   return true;
 }
+
+}  // namespace
+
+bool HASDEPARTURE(int32_t code, int32_t phase) { return departurekind(code, phase) != Departure::None; }
+
+namespace {
 
 bool useradded(int32_t code) { return code >= 901 && code <= 915; }
 

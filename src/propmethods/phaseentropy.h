@@ -37,6 +37,11 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t actopt, int32_t unused, std::span<const int32_t> kinds, int32_t& status);
 
+// Whether the departure route of the entropy dispatchers serves the method
+// code for the phase (1 vapour, 2 liquid); a liquid of any other code takes
+// the ideal-solution route, a vapour counts as the ideal gas.
+bool HASDEPARTURE(int32_t code, int32_t phase);
+
 // The entropy departures d = (S - Sig)/R of a phase (1 vapour, 2 liquid) of
 // the normalised composition y at t and p against its ideal-gas mixture at
 // t and 101.325 kPa. CSENT: the corresponding-states tables of code (201,

@@ -90,7 +90,8 @@ void TRAYENTROPY(int32_t phase, std::span<const int32_t> sets, std::span<const d
   for (std::size_t i = 0; i < nt; ++i) {
     propmethods::selectset(sets[i]);
     const int32_t pos = phase == 1 ? propmethods::kPosVapEntr : propmethods::kPosLiqEntr;
-    if (propmethods::methlist(pos) <= 0 || !flashdrv::ENTROPYREADY() || static_cast<std::size_t>(nc) > stride) {
+    const flashdrv::Phases asked = phase == 1 ? flashdrv::Phases::Vapour : flashdrv::Phases::Liquid;
+    if (propmethods::methlist(pos) <= 0 || !flashdrv::ENTROPYREADY(asked) || static_cast<std::size_t>(nc) > stride) {
       status = 1;
       return;
     }

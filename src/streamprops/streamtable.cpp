@@ -69,7 +69,7 @@ void entropy(ClassFrame& f, int k, bool direct, int32_t idimnone = 100029) {
     putreal(1, UOMCONVERT(r(k), 29, 1, f.iuom));
     return;
   }
-  if (propmethods::methlist(propmethods::kPosLiqEntr) <= 0 || !flashdrv::ENTROPYREADY()) {
+  if (propmethods::methlist(propmethods::kPosLiqEntr) <= 0 || !flashdrv::ENTROPYREADY(flashdrv::Phases::Both)) {
     putreal(1, 0.0);
     f.ierr = 1;
     f.idim = idimnone;

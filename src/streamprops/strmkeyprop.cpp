@@ -160,7 +160,7 @@ void STRMKEYPROP(std::string_view stream, std::string_view phase, std::string_vi
   if (key == "ENTR") {
     simdb::SRSET(number, 0);
     propmethods::selectset(flashdrv::iwd(20));
-    if (!flashdrv::ENTROPYREADY()) return;
+    if (!flashdrv::ENTROPYREADY(flashdrv::Phases::Both)) return;
     int32_t st = 0;
     flashdrv::FLENTROPY(st);
     if (st != 0) return;

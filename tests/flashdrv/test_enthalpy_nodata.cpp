@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../propmethods/eosroutefix.h"
 #include "datamgr/msgstate.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/entropyready.h"
@@ -23,6 +22,7 @@
 #include "propmethods/xpsvap.h"
 #include "simdb/srslot.h"
 #include "uflfixture.h"
+#include "vflfixture.h"
 
 namespace {
 
@@ -34,15 +34,14 @@ constexpr int32_t kNotAvailable = 11;
 // correlations: set 1 (Peng-Robinson) takes the departure route of both
 // enthalpies, whose ideal-gas part it lacks. FEED (stream 1) is at 300 K
 // and 1000 kPa.
-class NoEnthalpyData : public eostest::EosRouteTest {
+class NoEnthalpyData : public builtdb::BuiltDbTest {
  protected:
   void SetUp() override {
-    eostest::EosRouteTest::SetUp();
+    builtdb::BuiltDbTest::SetUp();
     eostest::json d = dbdescription(eostest::kC2Nc7);
     d["correlations"] = eostest::json::array();
-    open(d, "nohd");
-    int32_t a = 0, b = 0, c = 0, e = 0;
-    propmethods::THSETSELECT(a, b, c, e, 1);
+    openbuilt(d.dump(), "nohd");
+    propmethods::selectset(1);
   }
 };
 
@@ -85,7 +84,7 @@ TEST_F(NoEnthalpyData, PhaseRoutinesAnswerMissing) {
   // An empty range has nothing to miss.
   propmethods::HMIXSUM(2, 1, 300.0, 1000.0, x, h, dh);
   EXPECT_EQ(h, 0.0);
-  EXPECT_FALSE(flashdrv::ENTHALPYREADY(false));
+  EXPECT_FALSE(flashdrv::ENTHALPYREADY(flashdrv::Phases::Both, false));
 }
 
 TEST_F(NoEnthalpyData, IsothermalFlashKeepsItsSplitWithMissingEnthalpies) {
@@ -117,6 +116,18 @@ TEST_F(NoEnthalpyData, IsothermalFlashKeepsItsSplitWithMissingEnthalpies) {
   flashdrv::FLENTROPY(status);
   EXPECT_EQ(flashdrv::rv(21), kMissing);
   EXPECT_EQ(flashdrv::rv(13), kMissing);
+
+  // The re-flash export passes the missing enthalpies on as missing, not as
+  // a converted marker, beside the same split; no free water: 0. Its
+  // entropies (ideal gas plus the departure) are not available either.
+  vfltest::VfIn in;
+  in.id = "FEED", in.t = r.t, in.p = r.p, in.z = r.z;
+  const vfltest::Vf v = vfltest::vflash(in);
+  EXPECT_EQ(v.ierr, -203);
+  EXPECT_EQ(v.h[0], kMissing);
+  EXPECT_EQ(v.h[1], kMissing);
+  EXPECT_EQ(v.h[2], 0.0);
+  EXPECT_NEAR(v.f[0], r.beta, 1e-4);
 
   // The enthalpy of a stream vector's phase: the method's failure status.
   float value = 0.0f, derivative = 0.0f;

@@ -1,7 +1,8 @@
 // The re-flash and property exports on the sample gas plant as shipped: it
-// stores no entropy correlations, so the entropies are not available. The
-// exports answer the entropy's failure status, leave the entropies 0 and
-// fill every other result; an entropy-specified flash fails at once.
+// stores no ideal-gas entropy correlations, so the vapour entropy is not
+// available. The exports answer the entropy's failure status, leave the
+// entropies 0 and fill every other result; an entropy-specified flash fails
+// at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,9 +50,12 @@ TEST_F(VflashTest, VflashWithoutEntropiesFillsTheOtherResults) {
   }
 }
 
-// The same request on the plant whose entropies come from the equation of
-// state gives status 0 and the same other properties.
-TEST_F(VflashTest, VpropsWithoutEntropiesFillsTheOtherProperties) {
+// The property export asks only for the entropy of the phase it gives: the
+// vapour's is not available (-33, entropy 0, the other properties as on the
+// plant whose entropies come from the equation of state); the liquid's
+// ideal-solution route has its data (type 211), so the liquid is answered
+// whole.
+TEST_F(VflashTest, VpropsWithoutTheVapourEntropyFillsTheOtherProperties) {
   for (int phase : {1, 2}) {
     SCOPED_TRACE(phase);
     open("GASPLANT-SHIPPED");
@@ -60,8 +64,13 @@ TEST_F(VflashTest, VpropsWithoutEntropiesFillsTheOtherProperties) {
     const Vp ready = vprops("WELL-01", 303.15, 7000.0, kWell, phase);
     ASSERT_EQ(ready.ierr, 0);
     EXPECT_NE(ready.props[4], 0.0);
-    EXPECT_EQ(o.ierr, -33);
-    EXPECT_EQ(o.props[4], 0.0);
+    if (phase == 1) {
+      EXPECT_EQ(o.ierr, -33);
+      EXPECT_EQ(o.props[4], 0.0);
+    } else {
+      EXPECT_EQ(o.ierr, 0);
+      EXPECT_GT(o.props[4], 0.0);
+    }
     for (int k : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_DOUBLE_EQ(o.props[k], ready.props[k]) << k;
     EXPECT_NE(o.props[3], 0.0);
     EXPECT_GT(o.props[6], 0.0);
