@@ -104,8 +104,10 @@ bool fwkcalc(TpFlashArgs& a, std::span<double> y, std::span<double> x, int32_t k
 bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double> x, bool first, int32_t& kxfail) {
   FwKRecord& r = s.klast;
   const auto n = static_cast<std::size_t>(a.nflash);
+  // The vapour's presence flags matter only to a liquid routine that reads them.
+  const bool reads = liquid_reads_presence();
   std::vector<int32_t> present;
-  vapour_presence(y, n, present);
+  if (reads) vapour_presence(y, n, present);
   const bool state = r.held && r.t == a.t && r.p == a.p && r.kvopt == a.kvopt && r.k.size() == n && same(x, r.x, n);
   if (first && state && same(y, r.y, n)) {
     std::copy_n(r.k.begin(), n, a.k.begin());
@@ -116,7 +118,7 @@ bool fwkvalues(TpFlashArgs& a, FwState& s, std::span<double> y, std::span<double
     kxfail = r.kxfail;
     return true;
   }
-  const bool liquid = state && liquid_reusable(a.kvopt) && (present == r.present || !liquid_reads_presence());
+  const bool liquid = state && liquid_reusable(a.kvopt) && (!reads || present == r.present);
   // The kept liquid side goes with its own liquid Z.
   if (liquid) a.liqrec[0] = r.zl;
   r.held = fwkcalc(a, y, x, 1, liquid ? kFwLiquidKept : kFwBothPhases, kxfail);
