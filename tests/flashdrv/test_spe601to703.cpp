@@ -10,6 +10,7 @@
 #include "propmethods/xpcomp.h"
 #include "specfixture.h"
 #include "streamprops/speceval.h"
+#include "viscindex.h"
 
 namespace {
 
@@ -121,20 +122,8 @@ class Spe601 : public builtdb::BuiltDbTest {
   }
 };
 
-// The polynomial viscosity blending index in L = ln v, and its inverse by
-// bisection (the index falls as the viscosity rises).
-double index373(double v) {
-  const double l = std::log(v);
-  return 72.0509 - 22.1322 * l + 4.35618 * l * l - 0.458592 * l * l * l + 0.0184378 * l * l * l * l;
-}
-double inverse373(double i) {
-  double lo = 0.2, hi = 10000.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = std::sqrt(lo * hi);
-    (index373(mid) > i ? lo : hi) = mid;
-  }
-  return std::sqrt(lo * hi);
-}
+using testsupport::index373;
+using testsupport::inverse373;
 
 TEST_F(Spe601, KinematicViscosityAtTheTermTemperature) {
   // At 40 C the components have their given viscosities; the second has no

@@ -191,6 +191,14 @@ TEST_F(ReidSim, StreamVapourPressures) {
 
 namespace {
 
+// Every isothermal-flash algorithm replaced by one scripted flash (the
+// caller saves FLALGOS and puts it back).
+void scriptall(void (*one)(isoflash::TpFlashArgs&), void (*two)(isoflash::TpFlashArgs&, int32_t)) {
+  isoflash::FlAlgos& f = isoflash::FLALGOS;
+  f.flasht = f.krscheme = one;
+  f.flashn = f.flashc = f.fls3w1 = f.flas3p = f.flasgb = two;
+}
+
 // A scripted flash in place of every algorithm: all liquid (x = y = z), a
 // failure at 100 F when asked, and nine tenths vapour when chilled (below
 // 280 K) when asked.
@@ -219,13 +227,7 @@ void scripted2(isoflash::TpFlashArgs& a, int32_t) { scripted(a); }
 // message.
 TEST_F(ReidSim, VolumeSearchFailures) {
   const isoflash::FlAlgos saved = isoflash::FLALGOS;
-  isoflash::FLALGOS.flasht = scripted;
-  isoflash::FLALGOS.krscheme = scripted;
-  isoflash::FLALGOS.flashn = scripted2;
-  isoflash::FLALGOS.flashc = scripted2;
-  isoflash::FLALGOS.fls3w1 = scripted2;
-  isoflash::FLALGOS.flas3p = scripted2;
-  isoflash::FLALGOS.flasgb = scripted2;
+  scriptall(scripted, scripted2);
   const double tvp = 10.0 / 0.1450373;
   const struct {
     bool fail, vapour;
@@ -285,13 +287,7 @@ TEST_F(ReidSim, VolumeSearchStepsTooSmall) {
   g_p0 = 0.01;  // steps of 2e-6 kPa around it are below 0.0001 psi
   g_vtot = 2.0 * g_vl;  // below the vapour's molar volume at every pressure the search tries
   const isoflash::FlAlgos saved = isoflash::FLALGOS;
-  isoflash::FLALGOS.flasht = cusp;
-  isoflash::FLALGOS.krscheme = cusp;
-  isoflash::FLALGOS.flashn = cusp2;
-  isoflash::FLALGOS.flashc = cusp2;
-  isoflash::FLALGOS.fls3w1 = cusp2;
-  isoflash::FLALGOS.flas3p = cusp2;
-  isoflash::FLALGOS.flasgb = cusp2;
+  scriptall(cusp, cusp2);
   const int32_t warnings = datamgr::MSGSTATE.wcount;
   streamprops::RvpFlash f(3, f1, f3);
   double verr = 0.0, rvp = -7.0;
@@ -324,13 +320,7 @@ TEST_F(ReidSim, TraceLines) {
   streamprops::SPERV1(1, 1, 3, z, tvp, ier, rvp);
   ASSERT_EQ(ier, 0);
   const isoflash::FlAlgos saved = isoflash::FLALGOS;
-  isoflash::FLALGOS.flasht = scripted;
-  isoflash::FLALGOS.krscheme = scripted;
-  isoflash::FLALGOS.flashn = scripted2;
-  isoflash::FLALGOS.flashc = scripted2;
-  isoflash::FLALGOS.fls3w1 = scripted2;
-  isoflash::FLALGOS.flas3p = scripted2;
-  isoflash::FLALGOS.flasgb = scripted2;
+  scriptall(scripted, scripted2);
   streamprops::SPERV2(5, 1, 1, 3, std::vector<double>{1.0, 0.0, 0.0}, 10.0 / 0.1450373, ier, rvp);
   isoflash::FLALGOS = saved;
   EXPECT_EQ(ier, 9);

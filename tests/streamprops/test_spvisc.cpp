@@ -17,6 +17,7 @@
 #include "streamprops/spropblocks.h"
 #include "streamprops/spropstore.h"
 #include "streamprops/spvisc.h"
+#include "viscindex.h"
 
 namespace {
 
@@ -26,20 +27,8 @@ using X = std::vector<double>;
 
 constexpr double kMiss = -1.5e35;
 
-// The polynomial blending index in L = ln v (method 373, 0.2 to 10000 mm2/s).
-double index373(double v) {
-  const double l = std::log(v);
-  return 72.0509 - 22.1322 * l + 4.35618 * l * l - 0.458592 * l * l * l + 0.0184378 * l * l * l * l;
-}
-// Its inverse by bisection (the index falls with the viscosity).
-double inverse373(double i) {
-  double lo = 0.2, hi = 10000.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = std::sqrt(lo * hi);
-    (index373(mid) > i ? lo : hi) = mid;
-  }
-  return std::sqrt(lo * hi);
-}
+using testsupport::index373;
+using testsupport::inverse373;
 
 double d341(double a, double b, double t) {
   double v = -1.0;
