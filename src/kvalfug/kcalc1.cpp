@@ -271,8 +271,10 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       }
     };
     if (!rigorous) {
-      // 5a. Estimate route.
-      if (kc != 120 && sub != 2 && sub != 3) {
+      // 5a. Estimate route. The ideal K-values need the vapour pressures:
+      // a set whose database holds none takes the estimate of its K method
+      // below (the Wilson estimate for an equation of state) instead.
+      if (kc != 120 && sub != 2 && sub != 3 && propmethods::PROPREFRESHREADY()) {
         ideal(ncv);
         for (int32_t i = 0; i < ncv; ++i) dkdp[i] = -k[i] / p;
         next = kExit;

@@ -92,6 +92,8 @@ void XPCACHE(int32_t u, double t, double p) {
 
 bool XPCACHEREADY() { return packageroute({2, 4}) || XPHASDATA(kXpIdealGasH); }
 
+bool PROPREFRESHREADY() { return packageroute({2}) || XPHASDATA(kXpVapourPressure); }
+
 void PROPREFRESH(int32_t d, double t, double p) {
   XPTEMPCHECK(kXpVapourPressure, t);
   if (!stale(PROPCACHEWORDS.vappres, d != 0, t)) return;

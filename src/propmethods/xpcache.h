@@ -47,6 +47,12 @@ bool XPCACHEREADY();
 // the package route PKGKROUTE (missing without the package).
 void PROPREFRESH(int32_t d, double t, double p);
 
+// Whether PROPREFRESH has its vapour pressures to give: from the add-on
+// package route, or from the database's vapour-pressure data (type 1001)
+// under the loaded set. A route that reaches PROPREFRESH on a client's
+// request asks this first, for PROPREFRESH without them ends the run.
+bool PROPREFRESHREADY();
+
 // HMIXSUM: H = sum x h and dH = sum x dh/dT over the components first to
 // last (x from the first of them) of the solid enthalpies (data type 311,
 // linear extrapolation), plus the add-on package's term when the K-value

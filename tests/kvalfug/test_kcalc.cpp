@@ -201,6 +201,25 @@ TEST_F(KcalcTest, IdealFallbackOfTheEstimateIsAnEstimate) {
   }
 }
 
+// A set whose option digit 0 asks for the ideal estimate PS/P, in a database
+// that holds no vapour pressures (the reference description has none): the
+// estimate is the Wilson equation instead, and the run goes on.
+TEST_F(KcalcTest, EstimateWithoutVapourPressuresIsTheWilsonEstimate) {
+  open(description(eostest::kC2Nc7), "v");
+  select(eostest::setnumber(eostest::kPr, 102));
+  platform::set_stop_action(platform::throw_on_stop);
+  const Vec x{0.3, 0.7}, y{0.95, 0.05};
+  const double t = 320.0, p = 2000.0;
+  Call est;
+  est.koption = 0;
+  ASSERT_NO_THROW(est.run(y, x, t, p));
+  const eostest::System& s = eostest::kC2Nc7;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double w = s.pc[i] / p * std::exp(5.37 * (1 + s.w[i]) * (1 - s.tc[i] / t));
+    EXPECT_NEAR(est.k[i], w, 1e-12 * w) << i;
+  }
+}
+
 TEST_F(KcalcTest, ACodeWithoutAFugacityRouteFormsNothing) {
   open(description(eostest::kC2Nc7), "n");
   const Vec x{0.3, 0.7}, y{0.95, 0.05};
