@@ -192,10 +192,14 @@ bool closingstep(Search& q) {
 
 // The K-values of the present components all within 0.1 % of each other:
 // the flash found one phase twice, where the residual is 0 for any value.
+// Free water is left out: its K-value comes from its own route.
 bool trivial(const FlashRArgs& a) {
+  std::vector<double> z(a.z.begin(), a.z.begin() + a.ncv);
+  const int32_t w = isoflash::fldecnt();
+  if (w >= 1 && w <= a.ncv) z[static_cast<std::size_t>(w - 1)] = 0.0;
   isoflash::FixedVfArgs v;
   v.nc2 = a.ncv;
-  v.z = a.z;
+  v.z = z;
   v.k = a.k;
   return isoflash::FLVFSAME(v);
 }
@@ -608,10 +612,9 @@ bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distan
 // between a two-phase and a one-phase answer. The point stands when the
 // distance its K-values would still move under substitution is below 20 %
 // of the spread of its ln K (points found close to a critical point: 1.6 %
-// and less; unsettled ones seen there: 50 % and more) and the K-values are
-// not the trivial ones. A feed of fewer than two components has no spread
-// and is not checked; nor are searches with free water or a second liquid,
-// which take their K-values from other routes.
+// and less; unsettled ones seen there: 50 % and more). A feed of fewer than
+// two components has no spread and is not checked; nor are searches with
+// free water or a second liquid, which take their K-values from other routes.
 bool atequilibrium(Search& q) {
   FlashRArgs& a = q.a;
   if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
@@ -619,7 +622,6 @@ bool atequilibrium(Search& q) {
   if (std::count_if(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(nv), [](double v) { return v > 0.0; }) <
       2)
     return true;
-  if (trivial(a)) return false;
   const std::vector<double> k(a.k.begin(), a.k.begin() + a.ncl);
   double lo = 1e300, hi = -1e300;
   for (std::size_t i = 0; i < nv; ++i) {
@@ -826,8 +828,11 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   Search q{a, s, a.itpfix == 1};
   run(q);
   // A point that is not an equilibrium is a failed search, not one that
-  // ended away from its target (status 3): no caller may take it.
-  if (a.iffail == 0 && !atequilibrium(q)) a.iffail = 1;
+  // ended away from its target (status 3): no caller may take it. Nor is
+  // a point of trivial K-values, whatever the K-values come from: above
+  // the cricondenbar a search can close on the one phase it finds on both
+  // sides of its bracket.
+  if (a.iffail == 0 && (trivial(a) || !atequilibrium(q))) a.iffail = 1;
 }
 
 }  // namespace flashdrv

@@ -188,3 +188,39 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
 }
 
 }  // namespace
+
+// At 20000 kPa, above the cricondenbar of either feed, there is no bubble
+// or dew point: the search finds one phase on both sides of its bracket,
+// where every K-value is 1, and must fail rather than answer that point.
+// The binaries' sets as the plain fixture writes them (no equation-of-state
+// word in the K option) and, with free water, the gas plant's well stream
+// (the free water's own K-value left out of the comparison).
+TEST_F(UflshTest, NoSaturationPointAboveTheCricondenbar) {
+  open(eostest::kC2Nc7);
+  for (const int32_t type : {5, 7}) {
+    for (const double start : {300.0, 450.0}) {
+      const Products o = flash(feed(1.0, start, 20000.0, {0.5, 0.5}), type, 1);
+      EXPECT_EQ(o.status, flashdrv::kUflFailed) << "type " << type << " from " << start << " K";
+    }
+  }
+}
+
+class GasPlantSatTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflsatgp");
+    std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+    dbs["GASPLANT"] = builtdb::write(eostest::json::parse(in).dump(), (dir / "gasplant").string());
+  }
+};
+
+TEST_F(GasPlantSatTest, NoBubblePointAboveTheCricondenbarWithFreeWater) {
+  if (opened) PACLOS();
+  builtdb::open(dbs["GASPLANT"]);
+  opened = true;
+  // WELL-01 of the sample (N2 to C7+, water fourth).
+  const Vec z{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07839054, 0.03672278,
+              0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
+  const Products o = flash(feed(1.0, 300.0, 16540.0, z), 7, 1);
+  EXPECT_EQ(o.status, flashdrv::kUflFailed);
+}
