@@ -50,8 +50,11 @@ double temperature() {
 }
 
 // The water partial pressure (1 - x_w) P of the free water, x_w the water
-// fraction of the hydrocarbon liquid.
-double waterpressure(double p) { return (1.0 - cv(Comp::X, fwpos())) * p; }
+// fraction of the hydrocarbon liquid. Without a hydrocarbon liquid the
+// free water is at P: the liquid composition then holds no phase (a feed
+// of water alone leaves x_w = 1 there, and liquid water at no pressure
+// would have the entropy of steam).
+double waterpressure(double p) { return rv(25) > 0.0 ? (1.0 - cv(Comp::X, fwpos())) * p : p; }
 
 // The molar value of the stream: sum / R11, or the sum when R11 is 0.
 double permole(double sum) {

@@ -11,6 +11,7 @@
 #include "../propmethods/eosroutefix.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flstream.h"
+#include "propmethods/wprop.h"
 #include "simdb/srslot.h"
 #include "waterbenzene.h"
 
@@ -86,6 +87,27 @@ TEST_F(WaterOnly, FractionFlashesReportFreeWater) {
       EXPECT_NEAR(t[0], t[1], 1e-6);
       EXPECT_NEAR((h[1] - h[0]) / 0.4, hvap(t[0]), 5e-3 * hvap(t[0]));
     }
+  }
+}
+
+// An isentropic flash of water alone at the entropy of liquid water at 330 K
+// and the stream's pressure (the steam-table route the free water takes)
+// ends at 330 K: the free water is a liquid at the stream's pressure, not at
+// the no pressure that its liquid composition (water alone, x_w 1) would
+// give the hydrocarbon-liquid partial pressure, where its entropy is that
+// of steam.
+TEST_F(WaterOnly, IsentropicFlashOfWaterAloneKeepsItsLiquid) {
+  double s = 0.0, unused = 0.0;
+  propmethods::WPROP(3, 0, 330.0, wbtest::kP, s, unused, 2, 0, 0, 0, 0.0);
+  for (int32_t set : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "set " << set);
+    const int32_t stream = simdb::ISRNO("FEED");
+    simdb::SRSET(stream, 0);
+    flashdrv::setrv(13, s);
+    const Result r = flash(set, 3, 0.0);
+    ASSERT_EQ(r.status, flashdrv::kCflOk);
+    EXPECT_NEAR(r.t, 330.0, 0.01);
+    EXPECT_NEAR(r.water, 1.0, 1e-12);
   }
 }
 
