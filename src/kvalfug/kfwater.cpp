@@ -1,6 +1,7 @@
 // The free-water K-value (KFWATER): water's vapour pressure from the steam
 // tables over the pressure, divided by its solubility in the hydrocarbon
 // liquid.
+#include <array>
 #include <vector>
 
 #include "datamgr/textutil.h"
@@ -17,13 +18,19 @@ namespace {
 // Component REAL sectors of the solubility lists q1..q4.
 constexpr int kSolLists[4] = {31, 29, 30, 32};
 
-std::vector<double> sollist(int sector, int32_t nc) {
-  std::vector<double> q(static_cast<std::size_t>(nc));
-  for (int32_t i = 1; i <= nc; ++i) {
-    const double v = propmethods::compconst(sector, i);
-    q[static_cast<std::size_t>(i - 1)] = v <= -1e35 ? 0.0 : v;
+// The four lists of the last call: every call fills them anew for its own
+// components; they are kept only so that a call allocates nothing.
+std::array<std::vector<double>, 4> SOLLISTS;
+
+void sollists(int32_t nc) {
+  for (std::size_t l = 0; l < SOLLISTS.size(); ++l) {
+    std::vector<double>& q = SOLLISTS[l];
+    q.resize(static_cast<std::size_t>(nc));
+    for (int32_t i = 1; i <= nc; ++i) {
+      const double v = propmethods::compconst(kSolLists[l], i);
+      q[static_cast<std::size_t>(i - 1)] = v <= -1e35 ? 0.0 : v;
+    }
   }
-  return q;
 }
 
 }  // namespace
@@ -51,8 +58,8 @@ void KFWATER(int32_t nc, std::span<const double> x, double& K, double& dKdT, dou
   } else if (propmethods::DRYCELLS.dryfrac >= 1e-10 && fwm < 3) {
     int32_t fallback = 1;
     if (fwm < 2) {
-      WSOLUB(nc, h.fwpos, T, x, sollist(kSolLists[0], nc), sollist(kSolLists[1], nc), sollist(kSolLists[2], nc),
-             sollist(kSolLists[3], nc), h.xwsol, dxw, fallback);
+      sollists(nc);
+      WSOLUB(nc, h.fwpos, T, x, SOLLISTS[0], SOLLISTS[1], SOLLISTS[2], SOLLISTS[3], h.xwsol, dxw, fallback);
     }
     if (fallback == 1) WSOLTEMP(T, h.xwsol, dxw);
   }
