@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kFar = 1e30, kKFloor = 1e-12, kLow = -0.02, kHigh = 1.02;
 
-void out(const TpFlashArgs& a, int32_t level, const std::string& text) {
+void out(const TpFlashArgs& a, int32_t level, std::string_view text) {
   if (a.print >= level) platform::write_record(a.unit, text);
 }
 
