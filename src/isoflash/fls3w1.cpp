@@ -72,7 +72,8 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
   if (iigo == 2) return 1;
   const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
   if (a.print >= 2) out(a, 2, " FLS3W1- YWD=" + flnum(ywd) + "   XWD=" + flnum(xwd));
-  FwState s(static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
+  FwState& s = FWSTATE;
+  fwreset(s, static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
   s.threshold = threshold;
   s.tolk = simdb::flashtol(5) / 10.0;
   s.deckzy = ywd > 0.0 ? 1.0 / ywd - 1.0 : kFar;
