@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "isoflash/flfreew.h"
 #include "isoflash/flhist.h"
@@ -22,7 +23,7 @@ constexpr double kFar = 1e30, kRange = 10.0;
 
 double inverse(double v) { return v > 0.0 ? 1.0 / v : kFar; }
 
-void out(const TpFlashArgs& a, const std::string& text) {
+void out(const TpFlashArgs& a, std::string_view text) {
   if (a.print > 0) platform::write_record(a.unit, text);
 }
 

@@ -40,8 +40,18 @@ struct FwState {
   double tolk = 1e-4;                               // feed fraction that counts; tolerance base
   int32_t threshold = 2;                            // print level from which failures are messages
   FwKRecord klast;                                  // the last evaluation of FLWPH1, FLAS3W, FLWTWO
+  FwState() = default;
   explicit FwState(std::size_t n);
 };
+
+// The state of the flash in progress. FLS3W1 sets it up anew (fwreset) for
+// every flash; it outlives the flash only so that its vectors keep their
+// storage from one flash to the next.
+inline FwState FWSTATE;
+
+// s at its initial values with every vector of n zeros and an empty
+// record of the last evaluation, the vectors' storage kept.
+void fwreset(FwState& s, std::size_t n);
 
 // The message of a free-water stage: at print level threshold or more the
 // text goes to the text field of MSGARGS, above print level 0 as a

@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kFar = 1e30, kKFloor = 1e-12, kLow = -0.02, kHigh = 1.02;
 
-void out(const TpFlashArgs& a, int32_t level, const std::string& text) {
+void out(const TpFlashArgs& a, int32_t level, std::string_view text) {
   if (a.print >= level) platform::write_record(a.unit, text);
 }
 
@@ -72,7 +72,8 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
   if (iigo == 2) return 1;
   const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
   if (a.print >= 2) out(a, 2, " FLS3W1- YWD=" + flnum(ywd) + "   XWD=" + flnum(xwd));
-  FwState s(static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
+  FwState& s = FWSTATE;
+  fwreset(s, static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
   s.threshold = threshold;
   s.tolk = simdb::flashtol(5) / 10.0;
   s.deckzy = ywd > 0.0 ? 1.0 / ywd - 1.0 : kFar;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "flashdrv/cflashctl.h"
 #include "isoflash/flfreew.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int32_t kRootSteps = 60;
 constexpr double kEmptyFeed = 1e-30, kStart = 0.5001;
 
-void out(const TpFlashArgs& a, int32_t print, const std::string& text) {
+void out(const TpFlashArgs& a, int32_t print, std::string_view text) {
   if (print > 0) platform::write_record(a.unit, text);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "isoflash/flaids.h"
 #include "isoflash/flfreew.h"
@@ -27,7 +28,7 @@ constexpr double kRestart = 0.5001, kFar = 1e30;
 
 double tol(int k) { return simdb::flashtol(k); }
 
-void out(const TpFlashArgs& a, const std::string& text) {
+void out(const TpFlashArgs& a, std::string_view text) {
   if (a.print > 0) platform::write_record(a.unit, text);
 }
 
@@ -101,16 +102,16 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
       out(a, " LEAVING FLWPH1 - IERR=" + std::to_string(ierr) + " ITER=" + std::to_string(q.iter) + "  DKMAX = " +
                  flnum(dkmax));
   };
-  const auto fail = [&](int32_t code, const std::string& text) {
+  const auto fail = [&](int32_t code, std::string_view text) {
     ierr = code;
     if (++flmsgcnt(kFailCount) <= kFailLimit) {
       ierr = 90;
       if (a.print >= s.threshold) {
-        fwissue(a, text);
+        fwissue(a, std::string(text));
         return leave();
       }
     }
-    out(a, " ** WARNING ** " + text);
+    if (a.print > 0) out(a, " ** WARNING ** " + std::string(text));
     leave();
   };
   const auto kvalues = [&](std::span<double> y, std::span<double> x) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "isoflash/flfreew.h"
 #include "isoflash/flhist.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int32_t kAgain = 21, kSettled = 31;
 constexpr double kRestart = 0.5001, kNone = 1e35;
 
-void trace(const TpFlashArgs& a, int32_t level, const std::string& text) {
+void trace(const TpFlashArgs& a, int32_t level, std::string_view text) {
   if (a.print >= level) platform::write_record(a.unit, text);
 }
 
@@ -92,13 +93,13 @@ int32_t FLWPH2(TpFlashArgs& a, FwSearch& q) {
   const double zw = a.z[w];
   if (a.print >= 2)
     trace(a, 2, " ENTERED FLWPH2 - KRITIC=" + std::to_string(q.kritic) + " KXNEW=" + std::to_string(q.kxnew));
-  const auto leave = [&](int32_t igo, const std::string& why) {
+  const auto leave = [&](int32_t igo, std::string_view why) {
     if (a.print >= 2) trace(a, 2, why);
     trace(a, 2, " LEAVING FLWPH2");
     return igo;
   };
-  const auto newk = [&](double fl, const std::string& why) {
-    if (a.print >= 2) trace(a, 2, why + " - GET NEW KVALUES");
+  const auto newk = [&](double fl, std::string_view why) {
+    if (a.print >= 2) trace(a, 2, std::string(why) + " - GET NEW KVALUES");
     a.fliqhc = fl;
     q.newk = 1;
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
@@ -76,8 +77,23 @@ void vapour_presence(std::span<const double> y, std::size_t n, std::vector<int32
 }
 }  // namespace
 
-FwState::FwState(std::size_t n) {
-  for (auto* v : {&zc, &x, &y, &zw, &kxy, &kzy, &kxyold, &kzyold, &xkd, &xd, &yd, &zd}) v->assign(n, 0.0);
+FwState::FwState(std::size_t n) { fwreset(*this, n); }
+
+void fwreset(FwState& s, std::size_t n) {
+  // A fresh state takes over the vectors' storage, then replaces s.
+  FwState fresh;
+  for (auto v : {&FwState::zc, &FwState::x, &FwState::y, &FwState::zw, &FwState::kxy, &FwState::kzy,
+                 &FwState::kxyold, &FwState::kzyold, &FwState::xkd, &FwState::xd, &FwState::yd, &FwState::zd}) {
+    (fresh.*v).swap(s.*v);
+    (fresh.*v).assign(n, 0.0);
+  }
+  for (auto v : {&FwKRecord::y, &FwKRecord::x, &FwKRecord::k}) {
+    (fresh.klast.*v).swap(s.klast.*v);
+    (fresh.klast.*v).clear();
+  }
+  fresh.klast.present.swap(s.klast.present);
+  fresh.klast.present.clear();
+  s = std::move(fresh);
 }
 
 void fwissue(const TpFlashArgs& a, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "datamgr/msgargs.h"
 #include "isoflash/flfreew.h"
@@ -25,13 +26,13 @@ constexpr double kFar = 1e30, kWaterLiquid = 0.999999;
 // The lower TETA bound is the single-precision value of -0.2.
 constexpr double kTetaLow = static_cast<double>(-0.2f), kTetaHigh = 1.2;
 
-void out(const TpFlashArgs& a, int32_t print, const std::string& text) {
+void out(const TpFlashArgs& a, int32_t print, std::string_view text) {
   if (print > 0) platform::write_record(a.unit, text);
 }
 
 // A failure of FLWTWO: the text for FLS3W1 at print level threshold or
 // more (9850), else quietly (9851); the fractions stay as they were.
-void failed(const TpFlashArgs& a, const FwState& s, const std::string& text, int32_t& fwpath) {
+void failed(const TpFlashArgs& a, const FwState& s, std::string_view text, int32_t& fwpath) {
   if (a.print >= s.threshold) {
     datamgr::MSGARGS.line = text;
     fwpath = kFwFailed;

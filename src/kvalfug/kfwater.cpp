@@ -1,6 +1,7 @@
 // The free-water K-value (KFWATER): water's vapour pressure from the steam
 // tables over the pressure, divided by its solubility in the hydrocarbon
 // liquid.
+#include <array>
 #include <vector>
 
 #include "datamgr/textutil.h"
@@ -17,13 +18,25 @@ namespace {
 // Component REAL sectors of the solubility lists q1..q4.
 constexpr int kSolLists[4] = {31, 29, 30, 32};
 
-std::vector<double> sollist(int sector, int32_t nc) {
-  std::vector<double> q(static_cast<std::size_t>(nc));
-  for (int32_t i = 1; i <= nc; ++i) {
-    const double v = propmethods::compconst(sector, i);
-    q[static_cast<std::size_t>(i - 1)] = v <= -1e35 ? 0.0 : v;
+// The four lists of the last call, kept only so that a call allocates
+// nothing. Every call sets them for its own components as far as WSOLUB
+// reads them: below the freezing point it reads none, and without a basis
+// (q1 all 0) it falls back to WSOLTEMP whatever q2..q4 hold; the lists it
+// does not read are left at 0.
+std::array<std::vector<double>, 4> SOLLISTS;
+
+void sollists(int32_t nc, double T) {
+  for (std::vector<double>& q : SOLLISTS) q.assign(static_cast<std::size_t>(nc), 0.0);
+  if (datamgr::FUZZYCMP(T, 273.15) < 0) return;
+  bool basis = false;
+  for (std::size_t l = 0; l < SOLLISTS.size() && (l == 0 || basis); ++l) {
+    std::vector<double>& q = SOLLISTS[l];
+    for (int32_t i = 1; i <= nc; ++i) {
+      const double v = propmethods::compconst(kSolLists[l], i);
+      q[static_cast<std::size_t>(i - 1)] = v <= -1e35 ? 0.0 : v;
+      basis = basis || q[static_cast<std::size_t>(i - 1)] != 0.0;
+    }
   }
-  return q;
 }
 
 }  // namespace
@@ -51,8 +64,8 @@ void KFWATER(int32_t nc, std::span<const double> x, double& K, double& dKdT, dou
   } else if (propmethods::DRYCELLS.dryfrac >= 1e-10 && fwm < 3) {
     int32_t fallback = 1;
     if (fwm < 2) {
-      WSOLUB(nc, h.fwpos, T, x, sollist(kSolLists[0], nc), sollist(kSolLists[1], nc), sollist(kSolLists[2], nc),
-             sollist(kSolLists[3], nc), h.xwsol, dxw, fallback);
+      sollists(nc, T);
+      WSOLUB(nc, h.fwpos, T, x, SOLLISTS[0], SOLLISTS[1], SOLLISTS[2], SOLLISTS[3], h.xwsol, dxw, fallback);
     }
     if (fallback == 1) WSOLTEMP(T, h.xwsol, dxw);
   }

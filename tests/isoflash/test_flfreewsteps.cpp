@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -503,6 +504,31 @@ TEST_F(FreeWaterSteps, KValueCallEvaluatesBothPhasesWhenTheLiquidCannotBeKept) {
     propmethods::METHODCODES.kvalue = kept;
   }
   propmethods::THSETHEAD.fwpos = 3;
+}
+
+// The state block is set up anew for every flash: its vectors are zeros of
+// the new length, and the evaluation of the flash before is forgotten, so
+// that a first evaluation at the very compositions of that one still calls
+// for both phases.
+TEST_F(FreeWaterSteps, AStateSetUpAnewKeepsNothingOfTheFlashBefore) {
+  flscript::use(flscript::constant({2.0, 0.5, 0.1}));
+  Flash f({0.5, 0.5, 0.0});
+  FwState s(5);
+  Vec y{0.6, 0.4, 0.0}, x{0.2, 0.8, 0.0};
+  int32_t kxfail = -1;
+  ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y, x, false, kxfail));
+  const std::array vectors{&FwState::zc,  &FwState::x,   &FwState::y,      &FwState::zw,
+                           &FwState::kxy, &FwState::kzy, &FwState::kxyold, &FwState::kzyold,
+                           &FwState::xkd, &FwState::xd,  &FwState::yd,     &FwState::zd};
+  for (auto v : vectors) (s.*v).assign(5, 7.0);
+  s.thetay = s.thetax = s.thetaz = s.deckzy = 7.0;
+  isoflash::fwreset(s, 3);
+  for (auto v : vectors) EXPECT_EQ(s.*v, Vec(3, 0.0));
+  EXPECT_EQ(s.thetay + s.thetax + s.thetaz + s.deckzy, 0.0);
+  flscript::KCALLS.clear();
+  ASSERT_TRUE(isoflash::fwkvalues(f.a, s, y, x, true, kxfail));
+  ASSERT_EQ(flscript::KCALLS.size(), 1U);
+  EXPECT_EQ(flscript::KCALLS[0].kphase, isoflash::kFwBothPhases);
 }
 
 // The K-value of component 1 changing by the relative step r per pass: r

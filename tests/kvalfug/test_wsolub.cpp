@@ -9,12 +9,16 @@
 #include <cmath>
 #include <vector>
 
+#include "datamgr/coremem.h"
+#include "datamgr/dmstartup.h"
+#include "datamgr/workarray.h"
 #include "freewaterguard.h"
 #include "iapwsref.h"
 #include "kvalfug/kfwater.h"
 #include "platform/stop.h"
 #include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
+#include "simdb/compdir.h"
 
 namespace {
 
@@ -128,6 +132,45 @@ TEST(WaterSolubility, HydrocarbonSumBOfMinusOneIsReported) {
   EXPECT_EQ(fb, 0);
   EXPECT_NEAR(xw, std::min(std::exp(lnxw(4.25, 320.0)), 1.0), 1e-12 * xw);
   EXPECT_TRUE(std::isfinite(dxw)) << dxw;
+}
+
+// The free-water K-value on solubility lists stored for the components
+// (sectors 31, 29, 30, 32 as q1..q4; a missing value counts as 0): the
+// composition correlation above 273.15 K, 1e-6 below it, and the
+// temperature-only form when the basis list q1 is missing, whatever the
+// other lists hold. One hydrocarbon beside water: q1 = 1, q2 missing,
+// q3 = 0.5, q4 = 0.25 give s = 1.25 (as above).
+TEST(WaterSolubility, FreeWaterKValueReadsTheStoredSolubilityLists) {
+  const kvtest::WaterSecond g;
+  auto& h = propmethods::THSETHEAD;
+  h.setopt[0] = 0;
+  datamgr::DMSTARTUP();
+  const simdb::CompDir kept = simdb::COMPDIR;
+  const auto lay = [](int sector, double hydrocarbon) {
+    const int32_t at = datamgr::ICMGTR(2, 1);
+    datamgr::set_dw(int64_t{at} + 1, hydrocarbon);
+    datamgr::set_dw(int64_t{at} + 2, 7.0);  // water's own entry is never read
+    simdb::COMPDIR.realpos[sector - 1] = at;
+  };
+  lay(31, 1.0);
+  lay(29, -1.5e35);
+  lay(30, 0.5);
+  lay(32, 0.25);
+  const std::vector<double> x{0.99, 0.01};
+  const auto xw = [&](double T) {
+    double K = 0, dKdT = 0, dKdP = 0, dPs = 0, Ps = 0;
+    kvalfug::KFWATER(2, x, K, dKdT, dKdP, dPs, 1, T, 800.0, 6, 0, Ps, 0);
+    EXPECT_DOUBLE_EQ(K, h.kwpure / h.xwsol);
+    return h.xwsol;
+  };
+  for (double T : {273.15, 298.15, 373.15}) EXPECT_NEAR(xw(T), std::exp(lnxw(1.25, T)), 1e-12 * xw(T)) << T;
+  EXPECT_EQ(xw(273.14), 1e-6);
+  lay(31, -1.5e35);
+  double xt = 0.0, dxt = 0.0;
+  kvalfug::WSOLTEMP(298.15, xt, dxt);
+  EXPECT_EQ(xw(298.15), xt);
+  simdb::COMPDIR = kept;
+  datamgr::DMSTARTUP();
 }
 
 }  // namespace
