@@ -90,10 +90,19 @@ void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
   o.status = m.status;
 }
 
-// Step 6: the pure-liquid volumes of the ncv components.
+// Step 6: the pure-liquid volumes of the ncv components. The density
+// correlations asked for but not in the database fail the evaluation
+// (status kXpNoData unless the model has failed already) and make no
+// correction (volume 0).
 void volumes(double t, double p, int32_t ncv, AcOut& o) {
   const std::size_t n = static_cast<std::size_t>(ncv);
   const int32_t word = propmethods::setoption(9);
+  if (word == 1 && !propmethods::XPHASDATA(propmethods::kXpLiquidDensity)) {
+    std::fill_n(o.vl.begin(), n, 0.0);
+    std::fill_n(o.dvlt.begin(), n, 0.0);
+    if (o.status == 0) o.status = propmethods::kXpNoData;
+    return;
+  }
   if (word == 1) {
     std::vector<double> rho(n), drho(n);
     propmethods::XPCALC(propmethods::kXpLiquidDensity, propmethods::XPSETNUMBER(propmethods::kXpLiquidDensity), ncv, 0,

@@ -112,6 +112,15 @@ void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<doubl
 
 void ACPOLYSEG(ActModel& m) {
   const std::size_t n = static_cast<std::size_t>(m.nc);
+  if (!propmethods::XPHASDATA(propmethods::kXpLiquidDensity)) {
+    // No segment numbers without the liquid densities: the model does not
+    // serve the request and leaves ln gamma 0.
+    std::fill_n(m.lng.begin(), n, 0.0);
+    std::fill_n(m.dlngt.begin(), n, 0.0);
+    m.gex = m.hex = 0.0;
+    m.status = propmethods::kXpNoData;
+    return;
+  }
   std::vector<double> rho(n), drho(n);
   propmethods::XPCALC(propmethods::kXpLiquidDensity, propmethods::XPSETNUMBER(propmethods::kXpLiquidDensity), m.nc, 0,
                       1, 0, m.t, m.p, rho, drho);

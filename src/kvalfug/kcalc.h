@@ -55,7 +55,9 @@ void KCROUTE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const
 // active set. y, x normalised; fv, fl the water-free fractions of vapour
 // and liquid (0: that phase is skipped); flags the presence flags (nc,
 // in/out). Bounds: K clamped to [kKMin, kKMax] on the correlation routes,
-// ln K clipped to +-70 on the fugacity route.
+// ln K clipped to +-70 on the fugacity route. status 11 (not available)
+// when the set calls for the per-component K correlation (set option 20)
+// or for liquid densities the database holds no data for.
 void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t phasesel, int32_t kderiv, int32_t koption,
             int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t arg17, int32_t& status);
@@ -80,7 +82,8 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
 // phi of liquid 2 over phi of liquid 1 (the exponent clipped to +-70);
 // phi1, phi2 out; z1, z2 out; skip 1 or 2 leaves that liquid out (its
 // values stay as they were). status out: 0, or 2 when a fugacity routine
-// failed or a rigorous sour-water K-value was not positive.
+// failed, a rigorous sour-water K-value was not positive or the database
+// holds no data of the correlation the call asks for (nothing is set).
 void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, double p, double t,
            std::span<double> x1, std::span<double> x2, std::span<const double> y, std::span<double> kll,
            std::span<double> phi1, std::span<double> phi2, double& z1, double& z2, int32_t skip, int32_t& status);

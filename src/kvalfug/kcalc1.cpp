@@ -514,12 +514,17 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   }
 
   if (next == kCorrel) {
-    // 10. Per-component K correlation.
-    if (propmethods::setoption(20) > 0) {
-      const int32_t set = propmethods::XPSETNUMBER(1902);
+    // 10. Per-component K correlation. A set that asks for it in a database
+    // without its data fails the evaluation (the method's K-values are not
+    // passed off as the correlation's).
+    if (propmethods::setoption(20) > 0 && !propmethods::XPHASDATA(propmethods::kXpKCorrelation)) {
+      status = propmethods::kXpNoData;
+    } else if (propmethods::setoption(20) > 0) {
+      const int32_t set = propmethods::XPSETNUMBER(propmethods::kXpKCorrelation);
       double v = 0.0, dv = 0.0;
       for (int32_t i = 1; i <= nc; ++i) {
-        propmethods::XPCALC(1902, set, 1, i, 1, 0, t, p, std::span<double, 1>(&v, 1), std::span<double, 1>(&dv, 1));
+        propmethods::XPCALC(propmethods::kXpKCorrelation, set, 1, i, 1, 0, t, p, std::span<double, 1>(&v, 1),
+                            std::span<double, 1>(&dv, 1));
         if (v > 0.0) {
           const double f = propmethods::XPAUXVAL;
           k[i - 1] = f * v / p;

@@ -38,7 +38,8 @@ void normalise(std::span<double> x, int32_t n) {
 // The correlation of data type 1907 for component i: v and dv/dT.
 void corr1907(int32_t i, double t, double p, double& v, double& dv) {
   v = dv = 0.0;
-  propmethods::XPCALC(1907, propmethods::XPSETNUMBER(1907), 1, i, 1, 0, t, p, std::span<double, 1>(&v, 1),
+  constexpr int32_t type = propmethods::kXpLiquidKCorrelation;
+  propmethods::XPCALC(type, propmethods::XPSETNUMBER(type), 1, i, 1, 0, t, p, std::span<double, 1>(&v, 1),
                       std::span<double, 1>(&dv, 1));
 }
 
@@ -65,6 +66,14 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
     datamgr::TIMERLEAVE(kTimeKCLLE, stamp);
   };
 
+  // A distribution by the correlation in a database without its data
+  // fails; the outputs keep what they held.
+  const bool correl = mode == 3 || mode == 4 || propmethods::setoption(21) > 0;
+  if (correl && !propmethods::XPHASDATA(propmethods::kXpLiquidKCorrelation)) {
+    status = 2;
+    finish();
+    return;
+  }
   if (mode == 4) {
     for (int32_t i = 1; i <= nc; ++i) {
       double v = 0.0, dv = 0.0;
@@ -169,7 +178,7 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
       }
     }
   }
-  if (mode == 3 || propmethods::setoption(21) > 0) {
+  if (correl) {
     for (int32_t i = 1; i <= nc; ++i) {
       double v = 0.0, dv = 0.0;
       corr1907(i, t, p, v, dv);

@@ -98,8 +98,13 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
       break;
     }
     case 1: {
+      // Without the correlation data in the database the route fails.
+      if (!XPHASDATA(kXpLiquidDensity)) {
+        s = 1;
+        break;
+      }
       std::vector<double> rhoi(n), unused(n);
-      XPCALC(1231, XPSETNUMBER(1231), nc, 0, 0, 0, t, p, RealVec(rhoi), RealVec(unused));
+      XPCALC(kXpLiquidDensity, XPSETNUMBER(kXpLiquidDensity), nc, 0, 0, 0, t, p, RealVec(rhoi), RealVec(unused));
       // A present component without a positive density fails the route.
       double sum = 0.0;
       bool known = true;

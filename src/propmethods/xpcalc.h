@@ -39,6 +39,8 @@ inline constexpr int32_t kXpVaporization = 903;
 inline constexpr int32_t kXpVapourPressure = 1001;
 inline constexpr int32_t kXpLiquidDensity = 1231;
 inline constexpr int32_t kXpSolidDensity = 1331;
+inline constexpr int32_t kXpKCorrelation = 1902;
+inline constexpr int32_t kXpLiquidKCorrelation = 1907;
 
 // Timing slots (TIMETABLE) of XPCALC, of XPCACHE and of the XPCALC calls
 // made inside XPCACHE.

@@ -44,8 +44,10 @@ Range range(int kind) {
 }
 
 // Solid densities of every solid component at the stream temperature, by
-// position in the solid range.
+// position in the solid range; none when the database holds no solid
+// density data (every density formed from them is then missing).
 std::vector<double> densities() {
+  if (!propmethods::XPHASDATA(propmethods::kXpSolidDensity)) return {};
   const auto n = static_cast<std::size_t>(std::max(propmethods::solidcount(), 1));
   std::vector<double> rho(n, 0.0), drho(n, 0.0);
   propmethods::XPCALC(propmethods::kXpSolidDensity, propmethods::XPSETNUMBER(propmethods::kXpSolidDensity),
@@ -78,10 +80,10 @@ std::vector<double> solids(Range r) {
 
 // Package 1: the package's hook when the stream holds the package's
 // results (sub-record kind 2), then the solids' molar density kept in the
-// stream (computed once from the correlations), the mass density from the
-// solid molecular weight, and share1 the solids' mass fraction of the
-// whole stream.
-void stored(SolidDensities& d) {
+// stream (computed once from the correlations; status kXpNoData without
+// their data), the mass density from the solid molecular weight, and
+// share1 the solids' mass fraction of the whole stream.
+void stored(SolidDensities& d, int32_t& status) {
   int32_t read = 1;
   simdb::SRSUBIO(1, 2, 1, read);
   if (read == 0) addons::SOLIDDENSHOOK();
@@ -98,7 +100,9 @@ void stored(SolidDensities& d) {
     std::vector<double> s(static_cast<std::size_t>(std::max(r.count, 0)));
     for (int32_t k = 0; k < r.count; ++k) s[static_cast<std::size_t>(k)] = comp(5, r.first + k);
     const bool present = std::any_of(s.begin(), s.end(), [](double v) { return v > 1e-10; });
-    molar = present ? inverse_sum(s, r, densities()) : kMissing;
+    const std::vector<double> rho = present ? densities() : std::vector<double>{};
+    if (present && rho.empty()) status = propmethods::kXpNoData;
+    molar = present ? inverse_sum(s, r, rho) : kMissing;
     if (molar != kMissing) flashdrv::setrv(kSolidDensityWord, molar);
   }
   if (molar != kMissing) {
@@ -133,7 +137,7 @@ void SOLIDDENSITY(int32_t stream, SolidDensities& d, int32_t& status) {
   }
   const int32_t package = propmethods::METHPACKAGE(propmethods::METHODCODES.kvalue.code);
   if (package == kPackageStored) {
-    stored(d);
+    stored(d, status);
     if (previous > 0 && previous != stream) simdb::SRSET(previous, 10);
     return;
   }
@@ -141,6 +145,7 @@ void SOLIDDENSITY(int32_t stream, SolidDensities& d, int32_t& status) {
   const Range r1 = range(1), r2 = range(2);
   const bool has1 = r1.count > 0 && sf > 1e-10, has2 = r2.count > 0 && other > 1e-10;
   const std::vector<double> rho = has1 || has2 ? densities() : std::vector<double>{};
+  if ((has1 || has2) && rho.empty()) status = propmethods::kXpNoData;
   double mw1 = 0.0;
   if (has1) {
     const std::vector<double> x = solids(r1);

@@ -26,7 +26,8 @@ void STRMPHASEMASS(int32_t stream, PhaseMass& m, int32_t& status);
 // Densities of the solids of the stream (kg/m3; molar kmol/m3), missing
 // where not available: molar and mass density of the solids with molecular
 // weight, mass density of the other solids, of all solids, and the mass
-// shares of the two kinds. status 2 for a stream without solids. Under a
+// shares of the two kinds. status 2 for a stream without solids, 11 when
+// the database holds no solid density data to form them. Under a
 // K-value method of package 1 only the solids with molecular weight count:
 // their molar density is kept in the stream's main value 34 once computed,
 // and share1 is their mass fraction of the whole stream. The stream is left

@@ -15,7 +15,9 @@
 #include "propmethods/methsets.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "platform/stop.h"
 #include "simdb/srsub.h"
+#include "streamprops/strmkeyprop.h"
 #include "streamprops/strmphasemass.h"
 
 namespace {
@@ -86,7 +88,10 @@ class SolidDensity : public ::testing::Test {
     delete db;
   }
   void SetUp() override { builtdb::open(*db); }
-  void TearDown() override { PACLOS(); }
+  void TearDown() override {
+    platform::set_stop_action(nullptr);
+    PACLOS();
+  }
 
   static void select(int32_t set) {
     int32_t a = 0, b = 0, c = 0, d = 0;
@@ -221,6 +226,53 @@ TEST_F(SolidDensity, PackageHookOnlyWithThePackageResults) {
     EXPECT_EQ(d.all, d.mwsolid);
   }
   EXPECT_EQ(simdb::srcurrent(2).number, simdb::ISRNO("NONE"));
+}
+
+// A database without the solid density correlations (the same streams):
+// every density formed from them is missing with status 11 instead of the
+// end of the run, the stream keeps no density, and the requests after it
+// are served (a density already kept in the stream, a stream without
+// solids).
+TEST_F(SolidDensity, WithoutCorrelationDataDensitiesAreMissing) {
+  PACLOS();
+  std::string desc(kDb);
+  const std::size_t from = desc.find("\"correlations\""), to = desc.find("\"problem\"");
+  ASSERT_LT(from, to);
+  desc.erase(from, to - from);
+  builtdb::open(builtdb::write(desc, (*dir / "nodata").string()));
+  platform::set_stop_action(platform::throw_on_stop);
+  constexpr double kMissing = -1.5e35;
+  constexpr int32_t kNotAvailable = 11;
+  const struct {
+    int32_t set;
+    const char* id;
+    int32_t status;
+    double molar;
+  } rows[] = {{1, "BOTH", kNotAvailable, kMissing},  {1, "OTHERONLY", kNotAvailable, kMissing},
+              {2, "MWONLY", kNotAvailable, kMissing}, {2, "KEPT", 0, 5.0},
+              {1, "NONE", 2, kMissing}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.id);
+    select(r.set);
+    int32_t st = -1;
+    SolidDensities d{};
+    ASSERT_NO_THROW(d = densities(r.id, st));
+    EXPECT_EQ(st, r.status);
+    EXPECT_EQ(d.molar, r.molar);
+    if (r.status == kNotAvailable) {
+      EXPECT_EQ(d.all, kMissing);
+      EXPECT_EQ(d.other, kMissing);
+    }
+  }
+  simdb::SRSET(simdb::ISRNO("MWONLY"), 10);
+  EXPECT_LT(flashdrv::rv(34), 1e-10) << "no density kept";
+  // The stream attribute answers the missing density as it is.
+  select(1);
+  double value = 0.0;
+  int32_t st = -1;
+  ASSERT_NO_THROW(streamprops::STRMKEYPROP("BOTH", "MWSOLID", "DENS", value, st));
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(value, kMissing);
 }
 
 }  // namespace
