@@ -177,6 +177,15 @@ void ACCALC(const AcCall& c, AcOut& o) {
     }
   }
 
+  // The pure-liquid reference needs the vapour pressures: a database
+  // without them fails the evaluation (status kXpNoData unless the model
+  // has failed already) and ln(f/x) is left as ln gamma.
+  if (!propmethods::PROPREFRESHREADY()) {
+    std::copy_n(o.lng.begin(), n, o.lnfx.begin());
+    if (kt == 1) std::copy_n(o.dlngt.begin(), n, o.dlnfxt.begin());
+    if (o.status == 0) o.status = propmethods::kXpNoData;
+    return;
+  }
   propmethods::PROPREFRESH(kt, c.t, c.p);
   std::vector<double> ps(nv), dps(nv);
   for (std::size_t i = 0; i < nv; ++i) {

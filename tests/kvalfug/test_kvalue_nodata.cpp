@@ -2,8 +2,9 @@
 // hold (propane and n-butane with their vapour pressures only): the
 // per-component K correlation, the liquid densities of the Poynting
 // correction and of the segment activity model, the liquid-liquid K
-// correlation. Each evaluation answers its failure status instead of ending
-// the run, and the next request in the process is served.
+// correlation; and the vapour pressures of an activity-coefficient method.
+// Each evaluation answers its failure status instead of ending the run, and
+// the next request in the process is served.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,6 +105,31 @@ TEST_F(KValueNoData, LiquidLiquidCorrelationFailsWithoutItsData) {
         // phi2 / phi1 of the two liquids' fugacity coefficients.
         EXPECT_NEAR(kll[i], phi2[i] / phi1[i], 1e-12 * kll[i]);
       }
+    }
+  }
+}
+
+// An activity-coefficient set in a database without vapour pressures: the
+// rigorous K-values fail with status 11, and the estimate of the same set
+// (the Wilson equation in place of PS/P) is served after it.
+TEST_F(KValueNoData, ActivityKValuesFailWithoutVapourPressures) {
+  PACLOS();
+  opened = false;
+  json d = acttest::description();
+  d["correlations"] = json::array();
+  open(d, "novp");
+  select(1);  // Wilson
+  for (int32_t koption : {1, 0}) {
+    SCOPED_TRACE(koption);
+    kvtest::Call k;
+    k.koption = koption;
+    k.status = 0;  // in/out: the estimate route leaves it as it is
+    ASSERT_NO_THROW(k.run(kY, kX, kT, kP));
+    EXPECT_EQ(k.status, koption == 1 ? kNotAvailable : 0);
+    if (koption == 1) continue;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const double w = acttest::kPc[i] / kP * std::exp(5.37 * (1 + acttest::kW[i]) * (1 - acttest::kTc[i] / kT));
+      EXPECT_NEAR(k.k[i], w, 1e-12 * w) << i;
     }
   }
 }
