@@ -117,6 +117,7 @@ void ACPOLYSEG(ActModel& m) {
     // serve the request and leaves ln gamma 0.
     std::fill_n(m.lng.begin(), n, 0.0);
     std::fill_n(m.dlngt.begin(), n, 0.0);
+    if (ktderv_x(m.ktderv) != 0) std::fill_n(m.dlngx.begin(), std::min(m.dlngx.size(), n * n), 0.0);
     m.gex = m.hex = 0.0;
     m.status = propmethods::kXpNoData;
     return;
