@@ -118,7 +118,9 @@ TEST_F(ResultsTest, EveryUnitCountsItsFeedsProductsAndSides) {
         const Texts streams = texts("UNIT", list, id, 12);
         // A heating curve has no stream lists: both requests fail.
         EXPECT_EQ(n.ierr, streams.ierr) << count;
-        if (n.ierr == 0) EXPECT_EQ(n.v[0], streams.ndata) << count;
+        if (n.ierr == 0) {
+          EXPECT_EQ(n.v[0], streams.ndata) << count;
+        }
       }
     }
     for (const Sides& s : sides) {
