@@ -252,7 +252,8 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * its data names one), else the set last selected, else the problem's default.
  * Types 2, 3 fail (status 1) when the set's enthalpies cannot be formed.
  * *status: 0 flashed; 1 the flash failed (the vectors hold the feed as
- * vapour without enthalpy, or zeros); 2 flash type outside 1 to 11; 3 word
+ * vapour without enthalpy, or zeros), also when the database holds no
+ * method set to flash with (nothing written); 2 flash type outside 1 to 11; 3 word
  * 1 not positive; 4 the problem has more than 200 components (nothing
  * written); 5 a feed word that is not a finite number, or a negative
  * amount. Statuses 2 to 5 leave every output word 0. */
@@ -284,7 +285,8 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
  * *ierr: 0; above 0 the I/O status of a failed open of the debug file;
  * -1 the composition sum is not a positive finite number; -2 the id is
- * blank, names no stream, or no database is open; -5 a bad argument (a null
+ * blank, names no stream, or no database is open, or the database holds
+ * no method set for the stream; -5 a bad argument (a null
  * pointer, a bad length, *ncomp above the problem's component count, or a
  * problem of more than 200 components); -100 - e the flash returned UFLSH
  * status e (-102 a type outside 1 to 12, -105 a temperature, pressure or
@@ -316,7 +318,8 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * enthalpy and heat capacity are those of the whole composition taken as
  * the phase. *idebug >= 1 writes "VProps.txt" in the working directory.
  * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
- * names no stream, or no database is open; -1 the composition sum is not
+ * names no stream, or no database is open, or the database holds no
+ * method set for the stream; -1 the composition sum is not
  * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
  * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the

@@ -8,7 +8,7 @@
 namespace flashdrv {
 
 // Results of STRMFINDNAME and STRMFINDSET.
-inline constexpr int32_t kFindOk = 0, kFindBlank = 1, kFindUnknown = 2;
+inline constexpr int32_t kFindOk = 0, kFindBlank = 1, kFindUnknown = 2, kFindNoSet = 3;
 
 // The first 12 characters of name are the id (stream ids have 12). 0: the
 // stream is made current and set receives its method-set word; 1 a blank
@@ -18,7 +18,7 @@ int32_t STRMFINDNAME(std::string_view name, int32_t& set);
 
 // set := 0, then STRMFINDNAME; on success selects the stream's method set
 // (a word below 1 selects the default set) and set receives the number of
-// the set selected.
+// the set selected; 3 when the database holds no such set (nothing selected).
 int32_t STRMFINDSET(std::string_view name, int32_t& set);
 
 // The method set the stream-vector routines flash and evaluate with: the

@@ -10,6 +10,7 @@
 #include "flashdrv/specentropy.h"
 #include "mevlon511.h"
 #include "propmethods/flphaseptr.h"
+#include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcalc.h"
 #include "simdb/probdims.h"
@@ -106,6 +107,10 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
   }
   if (!goodfeed(feed, nc)) {
     status = kUflBadFeed;
+    return;
+  }
+  if (!propmethods::setexists(methodset)) {
+    status = kUflFailed;  // no method set to flash with (a database without sets)
     return;
   }
 

@@ -16,7 +16,8 @@ inline constexpr int32_t kUflOk = 0, kUflFailed = 1, kUflBadType = 2, kUflNoFeed
 
 // The flash of UFLSH under an explicit method set (the internal entry):
 // feed read only; vapour, liquid and water vectors and the per-component
-// values (the K-values of the flash) written; type 1 to 11. inner (out,
+// values (the K-values of the flash) written; type 1 to 11. A method set
+// the database does not hold answers status 1 (failed). inner (out,
 // optional): the isothermal flashes made.
 void uflshset(const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t type,
               int32_t& status, int32_t methodset, int32_t* inner = nullptr);

@@ -24,6 +24,11 @@ void THSETSELECT(int32_t& hundreds, int32_t& thousands, int32_t& tenthousands, i
 // THSETSELECT for callers that need none of its digits.
 void selectset(int32_t set);
 
+// True when `set` (below 1: the default set) names a set of the method-set
+// index. A client's request checks it before it selects a set: selecting a
+// set the index does not hold ends the run.
+bool setexists(int32_t set);
+
 // Loads set `set` (below 1: the default set) and makes it the loaded set. A
 // set the index does not hold ends the run with message 1990020003.
 void FCINIT(int32_t set);

@@ -2,6 +2,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
+#include "simdb/postopen.h"
 #include "simdb/recdesc.h"
 #include "simdb/workhead.h"
 
@@ -33,5 +34,7 @@ void selectset(int32_t set) {
   int32_t h = 0, th = 0, tt = 0, four = 0;
   THSETSELECT(h, th, tt, four, set);
 }
+
+bool setexists(int32_t set) { return simdb::thsetstate(set >= 1 ? set : THSETHEAD.defaultset) > 0; }
 
 }  // namespace propmethods

@@ -57,7 +57,10 @@ void DBMETHINIT() {
   // The component record has just been restored: COMPDIR is the database's own.
   propmethods::COMPOVERRIDE.active = 0;
   h.defaultset = WORKHEAD.thint2 == kUnset ? 0 : datamgr::iw(int64_t{WORKHEAD.thint2} + 6);
-  select(h.defaultset);
+  // A database without any method set (no set index, or an empty one) has
+  // no default set to load: its results are read without thermodynamics,
+  // and the requests that need a set answer their failure status.
+  if (THREC.h.setindex != kUnset && h.setcount > 0) select(h.defaultset);
 
   for (int32_t k = 1; k <= thsethighest(); ++k) {
     if (thsetstate(k) != 2) continue;

@@ -124,7 +124,7 @@ void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_
   }
 }
 
-int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
+int32_t STREAMRECORDWORDS(accessif::ClassFrame& f) {
   f.ndata = 1;
   f.dtype = accessif::kDtReal;
   f.lenitem = 4;
@@ -136,6 +136,18 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     putreal(1, accessif::UOMCONVERT(rv(wc.first), wc.second, 1, f.iuom));
     return 0;
   }
+  if (attris(f, "TotalComposition")) {
+    f.idim = 0;
+    const int32_t n = accessif::ACCESSIDS.ncomp;
+    for (int32_t i = 1; i <= n; ++i) putreal(i, x(accessif::comporder(i)));
+    f.ndata = n;
+    return 0;
+  }
+  return 1;
+}
+
+int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
+  if (STREAMRECORDWORDS(f) == 0) return 0;
   const std::string id(f.id);
   if (attris(f, "BulkMolecularWeight") || attris(f, "BulkSpecificGravity")) {
     const bool mw = attris(f, "BulkMolecularWeight");
@@ -188,13 +200,6 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     for (int32_t k = 1; k <= 13; ++k) putreal(k, v[static_cast<std::size_t>(k - 1)]);
     f.ndata = 13;
     return st;
-  }
-  if (attris(f, "TotalComposition")) {
-    f.idim = 0;
-    const int32_t n = accessif::ACCESSIDS.ncomp;
-    for (int32_t i = 1; i <= n; ++i) putreal(i, x(accessif::comporder(i)));
-    f.ndata = n;
-    return 0;
   }
   if (attris(f, "ReidVapPres")) {
     f.idim = 0;

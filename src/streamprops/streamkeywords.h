@@ -17,6 +17,11 @@ namespace streamprops {
 // or failed); ndata is 1 and the real type is set before any comparison.
 int32_t STREAMKEYWORDS(accessif::ClassFrame& f);
 
+// The keywords whose values the stream's record holds (rate, temperature,
+// pressure, composition), which need no method set: answered as by
+// STREAMKEYWORDS, 0 when delivered, else 1.
+int32_t STREAMRECORDWORDS(accessif::ClassFrame& f);
+
 // Curve type 1 TBP, 2 D86, 5 D1160: the points at 0, 5, 10, 20, ..., 90,
 // 95 and 100 % into rvals (13), converted from set 1 to iuom; all 0 and a
 // status other than 0 when no curve was computed.

@@ -299,6 +299,16 @@ void STREAMTABLE(ClassFrame& f) {
     f.ierr = -1;
     return;
   }
+  if (!propmethods::setexists(flashdrv::iwd(20))) {
+    // The database holds no method set for the stream (a database without
+    // sets): what its record holds is answered, what needs properties is
+    // missing.
+    if (STREAMRECORDWORDS(f) != 0) {
+      putreal(1, 0.0);
+      f.ierr = 1;
+    }
+    return;
+  }
   propmethods::selectset(flashdrv::iwd(20));
   if (STREAMKEYWORDS(f) == 0) return;
   int32_t status = 0;

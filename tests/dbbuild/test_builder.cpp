@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../simdb/dbfixture.h"
 #include "datamgr/fbindex.h"
@@ -45,6 +46,22 @@ TEST(Description, ArraysTakeBothFormsAndUnknownKeysAreIgnored) {
   const auto bare = parse_description("{}");
   ASSERT_EQ(bare.cases.size(), 1u);
   EXPECT_EQ(bare.cases[0].name, "BASECASE");
+}
+
+// The default method set (word 6 of the "TH" block's second integer
+// sector) names a set: set 1 unless the description names another, and none
+// (0) in a database without sets.
+TEST(Description, DefaultMethodSetNamesASetOrNone) {
+  const std::string sets = R"("method_sets": [{"name": "PR", "codes": {"1": 102}}])";
+  const std::string named = R"("problem": {"th": {"int2": {"6": 2}}})";
+  struct Case {
+    std::string json;
+    int32_t word6;
+  };
+  for (const Case& c : std::vector<Case>{{"{}", 0}, {"{" + sets + "}", 1}, {"{" + sets + ", " + named + "}", 2},
+                                         {"{" + named + "}", 2}}) {
+    EXPECT_EQ(parse_description(c.json).th.int2[5], c.word6) << c.json;
+  }
 }
 
 TEST(Description, RefusesWhatCannotBeStored) {

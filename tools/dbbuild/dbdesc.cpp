@@ -270,6 +270,7 @@ DbDesc parse_description(const std::string& text, const std::string& components)
   }
 
   d.records.emplace("GTI", default_values(*record_shape("GTI", true)));
+  d.th.int2[5] = kDescIntMissing;  // the default method set: decided once the sets are read
   if (const json* p = member(j, "problem")) {
     if (const json* x = member(*p, "current_case")) d.currentcase = totext(*x, "problem.current_case", 12);
     if (const json* x = member(*p, "records")) records(*x, true, d.records, "problem.records");
@@ -298,6 +299,9 @@ DbDesc parse_description(const std::string& text, const std::string& components)
   }
   if (const json* x = member(j, "component_lists")) component_lists(*x, d);
   if (const json* x = member(j, "method_sets")) method_sets(*x, j, d, components);
+  // Unless the description names it, the default method set is set 1, and
+  // none (0) in a database without sets.
+  if (d.th.int2[5] == kDescIntMissing) d.th.int2[5] = d.methodsets.empty() ? 0 : 1;
   if (const json* x = member(j, "control_items")) control_items(*x, d);
   if (const json* x = member(j, "correlations")) correlations(*x, j, d, components);
 

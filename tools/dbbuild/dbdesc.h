@@ -75,7 +75,7 @@ struct Settings {
 // The "TH" record's storage block: INTEGER sectors 1 and 2, REAL sector 1.
 struct ThBlock {
   std::vector<int32_t> int1 = std::vector<int32_t>(10, 0);
-  std::vector<int32_t> int2 = std::vector<int32_t>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0};  // word 6: default method set
+  std::vector<int32_t> int2 = std::vector<int32_t>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0};  // word 6: default method set (0: none)
   std::vector<double> real1 = std::vector<double>(10, kDescRealMissing);
 };
 
