@@ -129,7 +129,11 @@ extern "C" {
  * count that docs/attributes.md gives the attribute (NCOMP, the unit's
  * NumberOfTrays, ...). When the error flag is 1, *ndata means nothing (it
  * may hold the count the class would have delivered, or be left as the
- * caller passed it): use none of the values.
+ * caller passed it): use none of the values. A failed request writes into
+ * the caller's array only the values its class produced (none for an id
+ * that names no stream or an attribute name that matches none), whatever
+ * *ndata held. A "STREAM" request for a stream without flow gives the error
+ * flag -1 and no values.
  */
 
 /* Version of this library, "5.11". */

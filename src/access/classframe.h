@@ -7,7 +7,8 @@
 // array, which only a text request provides. The export then delivers the
 // values of its own type only: values of another type never reach the
 // caller, and only values written during the request do (a value the table
-// left unwritten below the count is delivered as 0).
+// left unwritten below the count is delivered as 0; a failed request
+// delivers none beyond those written).
 #pragma once
 
 #include <algorithm>

@@ -40,6 +40,13 @@ ClassFrame request(const RequestTexts& t, int32_t dtype, int32_t iuom, int32_t i
   return f;
 }
 
+// The number of values a request writes into the caller's array: its count,
+// or for a failed request only the values its table wrote. The count a
+// failed request leaves may be the caller's own (a stream id that names no
+// stream) or that of an attribute the name did not match, and the caller's
+// array has room for neither.
+int32_t delivered(const ClassFrame& f, int32_t written) { return f.ierr == 0 ? f.ndata : std::min(f.ndata, written); }
+
 }  // namespace
 
 }  // namespace accessif
@@ -79,7 +86,7 @@ extern "C" void PADATI(const char* classname, int classname_len, const char* att
   }
   ClassFrame f = request(t, kDtInteger, 0, 0, *ndata, {});
   if (f.dtype == kDtInteger) {
-    const int32_t n = std::clamp(f.ndata, 0, kDataBufSize);
+    const int32_t n = std::clamp(delivered(f, DATABUF.nint), 0, kDataBufSize);
     for (int32_t i = 1; i <= n; ++i) ivals[i - 1] = intvalue(i);
   } else {
     MSGTYPEWARN(t.cls, t.attr, "INTEGER");
@@ -103,7 +110,7 @@ extern "C" void PADATR(const char* classname, int classname_len, const char* att
   ClassFrame f = request(t, kDtReal, *iuom, *idim, *ndata, {});
   *iuom = f.iuom;
   if (f.dtype == kDtReal) {
-    realsdeliver(f.ndata, rvals);
+    realsdeliver(delivered(f, DATABUF.nreal), rvals);
   } else {
     MSGTYPEWARN(t.cls, t.attr, "FLOATING POINT");
     f.ierr = 1;

@@ -37,9 +37,9 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
 // pressure of the water-free part), rhohw that of the hydrocarbon liquid with
 // its dissolved water; with free water and a hydrocarbon liquid fdry =
 // DRYFRAC Fl, ftot = Fw + Fl, fl = Fl, otherwise all three Fw + Fl (ftot
-// only for water alone). Word 10 of the stream becomes P/(R T rhol), or 1.0
-// when rhol is missing. status 0; 2 no liquid-density route for the code;
-// 3 no liquid (Fw + Fl not above 0; densities missing, fractions 0); 4 the
+// only for water alone). Word 10 of the stream becomes P/(R T rhol); a rhol
+// that is missing leaves it as it was. status 0; 2 no liquid-density route
+// for the code; 3 no liquid (Fw + Fl not above 0; densities missing, fractions 0); 4 the
 // route failed; with liquid, a stream T or P that is not a finite number above
 // 0 or a liquid amount that is not finite ends the run (message 1990020012).
 // When the vapour- and liquid-side component counts differ, an

@@ -163,7 +163,9 @@ void liqdensity(int32_t stream, double& rhohc, double& rhol, double& rhohw, doub
       fdry = ftot = fl = fw + flhc;
     }
   }
-  datamgr::set_dw(int64_t{s.real[0]} + 10, rhol > -1e35 ? p / (kR * t * rhol) : 1.0);
+  // A density that could not be formed leaves the stream's compressibility
+  // factor as it stands.
+  if (rhol > -1e35) datamgr::set_dw(int64_t{s.real[0]} + 10, p / (kR * t * rhol));
   if (mstatus == 1) status = 4;
   if (mstatus == 2) status = 2;
   restore();

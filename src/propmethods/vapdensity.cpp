@@ -105,7 +105,9 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   }
   vf = word(19);
   dryvf = (1.0 - xw) * vf;
-  datamgr::set_dw(int64_t{s.real[0]} + 9, rhov < 1e-7 ? 1.0 : p / (kR * t * rhov));
+  // A density that could not be formed leaves the stream's compressibility
+  // factor as it stands: 1.0 in its place would pass for an ideal gas.
+  if (rhov > -1e35) datamgr::set_dw(int64_t{s.real[0]} + 9, rhov < 1e-7 ? 1.0 : p / (kR * t * rhov));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ inline constexpr int kTimeVAPDENSITY = 43;
 // whole vapour with its free water from the steam tables, dryvf the
 // water-free vapour fraction (1 - xw) times the stream's vapour fraction
 // (word 19), vf that fraction. Word 9 of the stream becomes P/(R T rhov), or
-// 1.0 when rhov is below 1e-7. Codes 1 and 107 are the ideal gas; 110 the
+// 1.0 when rhov is below 1e-7; a rhov that could not be formed (missing)
+// leaves it as it was. Codes 1 and 107 are the ideal gas; 110 the
 // pair-parameter method at P; 203, 204, 211 to 214 the corresponding-states
 // mixture method, 115 and 123 the virial and dimerisation methods at the
 // water-free pressure; 125 to 128 the hard-sphere-chain methods on the

@@ -17,7 +17,9 @@ class RequestTest : public ExportsTest {
   void SetUp() override {
     ExportsTest::SetUp();
     const json comps = json::array({json{{"id", "METHANE"}, {"library", "C1"}}, json{{"id", "WATER"}, {"library", "H2O"}}});
-    const std::string db = build(basic_description("REQ", comps, {"FEED"}), "db");
+    const json empty{{"id", "EMPTY"}, {"temperature", 300.0}, {"pressure", 500.0}, {"flow", 0.0},
+                     {"vapour_fraction", 1.0}, {"composition", {1.0, 0.0}}, {"vapour", {1.0, 0.0}}};
+    const std::string db = build(basic_description("REQ", comps, {"FEED", empty}), "db");
     int s = 0, u = 0;
     open_counted(db, ncomp, s, u);
     ASSERT_EQ(ncomp, 2);
@@ -90,8 +92,7 @@ TEST_F(RequestTest, AnUnknownAttributeFailsWithItsMessage) {
   const auto v = real({"COMPS", "BoilingPoint", ""}, ndata, iuom, idim, ierr);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(ndata, 2) << "the count of the class";
-  EXPECT_EQ(v[0], 0.0f) << "no earlier request's values";
-  EXPECT_EQ(v[2], -7.0f);
+  EXPECT_EQ(v, std::vector<float>(3, -7.0f)) << "no values: none written, no earlier request's";
   EXPECT_EQ(observed(), std::vector<std::string>{"ATTRIBUTE BoilingPoint NOT SUPPORTED FOR COMPS CLASS"});
   // Names are case-sensitive.
   std::vector<int> iv(2, -1);
@@ -177,6 +178,35 @@ TEST_F(RequestTest, BadArgumentsGiveTheErrorFlagAndWriteNothing) {
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(big, std::string(big.size(), '#')) << "nothing written";
   EXPECT_TRUE(observed().empty()) << "bad arguments reach no table";
+}
+
+// A failed request writes only the values its table produced, whatever
+// count the caller's *ndata held on entry: a stream id that names no stream
+// and a stream without flow (error flag -1) keep that count and produce no
+// value, an unknown attribute has the count of its class and none either.
+TEST_F(RequestTest, AFailedRequestWritesNoValueItDidNotProduce) {
+  struct Case {
+    Request real, integer;
+    int ierr;
+  };
+  const Case cases[] = {
+      {{"STREAM", "Temperature", "NO-SUCH"}, {"STREAM", "StreamThermoMethod", "NO-SUCH"}, 1},
+      {{"STREAM", "Temperature", "EMPTY"}, {"STREAM", "StreamThermoMethod", "EMPTY"}, -1},
+      {{"COMPS", "BoilingPoint", ""}, {"COMPS", "LibraryNo", ""}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.real.cls + " " + c.real.attr + " " + c.real.id);
+    std::vector<float> v(64, -7.0f);
+    int ndata = 50, iuom = 1, idim = 0, ierr = 0;
+    padatr(c.real, v.data(), ndata, iuom, idim, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(v, std::vector<float>(64, -7.0f));
+    std::vector<int> iv(64, -7);
+    ndata = 50;
+    padati(c.integer, iv.data(), ndata, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(iv, std::vector<int>(64, -7));
+  }
 }
 
 // An unknown class leaves the caller's item length as it was.

@@ -113,7 +113,8 @@ TEST_F(LiquidDensity, HydrocarbonLiquidAndFreeWater) {
   EXPECT_EQ(noroute.status, 2);
   EXPECT_EQ(noroute.rhol, kDensMissing);
   EXPECT_EQ(noroute.ftot, 1.0);
-  EXPECT_EQ(streamword(10), 1.0);
+  // The stream keeps the compressibility factor of the density formed before.
+  EXPECT_NEAR(streamword(10), 1000.0 / (R * 298.15 * dry.rhol), 1e-12);
 }
 
 }  // namespace

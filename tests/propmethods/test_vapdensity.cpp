@@ -148,6 +148,7 @@ class UserVapourDensity : public VapourDensity {
                                                             {"pressure", 2000.0},
                                                             {"vapour", {0.5, 0.5, 1.0}},
                                                             {"vapour_fraction", 0.6},
+                                                            {"vapour_z", 0.82},
                                                             {"flow", 1.0}}})}}})}},
          "user");
     selectset(1);
@@ -175,7 +176,8 @@ TEST_F(UserVapourDensity, DensityFromTheVapourCompressibilityFactor) {
 }
 
 // A routine that leaves VUSER3 at 0 (or answers a negative factor) gives no
-// vapour density: status 99, both densities missing, stream word 9 at 1.
+// vapour density: status 99, both densities missing, and the stream keeps
+// its stored compressibility factor (word 9).
 TEST_F(UserVapourDensity, NoCompressibilityFactorNoDensity) {
   answer.v4 = 0.05f;
   for (float z : {0.0f, -0.5f}) {
@@ -184,7 +186,7 @@ TEST_F(UserVapourDensity, NoCompressibilityFactorNoDensity) {
     EXPECT_EQ(v.status, 99) << z;
     EXPECT_EQ(v.rhod, propmethods::kDensMissing) << z;
     EXPECT_EQ(v.rhov, propmethods::kDensMissing) << z;
-    EXPECT_EQ(streamword(9), 1.0) << z;
+    EXPECT_EQ(streamword(9), 0.82) << z;
   }
 }
 

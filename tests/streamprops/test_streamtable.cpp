@@ -201,9 +201,9 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"TotalMolarRate", "", 1, -7.0f},            // blank id
       {"TotalMolarRate", "SPARE-LINE", -1, -7.0f}, // no flow: no value
       {"VapCV", "SPARE-LINE", -1, -7.0f},
-      {"temperature", "WELL-01", 1, 0.0f},         // case-sensitive: neither keyword nor attribute
-      {"SPROP(", "WELL-01", 1, 0.0f},
-      {"SPROP(1234)", "WELL-01", 1, 0.0f},
+      {"temperature", "WELL-01", 1, -7.0f},        // case-sensitive: neither keyword nor attribute,
+      {"SPROP(", "WELL-01", 1, -7.0f},             // and no value written
+      {"SPROP(1234)", "WELL-01", 1, -7.0f},
       {"FlashPt", "WELL-01", 0, -1.5e35f},         // the sample defines no special properties: missing
       {"VapCV", "SEP-LIQ", 0, 0.0f},               // no vapour: 0 without error
       {"LiqCP", "SEP-VAP", 0, 0.0f},
