@@ -247,13 +247,13 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * solving T (2 solving P), 9 at the entropy stored beforehand in the
  * library's entropy specification solving T (8 solving P; the
  * specification is left divided by word 1); dew (4, 5), bubble (6, 7) and
- * water dew point (10, 11) flashes are not served yet and fail (status 1).
+ * water dew point (10, 11) temperatures (odd) and pressures (even).
  * The flash uses the method set of the unit whose data was read last (when
  * its data names one), else the set last selected, else the problem's default.
  * Types 2, 3 fail (status 1) when the set's enthalpies cannot be formed.
  * *status: 0 flashed; 1 the flash failed (the vectors hold the feed as
  * vapour without enthalpy, or zeros), also when the database holds no
- * method set to flash with (nothing written); 2 flash type outside 1 to 11; 3 word
+ * method set to flash with (every output word 0); 2 flash type outside 1 to 11; 3 word
  * 1 not positive; 4 the problem has more than 200 components (nothing
  * written); 5 a feed word that is not a finite number, or a negative
  * amount. Statuses 2 to 5 leave every output word 0. */

@@ -26,6 +26,8 @@
 #include "numerics/xextrp.h"
 #include "platform/units.h"
 #include "propmethods/drycells.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "simdb/runswitches.h"
@@ -192,8 +194,11 @@ bool closingstep(Search& q) {
 
 // The K-values of the present components all within 0.1 % of each other:
 // the flash found one phase twice, where the residual is 0 for any value.
-// Free water is left out: its K-value comes from its own route.
+// Free water is left out: its K-value comes from its own route. A liquid
+// of an activity-coefficient method is a phase of its own, distinct from
+// the vapour: K-values all 1 there are an azeotrope, a true point.
 bool trivial(const FlashRArgs& a) {
+  if (propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return false;
   std::vector<double> z(a.z.begin(), a.z.begin() + a.ncv);
   const int32_t w = isoflash::fldecnt();
   if (w >= 1 && w <= a.ncv) z[static_cast<std::size_t>(w - 1)] = 0.0;

@@ -224,3 +224,92 @@ TEST_F(GasPlantSatTest, NoBubblePointAboveTheCricondenbarWithFreeWater) {
   const Products o = flash(feed(1.0, 300.0, 16540.0, z), 7, 1);
   EXPECT_EQ(o.status, flashdrv::kUflFailed);
 }
+
+// Ethanol (1) and benzene (2) under the published UNIQUAC set and vapour
+// pressures of tests/isoflash/data/water_ethanol_benzene.md, ideal vapour:
+// a minimum-boiling azeotrope. There every K-value is 1 and the bubble and
+// dew points are one point, which the search must answer, not take for the
+// trivial solution of an equation of state.
+class AzeotropeSatTest : public UflshTest {
+ protected:
+  static constexpr double kA[2][2] = {{0.0, -91.532}, {302.57, 0.0}};
+  static constexpr double kR[2] = {2.1055, 3.1878}, kQ[2] = {1.972, 2.4};
+  static constexpr double kVp[2][5] = {{73.304, -7122.3, -7.1424, 2.8853e-06, 2},
+                                       {83.107, -6486.2, -9.2194, 6.9844e-06, 2}};
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflsataz");
+    using eostest::json;
+    const auto vp = [](const char* id, int i) {
+      return json{{"component", id}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", 0.001},
+                  {"tmin", 250.0}, {"tmax", 510.0},
+                  {"coefficients", {kVp[i][0], kVp[i][1], kVp[i][2], kVp[i][3], kVp[i][4]}}};
+    };
+    json comps = json::array(
+        {json{{"id", "ETOH"}, {"tc", 516.2}, {"pc", 6383.475}, {"zc", 0.2484}, {"omega", 0.635}, {"mw", 46.069}},
+         json{{"id", "BENZENE"}, {"tc", 562.1}, {"pc", 4893.997}, {"zc", 0.2712}, {"omega", 0.212}, {"mw", 78.114}}});
+    json act{{"model", "UNIQUAC"},
+             {"pairs", {{"ETOH/BENZENE", {kA[0][1], kA[1][0]}}}},
+             {"r", {{"ETOH", kR[0]}, {"BENZENE", kR[1]}}},
+             {"q", {{"ETOH", kQ[0]}, {"BENZENE", kQ[1]}}}};
+    json set{{"name", "UNIQUAC"},
+             {"codes", {{"1", 403}, {"17", 107}}},
+             {"options", {{"1", 4}}},
+             {"method_data", json::array({json{{"records", {1}}, {"activity", act}}})}};
+    json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {vp("ETOH", 0), vp("BENZENE", 1)}}}});
+    json d{{"name", "AZ"}, {"components", comps}, {"method_sets", json::array({set})}, {"correlations", corr}};
+    dbs["AZ"] = builtdb::write(d.dump(), (dir / "az").string());
+  }
+  // ln(gamma_i P_i^sat / P) by the UNIQUAC equations (z = 10) and DIPPR
+  // eq. 101 written out.
+  static double lnk(int i, double x1, double t, double p) {
+    const double x[2] = {x1, 1.0 - x1};
+    double tau[2][2], sr = 0, sq = 0, sl = 0, th[2], l[2];
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) tau[a][b] = std::exp(-kA[a][b] / t);
+    for (int a = 0; a < 2; ++a) {
+      sr += x[a] * kR[a];
+      sq += x[a] * kQ[a];
+    }
+    for (int a = 0; a < 2; ++a) {
+      th[a] = x[a] * kQ[a] / sq;
+      l[a] = 5 * (kR[a] - kQ[a]) - (kR[a] - 1);
+      sl += x[a] * l[a];
+    }
+    double s1 = 0, s2 = 0;
+    for (int j = 0; j < 2; ++j) {
+      s1 += th[j] * tau[j][i];
+      s2 += th[j] * tau[i][j] / (th[0] * tau[0][j] + th[1] * tau[1][j]);
+    }
+    const double phi = kR[i] / sr;
+    const double lng = std::log(phi) + 5 * kQ[i] * std::log(kQ[i] / sq / phi) + l[i] - phi * sl +
+                       kQ[i] * (1 - std::log(s1) - s2);
+    const double* c = kVp[i];
+    return lng + std::log(0.001) + c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]) - std::log(p);
+  }
+};
+
+TEST_F(AzeotropeSatTest, BubbleAndDewPointAtTheAzeotrope) {
+  if (opened) PACLOS();
+  builtdb::open(dbs["AZ"]);
+  opened = true;
+  // The azeotrope at 10 kPa: ln K1 = ln K2 = 0, by Newton on (x1, T).
+  const double p = 10.0;
+  double x1 = 0.25, t = 291.0;
+  for (int it = 0; it < 50; ++it) {
+    const double f1 = lnk(0, x1, t, p), f2 = lnk(1, x1, t, p), h = 1e-6;
+    const double a = (lnk(0, x1 + h, t, p) - f1) / h, b = (lnk(0, x1, t + h, p) - f1) / h;
+    const double c = (lnk(1, x1 + h, t, p) - f2) / h, d = (lnk(1, x1, t + h, p) - f2) / h;
+    const double det = a * d - b * c;
+    x1 -= (f1 * d - f2 * b) / det;
+    t -= (a * f2 - c * f1) / det;
+  }
+  ASSERT_NEAR(lnk(0, x1, t, p), 0.0, 1e-12);
+  ASSERT_NEAR(lnk(1, x1, t, p), 0.0, 1e-12);
+  ASSERT_GT(x1, 0.1);
+  ASSERT_LT(x1, 0.4);
+  for (const int32_t type : {5, 7}) {
+    const Products o = flash(feed(1.0, 300.0, p, {x1, 1.0 - x1}), type, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk) << "type " << type;
+    EXPECT_NEAR(fromset5(o.liq[1] > 0.0f ? o.liq[1] : o.vap[1], 1), t, 0.02) << "type " << type;
+  }
+}
