@@ -33,7 +33,7 @@ struct ActModel {
   std::span<double> lng, dlngt, diag, dlngx;
   double gex = 0.0, hex = 0.0;
   std::span<const int32_t> flags;  // the caller's per-component flags
-  int32_t status = 0;              // 0, or 100 when the model does not serve the request
+  int32_t status = 0;              // 0; 100 when the model does not serve the request; kXpNoData (11) when data it needs are not in the database
 };
 
 // The digits of KTDERV.
