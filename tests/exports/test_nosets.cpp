@@ -8,6 +8,8 @@
 
 #include "exportsfixture.h"
 #include "platform/stop.h"
+#include "simdb/srslot.h"
+#include "streamprops/phasepropvec.h"
 
 namespace {
 
@@ -93,6 +95,19 @@ TEST_F(NoSetsTest, OpensReadsStoredValuesAndFailsWhatNeedsASet) {
     EXPECT_EQ(ierr, -2);
     VPROPS(&debug, id.data(), static_cast<int>(id.size()), &t, &p, z, &phase, &nc, &nprops, props, &ierr);
     EXPECT_EQ(ierr, -3);
+
+    // The tray properties of a column evaluate its tray streams and their
+    // entropies in each tray's method set: without one they fail.
+    std::vector<double> vapv(60, 7.0), liqv(60, 7.0), s(1, 7.0);
+    int32_t st = -1;
+    streamprops::PHASEPROPVEC(simdb::ISRNO("LIQUID"), vapv, liqv, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(vapv[11], 7.0);
+    const int32_t sets[1] = {1};
+    const double tt[1] = {280.0}, pp[1] = {3000.0}, xx[2] = {0.25, 0.75};
+    streamprops::TRAYENTROPY(2, sets, tt, pp, xx, s, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(s[0], 0.0);
     PACLOS();
   } catch (const platform::RunStopped& s) {
     FAIL() << "the run ended: " << s.text;
