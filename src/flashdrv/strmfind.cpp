@@ -24,8 +24,7 @@ int32_t STRMFINDSET(std::string_view name, int32_t& set) {
   set = 0;
   const int32_t r = STRMFINDNAME(name, set);
   if (r != kFindOk) return r;
-  if (!propmethods::setexists(set)) return kFindNoSet;
-  propmethods::selectset(set);
+  if (!propmethods::selectexisting(set)) return kFindNoSet;
   set = propmethods::THSETHEAD.loadedset;
   return kFindOk;
 }

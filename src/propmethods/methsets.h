@@ -25,9 +25,13 @@ void THSETSELECT(int32_t& hundreds, int32_t& thousands, int32_t& tenthousands, i
 void selectset(int32_t set);
 
 // True when `set` (below 1: the default set) names a set of the method-set
-// index. A client's request checks it before it selects a set: selecting a
-// set the index does not hold ends the run.
+// index (the loaded set without a look into the index). A client's request
+// checks it before it selects a set: selecting a set the index does not
+// hold ends the run.
 bool setexists(int32_t set);
+
+// selectset when the index holds `set`; false, nothing selected, otherwise.
+bool selectexisting(int32_t set);
 
 // Loads set `set` (below 1: the default set) and makes it the loaded set. A
 // set the index does not hold ends the run with message 1990020003.

@@ -35,6 +35,15 @@ void selectset(int32_t set) {
   THSETSELECT(h, th, tt, four, set);
 }
 
-bool setexists(int32_t set) { return simdb::thsetstate(set >= 1 ? set : THSETHEAD.defaultset) > 0; }
+bool setexists(int32_t set) {
+  const int32_t s = set >= 1 ? set : THSETHEAD.defaultset;
+  return (s >= 1 && s == THSETHEAD.loadedset) || simdb::thsetstate(s) > 0;
+}
+
+bool selectexisting(int32_t set) {
+  if (!setexists(set)) return false;
+  selectset(set);
+  return true;
+}
 
 }  // namespace propmethods

@@ -44,11 +44,10 @@ void PHASEPROPVEC(int32_t stream, std::span<double> vap, std::span<double> liq, 
     return;
   }
   simdb::SRSET(stream, 0);
-  if (!propmethods::setexists(flashdrv::iwd(20))) {
+  if (!propmethods::selectexisting(flashdrv::iwd(20))) {
     status = 1;  // the database holds no method set for the stream
     return;
   }
-  propmethods::selectset(flashdrv::iwd(20));
   SRPROP(111111111, stream, 99, 0, status);
   if (status > 0) return;
   const int32_t fw = propmethods::THSETHEAD.fwpos;
@@ -92,11 +91,10 @@ void TRAYENTROPY(int32_t phase, std::span<const int32_t> sets, std::span<const d
   const int32_t nc = simdb::probdim(phase == 1 ? simdb::kPdVapourCount : simdb::kPdLiquidCount);
   const std::size_t stride = nt > 0 ? comps.size() / nt : 0;
   for (std::size_t i = 0; i < nt; ++i) {
-    if (!propmethods::setexists(sets[i])) {
+    if (!propmethods::selectexisting(sets[i])) {
       status = 1;
       return;
     }
-    propmethods::selectset(sets[i]);
     const int32_t pos = phase == 1 ? propmethods::kPosVapEntr : propmethods::kPosLiqEntr;
     const flashdrv::Phases asked = phase == 1 ? flashdrv::Phases::Vapour : flashdrv::Phases::Liquid;
     if (propmethods::methlist(pos) <= 0 || !flashdrv::ENTROPYREADY(asked) || static_cast<std::size_t>(nc) > stride) {

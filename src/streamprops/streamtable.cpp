@@ -299,7 +299,7 @@ void STREAMTABLE(ClassFrame& f) {
     f.ierr = -1;
     return;
   }
-  if (!propmethods::setexists(flashdrv::iwd(20))) {
+  if (!propmethods::selectexisting(flashdrv::iwd(20))) {
     // The database holds no method set for the stream (a database without
     // sets): what its record holds is answered, what needs properties is
     // missing.
@@ -309,7 +309,6 @@ void STREAMTABLE(ClassFrame& f) {
     }
     return;
   }
-  propmethods::selectset(flashdrv::iwd(20));
   if (STREAMKEYWORDS(f) == 0) return;
   int32_t status = 0;
   SRPROP(11, slot, 99, 0, status);
