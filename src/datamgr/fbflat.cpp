@@ -18,9 +18,9 @@ void fbfail(std::string_view routine, std::string_view message) {
   ERRREPORT("FB", routine, USERCALLNAME.FB, message);
 }
 
-void fbtype(const BLOCKPTR& p, int32_t type, std::string_view routine, std::string_view message) {
-  if (p(2) == type) return;
-  ERRVALUE("BLK TYP ", p(2));
+void fbtype(int32_t found, int32_t type, std::string_view routine, std::string_view message) {
+  if (found == type) return;
+  ERRVALUE("BLK TYP ", found);
   fbfail(routine, message);
 }
 
@@ -93,7 +93,7 @@ void flat(const FlatKind& k, int32_t option, BLOCKPTR& p, int32_t size, std::siz
       status = 1;
       return;
     }
-    fbtype(p, k.type, k.routine, k.wrongtype);
+    fbtype(p(2), k.type, k.routine, k.wrongtype);
     fbavail(size, avail, k.routine, k.sizes);
     int32_t handle = fbread(p);
     const int32_t stored = sbnsect(k.sector) > 0 ? sbcount(k.sector, 1) : 0;

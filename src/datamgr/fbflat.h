@@ -56,8 +56,9 @@ void FBSHRT(int32_t option, BLOCKPTR& p, const FbRecord& record, int32_t& status
 
 // Ends the run with a report of the FB facility.
 [[noreturn]] void fbfail(std::string_view routine, std::string_view message);
-// Refuses a pointer of another identity type ("BLK TYP").
-void fbtype(const BLOCKPTR& p, int32_t type, std::string_view routine, std::string_view message);
+// Refuses an identity type found (word 2 of a pointer, or a stored header's
+// type) other than the one expected ("BLK TYP").
+void fbtype(int32_t found, int32_t type, std::string_view routine, std::string_view message);
 // Refuses a given size below the stored one ("FIL SIZ" shows filsiz, "ARR SIZ" given).
 void fbsize(int64_t stored, int64_t given, int64_t filsiz, std::string_view routine, std::string_view message);
 // Refuses a size or count that is negative or exceeds the caller's array.

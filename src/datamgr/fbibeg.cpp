@@ -86,15 +86,9 @@ void FBIBEG(int32_t width, int32_t keylen, int32_t ndata, int32_t perpage, int32
     fbpghdrnew(c, kFbIndexBlockType, words);
   } else {
     status = 1;
-    if (p(2) != kFbIndexBlockType) {
-      ERRVALUE("BLK TYP ", p(2));
-      fbfail(kMe, "BLOCK IS NOT AN INDEX BLOCK");
-    }
+    fbtype(p(2), kFbIndexBlockType, kMe, "BLOCK IS NOT AN INDEX BLOCK");
     fbpghdrread(c, p, kMe);
-    if (fbpgctl(c, kFbcType) != kFbIndexBlockType) {
-      ERRVALUE("BLK TYP ", fbpgctl(c, kFbcType));
-      fbfail(kMe, "BLOCK IS NOT AN INDEX BLOCK");
-    }
+    fbtype(fbpgctl(c, kFbcType), kFbIndexBlockType, kMe, "BLOCK IS NOT AN INDEX BLOCK");
     if (fbpgctl(c, kFbcWidth) != width) {
       ERRVALUE("PTR SIZ ", fbpgctl(c, kFbcWidth));
       fbfail(kMe, "POINTER LENGTHS DO NOT MATCH");

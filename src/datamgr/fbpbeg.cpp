@@ -112,15 +112,9 @@ void FBPBEG(int32_t type, int32_t length, int32_t perpage, int32_t slots, int32_
     fbpghdrnew(c, kFbPagedBlockType, words);
   } else {
     status = 1;
-    if (p(2) != kFbPagedBlockType) {
-      ERRVALUE("BLK TYP ", p(2));
-      fbfail(kMe, "BLOCK IS NOT A PAGED BLOCK");
-    }
+    fbtype(p(2), kFbPagedBlockType, kMe, "BLOCK IS NOT A PAGED BLOCK");
     fbpghdrread(c, p, kMe);
-    if (fbpgctl(c, kFbcType) != type) {
-      ERRVALUE("BLK TYP ", fbpgctl(c, kFbcType));
-      fbfail(kMe, fbptypemessage(type));
-    }
+    fbtype(fbpgctl(c, kFbcType), type, kMe, fbptypemessage(type));
     fbpgmatch(fbpgctl(c, kFbcEntryLength), length, kMe, "ENTRY LENGTHS DO NOT MATCH");
     fbpgmatch(fbpgctl(c, kFbcPerPage), perpage, kMe, "PAGE LENGTHS DO NOT MATCH");
     const int32_t words = fbpgctl(c, kFbcEntryWords);

@@ -30,7 +30,7 @@ void read(BLOCKPTR& p, const FbRecord& r, int32_t& status) {
     status = 1;
     return;
   }
-  fbtype(p, kShortcutType, kRoutine, "BLOCK IS NOT A SHORTCUT BLOCK");
+  fbtype(p(2), kShortcutType, kRoutine, "BLOCK IS NOT A SHORTCUT BLOCK");
   fbavail(r.ni, r.ints.size(), kRoutine, kIntSizes);
   fbavail(r.nr, r.reals.size(), kRoutine, kRealSizes);
   fbavail(r.np, r.pointers.size(), kRoutine, kPointerSizes);
