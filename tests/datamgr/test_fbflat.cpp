@@ -10,28 +10,16 @@
 #include <vector>
 
 #include "datamgr/diskblocks.h"
-#include "datamgr/dmstartup.h"
-#include "figroup.h"
+#include "fbfixture.h"
 
 namespace {
 
 using namespace datamgr;
+using fbtest::empty_pointer;
 using fitest::stops;
 
-BLOCKPTR empty_pointer() {
-  BLOCKPTR p;
-  SBDPCLR(p);
-  return p;
-}
-
-class FlatBlocks : public fitest::GroupTest {
+class FlatBlocks : public fbtest::BlockTest {
  protected:
-  void SetUp() override {
-    GroupTest::SetUp();
-    DMSTARTUP();
-    create("DB.nv", 21, {125, 250, 500});
-    seq = attach("DB.nv", 21, 1, 20).seq;
-  }
   // Words [from, from + n) of the stored block that p names (file DB.nv<f>).
   fitest::Words stored(const BLOCKPTR& p, int from, int n) const {
     const int32_t file = p(8) / kKeyFactor % 10, record = p(8) % kKeyFactor;
@@ -41,7 +29,6 @@ class FlatBlocks : public fitest::GroupTest {
                                                                          record + i / rs, rs, i % rs, 1)[0]);
     return w;
   }
-  int32_t seq = 0;
 };
 
 TEST_F(FlatBlocks, EachFlatKindRoundTrips) {

@@ -13,25 +13,20 @@
 
 #include "datamgr/coremem.h"
 #include "datamgr/diskblocks.h"
-#include "datamgr/dmstartup.h"
 #include "datamgr/fbflat.h"
 #include "datamgr/fbpaged.h"
 #include "datamgr/sbio.h"
-#include "figroup.h"
+#include "fbfixture.h"
 
 namespace {
 
 using namespace datamgr;
+using fbtest::empty_pointer;
+using fbtest::word;
 using fitest::stops;
 using Words = std::vector<int32_t>;
 
 constexpr int32_t U = kCmFreedHandle;
-
-BLOCKPTR empty_pointer() {
-  BLOCKPTR p;
-  SBDPCLR(p);
-  return p;
-}
 
 // Index sizes as FBIBEG takes them.
 struct Shape {
@@ -46,23 +41,8 @@ struct Found {
   std::string key;
 };
 
-int32_t word(int32_t ctl, int k) { return fbpgctl(ctl, k); }
-
-class IndexBlocks : public fitest::GroupTest {
+class IndexBlocks : public fbtest::BlockTest {
  protected:
-  void SetUp() override {
-    GroupTest::SetUp();
-    DMSTARTUP();
-    create("DB.nv", 21, {125, 250, 500});
-    seq = attach("DB.nv", 21, 1, 20).seq;
-  }
-
-  // Detaches the database and attaches it again, for writing or for reading.
-  void reattach(int32_t irw) {
-    FIDTCH(seq, 3);
-    seq = attach("DB.nv", 21, 1, irw).seq;
-  }
-
   static int32_t open(const Shape& s, const BLOCKPTR& p, int32_t expect_status) {
     int32_t ctl = U, status = -1;
     FBIBEG(s.width, s.keylen, s.ndata, s.perpage, s.slots, ctl, p, status);
@@ -106,8 +86,6 @@ class IndexBlocks : public fitest::GroupTest {
     for (int i = kMapFileSlots + 1; i <= mapcount(); ++i) k.push_back(mapkey(i));
     return k;
   }
-
-  int32_t seq = 0;
 };
 
 std::string key_of(int i) { return "S" + std::to_string(i * 37 % 1000) + "-" + std::to_string(i); }

@@ -13,43 +13,26 @@
 
 #include "datamgr/coremem.h"
 #include "datamgr/diskblocks.h"
-#include "datamgr/dmstartup.h"
 #include "datamgr/fbflat.h"
 #include "datamgr/fbindex.h"
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
-#include "figroup.h"
+#include "fbfixture.h"
 
 namespace {
 
 using namespace datamgr;
+using fbtest::empty_pointer;
+using fbtest::word;
 using fitest::stops;
 using Words = std::vector<int32_t>;
 
 constexpr int32_t U = kCmFreedHandle;
 
-BLOCKPTR empty_pointer() {
-  BLOCKPTR p;
-  SBDPCLR(p);
-  return p;
-}
-
-int32_t word(int32_t ctl, int k) { return fbpgctl(ctl, k); }
 Words words(const BLOCKPTR& p) { return Words(p.w, p.w + 9); }
 
-class PagedBlocks : public fitest::GroupTest {
+class PagedBlocks : public fbtest::BlockTest {
  protected:
-  void SetUp() override {
-    GroupTest::SetUp();
-    DMSTARTUP();
-    create("DB.nv", 21, {125, 250, 500});
-    seq = attach("DB.nv", 21, 1, 20).seq;
-  }
-  void reattach(int32_t irw) {
-    FIDTCH(seq, 3);
-    seq = attach("DB.nv", 21, 1, irw).seq;
-  }
-
   static int32_t open(int32_t type, int32_t length, int32_t perpage, int32_t slots, const BLOCKPTR& p,
                       int32_t expect_status) {
     int32_t ctl = U, status = -1;
@@ -92,8 +75,6 @@ class PagedBlocks : public fitest::GroupTest {
     CMFREI(h);
     return p;
   }
-
-  int32_t seq = 0;
 };
 
 TEST_F(PagedBlocks, PointerBlockGrowsToADistantEntryAndKeepsItsPages) {
