@@ -1,6 +1,6 @@
 // Test support for the routes that read a database: databases the builder
 // writes into a temporary folder, opened through the exports with the work
-// files beside them.
+// files beside them, and the sample gas plant written once for a suite.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,6 +66,33 @@ class BuiltDbTest : public ::testing::Test {
   void openbuilt(const std::string& json, const std::string& sub) {
     openbuilt(dbbuild::parse_description(json, source("data/components.tsv")), sub);
   }
+};
+
+// The sample gas plant (data/samples/gasplant.json), written by the builder
+// into a temporary folder once for the test suite and opened for each test.
+class GasPlantTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new std::filesystem::path(temp_folder("gasplant"));
+    desc = new dbbuild::DbDesc(
+        dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
+    db = new std::string(write(*desc, (*dir / "gasplant").string()));
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(*dir);
+    delete dir;
+    delete desc;
+    delete db;
+    dir = nullptr;
+    desc = nullptr;
+    db = nullptr;
+  }
+  void SetUp() override { open(*db); }
+  void TearDown() override { PACLOS(); }
+
+  inline static std::filesystem::path* dir = nullptr;
+  inline static dbbuild::DbDesc* desc = nullptr;
+  inline static std::string* db = nullptr;
 };
 
 }  // namespace builtdb

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,31 +27,16 @@ namespace {
 
 using namespace propmethods;
 
-using builtdb::source;
-
-class SampleTransport : public ::testing::Test {
+class SampleTransport : public builtdb::GasPlantTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new std::filesystem::path(builtdb::temp_folder("trs"));
-    desc = new dbbuild::DbDesc(
-        dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
-    db = new std::string(builtdb::write(*desc, (*dir / "gasplant").string()));
-  }
-  static void TearDownTestSuite() {
-    std::filesystem::remove_all(*dir);
-    delete dir;
-    delete desc;
-    delete db;
-  }
   void SetUp() override {
-    builtdb::open(*db);
+    GasPlantTest::SetUp();
     nc = simdb::probdim(simdb::kPdVapourCount);
     ASSERT_EQ(nc, 13);
     ASSERT_EQ(simdb::probdim(simdb::kPdLiquidCount), nc);
     fw = THSETHEAD.fwpos;
     ASSERT_GT(fw, 0) << "the sample's set has free water";
   }
-  void TearDown() override { PACLOS(); }
 
   // Stored correlation values of a data type for every component at t.
   std::vector<double> comps(int32_t type, double t) const {
@@ -76,13 +60,7 @@ class SampleTransport : public ::testing::Test {
   }
 
   int32_t nc = 0, fw = 0;
-  static std::filesystem::path* dir;
-  static dbbuild::DbDesc* desc;
-  static std::string* db;
 };
-std::filesystem::path* SampleTransport::dir = nullptr;
-dbbuild::DbDesc* SampleTransport::desc = nullptr;
-std::string* SampleTransport::db = nullptr;
 
 // Every stream's vapour and liquid against the published mixing rules
 // evaluated here on the stored component correlations: Herning-Zipperer

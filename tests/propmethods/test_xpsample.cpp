@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,27 +21,8 @@ namespace {
 
 using namespace propmethods;
 
-using builtdb::source;
-
-class SampleCorrelations : public ::testing::Test {
+class SampleCorrelations : public builtdb::GasPlantTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new std::filesystem::path(builtdb::temp_folder("xps"));
-    desc = new dbbuild::DbDesc(
-        dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
-    db = new std::string(builtdb::write(*desc, (*dir / "gasplant").string()));
-  }
-  static void TearDownTestSuite() {
-    std::filesystem::remove_all(*dir);
-    delete dir;
-    delete desc;
-    delete db;
-  }
-  void SetUp() override {
-    builtdb::open(*db);
-  }
-  void TearDown() override { PACLOS(); }
-
   // Component number of a key of the description.
   static int32_t number(const std::string& id) {
     for (std::size_t i = 0; i < desc->components.size(); ++i) {
@@ -57,14 +37,7 @@ class SampleCorrelations : public ::testing::Test {
     XPCALC(type, XPSETNUMBER(type), 1, n, 1, 0, t, 101.325, v, d);
     return {v[0], d[0]};
   }
-
-  static std::filesystem::path* dir;
-  static dbbuild::DbDesc* desc;
-  static std::string* db;
 };
-std::filesystem::path* SampleCorrelations::dir = nullptr;
-dbbuild::DbDesc* SampleCorrelations::desc = nullptr;
-std::string* SampleCorrelations::db = nullptr;
 
 // Perry's DIPPR 101 vapour pressures at each component's normal boiling
 // point (data/components.tsv): 101.325 kPa within 1 %. Carbon dioxide has

@@ -5,17 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../propmethods/builtdb.h"
-#include "dbbuild/dbdesc.h"
 #include "mevlon511.h"
 
 namespace streamtest {
-
-using builtdb::source;
 
 // One real request.
 struct Reply {
@@ -33,30 +29,13 @@ inline Reply padatr(const std::string& cls, const std::string& attr, const std::
 }
 
 // The gas plant, written once for the program.
-class GasPlant : public ::testing::Test {
+class GasPlant : public builtdb::GasPlantTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new std::filesystem::path(builtdb::temp_folder("stp"));
-    desc = new dbbuild::DbDesc(
-        dbbuild::read_description(source("data/samples/gasplant.json"), source("data/components.tsv")));
-    db = new std::string(builtdb::write(*desc, (*dir / "gasplant").string()));
-  }
-  static void TearDownTestSuite() {
-    std::filesystem::remove_all(*dir);
-    delete dir;
-    delete desc;
-    delete db;
-  }
   void SetUp() override {
-    builtdb::open(*db);
+    GasPlantTest::SetUp();
     int nc = 0, ns = 0, nu = 0, st = 0;
     PAMISC(&nc, &ns, &nu, &st);
   }
-  void TearDown() override { PACLOS(); }
-
-  inline static std::filesystem::path* dir = nullptr;
-  inline static dbbuild::DbDesc* desc = nullptr;
-  inline static std::string* db = nullptr;
 };
 
 }  // namespace streamtest
