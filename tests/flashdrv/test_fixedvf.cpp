@@ -89,11 +89,12 @@ TEST_F(FixedVf, EquationOfStateParametersOfTheMethodSet) {
   }
 }
 
-// The pure-component arguments of a fixed-vapour-fraction flash.
-struct Pure {
+// The arguments of a fixed-vapour-fraction flash of the binary, over
+// vectors of their own.
+struct Binary {
   Vec z, x, y, k, w1, w2;
   isoflash::FixedVfArgs a;
-  Pure(Vec feed, int32_t itpfix, double t, double p, double v)
+  Binary(Vec feed, int32_t itpfix, double t, double p, double v)
       : z(std::move(feed)), x(2), y(2), k(2), w1(2), w2(2) {
     a.nc = a.nc2 = 2;
     a.itpfix = itpfix;
@@ -116,7 +117,7 @@ TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
   // state, within a kelvin of the measured 184.55 K (CRC Handbook 95th ed.,
   // data/pure/components.tsv); the dew point lies a relative 1e-9 above
   // and the bubble point 1e-9 below the same temperature.
-  Pure dew({1.0, 0.0}, 1, 200.0, 101.325, 1.0), bubble({1.0, 0.0}, 1, 200.0, 101.325, 0.0);
+  Binary dew({1.0, 0.0}, 1, 200.0, 101.325, 1.0), bubble({1.0, 0.0}, 1, 200.0, 101.325, 0.0);
   dew.run();
   bubble.run();
   ASSERT_EQ(dew.a.iffail, 0);
@@ -127,7 +128,7 @@ TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
   // By pressure at that temperature: the dew point 1e-9 below and the
   // bubble point 1e-9 above the vapour pressure, which is 101.325 kPa again
   // (to the tolerance on K of the temperature solve).
-  Pure pdew({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 1.0), pbub({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 0.0);
+  Binary pdew({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 1.0), pbub({1.0, 0.0}, 2, dew.a.t / 1.000000001, 50.0, 0.0);
   pdew.run();
   pbub.run();
   ASSERT_EQ(pdew.a.iffail, 0);
@@ -155,7 +156,7 @@ TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Pure f(c.z, c.itpfix, c.t, c.p, 1.0);
+    Binary f(c.z, c.itpfix, c.t, c.p, 1.0);
     f.run();
     EXPECT_EQ(f.a.kcalls > 0, c.evaluated);
     if (c.iffail >= 0) {
@@ -233,17 +234,8 @@ TEST_F(FixedVf, NewtonFlashCutsItsTemperatureStepAt100K) {
     status = 0;
   };
   g_kt.clear();
-  Vec z{0.5, 0.5}, x(2), y(2), k(2);
-  isoflash::FixedVfArgs f;
-  f.nc = f.nc2 = 2;
-  f.itpfix = 1;
-  f.z = z;
-  f.x = x;
-  f.y = y;
-  f.k = k;
-  f.t = 600.0;
-  f.p = 1000.0;
-  f.fvapor = 1.0;
+  Binary b({0.5, 0.5}, 1, 600.0, 1000.0, 1.0);
+  isoflash::FixedVfArgs& f = b.a;
   flashdrv::FLASL1(f);
   ASSERT_EQ(f.iffail, 0);
   ASSERT_GE(g_kt.size(), 3u);
@@ -272,23 +264,31 @@ TEST_F(FixedVf, FastFlashRefusesIdenticalPhases) {
     scriptedk(k, t, p, a, b);
     status = 0;
   };
-  Vec z{0.5, 0.5}, x(2), y(2), k(2), w1(2), w2(2);
-  isoflash::FixedVfArgs f;
-  f.nc = f.nc2 = 2;
-  f.itpfix = 1;
-  f.z = z;
-  f.x = x;
-  f.y = y;
-  f.k = k;
-  f.t = 250.0;
-  f.p = 1000.0;
-  f.fvapor = 1.0;
-  isoflash::FLASL2(f, w1, w2);
+  Binary b({0.5, 0.5}, 1, 250.0, 1000.0, 1.0);
+  isoflash::FixedVfArgs& f = b.a;
+  b.run();
   EXPECT_EQ(f.iffail, 1);
   EXPECT_EQ(f.t, 250.0);
   f.iffail = 0;
   flashdrv::FLASL1(f);
   EXPECT_EQ(f.iffail, 1);
+}
+
+// THETA2's arguments for the split of the binary's feed z at vapour
+// fraction v, solving T (itpfix 1) or P (2) from 300 K and 1000 kPa.
+isoflash::Theta2Args theta2args(int32_t itpfix, const Vec& z, double v, Vec& k, const Vec& w, Vec& ca, Vec& cb) {
+  isoflash::Theta2Args c;
+  c.itpfix = itpfix;
+  c.nc = 2;
+  c.z = z;
+  c.vfrac = v;
+  c.t = 300.0;
+  c.p = 1000.0;
+  c.k = k;
+  c.w = w;
+  c.a = ca;
+  c.b = cb;
+  return c;
 }
 
 TEST(Theta2, SolvesTheSplitOnItsModel) {
@@ -308,19 +308,9 @@ TEST(Theta2, SolvesTheSplitOnItsModel) {
     SCOPED_TRACE(v);
     const double t0 = 300.0;
     Vec k{kt(0, t0), kt(1, t0)}, w{k[0] * b[0] / (t0 * t0), k[1] * b[1] / (t0 * t0)}, ca(2), cb(2);
-    isoflash::Theta2Args c;
+    isoflash::Theta2Args c = theta2args(1, z, v, k, w, ca, cb);
     c.ttol = 0.9e-3;
     c.ptol = 1e-5;
-    c.itpfix = 1;
-    c.nc = 2;
-    c.z = z;
-    c.vfrac = v;
-    c.t = t0;
-    c.p = 1000.0;
-    c.k = k;
-    c.w = w;
-    c.a = ca;
-    c.b = cb;
     isoflash::THETA2(c);
     ASSERT_EQ(c.ierr, 0);
     double lo = 100.0, hi = 2000.0;
@@ -338,18 +328,8 @@ TEST(Theta2, SolvesTheSplitOnItsModel) {
   }
   const double cp[2] = {4000.0, 300.0};
   Vec k{cp[0] / 1000.0, cp[1] / 1000.0}, w{-k[0] / 1000.0, -k[1] / 1000.0}, ca(2), cb(2);
-  isoflash::Theta2Args c;
+  isoflash::Theta2Args c = theta2args(2, z, 0.0, k, w, ca, cb);
   c.ptol = 1e-9;
-  c.itpfix = 2;
-  c.nc = 2;
-  c.z = z;
-  c.vfrac = 0.0;
-  c.t = 300.0;
-  c.p = 1000.0;
-  c.k = k;
-  c.w = w;
-  c.a = ca;
-  c.b = cb;
   isoflash::THETA2(c);
   ASSERT_EQ(c.ierr, 0);
   EXPECT_NEAR(c.value, 0.3 * cp[0] + 0.7 * cp[1], 1e-6);
@@ -419,7 +399,7 @@ TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
   int32_t area = datamgr::ICMGTR(20, 0);
   flashdrv::cflashctl(flashdrv::kCflSaveArea) = area;
   flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 3;
-  Pure f({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  Binary f({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
   f.run();
   ASSERT_EQ(f.a.iffail, 0);
   EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 1);
@@ -435,12 +415,12 @@ TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
   // The retry from the stored K-values needs one evaluation less than the
   // one whose stored K-values are all 1 and are evaluated afresh; both solve.
   flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
-  Pure g({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  Binary g({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
   g.run();
   flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 2;
   datamgr::set_dw(int64_t{area} + 11, 1.0);
   datamgr::set_dw(int64_t{area} + 12, 1.0);
-  Pure u({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
+  Binary u({0.6, 0.4}, 1, 350.0, 1000.0, 1.0);
   u.run();
   EXPECT_EQ(g.a.iffail, 0);
   EXPECT_EQ(u.a.iffail, 0);
@@ -519,17 +499,8 @@ TEST_F(FixedVf, NewtonFlashOscillatingBetweenTwoValuesFails) {
   };
   open(eostest::kC2Nc7);
   g_kt.clear();
-  Vec z{0.5, 0.5}, x(2), y(2), k(2);
-  isoflash::FixedVfArgs f;
-  f.nc = f.nc2 = 2;
-  f.itpfix = 1;
-  f.z = z;
-  f.x = x;
-  f.y = y;
-  f.k = k;
-  f.t = 300.0;
-  f.p = 1000.0;
-  f.fvapor = 1.0;
+  Binary b({0.5, 0.5}, 1, 300.0, 1000.0, 1.0);
+  isoflash::FixedVfArgs& f = b.a;
   flashdrv::FLASL1(f);
   EXPECT_EQ(f.iffail, 1);
   ASSERT_GE(g_kt.size(), 4u);
@@ -559,7 +530,7 @@ TEST_F(FixedVf, PressureSolvedToItsLowerLimitIsAFailure) {
   };
   open(eostest::kC2Nc7);
   g_kp.clear();
-  Pure f({0.5, 0.5}, 2, 300.0, 1000.0, 0.0);
+  Binary f({0.5, 0.5}, 2, 300.0, 1000.0, 0.0);
   f.run();
   EXPECT_EQ(f.a.iffail, 1);
   EXPECT_EQ(f.a.p, 1000.0);
@@ -614,7 +585,7 @@ TEST_F(FixedVf, FastFlashWhoseInnerSolveFailsMovesItsStart) {
   for (const TCase& c : {TCase{0.0, {200.0, 100.0}, 350.0}, TCase{1.0, {1.0 / 200.0, 1.0 / 100.0}, 250.0}}) {
     SCOPED_TRACE(c.v);
     g_noroot = {c.k, {}};
-    Pure f({0.5, 0.5}, 1, 300.0, 1000.0, c.v);
+    Binary f({0.5, 0.5}, 1, 300.0, 1000.0, c.v);
     f.run();
     EXPECT_EQ(f.a.iffail, 1);
     EXPECT_EQ(f.a.t, 300.0);
@@ -636,7 +607,7 @@ TEST_F(FixedVf, FastFlashWhoseInnerSolveFailsMovesItsStart) {
                          PCase{0.0, {200.0, 100.0}, {1000.0, 10.0, 0.1, 1e-3, 1e-4}}}) {
     SCOPED_TRACE(c.v);
     g_noroot = {c.k, {}};
-    Pure f({0.5, 0.5}, 2, 300.0, 1000.0, c.v);
+    Binary f({0.5, 0.5}, 2, 300.0, 1000.0, c.v);
     f.run();
     EXPECT_EQ(f.a.iffail, 1);
     EXPECT_EQ(f.a.p, 1000.0);
