@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../propmethods/eosroutefix.h"
-#include "flfixture.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flwork.h"
 #include "isoflash/fltwophase.h"
@@ -24,17 +22,17 @@
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "propmethods/methoddata.h"
+#include "refflash.h"
 #include "simdb/flashtol.h"
 #include "simdb/runswitches.h"
 
 namespace {
 
-using Vec = std::vector<double>;
 using isoflash::FLALGOS;
 using isoflash::TpFlashArgs;
-
-// The reference T-P flashes.
-using Ref = cubicref::Flash;
+using reftest::compare;
+using reftest::Ref;
+using reftest::Vec;
 
 // Which algorithms ran and what each answered.
 struct Seen {
@@ -84,40 +82,23 @@ class SpecificFlash : public eostest::EosRouteTest {
     FLALGOS = isoflash::FlAlgos{};
     eostest::EosRouteTest::TearDown();
   }
-  // The binary with a Peng-Robinson set (1) and a Soave-Redlich-Kwong set
-  // (2), each with the Wilson K-values as its estimate (K option digit 2).
-  static eostest::json description(const eostest::System& s) {
-    eostest::json d = eostest::description(s);
-    d["method_sets"] = eostest::json::array();
-    for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
-      eostest::json m = eostest::methodset(s, *e, eostest::quadratic(*e), e->name);
-      m["options"] = {{"1", 2}};
-      d["method_sets"].push_back(m);
-    }
-    return d;
-  }
   // Selects the set of an equation; the flash algorithm option (which an
   // open resets) asks for the specific algorithms.
   void choose(const eostest::Eos& e) const {
-    int32_t a = 0, b = 0, c = 0, d = 0;
-    propmethods::THSETSELECT(a, b, c, d, &e == &eostest::kPr ? 1 : 2);
+    reftest::choose(e);
     simdb::runswitch(41) = option;
   }
   int32_t option = 2;
   static void flash(fltest::Flash& f, const eostest::System& s) {
-    for (std::size_t i = 0; i < 2; ++i) f.tc[i] = s.tc[i];
-    f.a.ieos = 1;
-    f.a.kxopt = 1;
-    f.a.gtol = 1e-5;
     g_seen = Seen{};
-    isoflash::FLASTP(f.a);
+    reftest::flash(f, s, 1e-5);
   }
   // Every reference row of both binaries under both equations.
   template <class Check>
   void everystate(Check check) {
     const std::vector<Ref> rows = cubicref::flashes();
     for (const eostest::System* s : {&eostest::kC2Nc7, &eostest::kCo2C3}) {
-      open(description(*s), s->name);
+      open(reftest::description(*s), s->name);
       for (const eostest::Eos* e : {&eostest::kPr, &eostest::kSrk}) {
         choose(*e);
         for (const Ref& r : rows) {
@@ -134,21 +115,6 @@ class SpecificFlash : public eostest::EosRouteTest {
     }
   }
 };
-
-void compare(const Ref& r, const fltest::Flash& f, double agree) {
-  const std::string state = f.a.fvapor >= 1.0 ? "V" : f.a.fvapor <= 0.0 ? "L" : "2PH";
-  EXPECT_EQ(state, r.state);
-  EXPECT_NEAR(f.a.fvapor, r.beta, agree);
-  EXPECT_NEAR(f.a.fliqhc, 1.0 - f.a.fvapor, agree);
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (r.beta < 1.0) {
-      EXPECT_NEAR(f.x[i], r.x[i], agree) << i;
-    }
-    if (r.beta > 0.0) {
-      EXPECT_NEAR(f.y[i], r.y[i], agree) << i;
-    }
-  }
-}
 
 // FLASHN ends on a largest relative K change of 1e-6 (tol_k/100 within 20
 // evaluations, tol_k = FLASHTOL entry 5 / 10, as on every state here); the
@@ -178,31 +144,7 @@ TEST_F(SpecificFlash, NewtonFlashAgreesOnEveryState) {
     compare(r, f, 1e-8);
     ++states;
     if (r.state != "2PH") return;
-    const double v = f.a.fvapor, l = f.a.fliqhc;
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(v * f.y[i] + l * f.x[i], r.z[i], 1e-12) << i;
-    propmethods::METHODDATA.iseudi = 1;
-    const std::vector<int32_t> flags{1, 1};
-    auto lnphi = [&](bool vapour, const Vec& c) {
-      Vec out(2);
-      double zf = 0.0;
-      int32_t st = 0, num = 0;
-      if (vapour) {
-        kvalfug::FVCALC(2, c, out, r.t, r.p, zf, 0, flags, 0, st, num);
-      } else {
-        kvalfug::FLCALC(2, c, out, r.t, r.p, zf, 0, flags, 0, st, num);
-      }
-      EXPECT_EQ(st, 0);
-      return out;
-    };
-    const Vec lv = lnphi(true, f.y), ll = lnphi(false, f.x);
-    auto g = [](const Vec& c, const Vec& lp) {
-      double sum = 0.0;
-      for (std::size_t i = 0; i < 2; ++i) sum += c[i] * (std::log(c[i]) + lp[i]);
-      return sum;
-    };
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(f.y[i]) + lv[i], std::log(f.x[i]) + ll[i], 1e-9) << i;
-    EXPECT_LT(v * g(f.y, lv) + l * g(f.x, ll), std::min(g(r.z, lnphi(true, r.z)), g(r.z, lnphi(false, r.z))));
-    propmethods::METHODDATA.iseudi = 0;
+    reftest::splitidentities(r, f, 1e-12, 1e-9);
     ++splits;
   });
   EXPECT_EQ(states, 144);
@@ -242,7 +184,7 @@ const Dippr101 kHeptane{87.829, -6996.4, -9.8802, 7.2099e-06, 2};
 // the critical point the pure-component flash solves the saturation point
 // with the fixed-vapour-fraction flash and decides the phase itself.
 TEST_F(SpecificFlash, PureComponents) {
-  open(description(eostest::kC2Nc7), "pure");
+  open(reftest::description(eostest::kC2Nc7), "pure");
   struct Case {
     const char* what;
     int comp;  // 0 ethane, 1 n-heptane
@@ -303,7 +245,7 @@ TEST_F(SpecificFlash, ComparisonModeReportsRealDifferences) {
     compare(r, f, 1e-4);  // the general flash's result is returned
     EXPECT_EQ(isoflash::flmsgcnt(1), 0);  // the counters start at 0 with each database
   });
-  open(description(eostest::kC2Nc7), "shifted");
+  open(reftest::description(eostest::kC2Nc7), "shifted");
   choose(eostest::kPr);
   FLALGOS.flasht = [](TpFlashArgs& a) {
     isoflash::FLASHT(a);
@@ -364,7 +306,7 @@ Vec residual(const Vec& lnk) {
 }
 
 TEST_F(SpecificFlash, NewtonStepAgainstCentralDifferences) {
-  open(description(eostest::kC2Nc7), "newton");
+  open(reftest::description(eostest::kC2Nc7), "newton");
   choose(eostest::kSrk);
   const Vec k0{1.2, 0.2};
   Step s(k0);
@@ -395,7 +337,7 @@ TEST_F(SpecificFlash, NewtonStepAgainstCentralDifferences) {
 }
 
 TEST_F(SpecificFlash, NewtonStepLimitsLnK) {
-  open(description(eostest::kC2Nc7), "limit");
+  open(reftest::description(eostest::kC2Nc7), "limit");
   choose(eostest::kSrk);
   // K-values e^12 and e^-12 of the solution's (about 1.4 and 0.05): each
   // correction is held at 7.
@@ -408,7 +350,7 @@ TEST_F(SpecificFlash, NewtonStepLimitsLnK) {
 }
 
 TEST_F(SpecificFlash, PseudoVapourRootTurnsTheStepIntoSubstitution) {
-  open(description(eostest::kC2Nc7), "pseudo");
+  open(reftest::description(eostest::kC2Nc7), "pseudo");
   choose(eostest::kSrk);
   // K-values whose vapour is nearly all n-heptane at 350 K and 3000 kPa:
   // a liquid-like phase, whose vapour root is a pseudo root.
@@ -426,7 +368,7 @@ TEST_F(SpecificFlash, MethodOfAnotherKindTakesTheSubstitutionStep) {
   // the kinds whose composition derivatives the Newton step assembles: the
   // step is a substitution, K = phi(L)/phi(V) at the split's x and y, and
   // the mode comes back as 1.
-  eostest::json desc = description(eostest::kC2Nc7);
+  eostest::json desc = reftest::description(eostest::kC2Nc7);
   eostest::json m = eostest::methodset(eostest::kC2Nc7, eostest::kSrk, 502, "SRK-502");
   m["options"] = {{"1", 2}};
   desc["method_sets"].push_back(m);
