@@ -27,6 +27,27 @@ const Vec kWell{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07
                 0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
 constexpr std::size_t kW = 3;  // water, component 4
 
+// Well 1 with the water fraction zw, its other components in the inlet's proportions.
+Vec wellfeed(double zw) {
+  Vec z(kWell.size());
+  for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? zw : kWell[i] * (1.0 - zw) / (1.0 - kWell[kW]);
+  return z;
+}
+
+// A state of the well with water fraction zw and the phases present there.
+struct Point {
+  const char* what;
+  double zw, t, p;
+  bool vapour, liquid, water;
+};
+
+// The phases a flash left present are those of the point.
+void expectphases(const Point& c, const fltest::Flash& f) {
+  EXPECT_EQ(f.a.fvapor > 0.0, c.vapour);
+  EXPECT_EQ(f.a.fliqhc > 0.0, c.liquid);
+  EXPECT_EQ(f.a.fwater > 0.0, c.water);
+}
+
 class FreeWater : public eostest::EosRouteTest {
  protected:
   void SetUp() override {
@@ -55,12 +76,7 @@ class FreeWater : public eostest::EosRouteTest {
 };
 
 TEST_F(FreeWater, WaterBalanceAndSaturation) {
-  struct Case {
-    const char* what;
-    double zw, t, p;
-    bool vapour, liquid, water;  // the phases present
-  };
-  const Case cases[] = {
+  const Point cases[] = {
       {"well 1 at the inlet", 0.0108781, 303.57, 7432.0, true, true, true},
       {"well 1, cold", 0.0108781, 280.0, 3000.0, true, true, true},
       {"well 1, hot and low: water in the vapour", 0.0108781, 360.0, 500.0, true, false, false},
@@ -69,17 +85,14 @@ TEST_F(FreeWater, WaterBalanceAndSaturation) {
       {"all water, liquid", 1.0, 300.0, 1000.0, false, false, true},
       {"all water, vapour", 1.0, 450.0, 100.0, true, false, false},
   };
-  for (const Case& c : cases) {
+  for (const Point& c : cases) {
     SCOPED_TRACE(c.what);
-    Vec z(kWell.size());
-    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? c.zw : kWell[i] * (1.0 - c.zw) / (1.0 - kWell[kW]);
+    const Vec z = wellfeed(c.zw);
     fltest::Flash f(z, c.t, c.p);
     flash(f);
     EXPECT_EQ(f.a.iffail, 0);
     const double v = f.a.fvapor, l = f.a.fliqhc, w = f.a.fwater;
-    EXPECT_EQ(v > 0.0, c.vapour);
-    EXPECT_EQ(l > 0.0, c.liquid);
-    EXPECT_EQ(w > 0.0, c.water);
+    expectphases(c, f);
     EXPECT_NEAR(f.a.ftotlq, l + w, 1e-15);
     EXPECT_NEAR(v + f.a.ftotlq, 1.0, 1e-15);
     // Every component's balance; the water's with its free share.
@@ -103,12 +116,7 @@ TEST_F(FreeWater, WaterBalanceAndSaturation) {
 // saturation water of each phase, equal hydrocarbon fugacities (the
 // Rachford-Rice balance of the K-values), and the same phase amounts.
 TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
-  struct Case {
-    const char* what;
-    double zw, t, p;
-    bool vapour, liquid, water;
-  };
-  const Case cases[] = {
+  const Point cases[] = {
       {"vapour, hydrocarbon liquid and water", 0.0108781, 303.57, 7432.0, true, true, true},
       {"cold: three phases", 0.0108781, 280.0, 3000.0, true, true, true},
       {"much water: three phases", 0.2, 320.0, 5000.0, true, true, true},
@@ -117,10 +125,9 @@ TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
       {"vapour and hydrocarbon liquid, the water dissolved", 1e-5, 330.0, 2000.0, true, true, false},
       {"hydrocarbon liquid and water", 0.2, 250.0, 40000.0, false, true, true},
   };
-  for (const Case& c : cases) {
+  for (const Point& c : cases) {
     SCOPED_TRACE(c.what);
-    Vec z(kWell.size());
-    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? c.zw : kWell[i] * (1.0 - c.zw) / (1.0 - kWell[kW]);
+    const Vec z = wellfeed(c.zw);
     fltest::Flash g(z, c.t, c.p);
     flash(g);
     ASSERT_EQ(g.a.iffail, 0);
@@ -134,9 +141,7 @@ TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
     simdb::runswitch(41) = 0;
     ASSERT_EQ(f.a.iffail, 0);
     const double v = f.a.fvapor, l = f.a.fliqhc, w = f.a.fwater;
-    EXPECT_EQ(v > 0.0, c.vapour);
-    EXPECT_EQ(l > 0.0, c.liquid);
-    EXPECT_EQ(w > 0.0, c.water);
+    expectphases(c, f);
     EXPECT_NEAR(v + l + w, 1.0, 1e-12);
     // Against the general flash within the two algorithms' K tolerances.
     EXPECT_NEAR(v, g.a.fvapor, 2e-4);
@@ -241,8 +246,7 @@ TEST_F(FreeWater, KValuesAfterAChangedVapourAreThoseOfABothPhaseCall) {
 // free water.
 TEST_F(FreeWater, FirstFlashAfterTheSetSelection) {
   ASSERT_EQ(propmethods::THSETHEAD.xwsol, 0.0);
-  Vec z(kWell.size());
-  for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? 0.2 : kWell[i] * 0.8 / (1.0 - kWell[kW]);
+  const Vec z = wellfeed(0.2);
   simdb::runswitch(41) = 2;
   isoflash::FLALGOS.flasht = [](isoflash::TpFlashArgs& a) { a.iffail = 1; };
   fltest::Flash first(z, 250.0, 40000.0), second(z, 250.0, 40000.0);
@@ -272,8 +276,7 @@ TEST_F(FreeWater, FeedsOfWaterOnlyOrWithoutWater) {
   static int entered = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Vec z(kWell.size());
-    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? c.zw : kWell[i] * (1.0 - c.zw) / (1.0 - kWell[kW]);
+    const Vec z = wellfeed(c.zw);
     fltest::Flash g(z, c.t, c.p);
     flash(g);
     ASSERT_EQ(g.a.iffail, 0);
@@ -325,8 +328,7 @@ TEST_F(FreeWater, SaturationWaterOfTheVapourAtLowPressure) {
   };
   for (const Case c : {Case{300.0, 100.0}, Case{330.0, 200.0}, Case{350.0, 150.0}}) {
     SCOPED_TRACE(c.t);
-    Vec z(kWell.size());
-    for (std::size_t i = 0; i < z.size(); ++i) z[i] = i == kW ? 0.5 : kWell[i] * 0.5 / (1.0 - kWell[kW]);
+    const Vec z = wellfeed(0.5);
     simdb::runswitch(41) = 2;
     fltest::Flash f(z, c.t, c.p);
     flash(f);
