@@ -53,6 +53,18 @@ class FlcalcTest : public eostest::EosRouteTest {
     if (status != nullptr) *status = st;
     return lnphi;
   }
+  // The reference correction of method set `set` on the equimolar liquid at
+  // t and p: its ln phi less that of set 1, which corrects nothing.
+  static Vec refcorrection(int32_t set, double t, double p) {
+    const Vec x{0.5, 0.5};
+    use(set);
+    int32_t status = -1;
+    const Vec lr = flcalc(x, t, p, 0, 0, &status);
+    EXPECT_EQ(status, 0);
+    use(1);
+    const Vec l0 = flcalc(x, t, p);
+    return {lr[0] - l0[0], lr[1] - l0[1]};
+  }
 };
 
 TEST_F(FlcalcTest, ActivityRouteGivesGammaTimesVapourPressure) {
@@ -169,18 +181,12 @@ TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
 TEST_F(FlcalcTest, ReferenceCorrectionIsPureVapourPhiAtVapourPressure) {
   open(description(), "ref");
   const double t = 360.0, p = 101.325;
-  const Vec x{0.5, 0.5};
-  use(5);
-  int32_t status = -1;
-  const Vec lr = flcalc(x, t, p, 0, 0, &status);
-  EXPECT_EQ(status, 0);
-  use(1);
-  const Vec l0 = flcalc(x, t, p);
+  const Vec corr = refcorrection(5, t, p);
   const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < 2; ++i) {
     // Pure component i: its own ln phi.
-    EXPECT_NEAR(lr[i] - l0[i], pr_lnphi(i == 0 ? Vec{1.0, 0.0} : Vec{0.0, 1.0}, t, ps[i])[i], 1e-9) << i;
-    EXPECT_LT(lr[i] - l0[i], 0.0);
+    EXPECT_NEAR(corr[i], pr_lnphi(i == 0 ? Vec{1.0, 0.0} : Vec{0.0, 1.0}, t, ps[i])[i], 1e-9) << i;
+    EXPECT_LT(corr[i], 0.0);
   }
 }
 
@@ -237,22 +243,16 @@ TEST_F(FlcalcTest, ReferenceCorrectionLeavesTheVapourMethodDataIntact) {
 TEST_F(FlcalcTest, VirialReferenceCorrection) {
   open(description(), "vir");
   const double t = 350.0, p = 101.325;
-  const Vec x{0.5, 0.5};
-  use(6);
-  int32_t status = -1;
-  const Vec lr = flcalc(x, t, p, 0, 0, &status);
-  EXPECT_EQ(status, 0);
-  use(1);
-  const Vec l0 = flcalc(x, t, p);
+  const Vec corr = refcorrection(6, t, p);
   const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < 2; ++i) {
     const std::span<const double> v(kVirial);
     const propmethods::VirialData d{v.subspan(0 + i, 1), v.subspan(2 + i, 1), v.subspan(4 + i, 1),
                                     v.subspan(6 + i, 1), v.subspan(8 + i, 1), v.subspan(10 + i, 1)};
     double b = 0, db = 0, d2b = 0;
     propmethods::VIRIALPC(d, 1, t, std::span(&b, 1), std::span(&db, 1), std::span(&d2b, 1));
     EXPECT_LT(b, 0.0);
-    EXPECT_NEAR(lr[i] - l0[i], b * ps[i] / (8.314471 * t), 1e-12) << i;
+    EXPECT_NEAR(corr[i], b * ps[i] / (8.314471 * t), 1e-12) << i;
   }
   // The closed form vanishes with the vapour pressure.
   const double b = -1.2, db = 0.01, dps = 0.0, zero = 0.0;
