@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "simdb/runswitches.h"
 #include "uflfixture.h"
@@ -26,18 +25,10 @@ struct Sat {
   Vec incipient;
 };
 
+// The reference points (the file opens with a line naming their source and a header).
 std::vector<Sat> points() {
-  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/flashdrv/data/cubic_saturation.csv");
   std::vector<Sat> out;
-  std::string line;
-  std::getline(in, line);  // source
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 7) continue;
+  for (const std::vector<std::string>& f : cubicref::csvlines("tests/flashdrv/data/cubic_saturation.csv", 7, 2)) {
     out.push_back({f[0], f[1], f[2], std::stod(f[3]), cubicref::numbers(f[4]), std::stod(f[5]),
                    cubicref::numbers(f[6])});
   }

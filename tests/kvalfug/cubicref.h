@@ -30,17 +30,26 @@ inline std::vector<double> numbers(const std::string& s) {
   return v;
 }
 
-inline std::vector<Row> rows() {
-  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/kvalfug/data/cubic_phase_props.csv");
-  std::vector<Row> out;
+// The cells of the lines of a comma-separated file (its path in the source
+// tree) that have n cells, after its first `headers` lines.
+inline std::vector<std::vector<std::string>> csvlines(const std::string& file, std::size_t n, int headers = 1) {
+  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/" + file);
+  std::vector<std::vector<std::string>> lines;
   std::string line;
-  std::getline(in, line);  // header
+  for (int h = 0; h < headers; ++h) std::getline(in, line);
   while (std::getline(in, line)) {
     std::vector<std::string> f;
     std::stringstream ss(line);
     std::string cell;
     while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 11) continue;
+    if (f.size() == n) lines.push_back(std::move(f));
+  }
+  return lines;
+}
+
+inline std::vector<Row> rows() {
+  std::vector<Row> out;
+  for (const std::vector<std::string>& f : csvlines("tests/kvalfug/data/cubic_phase_props.csv", 11)) {
     out.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), f[5][0], std::stoi(f[6]),
                    std::stod(f[7]), numbers(f[8]), std::stod(f[9]), std::stod(f[10])});
   }
@@ -58,16 +67,8 @@ struct Flash {
 };
 
 inline std::vector<Flash> flashes() {
-  std::ifstream in(std::string(MEVLON_SOURCE_DIR) + "/tests/kvalfug/data/cubic_tp_flash.csv");
   std::vector<Flash> rows;
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 9) continue;
+  for (const std::vector<std::string>& f : csvlines("tests/kvalfug/data/cubic_tp_flash.csv", 9)) {
     rows.push_back({f[0], f[1], f[5], std::stod(f[2]), std::stod(f[3]), numbers(f[4]), std::stod(f[6]),
                     numbers(f[7]), numbers(f[8])});
   }
