@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +19,6 @@
 
 #include "benchdb.h"
 #include "dbbuild/dbdesc.h"
-#include "dbbuild/dbwrite.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flstream.h"
 #include "mevlon511.h"
@@ -38,12 +35,8 @@ constexpr double kStartT = 303.57, kTargetT = 320.0;
 // An item of one kind-1 term on the stream (word 3: 1 the current one).
 dbbuild::EntityDesc item(const std::string& id, int32_t type, int32_t current, int32_t code, int32_t phase,
                          int32_t w11, double target, double tol) {
-  dbbuild::EntityDesc e;
-  e.entity.id = id;
+  dbbuild::EntityDesc e = benchdb::specrecord(id);
   auto& in = e.record.integer;
-  in.count = 4;
-  for (int s = 1; s <= 4; ++s)
-    for (int k = 1; k <= 43; ++k) in.values[s][k] = 0;
   in.values[1][1] = type;
   in.values[2][1] = 1;
   in.values[2][3] = current;
@@ -51,8 +44,6 @@ dbbuild::EntityDesc item(const std::string& id, int32_t type, int32_t current, i
   in.values[2][10] = phase;
   in.values[2][11] = w11;
   in.values[2][13] = code;
-  e.record.real.count = 1;
-  for (int k = 1; k <= 20; ++k) e.record.real.values[1][k] = 0.0;
   e.record.real.values[1][1] = target;
   e.record.real.values[1][4] = tol;
   return e;
@@ -77,46 +68,25 @@ std::string plantdesc(int n) {
   return j.dump();
 }
 
-class Plant {
- public:
-  explicit Plant(int n) : n_(n) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-speceval-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
-    const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    dbbuild::DbDesc d = dbbuild::parse_description(plantdesc(n), src + "/data/components.tsv");
-    d.cases[0].specs = {item("FRACTION", 2, 0, 211, 1, 10220, 0.0, 0.0),
-                        item("TEMPERATURE", 1, 1, 201, 0, 0, kTargetT, -0.01)};
-    const std::string db = dbbuild::write_database(d, dir_ + "/plant",
-                                                   {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
-    const std::string work = (std::filesystem::path(db).parent_path() / "novrk").string();
-    int iout = 0, ierr = 0;
-    PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
-    ok_ = ierr == 0;
-    if (!ok_) std::fprintf(stderr, "open %s: %d\n", db.c_str(), ierr);
-  }
-  ~Plant() {
-    if (ok_) PACLOS();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  bool ok() const { return ok_; }
-  int components() const { return n_; }
-
- private:
-  int n_;
-  std::string dir_;
-  bool ok_ = false;
-};
+// The plant of n components with its two specifications.
+dbbuild::DbDesc plant(int n) {
+  dbbuild::DbDesc d =
+      dbbuild::parse_description(plantdesc(n), std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv");
+  d.cases[0].specs = {item("FRACTION", 2, 0, 211, 1, 10220, 0.0, 0.0),
+                      item("TEMPERATURE", 1, 1, 201, 0, 0, kTargetT, -0.01)};
+  return d;
+}
 
 // The plant of n components open (one database at a time: another one is closed first).
 bool open(int n) {
-  static std::unique_ptr<Plant> p;
-  if (!p || p->components() != n) {
-    p.reset();
-    p = std::make_unique<Plant>(n);
+  static std::unique_ptr<benchdb::OpenDatabase> db;
+  static int components = 0;
+  if (!db || components != n) {
+    db.reset();
+    components = n;
+    db = std::make_unique<benchdb::OpenDatabase>("speceval", plant(n));
   }
-  return p->ok();
+  return db->ok();
 }
 
 using Clock = std::chrono::steady_clock;

@@ -1,7 +1,8 @@
-// Benchmark support: a database that the builder writes from a JSON
-// description into a temporary folder, opened through the exports for the
-// life of the object and removed with it, the component lists of such
-// descriptions and the descriptions of the samples.
+// Benchmark support: a database that the builder writes from a description
+// (JSON, or as the builder reads it) into a temporary folder, opened through
+// the exports for the life of the object and removed with it, the component
+// lists of such descriptions, the descriptions of the samples and an empty
+// record of a defined quantity.
 #pragma once
 
 #include <stdlib.h>
@@ -44,16 +45,31 @@ inline std::string sample(const std::string& name) {
   return text.str();
 }
 
+// A defined quantity's record with every word of its INTEGER sectors 1 to 4
+// (43 words each) and its REAL sector 1 (20 words) zero.
+inline dbbuild::EntityDesc specrecord(const std::string& id) {
+  dbbuild::EntityDesc e;
+  e.entity.id = id;
+  auto& in = e.record.integer;
+  in.count = 4;
+  for (int s = 1; s <= 4; ++s)
+    for (int k = 1; k <= 43; ++k) in.values[s][k] = 0;
+  e.record.real.count = 1;
+  for (int k = 1; k <= 20; ++k) e.record.real.values[1][k] = 0.0;
+  return e;
+}
+
 class OpenDatabase {
  public:
-  OpenDatabase(const std::string& tag, const std::string& description) {
+  OpenDatabase(const std::string& tag, const std::string& description)
+      : OpenDatabase(tag, dbbuild::parse_description(description, std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv")) {}
+  OpenDatabase(const std::string& tag, const dbbuild::DbDesc& description) {
     std::string tmpl = (std::filesystem::temp_directory_path() / ("bench-" + tag + "-XXXXXX")).string();
     if (::mkdtemp(tmpl.data()) == nullptr) return;
     dir_ = tmpl;
     const std::string src = MEVLON_SOURCE_DIR, build = MEVLON_BUILD_DIR;
-    const std::string db =
-        dbbuild::write_database(dbbuild::parse_description(description, src + "/data/components.tsv"), dir_,
-                                {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
+    const std::string db = dbbuild::write_database(description, dir_,
+                                                   {src + "/data/uom", src + "/data/novrk.err", build + "/data/novrk.sp1"});
     const std::string work = dir_ + "/novrk";
     int iout = 0, ierr = 0;
     PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
