@@ -124,6 +124,30 @@ class EosRouteTest : public builtdb::BuiltDbTest {
                           o.out, status);
     return status;
   }
+
+  // d ln phi/dP and n d ln phi_i/dn_j of the result o of the binary y
+  // against central differences of the route at level 1: P changed by a
+  // relative 1e-6, one mole number by 1e-6 with the composition renormalised.
+  static void expect_pn_derivatives(int code, int phase, double t, double p, const std::vector<double>& y,
+                                    const Out& o) {
+    Out up(2), dn(2);
+    route(code, phase, 1, t, p * (1 + 1e-6), y, up);
+    route(code, phase, 1, t, p * (1 - 1e-6), y, dn);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.dp[i], (up.lnphi[i] - dn.lnphi[i]) / (2e-6 * p), 1e-8);
+    for (int j = 0; j < 2; ++j) {
+      const double e = 1e-6;
+      std::vector<double> np = y, nm = y;
+      np[static_cast<std::size_t>(j)] += e;
+      nm[static_cast<std::size_t>(j)] -= e;
+      const double sp = np[0] + np[1], sm = nm[0] + nm[1];
+      for (double& v : np) v /= sp;
+      for (double& v : nm) v /= sm;
+      route(code, phase, 1, t, p, np, up);
+      route(code, phase, 1, t, p, nm, dn);
+      for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(o.dn[static_cast<std::size_t>(2 * j + i)], (up.lnphi[i] - dn.lnphi[i]) / (2 * e), 1e-6) << i << j;
+    }
+  }
 };
 
 // A row of the reference values (cubic_phase_props.csv).

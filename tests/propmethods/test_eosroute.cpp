@@ -191,23 +191,7 @@ TEST_F(EosRouteTest, DerivativesAgainstCentralDifferences) {
       // HR/RT = -T d(G^R/RT)/dT at constant P, G^R/RT = sum y ln phi.
       const double gu = y[0] * up.lnphi[0] + y[1] * up.lnphi[1], gd = y[0] * dn.lnphi[0] + y[1] * dn.lnphi[1];
       EXPECT_NEAR(o.out.hr, -t * (gu - gd) / (2 * h), 1e-6);
-      route(code, phase, 1, t, p * (1 + 1e-6), y, up);
-      route(code, phase, 1, t, p * (1 - 1e-6), y, dn);
-      for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.dp[i], (up.lnphi[i] - dn.lnphi[i]) / (2e-6 * p), 1e-8);
-      // n d ln phi_i/dn_j: one mole number changed, the composition renormalised.
-      for (int j = 0; j < 2; ++j) {
-        const double e = 1e-6;
-        std::vector<double> np{y[0], y[1]}, nm{y[0], y[1]};
-        np[static_cast<std::size_t>(j)] += e;
-        nm[static_cast<std::size_t>(j)] -= e;
-        const double sp = np[0] + np[1], sm = nm[0] + nm[1];
-        for (double& v : np) v /= sp;
-        for (double& v : nm) v /= sm;
-        route(code, phase, 1, t, p, np, up);
-        route(code, phase, 1, t, p, nm, dn);
-        for (int i = 0; i < 2; ++i)
-          EXPECT_NEAR(o.dn[static_cast<std::size_t>(2 * j + i)], (up.lnphi[i] - dn.lnphi[i]) / (2 * e), 1e-6) << i << j;
-      }
+      expect_pn_derivatives(code, phase, t, p, y, o);
       // sum_i y_i d ln phi_i/dn_j = 0 (Gibbs-Duhem).
       for (int j = 0; j < 2; ++j) EXPECT_NEAR(y[0] * o.dn[2 * j] + y[1] * o.dn[2 * j + 1], 0.0, 1e-10);
     }
