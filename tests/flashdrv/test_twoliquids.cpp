@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "../kvalfug/uniquacref.h"
 #include "../propmethods/eosroutefix.h"
 #include "addons/altwater.h"
 #include "datamgr/workarray.h"
@@ -46,33 +47,7 @@ using namespace wbtest;
 
 // ln gamma of a binary by the UNIQUAC equations (z = 10).
 Vec lngamma(const Vec& x) {
-  double tau[2][2];
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) tau[i][j] = std::exp(-kA[i][j] / kT);
-  double sr = 0, sq = 0, sl = 0;
-  for (int i = 0; i < 2; ++i) {
-    sr += x[i] * kRu[i];
-    sq += x[i] * kQu[i];
-  }
-  Vec phi(2), th(2), l(2), g(2);
-  for (int i = 0; i < 2; ++i) {
-    phi[i] = kRu[i] / sr;
-    th[i] = x[i] * kQu[i] / sq;
-    l[i] = 5 * (kRu[i] - kQu[i]) - (kRu[i] - 1);
-    sl += x[i] * l[i];
-  }
-  for (int i = 0; i < 2; ++i) {
-    double s1 = 0, s2 = 0;
-    for (int j = 0; j < 2; ++j) {
-      s1 += th[j] * tau[j][i];
-      double den = 0;
-      for (int k = 0; k < 2; ++k) den += th[k] * tau[k][j];
-      s2 += th[j] * tau[i][j] / den;
-    }
-    g[i] = std::log(phi[i]) + 5 * kQu[i] * std::log(kQu[i] / sq / (kRu[i] / sr)) + l[i] - phi[i] * sl +
-           kQu[i] * (1 - std::log(s1) - s2);
-  }
-  return g;
+  return uniquacref::lngamma(x, kRu, kQu, [](std::size_t i, std::size_t j) { return std::exp(-kA[i][j] / kT); });
 }
 
 // The Rackett saturated-liquid volume (m3/kmol) of component i at kT.

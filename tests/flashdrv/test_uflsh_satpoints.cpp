@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "../kvalfug/uniquacref.h"
 #include "simdb/runswitches.h"
 #include "uflfixture.h"
 
@@ -253,27 +254,9 @@ class AzeotropeSatTest : public UflshTest {
   // ln(gamma_i P_i^sat / P) by the UNIQUAC equations (z = 10) and DIPPR
   // eq. 101 written out.
   static double lnk(int i, double x1, double t, double p) {
-    const double x[2] = {x1, 1.0 - x1};
-    double tau[2][2], sr = 0, sq = 0, sl = 0, th[2], l[2];
-    for (int a = 0; a < 2; ++a)
-      for (int b = 0; b < 2; ++b) tau[a][b] = std::exp(-kA[a][b] / t);
-    for (int a = 0; a < 2; ++a) {
-      sr += x[a] * kR[a];
-      sq += x[a] * kQ[a];
-    }
-    for (int a = 0; a < 2; ++a) {
-      th[a] = x[a] * kQ[a] / sq;
-      l[a] = 5 * (kR[a] - kQ[a]) - (kR[a] - 1);
-      sl += x[a] * l[a];
-    }
-    double s1 = 0, s2 = 0;
-    for (int j = 0; j < 2; ++j) {
-      s1 += th[j] * tau[j][i];
-      s2 += th[j] * tau[i][j] / (th[0] * tau[0][j] + th[1] * tau[1][j]);
-    }
-    const double phi = kR[i] / sr;
-    const double lng = std::log(phi) + 5 * kQ[i] * std::log(kQ[i] / sq / phi) + l[i] - phi * sl +
-                       kQ[i] * (1 - std::log(s1) - s2);
+    const double lng = uniquacref::lngamma({x1, 1.0 - x1}, kR, kQ, [t](std::size_t a, std::size_t b) {
+      return std::exp(-kA[a][b] / t);
+    })[static_cast<std::size_t>(i)];
     const double* c = kVp[i];
     return lng + std::log(0.001) + c[0] + c[1] / t + c[2] * std::log(t) + c[3] * std::pow(t, c[4]) - std::log(p);
   }

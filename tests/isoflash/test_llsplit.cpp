@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../kvalfug/uniquacref.h"
 #include "../propmethods/eosroutefix.h"
 #include "isoflash/flaids.h"
 #include "isoflash/flalgos.h"
@@ -85,31 +86,7 @@ const double kR[2] = {0.92, 3.4543}, kQ[2] = {1.40, 3.052};
 // ln gamma of the published UNIQUAC equations (z = 10).
 Vec uniquac(const Vec& x, double t) {
   const double tau[2][2] = {{1.0, std::exp(-kA12 / t)}, {std::exp(-kA21 / t), 1.0}};
-  double sr = 0, sq = 0;
-  for (int i = 0; i < 2; ++i) {
-    sr += x[i] * kR[i];
-    sq += x[i] * kQ[i];
-  }
-  Vec phi(2), th(2), l(2), g(2);
-  double sl = 0;
-  for (int i = 0; i < 2; ++i) {
-    phi[i] = x[i] * kR[i] / sr;
-    th[i] = x[i] * kQ[i] / sq;
-    l[i] = 5 * (kR[i] - kQ[i]) - (kR[i] - 1);
-    sl += x[i] * l[i];
-  }
-  for (int i = 0; i < 2; ++i) {
-    double s1 = 0, s2 = 0;
-    for (int j = 0; j < 2; ++j) {
-      s1 += th[j] * tau[j][i];
-      double den = 0;
-      for (int k = 0; k < 2; ++k) den += th[k] * tau[k][j];
-      s2 += th[j] * tau[i][j] / den;
-    }
-    g[i] = std::log(phi[i] / x[i]) + 5 * kQ[i] * std::log(th[i] / phi[i]) + l[i] - phi[i] / x[i] * sl +
-           kQ[i] * (1 - std::log(s1) - s2);
-  }
-  return g;
+  return uniquacref::lngamma(x, kR, kQ, [&](std::size_t i, std::size_t j) { return tau[i][j]; });
 }
 
 class LlSplitTest : public eostest::EosRouteTest {

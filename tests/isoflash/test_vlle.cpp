@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../kvalfug/uniquacref.h"
 #include "../propmethods/eosroutefix.h"
 #include "flfixture.h"
 #include "isoflash/flalgos.h"
@@ -51,34 +52,7 @@ double psat(int i, double t) {
 
 // ln gamma by the published UNIQUAC equations (z = 10).
 Vec lngamma(const Vec& x, double t) {
-  double tau[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) tau[i][j] = std::exp(-kA[i][j] / t);
-  double sr = 0, sq = 0;
-  for (int i = 0; i < 3; ++i) {
-    sr += x[i] * kR[i];
-    sq += x[i] * kQ[i];
-  }
-  Vec phi(3), th(3), l(3), g(3);
-  double sl = 0;
-  for (int i = 0; i < 3; ++i) {
-    phi[i] = kR[i] / sr;  // phi_i / x_i
-    th[i] = x[i] * kQ[i] / sq;
-    l[i] = 5 * (kR[i] - kQ[i]) - (kR[i] - 1);
-    sl += x[i] * l[i];
-  }
-  for (int i = 0; i < 3; ++i) {
-    double s1 = 0, s2 = 0;
-    for (int j = 0; j < 3; ++j) {
-      s1 += th[j] * tau[j][i];
-      double den = 0;
-      for (int k = 0; k < 3; ++k) den += th[k] * tau[k][j];
-      s2 += th[j] * tau[i][j] / den;
-    }
-    g[i] = std::log(phi[i]) + 5 * kQ[i] * std::log(kQ[i] / sq / (kR[i] / sr)) + l[i] - phi[i] * sl +
-           kQ[i] * (1 - std::log(s1) - s2);
-  }
-  return g;
+  return uniquacref::lngamma(x, kR, kQ, [t](std::size_t i, std::size_t j) { return std::exp(-kA[i][j] / t); });
 }
 
 class Vlle : public eostest::EosRouteTest {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "uniquacref.h"
 
 namespace acttest {
 
@@ -131,29 +132,12 @@ inline std::array<double, 2> nrtl_lng(const NrtlSet& p, const std::vector<double
   }
   return lng;
 }
-// UNIQUAC with z = 10 and q' = q: the combinatorial part ln(Phi/x) + (z/2) q ln(theta/Phi) + l - (Phi/x) sum x l,
-// and the residual part q [1 - ln(sum theta tau_ki) - sum theta_j tau_ij / sum theta_k tau_kj], tau = exp(-a/T).
+// UNIQUAC (z = 10, q' = q) of the pair with the set's a_ij: tau = exp(-a/T).
 inline std::array<double, 2> uniquac_lng(const std::vector<double>& x, double t) {
-  const double* r = kUniquacR;
-  const double* q = kUniquacQ;
   const double a[2][2] = {{0.0, kUniquacA[0]}, {kUniquacA[1], 0.0}};
-  const double sr = x[0] * r[0] + x[1] * r[1], sq = x[0] * q[0] + x[1] * q[1];
-  double l[2], th[2], tau[2][2], sl = 0.0;
-  for (int i = 0; i < 2; ++i) {
-    l[i] = 5.0 * (r[i] - q[i]) - (r[i] - 1.0);
-    th[i] = q[i] * x[i] / sq;
-    sl += x[i] * l[i];
-    for (int j = 0; j < 2; ++j) tau[i][j] = std::exp(-a[i][j] / t);
-  }
-  std::array<double, 2> lng{};
-  for (int i = 0; i < 2; ++i) {
-    const double phix = r[i] / sr, thphi = (q[i] / sq) / phix;  // Phi/x and theta/Phi, finite at x = 0
-    double st = 0.0, sum = 0.0;
-    for (int k = 0; k < 2; ++k) st += th[k] * tau[k][i];
-    for (int j = 0; j < 2; ++j) sum += th[j] * tau[i][j] / (th[0] * tau[0][j] + th[1] * tau[1][j]);
-    lng[i] = std::log(phix) + 5.0 * q[i] * std::log(thphi) + l[i] - phix * sl + q[i] * (1.0 - std::log(st) - sum);
-  }
-  return lng;
+  const std::vector<double> g =
+      uniquacref::lngamma(x, kUniquacR, kUniquacQ, [&](std::size_t i, std::size_t j) { return std::exp(-a[i][j] / t); });
+  return {g[0], g[1]};
 }
 
 // Code 210 data of the two components: Vc (m3/kmol), Tc, Pc, omega, dipole moment (debye), association 0.
