@@ -53,12 +53,7 @@ void EOSALPHA(std::span<const double> acrit, std::span<const double> params, std
     kvalfug::AlphaValue v{1e-16, 0.0, 0.0, 1e-8};
     if (type >= 1 && type <= 12) v = kvalfug::alpha_form(type, tr, type == 2 ? swapped : c, level);
     if (type == 20) v = tabulated(tr, level);
-    if (!(v.alpha >= 1e-16)) v = {1e-16, 0.0, 0.0, 1e-8};
-    const double a2 = acrit[i] * acrit[i];
-    sqrta[i] = acrit[i] * v.sqrtalpha;
-    a[i] = a2 * v.alpha;
-    if (level >= 2) dadt[i] = a2 * v.d1 / tc[i];
-    if (level >= 3) d2adt2[i] = a2 * v.d2 / (tc[i] * tc[i]);
+    kvalfug::alpha_store(v, acrit[i], tc[i], level, i, sqrta, a, dadt, d2adt2);
   }
   datamgr::TIMERLEAVE(kTimeEOSALPHA, stamp);
 }

@@ -124,13 +124,8 @@ void TMALPHA(std::span<const double> acrit, std::span<const double> params, std:
   for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
     KVCHECKPOS("TMALPHA", "CRITICAL TEMPERATURE", tc[i]);
     const double tr = t / tc[i];
-    AlphaValue v = alpha_form(forms[i], tr, params.data() + i * static_cast<std::size_t>(stride), level);
-    if (!(v.alpha >= 1e-16)) v = {1e-16, 0.0, 0.0, 1e-8};
-    const double a2 = acrit[i] * acrit[i];
-    sqrta[i] = acrit[i] * v.sqrtalpha;
-    a[i] = a2 * v.alpha;
-    if (level >= 2) dadt[i] = a2 * v.d1 / tc[i];
-    if (level >= 3) d2adt2[i] = a2 * v.d2 / (tc[i] * tc[i]);
+    alpha_store(alpha_form(forms[i], tr, params.data() + i * static_cast<std::size_t>(stride), level), acrit[i],
+                tc[i], level, i, sqrta, a, dadt, d2adt2);
   }
 }
 

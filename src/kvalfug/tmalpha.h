@@ -24,6 +24,7 @@
 // the run with an abort report.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -40,5 +41,18 @@ struct AlphaValue {
   double alpha, d1, d2, sqrtalpha;
 };
 AlphaValue alpha_form(int32_t form, double tr, const double* p, int32_t level);
+
+// Component i's sqrt(a), a and, by the level, da/dT and d2a/dT2 from its
+// critical parameter acrit, its Tc and its alpha value at T/Tc, the floor
+// applied first.
+inline void alpha_store(AlphaValue v, double acrit, double tc, int32_t level, std::size_t i, std::span<double> sqrta,
+                        std::span<double> a, std::span<double> dadt, std::span<double> d2adt2) {
+  if (!(v.alpha >= 1e-16)) v = {1e-16, 0.0, 0.0, 1e-8};
+  const double a2 = acrit * acrit;
+  sqrta[i] = acrit * v.sqrtalpha;
+  a[i] = a2 * v.alpha;
+  if (level >= 2) dadt[i] = a2 * v.d1 / tc;
+  if (level >= 3) d2adt2[i] = a2 * v.d2 / (tc * tc);
+}
 
 }  // namespace kvalfug
