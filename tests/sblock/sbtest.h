@@ -14,39 +14,13 @@
 #include "datamgr/sbtables.h"
 #include "datamgr/textutil.h"
 #include "platform/stop.h"
+#include "stopreport.h"
 
 namespace sbtest {
 
-// What a fatal report said.
-struct Report {
-  bool stopped = false;
-  std::string message;               // the message of the first line
-  std::string routine, usercall;     // from the identification line
-  std::vector<std::string> entries;  // e.g. "REQUEST 251"
-};
-
-inline std::string trimmed(std::string_view s) { return std::string(s.substr(0, datamgr::TRIMLEN(s))); }
-
-// Runs f, which is to end the run, and returns the report it composed.
-template <class F>
-Report stops(F&& f) {
-  datamgr::MSGSTATE = datamgr::MsgState{};
-  Report r;
-  try {
-    f();
-  } catch (const platform::RunStopped& stop) {
-    r.stopped = true;
-    EXPECT_EQ(stop.code, 15);
-  }
-  const auto& st = datamgr::MSGSTATE;
-  if (!r.stopped || st.nlines < 2) return r;
-  const std::string_view first = st.lines[0].sv(), ident = st.lines[1].sv();
-  r.message = trimmed(first.substr(15));
-  r.routine = trimmed(ident.substr(46, 11));
-  r.usercall = trimmed(ident.substr(67, 11));
-  for (int i = 0; i < st.nentries; ++i) r.entries.push_back(trimmed(st.entries[i].sv()));
-  return r;
-}
+using testsupport::Report;
+using testsupport::stops;
+using testsupport::trimmed;
 
 class SbTest : public ::testing::Test {
  protected:
