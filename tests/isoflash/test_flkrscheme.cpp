@@ -34,6 +34,16 @@ struct Script {
 };
 Script SCRIPT;
 
+// A fresh script whose K-values start at k and change by 0.2/call: DKPCT
+// stays above 1e-3 for a dozen passes.
+void drifting(const Vec& k) {
+  SCRIPT = Script{};
+  SCRIPT.k = k;
+  SCRIPT.vary = [](int call, std::span<double> v) {
+    for (double& e : v) e *= 1.0 + 0.2 / call;
+  };
+}
+
 void scripted(int32_t, int32_t nc, std::span<const double>, std::span<const double>, std::span<double> k, double,
               double, double& zv, double& zl, int32_t& phasesel, int32_t, int32_t koption, int32_t& pkgstat, int32_t,
               int32_t& status) {
@@ -183,12 +193,7 @@ TEST_F(KrScheme, PhaseOptionOfTheNextCall) {
   };
   const Case cases[] = {{3, {5.0, 3.0}, 1012}, {4, {0.2, 0.3}, 112}, {2, {5.0, 3.0}, 12}};
   for (const Case& c : cases) {
-    SCRIPT = Script{};
-    SCRIPT.k = c.k;
-    // K changing by 0.2/call: DKPCT stays above 1e-3 for a dozen passes.
-    SCRIPT.vary = [](int call, std::span<double> k) {
-      for (double& v : k) v *= 1.0 + 0.2 / call;
-    };
+    drifting(c.k);
     const int32_t kept = propmethods::METHODCODES.kvalue.option;
     propmethods::METHODCODES.kvalue.option = c.digit;
     Flash f({0.5, 0.5});
@@ -343,11 +348,7 @@ TEST_F(KrScheme, TraceLines) {
        {}},
   };
   for (const Case& c : cases) {
-    SCRIPT = Script{};
-    SCRIPT.k = c.k;
-    SCRIPT.vary = [](int call, std::span<double> k) {
-      for (double& v : k) v *= 1.0 + 0.2 / call;
-    };
+    drifting(c.k);
     const int32_t kept = propmethods::METHODCODES.kvalue.option;
     propmethods::METHODCODES.kvalue.option = c.digit;
     Flash f({0.5, 0.5});
