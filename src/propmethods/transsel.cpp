@@ -51,17 +51,26 @@ double vapmix(std::span<const double> y, const std::vector<double>& v, W weight)
   return den != 0.0 ? num / den : 0.0;
 }
 
+// The value estimate(i) for each pseudo-component i of the vapour-side
+// count whose stored correlation gave no positive value.
+template <class E>
+void pseudoestimates(std::vector<double>& v, E estimate) {
+  for (int32_t i = 1; i <= vapcount(); ++i) {
+    double& vi = v[static_cast<size_t>(i - 1)];
+    if (!transpseudo(i) || vi > 0.0) continue;
+    vi = estimate(i);
+  }
+}
+
 // Per-component values of a vapour property by the stored correlations,
 // dense-gas estimates for pseudo-components at the SRK density at (t, p).
 template <class K>
 std::vector<double> vapvalues(int32_t type, double t, double p, K kernel) {
   std::vector<double> v = translib(type, vapcount(), vapcount(), t, p);
-  for (int32_t i = 1; i <= vapcount(); ++i) {
-    double& vi = v[static_cast<size_t>(i - 1)];
-    if (!transpseudo(i) || vi > 0.0) continue;
+  pseudoestimates(v, [&](int32_t i) {
     const double tc = compconst(kCompTc, i), pc = compconst(kCompPc, i);
-    vi = kernel(tc, pc, compconst(kCompVc, i), compconst(kCompMw, i), SRKDENS(tc, pc, t, p));
-  }
+    return kernel(tc, pc, compconst(kCompVc, i), compconst(kCompMw, i), SRKDENS(tc, pc, t, p));
+  });
   return v;
 }
 
@@ -163,12 +172,10 @@ void SURFTENSION(double t, double p, std::span<const double> x, std::span<const 
   } else if (method == kMethLibrary) {
     const int32_t n = liqcount();
     std::vector<double> s = translib(kTpSurfTen, n, vapcount(), t, p);
-    for (int32_t i = 1; i <= vapcount(); ++i) {
-      double& si = s[static_cast<size_t>(i - 1)];
-      if (!transpseudo(i) || si > 0.0) continue;
+    pseudoestimates(s, [t](int32_t i) {
       const double watson = std::pow(1.8 * compconst(kCompTb, i), 0.3333333) / compconst(kCompSg, i);
-      si = PETSTEN(t, compconst(kCompTc, i), watson);
-    }
+      return PETSTEN(t, compconst(kCompTc, i), watson);
+    });
     for (int32_t i = 0; i < n; ++i) sigma += x[static_cast<size_t>(i)] * s[static_cast<size_t>(i)];
   } else if (method == 124) {
     parachorroute(t, p, x, y, sigma, status);
