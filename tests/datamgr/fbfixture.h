@@ -1,4 +1,4 @@
-// Test support for the FB blocks: an empty pointer, the words of a control
+// Test support for the FB blocks: the empty pointer, the words of a control
 // area, and a fixture with a new file group DB.nv attached for writing,
 // which a test may detach and attach again.
 #pragma once
@@ -10,16 +10,12 @@
 #include "datamgr/dmstartup.h"
 #include "datamgr/fbindex.h"
 #include "datamgr/fiattach.h"
-#include "datamgr/sbpointer.h"
+#include "emptyptr.h"
 #include "figroup.h"
 
 namespace fbtest {
 
-inline datamgr::BLOCKPTR empty_pointer() {
-  datamgr::BLOCKPTR p;
-  datamgr::SBDPCLR(p);
-  return p;
-}
+using testsupport::empty_pointer;
 
 // Word k of the control area ctl of an index or paged block.
 inline int32_t word(int32_t ctl, int k) { return datamgr::fbpgctl(ctl, k); }

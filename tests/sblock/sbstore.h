@@ -19,16 +19,13 @@
 #include "datamgr/sblayout.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/groupfile.h"
+#include "emptyptr.h"
 #include "platform/units.h"
 #include "sbtest.h"
 
 namespace sbtest {
 
-inline datamgr::BLOCKPTR empty_pointer() {
-  datamgr::BLOCKPTR p;
-  datamgr::SBDPCLR(p);
-  return p;
-}
+using testsupport::empty_pointer;
 
 // Lays out a block in a new core area and returns its handle.
 inline int32_t lay_out(const datamgr::SbLayout& l) {

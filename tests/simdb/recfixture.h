@@ -21,6 +21,7 @@
 #include "datamgr/slotctl.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/masterblock.h"
+#include "emptyptr.h"
 #include "simdb/reccase.h"
 #include "simdb/reccomp.h"
 #include "simdb/recglobals.h"
@@ -37,11 +38,7 @@ namespace rectest {
 using datamgr::BLOCKPTR;
 constexpr int32_t U = 2111111111;
 
-inline BLOCKPTR empty_pointer() {
-  BLOCKPTR p;
-  datamgr::SBDPCLR(p);
-  return p;
-}
+using testsupport::empty_pointer;
 
 // A record's routines; clear is null for the records without a clear step.
 struct Rec {
