@@ -277,18 +277,7 @@ TEST_F(FixedVf, FastFlashRefusesIdenticalPhases) {
 // THETA2's arguments for the split of the binary's feed z at vapour
 // fraction v, solving T (itpfix 1) or P (2) from 300 K and 1000 kPa.
 isoflash::Theta2Args theta2args(int32_t itpfix, const Vec& z, double v, Vec& k, const Vec& w, Vec& ca, Vec& cb) {
-  isoflash::Theta2Args c;
-  c.itpfix = itpfix;
-  c.nc = 2;
-  c.z = z;
-  c.vfrac = v;
-  c.t = 300.0;
-  c.p = 1000.0;
-  c.k = k;
-  c.w = w;
-  c.a = ca;
-  c.b = cb;
-  return c;
+  return {.itpfix = itpfix, .nc = 2, .z = z, .vfrac = v, .t = 300.0, .p = 1000.0, .k = k, .w = w, .a = ca, .b = cb};
 }
 
 TEST(Theta2, SolvesTheSplitOnItsModel) {
