@@ -21,7 +21,9 @@
 namespace {
 
 using namespace datamgr;
+using fbtest::edit_stored;
 using fbtest::empty_pointer;
+using fbtest::header_word;
 using fbtest::word;
 using fitest::stops;
 using Words = std::vector<int32_t>;
@@ -327,19 +329,6 @@ TEST_F(IndexBlocks, OpeningAStoredIndexWithOtherSizesIsRefused) {
   EXPECT_EQ(by_name(1, ctl, "K", 1).entry, 1);
   FBICLR(ctl);
 }
-
-// Rewrites the stored block of p in place with edit applied to its words.
-void edit_stored(const BLOCKPTR& p, const std::function<void(Words&)>& edit) {
-  Words w(static_cast<std::size_t>(p(4)));
-  int32_t key = p(8);
-  FILEIO(1, w, p(4), p(4), key);
-  edit(w);
-  FILEIO(2, w, p(4), p(4), key);
-}
-
-// Header word k (1 to 9) of a header block's words: INTEGER sector 1, whose
-// offset follows its size code in the INTEGER directory (header word 18).
-int32_t& header_word(Words& w, int k) { return w[static_cast<std::size_t>(w[w[18] + 1] + k - 1)]; }
 
 // A stored index whose header counts contradict its page slots is refused
 // when it is opened: the scans and page swaps go by those counts (a corrupt

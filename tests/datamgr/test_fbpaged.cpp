@@ -22,7 +22,9 @@
 namespace {
 
 using namespace datamgr;
+using fbtest::edit_stored;
 using fbtest::empty_pointer;
+using fbtest::header_word;
 using fbtest::word;
 using fitest::stops;
 using Words = std::vector<int32_t>;
@@ -209,15 +211,6 @@ TEST_F(PagedBlocks, ClearDiscardsTheChangesHeldInCore) {
   FBPCLR(ctl);
 }
 
-// Rewrites the stored block of p in place with edit applied to its words.
-void edit_stored(const BLOCKPTR& p, const std::function<void(Words&)>& edit) {
-  Words w(static_cast<std::size_t>(p(4)));
-  int32_t key = p(8);
-  FILEIO(1, w, p(4), p(4), key);
-  edit(w);
-  FILEIO(2, w, p(4), p(4), key);
-}
-
 // A stored paged block whose header counts contradict its page slots, or
 // whose page holds fewer entries than a page has, is refused: a corrupt
 // highest entry made a read swap in a page far beyond the header.
@@ -225,10 +218,6 @@ TEST_F(PagedBlocks, CorruptStoredHeaderOrPageIsRefused) {
   int32_t ctl = open(8, 38, 10, 1, empty_pointer(), 2);
   for (int n = 1; n <= 25; ++n) put_text(ctl, n, "T" + std::to_string(n));  // pages 1 to 3
   const BLOCKPTR p = close(ctl);
-  // Header word k is word k of the header's INTEGER sector 1.
-  const auto header_word = [](Words& w, int k) -> int32_t& {
-    return w[static_cast<std::size_t>(w[w[18] + 1] + k - 1)];
-  };
   struct Case {
     int word;
     int32_t value;
