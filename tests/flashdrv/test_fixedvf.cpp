@@ -207,32 +207,32 @@ TEST_F(FixedVf, WilsonEstimate) {
   EXPECT_EQ(p, 1e10);
 }
 
-// K-values ln K_i = a_i - b_i/T with their exact dK/dT (and dK/dP = -K/P)
-// written where the K-value entry leaves them.
-void scriptedk(std::span<double> k, double t, double p, const double* a, const double* b) {
+std::array<double, 2> g_a{}, g_b{};  // the coefficients of the scripted K-values
+std::vector<double> g_kt;            // the temperatures of the scripted K-value calls
+
+// The K-value entry of the scripted K-values ln K_i = a_i - b_i/T at
+// 1000 kPa, with their exact dK/dT (and dK/dP = -K/P) written where the
+// K-value entry leaves them; it records the temperature of each call.
+void scriptedk(int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k, double t,
+               double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t, int32_t& status) {
+  g_kt.push_back(t);
   const propmethods::RealVec dt = kvalfug::kwork(kvalfug::kDkDtVec), dp = kvalfug::kwork(kvalfug::kDkDpVec);
   for (std::size_t i = 0; i < 2; ++i) {
-    k[i] = std::exp(a[i] - b[i] / t) * 1000.0 / p;
-    dt.set(i, k[i] * b[i] / (t * t));
+    k[i] = std::exp(g_a[i] - g_b[i] / t) * 1000.0 / p;
+    dt.set(i, k[i] * g_b[i] / (t * t));
     dp.set(i, -k[i] / p);
   }
+  status = 0;
 }
-
-std::vector<double> g_kt;  // the temperatures of the scripted K-value calls
 
 TEST_F(FixedVf, NewtonFlashCutsItsTemperatureStepAt100K) {
   open(eostest::kC2Nc7);
   // K = e^(a - b/T) at 1000 kPa; the dew point of (0.5, 0.5) lies near
   // 425 K. From 600 K the first Newton step would be -392 K: it is cut to
   // -100 K, and the flash still converges.
-  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
-                               double t, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
-                               int32_t& status) {
-    static const double a[2] = {6.0, 8.0}, b[2] = {1800.0, 3600.0};
-    g_kt.push_back(t);
-    scriptedk(k, t, p, a, b);
-    status = 0;
-  };
+  g_a = {6.0, 8.0};
+  g_b = {1800.0, 3600.0};
+  isoflash::FLALGOS.kcalc = scriptedk;
   g_kt.clear();
   Binary b({0.5, 0.5}, 1, 600.0, 1000.0, 1.0);
   isoflash::FixedVfArgs& f = b.a;
@@ -257,13 +257,9 @@ TEST_F(FixedVf, FastFlashRefusesIdenticalPhases) {
   open(eostest::kC2Nc7);
   // K-values of both components within 0.1 % of each other at every T:
   // the mixture is one phase twice, not a solution.
-  isoflash::FLALGOS.kcalc = [](int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k,
-                               double t, double p, double&, double&, int32_t&, int32_t, int32_t, int32_t&, int32_t,
-                               int32_t& status) {
-    static const double a[2] = {6.0, 6.0005}, b[2] = {1800.0, 1800.0};
-    scriptedk(k, t, p, a, b);
-    status = 0;
-  };
+  g_a = {6.0, 6.0005};
+  g_b = {1800.0, 1800.0};
+  isoflash::FLALGOS.kcalc = scriptedk;
   Binary b({0.5, 0.5}, 1, 250.0, 1000.0, 1.0);
   isoflash::FixedVfArgs& f = b.a;
   b.run();
