@@ -73,7 +73,24 @@ class FreeWater : public eostest::EosRouteTest {
     f.a.zwater = f.z[kW];
     isoflash::FLASTP(f.a);
   }
+  // The flash with the three-phase algorithm option (2), with the
+  // algorithms that hooks puts in place for it alone.
+  static void threephase(fltest::Flash& f, void (*hooks)() = nullptr) {
+    simdb::runswitch(41) = 2;
+    if (hooks != nullptr) hooks();
+    flash(f);
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    simdb::runswitch(41) = 0;
+  }
 };
+
+// The phase fractions of two flashes of the same point agree within the
+// two algorithms' K tolerances.
+void expectsamefractions(const fltest::Flash& f, const fltest::Flash& g) {
+  EXPECT_NEAR(f.a.fvapor, g.a.fvapor, 2e-4);
+  EXPECT_NEAR(f.a.fliqhc, g.a.fliqhc, 2e-4);
+  EXPECT_NEAR(f.a.fwater, g.a.fwater, 2e-4);
+}
 
 TEST_F(FreeWater, WaterBalanceAndSaturation) {
   const Point cases[] = {
@@ -131,22 +148,17 @@ TEST_F(FreeWater, ThreePhaseAlgorithmAgreesWithTheGeneralFlash) {
     fltest::Flash g(z, c.t, c.p);
     flash(g);
     ASSERT_EQ(g.a.iffail, 0);
-    simdb::runswitch(41) = 2;
-    isoflash::FLALGOS.flasht = [](isoflash::TpFlashArgs& a) {
-      a.iffail = 1;  // a fallback to the general flash would hide a failed free-water flash
-    };
     fltest::Flash f(z, c.t, c.p);
-    flash(f);
-    isoflash::FLALGOS = isoflash::FlAlgos{};
-    simdb::runswitch(41) = 0;
+    threephase(f, [] {
+      isoflash::FLALGOS.flasht = [](isoflash::TpFlashArgs& a) {
+        a.iffail = 1;  // a fallback to the general flash would hide a failed free-water flash
+      };
+    });
     ASSERT_EQ(f.a.iffail, 0);
     const double v = f.a.fvapor, l = f.a.fliqhc, w = f.a.fwater;
     expectphases(c, f);
     EXPECT_NEAR(v + l + w, 1.0, 1e-12);
-    // Against the general flash within the two algorithms' K tolerances.
-    EXPECT_NEAR(v, g.a.fvapor, 2e-4);
-    EXPECT_NEAR(l, g.a.fliqhc, 2e-4);
-    EXPECT_NEAR(w, g.a.fwater, 2e-4);
+    expectsamefractions(f, g);
     const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
     if (c.water) {
       EXPECT_NEAR(c.zw, w + ywd * v + xwd * l, 1e-8);
@@ -280,21 +292,17 @@ TEST_F(FreeWater, FeedsOfWaterOnlyOrWithoutWater) {
     fltest::Flash g(z, c.t, c.p);
     flash(g);
     ASSERT_EQ(g.a.iffail, 0);
-    simdb::runswitch(41) = 2;
     entered = 0;
-    isoflash::FLALGOS.fls3w1 = [](isoflash::TpFlashArgs& a, int32_t threshold) {
-      ++entered;
-      isoflash::FLS3W1(a, threshold);
-    };
     fltest::Flash f(z, c.t, c.p);
-    flash(f);
-    isoflash::FLALGOS = isoflash::FlAlgos{};
-    simdb::runswitch(41) = 0;
+    threephase(f, [] {
+      isoflash::FLALGOS.fls3w1 = [](isoflash::TpFlashArgs& a, int32_t threshold) {
+        ++entered;
+        isoflash::FLS3W1(a, threshold);
+      };
+    });
     EXPECT_EQ(entered, 0);
     ASSERT_EQ(f.a.iffail, 0);
-    EXPECT_NEAR(f.a.fvapor, g.a.fvapor, 2e-4);
-    EXPECT_NEAR(f.a.fliqhc, g.a.fliqhc, 2e-4);
-    EXPECT_NEAR(f.a.fwater, g.a.fwater, 2e-4);
+    expectsamefractions(f, g);
     if (c.zw == 1.0) {
       EXPECT_EQ(f.a.fwater, 1.0);
     } else {
@@ -328,11 +336,8 @@ TEST_F(FreeWater, SaturationWaterOfTheVapourAtLowPressure) {
   };
   for (const Case c : {Case{300.0, 100.0}, Case{330.0, 200.0}, Case{350.0, 150.0}}) {
     SCOPED_TRACE(c.t);
-    const Vec z = wellfeed(0.5);
-    simdb::runswitch(41) = 2;
-    fltest::Flash f(z, c.t, c.p);
-    flash(f);
-    simdb::runswitch(41) = 0;
+    fltest::Flash f(wellfeed(0.5), c.t, c.p);
+    threephase(f);
     ASSERT_EQ(f.a.iffail, 0);
     ASSERT_GT(f.a.fwater, 0.0);
     const double ywd = propmethods::THSETHEAD.kwpure, ideal = 1000.0 * psat(c.t) / c.p;
