@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "benchdb.h"
+#include "benchflash.h"
 #include "isoflash/fl3phase.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/tpflash.h"
@@ -88,30 +89,12 @@ bool open(int which = 0) {
   return db->ok();
 }
 
-// The flash arguments over vectors of their own, from the feed.
-struct Flash {
-  Vec z, x, y, k = Vec(z.size(), 1.0), xs = k, ys = k, xk = k, tc = Vec(z.size(), 600.0), vr{0.0}, lr{0.0};
-  std::vector<int32_t> flags = std::vector<int32_t>(z.size(), 1);
-  isoflash::TpFlashArgs a;
-  Flash(const Vec& feed, double p, double t = kT) : z(feed), x(feed), y(feed) {
-    a.unit = 61;
-    a.ncomp = a.nflash = static_cast<int32_t>(z.size());
-    a.flags = flags;
-    a.z = z;
-    a.x = x;
-    a.y = y;
-    a.k = k;
-    a.xstor = xs;
-    a.ystor = ys;
-    a.xkstor = xk;
-    a.t = t;
-    a.p = p;
-    a.trate = 1.0;
+// The flash arguments over vectors of their own, from the feed, critical
+// temperatures of 600 K.
+struct Flash : benchflash::FlashArgs {
+  Flash(const Vec& feed, double p, double t = kT) : FlashArgs(feed, feed, feed, Vec(feed.size(), 600.0), t, p) {
     a.kxopt = 1;
     a.gtol = 1e-10;
-    a.vaprec = vr;
-    a.liqrec = lr;
-    a.tc = tc;
   }
 };
 

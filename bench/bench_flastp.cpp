@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "benchdb.h"
+#include "benchflash.h"
 #include "datamgr/workarray.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/rrsolve.h"
@@ -63,30 +64,10 @@ bool open() {
   return db->ok();
 }
 
-// The flash arguments over vectors of their own.
-struct Flash {
-  std::vector<double> z = kZ, x = kX, y = kY, k = std::vector<double>(10, 1.0), xs = k, ys = k, xk = k,
-                      tc = std::vector<double>(10, 400.0), vr{0.0}, lr{0.0};
-  std::vector<int32_t> flags = std::vector<int32_t>(10, 1);
-  isoflash::TpFlashArgs a;
-  Flash() {
-    a.unit = 61;
-    a.ncomp = a.nflash = 10;
-    a.flags = flags;
-    a.z = z;
-    a.x = x;
-    a.y = y;
-    a.k = k;
-    a.xstor = xs;
-    a.ystor = ys;
-    a.xkstor = xk;
-    a.t = 300.0;
-    a.p = 3000.0;
-    a.trate = 1.0;
-    a.vaprec = vr;
-    a.liqrec = lr;
-    a.tc = tc;
-  }
+// The flash arguments over vectors of their own: the feed at 300 K and
+// 3000 kPa, critical temperatures of 400 K.
+struct Flash : benchflash::FlashArgs {
+  Flash() : FlashArgs(kZ, kX, kY, std::vector<double>(10, 400.0), 300.0, 3000.0) {}
 };
 
 // Seconds of one K-value call of the set: kderiv 11 with temperature,

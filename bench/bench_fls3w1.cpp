@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "benchdb.h"
+#include "benchflash.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/kcalc.h"
@@ -69,43 +70,36 @@ Point point(int64_t region) {
   return {0.0108781, 303.57, 7432.0};
 }
 
-// The flash arguments over vectors of their own.
-struct Flash {
-  Vec z = Vec(kN), x, y, k = Vec(kN, 1.0), xs = k, ys = k, xk = k, dx = Vec(kN),
-      dxo = dx, dy = dx, dyo = dx, tc = Vec(kN), vr{0.0}, lr{0.0};
-  std::vector<int32_t> flags = std::vector<int32_t>(kN, 1);
-  isoflash::TpFlashArgs a;
-  explicit Flash(const Point &q) {
-    for (std::size_t i = 0; i < kN; ++i) {
-      z[i] = i == kW ? q.zw : kWell[i] * (1.0 - q.zw) / (1.0 - kWell[kW]);
-      tc[i] = propmethods::compconst(propmethods::kCompTc,
-                                     static_cast<int32_t>(i + 1));
-    }
-    x = y = z;
-    a.unit = 61;
-    a.ncomp = a.nflash = static_cast<int32_t>(kN);
-    a.flags = flags;
-    a.z = z;
-    a.x = x;
-    a.y = y;
-    a.k = k;
-    a.xstor = xs;
-    a.ystor = ys;
-    a.xkstor = xk;
+// The well's feed at the water fraction of q, and the components' critical
+// temperatures.
+Vec wellfeed(const Point &q) {
+  Vec z(kN);
+  for (std::size_t i = 0; i < kN; ++i)
+    z[i] = i == kW ? q.zw : kWell[i] * (1.0 - q.zw) / (1.0 - kWell[kW]);
+  return z;
+}
+Vec criticals() {
+  Vec tc(kN);
+  for (std::size_t i = 0; i < kN; ++i)
+    tc[i] = propmethods::compconst(propmethods::kCompTc,
+                                   static_cast<int32_t>(i + 1));
+  return tc;
+}
+
+// The flash arguments over vectors of their own, with the step vectors.
+struct Flash : benchflash::FlashArgs {
+  Vec dx = Vec(kN), dxo = dx, dy = dx, dyo = dx;
+  explicit Flash(const Point &q)
+      : FlashArgs(wellfeed(q), wellfeed(q), wellfeed(q), criticals(), q.t,
+                  q.p) {
     a.dx = dx;
     a.dxold = dxo;
     a.dy = dy;
     a.dyold = dyo;
-    a.t = q.t;
-    a.p = q.p;
-    a.trate = 1.0;
     a.ieos = 1;
     a.kxopt = 1;
     a.gtol = 1e-10;
     a.zwater = q.zw;
-    a.vaprec = vr;
-    a.liqrec = lr;
-    a.tc = tc;
   }
 };
 
