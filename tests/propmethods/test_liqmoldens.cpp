@@ -220,6 +220,13 @@ TEST_F(LiquidMolarDensity, ReferenceDensityAtSixtyFahrenheit) {
   // n-pentane alone at 60 F is its tabulated relative density.
   LIQMOLDENS(3, 288.7056, 101.325, std::vector<double>{0.0, 1.0, 0.0}, rho, status);
   EXPECT_NEAR(rho * 72.150, 0.63113 * 999.014, 1e-9);
+  // Far above the pressures of the fit the polynomial falls below 0 (at 0.75 Tcm, from about 45 Pcm): no
+  // density, the route fails.
+  const double tfar = 0.75 * tcm, pfar = 60.0 * pcm;
+  ASSERT_LT(ref60_f(0.75, 60.0), 0.0);
+  LIQMOLDENS(3, tfar, pfar, x, rho, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(rho, propmethods::kDensMissing);
   // No standard liquid volume: the route fails.
   double unused = 0.0;
   propmethods::LDREF60(300.0, 500.0, std::vector<double>{0.0, 0.0, 0.0}, 3, rho, unused, 0, status);
