@@ -25,8 +25,9 @@ void constants(double t, int32_t nc, std::span<const double> a, std::span<const 
     for (int32_t j = i + 1; j <= nc; ++j) {
       double& kij = k[static_cast<std::size_t>(PACKEDINDEX(i, j, nc) - 1)];
       if (kij < 1e-30) {
-        kij = 2.0 * std::sqrt(k[static_cast<std::size_t>(PACKEDINDEX(i, i, nc) - 1)] *
-                              k[static_cast<std::size_t>(PACKEDINDEX(j, j, nc) - 1)]);
+        // The square roots apart: the product of two large constants overflows.
+        kij = 2.0 * std::sqrt(k[static_cast<std::size_t>(PACKEDINDEX(i, i, nc) - 1)]) *
+              std::sqrt(k[static_cast<std::size_t>(PACKEDINDEX(j, j, nc) - 1)]);
       }
     }
   }

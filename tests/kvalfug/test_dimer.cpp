@@ -166,6 +166,18 @@ TEST(Dimer, CrossConstantsFromThePureOnes) {
   const Solved s = solve({0.4, 0.3, 0.3}, {k11, k12, 0.0, k22, 0.0, 0.0}, p, 2);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.lnphi[i], std::log(s.phi[i]), 1e-12) << i;
   EXPECT_NEAR(r.out.z, s.r, 1e-12);
+  // At 15 K K_11 K_22 is above the largest double (K_11 near 1e201, K_22 near 1e159) while K_12 is near 1e180:
+  // the same result as the explicit cross coefficients log10 2 + (A_11 + A_22)/2 and (B_11 + B_22)/2.
+  std::vector<double> a = kA2, b = kB2;
+  a[1] = std::log10(2.0) + (kA2[0] + kA2[3]) / 2.0;
+  b[1] = (kB2[0] + kB2[3]) / 2.0;
+  const DimerRun implicit = dimer({0.4, 0.3, 0.3}, 15.0, p, 1, kA2, kB2);
+  const DimerRun explicit_ = dimer({0.4, 0.3, 0.3}, 15.0, p, 1, a, b);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(std::isfinite(implicit.lnphi[i])) << i;
+    EXPECT_NEAR(implicit.lnphi[i], explicit_.lnphi[i], 1e-9) << i;
+  }
+  EXPECT_NEAR(implicit.out.z, explicit_.out.z, 1e-12);
 }
 
 TEST(Dimer, LnPhiIsTheIsothermIntegralOfZ) {
