@@ -87,15 +87,16 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
                                  set("LK", 211, {{"code", 211}, {"keys", keys}}),
                                  set("HOC", 115, {{"code", 115}, {"keys", keys}}),
                                  set("DIMER", 123, {{"code", 123}, {"a", {-6.0, -6.5, -7.0}}, {"b", {600.0, 500.0, 400.0}}})});
-  auto vapour = [](const char* id, double p) {
-    return json{{"id", id}, {"temperature", 300.0}, {"pressure", p}, {"vapour", {0.7, 0.3}}, {"vapour_fraction", 1.0},
+  auto vapour = [](const char* id, double p, double t = 300.0) {
+    return json{{"id", id}, {"temperature", t}, {"pressure", p}, {"vapour", {0.7, 0.3}}, {"vapour_fraction", 1.0},
                 {"flow", 1.0}};
   };
   const json desc{{"name", "RT"},
                   {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
                   {"method_sets", sets},
                   {"correlations", json::array({{{"set", 1}, {"types", {110}}, {"library", true}}})},
-                  {"cases", json::array({{{"streams", json::array({vapour("HP", 2000.0), vapour("LP", 1.0)})}}})}};
+                  {"cases", json::array({{{"streams", json::array({vapour("HP", 2000.0), vapour("LP", 1.0),
+                                                                  vapour("COLD", 3000.0, 150.0)})}}})}};
   open(desc, "routes");
   const std::vector<double> y = {0.7, 0.3}, x = {0.1, 0.9};
   const int codes[] = {110, 211, 115, 123};
@@ -128,6 +129,13 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
           EXPECT_NEAR(sr, std::log(101.325), 1e-3) << codes[k];  // the ideal gas
         }
       }
+    }
+    if (codes[k] == 115) {
+      // Far below the virial's densities (150 K, 3000 kPa) Z = 1 + B P/(R T) is below 0: no density.
+      ASSERT_LT(kernelz(115, 1, 150.0, 3000.0, y), 0.0);
+      propmethods::VAPDENSITY(3, rhod, rhov, f1, f2, st);
+      EXPECT_EQ(st, 99);
+      EXPECT_EQ(rhod, -1.5e35);
     }
     if (codes[k] == 110 || codes[k] == 211) {
       double rho = 0;
