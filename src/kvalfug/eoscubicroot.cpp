@@ -41,11 +41,10 @@ double eos_cubic_root(double c2, double c1, double c0, double bb, double aa, dou
   const double q = 4.0 * c1 * c1 * c1 - c1 * c1 * c2 * c2 + 27.0 * c0 * c0 - 18.0 * c0 * c1 * c2 +
                    4.0 * c0 * c2 * c2 * c2;
   double zlo = 1.0000000001 * bb, zhi = 0.9999999999 * top;
-  // The bracket is drawn in from B and the top, but never past a root: a gas
-  // at a low pressure has its root within A of the top, often closer than
-  // 1e-10.
+  // The bracket is drawn in from B and the top, but not past the root at the
+  // top: a gas at a low pressure has its root within A of the top, often
+  // closer than 1e-10 (f is negative below that root and A at the top).
   if (f(zhi) < 0.0) zhi = top;
-  if (f(zlo) > 0.0) zlo = bb;
   const double fb = f(bb);
   double z;
   bool done = false;
