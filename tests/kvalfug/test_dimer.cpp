@@ -180,6 +180,21 @@ TEST(Dimer, CrossConstantsFromThePureOnes) {
   EXPECT_NEAR(implicit.out.z, explicit_.out.z, 1e-12);
 }
 
+TEST(Dimer, AFewKelvinAboveZeroTheDimerisingPairsAreWhollyDimerised) {
+  // At 5 K and 1 K log10 K is above 300: components 1 and 2 are wholly dimerised (with each other or
+  // themselves), the inert 3 stays: Z = (y1 + y2)/2 + y3 and phi_3 = (y3/Z)/y3 = 1/Z, whatever P.
+  const std::vector<double> y = {0.4, 0.3, 0.3};
+  const double z = (y[0] + y[1]) / 2.0 + y[2];
+  for (double t : {5.0, 1.0})
+    for (double p : {1e-4, 100.0, 1e8}) {
+      const DimerRun r = dimer(y, t, p, 3, kA2, kB2);
+      EXPECT_NEAR(r.out.z, z, 1e-5) << t << " " << p;
+      EXPECT_NEAR(r.lnphi[2], -std::log(z), 1e-5) << t << " " << p;
+      for (double v : {r.lnphi[0], r.lnphi[1], r.dlnphidt[0], r.out.hr, r.out.sr, r.out.cpr, r.out.cvr, r.out.cpmcv})
+        EXPECT_TRUE(std::isfinite(v)) << t << " " << p;
+    }
+}
+
 TEST(Dimer, LnPhiIsTheIsothermIntegralOfZ) {
   // sum y ln phi = integral of (Z - 1)/P dP (Simpson's rule), pure and mixed (the second component only
   // weakly associating); HR/RT = -T d(sum y ln phi)/dT
