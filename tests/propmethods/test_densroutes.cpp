@@ -14,6 +14,7 @@
 #include "methodkernel.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
+#include "mevlon511.h"
 #include "platform/stop.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/densadapt.h"
@@ -209,6 +210,40 @@ TEST_F(DensityRoutes, HardSphereChainMethodsGiveTheKernelCompressibility) {
     EXPECT_NE(all.find("METHOD DATA TOO SHORT"), std::string::npos) << all;
   }
   platform::set_stop_action(nullptr);
+}
+
+// The vapour-like root search of a liquid where it has no vapour root finds
+// the liquid's root and keeps it as the last vapour root; a liquid search
+// close to that root then takes its start value instead of the root. That
+// memory belongs to the session: the next database open starts afresh, and
+// its liquid density is the one a first search gives.
+TEST_F(DensityRoutes, HardSphereChainRootsStartAfreshAtEachOpen) {
+  const json desc{{"name", "HSR"},
+                  {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
+                  {"method_sets", json::array({{{"name", "SAFT"},
+                                                {"codes", {{"8", 125}, {"9", 125}}},
+                                                {"method_data", json::array({{{"records", {8, 9}},
+                                                                              {"method", {{"code", 125}, {"keys", {"C1", "C3"}}}}}})}}})}};
+  const std::vector<double> x = {0.1, 0.9};
+  const auto liquid = [&] {
+    selectset(1);
+    double rho = 0;
+    int32_t st = -1;
+    propmethods::LIQMOLDENS(2, 250.0, 3000.0, x, rho, st);
+    EXPECT_EQ(st, 0);
+    return rho;
+  };
+  open(desc, "first");
+  const double first = liquid();
+  propmethods::MDLIQD();
+  double sr = 0;
+  const double zv = propmethods::HSCPHASE(125, 1, 1, 2, 250.0, 2990.0, x, sr);
+  ASSERT_LT(zv, 0.2);  // the vapour search ended on the liquid root
+  PACLOS();
+  open(desc, "second");
+  const double second = liquid();
+  EXPECT_NEAR(second, first, 1e-12 * first);
+  EXPECT_LT(3000.0 / (R * 250.0 * second), 0.2);  // Z of a liquid
 }
 
 }  // namespace
