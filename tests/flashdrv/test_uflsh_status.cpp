@@ -1,7 +1,8 @@
 // The statuses of the stream-vector flash: refused input leaves every output
 // word 0 (or untouched when the vectors cannot hold the problem), a failed
-// flash is reported as one, the exported entry flashes with the loaded set,
-// and the stream that was current is current again.
+// flash is reported as one (with no K-values of an earlier open), the
+// exported entry flashes with the loaded set, and the stream that was
+// current is current again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +108,23 @@ TEST_F(UflshTest, PackageFlashWithoutThePackageIsAFailure) {
   EXPECT_EQ(o.vap[3], 0.0f);
   EXPECT_EQ(o.liq[0], 0.0f);
   EXPECT_EQ(o.inner, 0);
+}
+
+// The per-component values come from the K-value work vector, which only a
+// flash fills: a failed flash first in an open answers 0 there, as in the
+// first open of the process, never K-values that a flash of an earlier open
+// left behind.
+TEST_F(UflshTest, FailedFlashShowsNoKValuesOfAnEarlierOpen) {
+  const Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
+  open(eostest::kC2Nc7);
+  const Products flashed = flash(f, 1, 1);
+  ASSERT_EQ(flashed.status, 0);
+  ASSERT_GT(flashed.k[0], 0.0f);
+  open(eostest::kC2Nc7);  // closes the database and opens it again
+  const Products failed = flash(f, 1, 3);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.k[0], 0.0f);
+  EXPECT_EQ(failed.k[1], 0.0f);
 }
 
 TEST_F(UflshTest, ExportFlashesWithTheLoadedSetAndRestoresTheCurrentStream) {
