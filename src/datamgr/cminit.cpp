@@ -36,8 +36,11 @@ void CMINIT(int32_t size, int32_t extension, int32_t margin) {
   z = std::max(z, kCmMinSize);
   WORKARRAY.size = static_cast<int32_t>(z);
 
-  // The areas of the earlier start go at once, with their heap blocks.
+  // The areas of the earlier start go at once, with their heap blocks, and
+  // region 1 reads as at the program's start (every word 0): an area taken
+  // without a fill shows nothing of an earlier open's data.
   cmdropregions();
+  std::fill_n(WORKARRAY.words, kWorkSize, 0);
   CmControl& c = CMCONTROL;
   // A heap region beyond the index limit is refused anyway. The margin also
   // pays for the region's four guard words.

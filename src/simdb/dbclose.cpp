@@ -3,6 +3,7 @@
 #include "datamgr/fbindex.h"
 #include "datamgr/fiattach.h"
 #include "datamgr/masterblock.h"
+#include "propmethods/thsethead.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
 #include "simdb/recbp.h"
@@ -54,9 +55,11 @@ void DBCLOSE(int32_t detach) {
   dbcommit();
   DBSCRATCHDEL();
   // Nothing of this attachment outlives the close: a later user of the
-  // slots (another open, the builder) must not find its mode.
+  // slots (another open, the builder) must not find its mode, and a flash
+  // requested after the close must not find the set this database loaded.
   s.mode = 0;
   s.seq = -1;
+  propmethods::THSETHEAD.loadedset = -1;
 }
 
 }  // namespace simdb

@@ -334,6 +334,22 @@ TEST_F(CoreMemory, HeapRegionsAndTheirGuardWords) {
   for (int32_t i = 6; i <= 40; ++i) EXPECT_EQ(iw(again + i), 0) << i;
 }
 
+// A new start re-initialises region 1 too: an area taken there without a
+// fill reads 0 (apart from the node words of the free area it is cut from),
+// not what an area of the earlier start held, anywhere in the array.
+TEST_F(CoreMemory, ANewStartLeavesNothingOfTheEarlierAreas) {
+  const int32_t first = ICMGTI(40, 0);
+  ASSERT_EQ(first, 4);
+  const int32_t last = ICMGTI(kWorkSize - 60, 0);  // up to the end of region 1
+  for (int32_t i = 1; i <= 40; ++i) iw(first + i) = 0x5a5a5a5a;
+  iw(last + kWorkSize - 60) = 0x5a5a5a5a;
+  CMINIT(0, 0, 0);
+  EXPECT_EQ(ICMGTI(40, 0), first);
+  for (int32_t i = 6; i <= 40; ++i) EXPECT_EQ(iw(first + i), 0) << i;
+  EXPECT_EQ(ICMGTI(kWorkSize - 60, 0), last);
+  EXPECT_EQ(iw(last + kWorkSize - 60), 0);
+}
+
 // A word outside every region, asked for through the accessors or reached
 // through a corrupt link of the tree, ends the run with its index.
 TEST_F(CoreMemory, AWordOutsideEveryRegionEndsTheRun) {

@@ -1,13 +1,15 @@
 // The statuses of the stream-vector flash: refused input leaves every output
 // word 0 (or untouched when the vectors cannot hold the problem), a failed
-// flash is reported as one, the exported entry flashes with the loaded set,
-// and the stream that was current is current again.
+// flash is reported as one (with no K-values of an earlier open), the
+// exported entry flashes with the loaded set (none after the close), and the
+// stream that was current is current again.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "flashdrv/specentropy.h"
+#include "platform/stop.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
@@ -109,6 +111,23 @@ TEST_F(UflshTest, PackageFlashWithoutThePackageIsAFailure) {
   EXPECT_EQ(o.inner, 0);
 }
 
+// The per-component values come from the K-value work vector, which only a
+// flash fills: a failed flash first in an open answers 0 there, as in the
+// first open of the process, never K-values that a flash of an earlier open
+// left behind.
+TEST_F(UflshTest, FailedFlashShowsNoKValuesOfAnEarlierOpen) {
+  const Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
+  open(eostest::kC2Nc7);
+  const Products flashed = flash(f, 1, 1);
+  ASSERT_EQ(flashed.status, 0);
+  ASSERT_GT(flashed.k[0], 0.0f);
+  open(eostest::kC2Nc7);  // closes the database and opens it again
+  const Products failed = flash(f, 1, 3);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.k[0], 0.0f);
+  EXPECT_EQ(failed.k[1], 0.0f);
+}
+
 TEST_F(UflshTest, ExportFlashesWithTheLoadedSetAndRestoresTheCurrentStream) {
   open(eostest::kCo2C3);
   const Vector f = feed(2.0, 260.0, 1000.0, {0.5, 0.5});  // two phases by either set
@@ -130,6 +149,35 @@ TEST_F(UflshTest, ExportFlashesWithTheLoadedSetAndRestoresTheCurrentStream) {
   }
   // The two sets differ here, so the comparison above tells them apart.
   EXPECT_NE(flash(f, 1, 1).vap[0], flash(f, 1, 2).vap[0]);
+}
+
+// After the close no database holds a set to flash with: the exported entry
+// answers a failed flash with every output word 0, whichever set the closed
+// database had loaded and whichever unit's data was read last, and the
+// process goes on.
+TEST_F(UflshTest, AfterTheCloseTheExportFindsNoSetToFlashWith) {
+  struct ThrowOnStop {
+    ThrowOnStop() { platform::set_stop_action(platform::throw_on_stop); }
+    ~ThrowOnStop() { platform::set_stop_action(nullptr); }
+  } guard;
+  open(eostest::kCo2C3);
+  const Vector f = feed(2.0, 260.0, 1000.0, {0.5, 0.5});
+  const int type = 1;
+  Products o;
+  UFLSH(f.data(), o.vap.data(), o.liq.data(), o.wat.data(), o.k.data(), &type, &o.status);
+  ASSERT_EQ(o.status, 0);
+  float temp = 0.0f;
+  int ndata = 0, iuom = 1, idim = 0, ierr = -1;
+  PADATR("Flash", 5, "TempCalc", 8, "FL-1", 4, &temp, &ndata, &iuom, &idim, &ierr);  // names set 2
+  ASSERT_EQ(ierr, 0);
+  PACLOS();
+  Products after;
+  for (Vector* v : {&after.vap, &after.liq, &after.wat}) v->fill(7.0f);
+  after.k.fill(7.0f);
+  EXPECT_NO_THROW(UFLSH(f.data(), after.vap.data(), after.liq.data(), after.wat.data(), after.k.data(), &type,
+                        &after.status));
+  EXPECT_EQ(after.status, 1);
+  EXPECT_TRUE(allzero(after));
 }
 
 TEST_F(UflshTest, EntropySpecificationIsLeftPerUnitOfFeed) {

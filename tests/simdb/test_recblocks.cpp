@@ -37,7 +37,16 @@ void setreal(const CoreBlock& b, int n, int k, double v) {
   datamgr::set_dw(int64_t{datamgr::sbpos(kSbReal, n)} + k, v);
 }
 
-class RecordBlocks : public RecTest {};
+class RecordBlocks : public RecTest {
+ protected:
+  void SetUp() override {
+    RecTest::SetUp();
+    // The start-up discarded the core areas of the test before, whose "TH"
+    // record may still name its set index: start with none open, as a
+    // fresh process does.
+    THREC = {};
+  }
+};
 
 TEST_F(RecordBlocks, BpDefaultsFillMissingOptionsAndPetroleumOptions) {
   struct Case {
