@@ -251,6 +251,28 @@ TEST_F(StreamTest, TemporaryStreamLifecycle) {
   EXPECT_EQ(ISRNO("$S6"), n);
 }
 
+// Generated names past six digits and at the counter's wrap: " S" and the
+// counter right-justified in six characters, blanks removed, "$" first for
+// a temporary name; after the largest counter value comes 1.
+TEST_F(StreamTest, GeneratedNamesOfLargeCounters) {
+  build();
+  struct Case {
+    int32_t counter, kind;
+    const char* name;
+  } cases[] = {
+      {999999, kSrTemporary, "$S1000000"},
+      {INT32_MAX - 1, kSrSimulation, "S2147483647"},
+      {INT32_MAX, kSrTemporary, "$S1"},
+  };
+  for (const Case& c : cases) {
+    SRREC.ints[0] = c.counter;
+    int32_t n = 0, status = -1;
+    SRCREA(c.kind, "", n, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ISRNO(c.name), n) << c.name;
+  }
+}
+
 TEST_F(StreamTest, CreateByKindAndStatus) {
   build();
   int32_t n = 0, status = -1;
