@@ -28,18 +28,6 @@ datamgr::FText<12> srnewname(bool temporary) {
   return std::string_view(field, end).substr(temporary ? 0 : 1);
 }
 
-// The initial values of a new main record, the current block in set's area.
-void srinitial(const SrCurrentSet& set) {
-  for (int k = 1; k <= 46; ++k) datamgr::iw(int64_t{set.int1} + k) = 0;
-  datamgr::iw(int64_t{set.int1} + 19) = kIntMissing;
-  datamgr::iw(int64_t{set.int1} + 20) = kIntMissing;
-  for (int k = 1; k <= 95; ++k) datamgr::set_dw(int64_t{set.real[0]} + k, kRealMissing);
-  datamgr::set_dw(int64_t{set.real[0]} + 31, 0.0);
-  datamgr::set_dw(int64_t{set.real[0]} + 35, 0.0);
-  const int32_t nc = datamgr::sbcount(datamgr::kSbReal, 2);
-  for (int k = 1; k <= nc; ++k) datamgr::set_dw(int64_t{set.real[1]} + k, kRealMissing);
-}
-
 }  // namespace
 
 void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& status) {
@@ -80,7 +68,6 @@ void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& statu
       datamgr::SCGET(main, slot, held, have, handle, level, write, hier);
       SRLAYOUT(2, 0, have, area);
       SRCURSET(stream, 2, area);
-      srinitial(srcurrent(2));
       datamgr::SBWTC(area, p, st);
       written = true;
     } else {

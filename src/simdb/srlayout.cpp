@@ -8,9 +8,9 @@
 // main record thus has exactly one sizing value, NC.
 //
 // Every new stream, temporary streams included, lays out a main record, and
-// its words as laid out depend on NC alone: they are kept, with the NC they
-// were laid out for, and copied into the next main record's area while NC
-// is unchanged.
+// its words as laid out, initial values included, depend on NC alone: they
+// are kept, with the NC they were laid out for, and copied into the next
+// main record's area while NC is unchanged.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -315,6 +315,13 @@ void emptypointers(int32_t area) {
 // The initial values of a sub-record just laid out, the current block.
 void initial(int kind) {
   switch (kind) {
+    case 0:
+      // Integers 0 but 19 and 20, the reals and the total composition
+      // missing but reals 31 and 35.
+      setwords(19, 20, kIntMissing);
+      fillreal(kSbReal, 1, 2, kRealMissing);
+      for (int k : {31, 35}) datamgr::set_dw(int64_t{datamgr::sbpos(kSbReal, 1)} + k, 0.0);
+      break;
     case 2:
     case 4:
     case 6:
