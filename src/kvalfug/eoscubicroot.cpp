@@ -41,6 +41,10 @@ double eos_cubic_root(double c2, double c1, double c0, double bb, double aa, dou
   const double q = 4.0 * c1 * c1 * c1 - c1 * c1 * c2 * c2 + 27.0 * c0 * c0 - 18.0 * c0 * c1 * c2 +
                    4.0 * c0 * c2 * c2 * c2;
   double zlo = 1.0000000001 * bb, zhi = 0.9999999999 * top;
+  // The bracket is drawn in from B and the top, but not past the root at the
+  // top: a gas at a low pressure has its root within A of the top, often
+  // closer than 1e-10 (f is negative below that root and A at the top).
+  if (f(zhi) < 0.0) zhi = top;
   const double fb = f(bb);
   double z;
   bool done = false;
@@ -65,11 +69,15 @@ double eos_cubic_root(double c2, double c1, double c0, double bb, double aa, dou
     z = top - ftop * (top - bb) / (ftop - fb);
   }
 
-  // Newton phase, then the third-order phase.
+  // Newton phase, then the third-order phase. f(Z) counts as zero at 1e-20
+  // of the size of its terms (at most 1e-20): at a low pressure the terms
+  // of a liquid root are all tiny, and an absolute test would end the
+  // search at its starting point.
   bool third = false;
   for (int k = 0; !done; ++k) {
     const double fz = f(z);
-    if (std::fabs(fz) <= 1e-20) break;
+    const double fsize = std::fabs(z * z * z) + std::fabs(c2 * z * z) + std::fabs(c1 * z) + std::fabs(c0);
+    if (std::fabs(fz) <= 1e-20 * std::fmin(1.0, fsize)) break;
     if (fz > 0.0)
       zhi = z;
     else

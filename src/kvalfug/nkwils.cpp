@@ -36,6 +36,10 @@ void WILSKERN(int32_t mode, int32_t ld, int32_t nc, std::span<const double> x, s
   const std::size_t n = static_cast<std::size_t>(nc), l = static_cast<std::size_t>(ld);
   auto L = [&](std::size_t i, std::size_t j) { return lam[j * n + i]; };
   auto DL = [&](std::size_t i, std::size_t j) { return dlam[j * n + i]; };
+  // v/S_i, and 0 where S_i is 0: there (an absent component whose every
+  // Lambda(i, j) with a present j underflows) ln S_i is held at -40, a
+  // constant, whose derivatives are 0.
+  auto over_s = [&](double v, std::size_t i) { return s[i] > 0.0 ? v / s[i] : 0.0; };
   gex = 0.0;
   hex = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -49,13 +53,16 @@ void WILSKERN(int32_t mode, int32_t ld, int32_t nc, std::span<const double> x, s
     double li = -40.0;
     if (datamgr::FUZZYCMP(si, 0.0) > 0 && si > 0.0) li = std::max(std::log(si), -40.0);
     lng[i] = 1.0 - li;
-    dlngt[i] = -di / si;
+    dlngt[i] = -over_s(di, i);
     gex -= x[i] * li;
-    hex += x[i] * di / si;
+    if (x[i] != 0.0) hex += x[i] * di / si;
   }
+  // The sums over k weigh by x_k: an absent component adds nothing, even
+  // where its S_k is too small to divide by (a large a(k, j)/T).
   for (std::size_t i = 0; i < n; ++i) {
     double sl = 0.0, sd = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
+      if (x[k] == 0.0) continue;
       sl += x[k] * L(k, i) / s[k];
       sd += x[k] / s[k] * (DL(k, i) - L(k, i) * d[k] / s[k]);
     }
@@ -65,8 +72,9 @@ void WILSKERN(int32_t mode, int32_t ld, int32_t nc, std::span<const double> x, s
   if (mode < 3) return;
   for (std::size_t j = 0; j < n; ++j)
     for (std::size_t i = 0; i <= j; ++i) {
-      double v = -L(i, j) / s[i] - L(j, i) / s[j];
-      for (std::size_t k = 0; k < n; ++k) v += x[k] * L(k, i) * L(k, j) / (s[k] * s[k]);
+      double v = -over_s(L(i, j), i) - over_s(L(j, i), j);
+      for (std::size_t k = 0; k < n; ++k)
+        if (x[k] != 0.0) v += x[k] * (L(k, i) / s[k]) * (L(k, j) / s[k]);
       dlngx[j * l + i] = v;
       dlngx[i * l + j] = v;
     }

@@ -1,6 +1,7 @@
 // TMDIMER: ln phi, Z and the departures of the vapour-dimerisation method.
 #include "kvalfug/tmdimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -13,20 +14,27 @@ namespace kvalfug {
 namespace {
 
 constexpr const char* kName = "TMDIMER";
+constexpr double kLog10KMax = 248.0;  // log10 of the largest constant over 101.325
 
 void constants(double t, int32_t nc, std::span<const double> a, std::span<const double> b, std::span<double> k) {
   std::size_t p = 0;
   for (int32_t i = 1; i <= nc; ++i) {
     for (int32_t j = i; j <= nc; ++j, ++p) {
-      k[p] = (std::fabs(a[p]) < 1e-30 && std::fabs(b[p]) < 1e-30) ? 0.0 : 101.325 * std::pow(10.0, a[p] + b[p] / t);
+      // A constant above 1e250 (a dimerising pair a few kelvin above 0) is
+      // held there: the pair is wholly dimerised to the solver's tolerance
+      // either way, and the solver's products of it and P stay finite.
+      k[p] = (std::fabs(a[p]) < 1e-30 && std::fabs(b[p]) < 1e-30)
+                 ? 0.0
+                 : 101.325 * std::pow(10.0, std::min(a[p] + b[p] / t, kLog10KMax));
     }
   }
   for (int32_t i = 1; i <= nc; ++i) {
     for (int32_t j = i + 1; j <= nc; ++j) {
       double& kij = k[static_cast<std::size_t>(PACKEDINDEX(i, j, nc) - 1)];
       if (kij < 1e-30) {
-        kij = 2.0 * std::sqrt(k[static_cast<std::size_t>(PACKEDINDEX(i, i, nc) - 1)] *
-                              k[static_cast<std::size_t>(PACKEDINDEX(j, j, nc) - 1)]);
+        // The square roots apart: the product of two large constants overflows.
+        kij = 2.0 * std::sqrt(k[static_cast<std::size_t>(PACKEDINDEX(i, i, nc) - 1)]) *
+              std::sqrt(k[static_cast<std::size_t>(PACKEDINDEX(j, j, nc) - 1)]);
       }
     }
   }

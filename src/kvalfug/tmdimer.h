@@ -2,9 +2,9 @@
 // true species, the monomers of every component and the dimers of every pair
 // (i, j), i <= j, form an ideal gas; each dimer is in equilibrium with its
 // monomers through K_ij = 101.325 x 10^(A_ij + B_ij/T) (1/atm; A + B/T is
-// log10 of the constant in 1/kPa). A pair whose A and B are both below 1e-30
-// in magnitude does not dimerise; a cross pair whose constant is below 1e-30
-// takes 2 sqrt(K_ii K_jj).
+// log10 of the constant in 1/kPa), held at 1e250 at most. A pair whose A and
+// B are both below 1e-30 in magnitude does not dimerise; a cross pair whose
+// constant is below 1e-30 takes 2 sqrt(K_ii K_jj).
 //
 // Units: T in K, P in kPa; all results dimensionless. A and B (NP = NC(NC+1)/2
 // each) are packed like the constants, by rows of the upper triangle: (1,1),

@@ -5,6 +5,7 @@
 
 #include "propmethods/csdep.h"
 #include "propmethods/cstables.h"
+#include "propmethods/pmbadinput.h"
 
 namespace propmethods {
 
@@ -32,6 +33,8 @@ void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t /*r
                  double& wm, double& pr, double& tr, double& dep, double& ddep, int32_t& status) {
   status = 0;
   const std::size_t n = nc > 0 ? static_cast<std::size_t>(nc) : 0;
+  // A set whose stored data lack the six blocks would be read past their end.
+  if (rdata.size() < 6 * n) PMFATAL("CSDEPARTURE", "METHOD DATA TOO SHORT");
   const auto block = [&](std::size_t k) { return rdata.subspan((k - 1) * n, n); };
   wm = 0.0;
   for (std::size_t i = 0; i < n; ++i) wm += y[i] * block(3)[i];

@@ -50,6 +50,12 @@ void LDREF60(double t, double p, std::span<const double> x, int32_t nc, double& 
     return;
   }
   rho = poly(tr, pr) / (poly(tr60, pr60) * v60);
+  // The polynomial is a fit: far above its pressures (reduced pressures
+  // beyond about 40) it can fall to 0 and below, which is no density.
+  if (!(rho > 0.0)) {
+    rho = -1.5e35;
+    status = 1;
+  }
 }
 
 }  // namespace propmethods

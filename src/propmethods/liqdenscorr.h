@@ -47,7 +47,8 @@ void LDRACKETT(int32_t nc, std::span<const double> pc, std::span<const double> t
 // every mixture value is taken without the component fwpos (the free
 // water; 0 none). The reduced temperatures are held at 1 at most; a zero
 // critical value gives reduced values of 1. total: the water-free amount
-// of x. status 0, or 1 with rho missing when V60 is not above 0.
+// of x. status 0, or 1 with rho missing when V60 is not above 0 or the
+// polynomial gives no positive density (far above its pressure range).
 void LDREF60(double t, double p, std::span<const double> x, int32_t nc, double& rho, double& total, int32_t fwpos,
              int32_t& status);
 

@@ -19,7 +19,8 @@ inline constexpr double kDensMissing = -1.5e35;
 // of the liquid-density entry: 303 the corresponding-states correlation, 305
 // the Rackett-type mixture volume, 302 the ideal mixture of the Rackett-type
 // component volumes, 301 the density from the standard volume at 60 F, 1
-// the ideal mixture of the component correlations (type 1231), 110 and 203,
+// the ideal mixture of the component correlations (type 1231; it fails for a
+// liquid holding a component above its critical temperature), 110 and 203,
 // 204, 211 to 214 the pair-parameter and corresponding-states mixture
 // methods, 125 to 128 the hard-sphere-chain methods (on x with its water),
 // the equation-of-state codes through the equation-of-state route (124 with

@@ -105,11 +105,15 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
       }
       std::vector<double> rhoi(n), unused(n);
       XPCALC(kXpLiquidDensity, XPSETNUMBER(kXpLiquidDensity), nc, 0, 0, 0, t, p, RealVec(rhoi), RealVec(unused));
-      // A present component without a positive density fails the route.
+      // A present component without a positive density fails the route, as
+      // does one held at the floor of the correlation family: above its
+      // critical temperature a component's correlation, extrapolated past its
+      // upper limit, reaches no density (the mixture would be a liquid of
+      // next to no density, Z near 1e9).
       double sum = 0.0;
       bool known = true;
       for (std::size_t i = 0; i < n; ++i) {
-        if (y[i] > 0.0 && !(rhoi[i] > 0.0)) known = false;
+        if (y[i] > 0.0 && !(rhoi[i] > kXpFloor)) known = false;
         if (y[i] > 0.0 && known) sum += y[i] / rhoi[i];
       }
       if (known && sum > 0.0) {

@@ -68,12 +68,10 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
     double unused = 0.0;
     z = HSCPHASE(code, 1, 1, nc, t, p, x, unused);
   } else if (code >= 901 && code <= 915) {
-    // The user method's vapour compressibility factor; one that is not
-    // positive gives no density (status 99), as a zero one does.
+    // The user method's vapour compressibility factor.
     double zl = 0.0;
     int32_t unused = 0;
     addons::UKHSDISP(code, 9, 4, 1, nc, y, y, y, t, p, 0, zl, z, unused);
-    if (!(z > 0.0)) z = 0.0;
   } else if (code == 115 || code == 123) {
     double unused = 0.0;
     z = VAPVIRIAL(code, 1, nc, t, pm, y, unused, status);
@@ -82,7 +80,10 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
     z = EOSDENSZ(code, 1, nc, t, pm, p, y, unused);
   }
 
-  if (datamgr::FUZZYCMP(z, 0.0) == 0) {
+  // A compressibility factor that is not positive gives no density (status
+  // 99), as a zero one does: a user method may return one, and the virial
+  // vapour far beyond its densities has 1 + B P/(R T) below 0.
+  if (!(z > 0.0) || datamgr::FUZZYCMP(z, 0.0) == 0) {
     status = 99;
   } else {
     rhod = pm / (kR * t * z);

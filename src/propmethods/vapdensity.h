@@ -23,7 +23,7 @@ inline constexpr int kTimeVAPDENSITY = 43;
 // water-free pressure; 125 to 128 the hard-sphere-chain methods on the
 // vapour with its water at P; the equation-of-state codes take the
 // equation-of-state route at the water-free pressure (124 with its volume
-// shift). status 0, or 99 when the compressibility factor came out 0
+// shift). status 0, or 99 when the compressibility factor came out 0 or below
 // (rhod missing, -1.5e35). A stream T or P that is not a finite number above
 // 0, or a vapour amount that is not finite, ends the run (message 1990020012).
 void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status);

@@ -102,8 +102,9 @@ bool XPFORMKNOWN(int32_t ideqn);
 void XPEXTRAP(const XpTemp& u, int32_t code, double yb, double dyb, double tb, double t, double& y, double& dy);
 
 // XPLIMIT: bounds of the family (data type / 100): below 9 none; 9 lower 0;
-// 10 lower 1e-10 and upper 1e8; 19 lower 1e-30; any other from 11 lower
-// 1e-10. A bounded value gets derivative 0.
+// 10 lower kXpFloor and upper 1e8; 19 lower 1e-30; any other from 11 lower
+// kXpFloor. A bounded value gets derivative 0.
+inline constexpr double kXpFloor = 1e-10;
 void XPLIMIT(int32_t family, double& y, double& dy);
 
 // XPCALC: the correlation values of data type `type` stored under set `set`

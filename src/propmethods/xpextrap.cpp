@@ -29,7 +29,7 @@ void XPEXTRAP(const XpTemp& u, int32_t code, double yb, double dyb, double tb, d
 
 void XPLIMIT(int32_t family, double& y, double& dy) {
   if (family < 9) return;
-  const double lower = family == 9 ? 0.0 : family == 19 ? 1e-30 : 1e-10;
+  const double lower = family == 9 ? 0.0 : family == 19 ? 1e-30 : kXpFloor;
   if (y < lower) {
     y = lower;
     dy = 0.0;

@@ -183,6 +183,40 @@ TEST(Wilson, InfiniteDilutionPureComponentAndIdentities) {
   identities(w, {0.4, 0.6}, 350.0, false);
 }
 
+TEST(Wilson, AbsentComponentWhoseLambdasUnderflowStaysFinite) {
+  // At 1 K an absent component 2 with a(2, j) = 480 K has S_2 near 1e-209 (its square underflows); with
+  // 800 K, S_2 is 0. ln S_2 is held at -40, and every result stays a number: the present pair (1, 3) has the
+  // values of the binary without component 2, and ln gamma_2 = 1 + 40 - sum_k x_k Lambda(k, 2)/S_k.
+  const double t = 1.0;
+  const Vec v = {58.6177, 18.0674, 40.7027};
+  const double a13 = 20.0, a31 = 10.0, a12 = 30.0, a32 = 25.0;
+  for (double big : {480.0, 800.0})
+    for (double x1 : {1.0, 0.5}) {
+      Act w = wilson(mat(3, {{0, a12, a13}, {big, 0, big}, {a31, a32, 0}}), v);
+      const Vec x = {x1, 0.0, 1.0 - x1};
+      w.run(x, t);
+      for (double r : w.lng) EXPECT_TRUE(std::isfinite(r)) << big;
+      for (double r : w.dlngt) EXPECT_TRUE(std::isfinite(r)) << big;
+      for (double r : w.dlngx) EXPECT_TRUE(std::isfinite(r)) << big;
+      EXPECT_TRUE(std::isfinite(w.gex) && std::isfinite(w.hex)) << big;
+      const double l13 = v[2] / v[0] * std::exp(-a13 / t), l31 = v[0] / v[2] * std::exp(-a31 / t);
+      double g1, g3;
+      wilson_binary(x1, l13, l31, g1, g3);
+      EXPECT_NEAR(w.lng[0], g1, 1e-12) << big << " " << x1;
+      EXPECT_NEAR(w.lng[2], g3, 1e-12) << big << " " << x1;
+      const double s1 = x1 + (1.0 - x1) * l13, s3 = x1 * l31 + (1.0 - x1);
+      const double l12 = v[1] / v[0] * std::exp(-a12 / t), l32 = v[1] / v[2] * std::exp(-a32 / t);
+      EXPECT_NEAR(w.lng[1], 41.0 - x1 * l12 / s1 - (1.0 - x1) * l32 / s3, 1e-12) << big << " " << x1;
+      Act b = wilson(mat(2, {{0, a13}, {a31, 0}}), {v[0], v[2]});
+      b.run({x1, 1.0 - x1}, t);
+      const int at[2] = {0, 2};
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+          EXPECT_NEAR(w.dlngx[at[j] * 3 + at[i]], b.dlngx[j * 2 + i], 1e-12 * (1.0 + std::abs(b.dlngx[j * 2 + i])))
+              << big << " " << x1;
+    }
+}
+
 TEST(Wilson, LambdaFormAndMissingParameters) {
   // Form 1: the a(i, j) are Lambda; the diagonal is 1 whatever it holds; a missing pair keeps Lambda = 1.
   Act w = wilson(mat(3, {{5.0, 0.3, 2e35}, {1.7, 5.0, 0.8}, {2e35, 1.2, 5.0}}), {1, 1, 1}, 1);

@@ -225,6 +225,51 @@ TEST(CubicRoot, VanDerWaalsFormAndTheRepulsiveBranch) {
   EXPECT_TRUE(std::isfinite(s.lnphi[0]) && std::isfinite(s.out.hr));
 }
 
+TEST(CubicRoot, LowPressureRootsAreTheRootsOfTheIsotherm) {
+  // At a low pressure every term of the cubic in Z is tiny: a liquid root is
+  // of the size of B, and a gas root lies within A of B + 1. The root is the
+  // density where P(rho) = P on the isotherm, found here by bisection in long
+  // double (the liquid between 0.5/b and 1/b, the gas near P/RT); ln phi of the
+  // pure fluid is Z - 1 - ln((v - b) P/RT) + a/(R T b (d1 - d2)) ln((v - d1 b)/(v - d2 b)).
+  // Ethane and n-heptane of data/cubic_systems.json.
+  const EosCase heptane_srk{kvtest::kSRK, {540.2}, {2740.0}, {0.35}, 0.0};
+  const EosCase heptane_pr{kvtest::kPR, {540.2}, {2740.0}, {0.35}, 0.0};
+  const EosCase ethane_srk{kvtest::kSRK, {305.32}, {4872.0}, {0.099}, 0.0};
+  struct State {
+    const EosCase* c;
+    double t, p;
+    int phase;
+    bool liquid_root;  // the dense root of a subcritical isotherm, else the gas root
+  };
+  for (const State& st : {State{&heptane_srk, 300.0, 1e-7, 2, true}, State{&heptane_pr, 300.0, 1e-6, 2, true},
+                          State{&heptane_pr, 300.0, 1.0, 2, true}, State{&ethane_srk, 1000.0, 1e-5, 1, false},
+                          State{&ethane_srk, 1000.0, 1e-5, 2, false}, State{&ethane_srk, 1000.0, 1e-4, 1, false}}) {
+    const Iso iso = isotherm(*st.c, st.t);
+    using LD = long double;
+    const LD rt = static_cast<LD>(kvtest::kR) * st.t, a = iso.a, b = iso.b, d1 = iso.d1, d2 = iso.d2;
+    auto excess = [&](LD rho) {  // P(rho) - P
+      const LD v = 1.0L / rho;
+      return rt / (v - b) - a / ((v - d1 * b) * (v - d2 * b)) - st.p;
+    };
+    LD lo = st.liquid_root ? 0.5L / b : 0.5L * st.p / rt, hi = st.liquid_root ? (1.0L - 1e-12L) / b : 2.0L * st.p / rt;
+    ASSERT_LT(excess(lo), 0.0L);
+    ASSERT_GT(excess(hi), 0.0L);
+    for (int k = 0; k < 200; ++k) (excess((lo + hi) / 2) > 0.0L ? hi : lo) = (lo + hi) / 2;
+    const LD v = 2.0L / (lo + hi), z = st.p * v / rt, bb = b * st.p / rt;
+    const LD lnphi = z - 1.0L - std::log((v - b) * st.p / rt) +
+                     a / (rt * b * (d1 - d2)) * std::log((v - d1 * b) / (v - d2 * b));
+    EosStore s(1);
+    st.c->run(st.t, st.p, kPure, st.phase, 1, s, 1);
+    const std::string at = "T " + std::to_string(st.t) + " P " + std::to_string(st.p) + " phase " +
+                           std::to_string(st.phase);
+    if (st.liquid_root)
+      EXPECT_NEAR(s.out.z, static_cast<double>(z), 1e-9 * static_cast<double>(z - bb)) << at;
+    else  // Z - 1 itself, which is of the size of B
+      EXPECT_NEAR(s.out.z - 1.0, static_cast<double>(z - 1.0L), 1e-4 * static_cast<double>(std::fabs(z - 1.0L))) << at;
+    EXPECT_NEAR(s.lnphi[0], static_cast<double>(lnphi), 1e-9 * (1.0 + std::fabs(static_cast<double>(lnphi)))) << at;
+  }
+}
+
 TEST(PseudoRoot, CriticalVolumesOfTheThreeKnownPairs) {
   // Vc = (1/Omega_b + s + 1) b / 3: 3 b (van der Waals), 3.8473 b (d1 = 0, d2 = -1), 3.9514 b (PR).
   EXPECT_NEAR((8.0 + 0.0 + 1.0) / 3.0, 3.0, 1e-12);

@@ -166,6 +166,33 @@ TEST(Dimer, CrossConstantsFromThePureOnes) {
   const Solved s = solve({0.4, 0.3, 0.3}, {k11, k12, 0.0, k22, 0.0, 0.0}, p, 2);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.lnphi[i], std::log(s.phi[i]), 1e-12) << i;
   EXPECT_NEAR(r.out.z, s.r, 1e-12);
+  // At 15 K K_11 K_22 is above the largest double (K_11 near 1e201, K_22 near 1e159) while K_12 is near 1e180:
+  // the same result as the explicit cross coefficients log10 2 + (A_11 + A_22)/2 and (B_11 + B_22)/2.
+  std::vector<double> a = kA2, b = kB2;
+  a[1] = std::log10(2.0) + (kA2[0] + kA2[3]) / 2.0;
+  b[1] = (kB2[0] + kB2[3]) / 2.0;
+  const DimerRun implicit = dimer({0.4, 0.3, 0.3}, 15.0, p, 1, kA2, kB2);
+  const DimerRun explicit_ = dimer({0.4, 0.3, 0.3}, 15.0, p, 1, a, b);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(std::isfinite(implicit.lnphi[i])) << i;
+    EXPECT_NEAR(implicit.lnphi[i], explicit_.lnphi[i], 1e-9) << i;
+  }
+  EXPECT_NEAR(implicit.out.z, explicit_.out.z, 1e-12);
+}
+
+TEST(Dimer, AFewKelvinAboveZeroTheDimerisingPairsAreWhollyDimerised) {
+  // At 5 K and 1 K log10 K is above 300: components 1 and 2 are wholly dimerised (with each other or
+  // themselves), the inert 3 stays: Z = (y1 + y2)/2 + y3 and phi_3 = (y3/Z)/y3 = 1/Z, whatever P.
+  const std::vector<double> y = {0.4, 0.3, 0.3};
+  const double z = (y[0] + y[1]) / 2.0 + y[2];
+  for (double t : {5.0, 1.0})
+    for (double p : {1e-4, 100.0, 1e8}) {
+      const DimerRun r = dimer(y, t, p, 3, kA2, kB2);
+      EXPECT_NEAR(r.out.z, z, 1e-5) << t << " " << p;
+      EXPECT_NEAR(r.lnphi[2], -std::log(z), 1e-5) << t << " " << p;
+      for (double v : {r.lnphi[0], r.lnphi[1], r.dlnphidt[0], r.out.hr, r.out.sr, r.out.cpr, r.out.cvr, r.out.cpmcv})
+        EXPECT_TRUE(std::isfinite(v)) << t << " " << p;
+    }
 }
 
 TEST(Dimer, LnPhiIsTheIsothermIntegralOfZ) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/stop.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
 #include "propmethods/cstables.h"
@@ -155,6 +156,25 @@ TEST(CsDeparture, PublishedRowsAndTableChoice) {
   CSDEPARTURE(1, 1, 215, pure(0.2), 6, y, 300.0, 1.01e-3, wm, pr, tr, dep, ddep, st);
   EXPECT_LT(dep, 0.0);
   EXPECT_GT(dep, -1e-6);
+}
+
+// Every code reads its data as six blocks of NC values: one value fewer ends
+// the run instead of reading past the data.
+TEST(CsDeparture, DataShorterThanSixBlocksEndsTheRun) {
+  const std::vector<double> y{0.5, 0.5}, two{100.0, 200.0, 1000.0, 2000.0, 0.1, 0.2, 1, 1, 1, 1, 1, 1};
+  double wm = 0, pr = 0, tr = 0, dep = 0, ddep = 0;
+  int32_t st = -1;
+  platform::set_stop_action(platform::throw_on_stop);
+  for (int32_t code : {201, 215, 216, 217, 218}) {
+    for (std::size_t len : {std::size_t{0}, std::size_t{6}, std::size_t{11}}) {
+      const std::vector<double> data(two.begin(), two.begin() + static_cast<std::ptrdiff_t>(len));
+      EXPECT_THROW(CSDEPARTURE(1, 2, code, data, 0, y, 150.0, 500.0, wm, pr, tr, dep, ddep, st),
+                   platform::RunStopped)
+          << code << " " << len;
+    }
+    EXPECT_NO_THROW(CSDEPARTURE(1, 2, code, two, 12, y, 150.0, 500.0, wm, pr, tr, dep, ddep, st)) << code;
+  }
+  platform::set_stop_action(nullptr);
 }
 
 TEST(CsDeparture, EntropyTermsByPhaseAndTheLiquidPolynomial) {

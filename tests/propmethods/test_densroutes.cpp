@@ -14,6 +14,7 @@
 #include "methodkernel.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmvirhoc.h"
+#include "mevlon511.h"
 #include "platform/stop.h"
 #include "propmethods/csmixmethod.h"
 #include "propmethods/densadapt.h"
@@ -87,15 +88,16 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
                                  set("LK", 211, {{"code", 211}, {"keys", keys}}),
                                  set("HOC", 115, {{"code", 115}, {"keys", keys}}),
                                  set("DIMER", 123, {{"code", 123}, {"a", {-6.0, -6.5, -7.0}}, {"b", {600.0, 500.0, 400.0}}})});
-  auto vapour = [](const char* id, double p) {
-    return json{{"id", id}, {"temperature", 300.0}, {"pressure", p}, {"vapour", {0.7, 0.3}}, {"vapour_fraction", 1.0},
+  auto vapour = [](const char* id, double p, double t = 300.0) {
+    return json{{"id", id}, {"temperature", t}, {"pressure", p}, {"vapour", {0.7, 0.3}}, {"vapour_fraction", 1.0},
                 {"flow", 1.0}};
   };
   const json desc{{"name", "RT"},
                   {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
                   {"method_sets", sets},
                   {"correlations", json::array({{{"set", 1}, {"types", {110}}, {"library", true}}})},
-                  {"cases", json::array({{{"streams", json::array({vapour("HP", 2000.0), vapour("LP", 1.0)})}}})}};
+                  {"cases", json::array({{{"streams", json::array({vapour("HP", 2000.0), vapour("LP", 1.0),
+                                                                  vapour("COLD", 3000.0, 150.0)})}}})}};
   open(desc, "routes");
   const std::vector<double> y = {0.7, 0.3}, x = {0.1, 0.9};
   const int codes[] = {110, 211, 115, 123};
@@ -128,6 +130,13 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
           EXPECT_NEAR(sr, std::log(101.325), 1e-3) << codes[k];  // the ideal gas
         }
       }
+    }
+    if (codes[k] == 115) {
+      // Far below the virial's densities (150 K, 3000 kPa) Z = 1 + B P/(R T) is below 0: no density.
+      ASSERT_LT(kernelz(115, 1, 150.0, 3000.0, y), 0.0);
+      propmethods::VAPDENSITY(3, rhod, rhov, f1, f2, st);
+      EXPECT_EQ(st, 99);
+      EXPECT_EQ(rhod, -1.5e35);
     }
     if (codes[k] == 110 || codes[k] == 211) {
       double rho = 0;
@@ -201,6 +210,40 @@ TEST_F(DensityRoutes, HardSphereChainMethodsGiveTheKernelCompressibility) {
     EXPECT_NE(all.find("METHOD DATA TOO SHORT"), std::string::npos) << all;
   }
   platform::set_stop_action(nullptr);
+}
+
+// The vapour-like root search of a liquid where it has no vapour root finds
+// the liquid's root and keeps it as the last vapour root; a liquid search
+// close to that root then takes its start value instead of the root. That
+// memory belongs to the session: the next database open starts afresh, and
+// its liquid density is the one a first search gives.
+TEST_F(DensityRoutes, HardSphereChainRootsStartAfreshAtEachOpen) {
+  const json desc{{"name", "HSR"},
+                  {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
+                  {"method_sets", json::array({{{"name", "SAFT"},
+                                                {"codes", {{"8", 125}, {"9", 125}}},
+                                                {"method_data", json::array({{{"records", {8, 9}},
+                                                                              {"method", {{"code", 125}, {"keys", {"C1", "C3"}}}}}})}}})}};
+  const std::vector<double> x = {0.1, 0.9};
+  const auto liquid = [&] {
+    selectset(1);
+    double rho = 0;
+    int32_t st = -1;
+    propmethods::LIQMOLDENS(2, 250.0, 3000.0, x, rho, st);
+    EXPECT_EQ(st, 0);
+    return rho;
+  };
+  open(desc, "first");
+  const double first = liquid();
+  propmethods::MDLIQD();
+  double sr = 0;
+  const double zv = propmethods::HSCPHASE(125, 1, 1, 2, 250.0, 2990.0, x, sr);
+  ASSERT_LT(zv, 0.2);  // the vapour search ended on the liquid root
+  PACLOS();
+  open(desc, "second");
+  const double second = liquid();
+  EXPECT_NEAR(second, first, 1e-12 * first);
+  EXPECT_LT(3000.0 / (R * 250.0 * second), 0.2);  // Z of a liquid
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // temperature or pressure that is not a finite number above 0, or an amount
 // that is not finite, ends the run with message 1990020012 naming the
 // dispatcher, on a built database whose stream carries the bad state for
-// the stream densities.
+// the stream densities; the enthalpy routes of the set, stored without its
+// method data, end the run rather than read past them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,11 +29,13 @@ namespace {
 using namespace propmethods;
 
 // Propane and pentane; one set that names the corresponding-states table
-// method 217 for every phase property, one stream with both phases.
+// method 217 for every phase property (stored without its method data), the
+// ideal-gas enthalpies, one stream with both phases.
 constexpr const char* kDesc = R"({
   "name": "ENTRY",
   "components": [{"id": "C3", "library": "C3"}, {"id": "NC5", "library": "NC5"}],
   "method_sets": [{"name": "CS", "codes": {"1": 1, "6": 217, "7": 217, "8": 303, "9": 217, "10": 217, "11": 217}}],
+  "correlations": [{"set": 1, "types": [110], "library": true}],
   "cases": [{"streams": [{"id": "S1", "temperature": 300.0, "pressure": 500.0, "flow": 1.0,
                           "vapour_fraction": 0.5, "liquid_fraction": 0.5, "water_fraction": 0.0,
                           "vapour": [0.7, 0.3], "liquid": [0.2, 0.8]}]}]
@@ -106,6 +109,22 @@ TEST_F(DispatcherEntry, BadStateIsReportedByEveryDispatcher) {
       const std::string text = stopped(call);
       EXPECT_NE(text.find(std::string(name) + " ASKED FOR AT T ="), std::string::npos) << st.what << ": " << text;
     }
+  }
+}
+
+TEST_F(DispatcherEntry, EnthalpyOfATableMethodWithoutItsDataEndsTheRun) {
+  const std::vector<double> x = {0.5, 0.5};
+  double t = 300.0, a = 0.0, b = 0.0, c = 0.0, d = 0.0, e = 0.0, z = 1.0;
+  int32_t status = 0, partial = 0;
+  std::vector<double> hl(2);
+  LiqEnthalpyOut lo;
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"VAPENTHALPY", [&] { VAPENTHALPY(2, t, 500.0, x, a, b, c, d, z, 1, status, partial, e); }},
+      {"LIQENTHALPY", [&] { LIQENTHALPY(2, 300.0, 500.0, x, 1, partial, hl, lo); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const std::string text = stopped(call);
+    EXPECT_NE(text.find("METHOD DATA TOO SHORT"), std::string::npos) << name << ": " << text;
   }
 }
 

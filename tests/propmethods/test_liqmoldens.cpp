@@ -105,6 +105,39 @@ TEST_F(LiquidMolarDensity, CorrelationCodesUseTheStoredData) {
   EXPECT_EQ(rho, propmethods::kDensMissing);
 }
 
+// The ideal mixture of the component correlations (code 1; form 16,
+// rho = A / B^(1 + (1 - T/C)^D) kmol/m3 with C the critical temperature,
+// coefficients as data/correlations.tsv gives them): below every critical
+// temperature the mixture of the equations; a liquid holding a component
+// above its own fails the route rather than be a liquid of next to no density.
+TEST_F(LiquidMolarDensity, ComponentCorrelationsServeOnlyBelowTheCriticalTemperatures) {
+  open(json{{"name", "LDC"},
+            {"components", json::array({{{"id", "C1"}, {"library", "C1"}}, {{"id", "C3"}, {"library", "C3"}}})},
+            {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"8", 1}}}}})},
+            {"correlations", json::array({{{"set", 1}, {"types", {1231}}, {"library", true}}})}},
+       "ideal");
+  selectset(1);
+  const double coef[2][4] = {{2.9214, 0.28976, 190.56, 0.28881}, {1.3757, 0.27453, 369.83, 0.29359}};
+  const auto form16 = [](const double* c, double t) { return c[0] / std::pow(c[1], 1.0 + std::pow(1.0 - t / c[2], c[3])); };
+  struct Case {
+    double t, xc1;
+    int32_t status;
+  };
+  for (const Case& c : {Case{150.0, 0.2, 0}, Case{250.0, 0.0, 0}, Case{250.0, 0.05, 1}, Case{300.0, 0.2, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.t << " K, methane " << c.xc1);
+    double rho = 0.0;
+    int32_t st = -1;
+    LIQMOLDENS(2, c.t, 1000.0, std::vector<double>{c.xc1, 1.0 - c.xc1}, rho, st);
+    EXPECT_EQ(st, c.status);
+    if (c.status != 0) {
+      EXPECT_EQ(rho, propmethods::kDensMissing);
+      continue;
+    }
+    const double v = (c.xc1 > 0.0 ? c.xc1 / form16(coef[0], c.t) : 0.0) + (1.0 - c.xc1) / form16(coef[1], c.t);
+    EXPECT_NEAR(rho, 1.0 / v, 1e-9 * rho);
+  }
+}
+
 TEST_F(LiquidMolarDensity, CubicCodesGiveTheReferenceCompressibility) {
   // Sets of the cubic reference binary with the liquid density by the code.
   const eostest::System& s = eostest::kC2Nc7;
@@ -220,6 +253,13 @@ TEST_F(LiquidMolarDensity, ReferenceDensityAtSixtyFahrenheit) {
   // n-pentane alone at 60 F is its tabulated relative density.
   LIQMOLDENS(3, 288.7056, 101.325, std::vector<double>{0.0, 1.0, 0.0}, rho, status);
   EXPECT_NEAR(rho * 72.150, 0.63113 * 999.014, 1e-9);
+  // Far above the pressures of the fit the polynomial falls below 0 (at 0.75 Tcm, from about 45 Pcm): no
+  // density, the route fails.
+  const double tfar = 0.75 * tcm, pfar = 60.0 * pcm;
+  ASSERT_LT(ref60_f(0.75, 60.0), 0.0);
+  LIQMOLDENS(3, tfar, pfar, x, rho, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(rho, propmethods::kDensMissing);
   // No standard liquid volume: the route fails.
   double unused = 0.0;
   propmethods::LDREF60(300.0, 500.0, std::vector<double>{0.0, 0.0, 0.0}, 3, rho, unused, 0, status);
