@@ -4,7 +4,8 @@
 // entropies over the library's ideal-gas heat capacities), at a two-phase state (300 K, 3000 kPa) and a vapour state
 // (450 K, 1000 kPa).
 //
-// BM_UflshTp: one type 1 flash per iteration. Counters: flastp_ns the time
+// BM_UflshTp: one type 1 flash per iteration. Counters, each from the best
+// of five timed runs: flastp_ns the time
 // of one T-P flash of the same feed called directly (as the flash driver
 // calls it, a cold start), overhead the share of the UFLSH call beyond it
 // (the stream slot, the conversions, the phase enthalpies and the
@@ -17,7 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -84,13 +87,18 @@ void uflsh(const Vector& f, int32_t type, Out& o) {
   flashdrv::uflshset(f.data(), o.vap.data(), o.liq.data(), o.wat.data(), o.k.data(), type, o.status, 1, &o.inner);
 }
 
-// Seconds per call of f, after a warm-up.
+// Seconds per call of f after a warm-up: the best of five runs of the
+// calls, the run least disturbed by other work on the machine.
 template <typename F>
 double seconds(F f, int calls) {
   for (int i = 0; i < calls / 10 + 1; ++i) f();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  double best = std::numeric_limits<double>::infinity();
+  for (int run = 0; run < 5; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls);
+  }
+  return best;
 }
 
 // One plain K-value call of the set (the unit of the counters).
@@ -158,14 +166,12 @@ void BM_UflshTp(benchmark::State& state) {
     state.SkipWithError("flash failed");
     return;
   }
-  const auto t0 = std::chrono::steady_clock::now();
-  int64_t calls = 0;
   for (auto _ : state) {
     uflsh(f, 1, o);
     benchmark::DoNotOptimize(o.vap.data());
-    ++calls;
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  // The ratios from best runs of each, taken one after the other.
+  const double per = seconds([&] { uflsh(f, 1, o); }, 100);
   const double flastp = flastpseconds(s), kcalc = kcalcseconds();
   state.counters["flastp_ns"] = flastp * 1e9;
   state.counters["overhead"] = per / flastp - 1.0;
@@ -206,15 +212,11 @@ void specified(benchmark::State& state, int32_t type) {
     state.SkipWithError("flash failed");
     return;
   }
-  const auto t0 = std::chrono::steady_clock::now();
-  int64_t calls = 0;
   for (auto _ : state) {
     call();
     benchmark::DoNotOptimize(o.vap.data());
-    ++calls;
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
-  state.counters["over_tp"] = per / tp;
+  state.counters["over_tp"] = seconds(call, 50) / tp;
   state.counters["inner"] = o.inner;
   state.counters["t_error_K"] = accessif::UOMCONVERT(o.vap[1], 1, 5, 1) - s.t;
 }

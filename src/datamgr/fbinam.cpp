@@ -1,6 +1,8 @@
 // Index entries: found, added, read, written and deleted by key or by entry
 // number, and counted.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "datamgr/diskblocks.h"
 #include "datamgr/errreport.h"
@@ -52,9 +54,48 @@ bool key_matches(std::span<const int32_t> stored, std::string_view key) {
   return txteq(field.sv(), key);
 }
 
+// Words that hold text bytes 32 to 127 only: they unpack as they are.
+bool clean(std::span<const int32_t> words) {
+  return std::all_of(words.begin(), words.end(), [](int32_t w) {
+    const auto x = static_cast<uint32_t>(w);
+    return (((x - 0x20202020u) | x) & 0x80808080u) == 0;
+  });
+}
+
+// The key argument packed as the key words of an index hold a key, for
+// comparing with stored keys without unpacking them: key_matches(stored,
+// key) answered from the words. A key with a character outside 32 to 127,
+// or a non-blank one past the key words, equals no unpacked stored key
+// (those hold blanks and bytes 32 to 127 only); stored words that are not
+// such bytes are unpacked, as are keys of more words than a key field holds.
+class PackedKey {
+ public:
+  PackedKey(std::string_view key, int32_t nwords) : key_(key), n_(nwords) {
+    PACKCH(key, w_);
+    const std::size_t width = static_cast<std::size_t>(std::max(n_, 0)) * 4;
+    exact_ = std::all_of(key.begin(), key.end(), [](char ch) { return static_cast<unsigned char>(ch) - 32u < 96u; }) &&
+             (key.size() <= width || std::all_of(key.begin() + static_cast<std::ptrdiff_t>(width), key.end(),
+                                                 [](char ch) { return ch == ' '; }));
+  }
+  bool matches(std::span<const int32_t> stored) const {
+    if (n_ > std::ssize(w_) || !clean(stored)) return key_matches(stored, key_);
+    if (!exact_) return false;
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+      if (stored[k] != w_[k]) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::array<int32_t, (kFbMaxKeyLength + 3) / 4> w_{};
+  std::string_view key_;
+  int32_t n_;
+  bool exact_;
+};
+
 // Visits the used slots of the index: the page in the buffer first, then the
 // pages from the last in use down to 1, each from its highest used slot
-// down. f(entry, slot) returns true to stop the walk; returns whether it did.
+// down. f(entry, key words) returns true to stop the walk; returns whether it did.
 template <class F>
 bool scan(int32_t c, F&& f) {
   const int32_t first = fbpgctl(c, kFbcPage);
@@ -62,8 +103,10 @@ bool scan(int32_t c, F&& f) {
     IDXPAGESWAP(c, pg);
     const int64_t e = fbpgctl(c, kFbcPerPage), base = int64_t{pg - 1} * e;
     const int64_t used = std::clamp<int64_t>(fbpgctl(c, kFbcHighest) - base, 0, e);
+    const std::size_t kw = static_cast<std::size_t>(fbpgctl(c, kFbcEntryWords));
+    const auto keys = fbwords(fbpgctl(c, kFbcKeyPos), used * static_cast<int64_t>(kw));
     for (int64_t s = used; s >= 1; --s) {
-      if (f(static_cast<int32_t>(base + s), static_cast<int32_t>(s))) return true;
+      if (f(static_cast<int32_t>(base + s), keys.subspan(static_cast<std::size_t>(s - 1) * kw, kw))) return true;
     }
     return false;
   };
@@ -110,13 +153,13 @@ void FBINAM(int32_t option, int32_t ctl, std::string_view key, int32_t mode, int
   // A free slot never matches (its unpacked key reads as blanks); the lowest
   // free entry is kept for a new key.
   int32_t found = 0, freeentry = 0;
-  scan(c, [&](int32_t n, int32_t s) {
-    const auto words = key_words(c, s);
+  const PackedKey packed(key, fbpgctl(c, kFbcEntryWords));
+  scan(c, [&](int32_t n, std::span<const int32_t> words) {
     if (is_free(words)) {
       if (freeentry == 0 || n < freeentry) freeentry = n;
       return false;
     }
-    if (!key_matches(words, key)) return false;
+    if (!packed.matches(words)) return false;
     found = n;
     return true;
   });
@@ -156,8 +199,8 @@ void FBICNT(int32_t ctl, int32_t& highest, int32_t& live) {
   USERCALLNAME.FB = "FBICNT";
   fbichk(ctl, "FBICNT");
   int32_t free = 0;
-  scan(ctl, [&](int32_t, int32_t s) {
-    free += is_free(key_words(ctl, s)) ? 1 : 0;
+  scan(ctl, [&](int32_t, std::span<const int32_t> words) {
+    free += is_free(words) ? 1 : 0;
     return false;
   });
   highest = fbpgctl(ctl, kFbcHighest);

@@ -38,7 +38,11 @@ bool next(Level& l, BLOCKPTR& p) {
     const SbDpSector ps = SBDPSECT(block, l.s);
     if (ps.width != 9) continue;
     for (; l.e <= ps.count; ++l.e, l.f = 0) {
-      const int32_t t = sbword(block, ps.offset + int64_t{l.e - 1} * 9, "SBDELT");
+      const int64_t entry = ps.offset + int64_t{l.e - 1} * 9;
+      const int32_t t = sbword(block, entry, "SBDELT");
+      // An entry without a secondary sector holds its whole pointer: one
+      // naming no block (word 8) is passed over without unpacking it.
+      if (t == 0 && sbword(block, entry + 7, "SBDELT") == kNoBlock) continue;
       const int32_t pointers = t == 0 ? 1 : SBDPSECT(block, t).count;
       while (l.f < pointers) {
         SBGETC(l.handle, l.s, l.e, ++l.f, p);

@@ -31,18 +31,27 @@ constexpr int32_t kVar[12] = {0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1};
 constexpr int32_t kSpec[12] = {0, 1, 2, 2, 8, 8, 11, 11, 3, 3, 9, 9};
 
 double in(double x, int32_t cls) { return accessif::UOMCONVERT(x, cls, kVectorSet, kInternal); }
-float out(double x, int32_t cls) { return static_cast<float>(accessif::UOMCONVERT(x, cls, kInternal, kVectorSet)); }
+
+// The conversions of the product words from the internal set to the vectors'
+// set, looked up once for the products of a flash.
+accessif::UomConversion outunit(int32_t cls) { return accessif::uomresolve(cls, kInternal, kVectorSet); }
+struct OutUnits {
+  accessif::UomConversion rate = outunit(kClsRate), temp = outunit(kClsTemp), pres = outunit(kClsPres),
+                          duty = outunit(kClsDuty);
+};
+float out(const accessif::UomConversion& c, double x) { return static_cast<float>(accessif::uomapply(c, x)); }
 
 // One product vector: rate F * fraction, the stream's T and P, the
 // enthalpy flow of the phase (missing, -1.5e35, when its enthalpy is),
 // phase words 5 to 7, and the component amounts from composition c (none:
 // all 0).
-void product(float* v, double rate, double h, float w5, float w6, float w7, int32_t nc, const Comp* c) {
-  v[0] = out(rate, kClsRate);
-  v[1] = out(rv(1), kClsTemp);
-  v[2] = out(rv(2), kClsPres);
+void product(const OutUnits& u, float* v, double rate, double h, float w5, float w6, float w7, int32_t nc,
+             const Comp* c) {
+  v[0] = out(u.rate, rate);
+  v[1] = out(u.temp, rv(1));
+  v[2] = out(u.pres, rv(2));
   v[3] = h <= propmethods::kXpMissing ? static_cast<float>(propmethods::kXpMissingValue)
-                                      : out(rate * h, kClsDuty) * 1000.0f;
+                                      : out(u.duty, rate * h) * 1000.0f;
   v[4] = w5;
   v[5] = w6;
   v[6] = w7;
@@ -53,10 +62,10 @@ void product(float* v, double rate, double h, float w5, float w6, float w7, int3
 // The liquid n of the stream's split into v: its share of the total liquid
 // (1 - V) F, its enthalpy flow, words 5 and 6, its compressibility factor
 // and its composition, from the liquid sub-record read last.
-void splitliquid(float* v, int n, double liquid, float w5, float w6, int32_t nc) {
+void splitliquid(const OutUnits& u, float* v, int n, double liquid, float w5, float w6, int32_t nc) {
   using propmethods::phptr;
   const double f = datamgr::dw(phptr(propmethods::kPhFraction, n));
-  product(v, liquid * f, datamgr::dw(phptr(propmethods::kPhEnthalpy, n)), w5, w6,
+  product(u, v, liquid * f, datamgr::dw(phptr(propmethods::kPhEnthalpy, n)), w5, w6,
           static_cast<float>(datamgr::dw(phptr(propmethods::kPhAux, n))), nc, nullptr);
   const int64_t x = phptr(propmethods::kPhComposition, n);
   for (int32_t i = 1; i <= nc; ++i) v[9 + i] = v[0] * static_cast<float>(datamgr::dw(x + i));
@@ -136,18 +145,19 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
     for (int32_t i = 1; i <= nc; ++i) compvals[i - 1] = static_cast<float>(datamgr::dw(kv + i));
     const double f = rv(11), v = rv(19), l = rv(25), w = rv(14);
     const Comp y = Comp::Y, x = Comp::X;
-    product(vapour, f * v, rv(20), 0.0f, 0.0f, static_cast<float>(rv(3)), nc, &y);
-    product(liquid, f * l, rv(26), 1.0f, 0.0f, static_cast<float>(rv(4)), nc, &x);
+    const OutUnits u;
+    product(u, vapour, f * v, rv(20), 0.0f, 0.0f, static_cast<float>(rv(3)), nc, &y);
+    product(u, liquid, f * l, rv(26), 1.0f, 0.0f, static_cast<float>(rv(4)), nc, &x);
     const int32_t fw = propmethods::THSETHEAD.fwpos;
     int32_t read = 1;
     if (iwd(8) / kPhaseStateSplit % 10 > 0) simdb::SRSUBIO(1, 3, 1, read);
     if (read == 0) {
       // Two liquids: the first in the liquid vector, the second in the water vector.
       propmethods::FLPHASEPTR();
-      splitliquid(liquid, 1, (1.0 - v) * f, 1.0f, 0.0f, nc);
-      splitliquid(water, 2, (1.0 - v) * f, 0.0f, 1.0f, nc);
+      splitliquid(u, liquid, 1, (1.0 - v) * f, 1.0f, 0.0f, nc);
+      splitliquid(u, water, 2, (1.0 - v) * f, 0.0f, 1.0f, nc);
     } else if (fw > 0) {
-      product(water, f * w, rv(15), 1.0f, 1.0f, 0.0f, nc, nullptr);
+      product(u, water, f * w, rv(15), 1.0f, 1.0f, 0.0f, nc, nullptr);
       water[9 + fw] = water[0];
     }
   } else {

@@ -1,7 +1,7 @@
 // Creating and deleting streams.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <charconv>
 
 #include "datamgr/fbindex.h"
 #include "datamgr/sbio.h"
@@ -18,36 +18,14 @@ namespace simdb {
 
 namespace {
 
-// The next generated name: " S" and the name counter right-justified in six
-// characters, the leading blank made "$" for a temporary name, every blank
-// removed; counter values whose name exists are passed over.
+// The name for the next value of the name counter: "S" and the counter, "$S"
+// for a temporary name.
 datamgr::FText<12> srnewname(bool temporary) {
   int32_t& counter = SRREC.ints[0];
-  for (;;) {
-    counter = counter >= INT32_MAX ? 1 : counter + 1;
-    char field[16];
-    std::snprintf(field, sizeof field, " S%6d", counter);
-    if (temporary) field[0] = '$';
-    std::string_view text(field);
-    datamgr::FText<12> name;
-    std::size_t n = 0;
-    for (char c : text) {
-      if (c != ' ' && n < name.size()) name.c[n++] = c;
-    }
-    if (ISRNO(name) == 0) return name;
-  }
-}
-
-// The initial values of a new main record, the current block in set's area.
-void srinitial(const SrCurrentSet& set) {
-  for (int k = 1; k <= 46; ++k) datamgr::iw(int64_t{set.int1} + k) = 0;
-  datamgr::iw(int64_t{set.int1} + 19) = kIntMissing;
-  datamgr::iw(int64_t{set.int1} + 20) = kIntMissing;
-  for (int k = 1; k <= 95; ++k) datamgr::set_dw(int64_t{set.real[0]} + k, kRealMissing);
-  datamgr::set_dw(int64_t{set.real[0]} + 31, 0.0);
-  datamgr::set_dw(int64_t{set.real[0]} + 35, 0.0);
-  const int32_t nc = datamgr::sbcount(datamgr::kSbReal, 2);
-  for (int k = 1; k <= nc; ++k) datamgr::set_dw(int64_t{set.real[1]} + k, kRealMissing);
+  counter = counter >= INT32_MAX ? 1 : counter + 1;
+  char field[14] = {'$', 'S'};
+  const char* const end = std::to_chars(field + 2, field + sizeof field, counter).ptr;
+  return std::string_view(field, end).substr(temporary ? 0 : 1);
 }
 
 }  // namespace
@@ -56,11 +34,17 @@ void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& statu
   datamgr::USERCALLNAME.SR = "SRCREA";
   datamgr::FText<12> id(name.substr(0, 12));
   const bool dollar = id == "$";
-  if (id == "" || dollar) id = srnewname(kind == kSrTemporary || dollar);
-
   datamgr::BLOCKPTR p;
   int32_t data[1] = {0}, found = 0;
-  datamgr::FBINAM(datamgr::kFbiGet, SRREC.h.index, id, 0, stream, p, data, found);
+  if (id == "" || dollar) {
+    // Counter values whose name exists are passed over; the first new name is added.
+    do {
+      id = srnewname(kind == kSrTemporary || dollar);
+      datamgr::FBINAM(datamgr::kFbiGet, SRREC.h.index, id, datamgr::kFbiMustBeNew, stream, p, data, found);
+    } while (found != 0);
+  } else {
+    datamgr::FBINAM(datamgr::kFbiGet, SRREC.h.index, id, 0, stream, p, data, found);
+  }
   const int32_t word = data[0];
   if (word <= 1) {
     status = 0;
@@ -84,7 +68,6 @@ void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& statu
       datamgr::SCGET(main, slot, held, have, handle, level, write, hier);
       SRLAYOUT(2, 0, have, area);
       SRCURSET(stream, 2, area);
-      srinitial(srcurrent(2));
       datamgr::SBWTC(area, p, st);
       written = true;
     } else {

@@ -6,6 +6,11 @@
 // or on the dimension words SRSUBDIMS are carried as sizing values of the
 // block, one per distinct value; fixed lengths are plain size codes. The
 // main record thus has exactly one sizing value, NC.
+//
+// Every new stream, temporary streams included, lays out a main record, and
+// its words as laid out, initial values included, depend on NC alone: they
+// are kept, with the NC they were laid out for, and copied into the next
+// main record's area while NC is unchanged.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,6 +19,7 @@
 #include "datamgr/sblayout.h"
 #include "datamgr/sbpointer.h"
 #include "datamgr/sbtables.h"
+#include "datamgr/sbutil.h"
 #include "datamgr/textpack.h"
 #include "datamgr/workarray.h"
 #include "simdb/probdims.h"
@@ -309,6 +315,13 @@ void emptypointers(int32_t area) {
 // The initial values of a sub-record just laid out, the current block.
 void initial(int kind) {
   switch (kind) {
+    case 0:
+      // Integers 0 but 19 and 20, the reals and the total composition
+      // missing but reals 31 and 35.
+      setwords(19, 20, kIntMissing);
+      fillreal(kSbReal, 1, 2, kRealMissing);
+      for (int k : {31, 35}) datamgr::set_dw(int64_t{datamgr::sbpos(kSbReal, 1)} + k, 0.0);
+      break;
     case 2:
     case 4:
     case 6:
@@ -433,27 +446,66 @@ void publish(int kind, int32_t area) {
   }
 }
 
+// The main record as laid out for a component-vector length (nc -1: none
+// kept yet): its words from the header to the last sector, the header's
+// length among them.
+struct MainImage {
+  int64_t nc = -1;
+  std::vector<int32_t> words;
+  int32_t header = 0;
+};
+MainImage mainimage;
+
+bool mainkept() { return mainimage.nc == probdim(kPdVectorLength); }
+
+// The main record laid out in the area of length words from the kept words;
+// false when none are kept for this NC or the area is too short (laid out as
+// any other kind then, which refuses the short area).
+bool mainfromimage(int32_t length, int32_t area) {
+  if (!mainkept() || std::ssize(mainimage.words) > length) return false;
+  const auto block = datamgr::sbcore(area, length);
+  const auto end = std::copy(mainimage.words.begin(), mainimage.words.end(), block.begin());
+  std::fill(end, block.end(), 0);
+  datamgr::SBLOAD(block.first(static_cast<std::size_t>(mainimage.header)), area, datamgr::SbStore::core);
+  return true;
+}
+
+// Keeps the main record just laid out in area, the current block.
+void keepmain(int32_t area) {
+  const auto block = datamgr::sbcore(area, datamgr::sbtotal());
+  mainimage.words.assign(block.begin(), block.end());
+  mainimage.header = datamgr::sbhdr(4);
+  mainimage.nc = probdim(kPdVectorLength);
+}
+
 }  // namespace
 
 void SRLAYOUT(int32_t option, int32_t kind, int32_t& length, int32_t area) {
   if (kind < 0 || kind > kSubRecordKinds || kind == 21) return;
-  if (option == 1 || option == 2) {
+  if (option == 1) {
+    int32_t total = 0;
+    if (kind == 0 && mainkept()) {
+      total = static_cast<int32_t>(mainimage.words.size());
+    } else {
+      Shape s;
+      plan(kind, s);
+      total = datamgr::sbtotal();
+    }
+    length = total + total % 2;
+    if (kind == 0) SRREC.ints[1] = length;
+    return;
+  }
+  if (option == 2 && !(kind == 0 && mainfromimage(length, area))) {
     Shape s;
     plan(kind, s);
-    if (option == 1) {
-      length = datamgr::sbtotal() + datamgr::sbtotal() % 2;
-      if (kind == 0) SRREC.ints[1] = length;
-      return;
-    }
     int32_t status = 0;
     datamgr::SBMLTC(length, area, false, status, s.layout());
     emptypointers(area);
     initial(kind);
-    publish(kind, area);
-    SRPHASETOT(kind);
-    return;
+    if (kind == 0) keepmain(area);
   }
   publish(kind, area);
+  if (option == 2) SRPHASETOT(kind);
 }
 
 }  // namespace simdb

@@ -16,6 +16,7 @@
 #include "datamgr/fbflat.h"
 #include "datamgr/fbpaged.h"
 #include "datamgr/sbio.h"
+#include "datamgr/textpack.h"
 #include "fbfixture.h"
 
 namespace {
@@ -276,6 +277,36 @@ TEST_F(IndexBlocks, KeysCompareBlankPaddedCaseSensitiveAndCutToTheKeyLength) {
   EXPECT_EQ(by_name(2, ctl, "", 2, empty_pointer(), {}).entry, 1);
   EXPECT_EQ(by_name(1, ctl, "      ", 1, empty_pointer(), {}).entry, 1);
   EXPECT_EQ(count(ctl), std::make_pair(3, 3));
+  FBICLR(ctl);
+}
+
+// Keys as the stored key words keep them: characters other than 32 to 127
+// are stored as blanks, so a key holding one finds no entry (not even the
+// one it added); a stored key in the coded form is found by its text.
+TEST_F(IndexBlocks, KeysTheWordsCannotHoldAndCodedStoredKeys) {
+  int32_t ctl = open({6, 6, 0, 10, 1}, empty_pointer(), 2);
+  EXPECT_EQ(by_name(2, ctl, "A\tB", 0, empty_pointer(), {}).entry, 1);
+  EXPECT_EQ(by_number(1, ctl, 1, {}).key, "A B         ");
+  EXPECT_EQ(by_name(2, ctl, "CODED", 0, empty_pointer(), {}).entry, 2);
+  // Entry 2's key words (2 a key) rewritten in the coded form.
+  const auto coded = fbwords(fbpgctl(ctl, kFbcKeyPos) + 2, 2);
+  PACKCODE("CODED", coded);
+  ASSERT_GE(coded[0], 0);
+  ASSERT_LT(coded[0], 100000000);
+  struct Case {
+    std::string key;
+    int32_t entry;  // -1: none
+  };
+  const std::vector<Case> cases = {
+      {"A\tB", -1},      {"A B", 1},         {std::string("A B\0", 4), -1}, {"A\xC2" "B", -1},
+      {"CODED", 2},      {"CODED   ", 2},    {"coded", -1},                 {"CODE", -1},
+      {"A B     X", -1}, {"A B         ", 1},
+  };
+  for (const Case& c : cases) {
+    const Found f = by_name(1, ctl, c.key, 1, empty_pointer(), {});
+    EXPECT_EQ(f.status, c.entry < 0 ? 1 : 0) << '"' << c.key << '"';
+    EXPECT_EQ(f.entry, c.entry) << '"' << c.key << '"';
+  }
   FBICLR(ctl);
 }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "../datamgr/figroup.h"
+#include "datamgr/diskblocks.h"
+#include "datamgr/sbpointer.h"
+#include "datamgr/sbtables.h"
 #include "datamgr/slotctl.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/streams.h"
@@ -248,6 +251,28 @@ TEST_F(StreamTest, TemporaryStreamLifecycle) {
   EXPECT_EQ(ISRNO("$S6"), n);
 }
 
+// Generated names past six digits and at the counter's wrap: " S" and the
+// counter right-justified in six characters, blanks removed, "$" first for
+// a temporary name; after the largest counter value comes 1.
+TEST_F(StreamTest, GeneratedNamesOfLargeCounters) {
+  build();
+  struct Case {
+    int32_t counter, kind;
+    const char* name;
+  } cases[] = {
+      {999999, kSrTemporary, "$S1000000"},
+      {INT32_MAX - 1, kSrSimulation, "S2147483647"},
+      {INT32_MAX, kSrTemporary, "$S1"},
+  };
+  for (const Case& c : cases) {
+    SRREC.ints[0] = c.counter;
+    int32_t n = 0, status = -1;
+    SRCREA(c.kind, "", n, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ISRNO(c.name), n) << c.name;
+  }
+}
+
 TEST_F(StreamTest, CreateByKindAndStatus) {
   build();
   int32_t n = 0, status = -1;
@@ -365,6 +390,55 @@ TEST_F(StreamTest, SetUpOfACurrentStreamKeepsTheSlotWords) {
   close_and_open();
   SRSET(3, 11);
   EXPECT_EQ(dw(int64_t{srcurrent(2).real[0]} + 1), 412.25);
+}
+
+// A new main record as laid out for the component-vector length of the
+// moment, NC changed in the run and by a reopen of the case: its length
+// (header 22, one sizing value, directories 3 + 2 + 5 x 2; 31 pointers of 9
+// words, 46 integers, a padding word, then 95 + 4 NC reals of 2 words), its
+// sectors, every pointer empty and the initial values, also in the area a
+// record with values and a sub-record left.
+TEST_F(StreamTest, NewMainRecordFollowsTheComponentVectorLength) {
+  build();
+  const auto length = [](int32_t nc) { return 22 + 1 + 3 + 2 + 5 * 2 + 31 * 9 + 46 + 1 + 2 * (95 + 4 * nc); };
+  ASSERT_EQ(length(3), 578);
+  for (const int32_t nc : {3, 5, 0, 5, 3}) {
+    SCOPED_TRACE(nc);
+    if (nc == 0) {
+      close_and_open();  // NC 3 again
+    } else {
+      probdim(kPdVectorLength) = nc;
+    }
+    const int32_t want = nc == 0 ? kNc : nc;
+    int32_t t = 0, status = -1;
+    SRCREA(kSrTemporary, "", t, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(SRREC.ints[1], length(want));
+    const SrCurrentSet& cur = srcurrent(2);
+    datamgr::SBSETC(cur.handle);
+    EXPECT_EQ(datamgr::sbtotal(), length(want));
+    EXPECT_EQ(datamgr::sbnsect(datamgr::kSbReal), 5);
+    for (int s = 2; s <= 5; ++s) EXPECT_EQ(datamgr::sbcount(datamgr::kSbReal, s), want);
+    for (int k = 1; k <= 31; ++k) {
+      datamgr::BLOCKPTR p;
+      datamgr::SBGETC(cur.handle, 1, k, 1, p);
+      EXPECT_EQ(p(8), datamgr::kNoBlock) << "pointer " << k;
+    }
+    for (int k = 1; k <= 46; ++k) EXPECT_EQ(iw(int64_t{cur.int1} + k), k == 19 || k == 20 ? kIntMissing : 0);
+    for (int k = 1; k <= 95; ++k) EXPECT_EQ(dw(int64_t{cur.real[0]} + k), k == 31 || k == 35 ? 0.0 : kRealMissing);
+    for (int s = 1; s <= 4; ++s) {
+      for (int i = 1; i <= want; ++i) EXPECT_EQ(dw(int64_t{cur.real[s]} + i), s == 1 ? kRealMissing : 0.0);
+    }
+    // Values and a stored sub-record for the next record's area to forget.
+    datamgr::set_dw(int64_t{cur.real[0]} + 1, 350.0);
+    datamgr::set_dw(int64_t{cur.real[4]} + want, 0.5);
+    iw(int64_t{cur.int1} + 20) = 1;
+    for (int option : {0, 2}) {
+      SRSUBIO(option, 7, 2, status);
+      ASSERT_EQ(status, 0);
+    }
+    SRKILL(t);
+  }
 }
 
 TEST_F(StreamTest, FailureReports) {
