@@ -55,6 +55,44 @@ double polish(HsResidual f, std::span<const double> rec, double eta) {
   return x;
 }
 
+// The phase's own root at this state, asked for when its search found r
+// within 1e-4 of the other phase's cached root. Muller from the phase's start
+// looks for two further roots, deflated by r and by each other; the first one
+// above r and at most 0.7405 (liquid) or below r and not negative (vapour)
+// where f falls with eta (the pressure rises with density, which the middle
+// root of a loop does not) is taken. Else, for the liquid, r itself when f
+// falls there and rises somewhere below it: r then lies past the loop that
+// ends the vapour branch, on the liquid branch, and the vapour root it was
+// taken for belonged to another state. -1 when the phase has no root of its
+// own here. MULLERERR is left as the first search set it.
+double ownroot(HsResidual f, std::span<const double> rec, int32_t phase, double r) {
+  auto falls = [&](double x) {
+    const double dx = 1e-6 * std::fmax(x, 1e-6);
+    return f(x + dx, rec) < f(x - dx, rec);
+  };
+  const int32_t err = MULLERERR;
+  const double g = phase == 1 ? 1e-6 : kLiqStart;
+  double start[3] = {r, g, g};
+  double roots[3] = {0.0, 0.0, 0.0};
+  const int32_t n = TMMULLER(f, start, roots, rec);
+  MULLERERR = err;
+  for (int32_t k = 1; k < n; ++k) {
+    const double x = polish(f, rec, roots[k]);
+    const bool side = phase == 2 ? (x > r + 1e-4 && x <= 0.7405) : (x >= 0.0 && x < r - 1e-4);
+    if (side && falls(x)) return x;
+  }
+  if (phase == 2 && falls(r)) {
+    constexpr int kSteps = 100;
+    double prev = f(0.0, rec);
+    for (int k = 1; k < kSteps; ++k) {
+      const double fk = f(r * k / kSteps, rec);
+      if (fk > prev) return r;
+      prev = fk;
+    }
+  }
+  return -1.0;
+}
+
 }  // namespace
 
 void HSROOTRESET() { HSROOTCACHE = HsRootCache{}; }
@@ -150,10 +188,14 @@ double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
       if (phase == 1) {
         c.vapour = eta;
       } else if (datamgr::FUZZYCMP(c.vapour, kVapStart) != 0 && std::fabs(eta - c.vapour) < 1e-4) {
-        eta = kLiqStart;
+        const double own = ownroot(f, rec, phase, eta);
+        eta = own >= 0.0 ? own : kLiqStart;
       }
     } else if (phase == 1) {
-      if (datamgr::FUZZYCMP(c.liquid, kLiqStart) != 0 && std::fabs(eta - c.liquid) < 1e-4) eta = kVapStart;
+      if (datamgr::FUZZYCMP(c.liquid, kLiqStart) != 0 && std::fabs(eta - c.liquid) < 1e-4) {
+        const double own = ownroot(f, rec, phase, eta);
+        eta = own >= 0.0 ? own : kVapStart;
+      }
     } else {
       c.liquid = eta;
     }

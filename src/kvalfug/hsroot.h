@@ -39,10 +39,13 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // vanishes: Muller from 1e-6 (vapour) or 0.45 (liquid); the accepted root is
 // polished by Newton steps on f so that it is a root to rounding, not only to
 // the search's absolute tolerance (at low pressure that tolerance exceeds the
-// reduced pressure itself). Without a root 1e-4 or 0.45; a root within 1e-4
-// of the other phase's cached root gives the phase's start value (below and
-// at or above the reduced pressure 0.5 respectively); a liquid root above 0.7405 gives 0.45 and a
-// negative vapour root 1e-6.
+// reduced pressure itself). Without a root 1e-4 or 0.45. A root within 1e-4
+// of the other phase's cached root (below and at or above the reduced
+// pressure 0.5 respectively) gives way to the phase's own root at this state
+// when there is one (a stable root on the phase's side found by deflation, or
+// for the liquid the root itself when it lies past a loop of the residual),
+// else to the phase's start value. A liquid root above 0.7405 gives 0.45 and
+// a negative vapour root 1e-6.
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

@@ -205,6 +205,70 @@ TEST_F(HscTest, MullerFindsSeveralRootsByDeflation) {
   EXPECT_NEAR(r[2], 0.6, 1e-4);
 }
 
+TEST_F(HscTest, ASearchLandingOnTheOtherPhasesRootTakesThePhasesOwnRoot) {
+  // f = -(eta - 0.4)(eta - 0.44)(eta - 0.6): vapour root 0.4, the unstable
+  // middle root 0.44 (where both searches land) and liquid root 0.6. The
+  // second search of the same state lands on the root the first one cached
+  // for the other phase; the phase's own root is found by deflation.
+  auto cubic = [](double eta, std::span<const double>) { return -(eta - 0.4) * (eta - 0.44) * (eta - 0.6); };
+  struct Case {
+    double p;
+    int first, second;
+    double own;
+  };
+  for (const Case& c : {Case{0.1, 1, 2, 0.6}, Case{1.0, 2, 1, 0.4}}) {
+    kvalfug::HSROOTRESET();
+    const std::vector<double> rec{1.0, c.p};
+    EXPECT_NEAR(kvalfug::TMHSROOT(cubic, rec, c.first), 0.44, 1e-12) << c.p;
+    EXPECT_NEAR(kvalfug::TMHSROOT(cubic, rec, c.second), c.own, 1e-12) << c.p;
+  }
+}
+
+TEST_F(HscTest, LiquidRootDoesNotDependOnTheCallBefore) {
+  // Methane/propane/n-butane 0.05/0.45/0.5: a vapour request just below the
+  // liquid request's pressure lands on the dense root (the state has no other
+  // root) and caches it as the vapour root; the liquid request must still
+  // answer its root, as in a fresh process. At 400 K and 2003 kPa the only
+  // root is gas-like, the liquid has none, and the liquid request after the
+  // vapour one keeps the start value 0.45.
+  HscCase h = HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane});
+  const std::vector<double> y{0.05, 0.45, 0.5};
+  struct Case {
+    double t, pvap, pliq;
+    bool own;  // the liquid has a root of its own
+  };
+  for (const Case& c : {Case{250.0, 2997.0, 3000.0, true}, Case{300.0, 6000.0, 6003.0, true},
+                        Case{400.0, 2000.0, 2003.0, false}}) {
+    kvalfug::HSROOTRESET();
+    const double zfresh = h.run(c.t, c.pliq, y, 2, 1).z;
+    kvalfug::HSROOTRESET();
+    h.run(c.t, c.pvap, y, 1, 1);
+    const double z = h.run(c.t, c.pliq, y, 2, 1).z;
+    // The packing fraction behind Z: P* = rho T* Z, eta = rho (sum y_i m_i b_ii)/4.
+    double s3 = 0.0;
+    for (int i = 0; i < 3; ++i) s3 += y[i] * h.m[i] * h.b[kvalfug::hscpair(i, i)];
+    const double ps = kPstar * c.pliq, ts = c.t / 400.0;
+    // Roots of the residual on a grid below close packing: one sign change.
+    std::vector<double> roots;
+    for (double e = 1e-4; e < 0.7405; e += 1e-4) {
+      if ((kvalfug::TMSAFTRES(e - 1e-4, h.rec) > 0.0) != (kvalfug::TMSAFTRES(e, h.rec) > 0.0)) roots.push_back(e);
+    }
+    ASSERT_EQ(roots.size(), 1u) << c.t;
+    if (c.own) {
+      // At a root Z = P*/(rho T*), which gives eta back from Z.
+      const double eta = ps / (ts * z) * s3 / 4.0;
+      EXPECT_NEAR(z, zfresh, 1e-10 * zfresh) << c.t;
+      EXPECT_NEAR(kvalfug::TMSAFTRES(eta, h.rec), 0.0, 1e-5) << c.t;
+      EXPECT_NEAR(eta, roots[0], 1e-4) << c.t;
+    } else {
+      // Z of the model at eta = 0.45 from the residual P* - rho T* Z there.
+      const double rho = 4.0 * 0.45 / s3;
+      EXPECT_LT(roots[0], 0.1) << c.t;
+      EXPECT_NEAR(z, (ps - kvalfug::TMSAFTRES(0.45, h.rec)) / (rho * ts), 1e-10 * z) << c.t;
+    }
+  }
+}
+
 TEST_F(HscTest, PairRoutinesAndTheirTemperatureDerivatives) {
   // SAFT: e_ii = 0 gives the diameter factor 0.88 and no temperature dependence;
   // equal pure diameters give b_ij = b_ii.
