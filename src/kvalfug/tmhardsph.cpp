@@ -22,6 +22,8 @@ using std::size_t;
 constexpr double kExpo = 1.0 / 3.0;  // exponent of the contact-value size ratio
 constexpr int kTheta = -2;           // direction ln T
 constexpr int kVol = -1;             // direction V; n_i is direction i
+constexpr int kNoDir = -3;           // no direction: values alone
+constexpr int kHscForms = 5;         // pair sums of the Helmholtz energy
 
 // The three functions of eta in the hard-sphere term, J0, eta J1 and eta^2 J2
 // (series below eta = 0.1, where the closed forms lose digits).
@@ -78,6 +80,60 @@ struct HscModel {
     return {f[k], t1 ? f[k + 1] : 0.0, t2 ? f[k + 1] : 0.0, (t1 && t2) ? f[k + 2] : 0.0};
   }
 
+  // The pair weights of the five quadratic forms whose sums over ordered
+  // pairs, times n_i n_j, make the pair terms: with x = m_i m_j b_ij and c
+  // the contact size factor of the pair, x, x c and x c^2 (the hard-sphere
+  // term), then for SAFT s^3 m_i m_j u_ij and s^3 m_i m_j (the dispersion
+  // energy and its weight), else m_i m_j a_ij and 0.
+  void pairweights(int32_t i, int32_t j, int d1, int d2, HDual w[kHscForms]) const {
+    const HscPairs& q = *pairs;
+    const HscWork& wk = HSCWORK;
+    const int32_t p = hscpair(i, j);
+    const double mm = m[i] * m[j];
+    const HDual c = i == j ? lnt(wk.comp, 6 * static_cast<size_t>(i) + 3, d1, d2)
+                           : lnt(wk.pair, 3 * static_cast<size_t>(p), d1, d2);
+    w[0] = mm * par(q.b, q.tb, q.ttb, p, d1, d2);
+    w[1] = w[0] * c;
+    w[2] = w[1] * c;
+    const HDual e = par(q.e, q.te, q.tte, p, d1, d2);
+    if (saft) {
+      const double s3 = sigma[p] * sigma[p] * sigma[p];
+      w[3] = (s3 * mm) * e;
+      w[4] = hd(s3 * mm);
+    } else {
+      w[3] = mm * e;
+      w[4] = hd(0.0);
+    }
+  }
+
+  // The five pair sums as functions along d1 and d2. Along a temperature
+  // direction every pair enters; otherwise the weights are constants and the
+  // sums come from the forms of the call: value y W y, first derivative along
+  // n_i 2 (W y)_i, mixed derivative along n_i and n_j 2 W_ij.
+  void pairsums(int d1, int d2, const HDual* n, const int* act, int na, HDual sum[kHscForms]) const {
+    HDual w[kHscForms];
+    if (d1 == kTheta || d2 == kTheta) {
+      for (int k = 0; k < kHscForms; ++k) sum[k] = hd(0.0);
+      for (int k = 0; k < na; ++k) {
+        const int i = act[k];
+        for (int l = 0; l <= k; ++l) {
+          const int j = act[l];
+          const HDual nn = (i == j ? 1.0 : 2.0) * (n[i] * n[j]);
+          pairweights(i, j, d1, d2, w);
+          for (int f = 0; f < kHscForms; ++f) sum[f] += nn * w[f];
+        }
+      }
+      return;
+    }
+    const HscWork& wk = HSCWORK;
+    if (d1 >= 0 && d2 >= 0) pairweights(d1, d2, d1, d2, w);
+    for (int f = 0; f < kHscForms; ++f) {
+      const double* wn = wk.wn.data() + static_cast<size_t>(f) * static_cast<size_t>(nc);
+      sum[f] = {wk.tot[static_cast<size_t>(f)], d1 >= 0 ? 2.0 * wn[d1] : 0.0, d2 >= 0 ? 2.0 * wn[d2] : 0.0,
+                d1 >= 0 && d2 >= 0 ? 2.0 * w[f].v : 0.0};
+    }
+  }
+
   HDual helmholtz(int d1, int d2) const {
     const HscPairs& q = *pairs;
     HDual n[kHscMaxComp];
@@ -109,27 +165,10 @@ struct HscModel {
     hsfuncs(eta, phi);
     const HDual om = 1.0 + (-eta);
     const HDual r = inv(om);
-    HDual hs{}, attr{}, wu{}, w{};
-    for (int k = 0; k < na; ++k) {
-      const int i = act[k];
-      for (int l = 0; l <= k; ++l) {
-        const int j = act[l];
-        const int32_t p = hscpair(i, j);
-        const double twice = i == j ? 1.0 : 2.0;
-        const HDual nn = (twice * m[i] * m[j]) * (n[i] * n[j]);
-        const HDual bij = par(q.b, q.tb, q.ttb, p, d1, d2);
-        const HDual kij = ratio * (i == j ? be[i] : lnt(wk.pair, 3 * static_cast<size_t>(p), d1, d2));
-        hs += nn * bij * (phi[0] + 1.5 * (kij * phi[1]) + 0.5 * (kij * kij * phi[2]));
-        const HDual eij = par(q.e, q.te, q.tte, p, d1, d2);
-        if (saft) {
-          const double s3ij = sigma[p] * sigma[p] * sigma[p];
-          wu += s3ij * (nn * eij);
-          w += s3ij * nn;
-        } else {
-          attr += nn * eij;
-        }
-      }
-    }
+    HDual sum[kHscForms];
+    pairsums(d1, d2, n, act, na, sum);
+    const HDual hs = phi[0] * sum[0] + 1.5 * (ratio * phi[1] * sum[1]) + 0.5 * (ratio * ratio * phi[2] * sum[2]);
+    const HDual &wu = sum[3], &w = sum[4], &attr = sum[3];
     HDual f = hs * iv;
     for (int k = 0; k < na; ++k) {
       const int i = act[k];
@@ -248,6 +287,20 @@ void hscrun(bool saft, const HscCall& call, const HscData& data, const HscPairs&
   }
   const HscModel model{saft, nc, call.y, data.m, data.sigma, &pairs, s3 / (4.0 * eta),
                        std::span<const int8_t>(present, un)};
+  // The pair sums' forms at this temperature and composition, once per call:
+  // every derivative not along temperature takes them from here.
+  wk.wn.assign(kHscForms * un, 0.0);
+  wk.tot.assign(kHscForms, 0.0);
+  for (int32_t i = 0; i < nc; ++i) {
+    for (int32_t j = 0; j < nc; ++j) {
+      if (!present[j]) continue;
+      HDual w[kHscForms];
+      model.pairweights(i, j, kNoDir, kNoDir, w);
+      for (size_t f = 0; f < kHscForms; ++f) wk.wn[f * un + static_cast<size_t>(i)] += w[f].v * call.y[j];
+    }
+    if (!present[i]) continue;
+    for (size_t f = 0; f < kHscForms; ++f) wk.tot[f] += call.y[i] * wk.wn[f * un + static_cast<size_t>(i)];
+  }
   const double vol = model.vol;
 
   double mu[kHscMaxComp], ri[kHscMaxComp];

@@ -47,9 +47,12 @@ void HSCTRESET();
 
 // Work of the kernels, grown to the largest mixture seen: the contact-value
 // size factors b_ii^(2/3), b_ii^e and (b_ii b_jj/b_ij)^e as functions of ln T
-// (value, first and second derivative) for the call in progress.
+// (value, first and second derivative) for the call in progress; and the
+// pair sums of the Helmholtz energy, quadratic forms in the mole numbers at
+// fixed temperature: form k of component i (W_k y)_i in wn[k NC + i] and
+// y W_k y in tot[k].
 struct HscWork {
-  std::vector<double> comp, pair;
+  std::vector<double> comp, pair, wn, tot;
 };
 inline HscWork HSCWORK{};
 
