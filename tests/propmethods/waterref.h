@@ -23,7 +23,8 @@ struct StateRow {
 };
 
 // Steam asked for at pask above its vapour pressure, and the vapour at the
-// routine's (Antoine) vapour pressure p, where it takes such steam.
+// routine's (Antoine) vapour pressure p, where it takes the enthalpy and
+// entropy of such steam.
 struct CappedRow {
   double t, pask, p, v, h, s, cp;
 };

@@ -26,10 +26,11 @@ STEAM_T = [300.0, 323.15, 373.15, 423.15, 473.15, 523.15, 573.15, 623.15, 673.15
 STEAM_P = [1.0, 10.0, 100.0, 1000.0, 5000.0, 10000.0, 15000.0, 20000.0]
 TC = 647.096
 # Steam asked for above its vapour pressure, below the critical temperature:
-# (T, P asked). The water-property routine takes such steam at its vapour
-# pressure from the three-segment Antoine equation, so the reference is the
-# IAPWS-95 vapour at T and that pressure (to 550 K: above about 570 K the
-# Antoine pressure lies over the IAPWS-95 saturation pressure).
+# (T, P asked). The water-property routine takes the enthalpy and entropy of
+# such steam at its vapour pressure from the three-segment Antoine equation,
+# so the reference is the IAPWS-95 vapour at T and that pressure (to 550 K:
+# above about 570 K the Antoine pressure lies over the IAPWS-95 saturation
+# pressure).
 CAPPED = [(300.0, 1000.0), (350.0, 1000.0), (400.0, 1000.0), (450.0, 1000.0),
           (500.0, 20000.0), (550.0, 20000.0)]
 ANTOINE = [(467.01, 16.33631, -3853.646, -44.48833), (596.23, 17.13859, -4631.192, 0.0),
