@@ -36,7 +36,9 @@ void wpropfund(const WpState& s, double& waterp, double& dwpdt) {
   const bool search = s.w != 0;
   const bool liquidlimit = s.phase == kWpLiquid && datamgr::FUZZYCMP(s.tf, 705.44) >= 0;
   double pw = s.pw, dpsatdt = 0.0;
-  if (s.phase == kWpSteam && s.iprop > kWpVolume && s.tf < 705.4) pw = std::min(pw, kWpPsiaPerKPa * steamcap(s.t, s.tf, dpsatdt));
+  if (s.phase == kWpSteam && s.iprop > kWpVolume && s.tf < 705.4) {
+    pw = std::min(pw, kWpPsiaPerKPa * steamcap(s.t, s.tf, dpsatdt));
+  }
   int32_t evals = 0;
   double tw = s.t;
   double rho = steamdensity(tw, s.t, s.tf, pw, tol, s.phase, search, evals);

@@ -102,7 +102,8 @@ TEST(WaterVsIapws, SteamAboveItsVapourPressureHasSaturatedSteamEnthalpyAndEntrop
   for (const auto& r : waterref().capped) {
     // The cap itself: ln P = A + B / (T + C), segment 1 to 467.01 F, 2 to 596.23 F.
     const bool first = 1.8 * r.t - 459.67 <= 467.01;
-    const double antoine = first ? std::exp(16.33631 - 3853.646 / (r.t - 44.48833)) : std::exp(17.13859 - 4631.192 / r.t);
+    const double antoine =
+        first ? std::exp(16.33631 - 3853.646 / (r.t - 44.48833)) : std::exp(17.13859 - 4631.192 / r.t);
     EXPECT_NEAR(antoine, r.p, 1e-6 * r.p);
     for (int32_t w4 : {kFundamental, kCorrelation}) {
       const std::string at = "steam " + std::to_string(r.t) + " K " + std::to_string(r.pask) + " kPa, w4 " +
