@@ -314,9 +314,11 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * *nprops says: 1 thermal conductivity, 2 viscosity, 3 surface tension
  * (liquid only; 0 for the vapour), all in set 4; 4 molar enthalpy (J/kmol),
  * 5 molar entropy, 6 molar heat capacity (J/(kmol K)), 7 compressibility
- * factor, 8 dry and 9 wet volume flow (m3 per kmol) of the phase. The
- * enthalpy and heat capacity are those of the whole composition taken as
- * the phase. *idebug >= 1 writes "VProps.txt" in the working directory.
+ * factor, 8 dry and 9 wet volume flow (m3 per kmol) of the phase. All
+ * but the entropy are those of the whole composition taken as the phase;
+ * the entropy is that of the phase's own composition in the flash (of the
+ * whole composition when the flash forms no such phase), so where the
+ * composition splits the two refer to different mixtures. *idebug >= 1 writes "VProps.txt" in the working directory.
  * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
  * names no stream, or no database is open, or the database holds no
  * method set for the stream; -1 the composition sum is not
@@ -325,7 +327,9 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
  * transport properties failed (the others are still written). A method
  * set whose entropies are not available answers -33 with the entropy 0
- * and the other properties written. */
+ * and the other properties written; a failed entropy answers -33 with the
+ * enthalpy and heat capacity written and the other properties -1.5e35,
+ * missing (the surface tension of the vapour stays 0). */
 MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                           const double* presin, double* compin, const int* iphase, const int* ncomp,
                           const int* nprops, double* props, int* ierr);

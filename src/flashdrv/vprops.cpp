@@ -7,6 +7,7 @@
 
 #include "access/exportargs.h"
 #include "access/uomconvert.h"
+#include "datamgr/coremem.h"
 #include "flashdrv/dbgfile.h"
 #include "flashdrv/entropyready.h"
 #include "flashdrv/exportfeed.h"
@@ -63,11 +64,17 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
   dbgline(" ENTH, CP (input units) =  ", {v, d});
   dbgline(" ENTH, CP (SI units) = ", {props[3], props[5]});
   // A set whose entropies are not available leaves the entropy 0 and
-  // answers -33 with the other properties filled.
+  // answers -33 with the other properties filled. A failed entropy answers
+  // -33 too and stops there: the entropy and every property not reached
+  // are then marked missing, so that the client cannot read them as values.
   int32_t status = 0;
   if (ENTROPYREADY(phase == 1 ? Phases::Vapour : Phases::Liquid)) {
     STRMVECPROP(2, phase, vv.feed.data(), v, d, e);
-    if (e != 0) return -33;
+    if (e != 0) {
+      for (int i : {0, 1, 4, 6, 7, 8}) props[i] = datamgr::kCmMissingDouble;
+      if (phase == 2) props[2] = datamgr::kCmMissingDouble;
+      return -33;
+    }
     props[4] = to1(v, 29) * 1000.0;
     dbgline(" ENTR (input units) =  ", {v});
     dbgline(" ENTR (SI units) = ", {props[4]});

@@ -20,11 +20,6 @@ constexpr double kBtuLbPerAtmCm3G = 0.04354005;
 constexpr double kKJKgKPerAtmCm3GK = 4.186814917227536 * 0.024189;
 constexpr double kKJKgKPerBtuLbR = 4.186814917227536;
 
-// Above 705.4 F the steam pressure is capped at the critical pressure,
-// exp(8.072) psia (22,088 kPa), where the highest Antoine segment ends; the
-// same value bounds the saturation temperatures (ln 22,088 kPa = 10.003).
-const double kCriticalLnP = std::log(std::exp(8.072) / kWpPsiaPerKPa);
-
 // Steam at Tk (K) and p (atm): the enthalpy (Btu/lb), the tau-derivative of
 // the pressure integral of tau B (Psi) and the pressure integral of B (G),
 // both in atm cm3/g.
@@ -64,22 +59,7 @@ void wpropcorr(const WpState& s, double& waterp, double& dwpdt) {
   const bool steampart = s.iprop == kWpEntropy || s.phase == kWpSteam;
   double pw = s.pw;
   dwpdt = 0.0;
-  if (steampart) {
-    double lnp = -60.0;
-    if (s.tf >= -300.0) {
-      const WpAntoine seg = wpantoine_tf(s.tf);
-      const double t = 1.0 / (s.t + seg.c);
-      dwpdt = -seg.b * t * t;
-      lnp = std::max(seg.a + seg.b * t, -60.0);
-      if (s.tf >= 705.4) {
-        lnp = kCriticalLnP;
-        dwpdt = 0.0;
-      }
-    }
-    const double psat = std::exp(std::clamp(lnp, -60.0, 60.0));
-    dwpdt *= psat;
-    pw = std::min(pw, kWpPsiaPerKPa * psat);
-  }
+  if (steampart) pw = std::min(pw, kWpPsiaPerKPa * steamcap(s.t, s.tf, dwpdt));
   const double p = pw / kWpPsiaPerAtm;
   const double tr = kWpRankinePerK * s.t;
   if (s.iprop == kWpEnthalpy) {

@@ -16,11 +16,32 @@ constexpr WpAntoine kSegment[3] = {
     {17.25691, -4700.607, 0.0},        // above
 };
 
+// Above 705.4 F steam is capped at the critical pressure, exp(8.072) psia
+// (22,088 kPa), where the highest Antoine segment ends; the same value
+// bounds the saturation temperatures (ln 22,088 kPa = 10.003).
+const double kCriticalLnP = std::log(std::exp(8.072) / kWpPsiaPerKPa);
+
 }  // namespace
 
 WpAntoine wpantoine_tf(double tf) { return kSegment[tf <= 467.01 ? 0 : tf <= 596.23 ? 1 : 2]; }
 
 WpAntoine wpantoine_p(double p) { return kSegment[p > 10339.75 ? 2 : p > 3438.79 ? 1 : 0]; }
+
+double steamcap(double t, double tf, double& dpsatdt) {
+  double lnp = -60.0;
+  dpsatdt = 0.0;
+  if (tf >= 705.4) {
+    lnp = kCriticalLnP;
+  } else if (tf >= -300.0) {
+    const WpAntoine seg = wpantoine_tf(tf);
+    const double u = 1.0 / (t + seg.c);
+    dpsatdt = -seg.b * u * u;
+    lnp = std::max(seg.a + seg.b * u, -60.0);
+  }
+  const double psat = std::exp(std::clamp(lnp, -60.0, 60.0));
+  dpsatdt *= psat;
+  return psat;
+}
 
 // Above 705.4 F the vapour pressure is at least 1.1 P, so that water there
 // counts as gas. With w3 the value is the water-content pressure, and its

@@ -39,6 +39,10 @@ inline constexpr int32_t kWpLiquid = 2;
 //          route; above 1: one record per call; written on unit `unit`.
 //   pref   kPa, subtracted from P for steam and for iprop 5 (the water-free
 //          partial pressure, so that steam is taken at its own pressure).
+// Steam asked for above its vapour pressure has the enthalpy and entropy of
+// steam at the vapour pressure (on the correlation route above 705.4 F at
+// the critical pressure; the fundamental route there takes any pressure);
+// its volume is taken at the pressure asked for.
 // Entropy's DWPDT is not an entropy derivative: dPsat/dT on the correlation
 // route, otherwise 0. The enthalpy is shifted by -287575.8 kJ/kmol when the
 // loaded set's liquid (phase 2) or vapour (phase 1) enthalpy method is 5.

@@ -32,6 +32,13 @@ struct WpAntoine {
 WpAntoine wpantoine_tf(double tf);
 WpAntoine wpantoine_p(double p);
 
+// The pressure (kPa) above which steam at T (K; TF its Fahrenheit value) is
+// taken at that pressure, as saturated steam, and its T-derivative dpsatdt
+// (kPa/K): the Antoine vapour pressure (at least exp(-60); exp(-60) below
+// -300 F), and from 705.4 F the critical pressure, exp(8.072) psia, with
+// derivative 0.
+double steamcap(double t, double tf, double& dpsatdt);
+
 // Keenan-Keyes (1936) steam: the terms of v = R T / p + B0 (1 + g1 r + g2 r^3
 // - g3 r^12), with tau = 1/T (K), p in atm, r = p tau B0, volumes in cm3/g.
 // r^3 and r^12 keep their signs (a negative B0, below about 900 K, gives a

@@ -88,6 +88,36 @@ TEST(WaterVsIapws, FundamentalEquationRoute) {
   EXPECT_EQ(n, 113);
 }
 
+// The enthalpy and entropy of steam asked for above its vapour pressure
+// (300 K at 1 MPa, 550 K at 20 MPa, ...) are those at the vapour pressure of
+// the Antoine equation: of the IAPWS-95 vapour at T and that pressure, within
+// each route's tolerances above. dH/dT is looser next to saturation: on the
+// fundamental route it is the difference over 1 F of two density searches,
+// each to 0.5 % (1 MPa asked) or 0.1 % (20 MPa) in pressure, and there h
+// falls by about 0.06 kJ/kg per kPa, so within 10 % of cp; the virial steam
+// of the correlation route within 4 %. No route may answer a liquid's
+// enthalpy or a negative dH/dT for steam there.
+TEST(WaterVsIapws, SteamAboveItsVapourPressureHasSaturatedSteamEnthalpyAndEntropy) {
+  ASSERT_EQ(waterref().capped.size(), 6u);
+  for (const auto& r : waterref().capped) {
+    // The cap itself: ln P = A + B / (T + C), segment 1 to 467.01 F, 2 to 596.23 F.
+    const bool first = 1.8 * r.t - 459.67 <= 467.01;
+    const double antoine =
+        first ? std::exp(16.33631 - 3853.646 / (r.t - 44.48833)) : std::exp(17.13859 - 4631.192 / r.t);
+    EXPECT_NEAR(antoine, r.p, 1e-6 * r.p);
+    for (int32_t w4 : {kFundamental, kCorrelation}) {
+      const std::string at = "steam " + std::to_string(r.t) + " K " + std::to_string(r.pask) + " kPa, w4 " +
+                             std::to_string(w4);
+      const bool fund = w4 == kFundamental;
+      const auto h = wprop(kWpEnthalpy, w4, r.t, r.pask, kWpSteam);
+      const double s = wprop(kWpEntropy, w4, r.t, r.pask, kWpSteam).value / kMw;
+      near(h.value / kMw, r.h, fund ? 2e-3 : 6e-3, 0.0, "h " + at);
+      near(s, r.s, fund ? 0.0 : 6e-3, fund ? 0.01 : 0.0, "s " + at);
+      near(h.deriv / kMw, r.cp, fund ? 0.1 : 0.04, 0.0, "cp " + at);
+    }
+  }
+}
+
 // Correlation route, steam (the Keenan-Keyes virial equation with its
 // higher terms kept, the pressure capped at the critical pressure above
 // 705.4 F, and the residual entropy -integral (dB/dT) dp): volume, enthalpy

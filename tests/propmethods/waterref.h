@@ -22,9 +22,17 @@ struct StateRow {
   double t, p, v, h, s, cp;  // K, kPa, m3/kg, kJ/kg, kJ/(kg K), kJ/(kg K)
 };
 
+// Steam asked for at pask above its vapour pressure, and the vapour at the
+// routine's (Antoine) vapour pressure p, where it takes the enthalpy and
+// entropy of such steam.
+struct CappedRow {
+  double t, pask, p, v, h, s, cp;
+};
+
 struct WaterRef {
   std::vector<SatRow> psat, tsat;
   std::vector<StateRow> states;
+  std::vector<CappedRow> capped;
 };
 
 inline const WaterRef& waterref() {
@@ -43,6 +51,10 @@ inline const WaterRef& waterref() {
         f >> s.a >> s.b;
         if (kind == "tsat") f >> s.slope;
         (kind == "psat" ? r.psat : r.tsat).push_back(s);
+      } else if (kind == "capped") {
+        CappedRow c{};
+        f >> c.t >> c.pask >> c.p >> c.v >> c.h >> c.s >> c.cp;
+        r.capped.push_back(c);
       } else {
         StateRow s{};
         s.phase = kind == "steam" ? propmethods::kWpSteam : propmethods::kWpLiquid;
