@@ -87,6 +87,21 @@ TEST_F(SbDelete, FreesEveryReachableBlockDepthFirst) {
   EXPECT_EQ(freed().size(), 4u);
 }
 
+// Empty entries are passed over wherever they stand: before the entry that
+// names a block, and among the pointers of a secondary sector.
+TEST_F(SbDelete, EmptyEntriesBeforeABlockArePassedOver) {
+  const BLOCKPTR a = store(leaf()), b = store(leaf());
+  const int32_t h = node(), g = node();
+  SBPUTC(h, 1, 3, 0, a);  // entries 1 and 2 (both its pointers) empty before it
+  SBPUTC(g, 1, 2, 2, b);  // entry 1 and the first pointer of entry 2 empty before it
+  BLOCKPTR t = store(h), u = store(g);
+  const BLOCKPTR first = t, second = u;
+  SBDELT(t);
+  EXPECT_EQ(freed(), (std::vector<sbtest::Extent>{extent(first), extent(a)}));
+  SBDELT(u);
+  EXPECT_EQ(freed(), (std::vector<sbtest::Extent>{extent(first), extent(a), extent(second), extent(b)}));
+}
+
 TEST_F(SbDelete, ChainsOf50AreDeletedLongerOnesRefused) {
   BLOCKPTR p = chain(50);
   SBDELT(p);
