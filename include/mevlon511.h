@@ -318,7 +318,8 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * but the entropy are those of the whole composition taken as the phase;
  * the entropy is that of the phase's own composition in the flash (of the
  * whole composition when the flash forms no such phase), so where the
- * composition splits the two refer to different mixtures. *idebug >= 1 writes "VProps.txt" in the working directory.
+ * composition splits the two refer to different mixtures. *idebug >= 1
+ * writes "VProps.txt" in the working directory.
  * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
  * names no stream, or no database is open, or the database holds no
  * method set for the stream; -1 the composition sum is not
