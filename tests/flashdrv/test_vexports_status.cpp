@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "datamgr/coremem.h"
 #include "flashdrv/dbgfile.h"
+#include "isoflash/flalgos.h"
+#include "kvalfug/kcalc.h"
 #include "platform/units.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
@@ -259,3 +262,38 @@ TEST_F(VflashTest, ManyCallsLeaveNoResourcesBehind) {
 }
 
 }  // namespace
+// A K-value entry that fails from its g_failfrom-th call on (0: never),
+// counting its calls.
+int g_kcalls = 0, g_failfrom = 0;
+void failingk(int32_t a, int32_t b, std::span<const double> c, std::span<const double> d, std::span<double> k, double t,
+              double p, double& e, double& f, int32_t& g, int32_t h, int32_t i, int32_t& j, int32_t l, int32_t& status) {
+  ++g_kcalls;
+  kvalfug::KCALC(a, b, c, d, k, t, p, e, f, g, h, i, j, l, status);
+  if (g_failfrom > 0 && g_kcalls >= g_failfrom) status = 1;
+}
+
+// An entropy whose re-flash fails answers -33 with the enthalpy and heat
+// capacity written and every property the export did not reach missing:
+// the client must not read the zeros it cleared as values. The K-values
+// fail from the first call past the export's own flash, found by failing
+// from every call in turn (earlier ones fail that flash: -401).
+TEST_F(VflashTest, FailedEntropyLeavesTheUnreachedPropertiesMissing) {
+  open("C2-NC7");
+  for (int phase : {1, 2}) {
+    SCOPED_TRACE(phase);
+    const Vp good = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, phase);
+    isoflash::FLALGOS.kcalc = failingk;
+    Vp o;
+    for (g_failfrom = 1; g_failfrom < 100; ++g_failfrom) {
+      g_kcalls = 0;
+      o = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, phase);
+      if (o.ierr != -401) break;
+    }
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    ASSERT_EQ(o.ierr, -33);
+    EXPECT_EQ(o.props[3], good.props[3]);
+    EXPECT_EQ(o.props[5], good.props[5]);
+    for (int k : {0, 1, 4, 6, 7, 8}) EXPECT_EQ(o.props[k], datamgr::kCmMissingDouble) << k;
+    EXPECT_EQ(o.props[2], phase == 2 ? datamgr::kCmMissingDouble : 0.0);
+  }
+}
