@@ -80,8 +80,7 @@ bool twophases(const FlashRArgs& a, double t, double p) {
   b.fwater = f.fwater;
   b.fvapor = f.fvapor;
   double distance = 0.0;
-  const bool settled = flrsettled(b, distance);
-  return settled;
+  return flrsettled(b, distance);
 }
 
 }  // namespace
