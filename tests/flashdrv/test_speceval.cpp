@@ -31,6 +31,7 @@ constexpr int32_t kWater = 4;         // H2O position
 constexpr int32_t kMethane = 34, kNoRate = 35, kSour = 36;  // the streams added to the plant's 33
 constexpr int32_t kListUnit = 12;                // the unit added to the plant's 11
 constexpr int32_t kFlare = 33;                   // FLARE-HDR: a stream id without results
+constexpr int32_t kNoTransport = 37;             // WELL-01 under a set without transport methods
 constexpr double kMissing = -1.5e35;
 
 struct Result {
@@ -166,6 +167,16 @@ void listunit(dbbuild::DbDesc& d) {
   u.data.system.count = 23;
   u.data.system.values[15] = {{1, 8}, {2, 3}};
   d.cases[0].units.push_back(u);
+  // WELL-01 again, under a copy of the plant's set without its transport
+  // methods.
+  dbbuild::MethodSetSpec bare = d.methodsets.at(0);
+  bare.set.name = "NO-TRANSPORT";
+  for (int p = 12; p <= 16; ++p) bare.set.codes[static_cast<std::size_t>(p - 1)] = 0;
+  d.methodsets.push_back(bare);
+  dbbuild::Stream s = d.cases[0].streams.at(0);
+  s.id = "NO-TRANSPORT";
+  s.ints[20] = static_cast<int32_t>(d.methodsets.size());
+  d.cases[0].streams.push_back(s);
   // Control item 1: 2 + 3 against 5.
   Item c = op(1, konst(2.0), konst(3.0), 5.0, -0.1);
   dbbuild::EntityDesc e = entity(c, 1);
@@ -219,6 +230,8 @@ const std::vector<PropCase>& propcases() {
       {"306 range C1 of the vapour", ranged(kWell, 306, 1, 0, 5, 5)},
       {"701 of 1 mole % H2S", ranged(kSour, 701, 1, 0, 3, 3)},
       {"405 of the liquid at the problem's temperature", prop(kWell, 405, 12)},
+      {"500 without a viscosity method has no value", prop(kNoTransport, 500, 1, 10000)},
+      {"502 without a surface-tension method has no value", prop(kNoTransport, 502, 12, 10000)},
   };
   return c;
 }
@@ -377,6 +390,8 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       rho0 * (w.y[4] / sy) * ghv1 / (1.0 - w.y[kWater - 1] / sy),
       0.01 * mw(3) * 7000.0 * 100.0 / 379.49,
       tvp,
+      -1.5e35,
+      -1.5e35,
   };
   (void)lf;
   (void)wf;
