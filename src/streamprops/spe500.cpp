@@ -6,6 +6,13 @@
 
 namespace streamprops {
 
+namespace {
+
+// STRMTRANSPORT's status for a property that no method of the set serves.
+constexpr int32_t kNoTransportMethod = 2;
+
+}  // namespace
+
 void SPE500(SpecTerm t, double& value) {
   const int32_t code = t.w(13), phase = t.w(10) % 100;
   const bool dry = t.w(11) / 10000 % 10 == 2;
@@ -20,6 +27,11 @@ void SPE500(SpecTerm t, double& value) {
   propmethods::StreamTransport r{};
   int32_t status = 0;
   propmethods::STRMTRANSPORT(simdb::srcurrent(1).number, phase == 12 ? 1 : 0, 0, vapcode, liqcode, r, status);
+  // A method set without a method for the property gives zeros: no value.
+  if (status == kNoTransportMethod) {
+    value = kSpecMissing;
+    return;
+  }
   if (phase == 1) value = dry ? r.vapdry : r.vap;
   else if (phase == 2) value = dry ? r.liqdry : r.liq;
   else if (phase == 12) value = dry ? r.liqdry : r.liqnofree;

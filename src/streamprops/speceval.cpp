@@ -33,10 +33,15 @@ Unit unitof(int32_t word) {
 double toterm(double v, Unit u) { return accessif::UOMCONVERT(v, u.cls, 1, u.unit); }
 double fromterm(double v, Unit u) { return accessif::UOMCONVERT(v, u.cls, u.unit, 1); }
 
-// The tolerance of the item by its source (header word 7).
+// The tolerance that stands for none given, as the flash driver takes it.
+constexpr double kNoTolerance = 0.01;
+
+// The tolerance of the item by its source (header word 7). One that is not
+// stored counts as none given: as a number it would be an absolute
+// tolerance of 1.5e35, which every value meets.
 double tolerance(int32_t source) {
-  if (source < 1 || source > 4) return real(4);
-  double t = simdb::GTOVALUES.reals[12 + source];
+  double t = source < 1 || source > 4 ? real(4) : simdb::GTOVALUES.reals[12 + source];
+  if (specmissing(t)) return kNoTolerance;
   if (source == 2 && t < 0.0) t = accessif::UOMCONVERT(t, 2, 1, 5);
   return t;
 }
@@ -119,13 +124,17 @@ void SPECEVAL(int32_t item, int32_t option, double& spvalu, double& spcalc, doub
   } else {
     spcalc = v[0];
     if (u[1].cls > 0) v[1] = toterm(v[1], u[1]);
-    spvalu = SPECINVERT(op, spvalu, v[1]);
+    const double target = SPECINVERT(op, spvalu, v[1]);
+    spvalu = target;
     if (u[0].cls > 0) {
-      spvalu = fromterm(spvalu, u[0]);
+      spvalu = fromterm(target, u[0]);
       if (h == 1) sptol = -std::fabs(sptol);
       if (op != 3 && sptol < 0.0) {
+        // An absolute tolerance is a width about the target: converted as
+        // the band from the target to target + |tolerance|, so that a unit
+        // with an offset (degrees C or F) does not add its offset to it.
         const double c = source == 2 ? accessif::UOMCONVERT(std::fabs(sptol), 2, 5, 1)
-                                     : fromterm(std::fabs(sptol), u[0]);
+                                     : std::fabs(fromterm(target + std::fabs(sptol), u[0]) - spvalu);
         sptol = datamgr::FUZZYCMP(spvalu, 0.0) != 0 ? c / spvalu : c;
       }
     }

@@ -144,8 +144,11 @@ std::vector<double> SPEPHASEVEC(int32_t phase, double& a, double& e, int32_t amo
 
 void SPESTRM(int32_t /*item*/, SpecTerm t, double& value, int32_t amount, double param) {
   const int32_t stream = t.w(3) == 1 ? simdb::srcurrent(2).number : t.w(4);
-  if (stream <= 0) {
-    value = kSpecMissing;  // no stream named: nothing to read
+  // No stream named, or one that holds no results (unknown, or a name
+  // only): nothing to read. Making such a stream current would end the run.
+  const bool current = stream == simdb::srcurrent(1).number || stream == simdb::srcurrent(2).number;
+  if (stream <= 0 || !(current || simdb::srindexentry(stream).live)) {
+    value = kSpecMissing;
     return;
   }
   simdb::SRSETT(stream);

@@ -168,8 +168,9 @@ void SPEUNITPAR(int32_t option, int32_t item, SpecTerm t, int32_t& work, double&
     if (t.w(3) == 0) unit = t.w(5);
     else if (t.w(3) == 1) unit = simdb::uncurrent(3).number;
   }
-  // A term that names no unit has no value.
-  if (unit <= 0) {
+  // A term that names no unit, or a unit the database does not hold, has
+  // no value (making an unknown unit current would end the run).
+  if (unit <= 0 || !simdb::unindexentry(unit).live) {
     value = kSpecMissing;
     return;
   }

@@ -58,6 +58,12 @@ void UNITRESCODE(int32_t unit, int32_t k, int32_t& a, int32_t& b, int32_t& c, in
 // parallel word.
 void UNITRESCODE2(int32_t unit, int32_t k, int32_t& a, int32_t& b, int32_t& c, int32_t& last4);
 
+// UNITRESSTRM with the set-up stream's temperature, pressure and rate first
+// marked missing: a stage that writes nothing (an empty stage of the loaded
+// unit, or one outside the unit) then reads as a stream without values, not
+// as the stream the previous request left there.
+void UNITRESFRESH(int32_t unit, int32_t stage, int32_t code, int32_t item, int32_t mode);
+
 // Kind 3: a stream property (kind-1 words) of the stream that stage word
 // 20 of unit word 5 describes (word 10: result code in its last two
 // digits, item number above them), in result mode mode; for mode 3 the

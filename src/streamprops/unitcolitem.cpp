@@ -42,9 +42,9 @@ double amount211(int32_t item, SpecTerm t, int32_t w10, int32_t stage, int32_t m
 }
 
 // The molar rate of the vapour leaving stage j of the unit, filled into
-// the set-up stream.
+// the set-up stream (missing for a stage that writes none).
 double stagerate(int32_t unit, int32_t stage) {
-  UNITRESSTRM(unit, stage, 1, 0, 1);
+  UNITRESFRESH(unit, stage, 1, 0, 1);
   return surv(11);
 }
 

@@ -72,6 +72,9 @@ const std::vector<ItemCase>& itemcases() {
       {"temperature above the dew point", general(current(201), 450.0, -0.01), 12, 12, -0.01},
       {"liquid TBP at 50 % only", curvepoint(general(current(400, 12), 500.0, -0.01)), 12, 13, -0.01},
       {"liquid true vapour pressure only", general(current(405, 12), 50.0, -0.01), 12, 13, -0.01},
+      // The plant stores no default tolerances: the driver hands the
+      // missing value on, the evaluator takes it as none given (0.01).
+      {"temperature, default tolerance 1", general(current(201), 320.0, 0.0, 1), 12, 12, -1.5e35},
   };
   return c;
 }
@@ -151,6 +154,7 @@ TEST_F(CflashSpec, SpecificationsMet) {
       {"temperature not met at the start", 1, 320.0, 0.01, 1e-6},
       {"temperature above the dew point", 1, 450.0, 0.01, 1e-6},
       {"vapour fraction", 19, 0.8, 0.001 * 0.8, 1e-4},
+      {"temperature, default tolerance 1", 1, 320.0, 0.01 * 320.0, 1e-6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

@@ -30,6 +30,8 @@ constexpr int32_t kWell = 1;          // WELL-01: vapour, hydrocarbon liquid and
 constexpr int32_t kWater = 4;         // H2O position
 constexpr int32_t kMethane = 34, kNoRate = 35, kSour = 36;  // the streams added to the plant's 33
 constexpr int32_t kListUnit = 12;                // the unit added to the plant's 11
+constexpr int32_t kFlare = 33;                   // FLARE-HDR: a stream id without results
+constexpr int32_t kNoTransport = 37;             // WELL-01 under a set without transport methods
 constexpr double kMissing = -1.5e35;
 
 struct Result {
@@ -41,6 +43,10 @@ Result eval(int32_t item, int32_t option = 0) {
   SPECEVAL(item, option, r.spvalu, r.spcalc, r.error, r.sptol, r.notmet);
   return r;
 }
+
+// Targets in degrees C of a temperature term with an absolute tolerance of
+// 0.5 C: 303.57 K (30.42 C) meets the first, not the second.
+constexpr double kCelsiusTargets[] = {30.5, 60.0};
 
 // Items 1.. of the operator table, then the stream property items.
 struct OpCase {
@@ -108,6 +114,19 @@ const std::vector<OpCase>& opcases() {
     v.push_back({"kind outside 1 to 8 keeps 0", op(0, kind(9), {}, 0.0, -0.1), 0, 0.0, 0.0, 0.0, -0.1, 0});
     v.push_back({"stream number 0", op(0, numbered(0, 201), {}, 0.0, -0.1), 0, 0.0, kMissing, 0.0,
                  -0.1, -1});
+    v.push_back({"a stream without results", op(0, numbered(kFlare, 201), {}, 0.0, -0.1), 0, 0.0, kMissing, 0.0,
+                 -0.1, -1});
+    v.push_back({"a stream past the list", op(0, numbered(999, 202), {}, 0.0, -0.1), 0, 0.0, kMissing, 0.0, -0.1,
+                 -1});
+    // A tolerance that is not stored counts as none given (0.01): it does
+    // not accept any value.
+    v.push_back({"own tolerance not stored", op(0, konst(10.4), {}, 10.0, kMissing), 0, 10.0, 10.4, 0.04, 0.01,
+                 1});
+    {
+      Item it = op(0, konst(10.4), {}, 10.0, 0.0);
+      it.tolsrc = 1;  // the problem stores no default tolerances
+      v.push_back({"default tolerance not stored", it, 0, 10.0, 10.4, 0.04, 0.01, 1});
+    }
     return v;
   }();
   return c;
@@ -148,6 +167,16 @@ void listunit(dbbuild::DbDesc& d) {
   u.data.system.count = 23;
   u.data.system.values[15] = {{1, 8}, {2, 3}};
   d.cases[0].units.push_back(u);
+  // WELL-01 again, under a copy of the plant's set without its transport
+  // methods.
+  dbbuild::MethodSetSpec bare = d.methodsets.at(0);
+  bare.set.name = "NO-TRANSPORT";
+  for (int p = 12; p <= 16; ++p) bare.set.codes[static_cast<std::size_t>(p - 1)] = 0;
+  d.methodsets.push_back(bare);
+  dbbuild::Stream s = d.cases[0].streams.at(0);
+  s.id = "NO-TRANSPORT";
+  s.ints[20] = static_cast<int32_t>(d.methodsets.size());
+  d.cases[0].streams.push_back(s);
   // Control item 1: 2 + 3 against 5.
   Item c = op(1, konst(2.0), konst(3.0), 5.0, -0.1);
   dbbuild::EntityDesc e = entity(c, 1);
@@ -201,6 +230,8 @@ const std::vector<PropCase>& propcases() {
       {"306 range C1 of the vapour", ranged(kWell, 306, 1, 0, 5, 5)},
       {"701 of 1 mole % H2S", ranged(kSour, 701, 1, 0, 3, 3)},
       {"405 of the liquid at the problem's temperature", prop(kWell, 405, 12)},
+      {"500 without a viscosity method has no value", prop(kNoTransport, 500, 1, 10000)},
+      {"502 without a surface-tension method has no value", prop(kNoTransport, 502, 12, 10000)},
   };
   return c;
 }
@@ -216,16 +247,19 @@ class SpecEval : public SpecDb {
       it.t1 = c.term;
       items.push_back(it);
     }
-    Item stop;  // code 802, last
+    Item stop;  // code 802
     stop.type = 2;
     stop.t1 = prop(kWell, 802);
     items.push_back(stop);
+    for (double target : kCelsiusTargets) items.push_back(op(0, konst(303.57, 1003), {}, target, -0.5));
     build(items, listunit);
     ASSERT_EQ(methane, kMethane);
     ASSERT_EQ(norate, kNoRate);
     ASSERT_EQ(sour, kSour);
   }
   static int32_t propitem(std::size_t k) { return static_cast<int32_t>(opcases().size() + k + 1); }
+  // The items after the electrolyte stop: 303.57 K against kCelsiusTargets.
+  static int32_t celsiusitem(std::size_t k) { return propitem(propcases().size() + 1 + k); }
 };
 
 TEST_F(SpecEval, OperatorsModesAndTolerances) {
@@ -356,6 +390,8 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       rho0 * (w.y[4] / sy) * ghv1 / (1.0 - w.y[kWater - 1] / sy),
       0.01 * mw(3) * 7000.0 * 100.0 / 379.49,
       tvp,
+      -1.5e35,
+      -1.5e35,
   };
   (void)lf;
   (void)wf;
@@ -364,6 +400,24 @@ TEST_F(SpecEval, StreamPropertyCodes) {
     SCOPED_TRACE(propcases()[k].name);
     const Result r = eval(propitem(k));
     EXPECT_NEAR(r.spcalc, expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k])));
+  }
+}
+
+// The inverted mode tests the same band as the normal one: the target
+// moves into kelvin and the absolute tolerance of 0.5 C becomes a relative
+// one of 0.5 K over the target (not 273.65 K, the kelvin value of 0.5 C).
+TEST_F(SpecEval, InvertedToleranceOfAnOffsetUnit) {
+  for (std::size_t k = 0; k < std::size(kCelsiusTargets); ++k) {
+    const double c = kCelsiusTargets[k];
+    SCOPED_TRACE(c);
+    const Result normal = eval(celsiusitem(k)), inverted = eval(celsiusitem(k), 10);
+    const int32_t met = std::fabs(303.57 - 273.15 - c) <= 0.5 ? 0 : 1;
+    EXPECT_EQ(normal.notmet, met);
+    EXPECT_EQ(inverted.notmet, met);
+    // The support file holds the offset in single precision.
+    EXPECT_NEAR(inverted.spvalu, c + 273.15, 1e-5);
+    EXPECT_EQ(inverted.spcalc, 303.57);
+    EXPECT_NEAR(inverted.sptol, 0.5 / (c + 273.15), 1e-10);
   }
 }
 

@@ -191,6 +191,9 @@ class StageStreams : public SpecDb {
     c1.more[9] = 5 * 10000 + 5;
     add(c1);
     add(staged(0, 2, 2, 201));                               // 3: no unit
+    add(staged(kColumn, 1, 1, 201));                         // 4: temperature of the vapour of stage 1 (none)
+    add(staged(kColumn, 1, 1, 211, 10100));                  // 5: its rate
+    add(staged(kColumn, 4, 2, 201));                         // 6: temperature of the liquid of a stage past the column
     build(items, stageunits);
   }
   static void fetch(int32_t u) {
@@ -433,6 +436,25 @@ TEST_F(StageStreams, KindThreeTerms) {
     EXPECT_EQ(spcalc(1), kT[1]);
     EXPECT_NEAR(spcalc(2), c1, 1e-12 * c1);
     EXPECT_EQ(spcalc(3), kMissing);
+  }
+}
+
+// A stage without the stream asked for (no vapour leaves stage 1; the
+// column has no stage 4) gives no flow, and no temperature where the unit
+// writes none (loaded; stored, the reduced form keeps the stage's own
+// temperature), whatever the previous request left in the specification
+// stream.
+TEST_F(StageStreams, EmptyStageGivesNoValueOfAnEarlierRequest) {
+  for (int32_t current : {kColumn, kExtractor}) {
+    SCOPED_TRACE(current == kColumn ? "loaded" : "stored");
+    fetch(current);
+    for (int32_t before : {1, 2}) {
+      spcalc(before);
+      EXPECT_EQ(spcalc(4), current == kColumn ? kMissing : kT[0]);
+      EXPECT_EQ(spcalc(5), 0.0);
+      spcalc(before);
+      EXPECT_EQ(spcalc(6), kMissing);
+    }
   }
 }
 

@@ -275,10 +275,13 @@ TEST_F(UnitItems, EvaluatorPassesItsUnitsDigit) {
   }
 }
 
-// A term that names no unit has no value.
+// A term that names no unit, or a unit the database does not hold, has no
+// value (the run goes on).
 TEST_F(UnitItems, TermWithoutUnit) {
   EXPECT_EQ(value(kItems, 1, 0, 0, nullptr, 0.0, 2), kMissing);  // word 3 neither 0 nor 1
   EXPECT_EQ(value(0, 1), kMissing);
+  EXPECT_EQ(value(kStripB + 1, 1), kMissing);
+  EXPECT_EQ(value(999, 3, 1), kMissing);
 }
 
 // Array entries of a stored unit carry a code pair: a get decodes it with
