@@ -174,6 +174,7 @@ void FLASHR(FlashRArgs& a) {
     out(print, a, "       FLASHR T=" + flnum(a.t) + " P=" + flnum(a.p) + " AFTER IEG");
   }
   // Routing.
+  const double vheld = a.fvapor;
   const bool polymer = isoflash::flpolymerset();
   a.iffail = 0;
   // The general search, and whether it ran.
@@ -214,6 +215,9 @@ void FLASHR(FlashRArgs& a) {
   // Finish.
   a.firstflash = searched && a.inner - inner0 == 1 && saved.empty() && s.lastifixlw == 0 && !s.laststored;
   a.flashed = s.last;
+  // A bubble or dew point of K-values close to 1 needs a second phase next
+  // to it: a dense feed of one phase can give such K-values too.
+  if (a.iffail == 0 && (vheld <= 0.0 || vheld >= 1.0) && !FLRCONFIRM(a, print)) a.iffail = 1;
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
     std::copy(saved.begin(), saved.end(), a.z.begin());

@@ -118,4 +118,46 @@ struct FlrSetup {
 };
 void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
 
+// The K-values of a at a's state and phase fractions are an equilibrium:
+// the distance they would still move under substitution (three steps on the
+// phase compositions of the fractions, their largest |d ln K| and the rest
+// of their geometric series, distance) is at most 20 % of their ln K spread
+// over the present components (points found close to a critical point: 1.6 %
+// and less; phases that have not settled, drifting slowly towards one
+// phase: 50 % and more). False when an evaluation fails. The K-value
+// storage is as it was afterwards.
+bool flrsettled(const FlashRArgs& a, double& distance);
+
+// The K-values k of the feed's present components, free water left out,
+// all within 0.1 % of each other: the flash found one phase twice. Never
+// so for an activity-coefficient method, whose liquid is a phase of its
+// own: K-values all 1 there are an azeotrope, a true point.
+bool flrtrivial(const FlashRArgs& a, std::span<const double> k);
+
+// max ln K - min ln K of a's K-values over the feed's present components,
+// free water left out (1e300 when one is not positive); -1 with fewer than
+// two of them.
+double flrlnkspread(const FlashRArgs& a);
+
+// Bubble and dew points whose ln K spread is below this are confirmed by
+// FLRCONFIRM before they are answered. Ordinary points lie far above it;
+// points within it are close to a critical point, or are no saturation
+// point at all: where a dense feed has one phase on both sides, the
+// solvers can still meet self-consistent K-values within a per cent of
+// each other.
+inline constexpr double kNearTrivialSpread = 0.05;
+
+// FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
+// below kNearTrivialSpread stands only when a plain isothermal flash
+// (fresh K-values, no fraction held) finds two distinct phases at the
+// solved variable times 1 -/+ d for some d of 1e-6, 1e-5, ... 1e-2, the
+// nearest first; without free water they must also be an equilibrium
+// (flrsettled), since close to a critical point the flash can end on
+// phases that have not settled. The flashes are counted in a.inner; the
+// stored-result switch, JFLNEW and the K-value storage are as they were
+// afterwards.
+// True without a check: other spreads, an activity-coefficient method,
+// fewer than two present components, or no isothermal flash (a.flash).
+bool FLRCONFIRM(FlashRArgs& a, int32_t print);
+
 }  // namespace flashdrv

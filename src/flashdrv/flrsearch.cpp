@@ -11,10 +11,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "datamgr/workarray.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
+#include "flashdrv/flrkstate.h"
 #include "flashdrv/fltpest.h"
 #include "isoflash/flasl2.h"
 #include "isoflash/flhist.h"
@@ -26,12 +26,9 @@
 #include "numerics/xextrp.h"
 #include "platform/units.h"
 #include "propmethods/drycells.h"
-#include "propmethods/methcodes.h"
-#include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "simdb/runswitches.h"
-#include "simdb/thworkptrs.h"
 
 namespace flashdrv {
 
@@ -190,23 +187,6 @@ bool closingstep(Search& q) {
   q.out(" FLASHR - CLOSING STEP", step, " VAR", v, " VNEW", q.vnew);
   q.kxopt = 2;
   return true;
-}
-
-// The K-values of the present components all within 0.1 % of each other:
-// the flash found one phase twice, where the residual is 0 for any value.
-// Free water is left out: its K-value comes from its own route. A liquid
-// of an activity-coefficient method is a phase of its own, distinct from
-// the vapour: K-values all 1 there are an azeotrope, a true point.
-bool trivial(const FlashRArgs& a) {
-  if (propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return false;
-  std::vector<double> z(a.z.begin(), a.z.begin() + a.ncv);
-  const int32_t w = isoflash::fldecnt();
-  if (w >= 1 && w <= a.ncv) z[static_cast<std::size_t>(w - 1)] = 0.0;
-  isoflash::FixedVfArgs v;
-  v.nc2 = a.ncv;
-  v.z = z;
-  v.k = a.k;
-  return isoflash::FLVFSAME(v);
 }
 
 enum class Next { kHead, kIterate, kConverge, kWater, kLeave, kFail };
@@ -519,65 +499,6 @@ Next closing(Search& q, int32_t end) {
   return Next::kLeave;
 }
 
-// What a K-value evaluation leaves in shared storage: the K call record
-// (its kept ln phi, dK/dT and dK/dP vectors), the thermodynamic work
-// vectors and the free-water cells. The equilibrium check evaluates
-// K-values away from the accepted point and puts these back afterwards,
-// so that the caller sees the accepted point's values.
-struct KState {
-  kvalfug::KCallArea call;
-  int64_t rfirst = 0, ifirst = 0;  // the first word of each area kept
-  std::vector<int32_t> reals, ints;
-  double xwsol = 0.0, kwpure = 0.0;
-};
-
-// The words [first, last] of the work array.
-std::vector<int32_t> words(int64_t first, int64_t last) {
-  std::vector<int32_t> v;
-  for (int64_t w = first; w <= last; ++w) v.push_back(datamgr::iw(w));
-  return v;
-}
-
-KState keepkstate() {
-  KState k;
-  k.call = kvalfug::KCALLAREA;
-  int64_t lo = INT64_MAX, hi = INT64_MIN;
-  for (int v = 1; v <= simdb::kThRealVectors; ++v) {
-    if (simdb::thlen(v) <= 0) continue;
-    lo = std::min<int64_t>(lo, simdb::thoff(v) + 1);
-    hi = std::max<int64_t>(hi, int64_t{simdb::thoff(v)} + simdb::thlen(v));
-  }
-  if (lo <= hi) {
-    k.rfirst = 2 * lo - 1;  // a double h is words 2h - 1 and 2h
-    k.reals = words(k.rfirst, 2 * hi);
-  }
-  lo = INT64_MAX;
-  hi = INT64_MIN;
-  for (int v = 1; v <= simdb::kThIntVectors; ++v) {
-    if (simdb::thilen(v) <= 0) continue;
-    lo = std::min<int64_t>(lo, simdb::thioff(v) + 1);
-    hi = std::max<int64_t>(hi, int64_t{simdb::thioff(v)} + simdb::thilen(v));
-  }
-  if (lo <= hi) {
-    k.ifirst = lo;
-    k.ints = words(lo, hi);
-  }
-  k.xwsol = propmethods::THSETHEAD.xwsol;
-  k.kwpure = propmethods::THSETHEAD.kwpure;
-  return k;
-}
-
-// Puts back what keepkstate kept; the count of K-value calls stays.
-void restorekstate(const KState& k) {
-  const int32_t calls = kvalfug::KCALLAREA.calls;
-  kvalfug::KCALLAREA = k.call;
-  kvalfug::KCALLAREA.calls = calls;
-  for (std::size_t i = 0; i < k.reals.size(); ++i) datamgr::iw(k.rfirst + static_cast<int64_t>(i)) = k.reals[i];
-  for (std::size_t i = 0; i < k.ints.size(); ++i) datamgr::iw(k.ifirst + static_cast<int64_t>(i)) = k.ints[i];
-  propmethods::THSETHEAD.xwsol = k.xwsol;
-  propmethods::THSETHEAD.kwpure = k.kwpure;
-}
-
 // The distance from the accepted K-values to those that substitution
 // settles on: three substitution steps on the phase compositions of the
 // held fractions, their changes (largest |d ln K|) and the rest of their
@@ -610,23 +531,10 @@ bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distan
   return true;
 }
 
-// An equation-of-state point the search accepts must be an equilibrium:
-// close to a critical point the isothermal flash can end on phases that
-// have not settled (a slow drift towards one phase) whose residual at the
-// held fractions is still within GTOL, or a bracket can close on the jump
-// between a two-phase and a one-phase answer. The point stands when the
-// distance its K-values would still move under substitution is below 20 %
-// of the spread of its ln K (points found close to a critical point: 1.6 %
-// and less; unsettled ones seen there: 50 % and more). A feed of fewer than
-// two components has no spread and is not checked; nor are searches with
-// free water or a second liquid, which take their K-values from other routes.
-bool atequilibrium(Search& q) {
-  FlashRArgs& a = q.a;
-  if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
+}  // namespace
+
+bool flrsettled(const FlashRArgs& a, double& distance) {
   const auto nv = static_cast<std::size_t>(a.ncv);
-  if (std::count_if(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(nv), [](double v) { return v > 0.0; }) <
-      2)
-    return true;
   const std::vector<double> k(a.k.begin(), a.k.begin() + a.ncl);
   double lo = 1e300, hi = -1e300;
   for (std::size_t i = 0; i < nv; ++i) {
@@ -635,10 +543,31 @@ bool atequilibrium(Search& q) {
     hi = std::max(hi, std::log(k[i]));
   }
   const KState kept = keepkstate();
-  double distance = 0.0;
+  distance = 0.0;
   const bool evaluated = settlingdistance(a, k, distance);
   restorekstate(kept);
-  const bool ok = evaluated && distance <= 0.2 * (hi - lo);
+  return evaluated && distance <= 0.2 * (hi - lo);
+}
+
+namespace {
+
+// An equation-of-state point the search accepts must be an equilibrium:
+// close to a critical point the isothermal flash can end on phases that
+// have not settled (a slow drift towards one phase) whose residual at the
+// held fractions is still within GTOL, or a bracket can close on the jump
+// between a two-phase and a one-phase answer (flrsettled). A feed of fewer
+// than two components has no spread and is not checked; nor are searches
+// with free water or a second liquid, which take their K-values from other
+// routes.
+bool atequilibrium(Search& q) {
+  FlashRArgs& a = q.a;
+  if (a.ieos <= 0 || a.zw > 0.0 || q.s.chk == 1) return true;
+  const auto nv = static_cast<std::size_t>(a.ncv);
+  if (std::count_if(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(nv), [](double v) { return v > 0.0; }) <
+      2)
+    return true;
+  double distance = 0.0;
+  const bool ok = flrsettled(a, distance);
   if (!ok) q.out(" FLASHR - NOT AN EQUILIBRIUM - K-VALUES SETTLE", distance, " AWAY");
   return ok;
 }
@@ -744,7 +673,7 @@ void run(Search& q) {
       }
       // Convergence test.
       if (a.gabs <= a.gtol) {
-        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || trivial(a) || strictmiss(q);
+        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || flrtrivial(a, a.k) || strictmiss(q);
         if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
         if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
           next = closingstep(q) ? Next::kIterate : Next::kWater;
@@ -837,7 +766,7 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   // a point of trivial K-values, whatever the K-values come from: above
   // the cricondenbar a search can close on the one phase it finds on both
   // sides of its bracket.
-  if (a.iffail == 0 && (trivial(a) || !atequilibrium(q))) a.iffail = 1;
+  if (a.iffail == 0 && (flrtrivial(a, a.k) || !atequilibrium(q))) a.iffail = 1;
 }
 
 }  // namespace flashdrv

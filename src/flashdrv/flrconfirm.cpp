@@ -1,0 +1,146 @@
+// FLRCONFIRM: the check that a bubble or dew point answered with K-values
+// close to 1 has a second phase next to it, and the K-value tests of the
+// fixed-fraction flash that it shares with the general search.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "flashdrv/cflashctl.h"
+#include "flashdrv/flashr.h"
+#include "flashdrv/flrkstate.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flset.h"
+#include "isoflash/tpflash.h"
+#include "numerics/flashtol.h"
+#include "platform/units.h"
+#include "propmethods/methcodes.h"
+#include "propmethods/methodcodes.h"
+
+namespace flashdrv {
+
+namespace {
+
+// The isothermal flash of the feed at T and P from fresh K-values, no
+// fraction held, on copies of every vector the caller's flash arguments
+// name; true when it found two distinct phases (a vapour fraction strictly
+// inside the phase-fraction limits, K-values that are not all one, and
+// without free water an equilibrium).
+bool twophases(const FlashRArgs& a, double t, double p) {
+  isoflash::TpFlashArgs f = *a.flash;
+  const auto own = [](std::vector<double>& store, std::span<double>& s) {
+    store.assign(s.begin(), s.end());
+    s = store;
+  };
+  std::vector<double> x, y, k, xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
+  f.x = a.x;
+  f.y = a.y;
+  f.k = a.k;
+  own(x, f.x);
+  own(y, f.y);
+  own(k, f.k);
+  own(xs, f.xstor);
+  own(ys, f.ystor);
+  own(dx, f.dx);
+  own(dxo, f.dxold);
+  own(dy, f.dy);
+  own(dyo, f.dyold);
+  own(xk, f.xkstor);
+  own(vr, f.vaprec);
+  own(lr, f.liqrec);
+  std::vector<int32_t> flags(f.flags.begin(), f.flags.end());
+  f.flags = flags;
+  f.t = t;
+  f.p = p;
+  f.itpfix = 0;
+  f.ifixlw = 0;
+  f.kxopt = 1;
+  f.single = 1;  // no single-phase shortcut: the phases may be close
+  f.z = a.z;
+  f.gtol = a.gtol;
+  f.steps = a.steptp;
+  f.zwater = a.zw;
+  isoflash::FLASTP(f);
+  if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
+    return false;
+  if (a.zw > 0.0) return true;  // free water: its K-value comes from its own route
+  // Close to a critical point the flash can also end on two phases that
+  // have not settled: they count only when they are an equilibrium.
+  FlashRArgs b = a;
+  b.t = t;
+  b.p = p;
+  b.x = f.x;
+  b.y = f.y;
+  b.k = f.k;
+  b.ifixlw = 0;
+  b.ftotlq = f.ftotlq;
+  b.fliqhc = f.fliqhc;
+  b.fwater = f.fwater;
+  b.fvapor = f.fvapor;
+  double distance = 0.0;
+  return flrsettled(b, distance);
+}
+
+}  // namespace
+
+bool flrtrivial(const FlashRArgs& a, std::span<const double> k) {
+  if (propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return false;
+  std::vector<double> z(a.z.begin(), a.z.begin() + a.ncv);
+  const int32_t w = isoflash::fldecnt();
+  if (w >= 1 && w <= a.ncv) z[static_cast<std::size_t>(w - 1)] = 0.0;
+  std::vector<double> kv(k.begin(), k.end());
+  isoflash::FixedVfArgs v;
+  v.nc2 = a.ncv;
+  v.z = z;
+  v.k = kv;
+  return isoflash::FLVFSAME(v);
+}
+
+double flrlnkspread(const FlashRArgs& a) {
+  const int32_t w = isoflash::fldecnt();
+  double lo = 1e300, hi = -1e300;
+  int32_t present = 0;
+  for (int32_t i = 1; i <= a.ncv; ++i) {
+    const auto j = static_cast<std::size_t>(i - 1);
+    if (i == w || a.z[j] <= 0.0) continue;
+    if (!(a.k[j] > 0.0)) return 1e300;
+    ++present;
+    lo = std::min(lo, std::log(a.k[j]));
+    hi = std::max(hi, std::log(a.k[j]));
+  }
+  return present >= 2 ? hi - lo : -1.0;
+}
+
+bool FLRCONFIRM(FlashRArgs& a, int32_t print) {
+  if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
+  const double spread = flrlnkspread(a);
+  if (spread < 0.0 || spread >= kNearTrivialSpread) return true;
+  // The flashes start from fresh K-values, neither from the stored result
+  // nor storing theirs; what they leave in the K-value storage is put back.
+  const KState kept = keepkstate();
+  int32_t& save = cflashctl(kCflSaveSwitch);
+  const int32_t save0 = save;
+  save = 0;
+  const int32_t jflnew = isoflash::JFLNEW;
+  bool found = false;
+  for (const double d : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+    for (const double side : {-1.0, 1.0}) {
+      const double f = 1.0 + side * d;
+      ++a.inner;
+      found = a.itpfix == 1 ? twophases(a, a.t * f, a.p) : twophases(a, a.t, a.p * f);
+      if (found) break;
+    }
+    if (found) break;
+  }
+  save = save0;
+  isoflash::JFLNEW = jflnew;
+  restorekstate(kept);
+  if (!found && print >= 1)
+    platform::write_record(a.unit, " FLASHR - NO SECOND PHASE NEAR T=" + isoflash::flnum(a.t) + " P=" +
+                                       isoflash::flnum(a.p) + " - LN K SPREAD" + isoflash::flnum(spread));
+  return found;
+}
+
+}  // namespace flashdrv

@@ -1,0 +1,191 @@
+// Bubble and dew points asked for where the feed has no second phase: the
+// stream-vector flash must fail there, not answer a point whose K-values
+// only happen to be self-consistent, while a true point next to a narrow
+// two-phase region is still answered. One phase or two is decided in the
+// test by a tangent-plane analysis on the set's own fugacity coefficients
+// (substitution from Wilson-estimated vapour-like and liquid-like trial
+// phases), independent of the flash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// ln phi of a composition on the vapour or the liquid root of the loaded
+// set, real roots only.
+Vec lnphiroot(bool vapour, const Vec& c, double t, double p) {
+  const auto n = static_cast<int32_t>(c.size());
+  Vec out(c.size());
+  double zf = 0.0;
+  int32_t st = 0, num = 0;
+  const std::vector<int32_t> flags(c.size(), 1);
+  propmethods::METHODDATA.iseudi = 1;
+  if (vapour) {
+    kvalfug::FVCALC(n, c, out, t, p, zf, 0, flags, 0, st, num);
+  } else {
+    kvalfug::FLCALC(n, c, out, t, p, zf, 0, flags, 0, st, num);
+  }
+  propmethods::METHODDATA.iseudi = 0;
+  EXPECT_EQ(st, 0);
+  return out;
+}
+
+// ln phi on the root of lower Gibbs energy.
+Vec lnphi(const Vec& c, double t, double p) {
+  const Vec v = lnphiroot(true, c, t, p), l = lnphiroot(false, c, t, p);
+  double gv = 0.0, gl = 0.0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    gv += c[i] * v[i];
+    gl += c[i] * l[i];
+  }
+  return gv <= gl ? v : l;
+}
+
+// The smallest tangent-plane distance tm = 1 - sum W found from the two
+// Wilson trials (W = z K and z / K), each by substitution ln W_i = ln z_i
+// + ln phi_i(z) - ln phi_i(w): below 0 the feed splits.
+double tpdmin(const Vec& z, double t, double p, const Vec& tc, const Vec& pc, const Vec& om) {
+  const std::size_t n = z.size();
+  const Vec fz = lnphi(z, t, p);
+  double best = 1e30;
+  for (const double dir : {1.0, -1.0}) {
+    Vec w(n);
+    for (std::size_t i = 0; i < n; ++i)
+      w[i] = z[i] * std::exp(dir * (std::log(pc[i] / p) + 5.373 * (1.0 + om[i]) * (1.0 - tc[i] / t)));
+    double tm = 0.0;
+    for (int it = 0; it < 2000; ++it) {
+      double sum = 0.0;
+      for (const double v : w) sum += v;
+      Vec c(n);
+      for (std::size_t i = 0; i < n; ++i) c[i] = w[i] / sum;
+      const Vec fw = lnphi(c, t, p);
+      double change = 0.0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double nw = std::exp(std::log(z[i]) + fz[i] - fw[i]);
+        change = std::max(change, std::fabs(std::log(nw / w[i])));
+        w[i] = nw;
+      }
+      tm = 1.0;
+      for (const double v : w) tm -= v;
+      if (change < 1e-12) break;
+    }
+    best = std::min(best, tm);
+  }
+  return best;
+}
+
+// Methane, propane and n-butane of the component library (0.34/0.33/0.33)
+// under the Peng-Robinson K-values of the library's interaction
+// coefficients: set 1 with the equation-of-state word of the K-value
+// option, set 2 without it.
+class OnePhaseTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflone");
+    dbs["CCC"] = builtdb::write(R"({"name": "CCC",
+      "components": [{"id": "C1", "library": "C1"}, {"id": "C3", "library": "C3"}, {"id": "NC4", "library": "NC4"}],
+      "method_sets": [{"name": "PR", "codes": {"1": 102}, "options": {"1": 102},
+                       "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]},
+                      {"name": "PRK", "codes": {"1": 102},
+                       "method_data": [{"records": [1], "eos": "PR", "kij": "library"}]}]})",
+                                (dir / "ccc").string());
+  }
+  void SetUp() override {
+    builtdb::open(dbs["CCC"]);
+    opened = true;
+  }
+  // Critical constants and acentric factors of data/components.tsv.
+  const Vec tc{190.56, 369.83, 425.12}, pc{4599.0, 4248.0, 3796.0}, om{0.011, 0.152, 0.200};
+  const Vec z{0.34, 0.33, 0.33};
+};
+
+// At 400 K the gas is one phase at every pressure from 3000 to 12000 kPa
+// (above the mixture's cricondentherm, near 377 K). Without the
+// equation-of-state word the search used to end on self-consistent
+// K-values within 0.1 to 0.6 % of each other and answer dew pressures of
+// 9192 to 10112 kPa, depending on the start.
+TEST_F(OnePhaseTest, NoDewPressureWhereTheGasHasOnePhase) {
+  for (double p = 3000.0; p <= 12000.0; p += 500.0) {
+    EXPECT_GT(tpdmin(z, 400.0, p, tc, pc, om), -1e-9) << p << " kPa";
+  }
+  for (const int32_t set : {1, 2}) {
+    for (const double start : {10.0, 100.0, 1000.0, 3000.0, 10000.0}) {
+      const Products o = flash(feed(1.0, 400.0, start, z), 4, set);
+      EXPECT_EQ(o.status, flashdrv::kUflFailed) << "set " << set << " from " << start << " kPa, answered "
+                                                 << fromset5(o.vap[2], 4) << " kPa";
+    }
+  }
+}
+
+// Just below the cricondentherm (near 377.1 K; the isothermal flash finds
+// no second phase at 377.2 K) the two-phase region at a fixed temperature
+// is a band of pressures that closes within a kelvin: at 376.5 K the
+// tangent-plane analysis finds it between about 6000 and 6890 kPa. Its
+// upper dew pressure is answered: equal fugacities of every component in
+// the gas and the incipient liquid, the gas stable just above the point
+// and split (by the analysis and by the isothermal flash) just below it.
+TEST_F(OnePhaseTest, DewPressureNextToTheCricondenthermIsAnswered) {
+  const double t = 376.5;
+  const Products none = flash(feed(1.0, 377.2, 6450.0, z), 1, 1);
+  ASSERT_EQ(none.liq[0], 0.0f);
+  const Products o = flash(feed(1.0, t, 7000.0, z), 4, 1);
+  ASSERT_EQ(o.status, flashdrv::kUflOk);
+  const double p = fromset5(o.vap[2], 4);
+  EXPECT_GT(p, 6880.0);
+  EXPECT_LT(p, 6900.0);
+  // The incipient liquid x = z / K sums to 1; its fugacities, and the
+  // gas's, from the set's equation on their own roots, agree within the
+  // K-values' own convergence (5e-4 in ln K seen here, where the flash's
+  // K-values settle slowly).
+  Vec x(3);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) sum += x[i] = z[i] / o.k[i];
+  EXPECT_NEAR(sum, 1.0, 1e-5);
+  const Vec lv = lnphiroot(true, z, t, p), ll = lnphiroot(false, x, t, p);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(std::log(z[i]) + lv[i], std::log(x[i]) + ll[i], 1e-3) << i;
+  EXPECT_GT(std::fabs(x[0] - z[0]), 0.01);  // not the trivial solution
+  EXPECT_GT(tpdmin(z, t, p * 1.002, tc, pc, om), -1e-9);
+  EXPECT_LT(tpdmin(z, t, p * 0.99, tc, pc, om), -1e-6);
+  const Products inside = flash(feed(1.0, t, p * 0.99, z), 1, 1);
+  EXPECT_GT(inside.liq[0], 0.0f);
+  EXPECT_GT(inside.vap[0], 0.0f);
+}
+
+// The gas plant's WELL-01 (N2 to C7+, water fourth) at 40000 kPa goes from
+// one liquid-like phase straight to one vapour-like phase near 568.2 K.
+// The search, which takes free water into account, used to answer that
+// temperature as the dew point (K-values 1.011 to 1.015, settled).
+class GasPlantOnePhaseTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflonegp");
+    std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+    dbs["GASPLANT"] = builtdb::write(eostest::json::parse(in).dump(), (dir / "gasplant").string());
+  }
+  void SetUp() override {
+    builtdb::open(dbs["GASPLANT"]);
+    opened = true;
+  }
+};
+
+TEST_F(GasPlantOnePhaseTest, NoDewTemperatureOfADenseFeedWithOnePhase) {
+  const Vec z{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07839054, 0.03672278,
+              0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
+  for (const double t : {560.0, 568.1, 568.3, 575.0}) {
+    const Products o = flash(feed(1.0, t, 40000.0, z), 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    EXPECT_TRUE(o.vap[0] == 0.0f || o.liq[0] + o.wat[0] == 0.0f) << "two phases at " << t << " K";
+  }
+  for (const double start : {300.0, 500.0, 568.0, 600.0}) {
+    const Products o = flash(feed(1.0, start, 40000.0, z), 5, 1);
+    EXPECT_EQ(o.status, flashdrv::kUflFailed) << "from " << start << " K, answered " << fromset5(o.vap[1], 1);
+  }
+}
+
+}  // namespace
