@@ -50,7 +50,12 @@ target_link_options(mevlon511 PRIVATE ${MEVLON_WIN_STATIC})
 # mevlon511_useradd.h take the C convention (they pass routines of the
 # client's, which are C functions): they are exported under their plain
 # names on both systems.
+# The 32-bit import library is written from a second file: a client that
+# declares the routines with the header's prototypes refers to _PAOPEN@24
+# (its compiler adds the underscore), which must import the export named
+# _PAOPEN@24, not __PAOPEN@24 as the linker's own import library would.
 set(MEVLON_DEF "LIBRARY mevlon511.dll\nEXPORTS\n")
+set(MEVLON_IMPORT_DEF "${MEVLON_DEF}")
 foreach(header mevlon511.h mevlon511_useradd.h)
   file(READ ${CMAKE_SOURCE_DIR}/include/${header} MEVLON_HEADER)
   string(REGEX MATCHALL "\nMEVLON511_API [^;]*\\)" MEVLON_DECLS "${MEVLON_HEADER}")
@@ -61,6 +66,7 @@ foreach(header mevlon511.h mevlon511_useradd.h)
     if(NOT decl MATCHES "MEVLON511_CALL")
       if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         string(APPEND MEVLON_DEF "  ${routine} = ${routine}\n")
+        string(APPEND MEVLON_IMPORT_DEF "  ${routine}\n")
       else()
         string(APPEND MEVLON_DEF "  ${routine}\n")
       endif()
@@ -76,6 +82,7 @@ foreach(header mevlon511.h mevlon511_useradd.h)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       math(EXPR bytes "4 * ${nargs}")
       string(APPEND MEVLON_DEF "  _${routine}@${bytes} = ${routine}@${bytes}\n")
+      string(APPEND MEVLON_IMPORT_DEF "  ${routine}@${bytes} == _${routine}@${bytes}\n")
     else()
       string(APPEND MEVLON_DEF "  ${routine}\n")
     endif()
@@ -83,6 +90,13 @@ foreach(header mevlon511.h mevlon511_useradd.h)
 endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/mevlon511.def CONTENT "${MEVLON_DEF}")
 target_sources(mevlon511 PRIVATE ${CMAKE_BINARY_DIR}/mevlon511.def)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/mevlon511-import.def CONTENT "${MEVLON_IMPORT_DEF}")
+  add_custom_command(TARGET mevlon511 POST_BUILD
+                     COMMAND ${CMAKE_DLLTOOL} -d ${CMAKE_BINARY_DIR}/mevlon511-import.def -D mevlon511.dll
+                             -l $<TARGET_LINKER_FILE:mevlon511>
+                     VERBATIM)
+endif()
 
 # The client that loads the library at run time by the exports' names.
 add_executable(mevlon_winclient tests/windows/client/winclient.c)
@@ -90,6 +104,13 @@ target_include_directories(mevlon_winclient PRIVATE ${CMAKE_SOURCE_DIR}/include)
 set_target_properties(mevlon_winclient PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 target_link_options(mevlon_winclient PRIVATE ${MEVLON_WIN_STATIC})
 add_dependencies(mevlon_winclient mevlon511)
+
+# The client that links the import library.
+add_executable(mevlon_linkclient tests/windows/client/linkclient.c)
+target_include_directories(mevlon_linkclient PRIVATE ${CMAKE_SOURCE_DIR}/include)
+set_target_properties(mevlon_linkclient PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+target_link_libraries(mevlon_linkclient PRIVATE mevlon511)
+target_link_options(mevlon_linkclient PRIVATE ${MEVLON_WIN_STATIC})
 
 if(MEVLON_TESTS)
   enable_testing()

@@ -8,7 +8,8 @@
 #      the standard calling convention under their decorated names with the
 #      bytes tests/windows/exports.txt lists, the user-added entries (the C
 #      convention) under their plain names; and its imports: KERNEL32 and
-#      the C run-time only;
+#      the C run-time only; and links a client of the header's prototypes
+#      to its import library;
 #   3. builds the 64-bit library, the test programs and the client
 #      (build-win64, -O1) and runs the tests under wine64;
 #   4. runs the client on the sample under wine64 and on Linux: the same
@@ -43,7 +44,7 @@ export WINEPREFIX=$win64/wineprefix WINEDEBUG=-all
 cmake --no-warn-unused-cli -S "$root" -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DMEVLON_TESTS=OFF >/dev/null
-cmake --build "$win32" -j "$(nproc)" --target mevlon511 mevlon_winclient
+cmake --build "$win32" -j "$(nproc)" --target mevlon511 mevlon_winclient mevlon_linkclient
 dll=$win32/mevlon511.dll
 objdump -p "$dll" >"$win32/mevlon511.objdump"
 exported=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && NF == 0 {t = 0} t {print $3}' \

@@ -3,7 +3,9 @@
 # mevlon511.dll by the decorated names of its exports (_PAOPEN@24, ...) and
 # runs a session on a copy of the sample, which must print what the Linux
 # client prints and leave the database the Linux build leaves, byte for byte
-# (scripts/windows-session.sh). The Linux build must be built.
+# (scripts/windows-session.sh); and a client linked to the import library
+# reads the sample through the header's prototypes. The Linux build must be
+# built.
 #
 # wine32 runs natively where the kernel runs 32-bit programs, which a probe
 # tells; elsewhere through qemu-i386 (qemu-user-static, with a binfmt entry
@@ -47,7 +49,7 @@ fi
 cmake --no-warn-unused-cli -S "$root" -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DMEVLON_TESTS=OFF >/dev/null
-cmake --build "$win32" -j "$(nproc)" --target mevlon511 mevlon_winclient
+cmake --build "$win32" -j "$(nproc)" --target mevlon511 mevlon_winclient mevlon_linkclient
 cmake --build "$build" --target mevlon_winclient mevlon511 >/dev/null
 
 if [ "$native" -eq 0 ]; then
@@ -67,3 +69,12 @@ fi
 export WINEARCH=win32 WINEPREFIX=$win32/wineprefix WINEDEBUG=-all
 bash "$root/scripts/windows-session.sh" "$build" "$win32/session" /usr/lib/wine/wine \
   "$win32/mevlon_winclient.exe" "$win32/mevlon511.dll"
+
+# The client linked to the import library, on a fresh copy of the sample
+# (data/samples/gasplant.json: 13 components, 32 streams, 11 units, the
+# first well at 303.57 K).
+rm -rf "$win32/linked" && mkdir -p "$win32/linked" && cp -r "$build/samples/gasplant" "$win32/linked/db"
+linked=$(/usr/lib/wine/wine "$win32/mevlon_linkclient.exe" "$win32/linked/db/GASPLANT" "$win32/linked/db/novrk" | tr -d '\r')
+want="mevlon511 5.11: 13 components, 32 streams, 11 units; WELL-01      at 303.57 K (0)"
+[ "$linked" = "$want" ] || { echo "the client linked to the import library printed: $linked"; exit 1; }
+echo "the client linked to the import library read the sample"

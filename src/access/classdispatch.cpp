@@ -19,7 +19,10 @@ namespace {
 
 // The class names in the order they are compared; "Llex", "Colu" and
 // "Side" share the column table; "STREAM" gets its table by CLASSREGISTER.
-ClassEntry kClasses[] = {
+// Constant-initialised: the registration runs in another unit's
+// initialiser, which the Windows run-time runs before this unit's, so a
+// table built at run time would drop it again.
+constinit ClassEntry kClasses[] = {
     {"COMPS", COMPSTABLE}, {"STREAM", nullptr},     {"UNIT", UNITTABLE},     {"Flash", FLASHTABLE},
     {"Valve", VALVETABLE}, {"Compressor", COMPRESSTABLE}, {"Expander", EXPANDTABLE}, {"Pump", PUMPTABLE},
     {"Pipe", PIPETABLE},   {"Hx", HXTABLE},         {"HxRig", HXRIGTABLE},   {"LngHx", LNGHXTABLE},

@@ -68,7 +68,7 @@ struct TrayEval {
   void (*entropy)(int32_t phase, std::span<const int32_t> sets, std::span<const double> t, std::span<const double> p,
                   std::span<const double> comps, std::span<double> s, int32_t& status) = nullptr;
 };
-inline TrayEval TRAYEVAL{};
+inline constinit TrayEval TRAYEVAL{};
 
 // Tray t's vapour and liquid property entries into props (140 values: the
 // liquid vector's entries 1..60 at 1..60, the vapour's at 61..120), each

@@ -13,6 +13,6 @@ namespace flashdrv {
 // failed).
 using SpecEvalFn = void (*)(int32_t item, int32_t option, double& spvalu, double& spcalc, double& error,
                             double& sptol, int32_t& notmet);
-inline SpecEvalFn SPECEVALHOOK = nullptr;
+inline constinit SpecEvalFn SPECEVALHOOK = nullptr;
 
 }  // namespace flashdrv

@@ -101,6 +101,21 @@ TEST_F(WinExports, EveryExportIsFoundByItsNameAndASessionRunsThroughThem) {
   EXPECT_EQ(std::string(ids, 16), "N2              ");
   EXPECT_EQ(std::string(ids + 12 * 16, 16), "C7+             ");
 
+  // The class "STREAM", whose table the stream evaluation puts behind the
+  // dispatcher while the library loads: its ids, and the first well's
+  // temperature in set 4 (303.57 K in data/samples/gasplant.json).
+  std::string streams(984 * 12, '#');  // room for the most streams a database holds
+  ndata = 0;
+  padatc("STREAM", 6, "IDS", 3, "", 0, streams.data(), 12, &lenitem, &ndata, &ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(ndata, 32);
+  EXPECT_EQ(streams.substr(0, 12), "WELL-01     ");
+  float well = 0.0f;
+  int wset = 4, wdim = 0;
+  padatr("STREAM", 6, "Temperature", 11, "WELL-01", 7, &well, &ndata, &wset, &wdim, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(well, 303.57f, 0.001f);
+
   // Tray 1 of the deethanizer in set 4, K and kPa as stored, and the label
   // of its temperatures in set 2.
   int trays = 0, one = 1;
