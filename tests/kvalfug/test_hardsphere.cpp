@@ -100,6 +100,9 @@ struct ComplexStep {
     return 0.5 * (lo + hi) * rhomax;
   }
 };
+// (Aggregate deduction of the lambda's type, which clang 14 does not do.)
+template <class F>
+ComplexStep(F) -> ComplexStep<F>;
 
 // Residuals of known roots for the search: rec[2] is the root, f = (r - eta)(1 + eta).
 double linear_root(double eta, std::span<const double> rec) { return (rec[2] - eta) * (1.0 + eta); }
