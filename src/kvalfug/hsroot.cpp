@@ -1,6 +1,6 @@
 // The packing-fraction root search: TMMULLER (Muller's method with deflation),
-// TMHSROOT (start value, cache of the last roots, range rules) and the reset
-// of the cache.
+// TMHSROOT (the phase's root at this state with its fallbacks and range rules,
+// and the record of the last roots) and the reset of that record.
 #include "kvalfug/hsroot.h"
 
 #include <cmath>

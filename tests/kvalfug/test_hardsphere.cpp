@@ -168,10 +168,13 @@ TEST_F(HscTest, RootSearchAndItsCache) {
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 2), 0.3, 1e-14);
   EXPECT_NEAR(HSROOTCACHE.liquid, 0.3, 1e-14);
   EXPECT_EQ(HSROOTCACHE.calls, 2);
-  // A vapour search (p >= 0.5) landing within 1e-4 of the cached liquid root gives 1e-4.
+  // A vapour search (p >= 0.5) landing on the root the liquid search finds too
+  // (the only one) gives 1e-4; the cached liquid root stays.
   rec[2] = 0.30005;
   EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-4);
-  // p < 0.5: the vapour root is cached; a liquid search landing on it gives 0.45.
+  EXPECT_NEAR(HSROOTCACHE.liquid, 0.3, 1e-14);
+  // p < 0.5: the vapour root is cached; a liquid search landing on the root
+  // the vapour search finds too gives 0.45.
   rec = {1.0, 0.1, 0.02};
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 1), 0.02, 1e-14);
   EXPECT_NEAR(HSROOTCACHE.vapour, 0.02, 1e-14);
@@ -211,8 +214,8 @@ TEST_F(HscTest, MullerFindsSeveralRootsByDeflation) {
 TEST_F(HscTest, ASearchLandingOnTheOtherPhasesRootTakesThePhasesOwnRoot) {
   // f = -(eta - 0.4)(eta - 0.44)(eta - 0.6): vapour root 0.4, the unstable
   // middle root 0.44 (where both searches land) and liquid root 0.6. The
-  // second search of the same state lands on the root the first one cached
-  // for the other phase; the phase's own root is found by deflation.
+  // second phase's search lands on the root the first phase's search finds
+  // too; the phase's own root is found by deflation.
   auto cubic = [](double eta, std::span<const double>) { return -(eta - 0.4) * (eta - 0.44) * (eta - 0.6); };
   struct Case {
     double p;
