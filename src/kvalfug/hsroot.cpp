@@ -1,6 +1,6 @@
 // The packing-fraction root search: TMMULLER (Muller's method with deflation),
-// TMHSROOT (start value, cache of the last roots, range rules) and the reset
-// of the cache.
+// TMHSROOT (the phase's root at this state with its fallbacks and range rules,
+// and the record of the last roots) and the reset of that record.
 #include "kvalfug/hsroot.h"
 
 #include <cmath>
@@ -55,42 +55,55 @@ double polish(HsResidual f, std::span<const double> rec, double eta) {
   return x;
 }
 
-// The phase's own root at this state, asked for when its search found r
-// within 1e-4 of the other phase's cached root. Muller from the phase's start
+// f falls with eta at x: the pressure rises with density, as on a stable
+// branch (at the middle root of a loop it falls).
+bool falls(HsResidual f, std::span<const double> rec, double x) {
+  const double dx = 1e-6 * std::fmax(x, 1e-6);
+  return f(x + dx, rec) < f(x - dx, rec);
+}
+
+// A liquid root r on the liquid branch: f falls at r and rises somewhere below
+// it (on 100 steps from 0), so that r lies past the loop that ends the vapour
+// branch.
+bool pastloop(HsResidual f, std::span<const double> rec, double r) {
+  if (!falls(f, rec, r)) return false;
+  constexpr int kSteps = 100;
+  double prev = f(0.0, rec);
+  for (int k = 1; k < kSteps; ++k) {
+    const double fk = f(r * k / kSteps, rec);
+    if (fk > prev) return true;
+    prev = fk;
+  }
+  return false;
+}
+
+// The phase's own root at this state, asked for when its search found r, the
+// root the other phase's search finds here. Muller from the phase's start
 // looks for two further roots, deflated by r and by each other; the first one
 // above r and at most 0.7405 (liquid) or below r and not negative (vapour)
-// where f falls with eta (the pressure rises with density, which the middle
-// root of a loop does not) is taken. Else, for the liquid, r itself when f
-// falls there and rises somewhere below it: r then lies past the loop that
-// ends the vapour branch, on the liquid branch, and the vapour root it was
-// taken for belonged to another state. -1 when the phase has no root of its
-// own here. MULLERERR is left as the first search set it.
+// where f falls is taken. -1 when the phase has no root of its own here.
 double ownroot(HsResidual f, std::span<const double> rec, int32_t phase, double r) {
-  auto falls = [&](double x) {
-    const double dx = 1e-6 * std::fmax(x, 1e-6);
-    return f(x + dx, rec) < f(x - dx, rec);
-  };
-  const int32_t err = MULLERERR;
   const double g = phase == 1 ? 1e-6 : kLiqStart;
   double start[3] = {r, g, g};
   double roots[3] = {0.0, 0.0, 0.0};
   const int32_t n = TMMULLER(f, start, roots, rec);
-  MULLERERR = err;
   for (int32_t k = 1; k < n; ++k) {
     const double x = polish(f, rec, roots[k]);
     const bool side = phase == 2 ? (x > r + 1e-4 && x <= 0.7405) : (x >= 0.0 && x < r - 1e-4);
-    if (side && falls(x)) return x;
-  }
-  if (phase == 2 && falls(r)) {
-    constexpr int kSteps = 100;
-    double prev = f(0.0, rec);
-    for (int k = 1; k < kSteps; ++k) {
-      const double fk = f(r * k / kSteps, rec);
-      if (fk > prev) return r;
-      prev = fk;
-    }
+    if (side && falls(f, rec, x)) return x;
   }
   return -1.0;
+}
+
+// The phase's search at this state: Muller for one root from 1e-6 (vapour)
+// or 0.45 (liquid), the accepted root polished into eta. False, eta
+// untouched, when the search finds none.
+bool searchroot(HsResidual f, std::span<const double> rec, int32_t phase, double& eta) {
+  double start[1] = {phase == 1 ? 1e-6 : kLiqStart};
+  double root[1] = {0.0};
+  if (TMMULLER(f, start, root, rec) != 1) return false;
+  eta = polish(f, rec, root[0]);
+  return true;
 }
 
 }  // namespace
@@ -176,28 +189,27 @@ double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
     c.vapour = kVapStart;
     c.liquid = kLiqStart;
   }
-  double start[1] = {phase == 1 ? 1e-6 : kLiqStart};
-  double root[1] = {0.0};
-  const int32_t n = TMMULLER(f, start, root, rec);
   double eta = phase == 1 ? kVapStart : kLiqStart;
-  if (n == 1) {
-    eta = polish(f, rec, root[0]);
+  if (searchroot(f, rec, phase, eta)) {
     if (c.calls < std::numeric_limits<int32_t>::max()) ++c.calls;
-    const double p = rec[1];
-    if (p < 0.5) {
-      if (phase == 1) {
-        c.vapour = eta;
-      } else if (datamgr::FUZZYCMP(c.vapour, kVapStart) != 0 && std::fabs(eta - c.vapour) < 1e-4) {
+    // Below the reduced pressure 0.5 the liquid search may land on the vapour
+    // root, at or above it the vapour search on the liquid root. Whether it
+    // did is asked of this state alone, so that the answer never depends on
+    // the requests made before: a liquid root past the loop of the vapour
+    // branch is the liquid's; any other root is the other phase's when that
+    // phase's own search finds it too, and then gives way to the phase's own
+    // root, or without one to the phase's start value.
+    const int32_t keeper = rec[1] < 0.5 ? 1 : 2;
+    if (phase == keeper) {
+      (phase == 1 ? c.vapour : c.liquid) = eta;
+    } else if (phase == 1 || !pastloop(f, rec, eta)) {
+      const int32_t err = MULLERERR;
+      double other = 0.0;
+      if (searchroot(f, rec, keeper, other) && std::fabs(eta - other) < 1e-4) {
         const double own = ownroot(f, rec, phase, eta);
-        eta = own >= 0.0 ? own : kLiqStart;
+        eta = own >= 0.0 ? own : (phase == 1 ? kVapStart : kLiqStart);
       }
-    } else if (phase == 1) {
-      if (datamgr::FUZZYCMP(c.liquid, kLiqStart) != 0 && std::fabs(eta - c.liquid) < 1e-4) {
-        const double own = ownroot(f, rec, phase, eta);
-        eta = own >= 0.0 ? own : kVapStart;
-      }
-    } else {
-      c.liquid = eta;
+      MULLERERR = err;
     }
   }
   if (phase == 2 && eta > 0.7405) eta = kLiqStart;

@@ -13,7 +13,8 @@ namespace kvalfug {
 using HsResidual = double (*)(double eta, std::span<const double> rec);
 
 // HSROOTCACHE: the call counter (1 resets the cached roots on the next search)
-// and the last vapour-like and liquid-like roots.
+// and the last vapour-like and liquid-like roots kept. The answers of the
+// search never read the kept roots: they depend on the state alone.
 struct HsRootCache {
   int32_t calls = 1;
   double vapour = 1e-4;
@@ -39,13 +40,16 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // vanishes: Muller from 1e-6 (vapour) or 0.45 (liquid); the accepted root is
 // polished by Newton steps on f so that it is a root to rounding, not only to
 // the search's absolute tolerance (at low pressure that tolerance exceeds the
-// reduced pressure itself). Without a root 1e-4 or 0.45. A root within 1e-4
-// of the other phase's cached root (below and at or above the reduced
-// pressure 0.5 respectively) gives way to the phase's own root at this state
-// when there is one (a stable root on the phase's side found by deflation, or
-// for the liquid the root itself when it lies past a loop of the residual),
-// else to the phase's start value. A liquid root above 0.7405 gives 0.45 and
-// a negative vapour root 1e-6.
+// reduced pressure itself). Without a root 1e-4 or 0.45. Below the reduced
+// pressure 0.5 the vapour keeps its root, and the liquid's root is checked:
+// one past the loop that ends the vapour branch (f falls there and rises
+// somewhere below it) is the liquid's; any other that lies within 1e-4 of
+// the vapour search's root at this state gives way to the liquid's own root
+// (a stable root above it found by deflation), or without one to 0.45. At or
+// above 0.5 the liquid keeps its root and a vapour root within 1e-4 of the
+// liquid search's root gives way to a stable root below it, or to 1e-4. A
+// liquid root above 0.7405 gives 0.45 and a negative vapour root 1e-6. The
+// vapour-like root is cached below 0.5 and the liquid-like one at or above.
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

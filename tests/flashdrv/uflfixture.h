@@ -128,18 +128,18 @@ class UflshTest : public ::testing::Test {
   }
 };
 
-// ln phi of a two-component phase composition by the loaded set, real
-// roots only.
+// ln phi of a phase composition by the loaded set, real roots only.
 inline Vec lnphi(bool vapour, const Vec& c, double t, double p) {
-  Vec out(2);
+  const auto n = static_cast<int32_t>(c.size());
+  Vec out(c.size());
   double zf = 0.0;
   int32_t st = 0, num = 0;
-  const std::vector<int32_t> flags{1, 1};
+  const std::vector<int32_t> flags(c.size(), 1);
   propmethods::METHODDATA.iseudi = 1;
   if (vapour) {
-    kvalfug::FVCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
+    kvalfug::FVCALC(n, c, out, t, p, zf, 0, flags, 0, st, num);
   } else {
-    kvalfug::FLCALC(2, c, out, t, p, zf, 0, flags, 0, st, num);
+    kvalfug::FLCALC(n, c, out, t, p, zf, 0, flags, 0, st, num);
   }
   propmethods::METHODDATA.iseudi = 0;
   EXPECT_EQ(st, 0);

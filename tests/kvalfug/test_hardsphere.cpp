@@ -100,6 +100,9 @@ struct ComplexStep {
     return 0.5 * (lo + hi) * rhomax;
   }
 };
+// (Aggregate deduction of the lambda's type, which clang 14 does not do.)
+template <class F>
+ComplexStep(F) -> ComplexStep<F>;
 
 // Residuals of known roots for the search: rec[2] is the root, f = (r - eta)(1 + eta).
 double linear_root(double eta, std::span<const double> rec) { return (rec[2] - eta) * (1.0 + eta); }
@@ -165,10 +168,13 @@ TEST_F(HscTest, RootSearchAndItsCache) {
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 2), 0.3, 1e-14);
   EXPECT_NEAR(HSROOTCACHE.liquid, 0.3, 1e-14);
   EXPECT_EQ(HSROOTCACHE.calls, 2);
-  // A vapour search (p >= 0.5) landing within 1e-4 of the cached liquid root gives 1e-4.
+  // A vapour search (p >= 0.5) landing on the root the liquid search finds too
+  // (the only one) gives 1e-4; the cached liquid root stays.
   rec[2] = 0.30005;
   EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-4);
-  // p < 0.5: the vapour root is cached; a liquid search landing on it gives 0.45.
+  EXPECT_NEAR(HSROOTCACHE.liquid, 0.3, 1e-14);
+  // p < 0.5: the vapour root is cached; a liquid search landing on the root
+  // the vapour search finds too gives 0.45.
   rec = {1.0, 0.1, 0.02};
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 1), 0.02, 1e-14);
   EXPECT_NEAR(HSROOTCACHE.vapour, 0.02, 1e-14);
@@ -208,8 +214,8 @@ TEST_F(HscTest, MullerFindsSeveralRootsByDeflation) {
 TEST_F(HscTest, ASearchLandingOnTheOtherPhasesRootTakesThePhasesOwnRoot) {
   // f = -(eta - 0.4)(eta - 0.44)(eta - 0.6): vapour root 0.4, the unstable
   // middle root 0.44 (where both searches land) and liquid root 0.6. The
-  // second search of the same state lands on the root the first one cached
-  // for the other phase; the phase's own root is found by deflation.
+  // second phase's search lands on the root the first phase's search finds
+  // too; the phase's own root is found by deflation.
   auto cubic = [](double eta, std::span<const double>) { return -(eta - 0.4) * (eta - 0.44) * (eta - 0.6); };
   struct Case {
     double p;
@@ -224,47 +230,69 @@ TEST_F(HscTest, ASearchLandingOnTheOtherPhasesRootTakesThePhasesOwnRoot) {
   }
 }
 
-TEST_F(HscTest, LiquidRootDoesNotDependOnTheCallBefore) {
-  // Methane/propane/n-butane 0.05/0.45/0.5: a vapour request just below the
-  // liquid request's pressure lands on the dense root (the state has no other
-  // root) and caches it as the vapour root; the liquid request must still
-  // answer its root, as in a fresh process. At 400 K and 2003 kPa the only
-  // root is gas-like, the liquid has none, and the liquid request after the
-  // vapour one keeps the start value 0.45.
+TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
+  // Methane/propane/n-butane: a request answers the same, to the bit, in a
+  // fresh process and after other requests: a twin request of the other
+  // phase at a nearby state whose root lies within 1e-4 of this state's,
+  // a liquid-like state (250 K, 3000 kPa) and a vapour-like state (400 K,
+  // 100 kPa). Each state has a single root. The liquid has it for its own at
+  // 250 and 300 K, where it lies past the loop of the vapour branch; at
+  // 400 K and 2003 kPa it is gas-like and near the mixture's critical point
+  // (400 K, 10,000 kPa, 0.34/0.33/0.33) the two phases' searches find the
+  // same root: the liquid has none of its own and takes the start value
+  // 0.45. At or above the reduced pressure 0.5 (300 K, 50,000 kPa) the
+  // vapour search lands on the dense root and the vapour takes 1e-4.
   HscCase h = HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane});
-  const std::vector<double> y{0.05, 0.45, 0.5};
-  struct Case {
-    double t, pvap, pliq;
-    bool own;  // the liquid has a root of its own
+  using Y = std::vector<double>;
+  const Y heavy{0.05, 0.45, 0.5}, feed{0.34, 0.33, 0.33};
+  struct Request {
+    double t, p;
+    Y y;
+    int phase;
   };
-  for (const Case& c : {Case{250.0, 2997.0, 3000.0, true}, Case{300.0, 6000.0, 6003.0, true},
-                        Case{400.0, 2000.0, 2003.0, false}}) {
+  struct Case {
+    Request ask, twin;
+    double fallback;  // the packing fraction without a root of its own, 0 with one
+  };
+  const Case cases[] = {
+      {{250.0, 3000.0, heavy, 2}, {250.0, 2997.0, heavy, 1}, 0.0},
+      {{300.0, 6003.0, heavy, 2}, {300.0, 6000.0, heavy, 1}, 0.0},
+      {{400.0, 2003.0, heavy, 2}, {400.0, 2000.0, heavy, 1}, 0.45},
+      {{400.0, 10000.0, feed, 2}, {400.0, 10000.0, {0.340211, 0.3299, 0.329889}, 1}, 0.45},
+      {{300.0, 50000.0, heavy, 1}, {300.0, 49997.0, heavy, 2}, 1e-4},
+  };
+  const Request others[] = {{250.0, 3000.0, heavy, 2}, {400.0, 100.0, heavy, 1}};
+  for (const Case& c : cases) {
+    const Request& q = c.ask;
+    SCOPED_TRACE(std::to_string(q.t) + " K " + std::to_string(q.p) + " kPa phase " + std::to_string(q.phase));
     kvalfug::HSROOTRESET();
-    const double zfresh = h.run(c.t, c.pliq, y, 2, 1).z;
-    kvalfug::HSROOTRESET();
-    h.run(c.t, c.pvap, y, 1, 1);
-    const double z = h.run(c.t, c.pliq, y, 2, 1).z;
+    const double zfresh = h.run(q.t, q.p, q.y, q.phase, 1).z;
+    const Y lnfresh = h.lnphi;
     // The packing fraction behind Z: P* = rho T* Z, eta = rho (sum y_i m_i b_ii)/4.
     double s3 = 0.0;
-    for (int i = 0; i < 3; ++i) s3 += y[i] * h.m[i] * h.b[kvalfug::hscpair(i, i)];
-    const double ps = kPstar * c.pliq, ts = c.t / 400.0;
+    for (int i = 0; i < 3; ++i) s3 += q.y[i] * h.m[i] * h.b[kvalfug::hscpair(i, i)];
+    const double ps = kPstar * q.p, ts = q.t / 400.0;
     // Roots of the residual on a grid below close packing: one sign change.
     std::vector<double> roots;
     for (double e = 1e-4; e < 0.7405; e += 1e-4) {
       if ((kvalfug::TMSAFTRES(e - 1e-4, h.rec) > 0.0) != (kvalfug::TMSAFTRES(e, h.rec) > 0.0)) roots.push_back(e);
     }
-    ASSERT_EQ(roots.size(), 1u) << c.t;
-    if (c.own) {
+    ASSERT_EQ(roots.size(), 1u);
+    if (c.fallback == 0.0) {
       // At a root Z = P*/(rho T*), which gives eta back from Z.
-      const double eta = ps / (ts * z) * s3 / 4.0;
-      EXPECT_NEAR(z, zfresh, 1e-10 * zfresh) << c.t;
-      EXPECT_NEAR(kvalfug::TMSAFTRES(eta, h.rec), 0.0, 1e-5) << c.t;
-      EXPECT_NEAR(eta, roots[0], 1e-4) << c.t;
+      const double eta = ps / (ts * zfresh) * s3 / 4.0;
+      EXPECT_NEAR(kvalfug::TMSAFTRES(eta, h.rec), 0.0, 1e-5);
+      EXPECT_NEAR(eta, roots[0], 1e-4);
     } else {
-      // Z of the model at eta = 0.45 from the residual P* - rho T* Z there.
-      const double rho = 4.0 * 0.45 / s3;
-      EXPECT_LT(roots[0], 0.1) << c.t;
-      EXPECT_NEAR(z, (ps - kvalfug::TMSAFTRES(0.45, h.rec)) / (rho * ts), 1e-10 * z) << c.t;
+      // Z of the model at the fallback from the residual P* - rho T* Z there.
+      const double rho = 4.0 * c.fallback / s3;
+      EXPECT_NEAR(zfresh, (ps - kvalfug::TMSAFTRES(c.fallback, h.rec)) / (rho * ts), 1e-10 * zfresh);
+    }
+    kvalfug::HSROOTRESET();
+    for (const Request& before : {c.twin, others[0], others[1]}) {
+      h.run(before.t, before.p, before.y, before.phase, 1);
+      EXPECT_EQ(h.run(q.t, q.p, q.y, q.phase, 1).z, zfresh) << before.t << " K " << before.p << " kPa";
+      EXPECT_EQ(h.lnphi, lnfresh) << before.t << " K " << before.p << " kPa";
     }
   }
 }
@@ -472,6 +500,10 @@ TEST_F(HscTest, PerturbedChainPureFluidAgainstAnIndependentEvaluation) {
 TEST_F(HscTest, SingleSegmentWithoutAttractionIsCarnahanStarling) {
   // c = 1, no attraction: Z = 1 + (4 eta - 2 eta^2)/(1 - eta)^3 at the density
   // the kernel found, to within the precision of the contact-value exponent.
+  // The state has one root, which the vapour holds below the reduced
+  // pressure 0.5 (5000 kPa) and the liquid at or above it (200,000 kPa);
+  // the other phase has no root of its own and takes its start value, 0.45
+  // for the liquid and 1e-4 for the vapour.
   // (The perturbed chain has no such limit: its co-volume vanishes with its
   // attraction as T/eps grows; its residual is checked above.)
   {
@@ -480,13 +512,20 @@ TEST_F(HscTest, SingleSegmentWithoutAttractionIsCarnahanStarling) {
     h.sigma[0] = 0.9;
     h.d1[0] = 0.0;
     h.c[0] = 0.0;
-    for (double p : {5e3, 2e5}) {
+    auto cs = [](double eta) { return 1 + (4 * eta - 2 * eta * eta) / std::pow(1 - eta, 3); };
+    struct Case {
+      double p;
+      int rooted, other;
+      double start;
+    };
+    for (const Case& c : {Case{5e3, 1, 2, 0.45}, Case{2e5, 2, 1, 1e-4}}) {
       const double t = 300.0;
-      const auto& out = h.run(t, p, {1.0}, 2, 1);
-      const double rho = kPstar * p / ((t / 400.0) * out.z);
+      const auto& out = h.run(t, c.p, {1.0}, c.rooted, 1);
+      const double rho = kPstar * c.p / ((t / 400.0) * out.z);
       const double eta = rho * h.b[0] / 4.0;
-      EXPECT_NEAR(out.z, 1 + (4 * eta - 2 * eta * eta) / std::pow(1 - eta, 3), 1e-6 * out.z) << p;
+      EXPECT_NEAR(out.z, cs(eta), 1e-6 * out.z) << c.p;
       EXPECT_GT(eta, 1e-3);
+      EXPECT_NEAR(h.run(t, c.p, {1.0}, c.other, 1).z, cs(c.start), 1e-6 * cs(c.start)) << c.p;
     }
   }
 }
