@@ -14,6 +14,7 @@
 #include "flashdrv/cflspec.h"
 #include "flashdrv/entropyready.h"
 #include "flashdrv/flashg.h"
+#include "flashdrv/flkept.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flsolids.h"
 #include "flashdrv/flstream.h"
@@ -41,6 +42,13 @@ using numerics::flashtol;
 
 constexpr int32_t kMsgDissolving = 1030001098, kMsgSpecFailed = 1000001030;
 constexpr int kThKValueVector = 5;
+
+// The vectors of the flash: feed, liquid, vapour, K-values and the
+// components' critical constants (kept storage).
+struct CflVectors {
+  std::vector<double> z, x, y, k, tc, pc, omega;
+};
+FlKeptLevels<CflVectors> CFLVECTORS;
 
 }  // namespace
 
@@ -387,8 +395,9 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   // The normal route; a stream with solids flashes its fluid part.
   int32_t copya = 0, copyb = 0;
   if (solids.solids) solidsout(stream, copya, copyb);
-  const auto n = static_cast<std::size_t>(ncf);
-  std::vector<double> z(n), x(n), y(n), k(n), tc(n), pc(n), omega(n);
+  const FlKept<CflVectors> kept(CFLVECTORS);
+  auto& [z, x, y, k, tc, pc, omega] = *kept;
+  for (auto* v : {&z, &x, &y, &k, &tc, &pc, &omega}) v->assign(static_cast<std::size_t>(ncf), 0.0);
   for (int32_t i = 1; i <= ncf; ++i) {
     const auto j = static_cast<std::size_t>(i - 1);
     z[j] = cv(Comp::Z, i);

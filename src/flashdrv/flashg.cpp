@@ -12,6 +12,7 @@
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashgtrace.h"
+#include "flashdrv/flkept.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flgspec.h"
 #include "simdb/runswitches.h"
@@ -39,7 +40,8 @@ constexpr int32_t kMsgEvalFailed = 1000001010, kMsgRange = 1000001020, kMsgSpecF
 constexpr int kMaxMarching = 50, kMaxExtrapolation = 30;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
 
-// The work vectors of the isothermal flash, one set per call.
+// The work vectors of the isothermal flash, one set per call (kept
+// storage, set afresh by start).
 struct Work {
   std::vector<double> xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
   std::vector<int32_t> flags;
@@ -52,8 +54,19 @@ struct Work {
   bool fresh = false;
   double fresht = 0.0, freshp = 0.0;
   std::array<double, 4> freshf{};
-  explicit Work(std::size_t n) : xs(n), ys(n), dx(n), dxo(n), dy(n), dyo(n), xk(n), vr(1), lr(1), flags(n, 1) {}
+  void start(std::size_t n) {
+    for (auto* v : {&xs, &ys, &dx, &dxo, &dy, &dyo, &xk}) v->assign(n, 0.0);
+    vr.assign(1, 0.0);
+    lr.assign(1, 0.0);
+    flags.assign(n, 1);
+    pstep = 0.0;
+    tstep = 30.0;
+    fresh = false;
+    fresht = freshp = 0.0;
+    freshf = {};
+  }
 };
+FlKeptLevels<Work> FLGWORK;
 
 double size(std::span<const double> v, int32_t i) { return v[static_cast<std::size_t>(i - 1)]; }
 double& at(std::span<double> v, int32_t i) { return v[static_cast<std::size_t>(i - 1)]; }
@@ -795,7 +808,9 @@ void FLASHG(FlashGArgs& a) {
     } else {
       a.gtol = a.spvalu == 0.0 ? std::fabs(a.sptol) : std::fabs(a.sptol / a.spvalu);
     }
-    Work w(a.z.size());
+    const FlKept<Work> kept(FLGWORK);
+    Work& w = *kept;
+    w.start(a.z.size());
     frflash(a, w, ifixlw, a.initfl > 0 ? 2 : 1);
     if (usable(a)) {
       if (ifixlw == 2) heldfractions(a);
@@ -810,7 +825,9 @@ void FLASHG(FlashGArgs& a) {
     // falls with T towards 0 and would be "met" at an absurd state.
     a.iffail = 1;
   } else {
-    Work w(a.z.size());
+    const FlKept<Work> kept(FLGWORK);
+    Work& w = *kept;
+    w.start(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
     if (usable(a)) {

@@ -5,6 +5,7 @@
 
 #include "datamgr/messages.h"
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/flkept.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
 #include "kvalfug/twoliq.h"
@@ -33,8 +34,18 @@ constexpr int32_t kStateSolid = 4;
 
 int32_t ncomp() { return simdb::probdim(simdb::kPdComponents); }
 
-std::vector<double> composition(Comp c) {
-  std::vector<double> v(static_cast<std::size_t>(ncomp()));
+// The vectors of one evaluation (kept storage): the liquid and vapour
+// compositions, the liquid routine's per-component output and the
+// entropy routines' component kinds.
+struct PhaseWork {
+  std::vector<double> x, y, out;
+  std::vector<int32_t> kinds;
+};
+FlKeptLevels<PhaseWork> FLPHASEWORK;
+
+// Composition c of the stream into v.
+const std::vector<double>& composition(Comp c, std::vector<double>& v) {
+  v.resize(static_cast<std::size_t>(ncomp()));
   for (int32_t i = 1; i <= ncomp(); ++i) v[static_cast<std::size_t>(i - 1)] = cv(c, i);
   return v;
 }
@@ -142,7 +153,9 @@ void FLENTHALPY(int32_t& status) {
   const double sf = rv(31), s2 = rv(35);
   for (int k : {15, 26, 28, 20, 22, 32, 34, 36, 38, 17, 18}) setrv(k, 0.0);
   const int32_t nc = ncomp();
-  std::vector<double> hl(static_cast<std::size_t>(nc));
+  const FlKept<PhaseWork> kept(FLPHASEWORK);
+  std::vector<double>& hl = kept->out;
+  hl.assign(static_cast<std::size_t>(nc), 0.0);
   int32_t pflag = 0;
   const bool two = twoliquids(lf);
   const int32_t ncl = lf > 0.0 ? liquidcount(6, status) : nc;
@@ -173,7 +186,7 @@ void FLENTHALPY(int32_t& status) {
     // One liquid: its enthalpy and, with free water, the water's from the same call.
     select(1);
     propmethods::LiqEnthalpyOut o;
-    propmethods::LIQENTHALPY(ncl, t, p, first(composition(Comp::X), ncl), 1, pflag, hl, o);
+    propmethods::LIQENTHALPY(ncl, t, p, first(composition(Comp::X, kept->x), ncl), 1, pflag, hl, o);
     setrv(26, o.h);
     setrv(28, o.dhdt);
     if (fwpos() > 0) {
@@ -182,7 +195,7 @@ void FLENTHALPY(int32_t& status) {
     }
   }
   if (vf > 0.0) {
-    const std::vector<double> y = composition(Comp::Y);
+    const std::vector<double>& y = composition(Comp::Y, kept->y);
     double tt = t, h = 0.0, dh = 0.0, hw = 0.0, dhw = 0.0, z = rv(3), dep = 0.0;
     int32_t st = 0, partial = 0;
     propmethods::VAPENTHALPY(nc, tt, p, y, h, dh, hw, dhw, z, 1, st, partial, dep);
@@ -216,7 +229,9 @@ void FLENTROPY(int32_t& status) {
   const double t = temperature(), p = rv(2), vf = rv(19), lf = rv(25), wf = rv(14), total = rv(11);
   const double sf = rv(31), s2 = rv(35);
   const int32_t nc = ncomp();
-  const std::vector<int32_t> kinds(static_cast<std::size_t>(nc), 0);
+  const FlKept<PhaseWork> kept(FLPHASEWORK);
+  std::vector<int32_t>& kinds = kept->kinds;
+  kinds.assign(static_cast<std::size_t>(nc), 0);
   for (int k : {16, 21, 27, 33, 37}) setrv(k, 0.0);
   int32_t reported = 0;
   const int32_t ncl = lf > 0.0 ? liquidcount(10, reported) : nc;
@@ -239,11 +254,11 @@ void FLENTROPY(int32_t& status) {
       setrv(27, PHASEWEIGHTED({{fraction(1), sn[0]}, {fraction(2), sn[1]}}));
     } else {
       select(1);
-      setrv(27, liquidentropy(composition(Comp::X)));
+      setrv(27, liquidentropy(composition(Comp::X, kept->x)));
     }
   }
   if (vf > 0.0) {
-    const std::vector<double> y = composition(Comp::Y);
+    const std::vector<double>& y = composition(Comp::Y, kept->y);
     double s = 0.0, ds = 0.0, z = rv(3);
     int32_t st = 0;
     propmethods::VAPENTROPY(nc, t, p, y, s, ds, z, 0, 0, st);

@@ -7,6 +7,7 @@
 #include "propmethods/methcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/thsethead.h"
+#include "simdb/recth.h"
 
 namespace isoflash {
 
@@ -16,8 +17,20 @@ int32_t flmethcode(int p) {
   return propmethods::methlist(p);
 }
 
+namespace {
+
+// The name of the loaded set: the one its load read while the set and the
+// set index are those it was read for, else looked up.
+datamgr::FText<12> loadedname() {
+  const auto& h = propmethods::THSETHEAD;
+  if (h.loadedset >= 1 && h.namedset == h.loadedset && h.namedindex == simdb::THREC.h.setindex) return h.loadedname;
+  return flashdrv::METHSETENTRY(h.loadedset);
+}
+
+}  // namespace
+
 bool flpolymerset() {
-  const datamgr::FText<12> name = flashdrv::METHSETENTRY(propmethods::THSETHEAD.loadedset);
+  const datamgr::FText<12> name = loadedname();
   if (name == "NOPOLYSYH") return false;
   return name == "POLYSYH" || propmethods::ISPOLYMETH(flmethcode(1)) || propmethods::ISPOLYMETH(flmethcode(2));
 }

@@ -55,6 +55,7 @@ void FCINIT(int32_t set) {
   auto& h = THSETHEAD;
   const int32_t s = set >= 1 ? set : h.defaultset;
   h.loadedset = s;
+  h.namedset = 0;
 
   // A number below 1 or a database without a method-set index names no set either.
   const int32_t ctl = simdb::THREC.h.setindex;
@@ -64,6 +65,9 @@ void FCINIT(int32_t set) {
   int32_t state[1] = {0}, status = 0;
   datamgr::FBINUM(datamgr::kFbiGet, ctl, s, name.sp(), p, state, status);
   if (status != 0) nosuchset(s);
+  h.loadedname = name;
+  h.namedset = s;
+  h.namedindex = ctl;
 
   THSETBUF(p(4), h.setblocklength, h.setblockhandle);
   THSETBLOCKS(1, h.setblocklength, h.setblockhandle, p, status);

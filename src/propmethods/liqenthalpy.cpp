@@ -161,8 +161,16 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
     default:
       break;
   }
-  kvalfug::CubicWork w(at(nc));
-  kvalfug::CubicOut& o = w.out;
+  LiqHWork& w = LIQHWORK;
+  for (auto* v : {&w.lnphi, &w.dlnphidt, &w.dlnphidp, &w.dhrdn, &w.dzdn}) v->assign(at(nc), 0.0);
+  w.dlnphidn.assign(at(nc * nc), 0.0);
+  kvalfug::CubicOut o;
+  o.lnphi = w.lnphi;
+  o.dlnphidt = w.dlnphidt;
+  o.dlnphidp = w.dlnphidp;
+  o.dlnphidn = w.dlnphidn;
+  o.dhrdn = w.dhrdn;
+  o.dzdn = w.dzdn;
   int32_t st = 0;
   EOSROUTE({.code = code, .phase = 2, .level = r, .nc = nc, .t = T, .p = P, .y = y}, o, st);
   if (st != 0) return;  // a code the route does not serve: the ideal-gas part alone
@@ -182,10 +190,13 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
   if (!user && METHPACKAGE(code) == 0) MDLIQH();
   auto& head = THSETHEAD;
   const int32_t w = head.fwpos;
-  std::vector<double> y(at(nc));
-  std::vector<int32_t> flags(at(nc));
+  LiqHWork& work = LIQHWORK;
+  work.y.assign(at(nc), 0.0);
+  work.flags.assign(at(nc), 0);
+  const std::span<const double> y = work.y;
+  const std::span<const int32_t> flags = work.flags;
   double f = 0.0, s = 0.0;
-  COMPNORM(nc, x, y, flags, 1, w, 1e-10, f, s);
+  COMPNORM(nc, x, work.y, work.flags, 1, w, 1e-10, f, s);
   DRYCELLS.dryfrac = f;
   DRYCELLS.drypres = f * P;
   if (!(s > 0.0)) out.status = 2;  // nothing in the liquid, whatever the route
@@ -246,7 +257,10 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
 
   // Departure route.
   XPCACHE(u, T, P);
-  std::vector<double> Hi(at(nc)), Ci(at(nc));
+  work.hi.assign(at(nc), 0.0);
+  work.ci.assign(at(nc), 0.0);
+  std::vector<double>& Hi = work.hi;
+  std::vector<double>& Ci = work.ci;
   double hig = 0.0, cpig = 0.0;
   for (int32_t i = 1; i <= nc; ++i) {
     Hi[at(i - 1)] = thvec(kThIdealGasH, i);
@@ -267,7 +281,8 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
     hig /= s;
     cpig /= s;
   }
-  std::vector<double> pd(at(nc), 0.0);
+  work.pd.assign(at(nc), 0.0);
+  const std::span<double> pd = work.pd;
   double hd = 0.0, dep = 0.0;
   if (f > 0.0) {
     int32_t r = u == 1 ? 3 : 2;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace propmethods {
 
@@ -20,6 +21,16 @@ struct LiqEnthalpyOut {
   double hdeprt = 0.0;
   int32_t status = 0;           // 0, 2 for a liquid that holds nothing, 11 not available
 };
+
+// The liquid enthalpy's work vectors, kept between calls and set to 0 for
+// each: the normalised composition y and its presence flags, the
+// components' ideal-gas enthalpies and heat capacities, the partial
+// departures and the outputs of the equation-of-state route.
+struct LiqHWork {
+  std::vector<double> y, hi, ci, pd, lnphi, dlnphidt, dlnphidp, dlnphidn, dhrdn, dzdn;
+  std::vector<int32_t> flags;
+};
+inline LiqHWork LIQHWORK{};
 
 // Timing slot of LIQENTHALPY.
 inline constexpr int kTimeLIQENTHALPY = 42;

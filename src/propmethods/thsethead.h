@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "datamgr/coremem.h"
+#include "datamgr/fixedtext.h"
 
 namespace propmethods {
 
@@ -26,6 +27,11 @@ struct ThSetHead {
   int32_t waterpos;    // position of water among the components, 0 = none
   int32_t setopt[4];   // copies of the set's option words 2 to 5
   int32_t sector[22];  // handles of the sectors of the loaded set block
+  // The name under which the loaded set is filed, as its load read it, for
+  // set namedset of the set index namedindex (namedset 0: none read).
+  datamgr::FText<12> loadedname;
+  int32_t namedset;
+  int32_t namedindex;
 };
 inline ThSetHead THSETHEAD{};
 

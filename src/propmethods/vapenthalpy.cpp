@@ -148,14 +148,15 @@ void departure(int32_t code, int32_t nc, double t, double p, std::span<const dou
     ddep = hsc.cpr;
     z = hsc.z;
   } else {
-    std::vector<double> lnphi(n), dt(n), dp(n), dn(n * n), dz(n);
+    for (auto* v : {&w.lnphi, &w.dlnphidt, &w.dlnphidp, &w.dzdn}) v->assign(n, 0.0);
+    w.dlnphidn.assign(n * n, 0.0);
     kvalfug::CubicOut out;
-    out.lnphi = lnphi;
-    out.dlnphidt = dt;
-    out.dlnphidp = dp;
-    out.dlnphidn = dn;
+    out.lnphi = w.lnphi;
+    out.dlnphidt = w.dlnphidt;
+    out.dlnphidp = w.dlnphidp;
+    out.dlnphidn = w.dlnphidn;
     out.dhrdn = std::span<double>(w.pd.data(), n);
-    out.dzdn = dz;
+    out.dzdn = w.dzdn;
     int32_t st = 0;
     EOSROUTE({.code = code, .phase = 1, .level = r, .nc = nc, .t = t, .p = pm, .y = y}, out, st);
     if (st != 0) return;  // a code the route does not serve: the ideal gas

@@ -23,6 +23,8 @@ namespace propmethods {
 struct VapHWork {
   std::vector<double> y, hv, dhv, v903, dv903, cp, pd, work;
   std::vector<int32_t> flags;
+  // The outputs of the equation-of-state route (set to 0 for each call).
+  std::vector<double> lnphi, dlnphidt, dlnphidp, dlnphidn, dzdn;
 };
 inline VapHWork VAPHWORK{};
 

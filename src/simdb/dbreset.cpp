@@ -50,6 +50,7 @@ void DBRESET() {
   // The method set loaded last and the cached method and correlation data
   // belong to the earlier database: the next selection loads afresh.
   propmethods::THSETHEAD.loadedset = -1;
+  propmethods::THSETHEAD.namedset = 0;
   propmethods::MDCACHERESET();
   propmethods::XPFINDRESET();
 }
