@@ -17,8 +17,12 @@ constexpr int32_t kNoPreparation = 50, kFixesLiquid = 12, kVapourFraction = 219,
 
 int32_t word(int sector, int k) { return datamgr::iw(int64_t{simdb::VSCURRENT.intpos[sector - 1]} + k); }
 double real(int k) { return datamgr::dw(int64_t{simdb::VSCURRENT.real1} + k); }
+// A tolerance that is not stored counts as none given (0.01, as a fraction
+// specification without an item takes): as a number it would be met by
+// every value, and the flash would take its first point.
+double given(double t) { return t < -1e35 ? 0.01 : t; }
 // Default specification tolerance k (1 to 4) of the problem.
-double deftol(int k) { return simdb::GTOVALUES.reals[12 + k]; }
+double deftol(int k) { return given(simdb::GTOVALUES.reals[12 + k]); }
 
 }  // namespace
 
@@ -32,10 +36,10 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   const int32_t kind = word(1, 7);
   s.spvalu = real(1);
   if (fraction) {
-    s.sptol = kind == 4 ? deftol(3) : real(4);
+    s.sptol = kind == 4 ? deftol(3) : given(real(4));
     return s;
   }
-  s.sptol = kind >= 1 && kind <= 4 ? deftol(kind) : real(4);
+  s.sptol = kind >= 1 && kind <= 4 ? deftol(kind) : given(real(4));
   if (!(std::fabs(s.sptol) > 0.0)) s.sptol = 0.01;
   if (word(2, 10) == kFixesLiquid) {
     s.option = 13;
@@ -48,7 +52,7 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   if (code == kVapourFraction) s.spec = 7;
   else if (code == kLiquidFraction) s.spec = propmethods::THSETHEAD.fwpos > 0 && w11 / 10000 == 2 ? 6 : 5;
   else return s;
-  s.sptol = kind == 4 ? deftol(3) : real(4);
+  s.sptol = kind == 4 ? deftol(3) : given(real(4));
   return s;
 }
 

@@ -11,7 +11,6 @@
 #include "flashdrv/cflash.h"
 #include "flashdrv/cflspec.h"
 #include "flashdrv/flstream.h"
-#include "simdb/gvalues.h"
 #include "simdb/probdims.h"
 #include "specfixture.h"
 
@@ -49,7 +48,7 @@ struct ItemCase {
   const char* name;
   Item item;
   int32_t spec, option;  // what the item becomes
-  double sptol;          // its tolerance (NaN: the problem's default 3)
+  double sptol;          // its tolerance
 };
 
 const std::vector<ItemCase>& itemcases() {
@@ -64,7 +63,9 @@ const std::vector<ItemCase>& itemcases() {
        12, 0.001},
       {"hydrocarbon-liquid term", general(current(201, 12), 303.57, -0.5), 12, 13, -0.5},
       {"vapour fraction on the rate form", general(current(219, 0, 110), 0.8, 0.001), 12, 12, 0.001},
-      {"vapour fraction, default tolerance 4", general(current(219, 0, 210), 0.8, 0.001, 4), 7, 0, NAN},
+      // The plant stores no default tolerances: one not stored counts as
+      // none given (0.01), whatever the term.
+      {"vapour fraction, default tolerance 4", general(current(219, 0, 210), 0.8, 0.001, 4), 7, 0, 0.01},
       {"no tolerance", general(current(201), 303.57, 0.0), 12, 12, 0.01},
       {"a term without a value", general(kind(2), 1.0, 0.01), 12, 12, 0.01},
       {"temperature not met at the start", general(current(201), 320.0, -0.01), 12, 12, -0.01},
@@ -72,9 +73,7 @@ const std::vector<ItemCase>& itemcases() {
       {"temperature above the dew point", general(current(201), 450.0, -0.01), 12, 12, -0.01},
       {"liquid TBP at 50 % only", curvepoint(general(current(400, 12), 500.0, -0.01)), 12, 13, -0.01},
       {"liquid true vapour pressure only", general(current(405, 12), 50.0, -0.01), 12, 13, -0.01},
-      // The plant stores no default tolerances: the driver hands the
-      // missing value on, the evaluator takes it as none given (0.01).
-      {"temperature, default tolerance 1", general(current(201), 320.0, 0.0, 1), 12, 12, -1.5e35},
+      {"temperature, default tolerance 1", general(current(201), 320.0, 0.0, 1), 12, 12, 0.01},
   };
   return c;
 }
@@ -104,7 +103,7 @@ TEST_F(CflashSpec, WhatTheItemBecomes) {
       EXPECT_EQ(s.option, c.option);
     }
     EXPECT_EQ(s.spvalu, c.item.target);
-    EXPECT_EQ(s.sptol, std::isnan(c.sptol) ? simdb::GTOVALUES.reals[15] : c.sptol);
+    EXPECT_EQ(s.sptol, c.sptol);
   }
   // Item 50 prepares nothing; a fraction code takes the item's tolerance
   // only when an item is given.
@@ -155,6 +154,7 @@ TEST_F(CflashSpec, SpecificationsMet) {
       {"temperature above the dew point", 1, 450.0, 0.01, 1e-6},
       {"vapour fraction", 19, 0.8, 0.001 * 0.8, 1e-4},
       {"temperature, default tolerance 1", 1, 320.0, 0.01 * 320.0, 1e-6},
+      {"vapour fraction, default tolerance 4", 19, 0.8, 0.01 * 0.8, 1e-3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
