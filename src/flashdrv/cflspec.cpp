@@ -17,14 +17,16 @@ constexpr int32_t kNoPreparation = 50, kFixesLiquid = 12, kVapourFraction = 219,
 
 int32_t word(int sector, int k) { return datamgr::iw(int64_t{simdb::VSCURRENT.intpos[sector - 1]} + k); }
 double real(int k) { return datamgr::dw(int64_t{simdb::VSCURRENT.real1} + k); }
-// A tolerance that is not stored counts as none given (0.01, as a fraction
-// specification without an item takes): as a number it would be met by
-// every value, and the flash would take its first point.
-double given(double t) { return t < -1e35 ? 0.01 : t; }
-// Default specification tolerance k (1 to 4) of the problem.
-double deftol(int k) { return given(simdb::GTOVALUES.reals[12 + k]); }
+// The tolerance that stands for none given, as a fraction specification
+// without an item takes it.
+constexpr double kNoTolerance = 0.01;
 
 }  // namespace
+
+double spectolerance(int32_t source) {
+  const double t = source >= 1 && source <= 4 ? simdb::GTOVALUES.reals[12 + source] : real(4);
+  return t < -1e35 ? kNoTolerance : t;
+}
 
 CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   CflSpecItem s;
@@ -36,11 +38,11 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   const int32_t kind = word(1, 7);
   s.spvalu = real(1);
   if (fraction) {
-    s.sptol = kind == 4 ? deftol(3) : given(real(4));
+    s.sptol = spectolerance(kind == 4 ? 3 : 0);  // the problem's default 3, else the item's own
     return s;
   }
-  s.sptol = kind >= 1 && kind <= 4 ? deftol(kind) : given(real(4));
-  if (!(std::fabs(s.sptol) > 0.0)) s.sptol = 0.01;
+  s.sptol = spectolerance(kind);
+  if (!(std::fabs(s.sptol) > 0.0)) s.sptol = kNoTolerance;
   if (word(2, 10) == kFixesLiquid) {
     s.option = 13;
     return s;
@@ -52,7 +54,7 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   if (code == kVapourFraction) s.spec = 7;
   else if (code == kLiquidFraction) s.spec = propmethods::THSETHEAD.fwpos > 0 && w11 / 10000 == 2 ? 6 : 5;
   else return s;
-  s.sptol = kind == 4 ? deftol(3) : given(real(4));
+  s.sptol = spectolerance(kind == 4 ? 3 : 0);
   return s;
 }
 

@@ -16,6 +16,12 @@ struct CflSpecItem {
   double spvalu = 0.0, sptol = 0.0;
 };
 
+// The tolerance of the current specification item by its source (header
+// word 7): the problem's default tolerance 1 to 4, else the item's own
+// (real 4). One that is not stored counts as none given (0.01): as a number
+// it would be met by every value, and the flash would take its first point.
+double spectolerance(int32_t source);
+
 // Reads item for code 12 (unless item is 50) and for codes 5 to 7 with an
 // item above 0. Code 12 turns into 7 (a vapour fraction, stream property
 // 219) or into 6 or 5 (the total liquid fraction 225, 6 with free water

@@ -6,7 +6,7 @@
 #include "access/uomconvert.h"
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
-#include "simdb/gvalues.h"
+#include "flashdrv/cflspec.h"
 #include "simdb/vscurrent.h"
 #include "simdb/vsslot.h"
 #include "streamprops/specterm.h"
@@ -33,15 +33,11 @@ Unit unitof(int32_t word) {
 double toterm(double v, Unit u) { return accessif::UOMCONVERT(v, u.cls, 1, u.unit); }
 double fromterm(double v, Unit u) { return accessif::UOMCONVERT(v, u.cls, u.unit, 1); }
 
-// The tolerance that stands for none given, as the flash driver takes it.
-constexpr double kNoTolerance = 0.01;
-
-// The tolerance of the item by its source (header word 7). One that is not
-// stored counts as none given: as a number it would be an absolute
-// tolerance of 1.5e35, which every value meets.
+// The tolerance of the item by its source (header word 7), as the flash
+// driver takes it; the problem's absolute default 2 converted from its
+// temperature-difference unit.
 double tolerance(int32_t source) {
-  double t = source < 1 || source > 4 ? real(4) : simdb::GTOVALUES.reals[12 + source];
-  if (specmissing(t)) return kNoTolerance;
+  double t = flashdrv::spectolerance(source);
   if (source == 2 && t < 0.0) t = accessif::UOMCONVERT(t, 2, 1, 5);
   return t;
 }

@@ -17,28 +17,9 @@ namespace {
 
 using namespace ufltest;
 
-// ln phi of a composition on the vapour or the liquid root of the loaded
-// set, real roots only.
-Vec lnphiroot(bool vapour, const Vec& c, double t, double p) {
-  const auto n = static_cast<int32_t>(c.size());
-  Vec out(c.size());
-  double zf = 0.0;
-  int32_t st = 0, num = 0;
-  const std::vector<int32_t> flags(c.size(), 1);
-  propmethods::METHODDATA.iseudi = 1;
-  if (vapour) {
-    kvalfug::FVCALC(n, c, out, t, p, zf, 0, flags, 0, st, num);
-  } else {
-    kvalfug::FLCALC(n, c, out, t, p, zf, 0, flags, 0, st, num);
-  }
-  propmethods::METHODDATA.iseudi = 0;
-  EXPECT_EQ(st, 0);
-  return out;
-}
-
 // ln phi on the root of lower Gibbs energy.
 Vec lnphi(const Vec& c, double t, double p) {
-  const Vec v = lnphiroot(true, c, t, p), l = lnphiroot(false, c, t, p);
+  const Vec v = ufltest::lnphi(true, c, t, p), l = ufltest::lnphi(false, c, t, p);
   double gv = 0.0, gl = 0.0;
   for (std::size_t i = 0; i < c.size(); ++i) {
     gv += c[i] * v[i];
@@ -147,7 +128,7 @@ TEST_F(OnePhaseTest, DewPressureNextToTheCricondenthermIsAnswered) {
   double sum = 0.0;
   for (std::size_t i = 0; i < 3; ++i) sum += x[i] = z[i] / o.k[i];
   EXPECT_NEAR(sum, 1.0, 1e-5);
-  const Vec lv = lnphiroot(true, z, t, p), ll = lnphiroot(false, x, t, p);
+  const Vec lv = ufltest::lnphi(true, z, t, p), ll = ufltest::lnphi(false, x, t, p);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(std::log(z[i]) + lv[i], std::log(x[i]) + ll[i], 1e-3) << i;
   EXPECT_GT(std::fabs(x[0] - z[0]), 0.01);  // not the trivial solution
   EXPECT_GT(tpdmin(z, t, p * 1.002, tc, pc, om), -1e-9);
