@@ -2,7 +2,10 @@
 // same way whatever was asked before: the dew and bubble pressures of a
 // methane/propane/n-butane gas near the mixture's critical point (400 K,
 // 0.34/0.33/0.33 from 10,000 kPa), where the liquid's packing-fraction
-// search lands on the vapour's root.
+// search lands on the vapour's root, and at 390 K from 5000 kPa, below the
+// narrow band of pressures where the gas splits (a tangent-plane analysis
+// on the set's fugacities finds it between about 6000 and 8000 kPa), whose
+// lower dew pressure is found.
 #include <gtest/gtest.h>
 
 #include "uflfixture.h"
@@ -11,9 +14,9 @@ namespace {
 
 using namespace ufltest;
 
-// Sets 1 and 2: every method of the set SAFT (125) or the perturbed chain
-// (127) with the library's parameters, and the library's correlations for
-// the rest.
+// Sets 1 and 2: every method of the set code 125 or 127, both the SAFT form
+// of the hard-sphere chain, with the library's parameters, and the
+// library's correlations for the rest.
 std::string description() {
   eostest::json keys = eostest::json::array({"C1", "C3", "NC4"});
   eostest::json comps = eostest::json::array(), sets = eostest::json::array(), corr = eostest::json::array();
@@ -61,36 +64,41 @@ bool same(const Products& a, const Products& b) {
 
 TEST_F(HscRepeat, NearCriticalSaturationPressureIsOneAnswerWhateverCameBefore) {
   const Vec z{0.34, 0.33, 0.33};
-  const Vector f = feed(1.0, 400.0, 10000.0, z);
   // Another request in between: a two-phase flash of a heavier mixture.
   const Vector other = feed(1.0, 250.0, 3000.0, {0.05, 0.45, 0.5});
-  for (int32_t set : {1, 2}) {
-    for (int32_t type : {4, 6}) {  // dew and bubble pressure at T
-      SCOPED_TRACE("set " + std::to_string(set) + " type " + std::to_string(type));
-      const Products first = flash(f, type, set);
-      EXPECT_TRUE(same(flash(f, type, set), first));
-      flash(other, 1, set);
-      EXPECT_TRUE(same(flash(f, type, set), first));
-      if (first.status != 0) continue;
-      // A point found is a true one: the incipient phase (x = z/K at a dew
-      // point, y = z K at a bubble point) differs from the feed, and the two
-      // phases' fugacities are equal at the point's T and P.
-      const double t = fromset5(first.vap[1], 1), p = fromset5(first.vap[2], 4);
-      Vec inc(3);
-      double sum = 0.0, apart = 0.0;
-      for (int i = 0; i < 3; ++i) {
-        inc[i] = type == 4 ? z[i] / first.k[i] : z[i] * first.k[i];
-        sum += inc[i];
+  int found = 0;
+  for (const Vector& f : {feed(1.0, 400.0, 10000.0, z), feed(1.0, 390.0, 5000.0, z)}) {
+    for (int32_t set : {1, 2}) {
+      for (int32_t type : {4, 6}) {  // dew and bubble pressure at T
+        SCOPED_TRACE(std::to_string(fromset5(f[1], 1)) + " K set " + std::to_string(set) + " type " +
+                     std::to_string(type));
+        const Products first = flash(f, type, set);
+        EXPECT_TRUE(same(flash(f, type, set), first));
+        flash(other, 1, set);
+        EXPECT_TRUE(same(flash(f, type, set), first));
+        if (first.status != 0) continue;
+        ++found;
+        // A point found is a true one: the incipient phase (x = z/K at a dew
+        // point, y = z K at a bubble point) differs from the feed, and the two
+        // phases' fugacities are equal at the point's T and P.
+        const double t = fromset5(first.vap[1], 1), p = fromset5(first.vap[2], 4);
+        Vec inc(3);
+        double sum = 0.0, apart = 0.0;
+        for (int i = 0; i < 3; ++i) {
+          inc[i] = type == 4 ? z[i] / first.k[i] : z[i] * first.k[i];
+          sum += inc[i];
+        }
+        for (int i = 0; i < 3; ++i) {
+          inc[i] /= sum;
+          apart = std::fmax(apart, std::fabs(inc[i] - z[i]));
+        }
+        EXPECT_GT(apart, 1e-3);
+        const Vec& y = type == 4 ? z : inc;
+        const Vec& x = type == 4 ? inc : z;
+        const Vec lv = lnphi(true, y, t, p), ll = lnphi(false, x, t, p);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(lv[i] + std::log(y[i]), ll[i] + std::log(x[i]), 1e-4) << i;
       }
-      for (int i = 0; i < 3; ++i) {
-        inc[i] /= sum;
-        apart = std::fmax(apart, std::fabs(inc[i] - z[i]));
-      }
-      EXPECT_GT(apart, 1e-3);
-      const Vec& y = type == 4 ? z : inc;
-      const Vec& x = type == 4 ? inc : z;
-      const Vec lv = lnphi(true, y, t, p), ll = lnphi(false, x, t, p);
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(lv[i] + std::log(y[i]), ll[i] + std::log(x[i]), 1e-4) << i;
     }
   }
+  EXPECT_GE(found, 2);  // the dew pressure at 390 K on both sets
 }
