@@ -61,10 +61,17 @@ struct CubicOut {
 };
 
 // A CubicOut bound to vectors of its own for n components (n x n for the
-// composition derivatives of ln phi), for callers that keep none.
+// composition derivatives of ln phi), for callers that keep none, or kept
+// between calls and sized afresh by size(n) (all 0) for each.
 struct CubicWork {
-  explicit CubicWork(std::size_t n)
-      : lnphi(n), dlnphidt(n), dlnphidp(n), dlnphidn(n * n), dhrdn(n), dzdn(n) {
+  CubicWork() = default;
+  explicit CubicWork(std::size_t n) { size(n); }
+  CubicWork(const CubicWork&) = delete;
+  CubicWork& operator=(const CubicWork&) = delete;
+  void size(std::size_t n) {
+    for (auto* v : {&lnphi, &dlnphidt, &dlnphidp, &dhrdn, &dzdn}) v->assign(n, 0.0);
+    dlnphidn.assign(n * n, 0.0);
+    out = CubicOut{};
     out.lnphi = lnphi;
     out.dlnphidt = dlnphidt;
     out.dlnphidp = dlnphidp;
@@ -72,8 +79,6 @@ struct CubicWork {
     out.dhrdn = dhrdn;
     out.dzdn = dzdn;
   }
-  CubicWork(const CubicWork&) = delete;
-  CubicWork& operator=(const CubicWork&) = delete;
   std::vector<double> lnphi, dlnphidt, dlnphidp, dlnphidn, dhrdn, dzdn;
   CubicOut out;
 };

@@ -161,16 +161,9 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
     default:
       break;
   }
-  LiqHWork& w = LIQHWORK;
-  for (auto* v : {&w.lnphi, &w.dlnphidt, &w.dlnphidp, &w.dhrdn, &w.dzdn}) v->assign(at(nc), 0.0);
-  w.dlnphidn.assign(at(nc * nc), 0.0);
-  kvalfug::CubicOut o;
-  o.lnphi = w.lnphi;
-  o.dlnphidt = w.dlnphidt;
-  o.dlnphidp = w.dlnphidp;
-  o.dlnphidn = w.dlnphidn;
-  o.dhrdn = w.dhrdn;
-  o.dzdn = w.dzdn;
+  kvalfug::CubicWork& w = LIQHWORK.cubic;
+  w.size(at(nc));
+  kvalfug::CubicOut& o = w.out;
   int32_t st = 0;
   EOSROUTE({.code = code, .phase = 2, .level = r, .nc = nc, .t = T, .p = P, .y = y}, o, st);
   if (st != 0) return;  // a code the route does not serve: the ideal-gas part alone

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "kvalfug/tmcubic.h"
+
 namespace propmethods {
 
 struct LiqEnthalpyOut {
@@ -27,8 +29,9 @@ struct LiqEnthalpyOut {
 // components' ideal-gas enthalpies and heat capacities, the partial
 // departures and the outputs of the equation-of-state route.
 struct LiqHWork {
-  std::vector<double> y, hi, ci, pd, lnphi, dlnphidt, dlnphidp, dlnphidn, dhrdn, dzdn;
+  std::vector<double> y, hi, ci, pd;
   std::vector<int32_t> flags;
+  kvalfug::CubicWork cubic;
 };
 inline LiqHWork LIQHWORK{};
 
