@@ -251,9 +251,13 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * The flash uses the method set of the unit whose data was read last (when
  * its data names one), else the set last selected, else the problem's default.
  * Types 2, 3 fail (status 1) when the set's enthalpies cannot be formed.
- * *status: 0 flashed; 1 the flash failed (the vectors hold the feed as
- * vapour without enthalpy, or zeros), also when the database holds no
- * method set to flash with (every output word 0); 2 flash type outside 1 to 11; 3 word
+ * *status: 0 flashed; 1 the flash failed: vapour holds the feed's words 1
+ * to 3 and amounts with word 4 0 and word 7 missing (-1.5e35), liquid (1 0)
+ * and, for a set with free water, water (1 1) hold rate 0 at the feed's
+ * temperature and pressure (liquid's word 7 missing), every other word and
+ * compvals 0: never a trial state of the failed search nor K-values of an
+ * earlier call. Also status 1 when the database holds no method set to
+ * flash with (every output word 0); 2 flash type outside 1 to 11; 3 word
  * 1 not positive; 4 the problem has more than 200 components (nothing
  * written); 5 a feed word that is not a finite number, or a negative
  * amount. Statuses 2 to 5 leave every output word 0. */
@@ -297,7 +301,10 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * the vapour and liquid entropies. A method set whose entropies are not
  * available (no stored entropy correlations) answers -203 with the
  * vapour and liquid entropies 0 and every other output filled, and -101
- * for the entropy-specified types 8 and 9. */
+ * for the entropy-specified types 8 and 9. Any other failure leaves every
+ * output 0, except that a status above 0 and -5 write nothing, and -200 - e
+ * and -300 - e keep the phase fractions (-300 - e also the vapour entropy)
+ * found before the failing step. */
 MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                           const double* presin, const double* vfrac, const double* enthin, const double* entrin,
                           double* compin, const int* iftype, const int* ncomp, const int* iesti,

@@ -71,6 +71,29 @@ void splitliquid(const OutUnits& u, float* v, int n, double liquid, float w5, fl
   for (int32_t i = 1; i <= nc; ++i) v[9 + i] = v[0] * static_cast<float>(datamgr::dw(x + i));
 }
 
+// The products of a failed flash. The stream then holds the driver's last
+// trial (its temperature or pressure, compressibility factors and
+// K-values), which answers nothing: the feed is reported as vapour at its
+// own temperature and pressure with its own amounts, without enthalpy and
+// with its compressibility factor missing; the liquid vector and, with
+// free water on, the water vector are empty phases at the feed's
+// temperature and pressure. The K-values stay 0.
+void failedproducts(const float* feed, float* vapour, float* liquid, float* water, int32_t nc) {
+  const auto missing = static_cast<float>(propmethods::kXpMissingValue);
+  const auto phase = [feed](float* v, float w5, float w6, float w7) {
+    v[1] = feed[1];
+    v[2] = feed[2];
+    v[4] = w5;
+    v[5] = w6;
+    v[6] = w7;
+  };
+  phase(vapour, 0.0f, 0.0f, missing);
+  vapour[0] = feed[0];
+  for (int32_t i = 1; i <= nc; ++i) vapour[9 + i] = feed[9 + i];
+  phase(liquid, 1.0f, 0.0f, missing);
+  if (propmethods::THSETHEAD.fwpos > 0) phase(water, 1.0f, 1.0f, 0.0f);
+}
+
 // A feed the flash can take: finite words and no negative amount.
 bool goodfeed(const float* feed, int32_t nc) {
   for (int32_t k = 1; k <= 10 + nc; ++k) {
@@ -139,8 +162,10 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
   int32_t driver = 0;
   CFLASH(stream, kVar[type], kSpec[type], 0, 0.0, 0, 0, rv(1), rv(2), driver, inner);
   simdb::SRSET(stream, 0);
-  if (driver == kCflOk || driver == kCflFailed) {
-    status = driver == kCflOk ? kUflOk : kUflFailed;
+  if (driver == kCflFailed) {
+    status = kUflFailed;
+    failedproducts(feed, vapour, liquid, water, nc);
+  } else if (driver == kCflOk) {
     const int64_t kv = simdb::thoff(kThKValueVector);
     for (int32_t i = 1; i <= nc; ++i) compvals[i - 1] = static_cast<float>(datamgr::dw(kv + i));
     const double f = rv(11), v = rv(19), l = rv(25), w = rv(14);

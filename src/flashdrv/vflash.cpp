@@ -73,15 +73,20 @@ double productenthalpy() {
   return (static_cast<double>(v.vapour[3]) + v.liquid[3] + v.water[3]) * 1.0e6;
 }
 
+// Every output of the export 0.
+void clearoutputs(const Args& a) {
+  *a.tempot = *a.presot = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    *a.enth[j] = *a.entr[j] = *a.frac[j] = 0.0;
+    for (int32_t i = 0; i < a.ncomp; ++i) a.comp[j][i] = 0.0;
+  }
+}
+
 // Steps 2 to 9 of the export; the status.
 int32_t vflash(const Args& a) {
   VflashVectors& vv = VFLVECTORS;
   const int32_t n = std::max(a.ncomp, 0);
-  *a.tempot = *a.presot = 0.0;
-  for (int j = 0; j < 3; ++j) {
-    *a.enth[j] = *a.entr[j] = *a.frac[j] = 0.0;
-    for (int32_t i = 0; i < n; ++i) a.comp[j][i] = 0.0;
-  }
+  clearoutputs(a);
   if (!normalise(a.compin, a.ncomp)) return -1;
   const double dtemp = conv(a.tempin, 1, 4, 5), dpres = conv(a.presin / 1000.0, 4, 4, 5);
   const double denth = conv(a.enthin, 28, 4, 5), dentr = conv(a.entrin / 1000.0, 29, 4, 5);
@@ -224,11 +229,14 @@ extern "C" void VFLASH(const int* idebug, const char* strmid, int strmid_len, co
     inputlines(a);
   }
   *ierr = flashdrv::vflash(a);
-  // A flash that ends with a number that is not finite has failed.
+  // A flash that ends with a number that is not finite has failed, and
+  // like every failed flash leaves its outputs 0.
   const int32_t n = std::max(a.ncomp, 0);
   if (*ierr == 0 && !(finite({tempot, presot, enthv, enthl, enthw, entrv, entrl, entrw, fracv, fracl, fracw}) &&
-                      finite({}, compvap, n) && finite({}, compliq, n) && finite({}, compwat, n)))
+                      finite({}, compvap, n) && finite({}, compliq, n) && finite({}, compwat, n))) {
     *ierr = -(100 + kUflFailed);
+    clearoutputs(a);
+  }
   if (*ierr != 0) dbgerror(*ierr);
   dbgclose();
 }
