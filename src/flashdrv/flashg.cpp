@@ -685,7 +685,10 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       if (temperature) dvar = -dvar;
     }
     var = FLCLAMPTP(a.itpfix, xvar + dvar, xvar, clamps);
-    int32_t kxopt = itrial <= 1 ? 1 : 2;
+    // After a check flash every trial starts from fresh K-values: the ones a
+    // trial leaves may be a one-phase or trivial state that stored K-values
+    // would carry into the next trial, where a plain flash splits.
+    int32_t kxopt = itrial <= 1 || nxpass == 2 ? 1 : 2;
     if (kxopt == 2 && a.ieos > 0 && rv(3) - rv(4) < 0.2) {
       kxopt = 1;
       if (a.kftype == 2 && cflashctl(kCflSaveSwitch) == 1) cflashctl(kCflSaveSwitch) = 2;

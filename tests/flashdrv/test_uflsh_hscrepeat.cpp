@@ -5,9 +5,12 @@
 // search lands on the vapour's root, and at 390 K from 5000 kPa, below the
 // narrow band of pressures where the gas splits (a tangent-plane analysis
 // on the set's fugacities finds it between about 6000 and 8000 kPa), whose
-// lower dew pressure is found.
+// lower dew pressure is found; and the enthalpy and entropy flashes of a
+// methane-rich gas at the enthalpy and entropy of its two-phase split.
 #include <gtest/gtest.h>
 
+#include "flashdrv/specentropy.h"
+#include "propmethods/phaseentropy.h"
 #include "uflfixture.h"
 
 namespace {
@@ -60,6 +63,35 @@ bool same(const Products& a, const Products& b) {
   return a.status == b.status && a.vap == b.vap && a.liq == b.liq && a.wat == b.wat && a.k == b.k;
 }
 
+double temperature(const Products& o) { return fromset5(o.vap[1], 1); }
+double pressure(const Products& o) { return fromset5(o.vap[2], 4); }
+double vapourfraction(const Products& o) { return o.vap[0] / (static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0]); }
+Vec composition(const Vector& v) { return {v[10] / v[0], v[11] / v[0], v[12] / v[0]}; }
+
+// The molar enthalpy of the products (kJ/kmol, unit feed) from their enthalpy flows.
+double enthalpy(const Products& o) {
+  return fromset5((static_cast<double>(o.vap[3]) + o.liq[3] + o.wat[3]) / 1000.0, 26);
+}
+
+// The molar entropy of the products (unit feed): the set's phase entropies of their compositions.
+double entropy(const Products& o) {
+  const double t = temperature(o), p = pressure(o);
+  double s = 0.0;
+  for (const Vector* v : {&o.vap, &o.liq}) {
+    if ((*v)[0] <= 0.0f) continue;
+    double si = 0.0, ds = 0.0, z = 0.5;
+    int32_t st = 0;
+    if (v == &o.vap) {
+      propmethods::VAPENTROPY(3, t, p, composition(*v), si, ds, z, 0, 0, st);
+    } else {
+      propmethods::LIQENTROPY(3, t, p, composition(*v), si, ds, z, 0, 0, std::vector<int32_t>(3, 0), st);
+    }
+    EXPECT_EQ(st, 0);
+    s += fromset5((*v)[0], 31) * si;
+  }
+  return s;
+}
+
 }  // namespace
 
 TEST_F(HscRepeat, NearCriticalSaturationPressureIsOneAnswerWhateverCameBefore) {
@@ -101,4 +133,38 @@ TEST_F(HscRepeat, NearCriticalSaturationPressureIsOneAnswerWhateverCameBefore) {
     }
   }
   EXPECT_GE(found, 2);  // the dew pressure at 390 K on both sets
+}
+
+TEST_F(HscRepeat, EnthalpyAndEntropyFlashesOfATwoPhaseStateFindItsSplit) {
+  // Methane/propane/n-butane 0.9/0.07/0.03 at 250 K and 10,000 kPa splits.
+  // Flashed at its enthalpy and at its entropy from 325 K, the search passes
+  // states where the liquid's search at the feed composition finds only the
+  // vapour's root (one vapour-like phase just above 250 K, a liquid with
+  // K near 1 below); it returns the split at 250 K or fails, never one phase.
+  const Vec z{0.9, 0.07, 0.03};
+  for (int32_t set : {1, 2}) {
+    SCOPED_TRACE("set " + std::to_string(set));
+    const Products iso = flash(feed(1.0, 250.0, 10000.0, z), 1, set);
+    ASSERT_EQ(iso.status, 0);
+    const double v = vapourfraction(iso);
+    ASSERT_GT(v, 0.05);
+    ASSERT_LT(v, 0.95);
+    const double h = enthalpy(iso), s = entropy(iso);
+    flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(1.0, 250.0, 10000.0, z)[0]);
+    for (int32_t type : {3, 9}) {
+      SCOPED_TRACE("type " + std::to_string(type));
+      const Products o = flash(feed(1.0, 325.0, 10000.0, z, type == 3 ? h : 0.0), type, set);
+      if (o.status != 0) continue;
+      EXPECT_NEAR(temperature(o), 250.0, 0.05);
+      EXPECT_NEAR(vapourfraction(o), v, 0.01);
+      if (o.liq[0] <= 0.0f || o.vap[0] <= 0.0f) {
+        ADD_FAILURE() << "one phase answered";
+        continue;
+      }
+      // The phases' fugacities are equal at the answer's T and P.
+      const Vec y = composition(o.vap), x = composition(o.liq);
+      const Vec lv = lnphi(true, y, temperature(o), pressure(o)), ll = lnphi(false, x, temperature(o), pressure(o));
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(lv[i] + std::log(y[i]), ll[i] + std::log(x[i]), 1e-3) << i;
+    }
+  }
 }
