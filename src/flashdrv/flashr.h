@@ -153,9 +153,9 @@ inline constexpr double kNearTrivialSpread = 0.05;
 // (fresh K-values, no fraction held) finds two distinct phases at the
 // solved variable times 1 -/+ d for some d of 1e-6, 1e-5, ... 1e-2, the
 // nearest first, that are an equilibrium (flrsettled), since close to a
-// critical point the flash can end on phases that have not settled. The flashes are counted in a.inner; the
-// stored-result switch, JFLNEW and the K-value storage are as they were
-// afterwards.
+// critical point the flash can end on phases that have not settled. The
+// flashes are counted in a.inner; the stored-result switch, JFLNEW and the
+// K-value storage are as they were afterwards.
 // True without a check: other spreads, an activity-coefficient method,
 // fewer than two present components, or no isothermal flash (a.flash).
 bool FLRCONFIRM(FlashRArgs& a, int32_t print);
