@@ -120,12 +120,13 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
 
 // The K-values of a at a's state and phase fractions are an equilibrium:
 // the distance they would still move under substitution (three steps on the
-// phase compositions of the fractions, their largest |d ln K| and the rest
-// of their geometric series, distance) is at most 20 % of their ln K spread
-// over the present components (points found close to a critical point: 1.6 %
-// and less; phases that have not settled, drifting slowly towards one
-// phase: 50 % and more). False when an evaluation fails. The K-value
-// storage is as it was afterwards.
+// phase compositions of the fractions, free water split off, their largest
+// |d ln K| and the rest of their geometric series, distance) is at most 20 %
+// of their ln K spread (flrlnkspread; free water, whose K-value comes from
+// its own route, is left out of both) (points found close to a critical
+// point: 1.6 % and less; phases that have not settled, drifting slowly
+// towards one phase: 50 % and more). False when an evaluation fails. The
+// K-value storage is as it was afterwards.
 bool flrsettled(const FlashRArgs& a, double& distance);
 
 // The K-values k of the feed's present components, free water left out,
@@ -151,11 +152,10 @@ inline constexpr double kNearTrivialSpread = 0.05;
 // below kNearTrivialSpread stands only when a plain isothermal flash
 // (fresh K-values, no fraction held) finds two distinct phases at the
 // solved variable times 1 -/+ d for some d of 1e-6, 1e-5, ... 1e-2, the
-// nearest first; without free water they must also be an equilibrium
-// (flrsettled), since close to a critical point the flash can end on
-// phases that have not settled. The flashes are counted in a.inner; the
-// stored-result switch, JFLNEW and the K-value storage are as they were
-// afterwards.
+// nearest first, that are an equilibrium (flrsettled), since close to a
+// critical point the flash can end on phases that have not settled. The
+// flashes are counted in a.inner; the stored-result switch, JFLNEW and the
+// K-value storage are as they were afterwards.
 // True without a check: other spreads, an activity-coefficient method,
 // fewer than two present components, or no isothermal flash (a.flash).
 bool FLRCONFIRM(FlashRArgs& a, int32_t print);

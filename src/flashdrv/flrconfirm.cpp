@@ -26,8 +26,8 @@ namespace {
 // The isothermal flash of the feed at T and P from fresh K-values, no
 // fraction held, on copies of every vector the caller's flash arguments
 // name; true when it found two distinct phases (a vapour fraction strictly
-// inside the phase-fraction limits, K-values that are not all one, and
-// without free water an equilibrium).
+// inside the phase-fraction limits, K-values that are not all one) that
+// are an equilibrium.
 bool twophases(const FlashRArgs& a, double t, double p) {
   isoflash::TpFlashArgs f = *a.flash;
   const auto own = [](std::vector<double>& store, std::span<double>& s) {
@@ -65,9 +65,9 @@ bool twophases(const FlashRArgs& a, double t, double p) {
   isoflash::FLASTP(f);
   if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
     return false;
-  if (a.zw > 0.0) return true;  // free water: its K-value comes from its own route
   // Close to a critical point the flash can also end on two phases that
-  // have not settled: they count only when they are an equilibrium.
+  // have not settled, with free water beside them or not: they count only
+  // when they are an equilibrium.
   FlashRArgs b = a;
   b.t = t;
   b.p = p;

@@ -501,9 +501,11 @@ Next closing(Search& q, int32_t end) {
 
 // The distance from the accepted K-values to those that substitution
 // settles on: three substitution steps on the phase compositions of the
-// held fractions, their changes (largest |d ln K|) and the rest of their
-// geometric series, the ratio of the last two changes taken as at most
-// 0.99; false when an evaluation fails.
+// held fractions (free water split off at water saturation), their changes
+// (largest |d ln K| over the present components other than free water,
+// whose K-value comes from its own route) and the rest of their geometric
+// series, the ratio of the last two changes taken as at most 0.99; false
+// when an evaluation fails.
 bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distance) {
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   const auto head = [n](std::span<const double> v) {
@@ -514,18 +516,20 @@ bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distan
   v.x = x;
   v.y = y;
   v.k = kn;
+  const int32_t w = isoflash::fldecnt();
   double moved = 0.0, last = 0.0, ratio = 0.0;
   for (int step = 0; step < 3; ++step) {
     if (!isoflash::FLVFKCALC(v, {})) return false;
     double change = 0.0;
     for (std::size_t i = 0; i < nv; ++i)
-      if (a.z[i] > 0.0) change = std::max(change, kn[i] > 0.0 ? std::fabs(std::log(kn[i] / k[i])) : 1e30);
+      if (a.z[i] > 0.0 && static_cast<int32_t>(i) + 1 != w)
+        change = std::max(change, kn[i] > 0.0 ? std::fabs(std::log(kn[i] / k[i])) : 1e30);
     if (step == 2) ratio = last > 0.0 ? std::min(change / last, 0.99) : 0.0;
     moved += change;
     last = change;
     k = kn;
     double ftotlq = a.ftotlq, fliqhc = a.fliqhc, fwater = a.fwater, fvapor = a.fvapor, g = 0.0;
-    isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, 0.0, ftotlq, fliqhc, fwater, fvapor, g, a.z, x, y, k);
+    isoflash::FLWATSPLIT(a.ncl, a.ncv, a.ifixlw, a.zw, ftotlq, fliqhc, fwater, fvapor, g, a.z, x, y, k);
   }
   distance = moved + last * ratio / (1.0 - ratio);
   return true;
@@ -534,19 +538,12 @@ bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distan
 }  // namespace
 
 bool flrsettled(const FlashRArgs& a, double& distance) {
-  const auto nv = static_cast<std::size_t>(a.ncv);
   const std::vector<double> k(a.k.begin(), a.k.begin() + a.ncl);
-  double lo = 1e300, hi = -1e300;
-  for (std::size_t i = 0; i < nv; ++i) {
-    if (a.z[i] <= 0.0) continue;
-    lo = std::min(lo, std::log(k[i]));
-    hi = std::max(hi, std::log(k[i]));
-  }
   const KState kept = keepkstate();
   distance = 0.0;
   const bool evaluated = settlingdistance(a, k, distance);
   restorekstate(kept);
-  return evaluated && distance <= 0.2 * (hi - lo);
+  return evaluated && distance <= 0.2 * flrlnkspread(a);
 }
 
 namespace {

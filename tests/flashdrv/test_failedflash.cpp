@@ -133,6 +133,13 @@ TEST_F(VflashTest, FailedReflashLeavesEveryOutputZeroWhateverRanBefore) {
     in.s = -40000.0;
     return in;
   };
+  // Enthalpy limits on the vapour side of the sales gas only (its own
+  // state and 10 MJ/kmol above): no vapour fraction of 0.5 between them.
+  open("GASPLANT-SHIPPED");
+  vfltest::VfIn vapourside = request("SALES-GAS", 12, sales);
+  vapourside.iesti = 1;
+  vapourside.hmin = vfltest::vflash(request("SALES-GAS", 1, sales)).h[0];
+  vapourside.hmax = vapourside.hmin + 1e7;
   struct Case {
     const char* what;
     vfltest::VfIn in;
@@ -142,7 +149,9 @@ TEST_F(VflashTest, FailedReflashLeavesEveryOutputZeroWhateverRanBefore) {
       {"bubble pressure", request("WELL-02", 6, well2), -101},
       {"entropy without entropy data", request("WELL-01", 8, well1), -101},
       {"vapour fraction, bubble point estimate failed", request("WELL-08", 12, well8), -151},
-      {"vapour fraction, no bracket", request("SALES-GAS", 12, sales), -1010},
+      // The sales gas at 7500 kPa has no bubble point either.
+      {"vapour fraction, no bubble point", request("SALES-GAS", 12, sales), -151},
+      {"vapour fraction, no bracket", vapourside, -1010},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

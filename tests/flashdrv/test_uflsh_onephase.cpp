@@ -153,6 +153,18 @@ class GasPlantOnePhaseTest : public UflshTest {
     builtdb::open(dbs["GASPLANT"]);
     opened = true;
   }
+  // Critical constants (kPa) and acentric factors of data/components.tsv,
+  // for the Wilson trial phases of the tangent-plane analysis.
+  const Vec tc{126.20, 304.12, 373.40, 647.14, 190.56, 305.32, 369.83, 407.85, 425.12, 460.39, 469.70, 507.60, 568.70};
+  const Vec pc{3398, 7374, 8963, 22064, 4599, 4872, 4248, 3640, 3796, 3381, 3370, 3025, 2490};
+  const Vec om{0.037, 0.225, 0.090, 0.344, 0.011, 0.099, 0.152, 0.186, 0.200, 0.229, 0.252, 0.300, 0.399};
+  // The hydrocarbon phases' feed: z without its water (fourth).
+  static Vec dry(Vec z) {
+    const double w = z[3];
+    z[3] = 1e-12;
+    for (double& c : z) c /= 1.0 - w;
+    return z;
+  }
 };
 
 TEST_F(GasPlantOnePhaseTest, NoDewTemperatureOfADenseFeedWithOnePhase) {
@@ -166,6 +178,53 @@ TEST_F(GasPlantOnePhaseTest, NoDewTemperatureOfADenseFeedWithOnePhase) {
   for (const double start : {300.0, 500.0, 568.0, 600.0}) {
     const Products o = flash(feed(1.0, start, 40000.0, z), 5, 1);
     EXPECT_EQ(o.status, flashdrv::kUflFailed) << "from " << start << " K, answered " << fromset5(o.vap[1], 1);
+  }
+}
+
+// WELL-01 at its own 303.57 K (a gas condensate with free water): the
+// hydrocarbon phases split up to a saturation pressure between 15000 and
+// 15500 kPa and are one phase above it, so no bubble pressure lies near
+// 17,200 kPa. The search used to close there on the jump between a
+// liquid-like and a vapour-like answer (K-values within 2 % of 1 beside
+// water's 0.27) and answer it or fail depending on the last bits of the
+// single-precision component rates, that is on the feed rate. The bubble
+// temperature at the stream's 7432 kPa is a true point (the dry feed
+// splits from between 217.38 and 217.8 K up) and stays answered at every
+// rate.
+TEST_F(GasPlantOnePhaseTest, BubblePointsDoNotDependOnTheFeedRate) {
+  const Vec z{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07839054, 0.03672278,
+              0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
+  const Vec d = dry(z);
+  EXPECT_LT(tpdmin(d, 303.57, 15000.0, tc, pc, om), -1e-3);
+  for (const double p : {15500.0, 16500.0, 17200.0, 18500.0}) EXPECT_GT(tpdmin(d, 303.57, p, tc, pc, om), -1e-6) << p;
+  EXPECT_GT(tpdmin(d, 217.38, 7432.0, tc, pc, om), -1e-6);
+  EXPECT_LT(tpdmin(d, 217.8, 7432.0, tc, pc, om), -1e-4);
+  for (const double r : {1.0, 374.3, 1e4}) {
+    const Products o = flash(feed(r, 303.57, 7432.0, z), 6, 1);
+    EXPECT_EQ(o.status, flashdrv::kUflFailed) << "rate " << r << " answered " << fromset5(o.liq[2], 4) << " kPa";
+    EXPECT_NEAR(fromset5(o.vap[2], 4), 7432.0, 1e-3) << r;  // the feed's own pressure, no trial point
+  }
+  for (const double r : {1.0, 374.3, 1e4}) {
+    const Products o = flash(feed(r, 303.57, 7432.0, z), 7, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk) << r;
+    const double t = fromset5(o.liq[1], 1);
+    EXPECT_GT(t, 217.38) << r;
+    EXPECT_LT(t, 217.8) << r;
+    EXPECT_EQ(o.vap[0], 0.0f) << r;
+    EXPECT_GT(o.wat[0], 0.0f) << r;
+  }
+}
+
+// The sales gas (the plant's dried gas) at 7500 kPa is one phase from 200
+// to 240 K: it has no bubble temperature there. From the stream's own 342.2
+// K and from 334.3 K the search used to answer 222.2 and 227.4 K.
+TEST_F(GasPlantOnePhaseTest, NoBubbleTemperatureOfTheSalesGasAboveItsCricondenbar) {
+  const Vec z{0.0153002, 0.02936569, 0.00731327, 8.784e-05, 0.83532377, 0.08131621, 0.02633375,
+              0.0023011, 0.00232387, 0.00020686, 0.00011279, 1.435e-05, 3.1e-07};
+  for (const double t : {200.0, 222.2, 227.4, 240.0}) EXPECT_GT(tpdmin(dry(z), t, 7500.0, tc, pc, om), -1e-6) << t;
+  for (const double start : {334.322, 342.202}) {
+    const Products o = flash(feed(4990.5131, start, 7500.0, z), 7, 1);
+    EXPECT_EQ(o.status, flashdrv::kUflFailed) << "from " << start << " K, answered " << fromset5(o.liq[1], 1);
   }
 }
 
