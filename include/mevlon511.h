@@ -258,9 +258,10 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * compvals 0: never a trial state of the failed search nor K-values of an
  * earlier call. Also status 1 when the database holds no method set to
  * flash with (every output word 0); 2 flash type outside 1 to 11; 3 word
- * 1 not positive; 4 the problem has more than 200 components (nothing
- * written); 5 a feed word that is not a finite number, or a negative
- * amount. Statuses 2 to 5 leave every output word 0. */
+ * 1 not positive, or no component amount positive; 4 the problem has more
+ * than 200 components (nothing written); 5 a feed word that is not a
+ * finite number, or a negative amount. Statuses 2 to 5 leave every output
+ * word 0. */
 MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
                                         const int* flashtype, int* status);
 

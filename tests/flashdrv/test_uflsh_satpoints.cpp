@@ -287,3 +287,38 @@ TEST_F(AzeotropeSatTest, BubbleAndDewPointAtTheAzeotrope) {
     EXPECT_NEAR(fromset5(o.liq[1] > 0.0f ? o.liq[1] : o.vap[1], 1), t, 0.02) << "type " << type;
   }
 }
+
+// At one pressure the enthalpy rises with temperature, so a feed whose
+// enthalpy lies between its bubble- and dew-point enthalpies is two-phase
+// at a temperature between the two points. The chilled gas GG-HOT-OUT of
+// the sample at 6,950 kPa, flashed from its own 280.15 K at enthalpies in
+// the lower half of that range (1 % liquid or more): the temperature search
+// passes one-phase trials, whose K-values must not carry into the trials
+// that follow.
+TEST_F(GasPlantSatTest, EnthalpyFlashBetweenBubbleAndDewPointSplits) {
+  if (opened) PACLOS();
+  builtdb::open(dbs["GASPLANT"]);
+  opened = true;
+  const Vec z{0.01501314, 0.02964097, 0.00789874, 0.00060452, 0.82187037, 0.08307767, 0.03165175,
+              0.00383709, 0.00469423, 0.00083528, 0.00058866, 0.00023568, 5.189e-05};
+  const Vector f = feed(1.0, 280.15, 6950.0, z);
+  const Products bubble = flash(f, 7, 1), dew = flash(f, 5, 1);
+  ASSERT_EQ(bubble.status, 0);
+  ASSERT_EQ(dew.status, 0);
+  const auto enthalpy = [](const Products& o) { return static_cast<double>(o.vap[3]) + o.liq[3] + o.wat[3]; };
+  const double hb = enthalpy(bubble), hd = enthalpy(dew);
+  ASSERT_LT(hb, hd);
+  for (double share : {0.25, 0.43, 0.47, 0.5, 0.53}) {
+    SCOPED_TRACE(share);
+    Vector g = f;
+    g[3] = static_cast<float>(hb + share * (hd - hb));
+    const Products o = flash(g, 3, 1);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_GT(o.vap[0], 0.0f);
+    EXPECT_GT(o.liq[0], 0.0f);
+    EXPECT_GT(o.vap[1], bubble.vap[1]);
+    EXPECT_LT(o.vap[1], dew.vap[1]);
+    // The products carry the specified enthalpy.
+    EXPECT_NEAR(enthalpy(o), g[3], 1e-4 * std::fabs(g[3]));
+  }
+}
