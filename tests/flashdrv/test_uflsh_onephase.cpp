@@ -229,3 +229,47 @@ TEST_F(GasPlantOnePhaseTest, NoBubbleTemperatureOfTheSalesGasAboveItsCricondenba
 }
 
 }  // namespace
+
+namespace {
+
+// The sample's chilled gas GG-HOT-OUT at 6950 kPa holds free water up to
+// its dew temperature (the water's, near 303 K), while its hydrocarbons
+// condense only below about 254 K: the dry gas splits at 253.5 K and is
+// stable at 254 K. The isothermal flash finds a hydrocarbon liquid on the
+// same side, and an enthalpy flash three quarters of the way from the
+// bubble- to the dew-point enthalpy answers vapour and free water only, at
+// a temperature where the dry gas is stable.
+TEST_F(GasPlantOnePhaseTest, HydrocarbonDewOfAWetGasLiesBelowItsWaterDew) {
+  const Vec z{0.01501314, 0.02964097, 0.00789874, 0.00060452, 0.82187037, 0.08307767, 0.03165175,
+              0.00383709, 0.00469423, 0.00083528, 0.00058866, 0.00023568, 5.189e-05};
+  const double p = 6950.0;
+  EXPECT_LT(tpdmin(dry(z), 253.5, p, tc, pc, om), -1e-4);
+  EXPECT_GT(tpdmin(dry(z), 254.0, p, tc, pc, om), -1e-6);
+  const Products below = flash(feed(1.0, 253.5, p, z), 1, 1), above = flash(feed(1.0, 254.0, p, z), 1, 1);
+  ASSERT_EQ(below.status, flashdrv::kUflOk);
+  ASSERT_EQ(above.status, flashdrv::kUflOk);
+  EXPECT_GT(below.liq[0], 0.0f);
+  EXPECT_EQ(above.liq[0], 0.0f);
+  EXPECT_GT(above.wat[0], 0.0f);
+  const Vector f = feed(1.0, 280.15, p, z);
+  const Products bubble = flash(f, 7, 1), dew = flash(f, 5, 1);
+  ASSERT_EQ(bubble.status, flashdrv::kUflOk);
+  ASSERT_EQ(dew.status, flashdrv::kUflOk);
+  const double tdew = fromset5(dew.vap[1], 1);
+  EXPECT_GT(tdew, 300.0);
+  EXPECT_GT(flash(feed(1.0, tdew - 0.5, p, z), 1, 1).wat[0], 0.0f);  // free water below the dew temperature
+  const auto enthalpy = [](const Products& o) { return static_cast<double>(o.vap[3]) + o.liq[3] + o.wat[3]; };
+  Vector g = f;
+  g[3] = static_cast<float>(enthalpy(bubble) + 0.75 * (enthalpy(dew) - enthalpy(bubble)));
+  const Products o = flash(g, 3, 1);
+  ASSERT_EQ(o.status, flashdrv::kUflOk);
+  const double t = fromset5(o.vap[1], 1);
+  EXPECT_GT(t, 254.0);
+  EXPECT_LT(t, tdew);
+  EXPECT_EQ(o.liq[0], 0.0f);
+  EXPECT_GT(o.wat[0], 0.0f);
+  EXPECT_GT(tpdmin(dry(z), t, p, tc, pc, om), -1e-6);
+  EXPECT_NEAR(enthalpy(o), g[3], 1e-4 * std::fabs(g[3]));
+}
+
+}  // namespace
