@@ -2,6 +2,7 @@
 // close to 1 has a second phase next to it, and the K-value tests of the
 // fixed-fraction flash that it shares with the general search.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -29,27 +30,19 @@ namespace {
 // inside the phase-fraction limits, K-values that are not all one) that
 // are an equilibrium.
 bool twophases(const FlashRArgs& a, double t, double p) {
-  isoflash::TpFlashArgs f = *a.flash;
-  const auto own = [](std::vector<double>& store, std::span<double>& s) {
-    store.assign(s.begin(), s.end());
-    s = store;
-  };
-  std::vector<double> x, y, k, xs, ys, dx, dxo, dy, dyo, xk, vr, lr;
+  using Args = isoflash::TpFlashArgs;
+  static constexpr std::array<std::span<double> Args::*, 12> kVectors = {
+      &Args::x,     &Args::y,  &Args::k,     &Args::xstor,  &Args::ystor,  &Args::dx,
+      &Args::dxold, &Args::dy, &Args::dyold, &Args::xkstor, &Args::vaprec, &Args::liqrec};
+  Args f = *a.flash;
   f.x = a.x;
   f.y = a.y;
   f.k = a.k;
-  own(x, f.x);
-  own(y, f.y);
-  own(k, f.k);
-  own(xs, f.xstor);
-  own(ys, f.ystor);
-  own(dx, f.dx);
-  own(dxo, f.dxold);
-  own(dy, f.dy);
-  own(dyo, f.dyold);
-  own(xk, f.xkstor);
-  own(vr, f.vaprec);
-  own(lr, f.liqrec);
+  std::array<std::vector<double>, kVectors.size()> copies;
+  for (std::size_t i = 0; i < kVectors.size(); ++i) {
+    copies[i].assign((f.*kVectors[i]).begin(), (f.*kVectors[i]).end());
+    f.*kVectors[i] = copies[i];
+  }
   std::vector<int32_t> flags(f.flags.begin(), f.flags.end());
   f.flags = flags;
   f.t = t;
