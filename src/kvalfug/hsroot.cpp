@@ -1,10 +1,9 @@
 // The packing-fraction root search: TMMULLER (Muller's method with deflation),
-// TMHSROOT (the phase's root at this state with its fallbacks and range rules,
-// and the record of the last roots) and the reset of that record.
+// and TMHSROOT (the phase's root at this state with its fallbacks and range
+// rules).
 #include "kvalfug/hsroot.h"
 
 #include <cmath>
-#include <limits>
 
 #include "datamgr/textutil.h"
 
@@ -13,8 +12,8 @@ namespace kvalfug {
 namespace {
 
 constexpr double kEps = 1e-5;
-constexpr double kVapStart = 1e-4;  // cached vapour root after a reset, and the vapour fallback
-constexpr double kLiqStart = 0.45;  // liquid start, cached liquid root after a reset, liquid fallback
+constexpr double kVapStart = 1e-4;  // vapour fallback
+constexpr double kLiqStart = 0.45;  // liquid start and fallback
 
 // f at x deflated by the roots found so far; a point within kEps of one of
 // them moves by +0.01 first. raw receives f itself.
@@ -108,8 +107,6 @@ bool searchroot(HsResidual f, std::span<const double> rec, int32_t phase, double
 
 }  // namespace
 
-void HSROOTRESET() { HSROOTCACHE = HsRootCache{}; }
-
 int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots, std::span<const double> rec) {
   MULLERERR = 0;
   int32_t nfound = 0;
@@ -184,14 +181,8 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 }
 
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
-  HsRootCache& c = HSROOTCACHE;
-  if (c.calls == 1) {
-    c.vapour = kVapStart;
-    c.liquid = kLiqStart;
-  }
   double eta = phase == 1 ? kVapStart : kLiqStart;
   if (searchroot(f, rec, phase, eta)) {
-    if (c.calls < std::numeric_limits<int32_t>::max()) ++c.calls;
     // Below the reduced pressure 0.5 the liquid search may land on the vapour
     // root, at or above it the vapour search on the liquid root. Whether it
     // did is asked of this state alone, so that the answer never depends on
@@ -200,9 +191,7 @@ double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
     // phase's own search finds it too, and then gives way to the phase's own
     // root, or without one to the phase's start value.
     const int32_t keeper = rec[1] < 0.5 ? 1 : 2;
-    if (phase == keeper) {
-      (phase == 1 ? c.vapour : c.liquid) = eta;
-    } else if (phase == 1 || !pastloop(f, rec, eta)) {
+    if (phase != keeper && (phase == 1 || !pastloop(f, rec, eta))) {
       const int32_t err = MULLERERR;
       double other = 0.0;
       if (searchroot(f, rec, keeper, other) && std::fabs(eta - other) < 1e-4) {

@@ -1,6 +1,6 @@
 // Packing-fraction root search of the hard-sphere-chain equations of state:
-// Muller's method with deflation (TMMULLER), and the phase-aware search with
-// its cache of the last vapour-like and liquid-like roots (TMHSROOT).
+// Muller's method with deflation (TMMULLER), and the phase-aware search
+// (TMHSROOT).
 #pragma once
 
 #include <cstdint>
@@ -12,21 +12,8 @@ namespace kvalfug {
 // (reduced) pressure.
 using HsResidual = double (*)(double eta, std::span<const double> rec);
 
-// HSROOTCACHE: the call counter (1 resets the cached roots on the next search)
-// and the last vapour-like and liquid-like roots kept. The answers of the
-// search never read the kept roots: they depend on the state alone.
-struct HsRootCache {
-  int32_t calls = 1;
-  double vapour = 1e-4;
-  double liquid = 0.45;
-};
-inline HsRootCache HSROOTCACHE{};
-
 // MULLERERR: 0 after a clean search, 110 iteration limit, 120 divergence.
 inline int32_t MULLERERR = 0;
-
-// Back to the state of a database open: counter 1, roots 1e-4 and 0.45.
-void HSROOTRESET();
 
 // Muller's method for start.size() roots of f: start[k] is the start value of
 // root k (0 = none) and on return the accepted root, 111111 (no root within
@@ -49,7 +36,7 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // above 0.5 the liquid keeps its root and a vapour root within 1e-4 of the
 // liquid search's root gives way to a stable root below it, or to 1e-4. A
 // liquid root above 0.7405 gives 0.45 and a negative vapour root 1e-6. The
-// vapour-like root is cached below 0.5 and the liquid-like one at or above.
+// answer depends on the state alone.
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

@@ -4,7 +4,6 @@
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/specentropy.h"
 #include "isoflash/flwork.h"
-#include "kvalfug/hsroot.h"
 #include "kvalfug/klocalsw.h"
 #include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
@@ -42,7 +41,6 @@ void DBDEFAULTS() {
   for (int32_t& w : RUNSWITCHES.word) w = 0;
   flashdrv::CFLASHCTLRESET();
   kvalfug::VLLECTLRESET();
-  kvalfug::HSROOTRESET();
   kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
   streamprops::SPROPRESET();
   streamprops::SPROPREQCLEAR();

@@ -419,7 +419,6 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
   for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
   open(json{{"name", "EQ"}, {"components", comps}, {"method_sets", sets}}, "eq");
   kvalfug::HSCTRESET();
-  kvalfug::HSROOTRESET();
   const std::vector<int32_t> flags(3, 1);
   auto liquid = [&](const Vec& x, double t, double p, Vec& ll, Vec& dl, double& zl) {
     int32_t st = -1, numder = 0;
@@ -504,7 +503,6 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
   const auto& codes = kRefCodes;
   open(refall(), "refall");
   kvalfug::HSCTRESET();
-  kvalfug::HSROOTRESET();
   const double t = 200.0;
   const Vec x{0.2, 0.3, 0.5};
   for (int s = 1; s <= 8; ++s) {
@@ -534,7 +532,6 @@ TEST_F(FlcalcTest, ReferenceCorrectionOfEveryVapourMethodIsThePureVapour) {
 TEST_F(FlcalcTest, ReferenceCorrectionDerivativeFollowsTheVapourPressureCurve) {
   open(refall(), "refdt");
   kvalfug::HSCTRESET();
-  kvalfug::HSROOTRESET();
   const double t = 200.0, h = 0.01;
   const Vec x{0.2, 0.3, 0.5};
   for (int s = 1; s <= 8; ++s) {

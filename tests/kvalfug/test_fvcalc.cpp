@@ -90,7 +90,6 @@ class FvcalcTest : public builtdb::BuiltDbTest {
     openbuilt(description().dump(), "db");
     ASSERT_TRUE(opened);
     kvalfug::HSCTRESET();
-    kvalfug::HSROOTRESET();
   }
   static void select(int32_t set) {
     int32_t a = 0, b = 0, c = 0, d = 0;

@@ -152,7 +152,6 @@ N phsc_ares(const Phsc& c, N t, N rho) {
 class HscTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kvalfug::HSROOTRESET();
     kvalfug::HSCTRESET();
     kvalfug::MULLERERR = 0;
   }
@@ -160,24 +159,19 @@ class HscTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(HscTest, RootSearchAndItsCache) {
-  using kvalfug::HSROOTCACHE;
+TEST_F(HscTest, RootSearchFallbacks) {
   using kvalfug::TMHSROOT;
-  // Liquid search from 0.45 for a single root at 0.3, p >= 0.5: found and cached.
+  // Liquid search from 0.45 for a single root at 0.3, p >= 0.5: found.
   std::vector<double> rec{1.0, 1.0, 0.3};
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 2), 0.3, 1e-14);
-  EXPECT_NEAR(HSROOTCACHE.liquid, 0.3, 1e-14);
-  EXPECT_EQ(HSROOTCACHE.calls, 2);
   // A vapour search (p >= 0.5) landing on the root the liquid search finds too
-  // (the only one) gives 1e-4; the cached liquid root stays.
+  // (the only one) gives 1e-4.
   rec[2] = 0.30005;
   EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-4);
-  EXPECT_NEAR(HSROOTCACHE.liquid, 0.3, 1e-14);
-  // p < 0.5: the vapour root is cached; a liquid search landing on the root
+  // p < 0.5: the vapour keeps its root; a liquid search landing on the root
   // the vapour search finds too gives 0.45.
   rec = {1.0, 0.1, 0.02};
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 1), 0.02, 1e-14);
-  EXPECT_NEAR(HSROOTCACHE.vapour, 0.02, 1e-14);
   rec[2] = 0.02005;
   EXPECT_EQ(TMHSROOT(linear_root, rec, 2), 0.45);
   // Out of range: a liquid root above 0.7405 and a negative vapour root.
@@ -185,12 +179,8 @@ TEST_F(HscTest, RootSearchAndItsCache) {
   EXPECT_EQ(TMHSROOT(linear_root, rec, 2), 0.45);
   rec = {1.0, 0.1, -0.01};
   EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-6);
-  // Counter 1 (a new database) forgets the cached roots before the search.
-  HSROOTCACHE.calls = 1;
-  rec = {1.0, 0.1, 0.2};
-  TMHSROOT(linear_root, rec, 2);
-  EXPECT_EQ(HSROOTCACHE.vapour, 1e-4);
   // No root within 100 iterations: error 110, marker in the start slot, fallbacks.
+  rec = {1.0, 0.1, 0.2};
   double start[1] = {0.45}, roots[1] = {0.0};
   EXPECT_EQ(kvalfug::TMMULLER(no_root, start, roots, rec), 0);
   EXPECT_EQ(kvalfug::MULLERERR, 110);
@@ -223,7 +213,6 @@ TEST_F(HscTest, ASearchLandingOnTheOtherPhasesRootTakesThePhasesOwnRoot) {
     double own;
   };
   for (const Case& c : {Case{0.1, 1, 2, 0.6}, Case{1.0, 2, 1, 0.4}}) {
-    kvalfug::HSROOTRESET();
     const std::vector<double> rec{1.0, c.p};
     EXPECT_NEAR(kvalfug::TMHSROOT(cubic, rec, c.first), 0.44, 1e-12) << c.p;
     EXPECT_NEAR(kvalfug::TMHSROOT(cubic, rec, c.second), c.own, 1e-12) << c.p;
@@ -265,7 +254,6 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
   for (const Case& c : cases) {
     const Request& q = c.ask;
     SCOPED_TRACE(std::to_string(q.t) + " K " + std::to_string(q.p) + " kPa phase " + std::to_string(q.phase));
-    kvalfug::HSROOTRESET();
     const double zfresh = h.run(q.t, q.p, q.y, q.phase, 1).z;
     const Y lnfresh = h.lnphi;
     // The packing fraction behind Z: P* = rho T* Z, eta = rho (sum y_i m_i b_ii)/4.
@@ -288,7 +276,6 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
       const double rho = 4.0 * c.fallback / s3;
       EXPECT_NEAR(zfresh, (ps - kvalfug::TMSAFTRES(c.fallback, h.rec)) / (rho * ts), 1e-10 * zfresh);
     }
-    kvalfug::HSROOTRESET();
     for (const Request& before : {c.twin, others[0], others[1]}) {
       h.run(before.t, before.p, before.y, before.phase, 1);
       EXPECT_EQ(h.run(q.t, q.p, q.y, q.phase, 1).z, zfresh) << before.t << " K " << before.p << " kPa";
