@@ -86,6 +86,18 @@ struct Search {
   bool estimated = false;
   double vwat = 0.0;
   bool checked = false, iwdis = false;
+  // The sign change the main search holds: its latest point on each side
+  // of the root (a side is empty until a point falls there), the last
+  // residual and how many steps in a row, with both sides held, failed to
+  // halve |GFLSH|.
+  double bneg = 0.0, bpos = 0.0, blast = 0.0;
+  bool hasneg = false, haspos = false;
+  int32_t slow = 0;
+  // Set once the main search has run out of its trials holding a sign
+  // change: it goes on with its steps kept inside it. And the count of
+  // failed isothermal flashes stepped back from.
+  bool inside = false;
+  int32_t rescues = 0;
   double& var() { return temp ? a.t : a.p; }
   // A trace line, joined from its pieces only when tracing.
   template <class... Piece>
@@ -191,6 +203,65 @@ bool closingstep(Search& q) {
 
 enum class Next { kHead, kIterate, kConverge, kWater, kLeave, kFail };
 
+// A main search that has run out of its 30 trials while it holds a sign
+// change has been stepping past its root: it goes on for 30 more with every
+// step kept inside the sign change (once per pass); false when it fails.
+bool safeguard(Search& q) {
+  if (!q.inside) {
+    if (!q.hasneg || !q.haspos) return false;
+    q.inside = true;
+    q.slow = 0;
+    q.out(" FLASHR - 30 TRIALS - STEPS KEPT INSIDE THE SIGN CHANGE");
+  }
+  return q.itrial <= 60;
+}
+
+// An isothermal flash that fails at a trial of the main search inside a
+// held sign change (close to a critical point its substitution can run out
+// of passes): the next trial goes halfway back to the last point, from
+// fresh K-values, at most three times in a search; false when the search
+// fails.
+bool rescue(Search& q) {
+  if (!q.hasneg || !q.haspos || !q.haslast || q.after != 0 || q.rescues >= 3) return false;
+  ++q.rescues;
+  q.vnew = 0.5 * (q.var() + q.vlast);
+  q.out(" FLASHR - FLASH FAILED AT VAR", q.var(), " - VNEW", q.vnew);
+  return true;
+}
+
+// The main search starts a new sign change (a restart or fresh K-values).
+void newbracket(Search& q) {
+  q.hasneg = q.haspos = false;
+  q.slow = 0;
+}
+
+// A point of the main search joins the sign change on its side.
+void holdpoint(Search& q, double v, double g) {
+  if (q.hasneg && q.haspos) q.slow = std::fabs(g) > 0.5 * std::fabs(q.blast) ? q.slow + 1 : 0;
+  q.blast = g;
+  if (g < 0.0) {
+    q.bneg = v;
+    q.hasneg = true;
+  } else {
+    q.bpos = v;
+    q.haspos = true;
+  }
+}
+
+// Inside a held sign change the secant and bracketing step may still step
+// far past the root again and again where the residual is flat on one
+// side. Once the search has run out of its first 30 trials, a step that
+// leaves the sign change, or follows two steps that did not halve |GFLSH|,
+// is replaced by its midpoint.
+void keepinside(Search& q, double v) {
+  if (!q.inside || !q.hasneg || !q.haspos) return;
+  const double lo = std::min(q.bneg, q.bpos), hi = std::max(q.bneg, q.bpos), to = v + q.dvar;
+  if (to > lo && to < hi && q.slow < 2) return;
+  q.dvar = 0.5 * (lo + hi) - v;
+  q.slow = 0;
+  q.out(" FLASHR - BISECTING", lo, " TO", hi);
+}
+
 // The start of a search for the dew of a wet gas with free water (KXFLAG 2,
 // FTOTLQ at most 0.2 and below the feed's water): the temperature or
 // pressure at which the gas's water, w = (z_w - FTOTLQ)/(1 - FTOTLQ) of the
@@ -281,6 +352,7 @@ Next waterexit(Search& q) {
     q.vnew = q.vwat;
     q.iwsoln = 3;
     q.itrial = q.iserch = 0;
+    newbracket(q);
     q.lastsign = 0.0;
     q.signchange = 0;
     q.clamps = 0;
@@ -304,6 +376,8 @@ Next eossearch(Search& q) {
       q.vnew = q.v1eos;
       q.itrial = 1;
       q.iserch = 0;
+      newbracket(q);
+      holdpoint(q, q.vs[0], q.gs[0]);
       return Next::kHead;
     }
     return Next::kFail;
@@ -393,6 +467,8 @@ Next eossearch(Search& q) {
       q.gs[0] = q.ggood;
       q.itrial = 1;
       q.iserch = 0;
+      newbracket(q);
+      holdpoint(q, q.vs[0], q.gs[0]);
       q.vgood = v;
       q.ggood = a.gflsh;
       return Next::kConverge;
@@ -466,6 +542,7 @@ Next closing(Search& q, int32_t end) {
       q.kxopts = true;
       q.itrial = 1;
       q.iserch = 0;
+      newbracket(q);
       q.vs[1] = q.vs[2] = q.gs[1] = q.gs[2] = 0.0;
       q.vnew = q.vbest;
       return Next::kHead;
@@ -592,7 +669,9 @@ void run(Search& q) {
     q.giveup = 10;
     q.estimated = false;
     waterestimate(q);
-    q.itrial = q.iserch = q.iextrp = q.clamps = q.violations = 0;
+    q.itrial = q.iserch = q.iextrp = q.clamps = q.violations = q.rescues = 0;
+    q.inside = false;
+    newbracket(q);
     q.ibgood = q.kxopts = q.twogoodonce = false;
     q.vs = q.gs = {};
     q.dvar = 0.0;
@@ -642,7 +721,7 @@ void run(Search& q) {
         }
       }
       if (!flash(q)) {
-        next = Next::kFail;
+        next = rescue(q) ? Next::kHead : Next::kFail;
         continue;
       }
       if (q.kxopt == 1 && a.gabs < q.gbest) {
@@ -677,13 +756,15 @@ void run(Search& q) {
           continue;
         }
       }
-      if (q.itrial > 30) {
+      if (q.itrial > 30 && !safeguard(q)) {
         next = Next::kFail;
         continue;
       }
       // Main step.
       ++q.itrial;
       const double v = q.var();
+      if (q.itrial == 1) newbracket(q);
+      holdpoint(q, v, a.gflsh);
       if (q.itrial == 2) {
         q.vs[1] = v;
         q.gs[1] = a.gflsh;
@@ -734,6 +815,7 @@ void run(Search& q) {
           q.vs[0] = v1before;
           q.gs[0] = g1before;
         }
+        keepinside(q, v);
       }
       if (a.ieos > 0 && q.dz < 0.1) q.single = 1;
       q.vlast = v;

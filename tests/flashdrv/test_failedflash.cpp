@@ -68,7 +68,7 @@ void expectsame(const Products& o, const Products& want) {
 TEST_F(VflashTest, FailedStreamVectorFlashReportsTheFeedWhateverRanBefore) {
   const std::string binary = eostest::kC2Nc7.name, gas = "GASPLANT-SHIPPED";
   const GasStream well1 = gasstream("WELL-01"), well8 = gasstream("WELL-08"), sales = gasstream("SALES-GAS"),
-                  sepvap = gasstream("SEP-VAP"), sepliq = gasstream("SEP-LIQ");
+                  sepliq = gasstream("SEP-LIQ");
   struct Case {
     const char* what;
     std::string db;
@@ -89,7 +89,8 @@ TEST_F(VflashTest, FailedStreamVectorFlashReportsTheFeedWhateverRanBefore) {
       {"dew pressure of the sales gas", gas, 1, 4, feed(sales.flow, sales.t, sales.p, sales.z), true},
       {"dew temperature of a dense feed", gas, 1, 5, feed(1.0, 560.0, 40000.0, well1.z), true},
       {"bubble pressure of a well stream", gas, 1, 6, feed(well1.flow, well1.t, well1.p, well1.z), true},
-      {"bubble temperature of the separator gas", gas, 1, 7, feed(sepvap.flow, sepvap.t, sepvap.p, sepvap.z), true},
+      {"bubble temperature of a well stream above its saturation pressure", gas, 1, 7,
+       feed(well1.flow, well1.t, 20000.0, well1.z), true},
       {"entropy solving P, no entropy data", gas, 1, 8, feed(well1.flow, well1.t, well1.p, well1.z), true},
       {"entropy solving T, no entropy data", gas, 1, 9, feed(well1.flow, well1.t, well1.p, well1.z), true},
       {"water dew pressure of the sales gas", gas, 1, 10, feed(sales.flow, sales.t, sales.p, sales.z), true},
@@ -121,6 +122,8 @@ TEST_F(VflashTest, FailedStreamVectorFlashReportsTheFeedWhateverRanBefore) {
 TEST_F(VflashTest, FailedReflashLeavesEveryOutputZeroWhateverRanBefore) {
   const GasStream well1 = gasstream("WELL-01"), well2 = gasstream("WELL-02"), well8 = gasstream("WELL-08"),
                   sales = gasstream("SALES-GAS");
+  GasStream dense = well1;
+  dense.p = 20000.0;
   const auto request = [](const std::string& id, int type, const GasStream& s) {
     vfltest::VfIn in;
     in.id = id;
@@ -148,7 +151,8 @@ TEST_F(VflashTest, FailedReflashLeavesEveryOutputZeroWhateverRanBefore) {
       {"dew pressure", request("SALES-GAS", 4, sales), -101},
       {"bubble pressure", request("WELL-02", 6, well2), -101},
       {"entropy without entropy data", request("WELL-01", 8, well1), -101},
-      {"vapour fraction, bubble point estimate failed", request("WELL-08", 12, well8), -151},
+      // WELL-01 is one phase above about 15500 kPa.
+      {"vapour fraction, no bubble point of a dense well stream", request("WELL-01", 12, dense), -151},
       // The sales gas at 7500 kPa has no bubble point either.
       {"vapour fraction, no bubble point", request("SALES-GAS", 12, sales), -151},
       {"vapour fraction, no bracket", vapourside, -1010},

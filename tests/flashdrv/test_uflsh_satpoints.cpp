@@ -322,3 +322,70 @@ TEST_F(GasPlantSatTest, EnthalpyFlashBetweenBubbleAndDewPointSplits) {
     EXPECT_NEAR(enthalpy(o), g[3], 1e-4 * std::fabs(g[3]));
   }
 }
+
+namespace {
+
+using namespace ufltest;
+
+// The sample's WELL-08 at 7543 kPa boils close to its critical point: its
+// bubble temperature (about 216.3 K) has K-values within a factor 4 of each
+// other and a residual that is flat below the point and steep above it.
+// The search used to step far past the point again and again until it ran
+// out of trials (rate 1), or to meet an isothermal flash that runs out of
+// substitution passes at 216.70 K, 0.4 K inside the two-phase region (rate
+// 518.2), and to fail either way; which of the two happened depended on
+// the last bits of the single-precision rates. At every rate the point is
+// answered: the hydrocarbon liquid's bubble point x K sums to 1, its
+// fugacities (the set's ln phi on the liquid and on y = x K) match those
+// of the incipient vapour, and the feed splits 1 % above it and is liquid
+// (with free water) 1 % below it.
+TEST_F(GasPlantSatTest, BubbleTemperatureNearTheCriticalPointAtEveryRate) {
+  if (opened) PACLOS();
+  builtdb::open(dbs["GASPLANT"]);
+  opened = true;
+  const Vec z{0.01383218, 0.02657967, 0.00857326, 0.0048274, 0.79761462, 0.06426097, 0.03616651,
+              0.00857167, 0.01334178, 0.00599967, 0.00506232, 0.00564422, 0.00952573};
+  const double p = 7543.0;
+  constexpr std::size_t kWater = 3;
+  for (const double rate : {1e4, 518.2, 1.0}) {
+    SCOPED_TRACE(rate);
+    const Products o = flash(feed(rate, 300.41, p, z), 7, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    const double t = fromset5(o.liq[1], 1);
+    EXPECT_EQ(o.vap[0], 0.0f);
+    EXPECT_GT(o.liq[0], 0.0f);
+    EXPECT_GT(o.wat[0], 0.0f);
+    // The hydrocarbon liquid and its incipient vapour, water left out (its
+    // K-value comes from the free water's own route).
+    Vec x(z.size()), y(z.size());
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == kWater) continue;
+      sx += x[i] = o.liq[10 + i];
+    }
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      x[i] /= sx;
+      sy += y[i] = x[i] * o.k[i];
+    }
+    EXPECT_NEAR(sy, 1.0, 1e-4);
+    for (double& v : y) v /= sy;
+    const Vec lv = lnphi(true, y, t, p), ll = lnphi(false, x, t, p);
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == kWater) continue;
+      // Within the K-values' own convergence this close to the critical
+      // point (up to 2.3e-3 seen, for the heaviest components).
+      EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 3e-3) << i;
+    }
+    // Not the trivial solution: nitrogen's K-value and the heaviest's far apart.
+    EXPECT_GT(std::log(o.k[0] / o.k[12]), 0.5);
+    const Products above = flash(feed(1.0, 1.01 * t, p, z), 1, 1), below = flash(feed(1.0, 0.99 * t, p, z), 1, 1);
+    ASSERT_EQ(above.status, flashdrv::kUflOk);
+    ASSERT_EQ(below.status, flashdrv::kUflOk);
+    EXPECT_GT(above.vap[0], 0.0f);
+    EXPECT_GT(above.liq[0], 0.0f);
+    EXPECT_EQ(below.vap[0], 0.0f);
+    EXPECT_GT(below.liq[0], 0.0f);
+  }
+}
+
+}  // namespace
