@@ -177,6 +177,13 @@ void FLASHR(FlashRArgs& a) {
   const double vheld = a.fvapor;
   const bool polymer = isoflash::flpolymerset();
   a.iffail = 0;
+  // What routing starts from (held fractions, start, K-values and search
+  // set-up), for a second search after a rejected point.
+  const FlashRArgs entry = a;
+  const FlrSetup entrysetup = s;
+  const auto nl = static_cast<std::ptrdiff_t>(a.ncl);
+  const std::vector<double> x0(a.x.begin(), a.x.begin() + nl), y0(a.y.begin(), a.y.begin() + nl),
+      k0(a.k.begin(), a.k.begin() + nl);
   // The general search, and whether it ran.
   const int32_t inner0 = a.inner;
   bool searched = false;
@@ -185,39 +192,61 @@ void FLASHR(FlashRArgs& a) {
     a.print = print;  // the search traces at this call's level
     FLRSEARCH(a, s);
   };
-  if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {
-    generalsearch();
-  } else if (simdb::runswitch(kFastRouteWord) <= 0) {
-    if (addons::PKGWATERMODE == 1) {
-      packageroute(a);
-    } else {
-      const double t0 = a.t, p0 = a.p;
-      fastroute(a, true, print);
-      if (a.iffail == 10) {
-        a.iffail = 0;
-        generalsearch();
-      } else if (a.iffail != 0) {
-        a.t = t0;
-        a.p = p0;
-        a.iffail = 0;
-        fastroute(a, false, print);
-        if (a.iffail != 0 && simdb::runswitch(kNoFallbackWord) <= 0) {
+  const auto route = [&] {
+    if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {
+      generalsearch();
+    } else if (simdb::runswitch(kFastRouteWord) <= 0) {
+      if (addons::PKGWATERMODE == 1) {
+        packageroute(a);
+      } else {
+        const double t0 = a.t, p0 = a.p;
+        fastroute(a, true, print);
+        if (a.iffail == 10) {
           a.iffail = 0;
           generalsearch();
+        } else if (a.iffail != 0) {
+          a.t = t0;
+          a.p = p0;
+          a.iffail = 0;
+          fastroute(a, false, print);
+          if (a.iffail != 0 && simdb::runswitch(kNoFallbackWord) <= 0) {
+            a.iffail = 0;
+            generalsearch();
+          }
         }
       }
+    } else if (addons::PKGWATERMODE == 1) {
+      packageroute(a);
+    } else {
+      fastroute(a, false, print);
     }
-  } else if (addons::PKGWATERMODE == 1) {
-    packageroute(a);
-  } else {
-    fastroute(a, false, print);
+    a.firstflash = searched && a.inner - inner0 == 1 && saved.empty() && s.lastifixlw == 0 && !s.laststored;
+    a.flashed = s.last;
+  };
+  route();
+  // Finish. A bubble or dew point of K-values close to 1 needs a phase
+  // boundary next to it: a dense feed of one phase can give such K-values
+  // too, and so can a feed inside its two-phase region. From inside, the
+  // request is searched once more from a start on the side where the
+  // vapour fraction moves towards the held one, and that answer is
+  // confirmed the same way.
+  double restart = 0.0;
+  if (a.iffail == 0 && (vheld <= 0.0 || vheld >= 1.0) && !FLRCONFIRM(a, print, vheld, restart)) {
+    a.iffail = 1;
+    if (restart > 0.0) {
+      const int32_t inner = a.inner;
+      a = entry;
+      a.inner = inner;
+      std::copy(x0.begin(), x0.end(), a.x.begin());
+      std::copy(y0.begin(), y0.end(), a.y.begin());
+      std::copy(k0.begin(), k0.end(), a.k.begin());
+      s = entrysetup;
+      (a.itpfix == 1 ? a.t : a.p) = restart;
+      out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
+      route();
+      if (a.iffail == 0 && !FLRCONFIRM(a, print, vheld, restart)) a.iffail = 1;
+    }
   }
-  // Finish.
-  a.firstflash = searched && a.inner - inner0 == 1 && saved.empty() && s.lastifixlw == 0 && !s.laststored;
-  a.flashed = s.last;
-  // A bubble or dew point of K-values close to 1 needs a second phase next
-  // to it: a dense feed of one phase can give such K-values too.
-  if (a.iffail == 0 && (vheld <= 0.0 || vheld >= 1.0) && !FLRCONFIRM(a, print)) a.iffail = 1;
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
     std::copy(saved.begin(), saved.end(), a.z.begin());

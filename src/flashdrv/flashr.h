@@ -75,7 +75,10 @@ struct FlashRArgs {
 // otherwise FLASL2, then FLASL1 (FLASL2 status 10 skips it), then the
 // general search unless the no-fallback word is set; with the fast-route
 // word FLASL1 alone. The add-on package route answers failure (IFFAIL 1)
-// while the package is absent. An all-water feed ends with FLIQHC 0 and
+// while the package is absent. A bubble or dew point that FLRCONFIRM
+// rejects from inside the two-phase region is routed once more from its
+// restart, with the held fractions, K-values and search set-up of the
+// first routing; a second rejection fails. An all-water feed ends with FLIQHC 0 and
 // FWATER = FTOTLQ = 1 - FVAPOR.
 void FLASHR(FlashRArgs& a);
 
@@ -149,15 +152,21 @@ double flrlnkspread(const FlashRArgs& a);
 inline constexpr double kNearTrivialSpread = 0.05;
 
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
-// below kNearTrivialSpread stands only when a plain isothermal flash
-// (fresh K-values, no fraction held) finds two distinct phases at the
-// solved variable times 1 -/+ d for some d of 1e-6, 1e-5, ... 1e-2, the
-// nearest first, that are an equilibrium (flrsettled), since close to a
-// critical point the flash can end on phases that have not settled. The
-// flashes are counted in a.inner; the stored-result switch, JFLNEW and the
-// K-value storage are as they were afterwards.
+// below kNearTrivialSpread stands only at a phase boundary: plain
+// isothermal flashes (fresh K-values, no fraction held) at the solved
+// variable times 1 - d and 1 + d, for d of 1e-6, 1e-5, ... 1e-2 (the
+// nearest first), find two distinct phases that are an equilibrium
+// (flrsettled; close to a critical point the flash can end on phases that
+// have not settled) on one side and not on the other. The flashes are
+// counted in a.inner; the stored-result switch, JFLNEW and the K-value
+// storage are as they were afterwards.
 // True without a check: other spreads, an activity-coefficient method,
 // fewer than two present components, or no isothermal flash (a.flash).
-bool FLRCONFIRM(FlashRArgs& a, int32_t print);
+// A point rejected with two phases on both sides at every d lies inside
+// the two-phase region: restart is then the solved variable at which the
+// vapour fraction of the two outermost flashes, taken as linear, reaches
+// vheld (the move held within 2 to 50 %; 0 when that fraction does not
+// change); otherwise restart is 0.
+bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart);
 
 }  // namespace flashdrv

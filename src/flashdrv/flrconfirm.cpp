@@ -28,8 +28,8 @@ namespace {
 // fraction held, on copies of every vector the caller's flash arguments
 // name; true when it found two distinct phases (a vapour fraction strictly
 // inside the phase-fraction limits, K-values that are not all one) that
-// are an equilibrium.
-bool twophases(const FlashRArgs& a, double t, double p) {
+// are an equilibrium, with their vapour fraction v.
+bool twophases(const FlashRArgs& a, double t, double p, double& v) {
   using Args = isoflash::TpFlashArgs;
   static constexpr std::array<std::span<double> Args::*, 12> kVectors = {
       &Args::x,     &Args::y,  &Args::k,     &Args::xstor,  &Args::ystor,  &Args::dx,
@@ -56,6 +56,7 @@ bool twophases(const FlashRArgs& a, double t, double p) {
   f.steps = a.steptp;
   f.zwater = a.zw;
   isoflash::FLASTP(f);
+  v = f.fvapor;
   if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
     return false;
   // Close to a critical point the flash can also end on two phases that
@@ -106,7 +107,8 @@ double flrlnkspread(const FlashRArgs& a) {
   return present >= 2 ? hi - lo : -1.0;
 }
 
-bool FLRCONFIRM(FlashRArgs& a, int32_t print) {
+bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
+  restart = 0.0;
   if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
   const double spread = flrlnkspread(a);
   if (spread < 0.0 || spread >= kNearTrivialSpread) return true;
@@ -117,23 +119,42 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print) {
   const int32_t save0 = save;
   save = 0;
   const int32_t jflnew = isoflash::JFLNEW;
-  bool found = false;
-  for (const double d : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
-    for (const double side : {-1.0, 1.0}) {
-      const double f = 1.0 + side * d;
+  const double var = a.itpfix == 1 ? a.t : a.p;
+  bool found = false, inside = false;
+  std::array<double, 2> v{};
+  double d = 0.0;
+  for (const double step : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+    d = step;
+    std::array<bool, 2> two{};
+    for (std::size_t side = 0; side < 2; ++side) {
+      const double f = side == 0 ? 1.0 - d : 1.0 + d;
       ++a.inner;
-      found = a.itpfix == 1 ? twophases(a, a.t * f, a.p) : twophases(a, a.t, a.p * f);
-      if (found) break;
+      two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side]) : twophases(a, a.t, a.p * f, v[side]);
     }
+    found = two[0] != two[1];
+    inside = two[0] && two[1];
     if (found) break;
   }
   save = save0;
   isoflash::JFLNEW = jflnew;
   restorekstate(kept);
-  if (!found && print >= 1)
-    platform::write_record(a.unit, " FLASHR - NO SECOND PHASE NEAR T=" + isoflash::flnum(a.t) + " P=" +
+  if (found) return true;
+  if (print >= 1)
+    platform::write_record(a.unit, " FLASHR - NO PHASE BOUNDARY NEAR T=" + isoflash::flnum(a.t) + " P=" +
                                        isoflash::flnum(a.p) + " - LN K SPREAD" + isoflash::flnum(spread));
-  return found;
+  // Two phases on both sides: the point lies inside the two-phase region.
+  // The vapour fraction there, taken as linear in the solved variable,
+  // reaches the held one where the search may start again (moved by 2 to
+  // 50 %).
+  const double slope = (v[1] - v[0]) / (2.0 * d), mid = 0.5 * (v[0] + v[1]);
+  if (inside && slope != 0.0) {
+    const double move = (vheld - mid) / slope;
+    restart = var * (1.0 + std::copysign(std::clamp(std::fabs(move), 2.0 * d, 0.5), move));
+    if (print >= 1)
+      platform::write_record(a.unit, " FLASHR - INSIDE THE TWO-PHASE REGION, V" + isoflash::flnum(mid) +
+                                         " - NEW START" + isoflash::flnum(restart));
+  }
+  return false;
 }
 
 }  // namespace flashdrv

@@ -179,6 +179,58 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
   }
 }
 
+// The C2-NC7 0.6/0.4 feed at 450 K splits from its bubble pressure (the
+// reference rows, near the critical point) down to well below it. From
+// these starts, about 0.69 of the point, the fast solvers met K-values
+// within 0.2 % of each other at 7286 to 7376 kPa, inside the two-phase
+// region (the isothermal flash gives a vapour fraction near 0.24 on both
+// sides of them), and the request answered that pressure. Such a point is
+// rejected and searched once more from beyond it: the answer is the
+// reference point, a liquid whose incipient vapour y = x K sums to 1 and
+// matches its fugacities (the set's ln phi on both phases), with two
+// phases 1 % below it and one liquid 1 % above it.
+TEST_F(SatTest, BubblePressureFromAStartThatLeadsInsideTheTwoPhaseRegion) {
+  open(eostest::kC2Nc7);
+  const Vec z0{0.6, 0.4};
+  const struct {
+    std::string eos;
+    double start;  // a fraction of the reference point
+  } starts[] = {{"SRK", 0.687}, {"PR", 0.689}, {"PR", 0.7}, {"PR", 0.704}};
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.eos + " from " + std::to_string(c.start));
+    double ref = 0.0;
+    for (const Sat& r : points())
+      if (r.system == "C2-NC7" && r.eos == c.eos && r.kind == "bubble_P" && r.given == 450.0 && r.z == z0)
+        ref = r.value;
+    ASSERT_GT(ref, 0.0);
+    const int32_t set = c.eos == "PR" ? 1 : 2;
+    const Vector f = feed(1.0, 450.0, c.start * ref, z0);
+    const Products o = flash(f, 6, set);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    const double p = fromset5(o.liq[2], 4);
+    EXPECT_NEAR(p, ref, 1e-4 * ref);
+    EXPECT_EQ(o.vap[0], 0.0f);
+    // The feed as single precision carried it, and its incipient vapour.
+    Vec x(2), y(2);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 2; ++i) {
+      x[i] = static_cast<double>(f[10 + i]) / f[0];
+      sum += y[i] = x[i] * o.k[i];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-5);
+    EXPECT_GT(std::fabs(std::log(o.k[0] / o.k[1])), 0.05);  // no longer near-trivial
+    // Within the K-values' own convergence this close to the critical
+    // point (1.1e-4 seen for n-heptane by Peng-Robinson).
+    const Vec lv = lnphi(true, y, 450.0, p), ll = lnphi(false, x, 450.0, p);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 2e-4) << i;
+    const Products below = flash(feed(1.0, 450.0, 0.99 * p, z0), 1, set);
+    const Products above = flash(feed(1.0, 450.0, 1.01 * p, z0), 1, set);
+    EXPECT_GT(below.vap[0], 0.0f);
+    EXPECT_GT(below.liq[0], 0.0f);
+    EXPECT_EQ(above.vap[0], 0.0f);
+  }
+}
+
 }  // namespace
 
 // At 20000 kPa, above the cricondenbar of either feed, there is no bubble
