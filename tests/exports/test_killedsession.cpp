@@ -171,7 +171,7 @@ TEST_F(KilledSession, ReopensReadingAsAnUntouchedCopy) {
 
   // Every step of the flashes and the last 64 of the close (the records
   // its commit writes and the journal's removal); every eighth step
-  // elsewhere, which falls on the journal's write and on held writes.
+  // elsewhere.
   constexpr int64_t kLast = 64, kStride = 8;
   const auto chosen = [&](int64_t n) {
     return (n > marks.reads && n <= marks.flashes) || n > steps - kLast || n % kStride == 0;
