@@ -11,7 +11,8 @@
 // the general flash for polymer sets, under the Gibbs switch and for every
 // flash algorithm option but 2, 3 and the negative ones; else the free-water
 // flash, the vapour-liquid-liquid flash or the two-phase flash with its
-// Newton second try for equation-of-state methods), falls back to FLASHT on
+// Newton second try for equation-of-state methods, whose one-phase answer
+// FLONESTABLE checks), falls back to FLASHT on
 // every failure, re-flashes once with real equation-of-state roots when a
 // present phase sits at a pseudo root, and closes with the pressure step,
 // the save area of CFLASHCTL, timing and the final trace.
@@ -81,7 +82,8 @@ void FLASTP(TpFlashArgs& a);
 // IFFAIL 0 converged, above 0 failed (the value of the route that failed).
 void FLASHT(TpFlashArgs& a);
 
-// FLONESTABLE: the check of a one-phase answer of the K/R scheme, whose
+// FLONESTABLE: the check of a one-phase answer of the K/R scheme (and of
+// the two-phase flash and its Newton try under FLASTP), whose
 // single-phase tests (a narrow K-value spread with close compressibilities,
 // a settled K change) do not show that the feed is stable. For a water-free
 // feed of at most 50 components under a K method the Gibbs flash's

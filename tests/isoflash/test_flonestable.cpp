@@ -1,10 +1,11 @@
-// A one-phase answer of the general flash that the feed's tangent plane
-// shows to be unstable: carbon dioxide, methane and n-octane under
-// Peng-Robinson (k_ij 0) at high pressure, where a methane-rich fluid
-// splits into two dense phases with K-values from 0.2 to 1.1 that the K/R
-// scheme used to accept as one liquid. The flash must answer the split, or
-// leave a stable feed one phase; every verdict is checked with the textbook
-// cubic written out in gbcase.h, not with the library's equation.
+// A one-phase answer of the T-P flash that the feed's tangent plane shows
+// to be unstable: carbon dioxide, methane and n-octane under Peng-Robinson
+// (k_ij 0) at high pressure, where a methane-rich fluid splits into two
+// dense phases with K-values from 0.2 to 1.1 that the general flash's K/R
+// scheme and the two-phase flash used to accept as one liquid. The flash
+// must answer the split, or leave a stable feed one phase; every verdict is
+// checked with the textbook cubic written out in gbcase.h, not with the
+// library's equation.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "flfixture.h"
 #include "gbcase.h"
 #include "isoflash/tpflash.h"
+#include "simdb/runswitches.h"
 
 namespace {
 
@@ -46,28 +48,31 @@ TEST_F(OneStable, UnstableOnePhaseAnswersSplit) {
   struct Case {
     Vec z;
     double t, p;
-    bool splits;  // by the textbook's tangent plane at the feed
+    int32_t option;  // flash algorithm option: 0 the general flash, 2 the two-phase flash first
+    bool splits;     // by the textbook's tangent plane at the feed
   };
   const Case cases[] = {
-      {{0.05, 0.90, 0.05}, 205.0, 10000.0, true},  {{0.10, 0.85, 0.05}, 245.0, 17000.0, true},
-      {{0.10, 0.85, 0.05}, 270.0, 20000.0, true},  {{0.15, 0.80, 0.05}, 280.0, 20000.0, true},
-      {{0.10, 0.85, 0.05}, 550.0, 10000.0, false},
+      {{0.05, 0.90, 0.05}, 205.0, 10000.0, 0, true},  {{0.10, 0.85, 0.05}, 245.0, 17000.0, 0, true},
+      {{0.10, 0.85, 0.05}, 270.0, 20000.0, 0, true},  {{0.15, 0.80, 0.05}, 280.0, 20000.0, 0, true},
+      {{0.10, 0.85, 0.05}, 220.0, 9000.0, 2, true},   {{0.10, 0.85, 0.05}, 250.0, 15000.0, 2, true},
+      {{0.10, 0.85, 0.05}, 270.0, 20000.0, 2, true},  {{0.10, 0.85, 0.05}, 550.0, 10000.0, 0, false},
+      {{0.10, 0.85, 0.05}, 550.0, 10000.0, 2, false},
   };
   for (const Case& c : cases) {
-    const std::string at = std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa z1 " + std::to_string(c.z[0]);
+    const std::string at = std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa z1 " + std::to_string(c.z[0]) +
+                           " option " + std::to_string(c.option);
     ASSERT_EQ(tb.mintpd(c.z, c.t, c.p) < -1e-6, c.splits) << at;
+    simdb::runswitch(41) = c.option;
     fltest::Flash f(c.z, c.t, c.p);
     f.a.gtol = 1e-6;
     f.a.ieos = 1;
     f.a.kxopt = 1;
     isoflash::FLASTP(f.a);
-    ASSERT_EQ(f.a.iffail, 0) << at;
-    if (!c.splits) {
-      EXPECT_TRUE(f.a.fvapor <= 0.0 || f.a.fvapor >= 1.0) << at;
-      continue;
-    }
-    ASSERT_GT(f.a.fvapor, 0.0) << at;
-    ASSERT_LT(f.a.fvapor, 1.0) << at;
+    simdb::runswitch(41) = 0;
+    EXPECT_EQ(f.a.iffail, 0) << at;
+    const bool two = f.a.fvapor > 0.0 && f.a.fvapor < 1.0;
+    EXPECT_EQ(two, c.splits) << at;
+    if (!two || !c.splits) continue;
     // The split: the balance, equal fugacities on each phase's own root,
     // and no trial phase below the tangent plane at the liquid.
     Vec ll, lv;
