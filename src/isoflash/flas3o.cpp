@@ -219,8 +219,11 @@ bool Split::pass() {
 }
 
 // Three phases that are not exact: the phase whose compositions sum lowest
-// goes (of two identical liquids, one of the liquids), its fraction to
-// the phase that stays.
+// goes, its fraction to the phase that stays. Of two phases that are the
+// same (every ratio between them 1 within the band) one of that pair goes,
+// the one whose compositions sum lower: of two identical liquids a liquid,
+// never the vapour; of a liquid identical to the vapour one of those two,
+// never the third phase, whose residual may be the lowest by rounding.
 void Split::eliminate() {
   itry_ = 2;
   const double cmin = std::min({cons_[0], cons_[1], cons_[2]});
@@ -231,9 +234,22 @@ void Split::eliminate() {
       break;
     }
   if (c_.print >= 4) out("After GOTO 205 -1- IELIM = " + std::to_string(ielim));
-  const std::span<const double> r3 = c_.kzy;
-  if (unity(c_.nc, c_.feed, false, [&](std::size_t i) { return r3[i]; })) {
-    ielim = cons_[at(identf_[0])] < cons_[at(identf_[2])] ? identf_[0] : identf_[2];
+  const std::span<const double> r2 = c_.kxy, r3 = c_.kzy;
+  const auto same = [&](auto ratio) { return unity(c_.nc, c_.feed, false, ratio); };
+  const auto present = [&](int32_t p, int32_t q) { return thstor_[at(p)] > 0.0 && thstor_[at(q)] > 0.0; };
+  int32_t p = 0, q = 0;  // the positions of the identical pair
+  if (same([&](std::size_t i) { return r3[i]; })) {
+    p = identf_[0];
+    q = identf_[2];
+  } else if (present(1, 2) && same([&](std::size_t i) { return r2[i]; })) {
+    p = 1;
+    q = 2;
+  } else if (present(2, 3) && same([&](std::size_t i) { return r2[i] / r3[i]; })) {
+    p = 2;
+    q = 3;
+  }
+  if (p > 0) {
+    ielim = cons_[at(p)] < cons_[at(q)] ? p : q;
     if (c_.print >= 4) out("After GOTO 205 -2- IELIM = " + std::to_string(ielim));
   }
   // IELIM is a position; the phase at it is the one that goes.
