@@ -277,8 +277,11 @@ bool Flash3::twophase(int32_t region) {
   for (int32_t pass = 1;; ++pass) {
     int32_t iter = 0, status = 0;
     FLASHK(a_.ncomp, w_.v(43), k, 1e-12, w_.v(50), w_.v(51), v, iter, status);
-    if (status == 4) {
-      if (a_.print > 0) out(" FLASHK FAILED");
+    // Status 1: every K-value within 0.01 of 1, the two phases the feed
+    // itself at an arbitrary fraction; that is no split, and as a failure
+    // the flash goes to the general one.
+    if (status == 4 || status == 1) {
+      if (a_.print > 0) out(status == 4 ? " FLASHK FAILED" : " FLASHK - NO SPLIT, K-VALUES ALL NEAR 1");
       return false;
     }
     std::copy_n(k.begin(), n_, old.begin());
