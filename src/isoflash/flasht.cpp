@@ -152,6 +152,7 @@ bool route(TpFlashArgs& a) {
     }
   }
   FLALGOS.krscheme(a);
+  FLONESTABLE(a);
   return true;
 }
 

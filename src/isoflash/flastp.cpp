@@ -252,6 +252,7 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
     iseudi("After  ");
     second = true;
   }
+  if (a.iffail == 0) FLONESTABLE(a);
   if (a.iffail <= 0) return true;
   if (ep >= 1 && a.iffail != kNewtonFailNoLine) {
     history(a);

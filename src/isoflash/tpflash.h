@@ -11,7 +11,8 @@
 // the general flash for polymer sets, under the Gibbs switch and for every
 // flash algorithm option but 2, 3 and the negative ones; else the free-water
 // flash, the vapour-liquid-liquid flash or the two-phase flash with its
-// Newton second try for equation-of-state methods), falls back to FLASHT on
+// Newton second try for equation-of-state methods, whose one-phase answer
+// FLONESTABLE checks), falls back to FLASHT on
 // every failure, re-flashes once with real equation-of-state roots when a
 // present phase sits at a pseudo root, and closes with the pressure step,
 // the save area of CFLASHCTL, timing and the final trace.
@@ -75,10 +76,23 @@ void FLASTP(TpFlashArgs& a);
 // FLASHT, the general flash: the electrolyte package, the polymer hook (a
 // route only when a hook kept a phase), the Gibbs flash or the
 // ideal-restart flash of a water-free feed under their switches, else the
-// K/R scheme (FLKRSCHEME, flalgos.h); every route but a failed hook ends
+// K/R scheme (FLKRSCHEME, flalgos.h) with the check of a one-phase answer
+// (FLONESTABLE); every route but a failed hook ends
 // in the pressure step, the save area, the debug records and timing.
 // IFFAIL 0 converged, above 0 failed (the value of the route that failed).
 void FLASHT(TpFlashArgs& a);
+
+// FLONESTABLE: the check of a one-phase answer of the K/R scheme (and of
+// the two-phase flash and its Newton try under FLASTP), whose
+// single-phase tests (a narrow K-value spread with close compressibilities,
+// a settled K change) do not show that the feed is stable. For a water-free
+// feed of at most 50 components under a K method the Gibbs flash's
+// equation of state evaluates (GBEOSCHECK), an ordinary T-P flash
+// (IFIXLW 0, KXFLAG not 1) that answered one phase with IFFAIL 0 is handed
+// to the Gibbs flash: when its tangent-plane analysis splits the feed, its
+// split is the answer (with its IFFAIL: 1 when the split did not settle);
+// a stable or undecided analysis leaves the scheme's answer as it was.
+void FLONESTABLE(TpFlashArgs& a);
 
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general
 // flash and after a free-water flash that lost a phase. Read by the flash

@@ -50,7 +50,10 @@ TEST_F(GeneralFlash, RouteTable) {
     int32_t iffail;
   };
   const Case cases[] = {
-      {"own scheme", kPr, 0, 0, 0, 0.0, {}, {"KR"}, 0},
+      // A one-phase answer of the scheme (the recorder leaves no vapour) goes
+      // to the Gibbs flash's stability analysis, except with water in the
+      // feed, for a method the analysis cannot evaluate and on failure.
+      {"own scheme", kPr, 0, 0, 0, 0.0, {}, {"KR", "FLASGB"}, 0},
       {"electrolyte", kPr, 1, 1000, 1, 0.0, {}, {"EDLFLS"}, 0},
       {"electrolyte fails", kPr, 0, 0, 1, 0.0, {{"EDLFLS", 3}}, {"EDLFLS"}, 1},
       {"Gibbs", kPr, 1, 0, 0, 0.0, {}, {"FLASGB"}, 0},
@@ -59,7 +62,7 @@ TEST_F(GeneralFlash, RouteTable) {
       {"Gibbs, water set, dry feed", kPrWater, 1, 0, 0, 0.0, {}, {"FLASGB"}, 0},
       {"ideal restart", kPr, 0, 1000, 0, 0.0, {}, {"FLASHP"}, 0},
       {"ideal restart, option 2002", kPr, 0, 2002, 0, 0.0, {}, {"FLASHP"}, 0},
-      {"ideal restart fails", kPr, 0, 1000, 0, 0.0, {{"FLASHP", 5}}, {"FLASHP", "KR"}, 0},
+      {"ideal restart fails", kPr, 0, 1000, 0, 0.0, {{"FLASHP", 5}}, {"FLASHP", "KR", "FLASGB"}, 0},
       {"ideal restart with free water", kPrWater, 0, 1000, 0, 0.2, {}, {"KR"}, 0},
       {"polymer set, no hook", kPolysyh, 1, 0, 0, 0.0, {}, {"FLASGB"}, 0},
       {"polymer method, no hook", kHsc, 0, 0, 0, 0.0, {}, {"KR"}, 0},
@@ -137,7 +140,7 @@ TEST_F(GeneralFlash, PolymerHook) {
                         {kHsc, {1, 2}, {"HOOK"}, false, -5.0},
                         {kHsc, {1, -1}, {"HOOK", "KR"}, true, -5.0},
                         {kPolysyh, {2, 0}, {"HOOK"}, true, -5.0},  // one liquid asked for: no second liquid
-                        {kPrLle, {0, 0}, {"KR"}, true, -5.0},     // not a polymer set
+                        {kPrLle, {0, 0}, {"KR", "FLASGB"}, true, -5.0},  // not a polymer set
                         {kNopolysyh, {1, 0}, {"KR"}, true, -5.0}};
   for (const Case& c : cases) {
     select(c.set);

@@ -49,13 +49,17 @@ TEST_F(Dispatcher, RouteTable) {
       {"option 0 counts as 1", kPr, 0, 0.0, 0, 0, {}, {"FLASHT"}},
       {"option 1", kPr, 1, 0.0, 0, 0, {}, {"FLASHT"}},
       {"option 7", kPr, 7, 0.0, 0, 0, {}, {"FLASHT"}},
-      {"option 2", kPr, 2, 0.0, 0, 0, {}, {"FLASHN"}},
-      {"negative option", kPr, -1, 0.0, 0, 0, {}, {"FLASHN"}},
-      {"comparison", kPr, 3, 0.0, 0, 0, {}, {"FLASHN", "FLSDIF1", "FLASHT", "FLSDIF2"}},
-      {"no water in the feed", kPrWater, 2, 0.0, 0, 0, {}, {"FLASHN"}},
+      // A one-phase answer of the two-phase flash or its Newton try (the
+      // recorders leave no vapour) goes to the Gibbs flash's stability
+      // analysis when the set's equation allows it and the feed has no free
+      // water.
+      {"option 2", kPr, 2, 0.0, 0, 0, {}, {"FLASHN", "FLASGB"}},
+      {"negative option", kPr, -1, 0.0, 0, 0, {}, {"FLASHN", "FLASGB"}},
+      {"comparison", kPr, 3, 0.0, 0, 0, {}, {"FLASHN", "FLASGB", "FLSDIF1", "FLASHT", "FLSDIF2"}},
+      {"no water in the feed", kPrWater, 2, 0.0, 0, 0, {}, {"FLASHN", "FLASGB"}},
       {"water 0.9999994", kPrWater, 2, 0.9999994, 0, 0, {}, {"FLS3W1"}},
       {"water 0.99999951: all water", kPrWater, 2, 0.99999951, 0, 0, {}, {"FLASHT"}},
-      {"a water component outside the set", kPr, 2, 0.5, 0, 0, {}, {"FLASHN"}},
+      {"a water component outside the set", kPr, 2, 0.5, 0, 0, {}, {"FLASHN", "FLASGB"}},
       {"liquid-liquid equal to vapour-liquid", kPrLle, 2, 0.0, 0, 0, {}, {"FLAS3P"}},
       {"liquid-liquid different", kPrLle124, 2, 0.0, 0, 0, {}, {"FLASHT"}},
       {"ideal K with liquid-liquid", kIdealLle, 2, 0.0, 0, 0, {}, {"FLASHT"}},
@@ -65,10 +69,10 @@ TEST_F(Dispatcher, RouteTable) {
       {"Gibbs switch", kPr, 2, 0.0, 1, 0, {}, {"FLASHT"}},
       {"electrolyte switch", kPr, 2, 0.0, 0, 1, {}, {"EDLFLS"}},
       // Fallbacks.
-      {"FLASHN fails, equation of state", kPr, 2, 0.0, 0, 0, {{"FLASHN", 1}}, {"FLASHN", "FLASHC"}},
+      {"FLASHN fails, equation of state", kPr, 2, 0.0, 0, 0, {{"FLASHN", 1}}, {"FLASHN", "FLASHC", "FLASGB"}},
       {"both fail", kPr, 2, 0.0, 0, 0, {{"FLASHN", 1}, {"FLASHC", 1}}, {"FLASHN", "FLASHC", "FLASHT"}},
       {"FLASHN fails, ideal K", kIdeal, 2, 0.0, 0, 0, {{"FLASHN", 1}}, {"FLASHN", "FLASHT"}},
-      {"FLASHN 111", kPr, 2, 0.0, 0, 0, {{"FLASHN", 111}}, {"FLASHN", "FLASHC"}},
+      {"FLASHN 111", kPr, 2, 0.0, 0, 0, {{"FLASHN", 111}}, {"FLASHN", "FLASHC", "FLASGB"}},
       {"FLASHN below 0", kPr, 2, 0.0, 0, 0, {{"FLASHN", -1}}, {"FLASHN"}},
       {"FLS3W1 fails", kPrWater, 2, 0.3, 0, 0, {{"FLS3W1", 1}}, {"FLS3W1", "FLASHT"}},
       {"FLAS3P fails", kPrLle, 2, 0.0, 0, 0, {{"FLAS3P", 2}}, {"FLAS3P", "FLASHT"}},
@@ -279,7 +283,7 @@ TEST_F(Dispatcher, ComparisonModeStartsFromTheEntry) {
   isoflash::FLASTP(plain.a);
   simdb::runswitch(41) = 3;
   isoflash::FLASTP(compared.a);
-  EXPECT_EQ(SPY.calls, (Calls{"FLASHT", "FLASHN", "FLSDIF1", "FLASHT", "FLSDIF2"}));
+  EXPECT_EQ(SPY.calls, (Calls{"FLASHT", "FLASHN", "FLASGB", "FLSDIF1", "FLASHT", "FLSDIF2"}));
   EXPECT_EQ(compared.a.fvapor, plain.a.fvapor);
   EXPECT_EQ(compared.x, plain.x);
 }

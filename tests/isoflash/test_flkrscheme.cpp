@@ -75,6 +75,9 @@ class KrScheme : public FlashTest {
     FlashTest::SetUp();
     FLALGOS = isoflash::FlAlgos{};
     FLALGOS.kcalc = scripted;
+    // The stability check of a one-phase answer would evaluate the set's own
+    // equation for the scripted flash: it is left out here.
+    FLALGOS.flasgb = [](isoflash::TpFlashArgs&, int32_t) {};
     SCRIPT = Script{};
   }
   // A two-component flash through FLASHT: an equation-of-state method

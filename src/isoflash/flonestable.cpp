@@ -1,0 +1,89 @@
+// FLONESTABLE: a one-phase answer of the general flash's K/R scheme put to
+// the Gibbs flash's tangent-plane stability analysis.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "isoflash/flalgos.h"
+#include "isoflash/flset.h"
+#include "isoflash/gbeos.h"
+#include "isoflash/gibbsflash.h"
+#include "isoflash/tpflash.h"
+#include "platform/units.h"
+#include "propmethods/methoddata.h"
+#include "simdb/flashtol.h"
+
+namespace isoflash {
+
+namespace {
+
+constexpr int32_t kGibbsOption = 10;
+
+// What the scheme answered, kept while the analysis runs.
+struct Answer {
+  double ftotlq, fliqhc, fwater, fvapor, gflsh, gabs, zv, zl;
+  int32_t iseudl, iseudv, iseudi;
+  std::vector<double> x, y, k, xkstor;
+};
+
+Answer keep(const TpFlashArgs& a) {
+  const auto n = static_cast<std::ptrdiff_t>(a.nflash);
+  const propmethods::MethodData& m = propmethods::METHODDATA;
+  return {a.ftotlq,
+          a.fliqhc,
+          a.fwater,
+          a.fvapor,
+          a.gflsh,
+          a.gabs,
+          a.vaprec.empty() ? 0.0 : a.vaprec[0],
+          a.liqrec.empty() ? 0.0 : a.liqrec[0],
+          m.iseudl,
+          m.iseudv,
+          m.iseudi,
+          {a.x.begin(), a.x.begin() + n},
+          {a.y.begin(), a.y.begin() + n},
+          {a.k.begin(), a.k.begin() + n},
+          {a.xkstor.begin(), a.xkstor.begin() + n}};
+}
+
+void putback(TpFlashArgs& a, const Answer& s) {
+  a.ftotlq = s.ftotlq;
+  a.fliqhc = s.fliqhc;
+  a.fwater = s.fwater;
+  a.fvapor = s.fvapor;
+  a.gflsh = s.gflsh;
+  a.gabs = s.gabs;
+  if (!a.vaprec.empty()) a.vaprec[0] = s.zv;
+  if (!a.liqrec.empty()) a.liqrec[0] = s.zl;
+  propmethods::METHODDATA.iseudl = s.iseudl;
+  propmethods::METHODDATA.iseudv = s.iseudv;
+  propmethods::METHODDATA.iseudi = s.iseudi;
+  std::copy(s.x.begin(), s.x.end(), a.x.begin());
+  std::copy(s.y.begin(), s.y.end(), a.y.begin());
+  std::copy(s.k.begin(), s.k.end(), a.k.begin());
+  std::copy(s.xkstor.begin(), s.xkstor.end(), a.xkstor.begin());
+  a.iffail = 0;
+}
+
+}  // namespace
+
+void FLONESTABLE(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
+  const int32_t w = fldecnt();
+  if (a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) || a.nflash > kGbMaxComp) return;
+  if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
+  if (a.fvapor > absent && a.fvapor < whole) return;
+  std::string why;
+  if (GBEOSCHECK(a.nflash, why) != 0) return;
+  const Answer scheme = keep(a);
+  FLALGOS.flasgb(a, kGibbsOption);
+  if (!(a.fvapor > absent && a.fvapor < whole)) {
+    putback(a, scheme);
+    return;
+  }
+  if (a.print > 0)
+    platform::write_record(a.unit, a.iffail == 0 ? " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH SPLITS IT"
+                                                 : " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH FAILED");
+}
+
+}  // namespace isoflash

@@ -1,0 +1,89 @@
+// A one-phase answer of the T-P flash that the feed's tangent plane shows
+// to be unstable: carbon dioxide, methane and n-octane under Peng-Robinson
+// (k_ij 0) at high pressure, where a methane-rich fluid splits into two
+// dense phases with K-values from 0.2 to 1.1 that the general flash's K/R
+// scheme and the two-phase flash used to accept as one liquid. The flash
+// must answer the split, or leave a stable feed one phase; every verdict is
+// checked with the textbook cubic written out in gbcase.h, not with the
+// library's equation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flfixture.h"
+#include "gbcase.h"
+#include "isoflash/tpflash.h"
+#include "simdb/runswitches.h"
+
+namespace {
+
+using gbtest::Textbook;
+using gbtest::Vec;
+
+// Tc (K), Pc (kPa) and acentric factors of data/components.tsv.
+const Vec kTc{304.12, 190.56, 568.70}, kPc{7374.0, 4599.0, 2490.0}, kW{0.225, 0.011, 0.399};
+
+gbtest::json description() {
+  const char* ids[] = {"CO2", "C1", "NC8"};
+  gbtest::json comps = gbtest::json::array();
+  for (std::size_t i = 0; i < 3; ++i)
+    comps.push_back({{"id", ids[i]}, {"tc", kTc[i]}, {"pc", kPc[i]}, {"omega", kW[i]}, {"mw", 50.0}});
+  const eostest::Eos& e = eostest::kPr;
+  gbtest::json data{{"records", {1}}, {"eos", e.name}, {"code", 102}, {"omega_a", e.omegaa}, {"omega_b", e.omegab}};
+  return gbtest::json{{"name", "CMO"},
+                      {"components", comps},
+                      {"method_sets",
+                       {{{"name", "PR"}, {"codes", {{"1", 102}}}, {"options", {{"1", 2}}},
+                         {"method_data", gbtest::json::array({data})}}}}};
+}
+
+class OneStable : public gbtest::GibbsTest {};
+
+TEST_F(OneStable, UnstableOnePhaseAnswersSplit) {
+  open(description(), "cmo");
+  pick(1);
+  const Textbook tb(eostest::kPr, kTc, kPc, kW, std::vector<Vec>(3, Vec(3, 0.0)));
+  struct Case {
+    Vec z;
+    double t, p;
+    int32_t option;  // flash algorithm option: 0 the general flash, 2 the two-phase flash first
+    bool splits;     // by the textbook's tangent plane at the feed
+  };
+  const Case cases[] = {
+      {{0.05, 0.90, 0.05}, 205.0, 10000.0, 0, true},  {{0.10, 0.85, 0.05}, 245.0, 17000.0, 0, true},
+      {{0.10, 0.85, 0.05}, 270.0, 20000.0, 0, true},  {{0.15, 0.80, 0.05}, 280.0, 20000.0, 0, true},
+      {{0.10, 0.85, 0.05}, 220.0, 9000.0, 2, true},   {{0.10, 0.85, 0.05}, 250.0, 15000.0, 2, true},
+      {{0.10, 0.85, 0.05}, 270.0, 20000.0, 2, true},  {{0.10, 0.85, 0.05}, 550.0, 10000.0, 0, false},
+      {{0.10, 0.85, 0.05}, 550.0, 10000.0, 2, false},
+  };
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa z1 " + std::to_string(c.z[0]) +
+                           " option " + std::to_string(c.option);
+    ASSERT_EQ(tb.mintpd(c.z, c.t, c.p) < -1e-6, c.splits) << at;
+    simdb::runswitch(41) = c.option;
+    fltest::Flash f(c.z, c.t, c.p);
+    f.a.gtol = 1e-6;
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    isoflash::FLASTP(f.a);
+    simdb::runswitch(41) = 0;
+    EXPECT_EQ(f.a.iffail, 0) << at;
+    const bool two = f.a.fvapor > 0.0 && f.a.fvapor < 1.0;
+    EXPECT_EQ(two, c.splits) << at;
+    if (!two || !c.splits) continue;
+    // The split: the balance, equal fugacities on each phase's own root,
+    // and no trial phase below the tangent plane at the liquid.
+    Vec ll, lv;
+    tb.lnphi(f.x, c.t, c.p, true, ll);
+    tb.lnphi(f.y, c.t, c.p, false, lv);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR((1.0 - f.a.fvapor) * f.x[i] + f.a.fvapor * f.y[i], c.z[i], 1e-9) << at << " balance " << i;
+      EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + lv[i], 1e-6) << at << " fugacity " << i;
+    }
+    EXPECT_GE(tb.mintpd(f.x, c.t, c.p), -1e-7) << at;
+  }
+}
+
+}  // namespace
