@@ -91,4 +91,62 @@ TEST_F(TwoLiquidBalance, SplitAddsUpToTheLiquid) {
   }
 }
 
+// The write on a stream whose liquid x is set by hand: a split within a
+// fraction of a percent of x is fitted to it (each component shared as the
+// split shares it); one that misses x by more is not a split of this
+// liquid, and the stream then holds none.
+TEST_F(TwoLiquidBalance, SplitWrittenToTheStreamFitsItsLiquid) {
+  const Vec x{0.1, 0.2, 0.3, 0.4}, x1{0.2, 0.35, 0.05, 0.4}, x2{0.0, 0.05, 0.55, 0.4};
+  struct Case {
+    double scale;  // liquid 1's amounts of components 1 and 2 times this
+    bool kept;
+  };
+  for (const Case c : {Case{1.001, true}, Case{1.2, false}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale);
+    int32_t stream = 0, status = -1;
+    simdb::SRCREA(simdb::kSrTemporary, "            ", stream, status);
+    ASSERT_EQ(status, 0);
+    simdb::SRSET(stream, 1);
+    for (int i = 1; i <= 4; ++i) flashdrv::setcv(flashdrv::Comp::X, i, x[static_cast<std::size_t>(i - 1)]);
+    flashdrv::setrv(19, 0.4);
+    flashdrv::setrv(25, 0.6);
+    flashdrv::FLTWOLIQREAD(status);
+    ASSERT_EQ(status, 0);
+    // 0.5 x1 + 0.5 x2 = x; liquid 1 then moved off it.
+    kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+    Vec a1(4), a2(4);
+    for (std::size_t i = 0; i < 4; ++i) {
+      a1[i] = 0.5 * x1[i] * (i < 2 ? c.scale : 1.0);
+      a2[i] = 0.5 * x2[i];
+    }
+    const double f1 = a1[0] + a1[1] + a1[2] + a1[3];
+    for (std::size_t i = 0; i < 4; ++i) {
+      r.x1[i] = a1[i] / f1;
+      r.x2[i] = x2[i];
+    }
+    r.fracl1 = f1 / (f1 + 0.5);
+    r.fracl2 = 0.5 / (f1 + 0.5);
+    EXPECT_EQ(flashdrv::FLTWOLIQWRITE(), c.kept);
+    flashdrv::FLTWOLIQREAD(status);
+    ASSERT_EQ(status, 0);
+    if (c.kept) {
+      // Component i's share in liquid 1, a1/(a1 + a2), applied to x.
+      double g1 = 0.0;
+      Vec b1(4);
+      for (std::size_t i = 0; i < 4; ++i) g1 += b1[i] = x[i] * a1[i] / (a1[i] + a2[i]);
+      EXPECT_NEAR(r.fracl1, g1, 1e-14);
+      EXPECT_NEAR(r.fracl2, 1.0 - g1, 1e-14);
+      for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(r.x1[i], b1[i] / g1, 1e-14) << i;
+        EXPECT_NEAR(r.x2[i], (x[i] - b1[i]) / (1.0 - g1), 1e-14) << i;
+      }
+    } else {
+      EXPECT_EQ(r.fracl1, -1.0);
+      EXPECT_LT(r.x1[0], -1e35);
+    }
+    simdb::SRSET(stream, 0);
+    simdb::SRKILL(stream);
+  }
+}
+
 }  // namespace
