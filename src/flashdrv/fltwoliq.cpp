@@ -2,9 +2,12 @@
 // two-liquid record of the K-value routes kept as one.
 #include "flashdrv/fltwoliq.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "datamgr/workarray.h"
+#include "flashdrv/flstream.h"
 #include "kvalfug/twoliq.h"
 #include "propmethods/flphaseptr.h"
 #include "simdb/probdims.h"
@@ -27,6 +30,48 @@ const Pair kPairs[] = {{propmethods::kPhComposition, &kvalfug::TwoLiqRec::x1, &k
                        {propmethods::kPhKValues, &kvalfug::TwoLiqRec::k1, &kvalfug::TwoLiqRec::k2, false},
                        {propmethods::kPhGamma, &kvalfug::TwoLiqRec::l1, &kvalfug::TwoLiqRec::l2, false},
                        {propmethods::kPhFurther1, &kvalfug::TwoLiqRec::v1, &kvalfug::TwoLiqRec::v2, false}};
+
+// The split in the record is that of the liquid the flash last evaluated
+// its K-values at; the flash's final step moves the liquid on, within its
+// tolerance, so that the two liquids as they stand miss the stream's liquid
+// by as much. Each component of the stream's liquid composition is shared
+// between the two liquids as the split shares it, so that they add up to
+// the stream's liquid. A split that misses the liquid by more than a
+// percent (summed over the components) is not a split of this liquid: the
+// record then holds none. Without a liquid, and with a split that holds no
+// part of a component of the liquid (one outside the split's components),
+// the record is kept as it is.
+void fitsplit(kvalfug::TwoLiqRec& r, int32_t nc) {
+  if (!(r.fracl1 > 0.0 && r.fracl2 > 0.0) || !(rv(25) > 0.0)) return;
+  const auto n = static_cast<std::size_t>(nc);
+  std::vector<double> a1(n, 0.0), a2(n, 0.0);
+  double f1 = 0.0, f2 = 0.0, miss = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = cv(Comp::X, static_cast<int>(i) + 1);
+    if (!(x > 0.0)) continue;
+    const double s1 = r.fracl1 * std::max(r.x1[i], 0.0), s2 = r.fracl2 * std::max(r.x2[i], 0.0);
+    if (!(s1 + s2 > 0.0)) return;
+    miss += std::fabs(s1 + s2 - x);
+    a1[i] = x * s1 / (s1 + s2);
+    a2[i] = x * s2 / (s1 + s2);
+    f1 += a1[i];
+    f2 += a2[i];
+  }
+  if (!(f1 > 0.0 && f2 > 0.0)) return;
+  if (miss > 0.01) {
+    std::fill(r.x1.begin(), r.x1.end(), -1.5e35);
+    std::fill(r.x2.begin(), r.x2.end(), -1.5e35);
+    r.fracl1 = r.fracl2 = -1.0;
+    r.z1 = r.z2 = 0.0;
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    r.x1[i] = a1[i] / f1;
+    r.x2[i] = a2[i] / f2;
+  }
+  r.fracl1 = f1 / (f1 + f2);
+  r.fracl2 = f2 / (f1 + f2);
+}
 
 }  // namespace
 
@@ -60,7 +105,8 @@ void FLTWOLIQREAD(int32_t& status) {
 bool FLTWOLIQWRITE() {
   const int32_t nc = ncomp();
   kvalfug::TWOLIQSIZE(static_cast<std::size_t>(nc));
-  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  fitsplit(r, nc);
   for (const Pair& p : kPairs)
     for (int n = 1; n <= 2; ++n) {
       const std::vector<double>& v = r.*(n == 1 ? p.v1 : p.v2);

@@ -15,8 +15,10 @@ namespace flashdrv {
 // compressibility factors. status: that of SRSUBIO (0 read or created).
 void FLTWOLIQREAD(int32_t& status);
 
-// Stores the two-liquid record into the sub-record STRMPHPTRS points at and
-// writes it back; true when liquid 1's fraction is positive (a split).
+// Fits a split in the two-liquid record to the current stream's liquid
+// composition (the two liquids add up to it), stores the record into the
+// sub-record STRMPHPTRS points at and writes it back; true when liquid 1's
+// fraction is positive (a split).
 bool FLTWOLIQWRITE();
 
 }  // namespace flashdrv

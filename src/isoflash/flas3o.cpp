@@ -181,7 +181,9 @@ bool Split::pass() {
       thstor_[1] = 1.0 - angle_[0];
       thstor_[2] = 0.0;
     }
-    if (code > 0 && code != numerics::kNlIterLimit) {
+    // A solver that finds no lower sum of squares below 1e-10, where the
+    // pass takes its balance as small, has not failed: the pass goes on.
+    if (code > 0 && code != numerics::kNlIterLimit && !(code == numerics::kNlNoDecrease && error_ < 1e-10)) {
       c_.ierr = 99;
       if (c_.print > 0) out("Error from NONLN =" + std::to_string(code) + " " + num(error_));
       return false;
