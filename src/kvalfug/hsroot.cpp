@@ -14,6 +14,7 @@ namespace {
 constexpr double kEps = 1e-5;
 constexpr double kVapStart = 1e-4;  // vapour fallback without any root
 constexpr double kLiqStart = 0.45;  // liquid start, and fallback without any root
+constexpr double kClosePacking = 0.7405;  // no fluid is denser
 
 // f at x deflated by the roots found so far; a point within kEps of one of
 // them moves by +0.01 first. raw receives f itself.
@@ -88,21 +89,22 @@ double ownroot(HsResidual f, std::span<const double> rec, int32_t phase, double 
   const int32_t n = TMMULLER(f, start, roots, rec);
   for (int32_t k = 1; k < n; ++k) {
     const double x = polish(f, rec, roots[k]);
-    const bool side = phase == 2 ? (x > r + 1e-4 && x <= 0.7405) : (x >= 0.0 && x < r - 1e-4);
+    const bool side = phase == 2 ? (x > r + 1e-4 && x <= kClosePacking) : (x >= 0.0 && x < r - 1e-4);
     if (side && falls(f, rec, x)) return x;
   }
   return -1.0;
 }
 
 // The phase's search at this state: Muller for one root from 1e-6 (vapour)
-// or 0.45 (liquid), the accepted root polished into eta. False, eta
-// untouched, when the search finds none.
+// or 0.45 (liquid), the accepted root polished into eta. False when the
+// search finds none, or only one beyond close packing (where the equation
+// still has roots but describes no fluid).
 bool searchroot(HsResidual f, std::span<const double> rec, int32_t phase, double& eta) {
   double start[1] = {phase == 1 ? 1e-6 : kLiqStart};
   double root[1] = {0.0};
   if (TMMULLER(f, start, root, rec) != 1) return false;
   eta = polish(f, rec, root[0]);
-  return true;
+  return eta <= kClosePacking;
 }
 
 }  // namespace
@@ -190,14 +192,14 @@ double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
   // branch is the liquid's; any other root is the other phase's when that
   // phase's own search finds it too. The phase then takes its own root
   // beside it, and without one that root: the fluid has one root here and
-  // both phases are the same fluid. A phase whose search finds no root is
-  // treated alike, with the root the other phase's search finds.
+  // both phases are the same fluid. A phase whose search finds no root, or
+  // one beyond close packing, is treated alike, with the root the other
+  // phase's search finds.
   const int32_t keeper = rec[1] < 0.5 ? 1 : 2;
   if (!found || (phase != keeper && (phase == 1 || !pastloop(f, rec, eta)))) {
     const int32_t err = MULLERERR;
     double other = 0.0;
-    if (searchroot(f, rec, 3 - phase, other) && other >= 0.0 && other <= 0.7405 &&
-        (!found || std::fabs(eta - other) < 1e-4)) {
+    if (searchroot(f, rec, 3 - phase, other) && other >= 0.0 && (!found || std::fabs(eta - other) < 1e-4)) {
       const double own = ownroot(f, rec, phase, other);
       eta = own >= 0.0 ? own : other;
       found = true;
@@ -205,7 +207,6 @@ double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
     MULLERERR = err;
   }
   if (!found) eta = phase == 1 ? kVapStart : kLiqStart;
-  if (phase == 2 && eta > 0.7405) eta = kLiqStart;
   if (phase == 1 && eta < 0.0) eta = 1e-6;
   return eta;
 }

@@ -34,12 +34,12 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // this state gives way to the liquid's own root (a stable root above it
 // found by deflation). At or above 0.5 the liquid keeps its root and a vapour
 // root within 1e-4 of the liquid search's root gives way to a stable root
-// below it. A phase whose search finds no root looks for its own beside the
-// root the other phase's search finds. Without a root of its own the phase
-// takes the other phase's root (one root at this state: one fluid), and only
-// where neither search finds a root in 0..0.7405 1e-4 or 0.45. A liquid root
-// above 0.7405 gives 0.45 and a negative vapour root 1e-6. The answer depends
-// on the state alone.
+// below it. A phase whose search finds no root, or only one beyond close
+// packing (0.7405), looks for its own beside the root the other phase's
+// search finds. Without a root of its own the phase takes the other phase's
+// root (one root at this state: one fluid), and only where neither search
+// finds a root in 0..0.7405 1e-4 (vapour) or 0.45 (liquid). A negative
+// vapour root gives 1e-6. The answer depends on the state alone.
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

@@ -174,9 +174,12 @@ TEST_F(HscTest, RootSearchFallbacks) {
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 1), 0.02, 1e-14);
   rec[2] = 0.02005;
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 2), 0.02005, 1e-14);
-  // Out of range: a liquid root above 0.7405 and a negative vapour root.
+  // Out of range: a root above close packing (0.7405) is no fluid's, for
+  // either phase; a negative vapour root.
   rec = {1.0, 1.0, 0.8};
   EXPECT_EQ(TMHSROOT(linear_root, rec, 2), 0.45);
+  rec[1] = 0.1;
+  EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-4);
   rec = {1.0, 0.1, -0.01};
   EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-6);
   // No root within 100 iterations: error 110, marker in the start slot, fallbacks.
@@ -232,7 +235,8 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
   // phases' searches find the same root, and the liquid, having none of its
   // own, takes it. At or above the reduced pressure 0.5 (300 K, 50,000 kPa)
   // the vapour search lands on the dense root and takes it; at 190 K and
-  // 15,000 kPa the vapour search finds no root and the vapour takes the dense
+  // 15,000 kPa the vapour search finds no root, and at 210 K and 7000 kPa
+  // (0.9029/0.0682/0.0289) one beyond close packing: the vapour takes the
   // root the liquid search finds.
   HscCase h = HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane});
   using Y = std::vector<double>;
@@ -252,6 +256,7 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
       {{400.0, 10000.0, feed, 2}, {400.0, 10000.0, {0.340211, 0.3299, 0.329889}, 1}},
       {{300.0, 50000.0, heavy, 1}, {300.0, 49997.0, heavy, 2}},
       {{190.0, 15000.0, feed, 1}, {190.0, 14997.0, feed, 2}},
+      {{210.0, 7000.0, {0.902901, 0.0682391, 0.02886}, 1}, {210.0, 6997.0, {0.902901, 0.0682391, 0.02886}, 2}},
   };
   const Request others[] = {{250.0, 3000.0, heavy, 2}, {400.0, 100.0, heavy, 1}};
   for (const Case& c : cases) {
