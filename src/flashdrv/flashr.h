@@ -144,12 +144,15 @@ bool flrtrivial(const FlashRArgs& a, std::span<const double> k);
 double flrlnkspread(const FlashRArgs& a);
 
 // Bubble and dew points whose ln K spread is below this are confirmed by
-// FLRCONFIRM before they are answered. Ordinary points lie far above it;
-// points within it are close to a critical point, or are no saturation
-// point at all: where a dense feed has one phase on both sides, the
-// solvers can still meet self-consistent K-values within a per cent of
-// each other.
-inline constexpr double kNearTrivialSpread = 0.05;
+// FLRCONFIRM before they are answered. Ordinary points lie far above it
+// (the cubic test binaries' points, near-critical ones too, at 0.45 and
+// more); points within it are close to a critical point, or are no
+// saturation point at all: where a dense feed has one phase on both sides,
+// the solvers can still meet self-consistent K-values within a per cent of
+// each other, and inside its two-phase region near a critical point a
+// feed can have an incipient phase of equal fugacities close to itself
+// (ln K spreads of 0.11 to 0.14 seen) while it splits otherwise.
+inline constexpr double kNearTrivialSpread = 0.3;
 
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
 // below kNearTrivialSpread stands only at a phase boundary: plain
@@ -157,16 +160,18 @@ inline constexpr double kNearTrivialSpread = 0.05;
 // variable times 1 - d and 1 + d, for d of 1e-6, 1e-5, ... 1e-2 (the
 // nearest first), find two distinct phases that are an equilibrium
 // (flrsettled; close to a critical point the flash can end on phases that
-// have not settled) on one side and not on the other. The flashes are
+// have not settled) on one side and not on the other; two phases on both
+// sides at some d, with vapour fractions more than 0.02 from vheld on
+// both, reject the point without farther flashes. The flashes are
 // counted in a.inner; the stored-result switch, JFLNEW and the K-value
 // storage are as they were afterwards.
 // True without a check: other spreads, an activity-coefficient method,
 // fewer than two present components, or no isothermal flash (a.flash).
-// A point rejected with two phases on both sides at every d lies inside
-// the two-phase region: restart is then the solved variable at which the
-// vapour fraction of the two outermost flashes, taken as linear, reaches
-// vheld (the move held within 2 to 50 %; 0 when that fraction does not
-// change); otherwise restart is 0.
+// A point rejected with two phases on both sides (at every d, or far
+// from vheld) lies inside the two-phase region: restart is then the solved
+// variable at which the vapour fraction of the last two flashes, taken as
+// linear, reaches vheld (the move held within 2 to 50 %; 0 when that
+// fraction does not change); otherwise restart is 0.
 bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart);
 
 }  // namespace flashdrv

@@ -24,6 +24,12 @@ namespace flashdrv {
 
 namespace {
 
+// Two phases on both sides of a point whose vapour fraction differs from
+// the held one by more than this put the point inside the two-phase region:
+// next to a true bubble or dew point the two-phase side's fraction tends to
+// the held one (within 0.002 at the nearest flashes of near-critical ones).
+constexpr double kFarFraction = 0.02;
+
 // The isothermal flash of the feed at T and P from fresh K-values, no
 // fraction held, on copies of every vector the caller's flash arguments
 // name; true when it found two distinct phases (a vapour fraction strictly
@@ -120,7 +126,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   save = 0;
   const int32_t jflnew = isoflash::JFLNEW;
   const double var = a.itpfix == 1 ? a.t : a.p;
-  bool found = false, inside = false;
+  bool found = false, inside = false, far = false;
   std::array<double, 2> v{};
   double d = 0.0;
   for (const double step : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
@@ -133,7 +139,11 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
     }
     found = two[0] != two[1];
     inside = two[0] && two[1];
-    if (found) break;
+    // Flashes farther away need not be asked: close to a critical point
+    // they can end on phases that have not settled, which count as one
+    // phase and would make a boundary of the region's inside.
+    far = inside && std::fabs(v[0] - vheld) > kFarFraction && std::fabs(v[1] - vheld) > kFarFraction;
+    if (found || far) break;
   }
   save = save0;
   isoflash::JFLNEW = jflnew;
@@ -149,7 +159,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   const double slope = (v[1] - v[0]) / (2.0 * d), mid = 0.5 * (v[0] + v[1]);
   if (inside && slope != 0.0) {
     const double move = (vheld - mid) / slope;
-    restart = var * (1.0 + std::copysign(std::clamp(std::fabs(move), 2.0 * d, 0.5), move));
+    restart = var * (1.0 + std::copysign(std::clamp(std::fabs(move), 0.02, 0.5), move));
     if (print >= 1)
       platform::write_record(a.unit, " FLASHR - INSIDE THE TWO-PHASE REGION, V" + isoflash::flnum(mid) +
                                          " - NEW START" + isoflash::flnum(restart));

@@ -23,6 +23,7 @@ constexpr Order kXYZ{1, 2, 3}, kZYX{3, 2, 1}, kXZY{1, 3, 2};
 constexpr int32_t kMaxIter = 500;
 constexpr double kMargin = 1e-4;  // a variable this close to a bound counts as on it
 constexpr int32_t kBoundStay = 10;
+constexpr double kExact = 1e-20;  // a sum of squares below it: the balance is solved
 
 std::size_t at(int32_t position) { return static_cast<std::size_t>(position - 1); }
 std::string num(double v) { return flnum(v); }
@@ -155,11 +156,19 @@ bool Split::pass() {
     kvalfug::vllectl(kvalfug::kVllItry) = itry_;
     FL3RESDATA = {c_.feed, c_.kxy, c_.kzy};
     angle_[0] = angle_[1] = 0.5;
-    std::array<int32_t, 6> iwork{};
-    std::array<double, 42> work{};
-    int32_t maxit = 50, code = 0;
-    numerics::NONLN(m, nvar, lo_, hi_, 3, FL3RESJAC, 20, -1, c_.unit, maxit, angle_, cons_, error_, iwork, 6, work,
-                    42, code);
+    int32_t code = 0;
+    // The solver stops once its sum of squares changes by less than 1e-12
+    // (times 1 + the sum), so an exact balance can be left anywhere below
+    // that, above the exactness limit only by where the steps ended: a
+    // second call from the point reached settles it.
+    for (int32_t call = 1; call <= 2; ++call) {
+      std::array<int32_t, 6> iwork{};
+      std::array<double, 42> work{};
+      int32_t maxit = 50;
+      numerics::NONLN(m, nvar, lo_, hi_, 3, FL3RESJAC, 20, -1, c_.unit, maxit, angle_, cons_, error_, iwork, 6, work,
+                      42, code);
+      if ((code > 0 && code != numerics::kNlIterLimit) || error_ < kExact || error_ >= 1e-12) break;
+    }
     if (c_.print >= 4)
       out("AFTER NONLN " + std::to_string(iter_) + " " + num(angle_[0]) + " MIN " + num(lo_[0]) + " MAX " +
           num(hi_[0]) + " " + num(angle_[1]) + " MIN " + num(lo_[1]) + " MAX " + num(hi_[1]));
@@ -219,8 +228,11 @@ bool Split::pass() {
 }
 
 // Three phases that are not exact: the phase whose compositions sum lowest
-// goes (of two identical liquids, one of the liquids), its fraction to
-// the phase that stays.
+// goes, its fraction to the phase that stays. Of two phases that are the
+// same (every ratio between them 1 within the band) one of that pair goes,
+// the one whose compositions sum lower: of two identical liquids a liquid,
+// never the vapour; of a liquid identical to the vapour one of those two,
+// never the third phase, whose residual may be the lowest by rounding.
 void Split::eliminate() {
   itry_ = 2;
   const double cmin = std::min({cons_[0], cons_[1], cons_[2]});
@@ -231,9 +243,22 @@ void Split::eliminate() {
       break;
     }
   if (c_.print >= 4) out("After GOTO 205 -1- IELIM = " + std::to_string(ielim));
-  const std::span<const double> r3 = c_.kzy;
-  if (unity(c_.nc, c_.feed, false, [&](std::size_t i) { return r3[i]; })) {
-    ielim = cons_[at(identf_[0])] < cons_[at(identf_[2])] ? identf_[0] : identf_[2];
+  const std::span<const double> r2 = c_.kxy, r3 = c_.kzy;
+  const auto same = [&](auto ratio) { return unity(c_.nc, c_.feed, false, ratio); };
+  const auto present = [&](int32_t p, int32_t q) { return thstor_[at(p)] > 0.0 && thstor_[at(q)] > 0.0; };
+  int32_t p = 0, q = 0;  // the positions of the identical pair
+  if (same([&](std::size_t i) { return r3[i]; })) {
+    p = identf_[0];
+    q = identf_[2];
+  } else if (present(1, 2) && same([&](std::size_t i) { return r2[i]; })) {
+    p = 1;
+    q = 2;
+  } else if (present(2, 3) && same([&](std::size_t i) { return r2[i] / r3[i]; })) {
+    p = 2;
+    q = 3;
+  }
+  if (p > 0) {
+    ielim = cons_[at(p)] < cons_[at(q)] ? p : q;
     if (c_.print >= 4) out("After GOTO 205 -2- IELIM = " + std::to_string(ielim));
   }
   // IELIM is a position; the phase at it is the one that goes.
@@ -347,13 +372,13 @@ void Split::run() {
           (unity(c_.nc, c_.feed, false, eq3) && c_.thetay > 0.0 && c_.thetaz > 0.0) ||
           (unity(c_.nc, c_.feed, false, eq23) && c_.thetaz > 0.0 && c_.thetax > 0.0))
         error_ = 1.0;
-      if (error_ < 1e-20) break;
+      if (error_ < kExact) break;
       eliminate();
       fresh = true;
       continue;
     }
     if (unity(c_.nc, c_.feed, true, [&](std::size_t i) { return r2[i]; })) error_ = 1.0;
-    if (error_ >= 1e-20) single();
+    if (error_ >= kExact) single();
     break;
   }
   std::copy_n(c_.k1.begin(), n_, c_.kxy.begin());

@@ -71,6 +71,7 @@ class Flash3 {
   double dkmax(std::span<const double> now, std::span<const double> before) const;
   void vapourwork(std::span<const double> y) const;
   void estimate();
+  bool stable(bool vapour, std::span<const double> k, double tol) const;
   bool onephase(int32_t region);
   bool twophase(int32_t region);
   void threephase();
@@ -121,7 +122,12 @@ void Flash3::vapourwork(std::span<const double> y) const {
 void Flash3::estimate() {
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   const std::span<double> feed = w_.v(43), k = w_.v(48);
+  // The stages balance the phases against a feed summing to 1: a feed read
+  // from single-precision amounts misses 1 by some 1e-8, and its residuals
+  // could then never reach the exactness the least-squares stage asks of a
+  // split, so that every split would collapse to one phase.
   std::copy_n(a_.z.begin(), n_, feed.begin());
+  numerics::VECNORMCHK(a_.ncomp, feed);
   for (std::size_t i = 0; i < n_; ++i) k[i] = std::max(a_.k[i], 1e-12);
   double v1 = 0.0, v2 = 0.0;
   int32_t iter = 0, status = 0;
@@ -188,6 +194,20 @@ void nosplit() {
   mpfrc1() = mpfrc2() = -1.0;
 }
 
+// A one-phase answer with its K-values converged at the feed holds only
+// when the incipient phase does not sum above 1: a liquid above its bubble
+// point (sum of z K) or a vapour below its dew point (sum of z / K) is not
+// one phase. The least-squares stage can end at such a phase when its
+// two-phase problem stops at a minimum of the residuals that is no split.
+bool Flash3::stable(bool vapour, std::span<const double> k, double tol) const {
+  double s = 0.0;
+  for (std::size_t i = 0; i < n_; ++i)
+    if (a_.z[i] > 0.0) s += vapour ? a_.z[i] / k[i] : a_.z[i] * k[i];
+  if (s <= 1.0 + tol) return true;
+  if (a_.print > 0) out(" ONE PHASE NOT STABLE - SUM=" + flnum(s));
+  return false;
+}
+
 // One phase: its K-values converged at the feed, the missing phases incipient.
 bool Flash3::onephase(int32_t region) {
   const std::span<double> k = w_.v(48), old = w_.v(46);
@@ -217,6 +237,7 @@ bool Flash3::onephase(int32_t region) {
     const double d = dkmax(k, old);
     if (a_.print >= 2) out(" ITERKV=" + std::to_string(pass) + " DKMAX=" + flnum(d));
     if (d < tol) {
+      if (!stable(vapour, k, tol)) return false;
       std::copy_n(k.begin(), n_, a_.k.begin());
       return true;
     }
@@ -256,8 +277,11 @@ bool Flash3::twophase(int32_t region) {
   for (int32_t pass = 1;; ++pass) {
     int32_t iter = 0, status = 0;
     FLASHK(a_.ncomp, w_.v(43), k, 1e-12, w_.v(50), w_.v(51), v, iter, status);
-    if (status == 4) {
-      if (a_.print > 0) out(" FLASHK FAILED");
+    // Status 1: every K-value within 0.01 of 1, the two phases the feed
+    // itself at an arbitrary fraction; that is no split, and as a failure
+    // the flash goes to the general one.
+    if (status == 4 || status == 1) {
+      if (a_.print > 0) out(status == 4 ? " FLASHK FAILED" : " FLASHK - NO SPLIT, K-VALUES ALL NEAR 1");
       return false;
     }
     std::copy_n(k.begin(), n_, old.begin());

@@ -61,6 +61,7 @@ class TwoLiquids : public eostest::EosRouteTest {
   }
   void TearDown() override {
     simdb::runswitch(flashdrv::kVlleDumpWord) = 0;
+    simdb::runswitch(41) = 0;
     eostest::EosRouteTest::TearDown();
   }
 
@@ -220,6 +221,64 @@ TEST_F(TwoLiquids, ElectrolyteSwitchWithALiquidLiquidMethodFailsTheFlash) {
   EXPECT_FLOAT_EQ(o.vap[0], f[0]);  // the feed left as vapour, not flashed
   EXPECT_EQ(o.liq[0], 0.0f);
   EXPECT_EQ(o.wat[0], 0.0f);
+}
+
+// The stream-vector flash by the specific algorithms (flash option 2),
+// which take the vapour-liquid-liquid flash for this set. A feed read from
+// single-precision amounts sums to 1 only to some 1e-8: a benzene-rich feed
+// still splits into two liquids. Water with a little benzene at 6 kPa lies
+// between its dew and bubble pressures: vapour and liquid, not the one
+// liquid a least-squares stage stopped at a false minimum would leave.
+// Each answer: the phases expected, the balance, and equal fugacities of
+// both components in every phase (x gamma Psat of a liquid by the UNIQUAC
+// equations written out, y P of the ideal vapour).
+TEST_F(TwoLiquids, VapourLiquidLiquidAlgorithmFindsThePhases) {
+  const auto psat = [](int i) {
+    const double* c = kVp[i];
+    return 0.001 * std::exp(c[0] + c[1] / kT + c[2] * std::log(kT) + c[3] * std::pow(kT, c[4]));
+  };
+  const auto lnf = [&](const Vec& x, bool vapour, double p, int i) {
+    return vapour ? std::log(x[i] * p) : std::log(x[i]) + lngamma(x)[i] + std::log(psat(i));
+  };
+  struct Case {
+    Vec z;
+    double p;
+    bool vapour, liquids;  // the phases expected: a vapour, two liquids
+  };
+  const Vec rich{0.1, 0.9}, lean{0.999, 0.001};
+  // Why: the rich feed as one liquid is unstable against a water-rich
+  // liquid (its tangent-plane distance there is below 0); the lean feed's
+  // bubble pressure as a liquid is above 6 kPa and its dew pressure below.
+  const Vec w{0.999, 0.001};
+  double tpd = 0.0, bubble = 0.0, dew = 0.0;
+  for (int i = 0; i < 2; ++i) {
+    tpd += w[i] * (std::log(w[i]) + lngamma(w)[i] - std::log(rich[i]) - lngamma(rich)[i]);
+    bubble += lean[i] * std::exp(lngamma(lean)[i]) * psat(i);
+    dew += lean[i] / psat(i);
+  }
+  ASSERT_LT(tpd, 0.0);
+  ASSERT_GT(bubble, 6.0);
+  ASSERT_LT(1.0 / dew, 6.0);
+  simdb::runswitch(41) = 2;
+  for (const Case& c : {Case{rich, kP, false, true}, Case{lean, 6.0, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "z1 " << c.z[0] << " P " << c.p);
+    const ufltest::Vector f = ufltest::feed(2.0, kT, c.p, c.z);
+    const ufltest::Products o = ufltest::flash(f, 1, 1);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(o.vap[0] > 0.0f, c.vapour);
+    EXPECT_EQ(o.wat[0] > 0.0f, c.liquids);
+    ASSERT_GT(o.liq[0], 0.0f);
+    std::vector<std::pair<Vec, bool>> phases;
+    for (const ufltest::Vector* v : {&o.vap, &o.liq, &o.wat})
+      if ((*v)[0] > 0.0f) phases.push_back({{(*v)[10] / (*v)[0], (*v)[11] / (*v)[0]}, v == &o.vap});
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-5 * f[0]) << i;
+      for (std::size_t q = 1; q < phases.size(); ++q)
+        EXPECT_NEAR(lnf(phases[q].first, phases[q].second, c.p, i), lnf(phases[0].first, phases[0].second, c.p, i),
+                    1e-4)
+            << i << " phase " << q;
+    }
+  }
 }
 
 // Free water without a liquid-liquid method: the water vector holds the

@@ -183,36 +183,51 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
   }
 }
 
-// The C2-NC7 0.6/0.4 feed at 450 K splits from its bubble pressure (the
+// Bubble points whose request leads inside the two-phase region. The
+// C2-NC7 0.6/0.4 feed at 450 K splits from its bubble pressure (the
 // reference rows, near the critical point) down to well below it. From
 // these starts, about 0.69 of the point, the fast solvers met K-values
 // within 0.2 % of each other at 7286 to 7376 kPa, inside the two-phase
 // region (the isothermal flash gives a vapour fraction near 0.24 on both
-// sides of them), and the request answered that pressure. Such a point is
-// rejected and searched once more from beyond it: the answer is the
-// reference point, a liquid whose incipient vapour y = x K sums to 1 and
-// matches its fugacities (the set's ln phi on both phases), with two
-// phases 1 % below it and one liquid 1 % above it.
-TEST_F(SatTest, BubblePressureFromAStartThatLeadsInsideTheTwoPhaseRegion) {
+// sides of them), and the request answered that pressure. The 0.2/0.8
+// feed at 4000 kPa, from 561.2 K (PR) or 574.81 K (SRK), met an incipient
+// vapour of equal fugacities close to the feed, K about 1.09/0.98 and
+// 1.11/0.97, at 524.32 and 525.00 K, where the feed splits with a vapour
+// fraction near 0.1: a bubble temperature 16 and 15 K above the point.
+// Such a point is rejected and searched once more from beyond it: the
+// answer is the reference point, a liquid whose incipient vapour y = x K
+// sums to 1 and matches its fugacities (the set's ln phi on both phases),
+// with two phases 1 % inside the region (below a pressure, above a
+// temperature) and one liquid 1 % outside it. The points rejected share
+// the first two identities; the last two tell them apart.
+TEST_F(SatTest, BubblePointFromAStartThatLeadsInsideTheTwoPhaseRegion) {
   open(eostest::kC2Nc7);
-  const Vec z0{0.6, 0.4};
   const struct {
-    std::string eos;
-    double start;  // a fraction of the reference point
-  } starts[] = {{"SRK", 0.687}, {"PR", 0.689}, {"PR", 0.7}, {"PR", 0.704}};
-  for (const auto& c : starts) {
-    SCOPED_TRACE(c.eos + " from " + std::to_string(c.start));
+    std::string eos, kind;
+    double given, z0;
+    double start;  // a fraction of the reference pressure, or a temperature
+  } cases[] = {{"SRK", "bubble_P", 450.0, 0.6, 0.687}, {"PR", "bubble_P", 450.0, 0.6, 0.689},
+               {"PR", "bubble_P", 450.0, 0.6, 0.7},    {"PR", "bubble_P", 450.0, 0.6, 0.704},
+               {"PR", "bubble_T", 4000.0, 0.2, 561.2}, {"SRK", "bubble_T", 4000.0, 0.2, 574.81}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.eos + " " + c.kind + " from " + std::to_string(c.start));
+    const Vec z0{c.z0, 1.0 - c.z0};
     double ref = 0.0;
     for (const Sat& r : points())
-      if (r.system == "C2-NC7" && r.eos == c.eos && r.kind == "bubble_P" && r.given == 450.0 && r.z == z0)
+      if (r.system == "C2-NC7" && r.eos == c.eos && r.kind == c.kind && r.given == c.given && r.z == z0)
         ref = r.value;
     ASSERT_GT(ref, 0.0);
     const int32_t set = c.eos == "PR" ? 1 : 2;
-    const Vector f = feed(1.0, 450.0, c.start * ref, z0);
-    const Products o = flash(f, 6, set);
+    const bool bypressure = c.kind == "bubble_P";
+    // The feed at T and P, with the solved variable times f.
+    const auto at = [&](double t, double p, double f) {
+      return bypressure ? feed(1.0, t, f * p, z0) : feed(1.0, f * t, p, z0);
+    };
+    const Vector f = bypressure ? at(c.given, ref, c.start) : at(c.start, c.given, 1.0);
+    const Products o = flash(f, bypressure ? 6 : 7, set);
     ASSERT_EQ(o.status, flashdrv::kUflOk);
-    const double p = fromset5(o.liq[2], 4);
-    EXPECT_NEAR(p, ref, 1e-4 * ref);
+    const double t = bypressure ? c.given : fromset5(o.liq[1], 1), p = bypressure ? fromset5(o.liq[2], 4) : c.given;
+    EXPECT_NEAR(bypressure ? p : t, ref, bypressure ? 1e-4 * ref : 1e-4);
     EXPECT_EQ(o.vap[0], 0.0f);
     // The feed as single precision carried it, and its incipient vapour.
     Vec x(2), y(2);
@@ -222,16 +237,16 @@ TEST_F(SatTest, BubblePressureFromAStartThatLeadsInsideTheTwoPhaseRegion) {
       sum += y[i] = x[i] * o.k[i];
     }
     EXPECT_NEAR(sum, 1.0, 1e-5);
-    EXPECT_GT(std::fabs(std::log(o.k[0] / o.k[1])), 0.05);  // no longer near-trivial
+    EXPECT_GT(std::fabs(std::log(o.k[0] / o.k[1])), 0.3);  // far from the near-trivial points rejected
     // Within the K-values' own convergence this close to the critical
     // point (1.1e-4 seen for n-heptane by Peng-Robinson).
-    const Vec lv = lnphi(true, y, 450.0, p), ll = lnphi(false, x, 450.0, p);
+    const Vec lv = lnphi(true, y, t, p), ll = lnphi(false, x, t, p);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 2e-4) << i;
-    const Products below = flash(feed(1.0, 450.0, 0.99 * p, z0), 1, set);
-    const Products above = flash(feed(1.0, 450.0, 1.01 * p, z0), 1, set);
-    EXPECT_GT(below.vap[0], 0.0f);
-    EXPECT_GT(below.liq[0], 0.0f);
-    EXPECT_EQ(above.vap[0], 0.0f);
+    const double in = bypressure ? 0.99 : 1.01, out = bypressure ? 1.01 : 0.99;
+    const Products inside = flash(at(t, p, in), 1, set), outside = flash(at(t, p, out), 1, set);
+    EXPECT_GT(inside.vap[0], 0.0f);
+    EXPECT_GT(inside.liq[0], 0.0f);
+    EXPECT_EQ(outside.vap[0], 0.0f);
   }
 }
 

@@ -290,6 +290,42 @@ TEST_F(Fl3Phase, IdenticalLiquidsLoseALiquidNeverTheVapour) {
   EXPECT_EQ(count(l, "Vapor Phase Y does not exist."), 0);
 }
 
+// A liquid the same as the vapour (every ratio between them 1) with a
+// third phase that differs: one of the identical pair goes, never the
+// third phase, whose fraction and composition are those of the answer; the
+// pair left is one phase of their joint fraction and composition.
+TEST_F(Fl3Phase, LiquidIdenticalToTheVapourKeepsTheThirdPhase) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    double ty0, tx0, tz0;
+    bool first;  // liquid 1 is the vapour's twin, else liquid 2
+  };
+  const Case cases[] = {{"liquid 1 as the vapour", Answer(kY, kY, kZ, 0.3, 0.3, 0.4), 0.3, 0.3, 0.4, true},
+                        {"liquid 2 as the vapour", Answer(kY, kX, kY, 0.3, 0.4, 0.3), 0.3, 0.4, 0.3, false}};
+  for (const Case& c : cases) {
+    c.answer.script();
+    Stage s(c.answer, c.ty0, c.tx0, c.tz0);
+    isoflash::FLAS3O(s.call());
+    EXPECT_EQ(s.ierr, 0) << c.what;
+    EXPECT_TRUE(s.finite()) << c.what;
+    const bool first = c.first;
+    const double third = first ? s.tz : s.tx, kept = first ? c.answer.tz : c.answer.tx;
+    const Vec& thirdx = first ? s.z : s.x;
+    const Vec& want = first ? c.answer.z : c.answer.x;
+    EXPECT_NEAR(third, kept, 1e-6) << c.what;
+    // The pair: the vapour or its twin liquid, with the rest of the feed.
+    const double pair = s.ty + (first ? s.tx : s.tz);
+    EXPECT_NEAR(pair, 1.0 - kept, 1e-6) << c.what;
+    EXPECT_TRUE(s.ty == 0.0 || (first ? s.tx : s.tz) == 0.0) << c.what;
+    const Vec& pairx = s.ty > 0.0 ? s.y : first ? s.x : s.z;
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(thirdx[i], want[i], 1e-5) << c.what << " " << i;
+      EXPECT_NEAR(pairx[i], kY[i], 1e-5) << c.what << " " << i;
+    }
+  }
+}
+
 TEST_F(Fl3Phase, LiquidLiquidSplitAndTheOneLiquidLeft) {
   // Two liquids and no vapour (the vapour's compositions are only the K-values' numerator).
   const Answer a(Vec{0.3, 0.3, 0.2, 0.2}, kX, kZ, 0.0, 0.6, 0.4);

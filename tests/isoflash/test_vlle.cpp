@@ -226,6 +226,44 @@ TEST_F(Vlle, RegionsWithEqualFugacitiesAndTheBalance) {
   }
 }
 
+// The least-squares stage can end a solved three-phase balance with its
+// sum of squares a little above the exactness limit, where its steps
+// happened to stop; from the split the stream holds after these flashes at
+// 310 K it did, eliminated a liquid and left a vapour beside one liquid
+// that is not stable. The answer is the three phases: both liquids and the
+// vapour with equal fugacities of every component (the UNIQUAC equations
+// and vapour pressures at 310 K written out) and the balance.
+TEST_F(Vlle, ThreePhasesAfterTheSplitOfAnEarlierFlash) {
+  const Vec z{0.30, 0.20, 0.50};
+  const double t = 310.0, before = 27.797669264503487, p = 27.908859941561502;
+  struct Step {
+    Vec z;
+    double t, p;
+  };
+  for (const Step& s : {Step{z, t, before}, Step{{0.2, 0.7, 0.1}, 360.0, 150.0}, Step{z, t, before}, Step{z, t, p}}) {
+    fltest::Flash f(s.z, s.t, s.p);
+    f.x = f.y = s.z;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    isoflash::FLASTP(f.a);
+    ASSERT_EQ(f.a.iffail, 0) << s.p;
+    if (s.p != p) continue;
+    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+    ASSERT_GT(f.a.fvapor, 0.0);
+    ASSERT_GT(r.fracl1, 0.0);
+    const double fl = 1.0 - f.a.fvapor;
+    const Vec x1 = r.x1, x2 = r.x2;
+    const auto liquid = [&](const Vec& x, int i) {
+      return std::log(x[i]) + lngamma(x, t)[i] + std::log(psat(i, t));
+    };
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(f.a.fvapor * f.y[i] + fl * (r.fracl1 * x1[i] + r.fracl2 * x2[i]), z[i], 1e-9) << i;
+      EXPECT_NEAR(liquid(x1, i), std::log(f.y[i] * p), 1e-4) << i;
+      EXPECT_NEAR(liquid(x2, i), std::log(f.y[i] * p), 1e-4) << i;
+    }
+  }
+}
+
 // The stream's two-liquid record after a three-phase answer: the
 // distribution coefficients are liquid 1 over liquid 2, and the K-value
 // route that reuses the stored split (the hundreds digit of its phase
