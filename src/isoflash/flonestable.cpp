@@ -65,6 +65,27 @@ void putback(TpFlashArgs& a, const Answer& s) {
   a.iffail = 0;
 }
 
+// A vapour answer the scheme's K-values place clearly on the vapour side:
+// sum z/K at most 0.9 (the incipient liquid those K-values describe lies
+// well above the feed's tangent plane) while the equation's vapour and
+// liquid roots stay apart by 0.1 in compressibility (no near-critical
+// fluid). Every unstable vapour met so far had sum z/K of 1 and roots
+// within 0.01, so these answers skip the analysis. Liquids always run it:
+// their K-values describe a vapour trial only and say nothing of a second
+// liquid.
+bool clearvapour(const TpFlashArgs& a) {
+  if (a.fvapor < simdb::flashtol(9) || a.vaprec.empty() || a.liqrec.empty()) return false;
+  if (!(a.vaprec[0] - a.liqrec[0] >= 0.1)) return false;
+  double feed = 0.0, liquid = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
+    if (!(a.z[i] > 0.0)) continue;
+    if (!(a.k[i] > 0.0)) return false;
+    feed += a.z[i];
+    liquid += a.z[i] / a.k[i];
+  }
+  return liquid <= 0.9 * feed;
+}
+
 }  // namespace
 
 void FLONESTABLE(TpFlashArgs& a) {
@@ -72,7 +93,7 @@ void FLONESTABLE(TpFlashArgs& a) {
   const int32_t w = fldecnt();
   if (a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) || a.nflash > kGbMaxComp) return;
   if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
-  if (a.fvapor > absent && a.fvapor < whole) return;
+  if ((a.fvapor > absent && a.fvapor < whole) || clearvapour(a)) return;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) return;
   const Answer scheme = keep(a);

@@ -89,9 +89,12 @@ void FLASHT(TpFlashArgs& a);
 // feed of at most 50 components under a K method the Gibbs flash's
 // equation of state evaluates (GBEOSCHECK), an ordinary T-P flash
 // (IFIXLW 0, KXFLAG not 1) that answered one phase with IFFAIL 0 is handed
-// to the Gibbs flash: when its tangent-plane analysis splits the feed, its
-// split is the answer (with its IFFAIL: 1 when the split did not settle);
-// a stable or undecided analysis leaves the scheme's answer as it was.
+// to the Gibbs flash, except a vapour the scheme's K-values place clearly
+// on the vapour side (sum z/K at most 0.9, the equation's vapour and
+// liquid compressibilities at least 0.1 apart): when its tangent-plane
+// analysis splits the feed, its split is the answer (with its IFFAIL: 1
+// when the split did not settle); a stable or undecided analysis leaves the
+// scheme's answer as it was.
 void FLONESTABLE(TpFlashArgs& a);
 
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general
