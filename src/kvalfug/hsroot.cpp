@@ -1,6 +1,6 @@
 // The packing-fraction root search: TMMULLER (Muller's method with deflation),
-// and TMHSROOT (the phase's root at this state with its fallbacks and range
-// rules).
+// and TMHSROOT (the phase's root at this state, the shared root where the
+// phase has none of its own, and the range rules).
 #include "kvalfug/hsroot.h"
 
 #include <cmath>
@@ -12,8 +12,9 @@ namespace kvalfug {
 namespace {
 
 constexpr double kEps = 1e-5;
-constexpr double kVapStart = 1e-4;  // vapour fallback
-constexpr double kLiqStart = 0.45;  // liquid start and fallback
+constexpr double kVapStart = 1e-4;  // vapour fallback without any root
+constexpr double kLiqStart = 0.45;  // liquid start, and fallback without any root
+constexpr double kClosePacking = 0.7405;  // no fluid is denser
 
 // f at x deflated by the roots found so far; a point within kEps of one of
 // them moves by +0.01 first. raw receives f itself.
@@ -88,21 +89,22 @@ double ownroot(HsResidual f, std::span<const double> rec, int32_t phase, double 
   const int32_t n = TMMULLER(f, start, roots, rec);
   for (int32_t k = 1; k < n; ++k) {
     const double x = polish(f, rec, roots[k]);
-    const bool side = phase == 2 ? (x > r + 1e-4 && x <= 0.7405) : (x >= 0.0 && x < r - 1e-4);
+    const bool side = phase == 2 ? (x > r + 1e-4 && x <= kClosePacking) : (x >= 0.0 && x < r - 1e-4);
     if (side && falls(f, rec, x)) return x;
   }
   return -1.0;
 }
 
 // The phase's search at this state: Muller for one root from 1e-6 (vapour)
-// or 0.45 (liquid), the accepted root polished into eta. False, eta
-// untouched, when the search finds none.
+// or 0.45 (liquid), the accepted root polished into eta. False when the
+// search finds none, or only one beyond close packing (where the equation
+// still has roots but describes no fluid).
 bool searchroot(HsResidual f, std::span<const double> rec, int32_t phase, double& eta) {
   double start[1] = {phase == 1 ? 1e-6 : kLiqStart};
   double root[1] = {0.0};
   if (TMMULLER(f, start, root, rec) != 1) return false;
   eta = polish(f, rec, root[0]);
-  return true;
+  return eta <= kClosePacking;
 }
 
 }  // namespace
@@ -181,27 +183,30 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 }
 
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
-  double eta = phase == 1 ? kVapStart : kLiqStart;
-  if (searchroot(f, rec, phase, eta)) {
-    // Below the reduced pressure 0.5 the liquid search may land on the vapour
-    // root, at or above it the vapour search on the liquid root. Whether it
-    // did is asked of this state alone, so that the answer never depends on
-    // the requests made before: a liquid root past the loop of the vapour
-    // branch is the liquid's; any other root is the other phase's when that
-    // phase's own search finds it too, and then gives way to the phase's own
-    // root, or without one to the phase's start value.
-    const int32_t keeper = rec[1] < 0.5 ? 1 : 2;
-    if (phase != keeper && (phase == 1 || !pastloop(f, rec, eta))) {
-      const int32_t err = MULLERERR;
-      double other = 0.0;
-      if (searchroot(f, rec, keeper, other) && std::fabs(eta - other) < 1e-4) {
-        const double own = ownroot(f, rec, phase, eta);
-        eta = own >= 0.0 ? own : (phase == 1 ? kVapStart : kLiqStart);
-      }
-      MULLERERR = err;
+  double eta = 0.0;
+  bool found = searchroot(f, rec, phase, eta);
+  // Below the reduced pressure 0.5 the liquid search may land on the vapour
+  // root, at or above it the vapour search on the liquid root. Whether it
+  // did is asked of this state alone, so that the answer never depends on
+  // the requests made before: a liquid root past the loop of the vapour
+  // branch is the liquid's; any other root is the other phase's when that
+  // phase's own search finds it too. The phase then takes its own root
+  // beside it, and without one that root: the fluid has one root here and
+  // both phases are the same fluid. A phase whose search finds no root, or
+  // one beyond close packing, is treated alike, with the root the other
+  // phase's search finds.
+  const int32_t keeper = rec[1] < 0.5 ? 1 : 2;
+  if (!found || (phase != keeper && (phase == 1 || !pastloop(f, rec, eta)))) {
+    const int32_t err = MULLERERR;
+    double other = 0.0;
+    if (searchroot(f, rec, 3 - phase, other) && other >= 0.0 && (!found || std::fabs(eta - other) < 1e-4)) {
+      const double own = ownroot(f, rec, phase, other);
+      eta = own >= 0.0 ? own : other;
+      found = true;
     }
+    MULLERERR = err;
   }
-  if (phase == 2 && eta > 0.7405) eta = kLiqStart;
+  if (!found) eta = phase == 1 ? kVapStart : kLiqStart;
   if (phase == 1 && eta < 0.0) eta = 1e-6;
   return eta;
 }

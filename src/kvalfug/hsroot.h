@@ -27,16 +27,19 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // vanishes: Muller from 1e-6 (vapour) or 0.45 (liquid); the accepted root is
 // polished by Newton steps on f so that it is a root to rounding, not only to
 // the search's absolute tolerance (at low pressure that tolerance exceeds the
-// reduced pressure itself). Without a root 1e-4 or 0.45. Below the reduced
-// pressure 0.5 the vapour keeps its root, and the liquid's root is checked:
-// one past the loop that ends the vapour branch (f falls there and rises
-// somewhere below it) is the liquid's; any other that lies within 1e-4 of
-// the vapour search's root at this state gives way to the liquid's own root
-// (a stable root above it found by deflation), or without one to 0.45. At or
-// above 0.5 the liquid keeps its root and a vapour root within 1e-4 of the
-// liquid search's root gives way to a stable root below it, or to 1e-4. A
-// liquid root above 0.7405 gives 0.45 and a negative vapour root 1e-6. The
-// answer depends on the state alone.
+// reduced pressure itself). Below the reduced pressure 0.5 the vapour keeps
+// its root, and the liquid's root is checked: one past the loop that ends
+// the vapour branch (f falls there and rises somewhere below it) is the
+// liquid's; any other that lies within 1e-4 of the vapour search's root at
+// this state gives way to the liquid's own root (a stable root above it
+// found by deflation). At or above 0.5 the liquid keeps its root and a vapour
+// root within 1e-4 of the liquid search's root gives way to a stable root
+// below it. A phase whose search finds no root, or only one beyond close
+// packing (0.7405), looks for its own beside the root the other phase's
+// search finds. Without a root of its own the phase takes the other phase's
+// root (one root at this state: one fluid), and only where neither search
+// finds a root in 0..0.7405 1e-4 (vapour) or 0.45 (liquid). A negative
+// vapour root gives 1e-6. The answer depends on the state alone.
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

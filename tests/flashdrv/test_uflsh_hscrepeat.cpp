@@ -168,3 +168,49 @@ TEST_F(HscRepeat, EnthalpyAndEntropyFlashesOfATwoPhaseStateFindItsSplit) {
     }
   }
 }
+
+TEST_F(HscRepeat, IsothermalFlashWhereAPhaseHasNoRootOfItsOwn) {
+  // States where one phase's packing-fraction search finds only the other
+  // phase's root, or none. At 190 K and 15,000 kPa the mixture has one root:
+  // both phases are that fluid (their Gibbs energies sum z_i ln phi_i agree)
+  // and the flash answers one phase. At 245 K (0.9/0.07/0.03, 10,000 kPa) and
+  // 390 K (0.34/0.33/0.33, 7000 kPa) the feed splits: the answer has two
+  // phases of equal fugacities whose Gibbs energy lies below the feed's,
+  // sum_phases n sum_i w_i (ln w_i + ln phi_i(w)) < sum_i z_i (ln z_i + ln phi_i(z)).
+  struct Case {
+    double t, p;
+    Vec z;
+    bool split;
+  };
+  const Case cases[] = {
+      {190.0, 15000.0, {0.34, 0.33, 0.33}, false},
+      {245.0, 10000.0, {0.9, 0.07, 0.03}, true},
+      {390.0, 7000.0, {0.34, 0.33, 0.33}, true},
+  };
+  auto gibbs = [](const Vec& w, const Vec& lnphi) {
+    double g = 0.0;
+    for (int i = 0; i < 3; ++i) g += w[i] * (std::log(w[i]) + lnphi[i]);
+    return g;
+  };
+  for (int32_t set : {1, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.t) + " K set " + std::to_string(set));
+      const Vec lv = lnphi(true, c.z, c.t, c.p), ll = lnphi(false, c.z, c.t, c.p);
+      const double gfeed = std::fmin(gibbs(c.z, lv), gibbs(c.z, ll));
+      const Products o = flash(feed(1.0, c.t, c.p, c.z), 1, set);
+      ASSERT_EQ(o.status, 0);
+      if (!c.split) {
+        EXPECT_NEAR(gibbs(c.z, lv), gibbs(c.z, ll), 1e-9);
+        EXPECT_TRUE(o.vap[0] <= 0.0f || o.liq[0] <= 0.0f);
+        continue;
+      }
+      const double v = vapourfraction(o);
+      ASSERT_GT(v, 0.01);
+      ASSERT_LT(v, 0.99);
+      const Vec y = composition(o.vap), x = composition(o.liq);
+      const Vec fy = lnphi(true, y, c.t, c.p), fx = lnphi(false, x, c.t, c.p);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(fy[i] + std::log(y[i]), fx[i] + std::log(x[i]), 1e-3) << i;
+      EXPECT_LT(v * gibbs(y, fy) + (1.0 - v) * gibbs(x, fx), gfeed - 1e-6);
+    }
+  }
+}

@@ -164,19 +164,22 @@ TEST_F(HscTest, RootSearchFallbacks) {
   // Liquid search from 0.45 for a single root at 0.3, p >= 0.5: found.
   std::vector<double> rec{1.0, 1.0, 0.3};
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 2), 0.3, 1e-14);
-  // A vapour search (p >= 0.5) landing on the root the liquid search finds too
-  // (the only one) gives 1e-4.
+  // A vapour search (p >= 0.5) landing on the root the liquid search finds too,
+  // the only one: the fluid is one phase and the vapour takes that root.
   rec[2] = 0.30005;
-  EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-4);
+  EXPECT_NEAR(TMHSROOT(linear_root, rec, 1), 0.30005, 1e-14);
   // p < 0.5: the vapour keeps its root; a liquid search landing on the root
-  // the vapour search finds too gives 0.45.
+  // the vapour search finds too, the only one, takes it.
   rec = {1.0, 0.1, 0.02};
   EXPECT_NEAR(TMHSROOT(linear_root, rec, 1), 0.02, 1e-14);
   rec[2] = 0.02005;
-  EXPECT_EQ(TMHSROOT(linear_root, rec, 2), 0.45);
-  // Out of range: a liquid root above 0.7405 and a negative vapour root.
+  EXPECT_NEAR(TMHSROOT(linear_root, rec, 2), 0.02005, 1e-14);
+  // Out of range: a root above close packing (0.7405) is no fluid's, for
+  // either phase; a negative vapour root.
   rec = {1.0, 1.0, 0.8};
   EXPECT_EQ(TMHSROOT(linear_root, rec, 2), 0.45);
+  rec[1] = 0.1;
+  EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-4);
   rec = {1.0, 0.1, -0.01};
   EXPECT_EQ(TMHSROOT(linear_root, rec, 1), 1e-6);
   // No root within 100 iterations: error 110, marker in the start slot, fallbacks.
@@ -224,13 +227,17 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
   // fresh process and after other requests: a twin request of the other
   // phase at a nearby state whose root lies within 1e-4 of this state's,
   // a liquid-like state (250 K, 3000 kPa) and a vapour-like state (400 K,
-  // 100 kPa). Each state has a single root. The liquid has it for its own at
-  // 250 and 300 K, where it lies past the loop of the vapour branch; at
-  // 400 K and 2003 kPa it is gas-like and near the mixture's critical point
-  // (400 K, 10,000 kPa, 0.34/0.33/0.33) the two phases' searches find the
-  // same root: the liquid has none of its own and takes the start value
-  // 0.45. At or above the reduced pressure 0.5 (300 K, 50,000 kPa) the
-  // vapour search lands on the dense root and the vapour takes 1e-4.
+  // 100 kPa). Each state has a single root where the pressure rises through
+  // the one asked for, and the phase answers it, whichever phase is asked: the
+  // liquid has it for its own at 250 and 300 K, where it lies past the loop of
+  // the vapour branch; at 400 K and 2003 kPa it is gas-like and near the
+  // mixture's critical point (400 K, 10,000 kPa, 0.34/0.33/0.33) the two
+  // phases' searches find the same root, and the liquid, having none of its
+  // own, takes it. At or above the reduced pressure 0.5 (300 K, 50,000 kPa)
+  // the vapour search lands on the dense root and takes it; at 190 K and
+  // 15,000 kPa the vapour search finds no root, and at 210 K and 7000 kPa
+  // (0.9029/0.0682/0.0289) one beyond close packing: the vapour takes the
+  // root the liquid search finds.
   HscCase h = HscCase::hr({kvtest::kMethane, kvtest::kPropane, kvtest::kButane});
   using Y = std::vector<double>;
   const Y heavy{0.05, 0.45, 0.5}, feed{0.34, 0.33, 0.33};
@@ -241,14 +248,15 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
   };
   struct Case {
     Request ask, twin;
-    double fallback;  // the packing fraction without a root of its own, 0 with one
   };
   const Case cases[] = {
-      {{250.0, 3000.0, heavy, 2}, {250.0, 2997.0, heavy, 1}, 0.0},
-      {{300.0, 6003.0, heavy, 2}, {300.0, 6000.0, heavy, 1}, 0.0},
-      {{400.0, 2003.0, heavy, 2}, {400.0, 2000.0, heavy, 1}, 0.45},
-      {{400.0, 10000.0, feed, 2}, {400.0, 10000.0, {0.340211, 0.3299, 0.329889}, 1}, 0.45},
-      {{300.0, 50000.0, heavy, 1}, {300.0, 49997.0, heavy, 2}, 1e-4},
+      {{250.0, 3000.0, heavy, 2}, {250.0, 2997.0, heavy, 1}},
+      {{300.0, 6003.0, heavy, 2}, {300.0, 6000.0, heavy, 1}},
+      {{400.0, 2003.0, heavy, 2}, {400.0, 2000.0, heavy, 1}},
+      {{400.0, 10000.0, feed, 2}, {400.0, 10000.0, {0.340211, 0.3299, 0.329889}, 1}},
+      {{300.0, 50000.0, heavy, 1}, {300.0, 49997.0, heavy, 2}},
+      {{190.0, 15000.0, feed, 1}, {190.0, 14997.0, feed, 2}},
+      {{210.0, 7000.0, {0.902901, 0.0682391, 0.02886}, 1}, {210.0, 6997.0, {0.902901, 0.0682391, 0.02886}, 2}},
   };
   const Request others[] = {{250.0, 3000.0, heavy, 2}, {400.0, 100.0, heavy, 1}};
   for (const Case& c : cases) {
@@ -260,22 +268,17 @@ TEST_F(HscTest, AnswerDoesNotDependOnTheCallsBefore) {
     double s3 = 0.0;
     for (int i = 0; i < 3; ++i) s3 += q.y[i] * h.m[i] * h.b[kvalfug::hscpair(i, i)];
     const double ps = kPstar * q.p, ts = q.t / 400.0;
-    // Roots of the residual on a grid below close packing: one sign change.
+    // Roots of the residual on a grid below close packing where it falls
+    // (the pressure rises through P): one.
     std::vector<double> roots;
     for (double e = 1e-4; e < 0.7405; e += 1e-4) {
-      if ((kvalfug::TMSAFTRES(e - 1e-4, h.rec) > 0.0) != (kvalfug::TMSAFTRES(e, h.rec) > 0.0)) roots.push_back(e);
+      if (kvalfug::TMSAFTRES(e - 1e-4, h.rec) > 0.0 && !(kvalfug::TMSAFTRES(e, h.rec) > 0.0)) roots.push_back(e);
     }
     ASSERT_EQ(roots.size(), 1u);
-    if (c.fallback == 0.0) {
-      // At a root Z = P*/(rho T*), which gives eta back from Z.
-      const double eta = ps / (ts * zfresh) * s3 / 4.0;
-      EXPECT_NEAR(kvalfug::TMSAFTRES(eta, h.rec), 0.0, 1e-5);
-      EXPECT_NEAR(eta, roots[0], 1e-4);
-    } else {
-      // Z of the model at the fallback from the residual P* - rho T* Z there.
-      const double rho = 4.0 * c.fallback / s3;
-      EXPECT_NEAR(zfresh, (ps - kvalfug::TMSAFTRES(c.fallback, h.rec)) / (rho * ts), 1e-10 * zfresh);
-    }
+    // At a root Z = P*/(rho T*), which gives eta back from Z.
+    const double eta = ps / (ts * zfresh) * s3 / 4.0;
+    EXPECT_NEAR(kvalfug::TMSAFTRES(eta, h.rec), 0.0, 1e-5);
+    EXPECT_NEAR(eta, roots[0], 1e-4);
     for (const Request& before : {c.twin, others[0], others[1]}) {
       h.run(before.t, before.p, before.y, before.phase, 1);
       EXPECT_EQ(h.run(q.t, q.p, q.y, q.phase, 1).z, zfresh) << before.t << " K " << before.p << " kPa";
@@ -489,8 +492,7 @@ TEST_F(HscTest, SingleSegmentWithoutAttractionIsCarnahanStarling) {
   // the kernel found, to within the precision of the contact-value exponent.
   // The state has one root, which the vapour holds below the reduced
   // pressure 0.5 (5000 kPa) and the liquid at or above it (200,000 kPa);
-  // the other phase has no root of its own and takes its start value, 0.45
-  // for the liquid and 1e-4 for the vapour.
+  // the other phase has no root of its own and takes the same root.
   // (The perturbed chain has no such limit: its co-volume vanishes with its
   // attraction as T/eps grows; its residual is checked above.)
   {
@@ -503,16 +505,15 @@ TEST_F(HscTest, SingleSegmentWithoutAttractionIsCarnahanStarling) {
     struct Case {
       double p;
       int rooted, other;
-      double start;
     };
-    for (const Case& c : {Case{5e3, 1, 2, 0.45}, Case{2e5, 2, 1, 1e-4}}) {
+    for (const Case& c : {Case{5e3, 1, 2}, Case{2e5, 2, 1}}) {
       const double t = 300.0;
       const auto& out = h.run(t, c.p, {1.0}, c.rooted, 1);
       const double rho = kPstar * c.p / ((t / 400.0) * out.z);
       const double eta = rho * h.b[0] / 4.0;
       EXPECT_NEAR(out.z, cs(eta), 1e-6 * out.z) << c.p;
       EXPECT_GT(eta, 1e-3);
-      EXPECT_NEAR(h.run(t, c.p, {1.0}, c.other, 1).z, cs(c.start), 1e-6 * cs(c.start)) << c.p;
+      EXPECT_NEAR(h.run(t, c.p, {1.0}, c.other, 1).z, cs(eta), 1e-6 * cs(eta)) << c.p;
     }
   }
 }
