@@ -140,7 +140,7 @@ bool flash(Search& q) {
   f.fvapor = q.given[3];
   f.steps = a.steptp;
   f.zwater = a.zw;
-  f.onephasecheck = false;
+  f.finalchecks = false;
   q.s.laststored = cflashctl(kCflSaveSwitch) == 2;
   isoflash::FLASTP(f);
   ++a.inner;

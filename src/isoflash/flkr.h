@@ -26,6 +26,7 @@ struct KrState {
   double zdiff = 0.0;   // ZV - ZL as FLKSPREAD last formed it
   double target = 1.0;  // FLIQHC of an all-liquid answer
   bool rooted = false;  // the first root step of the call is made: acceptance tests apply
+  bool slow = false;    // the split ended a slow contraction (FLKRPOLISH finishes it)
   // Composition changes of this pass and the one before (the caller's
   // vectors, or the scheme's own where the caller passes none), and the
   // split's compositions of a relaxed pass.
@@ -41,6 +42,16 @@ enum class RLoop { Done, Restart };
 // FLIQHC (FLROOTSTEP, at most 60; a collapsed bracket without free water
 // is closed by DRICE). Sets a.iffail 1 when the root steps run out.
 RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
+
+// FLKRPOLISH: a two-phase answer of the scheme that ended a slow
+// contraction (past the watch pass, with a K change of 0.1 % or more, and
+// at least the tolerance, in one of the eight passes before its last),
+// finished by the Gibbs flash's second-order minimisation. The hydrocarbon phases'
+// total (free water held) is split again from the scheme's compositions;
+// the answer is that split, and IFFAIL 1 when the minimisation did not
+// settle or found one phase. A set the Gibbs flash cannot evaluate keeps
+// the scheme's answer.
+void FLKRPOLISH(TpFlashArgs& a);
 
 // The liquid-fraction target: 1, or (1 - ZWATER)/(1 - XWD) with a
 // free-water component and XWD < ZWATER < FLASHTOL entry 10.

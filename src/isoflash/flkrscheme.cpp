@@ -271,6 +271,11 @@ void passes(TpFlashArgs& a, KrState& s) {
   double fvhist[4] = {1.1, 1.1, 1.1, 1.1};
   double rstor = 0.0, gstor = 0.0;
   const bool kx2 = a.kxopt == 2;
+  // DKPCT of the last eight passes: an answer reached after the watch pass
+  // with a K change of 0.1 % or more (and at least the tolerance) among them
+  // came out of a slow contraction, whose last change says little of the
+  // remaining error.
+  double recent[8] = {};
   for (int32_t pass = 1;; ++pass) {
     // The incipient-phase estimate and the K-values, again from here when
     // the liquid-fraction loop asks a restart: once in a pass, since a
@@ -439,6 +444,8 @@ void passes(TpFlashArgs& a, KrState& s) {
         if (a.print >= 1)
           flkrout(a, "FLASHT CONVERGED ON FLIQHC - RTOL=" + flnum(rtol) + " T1=" + flnum(dr) +
                          " ARSIGN=" + num(r.total));
+        const double most = *std::max_element(std::begin(recent), std::end(recent));
+        s.slow = !s.vlle && s.kriter >= lim.watch && most >= std::max(ktol, 1e-3);
         return leave();
       }
       if (s.kriter >= kPassLimit) {
@@ -454,6 +461,7 @@ void passes(TpFlashArgs& a, KrState& s) {
       }
     }
     rstor = a.fliqhc;
+    recent[s.kriter % 8] = dkpct;
   }
 }
 
@@ -499,6 +507,7 @@ void scheme(TpFlashArgs& a, KrState& s) {
     passes(a, s);
   }
   if (s.iigo == 1) return;  // handed over: no finish
+  if (s.slow && a.finalchecks) FLKRPOLISH(a);
   s.iigo = 2;
   a.gabs = std::fabs(a.gflsh);
   // The vapour-liquid-liquid pass writes its table at print level 3 only.

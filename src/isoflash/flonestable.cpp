@@ -91,7 +91,9 @@ bool clearvapour(const TpFlashArgs& a) {
 void FLONESTABLE(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const int32_t w = fldecnt();
-  if (!a.onephasecheck || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) || a.nflash > kGbMaxComp) return;
+  if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) ||
+      a.nflash > kGbMaxComp)
+    return;
   if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
   if ((a.fvapor > absent && a.fvapor < whole) || clearvapour(a)) return;
   std::string why;

@@ -69,11 +69,13 @@ struct TpFlashArgs {
   std::span<double> vaprec, liqrec;      // 42, 43 phase records (first value ZV, ZL)
   std::span<const double> tc;            // 44 critical temperatures, K
   int32_t kpass = 0;                     // 45 K-value pass-through
-  // Whether a one-phase answer is put to the stability analysis
-  // (FLONESTABLE). The fixed-fraction search turns it off for its trial
-  // flashes, which only tell on which side of the boundary a trial lies;
-  // the point it answers is confirmed by flashes that keep it on.
-  bool onephasecheck = true;
+  // Whether the general flash's answer gets the checks beyond its own
+  // tests: the stability analysis of a one-phase answer (FLONESTABLE) and
+  // the finish of a split reached by a slow contraction (FLKRPOLISH). The
+  // fixed-fraction search turns them off for its trial flashes, which only
+  // tell on which side of the boundary a trial lies; the point it answers
+  // is confirmed by flashes that keep them on.
+  bool finalchecks = true;
 };
 
 void FLASTP(TpFlashArgs& a);
@@ -93,7 +95,7 @@ void FLASHT(TpFlashArgs& a);
 // a settled K change) do not show that the feed is stable. For a water-free
 // feed of at most 50 components under a K method the Gibbs flash's
 // equation of state evaluates (GBEOSCHECK), an ordinary T-P flash
-// (IFIXLW 0, KXFLAG not 1, onephasecheck on) that answered one phase with IFFAIL 0 is handed
+// (IFIXLW 0, KXFLAG not 1, FINALCHECKS on) that answered one phase with IFFAIL 0 is handed
 // to the Gibbs flash, except a vapour the scheme's K-values place clearly
 // on the vapour side (sum z/K at most 0.9, the equation's vapour and
 // liquid compressibilities at least 0.1 apart): when its tangent-plane

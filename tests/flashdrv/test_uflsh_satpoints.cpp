@@ -460,3 +460,96 @@ TEST_F(GasPlantSatTest, BubbleTemperatureNearTheCriticalPointAtEveryRate) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+// The hydrocarbon split of WELL-08 (water left out) at T and 7543 kPa by
+// successive substitution on the set's own fugacity coefficients, from
+// Wilson's K-values, to a ln K change of 1e-11: ln K_i = ln phi_i(x) on the
+// liquid root - ln phi_i(y) on the vapour root, x_i = z_i / (1 + V (K_i -
+// 1)), y_i = K_i x_i, sum z_i (K_i - 1) / (1 + V (K_i - 1)) = 0.
+double drysplit(const Vec& zwet, double t, double p) {
+  // Critical constants (kPa) and acentric factors of data/components.tsv.
+  const Vec tc{126.20, 304.12, 373.40, 647.14, 190.56, 305.32, 369.83, 407.85, 425.12, 460.39, 469.70, 507.60, 568.70};
+  const Vec pc{3398, 7374, 8963, 22064, 4599, 4872, 4248, 3640, 3796, 3381, 3370, 3025, 2490};
+  const Vec om{0.037, 0.225, 0.090, 0.344, 0.011, 0.099, 0.152, 0.186, 0.200, 0.229, 0.252, 0.300, 0.399};
+  const std::size_t n = zwet.size();
+  Vec z = zwet, k(n), x(n), y(n);
+  z[3] = 0.0;
+  double sum = 0.0;
+  for (const double v : z) sum += v;
+  for (double& v : z) v /= sum;
+  for (std::size_t i = 0; i < n; ++i)
+    k[i] = std::exp(std::log(pc[i] / p) + 5.373 * (1.0 + om[i]) * (1.0 - tc[i] / t));
+  double v = 0.5;
+  for (int pass = 0; pass < 200000; ++pass) {
+    // The vapour fraction by bisection on the Rachford-Rice sum.
+    double lo = 0.0, hi = 1.0;
+    for (int b = 0; b < 200; ++b) {
+      v = 0.5 * (lo + hi);
+      double g = 0.0;
+      for (std::size_t i = 0; i < n; ++i) g += z[i] * (k[i] - 1.0) / (1.0 + v * (k[i] - 1.0));
+      (g > 0.0 ? lo : hi) = v;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = z[i] / (1.0 + v * (k[i] - 1.0));
+      y[i] = k[i] * x[i];
+    }
+    x[3] = y[3] = 1e-12;
+    const Vec ll = lnphi(false, x, t, p), lv = lnphi(true, y, t, p);
+    double change = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == 3) continue;
+      change = std::max(change, std::fabs(ll[i] - lv[i] - std::log(k[i])));
+      k[i] = std::exp(ll[i] - lv[i]);
+    }
+    if (change < 1e-11) return v;
+  }
+  ADD_FAILURE() << "no split at " << t;
+  return -1.0;
+}
+
+// Just above WELL-08's bubble temperature at 7543 kPa the K/R scheme of the
+// isothermal flash contracts by a factor of 0.98 to 0.999 a pass; its tests
+// bound the change of a pass, so it used to stop early with too little
+// vapour (0.066 of the feed for 0.198 at 216.60 K). The answer is now the
+// split of equal fugacities (checked on the answer's own phases) with the
+// vapour fraction of the substitution above, or a failure.
+TEST_F(GasPlantSatTest, IsothermalFlashJustAboveTheBubblePointSplitsAtEqualFugacities) {
+  if (opened) PACLOS();
+  builtdb::open(dbs["GASPLANT"]);
+  opened = true;
+  const Vec z{0.01383218, 0.02657967, 0.00857326, 0.0048274, 0.79761462, 0.06426097, 0.03616651,
+              0.00857167, 0.01334178, 0.00599967, 0.00506232, 0.00564422, 0.00952573};
+  const double p = 7543.0;
+  for (const double t : {216.60, 216.65, 216.70, 216.80, 217.05}) {
+    SCOPED_TRACE(t);
+    const Products o = flash(feed(1.0, t, p, z), 1, 1);
+    if (o.status != flashdrv::kUflOk) continue;
+    ASSERT_GT(o.vap[0], 0.0f);
+    ASSERT_GT(o.liq[0], 0.0f);
+    // The phases' compositions from their component rates.
+    Vec x(z.size()), y(z.size());
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      sx += x[i] = o.liq[10 + i];
+      sy += y[i] = o.vap[10 + i];
+    }
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      x[i] /= sx;
+      y[i] /= sy;
+    }
+    const Vec ll = lnphi(false, x, t, p), lv = lnphi(true, y, t, p);
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == 3) continue;
+      EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 1e-5) << i;
+    }
+    // The hydrocarbon phases hold water in traces only: their vapour
+    // fraction is the dry split's within 1e-4.
+    EXPECT_NEAR(o.vap[0] / (o.vap[0] + o.liq[0]), drysplit(z, t, p), 1e-4);
+  }
+}
+
+}  // namespace
