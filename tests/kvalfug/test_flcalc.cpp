@@ -466,6 +466,12 @@ TEST_F(FlcalcTest, LiquidRouteOfEveryEquationCode) {
     liquid(xl, 300.0 - 1e-3, 6000.0, lm, dd, zz);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(dl[i], (lp[i] - lm[i]) / 2e-3, 1e-6) << codes[s - 1] << " " << i;
   }
+  // Corresponding-states code: a gas at 400 K and 100 kPa, below the lowest pressure of the liquid branch, has
+  // no liquid root, and the route says so (phase word 2) rather than pass a stand-in value off as a liquid.
+  use(3);
+  int32_t st = -1;
+  flcalc(xl, 400.0, 100.0, 0, 0, &st);
+  EXPECT_EQ(st, 2);
 }
 
 // The reference correction of every vapour method is the mixture route's ln phi of the pure component at its

@@ -291,3 +291,33 @@ TEST_F(FvcalcTest, AssociatingCubicLeavesCompositionDerivativesToTheCaller) {
   EXPECT_EQ(kvalfug::kwork(kvalfug::kDlnPhiVT).get(0), -7.0);
   for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(lnphi[i], first[i]);
 }
+
+TEST_F(FvcalcTest, CorrespondingStatesVapourWithoutARootAnswers) {
+  // At 150 K and 3000 kPa this feed is a liquid: the vapour branch of the
+  // corresponding-states equation never reaches the pressure, and the method
+  // called directly says so with its phase word. FVCALC answers with the
+  // method's values (the pressure rule) and no failure, as the cubic route
+  // answers with its lone root.
+  const std::vector<double> y{0.34, 0.33, 0.33};
+  const double t = 150.0, p = 3000.0;
+  select(3);
+  double z = 0.0;
+  const std::vector<double> lnphi = fv(t, p, y, z);  // expects status 0; loads the method data
+  const std::vector<double> d = stored();
+  const std::span<const double> s(d);
+  std::vector<double> want(3), dt(3);
+  double zz[2] = {0.0, 0.0};
+  propmethods::CsMixOut out;
+  out.z = zz;
+  out.lnphi = want;
+  out.dlnphidt = dt;
+  int32_t search = 0;
+  propmethods::CSMIXMETHOD(3, 0, 0, 0, 1, 1, search, p, t, y,
+                           {s.subspan(0, 24), s.subspan(24, 40), s.subspan(64, 50), s.subspan(114)}, 204, out);
+  EXPECT_EQ(search, 1);
+  EXPECT_NEAR(z, zz[0], 1e-12);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(lnphi[i])) << i;
+    EXPECT_NEAR(lnphi[i], want[i], 1e-9) << i;
+  }
+}
