@@ -380,6 +380,11 @@ void passes(TpFlashArgs& a, KrState& s) {
       std::copy_n(a.y.begin(), n, s.ysplit.begin());
       relax(a, s, r);
     }
+    // Whether the split ends a slow contraction (FLKRPOLISH finishes it).
+    const auto slowend = [&] {
+      const double most = *std::max_element(std::begin(recent), std::end(recent));
+      return !s.vlle && s.kriter >= lim.watch && most >= std::max(ktol, 1e-3);
+    };
     const auto leave = [&] {
       if (!relaxed) return;
       std::copy_n(s.xsplit.begin(), n, a.x.begin());
@@ -444,12 +449,14 @@ void passes(TpFlashArgs& a, KrState& s) {
         if (a.print >= 1)
           flkrout(a, "FLASHT CONVERGED ON FLIQHC - RTOL=" + flnum(rtol) + " T1=" + flnum(dr) +
                          " ARSIGN=" + num(r.total));
-        const double most = *std::max_element(std::begin(recent), std::end(recent));
-        s.slow = !s.vlle && s.kriter >= lim.watch && most >= std::max(ktol, 1e-3);
+        s.slow = slowend();
         return leave();
       }
       if (s.kriter >= kPassLimit) {
+        // Out of passes: a slow contraction's last iterate is still handed
+        // to the finish, which clears the failure only if it settles.
         a.iffail = 1;
+        s.slow = slowend();
         return leave();
       }
       if (s.kriter >= 6 && dkpct < ktol) {
