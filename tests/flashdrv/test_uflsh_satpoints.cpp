@@ -529,7 +529,9 @@ TEST_F(GasPlantSatTest, IsothermalFlashJustAboveTheBubblePointSplitsAtEqualFugac
     const Products o = flash(feed(1.0, t, p, z), 1, 1);
     // At 216.70 K the scheme runs out of its passes; its last iterate is
     // finished all the same.
-    if (t == 216.70) ASSERT_EQ(o.status, flashdrv::kUflOk);
+    if (t == 216.70) {
+      ASSERT_EQ(o.status, flashdrv::kUflOk);
+    }
     if (o.status != flashdrv::kUflOk) continue;
     ASSERT_GT(o.vap[0], 0.0f);
     ASSERT_GT(o.liq[0], 0.0f);
