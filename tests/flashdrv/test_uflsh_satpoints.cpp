@@ -398,6 +398,10 @@ namespace {
 
 using namespace ufltest;
 
+// WELL-08 of the sample (N2 to C7+, water fourth).
+const Vec kWell08{0.01383218, 0.02657967, 0.00857326, 0.0048274, 0.79761462, 0.06426097, 0.03616651,
+                  0.00857167, 0.01334178, 0.00599967, 0.00506232, 0.00564422, 0.00952573};
+
 // The sample's WELL-08 at 7543 kPa boils close to its critical point: its
 // bubble temperature (about 216.3 K) has K-values within a factor 4 of each
 // other and a residual that is flat below the point and steep above it.
@@ -414,8 +418,7 @@ TEST_F(GasPlantSatTest, BubbleTemperatureNearTheCriticalPointAtEveryRate) {
   if (opened) PACLOS();
   builtdb::open(dbs["GASPLANT"]);
   opened = true;
-  const Vec z{0.01383218, 0.02657967, 0.00857326, 0.0048274, 0.79761462, 0.06426097, 0.03616651,
-              0.00857167, 0.01334178, 0.00599967, 0.00506232, 0.00564422, 0.00952573};
+  const Vec& z = kWell08;
   const double p = 7543.0;
   constexpr std::size_t kWater = 3;
   for (const double rate : {1e4, 518.2, 1.0}) {
@@ -458,12 +461,6 @@ TEST_F(GasPlantSatTest, BubbleTemperatureNearTheCriticalPointAtEveryRate) {
     EXPECT_GT(below.liq[0], 0.0f);
   }
 }
-
-}  // namespace
-
-namespace {
-
-using namespace ufltest;
 
 // The hydrocarbon split of WELL-08 (water left out) at T and 7543 kPa by
 // successive substitution on the set's own fugacity coefficients, from
@@ -521,8 +518,7 @@ TEST_F(GasPlantSatTest, IsothermalFlashJustAboveTheBubblePointSplitsAtEqualFugac
   if (opened) PACLOS();
   builtdb::open(dbs["GASPLANT"]);
   opened = true;
-  const Vec z{0.01383218, 0.02657967, 0.00857326, 0.0048274, 0.79761462, 0.06426097, 0.03616651,
-              0.00857167, 0.01334178, 0.00599967, 0.00506232, 0.00564422, 0.00952573};
+  const Vec& z = kWell08;
   const double p = 7543.0;
   for (const double t : {216.60, 216.65, 216.70, 216.80, 217.05}) {
     SCOPED_TRACE(t);
