@@ -174,12 +174,8 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
     const Products o = flash(feed(1.0, t, p, {g.z0, 1.0 - g.z0}), bypressure ? 6 : 7, g.eos == "PR" ? 1 : 2);
     EXPECT_EQ(o.status, 0);
     if (o.status != 0) continue;
-    // The search ends on its split residual (at most 1e-5, the third flash
-    // tolerance), not on the temperature: a bubble temperature comes within
-    // 3e-4 K of the point (a one-phase answer just above it that used to be
-    // taken for the liquid moved the last trials by 2e-4 K).
     EXPECT_NEAR(bypressure ? fromset5(o.vap[2], 4) : fromset5(o.vap[1], 1), value,
-                bypressure ? 1e-4 * value : 3e-4);
+                bypressure ? 1e-4 * value : 1e-4);
   }
 }
 
