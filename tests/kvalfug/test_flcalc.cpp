@@ -18,7 +18,6 @@
 #include "kvalfug/chaoseader.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
-#include "kvalfug/hsroot.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/refugac.h"
 #include "kvalfug/tmhardsph.h"

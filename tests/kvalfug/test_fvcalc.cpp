@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "descjson.h"
 #include "hsccase.h"
 #include "kvalfug/fvcalc.h"
-#include "kvalfug/hsroot.h"
 #include "kvalfug/kwork.h"
 #include "kvalfug/tmdimer.h"
 #include "kvalfug/tmhardsph.h"
@@ -112,6 +112,23 @@ class FvcalcTest : public builtdb::BuiltDbTest {
     for (size_t k = 0; k < d.size(); ++k) d[k] = datamgr::dw(int64_t{md.rdatabase} + 1 + static_cast<int64_t>(k));
     return d;
   }
+  // The corresponding-states method (code 204) called directly on the stored
+  // data for the vapour: ln phi and d ln phi/dT into lnphi and dt, its
+  // status word into status; returns Z.
+  static double csmixvapour(double t, double p, const std::vector<double>& y, std::span<double> lnphi,
+                            std::span<double> dt, int32_t& status) {
+    const std::vector<double> d = stored();
+    const std::span<const double> s(d);
+    double zz[2] = {0.0, 0.0};
+    propmethods::CsMixOut out;
+    out.z = zz;
+    out.lnphi = lnphi;
+    out.dlnphidt = dt;
+    status = 0;
+    propmethods::CSMIXMETHOD(static_cast<int32_t>(y.size()), 0, 0, 0, 1, 1, status, p, t, y,
+                             {s.subspan(0, 24), s.subspan(24, 40), s.subspan(64, 50), s.subspan(114)}, 204, out);
+    return zz[0];
+  }
 };
 
 const std::vector<double> kY{0.7, 0.2, 0.1};
@@ -178,17 +195,8 @@ TEST_F(FvcalcTest, EachCodeAgainstItsMethodCalledDirectly) {
     } else if (c.code == 107) {
       zw = 1.0;
     } else if (c.code == 204) {
-      const std::vector<double> d = stored();
-      const std::span<const double> s(d);
-      double zz[2] = {0.0, 0.0};
-      propmethods::CsMixOut out;
-      out.z = zz;
-      out.lnphi = want;
-      out.dlnphidt = dt;
       int32_t status = 0;
-      propmethods::CSMIXMETHOD(3, 0, 0, 0, 1, 1, status, p, t, kY,
-                               {s.subspan(0, 24), s.subspan(24, 40), s.subspan(64, 50), s.subspan(114)}, 204, out);
-      zw = zz[0];
+      zw = csmixvapour(t, p, kY, want, dt, status);
     } else if (c.code == 115) {
       const std::vector<double> d = stored();
       std::vector<double> parea(7 * 6 + 3), work(7 * 6 + 18), dp(3), dn(9);
@@ -303,19 +311,11 @@ TEST_F(FvcalcTest, CorrespondingStatesVapourWithoutARootAnswers) {
   select(3);
   double z = 0.0;
   const std::vector<double> lnphi = fv(t, p, y, z);  // expects status 0; loads the method data
-  const std::vector<double> d = stored();
-  const std::span<const double> s(d);
   std::vector<double> want(3), dt(3);
-  double zz[2] = {0.0, 0.0};
-  propmethods::CsMixOut out;
-  out.z = zz;
-  out.lnphi = want;
-  out.dlnphidt = dt;
   int32_t search = 0;
-  propmethods::CSMIXMETHOD(3, 0, 0, 0, 1, 1, search, p, t, y,
-                           {s.subspan(0, 24), s.subspan(24, 40), s.subspan(64, 50), s.subspan(114)}, 204, out);
+  const double zdirect = csmixvapour(t, p, y, want, dt, search);
   EXPECT_EQ(search, 1);
-  EXPECT_NEAR(z, zz[0], 1e-12);
+  EXPECT_NEAR(z, zdirect, 1e-12);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(std::isfinite(lnphi[i])) << i;
     EXPECT_NEAR(lnphi[i], want[i], 1e-9) << i;
