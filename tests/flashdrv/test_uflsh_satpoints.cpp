@@ -271,12 +271,13 @@ class GasPlantSatTest : public UflshTest {
     std::ifstream in(builtdb::source("data/samples/gasplant.json"));
     dbs["GASPLANT"] = builtdb::write(eostest::json::parse(in).dump(), (dir / "gasplant").string());
   }
+  void SetUp() override {
+    builtdb::open(dbs["GASPLANT"]);
+    opened = true;
+  }
 };
 
 TEST_F(GasPlantSatTest, NoBubblePointAboveTheCricondenbarWithFreeWater) {
-  if (opened) PACLOS();
-  builtdb::open(dbs["GASPLANT"]);
-  opened = true;
   // WELL-01 of the sample (N2 to C7+, water fourth).
   const Vec z{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07839054, 0.03672278,
               0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
@@ -363,9 +364,6 @@ TEST_F(AzeotropeSatTest, BubbleAndDewPointAtTheAzeotrope) {
 // passes one-phase trials, whose K-values must not carry into the trials
 // that follow.
 TEST_F(GasPlantSatTest, EnthalpyFlashBetweenBubbleAndDewPointSplits) {
-  if (opened) PACLOS();
-  builtdb::open(dbs["GASPLANT"]);
-  opened = true;
   const Vec z{0.01501314, 0.02964097, 0.00789874, 0.00060452, 0.82187037, 0.08307767, 0.03165175,
               0.00383709, 0.00469423, 0.00083528, 0.00058866, 0.00023568, 5.189e-05};
   const Vector f = feed(1.0, 280.15, 6950.0, z);
@@ -411,9 +409,6 @@ const Vec kWell08{0.01383218, 0.02657967, 0.00857326, 0.0048274, 0.79761462, 0.0
 // of the incipient vapour, and the feed splits 1 % above it and is liquid
 // (with free water) 1 % below it.
 TEST_F(GasPlantSatTest, BubbleTemperatureNearTheCriticalPointAtEveryRate) {
-  if (opened) PACLOS();
-  builtdb::open(dbs["GASPLANT"]);
-  opened = true;
   const Vec& z = kWell08;
   const double p = 7543.0;
   constexpr std::size_t kWater = 3;
@@ -511,9 +506,6 @@ double drysplit(const Vec& zwet, double t, double p) {
 // split of equal fugacities (checked on the answer's own phases) with the
 // vapour fraction of the substitution above, or a failure.
 TEST_F(GasPlantSatTest, IsothermalFlashJustAboveTheBubblePointSplitsAtEqualFugacities) {
-  if (opened) PACLOS();
-  builtdb::open(dbs["GASPLANT"]);
-  opened = true;
   const Vec& z = kWell08;
   const double p = 7543.0;
   for (const double t : {216.60, 216.65, 216.70, 216.80, 217.05}) {
