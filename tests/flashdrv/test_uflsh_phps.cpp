@@ -140,3 +140,65 @@ TEST_F(UflshTest, EnthalpyAndEntropyFlashesSolvingPressureReturnTheStatePressure
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+// Propane alone (the CO2-C3 database, feed of its second component) under
+// Peng-Robinson, whose critical point is the component's own Tc 369.83 K,
+// Pc 4248 kPa. Above both the fluid is one phase at any enthalpy; below,
+// an enthalpy between the saturated liquid's and vapour's is met at the
+// saturation temperature with the lever-rule vapour fraction and equal
+// fugacities of the two phases.
+TEST_F(UflshTest, PureComponentEnthalpyAndEntropyFlashes) {
+  open(eostest::kCo2C3);
+  selectset(1);
+  const Vec z{0.0, 1.0};
+  const auto vapourfraction = [](const Products& o) {
+    return static_cast<double>(o.vap[0]) / (static_cast<double>(o.vap[0]) + o.liq[0]);
+  };
+  // Supercritical states, each from 25 K above and below.
+  const struct {
+    double t, p;
+  } supercritical[] = {{372.0, 5000.0}, {380.0, 4500.0}, {375.0, 6000.0}};
+  for (const auto& c : supercritical) {
+    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
+    const Products iso = flash(feed(kRate, c.t, c.p, z), 1, 1);
+    ASSERT_EQ(iso.status, 0);
+    const double h = enthalpy(iso), s = entropy(iso);
+    for (double dt : {25.0, -25.0}) {
+      const Products adia = flash(feed(kRate, c.t + dt, c.p, z, h * kRate), 3, 1);
+      ASSERT_EQ(adia.status, 0);
+      EXPECT_NEAR(temperature(adia), c.t, 0.05);
+      EXPECT_NEAR(enthalpy(adia), h, 1e-4 * std::max(std::fabs(h), 5000.0));
+      // One fluid: no split into a vapour and a liquid.
+      EXPECT_TRUE(adia.vap[0] == 0.0f || adia.liq[0] == 0.0f) << vapourfraction(adia);
+      flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, c.t, c.p, z)[0]);
+      const Products isen = flash(feed(kRate, c.t + dt, c.p, z), 9, 1);
+      ASSERT_EQ(isen.status, 0);
+      EXPECT_NEAR(temperature(isen), c.t, 0.05);
+      EXPECT_NEAR(entropy(isen), s, 1e-4 * std::fabs(s));
+      EXPECT_TRUE(isen.vap[0] == 0.0f || isen.liq[0] == 0.0f) << vapourfraction(isen);
+    }
+  }
+  // Inside the two-phase region at 1000 kPa: the saturated liquid and vapour
+  // (bubble and dew points), then 30 % of the way from one to the other.
+  const double p = 1000.0;
+  const Products bubble = flash(feed(kRate, 290.0, p, z), 7, 1), dew = flash(feed(kRate, 290.0, p, z), 5, 1);
+  ASSERT_EQ(bubble.status, 0);
+  ASSERT_EQ(dew.status, 0);
+  const double tsat = temperature(bubble), hl = enthalpy(bubble), hv = enthalpy(dew);
+  EXPECT_NEAR(temperature(dew), tsat, 1e-3);
+  for (double dt : {20.0, -20.0}) {
+    const Products adia = flash(feed(kRate, tsat + dt, p, z, (0.3 * hv + 0.7 * hl) * kRate), 3, 1);
+    ASSERT_EQ(adia.status, 0);
+    EXPECT_NEAR(temperature(adia), tsat, 1e-3);
+    EXPECT_NEAR(vapourfraction(adia), 0.3, 1e-3);
+    // Equal fugacities of propane in the two phases: ln phi_V = ln phi_L.
+    const double t = temperature(adia);
+    EXPECT_NEAR(lnphi(true, z, t, p)[1], lnphi(false, z, t, p)[1], 1e-3);
+  }
+}
+
+}  // namespace
