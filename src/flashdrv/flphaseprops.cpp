@@ -67,6 +67,15 @@ double temperature() {
 // would have the entropy of steam).
 double waterpressure(double p) { return rv(25) > 0.0 ? (1.0 - cv(Comp::X, fwpos())) * p : p; }
 
+// A property of the free water at T and its partial pressure, by the water
+// route the set names (its two water-property words), as the liquid
+// enthalpy and the phase entropies take it.
+void liquidwater(int32_t property, double t, double p, double& value, double& derivative) {
+  const auto& h = propmethods::THSETHEAD;
+  propmethods::WPROP(property, h.setopt[2], t, waterpressure(p), value, derivative, kWaterLiquid, h.setopt[1], 0, 0,
+                     0.0);
+}
+
 // The molar value of the stream: sum / R11, or the sum when R11 is 0.
 double permole(double sum) {
   const double total = rv(11);
@@ -178,7 +187,7 @@ void FLENTHALPY(int32_t& status) {
     }
     if (fwpos() > 0 && wf > 0.0) {
       double h = 0.0, cp = 0.0;
-      propmethods::WPROP(kWaterEnthalpy, 0, t, waterpressure(p), h, cp, kWaterLiquid, 0, 0, 0, 0.0);
+      liquidwater(kWaterEnthalpy, t, p, h, cp);
       setrv(15, h);
       setrv(17, cp);
     }
@@ -266,7 +275,7 @@ void FLENTROPY(int32_t& status) {
   }
   if (fwpos() > 0 && wf > 0.0) {
     double s = 0.0, d = 0.0;
-    propmethods::WPROP(kWaterEntropy, 0, t, waterpressure(p), s, d, kWaterLiquid, 0, 0, 0, 0.0);
+    liquidwater(kWaterEntropy, t, p, s, d);
     setrv(16, s);
   }
   int32_t first = 0, last = 0;
