@@ -98,15 +98,31 @@ void TLSPLT(const LlArgs& a) {
           if (st != 0) break;
         }
         const double f1 = a.fracl1;
+        // A liquid the balance leaves empty is the incipient one, d x (or
+        // x/d) normalised: it is evaluated and moved until it settles, so
+        // that a first distribution that places the feed outside the split
+        // does not end the search with the feed's own liquid.
+        const int32_t empty = f1 < small ? 1 : f2 < small ? 2 : 0;
+        double moved = 0.0;
+        if (empty != 0) {
+          const std::span<double> xe = empty == 1 ? a.xl1 : a.xl2, xo = empty == 1 ? a.xb1 : a.xb2;
+          double sum = 0.0;
+          for (int32_t i = 0; i < nc; ++i)
+            sum += xe[i] = empty == 1 ? a.dcoef[i] * a.x[i] : (a.dcoef[i] > 0.0 ? a.x[i] / a.dcoef[i] : 0.0);
+          for (int32_t i = 0; i < nc && sum > 0.0; ++i) {
+            xe[i] /= sum;
+            moved += std::fabs(xe[i] - xo[i]);
+          }
+        }
         mode = 0;
-        if (kx >= 2) {
+        if (kx >= 2 && moved <= tol) {
           if (start1 < small && f1 < small) {
             mode = 1;
           } else if (1.0 - start1 < small && f2 < small) {
             mode = 2;
           }
         }
-        double s1 = 0.0, s2 = 0.0;
+        double s1 = empty == 1 ? moved : 0.0, s2 = empty == 2 ? moved : 0.0;
         s3 = 0.0;
         for (int32_t i = 0; i < nc; ++i) {
           const double x1 = a.xl1[i], x2 = a.xl2[i], x10 = a.xb1[i], x20 = a.xb2[i];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../kvalfug/uniquacref.h"
@@ -114,23 +115,40 @@ class LlSplitTest : public eostest::EosRouteTest {
     json corr = json::array({json{{"type", 1001}, {"set", 1}, {"entries", {entry("H2O"), entry("NBUOH")}}}});
     return json{{"name", "LLE"}, {"components", comps}, {"method_sets", json::array({set})}, {"correlations", corr}};
   }
+  // Opens the database in the folder sub with the set's second K-value method, the liquid-liquid one, in use.
+  void openlle(const std::string& sub) {
+    open(description(), sub);
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, 1);
+    propmethods::METHODCODES.kvalue.actdatapos = 2;
+  }
+  // The split of the liquid x at t (K) and 1 atm from chosen keys: the two liquids, the fraction of liquid 1
+  // and the error word.
+  struct Split {
+    Vec xl1 = Vec(2), xl2 = Vec(2);
+    double beta = 0.0;
+    int32_t ierr = -1;
+  };
+  static Split split(const Vec& x, double t) {
+    Split r;
+    std::vector<int32_t> flags{1, 1};
+    int32_t k1 = 0, k2 = 0;
+    double z1 = 0.0, z2 = 0.0;
+    Vec y{0.5, 0.5}, dc(2), g1(2), g2(2), b1(2), b2(2);
+    kvalfug::TWOLIQSIZE(2);
+    isoflash::TLSPLT({flags, k1, k2, 0, 0, 1, 2, 2, 0, 0, 101.325, t, x, r.beta, r.ierr, r.xl1, r.xl2, y, dc, g1,
+                      g2, b1, b2, z1, z2});
+    return r;
+  }
 };
 
 TEST_F(LlSplitTest, WaterButanolSplitHasEqualActivities) {
-  open(description(), "lle");
-  int32_t a = 0, b = 0, c = 0, d = 0;
-  propmethods::THSETSELECT(a, b, c, d, 1);
-  propmethods::METHODCODES.kvalue.actdatapos = 2;
+  openlle("lle");
   const double keep = simdb::flashtol(7);
   simdb::flashtol(7) = 1e-13;
-  const double t = 298.15, p = 101.325;
+  const double t = 298.15;
   const Vec x{0.7, 0.3};
-  std::vector<int32_t> flags{1, 1};
-  int32_t k1 = 0, k2 = 0, ierr = -1;
-  double beta = 0.0, z1 = 0.0, z2 = 0.0;
-  Vec xl1(2), xl2(2), y{0.5, 0.5}, dc(2), g1(2), g2(2), b1(2), b2(2);
-  kvalfug::TWOLIQSIZE(2);
-  isoflash::TLSPLT({flags, k1, k2, 0, 0, 1, 2, 2, 0, 0, p, t, x, beta, ierr, xl1, xl2, y, dc, g1, g2, b1, b2, z1, z2});
+  const auto [xl1, xl2, beta, ierr] = split(x, t);
   simdb::flashtol(7) = keep;
   ASSERT_EQ(ierr, 0);
   ASSERT_GT(beta, 0.0);
@@ -143,6 +161,42 @@ TEST_F(LlSplitTest, WaterButanolSplitHasEqualActivities) {
   }
   // The two liquids differ: one water-rich, one butanol-rich.
   EXPECT_GT(std::abs(xl1[0] - xl2[0]), 0.3);
+  propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
+// Feeds just inside the water-rich edge of the split, where a trial liquid
+// rich in 1-butanol first gives distribution coefficients that place the
+// feed outside the split (sum d x below 1): the empty liquid is carried as
+// the incipient one until it settles, and the split is found. Each feed is
+// unstable by the closed form: a trial liquid w below its tangent plane
+// (sum w (ln w + ln gamma(w) - ln x - ln gamma(x)) < 0).
+TEST_F(LlSplitTest, FeedNearTheEdgeOfTheSplitIsSplit) {
+  openlle("edge");
+  const double keep = simdb::flashtol(7);
+  simdb::flashtol(7) = 1e-13;
+  struct Case {
+    double t, xw, wtrial;  // K; water fraction of the feed and of a trial liquid below its tangent plane
+  };
+  const Case cases[] = {{298.15, 0.99, 0.3775}, {330.0, 0.985, 0.4005}, {364.28, 0.98, 0.454}};
+  for (const Case& k : cases) {
+    const Vec x{k.xw, 1.0 - k.xw}, w{k.wtrial, 1.0 - k.wtrial};
+    const Vec gx = uniquac(x, k.t), gw = uniquac(w, k.t);
+    double tpd = 0.0;
+    for (int i = 0; i < 2; ++i) tpd += w[i] * (std::log(w[i]) + gw[i] - std::log(x[i]) - gx[i]);
+    EXPECT_LT(tpd, -1e-3) << k.t;
+    const auto [xl1, xl2, beta, ierr] = split(x, k.t);
+    EXPECT_EQ(ierr, 0) << k.t;
+    EXPECT_GT(beta, 0.0) << k.t;
+    EXPECT_LT(beta, 1.0) << k.t;
+    if (ierr != 0) continue;
+    const Vec ga = uniquac(xl1, k.t), gb = uniquac(xl2, k.t);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(std::log(xl1[i]) + ga[i], std::log(xl2[i]) + gb[i], 1e-8) << k.t << " " << i;
+      EXPECT_NEAR(beta * xl1[i] + (1 - beta) * xl2[i], x[i], 1e-9) << k.t << " " << i;
+    }
+    EXPECT_GT(std::abs(xl1[0] - xl2[0]), 0.3) << k.t;
+  }
+  simdb::flashtol(7) = keep;
   propmethods::METHODCODES.kvalue.actdatapos = 1;
 }
 
