@@ -1,6 +1,8 @@
-// FLONESTABLE: a one-phase answer of the general flash's K/R scheme put to
-// the Gibbs flash's tangent-plane stability analysis.
+// FLONESTABLE: an answer of the general flash's K/R scheme or of the
+// two-phase flash put to the Gibbs flash's tangent-plane stability
+// analysis: a one-phase answer, and a split of K-values close to 1.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,17 @@ namespace isoflash {
 namespace {
 
 constexpr int32_t kGibbsOption = 10;
+
+// A split is checked when every present component's K lies within
+// 1/kNarrowK..kNarrowK (|ln K| at most 0.5): near a critical point, where
+// the scheme and the two-phase flash can settle on two almost equal phases
+// beside the stable split (every such answer met had |ln K| below 0.36;
+// ordinary splits have a component far outside and skip the check). The
+// Gibbs flash's split replaces it when its Gibbs energy is lower by more
+// than kGibbsMargin (in RT a mole): a split that is only less tightly
+// converged than the Gibbs flash's differs by far less.
+constexpr double kNarrowK = 1.6487212707;  // e^0.5
+constexpr double kGibbsMargin = 1e-7;
 
 // What the scheme answered, kept while the analysis runs.
 struct Answer {
@@ -86,6 +99,39 @@ bool clearvapour(const TpFlashArgs& a) {
   return liquid <= 0.9 * feed;
 }
 
+// Whether every present component's K lies within 1/kNarrowK..kNarrowK.
+bool narrowsplit(const TpFlashArgs& a) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)
+    if (a.z[i] > 0.0 && (a.k[i] > kNarrowK || a.k[i] * kNarrowK < 1.0)) return false;
+  return true;
+}
+
+// G/RT a mole of the phase w on the Gibbs flash's cubic: sum w_i (ln w_i +
+// ln phi_i(w)) on the root of lower Gibbs energy, w normalised; not a number
+// when the cubic cannot evaluate it.
+double phasegibbs(const TpFlashArgs& a, std::span<const double> w) {
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::vector<double> lnphi(n);
+  double zf = 0.0, sum = 0.0, g = 0.0;
+  int32_t status = 0;
+  EOSPHASE(a.nflash, 1, 0, status, a.t, a.p, zf, w, lnphi, {});
+  if (status != 0) return std::nan("");
+  for (std::size_t i = 0; i < n; ++i) sum += w[i];
+  for (std::size_t i = 0; i < n; ++i)
+    if (w[i] > 0.0) g += w[i] / sum * (std::log(w[i] / sum) + lnphi[i]);
+  return g;
+}
+
+// G/RT a mole of the feed as the answer splits it.
+double answergibbs(const TpFlashArgs& a) {
+  GBKRESET();
+  double g = 0.0;
+  if (a.fvapor > 0.0) g += a.fvapor * phasegibbs(a, a.y);
+  if (a.fliqhc > 0.0) g += a.fliqhc * phasegibbs(a, a.x);
+  GBKRESET();
+  return g;
+}
+
 }  // namespace
 
 void FLONESTABLE(TpFlashArgs& a) {
@@ -95,18 +141,27 @@ void FLONESTABLE(TpFlashArgs& a) {
       a.nflash > kGbMaxComp)
     return;
   if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
-  if ((a.fvapor > absent && a.fvapor < whole) || clearvapour(a)) return;
+  const bool split = a.fvapor > absent && a.fvapor < whole;
+  if (split ? !narrowsplit(a) : clearvapour(a)) return;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) return;
   const Answer scheme = keep(a);
+  const double before = split ? answergibbs(a) : 0.0;
   FLALGOS.flasgb(a, kGibbsOption);
-  if (!(a.fvapor > absent && a.fvapor < whole)) {
+  // A one-phase answer gives way to a split, a split to a split of lower
+  // Gibbs energy. A split is kept when the analysis finds the feed stable:
+  // close to a critical point it can miss a weak instability that the
+  // split shows.
+  const bool other = a.fvapor > absent && a.fvapor < whole && (!split || answergibbs(a) < before - kGibbsMargin);
+  if (!other) {
     putback(a, scheme);
     return;
   }
-  if (a.print > 0)
-    platform::write_record(a.unit, a.iffail == 0 ? " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH SPLITS IT"
-                                                 : " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH FAILED");
+  if (a.print > 0) {
+    const std::string what = split ? " FLASHT - SPLIT UNSTABLE: THE GIBBS FLASH "
+                                   : " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH ";
+    platform::write_record(a.unit, what + (a.iffail == 0 ? (split ? "ANSWERS IT" : "SPLITS IT") : "FAILED"));
+  }
 }
 
 }  // namespace isoflash

@@ -89,19 +89,22 @@ void FLASTP(TpFlashArgs& a);
 // IFFAIL 0 converged, above 0 failed (the value of the route that failed).
 void FLASHT(TpFlashArgs& a);
 
-// FLONESTABLE: the check of a one-phase answer of the K/R scheme (and of
-// the two-phase flash and its Newton try under FLASTP), whose
-// single-phase tests (a narrow K-value spread with close compressibilities,
-// a settled K change) do not show that the feed is stable. For a water-free
-// feed of at most 50 components under a K method the Gibbs flash's
-// equation of state evaluates (GBEOSCHECK), an ordinary T-P flash
-// (IFIXLW 0, KXFLAG not 1, FINALCHECKS on) that answered one phase with IFFAIL 0 is handed
-// to the Gibbs flash, except a vapour the scheme's K-values place clearly
-// on the vapour side (sum z/K at most 0.9, the equation's vapour and
-// liquid compressibilities at least 0.1 apart): when its tangent-plane
-// analysis splits the feed, its split is the answer (with its IFFAIL: 1
-// when the split did not settle); a stable or undecided analysis leaves the
-// scheme's answer as it was.
+// FLONESTABLE: the check of an answer of the K/R scheme (and of the
+// two-phase flash and its Newton try under FLASTP) whose own tests do not
+// show it stable: a one phase (its single-phase tests, a narrow K-value
+// spread with close compressibilities or a settled K change, say nothing of
+// a split), and a split of K-values all within 0.61..1.65 (near a critical
+// point the iterations can settle on two almost equal phases beside the
+// stable split). For a water-free feed of at most 50 components under a K
+// method the Gibbs flash's equation of state evaluates (GBEOSCHECK), an
+// ordinary T-P flash (IFIXLW 0, KXFLAG not 1, FINALCHECKS on) that answered
+// so with IFFAIL 0 is handed to the Gibbs flash, except a vapour the
+// scheme's K-values place clearly on the vapour side (sum z/K at most 0.9,
+// the equation's vapour and liquid compressibilities at least 0.1 apart).
+// The Gibbs flash's split is the answer (with its IFFAIL: 1 when the split
+// did not settle) when it splits a one-phase answer, or when its Gibbs
+// energy on that equation lies more than 1e-7 RT a mole below the answered
+// split's; otherwise the answer is left as it was.
 void FLONESTABLE(TpFlashArgs& a);
 
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general
