@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "isoflash/flalgos.h"
+#include "isoflash/flfugstable.h"
 #include "isoflash/flset.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
@@ -97,7 +98,7 @@ void FLONESTABLE(TpFlashArgs& a) {
   if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
   if ((a.fvapor > absent && a.fvapor < whole) || clearvapour(a)) return;
   std::string why;
-  if (GBEOSCHECK(a.nflash, why) != 0) return;
+  if (GBEOSCHECK(a.nflash, why) != 0) return FLFUGSTABLE(a);
   const Answer scheme = keep(a);
   FLALGOS.flasgb(a, kGibbsOption);
   if (!(a.fvapor > absent && a.fvapor < whole)) {
