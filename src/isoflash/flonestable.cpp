@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "isoflash/flalgos.h"
+#include "isoflash/flfugstable.h"
 #include "isoflash/flset.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
@@ -144,7 +145,7 @@ void FLONESTABLE(TpFlashArgs& a) {
   const bool split = a.fvapor > absent && a.fvapor < whole;
   if (split ? !narrowsplit(a) : clearvapour(a)) return;
   std::string why;
-  if (GBEOSCHECK(a.nflash, why) != 0) return;
+  if (GBEOSCHECK(a.nflash, why) != 0) return FLFUGSTABLE(a);
   const Answer scheme = keep(a);
   const double before = split ? answergibbs(a) : 0.0;
   FLALGOS.flasgb(a, kGibbsOption);

@@ -1,0 +1,37 @@
+// FLFUGSTABLE: the tangent-plane check of a one-phase answer of the T-P
+// flash under the fugacity-coefficient methods that the Gibbs flash does not
+// evaluate.
+#pragma once
+
+#include "isoflash/tpflash.h"
+
+namespace isoflash {
+
+// For a K-value method of the pair-parameter equation (110), the
+// corresponding-states method (204) or a hard-sphere-chain equation (125 to
+// 128), the one-phase answer in a (FLONESTABLE's gate passed: water-free,
+// IFFAIL 0, not a clear vapour) is tested on the set's own ln phi (FLCALC
+// for the liquid root, FVCALC for the vapour root) with the feed's
+// tangent plane d_i = ln z_i + ln phi_i(z) on the answer's root:
+//   - the feed on the other root lower in Gibbs energy (sum z ln phi below
+//     the answer's by more than 1e-7): that root's phase becomes the
+//     answer (fractions, x or y = z, ZL or ZV of the root) and is tested
+//     in turn;
+//   - trial phases by successive substitution (ln W_i = d_i - ln phi_i(w);
+//     at most 60 passes each, ending when ln W settles to 1e-9, on the feed
+//     itself, or at the third pass that does not lower the distance) from the
+//     Wilson K-values (a vapour-like trial z K on the vapour root, a
+//     liquid-like one z/K on the liquid root) and from nearly pure phases of
+//     each component on both roots; the first one whose modified distance 1 +
+//     sum W (ln W + ln phi - d - 1) ends below -1e-7 starts the split.
+// The split: successive substitution on the two phases' routes (the trial's
+// and the feed's; the denser of two on one route is the liquid) with the
+// Rachford-Rice split FLRRSOLV, at most 200 passes from the K-values
+// phi_feed(z)/phi_trial(w). It is the answer (IFFAIL 0; fractions, x, y, K,
+// ZL, ZV) when it settles with equal fugacities (|ln x_i phi_i - ln y_i
+// phi_i| at most 1e-5), two phases and a Gibbs energy below the feed's;
+// otherwise IFFAIL 1 (the caller's fallback runs). A stable answer, or one
+// whose evaluation failed, is left as it was. Other methods return at once.
+void FLFUGSTABLE(TpFlashArgs &a);
+
+} // namespace isoflash
