@@ -21,18 +21,15 @@ namespace isoflash {
 
 namespace {
 
-constexpr int32_t kTrialPasses = 60; // successive substitutions of one trial
-constexpr double kBelow = 1e-7;   // a distance below -kBelow is below the plane
-constexpr double kSettled = 1e-9; // largest change of ln W of a settled trial
-constexpr double kEqualFug = 1e-5; // |ln f^L - ln f^V| of an accepted split
-constexpr double kPure = 0.98;     // share of the key in a nearly pure trial
-constexpr double kTrivial =
-    1e-4; // largest fraction difference of a trial that is the feed
-constexpr int32_t kSplitPasses = 200; // successive substitutions of the split
+constexpr int32_t kTrialPasses = 60;   // successive substitutions of one trial
+constexpr double kBelow = 1e-7;        // a distance below -kBelow is below the plane
+constexpr double kSettled = 1e-9;      // largest change of ln W of a settled trial
+constexpr double kEqualFug = 1e-5;     // |ln f^L - ln f^V| of an accepted split
+constexpr double kPure = 0.98;         // share of the key in a nearly pure trial
+constexpr double kTrivial = 1e-4;      // largest fraction difference of a trial that is the feed
+constexpr int32_t kSplitPasses = 200;  // successive substitutions of the split
 
-bool fugmethod(int32_t code) {
-  return code == 110 || code == 204 || (code >= 125 && code <= 128);
-}
+bool fugmethod(int32_t code) { return code == 110 || code == 204 || (code >= 125 && code <= 128); }
 
 // One phase on the liquid (FLCALC) or the vapour (FVCALC) route.
 struct Phase {
@@ -43,38 +40,32 @@ struct Phase {
 
 // ln phi and Z of p.w on its route; false when the route reports a failure
 // or a ln phi of a present component is not a number.
-bool evaluate(const TpFlashArgs &a, Phase &p) {
+bool evaluate(const TpFlashArgs& a, Phase& p) {
   int32_t status = 0, numder = 0;
   p.lnphi.assign(p.w.size(), 0.0);
   if (p.liquid)
-    kvalfug::FLCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, 0,
-                    status, numder);
+    kvalfug::FLCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, 0, status, numder);
   else
-    kvalfug::FVCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, 0,
-                    status, numder);
-  if (status != 0)
-    return false;
+    kvalfug::FVCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, 0, status, numder);
+  if (status != 0) return false;
   for (std::size_t i = 0; i < p.w.size(); ++i)
-    if (p.w[i] > 0.0 && !std::isfinite(p.lnphi[i]))
-      return false;
+    if (p.w[i] > 0.0 && !std::isfinite(p.lnphi[i])) return false;
   return true;
 }
 
 // Reduced Gibbs energy sum w (ln w + ln phi) of an evaluated phase.
-double gibbs(const Phase &p) {
+double gibbs(const Phase& p) {
   double g = 0.0;
   for (std::size_t i = 0; i < p.w.size(); ++i)
-    if (p.w[i] > 0.0)
-      g += p.w[i] * (std::log(p.w[i]) + p.lnphi[i]);
+    if (p.w[i] > 0.0) g += p.w[i] * (std::log(p.w[i]) + p.lnphi[i]);
   return g;
 }
 
 // A trial within kTrivial of the feed in every fraction: on the feed's own
 // route it is the feed.
-bool near(const TpFlashArgs &a, const std::vector<double> &w) {
+bool near(const TpFlashArgs& a, const std::vector<double>& w) {
   for (std::size_t i = 0; i < w.size(); ++i)
-    if (std::fabs(w[i] - a.z[i]) > kTrivial)
-      return false;
+    if (std::fabs(w[i] - a.z[i]) > kTrivial) return false;
   return true;
 }
 
@@ -84,43 +75,34 @@ bool near(const TpFlashArgs &a, const std::vector<double> &w) {
 // does not lower the distance (a route that alternates between roots).
 // Returns the modified tangent-plane distance of the last amounts (a large
 // value when an evaluation failed), t.w normalised with its ln phi.
-double minimise(const TpFlashArgs &a, const std::vector<double> &d, bool onfeed,
-                Phase &t) {
+double minimise(const TpFlashArgs& a, const std::vector<double>& d, bool onfeed, Phase& t) {
   std::vector<double> big = t.w;
   double tm = 1e30;
   int32_t stalls = 0;
   for (int32_t pass = 0; pass < kTrialPasses; ++pass) {
     double sum = 0.0;
-    for (double v : big)
-      sum += v;
-    if (!(sum > 0.0) || !std::isfinite(sum))
-      return 1e30;
-    for (std::size_t i = 0; i < big.size(); ++i)
-      t.w[i] = big[i] / sum;
-    if (!evaluate(a, t))
-      return 1e30;
+    for (double v : big) sum += v;
+    if (!(sum > 0.0) || !std::isfinite(sum)) return 1e30;
+    for (std::size_t i = 0; i < big.size(); ++i) t.w[i] = big[i] / sum;
+    if (!evaluate(a, t)) return 1e30;
     const double before = tm;
     tm = 1.0;
     double change = 0.0;
     for (std::size_t i = 0; i < big.size(); ++i) {
-      if (!(big[i] > 0.0))
-        continue;
+      if (!(big[i] > 0.0)) continue;
       tm += big[i] * (std::log(big[i]) + t.lnphi[i] - d[i] - 1.0);
       const double next = d[i] - t.lnphi[i];
       change = std::max(change, std::fabs(next - std::log(big[i])));
       big[i] = std::exp(std::min(next, 500.0));
     }
-    if (!(tm < before - kSettled))
-      ++stalls;
-    if (change < kSettled || stalls >= 3 ||
-        (t.liquid == onfeed && near(a, t.w)))
-      break;
+    if (!(tm < before - kSettled)) ++stalls;
+    if (change < kSettled || stalls >= 3 || (t.liquid == onfeed && near(a, t.w))) break;
   }
   return tm;
 }
 
 // The answer as one phase of the feed on the given root.
-void onephase(TpFlashArgs &a, const Phase &p) {
+void onephase(TpFlashArgs& a, const Phase& p) {
   const auto n = static_cast<std::size_t>(a.nflash);
   a.fwater = 0.0;
   a.gflsh = a.gabs = 0.0;
@@ -128,26 +110,23 @@ void onephase(TpFlashArgs &a, const Phase &p) {
     a.fvapor = 0.0;
     a.fliqhc = a.ftotlq = 1.0;
     std::copy_n(a.z.begin(), n, a.x.begin());
-    if (!a.liqrec.empty())
-      a.liqrec[0] = p.z;
+    if (!a.liqrec.empty()) a.liqrec[0] = p.z;
   } else {
     a.fvapor = 1.0;
     a.fliqhc = a.ftotlq = 0.0;
     std::copy_n(a.z.begin(), n, a.y.begin());
-    if (!a.vaprec.empty())
-      a.vaprec[0] = p.z;
+    if (!a.vaprec.empty()) a.vaprec[0] = p.z;
   }
 }
 
 // The first trial below the tangent plane of the feed phase f, or none:
 // Wilson vapour-like and liquid-like trials, then nearly pure ones.
-bool firstbelow(const TpFlashArgs &a, const Phase &f, Phase &found) {
+bool firstbelow(const TpFlashArgs& a, const Phase& f, Phase& found) {
   const std::size_t n = f.w.size();
   std::vector<double> d(n, 0.0), wilson(n, 0.0);
   bool haswilson = true;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!(a.z[i] > 0.0))
-      continue;
+    if (!(a.z[i] > 0.0)) continue;
     d[i] = std::log(a.z[i]) + f.lnphi[i];
     const auto c = static_cast<int32_t>(i + 1);
     const double tc = propmethods::compconst(propmethods::kCompTc, c),
@@ -160,8 +139,7 @@ bool firstbelow(const TpFlashArgs &a, const Phase &f, Phase &found) {
   }
   std::vector<Phase> starts;
   if (haswilson) {
-    Phase v{false, std::vector<double>(n, 0.0), {}},
-        l{true, std::vector<double>(n, 0.0), {}};
+    Phase v{false, std::vector<double>(n, 0.0), {}}, l{true, std::vector<double>(n, 0.0), {}};
     for (std::size_t i = 0; i < n; ++i)
       if (a.z[i] > 0.0) {
         v.w[i] = a.z[i] * wilson[i];
@@ -171,21 +149,17 @@ bool firstbelow(const TpFlashArgs &a, const Phase &f, Phase &found) {
     starts.push_back(l);
   }
   std::size_t present = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    present += a.z[i] > 0.0 ? 1 : 0;
+  for (std::size_t i = 0; i < n; ++i) present += a.z[i] > 0.0 ? 1 : 0;
   for (std::size_t key = 0; key < n && present > 1; ++key) {
-    if (!(a.z[key] > 0.0))
-      continue;
+    if (!(a.z[key] > 0.0)) continue;
     for (bool liquid : {true, false}) {
       Phase p{liquid, std::vector<double>(n, 0.0), {}};
       for (std::size_t i = 0; i < n; ++i)
-        if (a.z[i] > 0.0)
-          p.w[i] = i == key ? kPure
-                            : (1.0 - kPure) / static_cast<double>(present - 1);
+        if (a.z[i] > 0.0) p.w[i] = i == key ? kPure : (1.0 - kPure) / static_cast<double>(present - 1);
       starts.push_back(p);
     }
   }
-  for (Phase &t : starts)
+  for (Phase& t : starts)
     if (minimise(a, d, f.liquid, t) < -kBelow) {
       found = t;
       return true;
@@ -198,22 +172,19 @@ bool firstbelow(const TpFlashArgs &a, const Phase &f, Phase &found) {
 // route is the liquid), at most kSplitPasses passes from the trial's
 // K-values; into a when it settles with equal fugacities to kEqualFug, two
 // phases and a Gibbs energy below g0. False leaves a unchanged.
-bool split(TpFlashArgs &a, const Phase &f, const Phase &t, double g0) {
+bool split(TpFlashArgs& a, const Phase& f, const Phase& t, double g0) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const bool trialliquid = t.liquid == f.liquid ? t.z < f.z : t.liquid;
   Phase l{trialliquid ? t.liquid : f.liquid, std::vector<double>(n, 0.0), {}};
   Phase v{trialliquid ? f.liquid : t.liquid, std::vector<double>(n, 0.0), {}};
   std::vector<double> k(n, 1.0);
   for (std::size_t i = 0; i < n; ++i)
-    if (a.z[i] > 0.0)
-      k[i] = std::exp(trialliquid ? t.lnphi[i] - f.lnphi[i]
-                                  : f.lnphi[i] - t.lnphi[i]);
+    if (a.z[i] > 0.0) k[i] = std::exp(trialliquid ? t.lnphi[i] - f.lnphi[i] : f.lnphi[i] - t.lnphi[i]);
   double beta = 0.5, error = 1e30;
   for (int32_t pass = 0; pass < kSplitPasses && !(error <= kSettled); ++pass) {
     int32_t iter = 0, status = 0;
     FLRRSOLV(a.nflash, a.z, k, 1e-12, l.w, v.w, beta, iter, status);
-    if (status != kRrSplit)
-      return false;
+    if (status != kRrSplit) return false;
     double sl = 0.0, sv = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
       sl += l.w[i];
@@ -223,22 +194,16 @@ bool split(TpFlashArgs &a, const Phase &f, const Phase &t, double g0) {
       l.w[i] /= sl;
       v.w[i] /= sv;
     }
-    if (!evaluate(a, l) || !evaluate(a, v))
-      return false;
+    if (!evaluate(a, l) || !evaluate(a, v)) return false;
     error = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!(a.z[i] > 0.0))
-        continue;
-      if (!(l.w[i] > 0.0 && v.w[i] > 0.0))
-        return false;
-      error = std::max(error, std::fabs(std::log(l.w[i]) + l.lnphi[i] -
-                                        std::log(v.w[i]) - v.lnphi[i]));
+      if (!(a.z[i] > 0.0)) continue;
+      if (!(l.w[i] > 0.0 && v.w[i] > 0.0)) return false;
+      error = std::max(error, std::fabs(std::log(l.w[i]) + l.lnphi[i] - std::log(v.w[i]) - v.lnphi[i]));
       k[i] = std::exp(l.lnphi[i] - v.lnphi[i]);
     }
   }
-  if (!(error <= kEqualFug) ||
-      !((1.0 - beta) * gibbs(l) + beta * gibbs(v) < g0 - kBelow))
-    return false;
+  if (!(error <= kEqualFug) || !((1.0 - beta) * gibbs(l) + beta * gibbs(v) < g0 - kBelow)) return false;
   a.fvapor = beta;
   a.fliqhc = a.ftotlq = 1.0 - beta;
   a.fwater = 0.0;
@@ -248,46 +213,39 @@ bool split(TpFlashArgs &a, const Phase &f, const Phase &t, double g0) {
     a.y[i] = v.w[i];
     a.k[i] = a.z[i] > 0.0 ? v.w[i] / l.w[i] : k[i];
   }
-  if (!a.liqrec.empty())
-    a.liqrec[0] = l.z;
-  if (!a.vaprec.empty())
-    a.vaprec[0] = v.z;
+  if (!a.liqrec.empty()) a.liqrec[0] = l.z;
+  if (!a.vaprec.empty()) a.vaprec[0] = v.z;
   return true;
 }
 
-} // namespace
+}  // namespace
 
-void FLFUGSTABLE(TpFlashArgs &a) {
-  if (!fugmethod(flmethcode(1)))
-    return;
+void FLFUGSTABLE(TpFlashArgs& a) {
+  if (!fugmethod(flmethcode(1))) return;
   const auto n = static_cast<std::size_t>(a.nflash);
-  const std::vector<double> z(a.z.begin(),
-                              a.z.begin() + static_cast<std::ptrdiff_t>(n));
+  const std::vector<double> z(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(n));
   Phase liquid{true, z, {}}, vapour{false, z, {}};
-  if (!evaluate(a, liquid) || !evaluate(a, vapour))
-    return;
+  if (!evaluate(a, liquid) || !evaluate(a, vapour)) return;
   const bool wasvapour = a.fvapor >= simdb::flashtol(9);
-  const Phase *f = wasvapour ? &vapour : &liquid;
-  const Phase *other = wasvapour ? &liquid : &vapour;
-  if (gibbs(*other) < gibbs(*f) - kBelow) {
+  const Phase* f = wasvapour ? &vapour : &liquid;
+  const Phase* other = wasvapour ? &liquid : &vapour;
+  // The corresponding-states liquid branch has a root where no liquid
+  // exists (60 % methane at 270 K and 100 kPa: Z 0.14, below the vapour in
+  // Gibbs energy), so its roots are not weighed against each other.
+  if (flmethcode(1) != 204 && gibbs(*other) < gibbs(*f) - kBelow) {
     std::swap(f, other);
     onephase(a, *f);
     if (a.print > 0)
-      platform::write_record(
-          a.unit,
-          std::string(" FLASHT - ONE PHASE ON THE HIGHER ROOT: THE FEED IS ") +
-              (f->liquid ? "LIQUID" : "VAPOUR"));
+      platform::write_record(a.unit, std::string(" FLASHT - ONE PHASE ON THE HIGHER ROOT: THE FEED IS ") +
+                                         (f->liquid ? "LIQUID" : "VAPOUR"));
   }
   Phase trial{true, {}, {}};
-  if (!firstbelow(a, *f, trial))
-    return;
+  if (!firstbelow(a, *f, trial)) return;
   const bool solved = split(a, *f, trial, gibbs(*f));
   a.iffail = solved ? 0 : 1;
   if (a.print > 0)
-    platform::write_record(
-        a.unit,
-        solved ? " FLASHT - ONE PHASE UNSTABLE: SPLIT ON THE SET'S FUGACITIES"
-               : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND");
+    platform::write_record(a.unit, solved ? " FLASHT - ONE PHASE UNSTABLE: SPLIT ON THE SET'S FUGACITIES"
+                                          : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND");
 }
 
-} // namespace isoflash
+}  // namespace isoflash

@@ -16,7 +16,8 @@ namespace isoflash {
 //   - the feed on the other root lower in Gibbs energy (sum z ln phi below
 //     the answer's by more than 1e-7): that root's phase becomes the
 //     answer (fractions, x or y = z, ZL or ZV of the root) and is tested
-//     in turn;
+//     in turn (not for 204, whose liquid branch has roots where no liquid
+//     exists);
 //   - trial phases by successive substitution (ln W_i = d_i - ln phi_i(w);
 //     at most 60 passes each, ending when ln W settles to 1e-9, on the feed
 //     itself, or at the third pass that does not lower the distance) from the
@@ -32,6 +33,6 @@ namespace isoflash {
 // phi_i| at most 1e-5), two phases and a Gibbs energy below the feed's;
 // otherwise IFFAIL 1 (the caller's fallback runs). A stable answer, or one
 // whose evaluation failed, is left as it was. Other methods return at once.
-void FLFUGSTABLE(TpFlashArgs &a);
+void FLFUGSTABLE(TpFlashArgs& a);
 
-} // namespace isoflash
+}  // namespace isoflash

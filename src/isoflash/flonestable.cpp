@@ -145,7 +145,10 @@ void FLONESTABLE(TpFlashArgs& a) {
   const bool split = a.fvapor > absent && a.fvapor < whole;
   if (split ? !narrowsplit(a) : clearvapour(a)) return;
   std::string why;
-  if (GBEOSCHECK(a.nflash, why) != 0) return FLFUGSTABLE(a);
+  if (GBEOSCHECK(a.nflash, why) != 0) {
+    if (!split) FLFUGSTABLE(a);
+    return;
+  }
   const Answer scheme = keep(a);
   const double before = split ? answergibbs(a) : 0.0;
   FLALGOS.flasgb(a, kGibbsOption);

@@ -33,74 +33,61 @@ constexpr int kSets[] = {110, 204, 125, 127};
 
 std::string description() {
   json keys = kKeys, comps = json::array(), sets = json::array();
-  for (const std::string &k : kKeys)
-    comps.push_back({{"id", k}, {"library", k}});
+  for (const std::string& k : kKeys) comps.push_back({{"id", k}, {"library", k}});
   for (int code : kSets)
-    sets.push_back(
-        {{"name", "S" + std::to_string(code)},
-         {"state", 2},
-         {"codes", {{"1", code}}},
-         {"method_data",
-          json::array({{{"records", {1}},
-                        {"method", {{"code", code}, {"keys", keys}}}}})}});
-  return json{{"name", "FUGSTAB"}, {"components", comps}, {"method_sets", sets}}
-      .dump();
+    sets.push_back({{"name", "S" + std::to_string(code)},
+                    {"state", 2},
+                    {"codes", {{"1", code}}},
+                    {"method_data", json::array({{{"records", {1}}, {"method", {{"code", code}, {"keys", keys}}}}})}});
+  return json{{"name", "FUGSTAB"}, {"components", comps}, {"method_sets", sets}}.dump();
 }
 
 // ln phi and Z of w on the liquid (FLCALC) or vapour (FVCALC) route.
-Vec lnphi(bool liquid, const Vec &w, double t, double p, double &z) {
+Vec lnphi(bool liquid, const Vec& w, double t, double p, double& z) {
   Vec out(w.size(), 0.0);
   const std::vector<int32_t> flags(w.size(), 1);
   int32_t status = -1, numder = 0;
   if (liquid)
-    kvalfug::FLCALC(static_cast<int32_t>(w.size()), w, out, t, p, z, 0, flags,
-                    0, status, numder);
+    kvalfug::FLCALC(static_cast<int32_t>(w.size()), w, out, t, p, z, 0, flags, 0, status, numder);
   else
-    kvalfug::FVCALC(static_cast<int32_t>(w.size()), w, out, t, p, z, 0, flags,
-                    0, status, numder);
+    kvalfug::FVCALC(static_cast<int32_t>(w.size()), w, out, t, p, z, 0, flags, 0, status, numder);
   EXPECT_EQ(status, 0);
   return out;
 }
 
 // Reduced Gibbs energy sum w (ln w + ln phi) of w on a route.
-double gibbs(bool liquid, const Vec &w, double t, double p) {
+double gibbs(bool liquid, const Vec& w, double t, double p) {
   double z = 0.0, g = 0.0;
   const Vec lp = lnphi(liquid, w, t, p, z);
   for (std::size_t i = 0; i < w.size(); ++i)
-    if (w[i] > 0.0)
-      g += w[i] * (std::log(w[i]) + lp[i]);
+    if (w[i] > 0.0) g += w[i] * (std::log(w[i]) + lp[i]);
   return g;
 }
 
 // The lowest modified tangent-plane distance at the feed z on the route
 // `liquid` of trial phases minimised by successive substitution (300
 // passes) from nearly pure starts of each present component on both routes.
-double mintpd(const Vec &z, bool liquid, double t, double p) {
+double mintpd(const Vec& z, bool liquid, double t, double p) {
   double zz = 0.0;
   const Vec lz = lnphi(liquid, z, t, p, zz);
   const std::size_t n = z.size();
   double best = 1e30;
   for (std::size_t key = 0; key < n; ++key) {
-    if (!(z[key] > 0.0))
-      continue;
+    if (!(z[key] > 0.0)) continue;
     for (bool route : {true, false}) {
       Vec big(n, 0.0);
       for (std::size_t i = 0; i < n; ++i)
-        if (z[i] > 0.0)
-          big[i] = i == key ? 1.0 : 0.01;
+        if (z[i] > 0.0) big[i] = i == key ? 1.0 : 0.01;
       double tm = 0.0;
       for (int pass = 0; pass < 300; ++pass) {
         double sum = 0.0;
-        for (double v : big)
-          sum += v;
+        for (double v : big) sum += v;
         Vec w(n);
-        for (std::size_t i = 0; i < n; ++i)
-          w[i] = big[i] / sum;
+        for (std::size_t i = 0; i < n; ++i) w[i] = big[i] / sum;
         const Vec lw = lnphi(route, w, t, p, zz);
         tm = 1.0;
         for (std::size_t i = 0; i < n; ++i) {
-          if (!(big[i] > 0.0))
-            continue;
+          if (!(big[i] > 0.0)) continue;
           const double d = std::log(z[i]) + lz[i];
           tm += big[i] * (std::log(big[i]) + lw[i] - d - 1.0);
           big[i] = std::exp(d - lw[i]);
@@ -113,7 +100,7 @@ double mintpd(const Vec &z, bool liquid, double t, double p) {
 }
 
 class FugStable : public ::testing::Test {
-protected:
+ protected:
   static inline std::filesystem::path dir;
   static inline std::string db;
   static void SetUpTestSuite() {
@@ -131,7 +118,7 @@ protected:
     propmethods::THSETSELECT(a, b, c, d, set);
   }
   // FLASTP of z at T, P under the flash algorithm option.
-  static void flash(fltest::Flash &f, int32_t option) {
+  static void flash(fltest::Flash& f, int32_t option) {
     simdb::runswitch(41) = option;
     f.a.gtol = 1e-6;
     f.a.ieos = 1;
@@ -144,8 +131,7 @@ protected:
 // Feeds over C1, C3, NC4, NC8, CO2.
 Vec feed(std::initializer_list<std::pair<int, double>> parts) {
   Vec z(kKeys.size(), 0.0);
-  for (const auto &[i, v] : parts)
-    z[static_cast<std::size_t>(i)] = v;
+  for (const auto& [i, v] : parts) z[static_cast<std::size_t>(i)] = v;
   return z;
 }
 
@@ -154,24 +140,21 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
     int32_t set;
     Vec z;
     double t, p;
-    int32_t option; // flash algorithm option: 0 the general flash, 2 the
-                    // two-phase flash first
+    int32_t option;  // flash algorithm option: 0 the general flash, 2 the
+                     // two-phase flash first
   };
   // Each one was answered as one liquid, below the tangent plane of trials
   // found by substitution on the set's own ln phi.
   const Case cases[] = {
-      {1, feed({{4, 0.5}, {1, 0.5}}), 210.0, 3500.0,
-       0}, // CO2/C3: a CO2-rich dense phase
+      {1, feed({{4, 0.5}, {1, 0.5}}), 210.0, 3500.0, 0},  // CO2/C3: a CO2-rich dense phase
       {1, feed({{4, 0.5}, {1, 0.5}}), 180.0, 1000.0, 2},
-      {2, feed({{0, 0.9}, {3, 0.1}}), 180.0, 7000.0,
-       0}, // C1/NC8: methane-rich liquid
+      {2, feed({{0, 0.9}, {3, 0.1}}), 180.0, 7000.0, 0},  // C1/NC8: methane-rich liquid
       {2, feed({{0, 0.5}, {3, 0.5}}), 180.0, 10000.0, 2},
       {3, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 0},
       {4, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 2},
   };
-  for (const Case &c : cases) {
-    const std::string at = "set " + std::to_string(c.set) + " " +
-                           std::to_string(c.t) + " K " + std::to_string(c.p) +
+  for (const Case& c : cases) {
+    const std::string at = "set " + std::to_string(c.set) + " " + std::to_string(c.t) + " K " + std::to_string(c.p) +
                            " kPa option " + std::to_string(c.option);
     select(c.set);
     fltest::Flash f(c.z, c.t, c.p);
@@ -185,25 +168,19 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
     // The vapour's route is the one whose compressibility the answer reports.
     double zl = 0.0, zvl = 0.0, zvv = 0.0;
     const Vec ll = lnphi(true, f.x, c.t, c.p, zl);
-    const Vec yl = lnphi(true, f.y, c.t, c.p, zvl),
-              yv = lnphi(false, f.y, c.t, c.p, zvv);
+    const Vec yl = lnphi(true, f.y, c.t, c.p, zvl), yv = lnphi(false, f.y, c.t, c.p, zvv);
     EXPECT_NEAR(zl, f.lr[0], 1e-9) << at;
     const bool yliquid = std::fabs(zvl - f.vr[0]) < std::fabs(zvv - f.vr[0]);
     EXPECT_NEAR(yliquid ? zvl : zvv, f.vr[0], 1e-9) << at;
-    const Vec &ly = yliquid ? yl : yv;
+    const Vec& ly = yliquid ? yl : yv;
     double g = 0.0;
     for (std::size_t i = 0; i < c.z.size(); ++i) {
-      EXPECT_NEAR((1.0 - beta) * f.x[i] + beta * f.y[i], c.z[i], 1e-10)
-          << at << " balance " << i;
-      if (!(c.z[i] > 0.0))
-        continue;
-      EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + ly[i], 1e-6)
-          << at << " fugacity " << i;
-      g += (1.0 - beta) * f.x[i] * (std::log(f.x[i]) + ll[i]) +
-           beta * f.y[i] * (std::log(f.y[i]) + ly[i]);
+      EXPECT_NEAR((1.0 - beta) * f.x[i] + beta * f.y[i], c.z[i], 1e-10) << at << " balance " << i;
+      if (!(c.z[i] > 0.0)) continue;
+      EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + ly[i], 1e-6) << at << " fugacity " << i;
+      g += (1.0 - beta) * f.x[i] * (std::log(f.x[i]) + ll[i]) + beta * f.y[i] * (std::log(f.y[i]) + ly[i]);
     }
-    const double feedg =
-        std::min(gibbs(true, c.z, c.t, c.p), gibbs(false, c.z, c.t, c.p));
+    const double feedg = std::min(gibbs(true, c.z, c.t, c.p), gibbs(false, c.z, c.t, c.p));
     EXPECT_LT(g, feedg - 1e-6) << at;
   }
 }
@@ -248,8 +225,7 @@ TEST_F(FugStable, VapourOnTheHigherRootBecomesLiquid) {
   EXPECT_EQ(f.a.fvapor, 0.0);
   EXPECT_EQ(f.a.fliqhc, 1.0);
   EXPECT_EQ(f.lr[0], zl);
-  for (std::size_t i = 0; i < z.size(); ++i)
-    EXPECT_EQ(f.x[i], z[i]) << i;
+  for (std::size_t i = 0; i < z.size(); ++i) EXPECT_EQ(f.x[i], z[i]) << i;
 }
 
-} // namespace
+}  // namespace
