@@ -53,6 +53,17 @@ bool liquidlike(const TpFlashArgs& a, bool vlle) {
   return pr > ps;
 }
 
+// Both phases on one root of the equation with K-values of 1: the split
+// is trivial (a near-critical fluid whose equation has a single real root,
+// where every liquid fraction balances) and the fluid is one phase.
+bool trivialsplit(const TpFlashArgs& a) {
+  if (a.vaprec.empty() || a.liqrec.empty() || !(std::fabs(a.vaprec[0] - a.liqrec[0]) <= 1e-6 * a.vaprec[0]))
+    return false;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)
+    if (a.z[i] > 0.0 && !(std::fabs(a.k[i] - 1.0) <= 1e-6)) return false;
+  return true;
+}
+
 }  // namespace
 
 double fltarget(const TpFlashArgs& a) {
@@ -84,6 +95,14 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s) {
       if (s.kflag == 2) {
         if (a.fliqhc <= absent) return RLoop::Done;
         a.fliqhc = 0.0;
+        continue;
+      }
+      if (trivialsplit(a)) {
+        // The pseudo-critical test names the phase; no restart, since new
+        // K-values on the one root are again all 1.
+        const double one = liquidlike(a, s.vlle) ? s.target : 0.0;
+        if (std::fabs(one - a.fliqhc) <= absent) return RLoop::Done;
+        a.fliqhc = one;
         continue;
       }
       if (s.kritic != 1 && a.ieos != 2 && a.zwater <= (s.vlle ? 0.999995 : simdb::flashtol(11))) {
