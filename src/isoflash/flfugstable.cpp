@@ -168,15 +168,15 @@ bool firstbelow(const TpFlashArgs& a, const Phase& f, Phase& found) {
 }
 
 // The split of the feed between the trial t and the feed phase f by
-// successive substitution on their routes (the denser of two phases on one
-// route is the liquid), at most kSplitPasses passes from the trial's
-// K-values; into a when it settles with equal fugacities to kEqualFug, two
+// successive substitution, the liquid on the liquid route and the vapour on
+// the vapour route (as the answer's properties are taken), at most
+// kSplitPasses passes from the trial's K-values (of two phases on one route
+// the denser starts the liquid); into a when it settles with equal fugacities to kEqualFug, two
 // phases and a Gibbs energy below g0. False leaves a unchanged.
 bool split(TpFlashArgs& a, const Phase& f, const Phase& t, double g0) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const bool trialliquid = t.liquid == f.liquid ? t.z < f.z : t.liquid;
-  Phase l{trialliquid ? t.liquid : f.liquid, std::vector<double>(n, 0.0), {}};
-  Phase v{trialliquid ? f.liquid : t.liquid, std::vector<double>(n, 0.0), {}};
+  Phase l{true, std::vector<double>(n, 0.0), {}}, v{false, std::vector<double>(n, 0.0), {}};
   std::vector<double> k(n, 1.0);
   for (std::size_t i = 0; i < n; ++i)
     if (a.z[i] > 0.0) k[i] = std::exp(trialliquid ? t.lnphi[i] - f.lnphi[i] : f.lnphi[i] - t.lnphi[i]);
@@ -241,11 +241,15 @@ void FLFUGSTABLE(TpFlashArgs& a) {
   }
   Phase trial{true, {}, {}};
   if (!firstbelow(a, *f, trial)) return;
+  // A split that does not settle leaves the answer as it was: near the
+  // edge of the two-phase region a saturated phase flashed again alone lies
+  // within the flash's tolerance just below the plane, and far from the
+  // methods' ranges their routes give roots of trial phases (n-butane at
+  // 120 K) that no split bears out.
   const bool solved = split(a, *f, trial, gibbs(*f));
-  a.iffail = solved ? 0 : 1;
   if (a.print > 0)
     platform::write_record(a.unit, solved ? " FLASHT - ONE PHASE UNSTABLE: SPLIT ON THE SET'S FUGACITIES"
-                                          : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND");
+                                          : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND, ANSWER KEPT");
 }
 
 }  // namespace isoflash

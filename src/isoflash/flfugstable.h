@@ -25,14 +25,16 @@ namespace isoflash {
 //     liquid-like one z/K on the liquid root) and from nearly pure phases of
 //     each component on both roots; the first one whose modified distance 1 +
 //     sum W (ln W + ln phi - d - 1) ends below -1e-7 starts the split.
-// The split: successive substitution on the two phases' routes (the trial's
-// and the feed's; the denser of two on one route is the liquid) with the
-// Rachford-Rice split FLRRSOLV, at most 200 passes from the K-values
-// phi_feed(z)/phi_trial(w). It is the answer (IFFAIL 0; fractions, x, y, K,
-// ZL, ZV) when it settles with equal fugacities (|ln x_i phi_i - ln y_i
-// phi_i| at most 1e-5), two phases and a Gibbs energy below the feed's;
-// otherwise IFFAIL 1 (the caller's fallback runs). A stable answer, or one
-// whose evaluation failed, is left as it was. Other methods return at once.
+// The split: successive substitution with the liquid on the liquid route and
+// the vapour on the vapour route, as the answer's properties are taken (of
+// the trial and the feed, the one on the liquid route, or the denser of two
+// on one route, starts the liquid), with the Rachford-Rice split FLRRSOLV,
+// at most 200 passes from the K-values phi_feed(z)/phi_trial(w). It is the
+// answer (IFFAIL 0; fractions, x, y, K, ZL, ZV) when it settles with equal
+// fugacities (|ln x_i phi_i - ln y_i phi_i| at most 1e-5), two phases and a
+// Gibbs energy below the feed's. A split that does not settle (two liquids
+// among them), a stable answer, or one whose evaluation failed, is left as
+// it was. Other methods return at once.
 void FLFUGSTABLE(TpFlashArgs& a);
 
 }  // namespace isoflash

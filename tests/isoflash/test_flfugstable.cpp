@@ -142,16 +142,19 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
     double t, p;
     int32_t option;  // flash algorithm option: 0 the general flash, 2 the
                      // two-phase flash first
+    bool vapour;     // the split has a vapour on the vapour route
   };
   // Each one was answered as one liquid, below the tangent plane of trials
-  // found by substitution on the set's own ln phi.
+  // found by substitution on the set's own ln phi. The corresponding-states
+  // methane-rich liquids split into two liquids (both on the liquid route),
+  // which a vapour-liquid answer cannot carry: they stay one liquid.
   const Case cases[] = {
-      {1, feed({{4, 0.5}, {1, 0.5}}), 210.0, 3500.0, 0},  // CO2/C3: a CO2-rich dense phase
-      {1, feed({{4, 0.5}, {1, 0.5}}), 180.0, 1000.0, 2},
-      {2, feed({{0, 0.9}, {3, 0.1}}), 180.0, 7000.0, 0},  // C1/NC8: methane-rich liquid
-      {2, feed({{0, 0.5}, {3, 0.5}}), 180.0, 10000.0, 2},
-      {3, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 0},
-      {4, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 2},
+      {1, feed({{4, 0.5}, {1, 0.5}}), 210.0, 3500.0, 0, true},  // CO2/C3: a CO2-rich dense phase
+      {1, feed({{4, 0.5}, {1, 0.5}}), 180.0, 1000.0, 2, true},
+      {2, feed({{0, 0.9}, {3, 0.1}}), 180.0, 7000.0, 0, false},  // C1/NC8: methane-rich liquid
+      {2, feed({{0, 0.5}, {3, 0.5}}), 180.0, 10000.0, 2, false},
+      {3, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 0, true},
+      {4, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 2, true},
   };
   for (const Case& c : cases) {
     const std::string at = "set " + std::to_string(c.set) + " " + std::to_string(c.t) + " K " + std::to_string(c.p) +
@@ -160,19 +163,21 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
     fltest::Flash f(c.z, c.t, c.p);
     flash(f, c.option);
     const double beta = f.a.fvapor;
+    if (!c.vapour) {
+      EXPECT_EQ(f.a.iffail, 0) << at;
+      EXPECT_EQ(beta, 0.0) << at;
+      continue;
+    }
     if (f.a.iffail != 0 || !(beta > 1e-9 && beta < 1.0 - 1e-9)) {
       ADD_FAILURE() << at << " IFFAIL " << f.a.iffail << " fvapor " << beta;
       continue;
     }
     EXPECT_NEAR(beta + f.a.fliqhc, 1.0, 1e-12) << at;
-    // The vapour's route is the one whose compressibility the answer reports.
-    double zl = 0.0, zvl = 0.0, zvv = 0.0;
-    const Vec ll = lnphi(true, f.x, c.t, c.p, zl);
-    const Vec yl = lnphi(true, f.y, c.t, c.p, zvl), yv = lnphi(false, f.y, c.t, c.p, zvv);
+    // Each phase on its own route, as its properties are taken.
+    double zl = 0.0, zv = 0.0;
+    const Vec ll = lnphi(true, f.x, c.t, c.p, zl), ly = lnphi(false, f.y, c.t, c.p, zv);
     EXPECT_NEAR(zl, f.lr[0], 1e-9) << at;
-    const bool yliquid = std::fabs(zvl - f.vr[0]) < std::fabs(zvv - f.vr[0]);
-    EXPECT_NEAR(yliquid ? zvl : zvv, f.vr[0], 1e-9) << at;
-    const Vec& ly = yliquid ? yl : yv;
+    EXPECT_NEAR(zv, f.vr[0], 1e-9) << at;
     double g = 0.0;
     for (std::size_t i = 0; i < c.z.size(); ++i) {
       EXPECT_NEAR((1.0 - beta) * f.x[i] + beta * f.y[i], c.z[i], 1e-10) << at << " balance " << i;
