@@ -10,14 +10,19 @@ namespace isoflash {
 // For a K-value method of the pair-parameter equation (110), the
 // corresponding-states method (204) or a hard-sphere-chain equation (125 to
 // 128), the one-phase answer in a (FLONESTABLE's gate passed: water-free,
-// IFFAIL 0, not a clear vapour) is tested on the set's own ln phi (FLCALC
-// for the liquid root, FVCALC for the vapour root) with the feed's
-// tangent plane d_i = ln z_i + ln phi_i(z) on the answer's root:
+// IFFAIL 0, not a clear vapour) is tested on the set's own ln phi + ln P
+// (FLCALC for the liquid root, FVCALC for the vapour root) with the feed's
+// tangent plane d_i = ln z_i + ln phi_i(z) + ln P on the answer's root. A
+// set of the activity driver (K-value option digit 4) has its vapour
+// answers tested with the liquid trials alone (ln gamma + ln f0 of the
+// driver against the vapour's ln phi + ln P) and its liquid answers left
+// as they are; a split of such a set stands only when no liquid trial lies
+// below its vapour's tangent plane:
 //   - the feed on the other root lower in Gibbs energy (sum z ln phi below
 //     the answer's by more than 1e-7): that root's phase becomes the
 //     answer (fractions, x or y = z, ZL or ZV of the root) and is tested
 //     in turn (not for 204, whose liquid branch has roots where no liquid
-//     exists);
+//     exists, nor for activity sets);
 //   - trial phases by successive substitution (ln W_i = d_i - ln phi_i(w);
 //     at most 60 passes each, ending when ln W settles to 1e-9, on the feed
 //     itself, or at the third pass that does not lower the distance) from the
