@@ -1,11 +1,12 @@
 // Vapour answers of the T-P flash (UFLSH type 1) under UNIQUAC sets of
 // water, ethanol and benzene where water is a plain component: a feed whose
 // water-rich liquid lies below the vapour's tangent plane must be answered
-// as a vapour-liquid split, checked here against the model written out
+// as a vapour-liquid split, or fail where no such split is stable; checked
+// here against the model written out
 // (UNIQUAC ln gamma with the published parameters of waterbenzene.h, vapour
 // pressures by their DIPPR eq. 101 form, an ideal vapour): equal fugacities
 // x gamma Psat = y P of every component, component balances and no liquid
-// trial below the split vapour's tangent plane. A clear vapour stays vapour.
+// trial below the split vapour's tangent plane. A stable vapour stays vapour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -194,18 +195,21 @@ TEST_F(ActVapour, VapourWithAWaterRichLiquidSplitsOrFails) {
   }
 }
 
-// Water/benzene (0.02, 0.98) at 400 K and 101.325 kPa: above both dew points
-// (Psat 245 and 352 kPa) no liquid trial lies below the plane; it stays
-// vapour.
-TEST_F(ActVapour, ClearVapourStaysVapour) {
+// Water/benzene (0.02, 0.98) at 400 K and 101.325 kPa, above both dew points
+// (Psat 245 and 352 kPa), and at 300 K and 13.5 kPa, 0.96 of benzene's dew
+// pressure there: no liquid trial lies below the plane; both stay vapour.
+TEST_F(ActVapour, StableVapourStaysVapour) {
   open(false);
-  const ufltest::Vector f = ufltest::feed(1.0, 400.0, 101.325, {0.02, 0.98});
-  const Vec z = fractions(f, 2);
-  ASSERT_GT(liquidtpd(false, z, 400.0, 101.325), 0.1);
-  const ufltest::Products o = ufltest::flash(f, 1, 1);
-  EXPECT_EQ(o.status, 0);
-  EXPECT_NEAR(ufltest::fromset5(o.vap[0], 31), 1.0, 1e-6);
-  EXPECT_EQ(ufltest::fromset5(o.liq[0], 31), 0.0);
+  const double points[2][2] = {{400.0, 101.325}, {300.0, 13.5}};
+  for (const auto& tp : points) {
+    const std::string at = std::to_string(tp[0]) + " K " + std::to_string(tp[1]) + " kPa";
+    const ufltest::Vector f = ufltest::feed(1.0, tp[0], tp[1], {0.02, 0.98});
+    ASSERT_GT(liquidtpd(false, fractions(f, 2), tp[0], tp[1]), 0.01) << at;
+    const ufltest::Products o = ufltest::flash(f, 1, 1);
+    EXPECT_EQ(o.status, 0) << at;
+    EXPECT_NEAR(ufltest::fromset5(o.vap[0], 31), 1.0, 1e-6) << at;
+    EXPECT_EQ(ufltest::fromset5(o.liq[0], 31), 0.0) << at;
+  }
 }
 
 }  // namespace
