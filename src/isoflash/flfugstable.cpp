@@ -14,6 +14,7 @@
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "platform/units.h"
+#include "propmethods/methodcodes.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/flashtol.h"
 
@@ -31,6 +32,9 @@ constexpr int32_t kSplitPasses = 200;  // successive substitutions of the split
 
 bool fugmethod(int32_t code) { return code == 110 || code == 204 || (code >= 125 && code <= 128); }
 
+// A set whose liquid is the activity driver's (K-value option digit 4).
+bool activityset() { return propmethods::METHODCODES.kvalue.option == 4; }
+
 // One phase on the liquid (FLCALC) or the vapour (FVCALC) route.
 struct Phase {
   bool liquid;
@@ -39,21 +43,24 @@ struct Phase {
 };
 
 // ln phi and Z of p.w on its route; false when the route reports a failure
-// or a ln phi of a present component is not a number.
+// or a value of a present component is not a number. Under an activity set
+// both routes add ln P (ln f/w), so that the activity driver's liquid (ln
+// gamma + ln f0, f0 in kPa) is measured on the vapour's scale.
 bool evaluate(const TpFlashArgs& a, Phase& p) {
   int32_t status = 0, numder = 0;
+  const int32_t lnf = activityset() ? 1 : 0;
   p.lnphi.assign(p.w.size(), 0.0);
   if (p.liquid)
-    kvalfug::FLCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, 0, status, numder);
+    kvalfug::FLCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, lnf, status, numder);
   else
-    kvalfug::FVCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, 0, status, numder);
+    kvalfug::FVCALC(a.nflash, p.w, p.lnphi, a.t, a.p, p.z, 0, a.flags, lnf, status, numder);
   if (status != 0) return false;
   for (std::size_t i = 0; i < p.w.size(); ++i)
     if (p.w[i] > 0.0 && !std::isfinite(p.lnphi[i])) return false;
   return true;
 }
 
-// Reduced Gibbs energy sum w (ln w + ln phi) of an evaluated phase.
+// Reduced Gibbs energy sum w (ln w + ln phi) of an evaluated phase (+ ln P).
 double gibbs(const Phase& p) {
   double g = 0.0;
   for (std::size_t i = 0; i < p.w.size(); ++i)
@@ -120,14 +127,15 @@ void onephase(TpFlashArgs& a, const Phase& p) {
 }
 
 // The first trial below the tangent plane of the feed phase f, or none:
-// Wilson vapour-like and liquid-like trials, then nearly pure ones.
-bool firstbelow(const TpFlashArgs& a, const Phase& f, Phase& found) {
+// Wilson vapour-like and liquid-like trials, then nearly pure ones; only
+// the liquid ones when liquidonly.
+bool firstbelow(const TpFlashArgs& a, const Phase& f, bool liquidonly, Phase& found) {
   const std::size_t n = f.w.size();
   std::vector<double> d(n, 0.0), wilson(n, 0.0);
   bool haswilson = true;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!(a.z[i] > 0.0)) continue;
-    d[i] = std::log(a.z[i]) + f.lnphi[i];
+    if (!(f.w[i] > 0.0)) continue;
+    d[i] = std::log(f.w[i]) + f.lnphi[i];
     const auto c = static_cast<int32_t>(i + 1);
     const double tc = propmethods::compconst(propmethods::kCompTc, c),
                  pc = propmethods::compconst(propmethods::kCompPc, c),
@@ -160,7 +168,7 @@ bool firstbelow(const TpFlashArgs& a, const Phase& f, Phase& found) {
     }
   }
   for (Phase& t : starts)
-    if (minimise(a, d, f.liquid, t) < -kBelow) {
+    if ((t.liquid || !liquidonly) && minimise(a, d, f.liquid, t) < -kBelow) {
       found = t;
       return true;
     }
@@ -221,18 +229,23 @@ bool split(TpFlashArgs& a, const Phase& f, const Phase& t, double g0) {
 }  // namespace
 
 void FLFUGSTABLE(TpFlashArgs& a) {
-  if (!fugmethod(flmethcode(1))) return;
+  const bool wasvapour = a.fvapor >= simdb::flashtol(9);
+  // An activity set's vapour is tested with liquid trials alone; its
+  // liquids are left to the liquid-liquid routes (a second liquid is no
+  // vapour-liquid split).
+  const bool activity = activityset();
+  if (activity ? !wasvapour : !fugmethod(flmethcode(1))) return;
   const auto n = static_cast<std::size_t>(a.nflash);
   const std::vector<double> z(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(n));
   Phase liquid{true, z, {}}, vapour{false, z, {}};
   if (!evaluate(a, liquid) || !evaluate(a, vapour)) return;
-  const bool wasvapour = a.fvapor >= simdb::flashtol(9);
   const Phase* f = wasvapour ? &vapour : &liquid;
   const Phase* other = wasvapour ? &liquid : &vapour;
   // The corresponding-states liquid branch has a root where no liquid
   // exists (60 % methane at 270 K and 100 kPa: Z 0.14, below the vapour in
-  // Gibbs energy), so its roots are not weighed against each other.
-  if (flmethcode(1) != 204 && gibbs(*other) < gibbs(*f) - kBelow) {
+  // Gibbs energy), so its roots are not weighed against each other; nor
+  // are an activity set's liquid and vapour, the liquid trials test it.
+  if (!activity && flmethcode(1) != 204 && gibbs(*other) < gibbs(*f) - kBelow) {
     std::swap(f, other);
     onephase(a, *f);
     if (a.print > 0)
@@ -240,16 +253,26 @@ void FLFUGSTABLE(TpFlashArgs& a) {
                                          (f->liquid ? "LIQUID" : "VAPOUR"));
   }
   Phase trial{true, {}, {}};
-  if (!firstbelow(a, *f, trial)) return;
-  // A split that does not settle leaves the answer as it was: near the
-  // edge of the two-phase region a saturated phase flashed again alone lies
-  // within the flash's tolerance just below the plane, and far from the
+  if (!firstbelow(a, *f, activity, trial)) return;
+  // A split that does not settle leaves an equation's answer as it was: near
+  // the edge of the two-phase region a saturated phase flashed again alone
+  // lies within the flash's tolerance just below the plane, and far from the
   // methods' ranges their routes give roots of trial phases (n-butane at
-  // 120 K) that no split bears out.
-  const bool solved = split(a, *f, trial, gibbs(*f));
+  // 120 K) that no split bears out. An activity set's split stands only
+  // when its vapour is stable in turn (past the three-phase pressure of
+  // water and benzene the split settles with a vapour that a second liquid
+  // lies below), and its vapour that no split replaces fails: its liquid
+  // trials are no stray roots.
+  bool solved = split(a, *f, trial, gibbs(*f));
+  if (solved && activity) {
+    Phase v{false, std::vector<double>(a.y.begin(), a.y.begin() + static_cast<std::ptrdiff_t>(n)), {}};
+    solved = evaluate(a, v) && !firstbelow(a, v, true, trial);
+  }
+  if (activity) a.iffail = solved ? 0 : 1;
   if (a.print > 0)
-    platform::write_record(a.unit, solved ? " FLASHT - ONE PHASE UNSTABLE: SPLIT ON THE SET'S FUGACITIES"
-                                          : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND, ANSWER KEPT");
+    platform::write_record(a.unit, solved     ? " FLASHT - ONE PHASE UNSTABLE: SPLIT ON THE SET'S FUGACITIES"
+                                   : activity ? " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND"
+                                              : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND, ANSWER KEPT");
 }
 
 }  // namespace isoflash

@@ -11,13 +11,18 @@ namespace isoflash {
 // corresponding-states method (204) or a hard-sphere-chain equation (125 to
 // 128), the one-phase answer in a (FLONESTABLE's gate passed: water-free,
 // IFFAIL 0, not a clear vapour) is tested on the set's own ln phi (FLCALC
-// for the liquid root, FVCALC for the vapour root) with the feed's
-// tangent plane d_i = ln z_i + ln phi_i(z) on the answer's root:
+// for the liquid root, FVCALC for the vapour root) with the feed's tangent
+// plane d_i = ln z_i + ln phi_i(z) on the answer's root. A
+// set of the activity driver (K-value option digit 4) has its vapour
+// answers tested with the liquid trials alone (ln gamma + ln f0 of the
+// driver against the vapour's ln phi + ln P) and its liquid answers left
+// as they are; a split of such a set stands only when no liquid trial lies
+// below its vapour's tangent plane:
 //   - the feed on the other root lower in Gibbs energy (sum z ln phi below
 //     the answer's by more than 1e-7): that root's phase becomes the
 //     answer (fractions, x or y = z, ZL or ZV of the root) and is tested
 //     in turn (not for 204, whose liquid branch has roots where no liquid
-//     exists);
+//     exists, nor for activity sets);
 //   - trial phases by successive substitution (ln W_i = d_i - ln phi_i(w);
 //     at most 60 passes each, ending when ln W settles to 1e-9, on the feed
 //     itself, or at the third pass that does not lower the distance) from the
@@ -34,7 +39,8 @@ namespace isoflash {
 // fugacities (|ln x_i phi_i - ln y_i phi_i| at most 1e-5), two phases and a
 // Gibbs energy below the feed's. A split that does not settle (two liquids
 // among them), a stable answer, or one whose evaluation failed, is left as
-// it was. Other methods return at once.
+// it was, except that an activity set's vapour that no stable split replaces
+// gets IFFAIL 1 (the caller's fallback runs). Other methods return at once.
 void FLFUGSTABLE(TpFlashArgs& a);
 
 }  // namespace isoflash

@@ -1,0 +1,215 @@
+// Vapour answers of the T-P flash (UFLSH type 1) under UNIQUAC sets of
+// water, ethanol and benzene where water is a plain component: a feed whose
+// water-rich liquid lies below the vapour's tangent plane must be answered
+// as a vapour-liquid split, or fail where no such split is stable; checked
+// here against the model written out
+// (UNIQUAC ln gamma with the published parameters of waterbenzene.h, vapour
+// pressures by their DIPPR eq. 101 form, an ideal vapour): equal fugacities
+// x gamma Psat = y P of every component, component balances and no liquid
+// trial below the split vapour's tangent plane. A stable vapour stays vapour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../kvalfug/uniquacref.h"
+#include "uflfixture.h"
+#include "waterbenzene.h"
+
+namespace {
+
+using ufltest::Vec;
+using json = eostest::json;
+
+// Water (0), ethanol (1), benzene (2): the water/benzene pair as in
+// waterbenzene.h, the other pairs UNIQUAC a_ij (K) of the same published
+// water/ethanol/benzene example; DIPPR eq. 101 vapour pressures (kPa) of
+// Perry Table 2-8.
+const char* const kIds[3] = {"H2O", "ETOH", "BENZENE"};
+const double kA3[3][3] = {{0.0, 526.02, wbtest::kA[0][1]}, {-318.06, 0.0, -91.532}, {wbtest::kA[1][0], 302.57, 0.0}};
+const double kR3[3] = {wbtest::kRu[0], 2.1055, wbtest::kRu[1]}, kQ3[3] = {wbtest::kQu[0], 1.972, wbtest::kQu[1]};
+const double kVp3[3][5] = {{73.649, -7258.2, -7.3037, 4.1653e-06, 2},
+                           {73.304, -7122.3, -7.1424, 2.8853e-06, 2},
+                           {83.107, -6486.2, -9.2194, 6.9844e-06, 2}};
+const double kTc3[3] = {647.3, 516.2, 562.1}, kPc3[3] = {22048.321, 6383.475, 4893.997};
+const double kZc3[3] = {0.2294, 0.2484, 0.2712}, kOm3[3] = {0.344, 0.635, 0.212}, kMw3[3] = {18.015, 46.069, 78.114};
+
+// The components of a database: water and benzene, or all three.
+std::vector<int> members(bool ternary) { return ternary ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 2}; }
+
+// UNIQUAC with an ideal vapour (107), set 1 without and set 2 with the
+// liquid-liquid method; no free water.
+std::string description(bool ternary) {
+  const std::vector<int> m = members(ternary);
+  json comps = json::array(), pairs = json::object(), r = json::object(), q = json::object(), entries = json::array();
+  for (int i : m) {
+    comps.push_back({{"id", kIds[i]}, {"tc", kTc3[i]}, {"pc", kPc3[i]}, {"zc", kZc3[i]}, {"omega", kOm3[i]},
+                     {"mw", kMw3[i]}});
+    r[kIds[i]] = kR3[i];
+    q[kIds[i]] = kQ3[i];
+    entries.push_back({{"component", kIds[i]}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1},
+                       {"factor", 0.001}, {"tmin", 200.0}, {"tmax", 560.0},
+                       {"coefficients", {kVp3[i][0], kVp3[i][1], kVp3[i][2], kVp3[i][3], kVp3[i][4]}}});
+    for (int j : m)
+      if (j > i) pairs[std::string(kIds[i]) + "/" + kIds[j]] = {kA3[i][j], kA3[j][i]};
+  }
+  const json act{{"model", "UNIQUAC"}, {"pairs", pairs}, {"r", r}, {"q", q}};
+  json sets = json::array();
+  for (bool lle : {false, true}) {
+    json codes{{"1", 403}, {"17", 107}}, options{{"1", 4}};
+    if (lle) {
+      codes["2"] = 403;
+      options["2"] = 4;
+    }
+    sets.push_back({{"name", lle ? "UIDL" : "UID"},
+                    {"codes", codes},
+                    {"options", options},
+                    {"method_data", json::array({{{"records", lle ? json{1, 2} : json{1}}, {"activity", act}}})}});
+  }
+  return json{{"name", "ACTV"},
+              {"components", comps},
+              {"method_sets", sets},
+              {"correlations", json::array({{{"type", 1001}, {"set", 1}, {"entries", entries}}})}}
+      .dump();
+}
+
+double psat(int i, double t) {
+  const double* v = kVp3[i];
+  return 0.001 * std::exp(v[0] + v[1] / t + v[2] * std::log(t) + v[3] * std::pow(t, v[4]));
+}
+
+// ln(x_i gamma_i Psat_i) of the liquid x (kPa), the model written out.
+Vec lnfliq(bool ternary, const Vec& x, double t) {
+  const std::vector<int> m = members(ternary);
+  const std::size_t n = m.size();
+  Vec r(n), q(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    r[i] = kR3[m[i]];
+    q[i] = kQ3[m[i]];
+  }
+  Vec g = uniquacref::lngamma(x, r.data(), q.data(),
+                              [&](std::size_t i, std::size_t j) { return std::exp(-kA3[m[i]][m[j]] / t); });
+  for (std::size_t i = 0; i < n; ++i) g[i] += std::log(x[i]) + std::log(psat(m[i], t));
+  return g;
+}
+
+// The lowest modified tangent-plane distance 1 - sum W of liquid trials
+// against the ideal vapour y at P: W_i = y_i P / (gamma_i(w) Psat_i), by
+// successive substitution (500 passes) from nearly pure starts.
+double liquidtpd(bool ternary, const Vec& y, double t, double p) {
+  const std::size_t n = y.size();
+  double best = 1e30;
+  for (std::size_t key = 0; key < n; ++key) {
+    Vec w(n, 0.02 / static_cast<double>(n - 1));
+    w[key] = 0.98;
+    double tm = 0.0;
+    for (int pass = 0; pass < 500; ++pass) {
+      const Vec f = lnfliq(ternary, w, t);
+      double sum = 0.0;
+      Vec big(n);
+      for (std::size_t i = 0; i < n; ++i) sum += big[i] = w[i] * y[i] * p / std::exp(f[i]);
+      tm = 1.0 - sum;
+      for (std::size_t i = 0; i < n; ++i) w[i] = big[i] / sum;
+    }
+    best = std::min(best, tm);
+  }
+  return best;
+}
+
+Vec fractions(const ufltest::Vector& v, std::size_t n) {
+  Vec c(n);
+  double s = 0.0;
+  for (std::size_t i = 0; i < n; ++i) s += c[i] = v[10 + i];
+  for (double& e : c) e /= s;
+  return c;
+}
+
+class ActVapour : public ::testing::Test {
+ protected:
+  static inline std::filesystem::path dir;
+  static inline std::string dbs[2];
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("actvapour");
+    for (bool ternary : {false, true})
+      dbs[ternary] = builtdb::write(description(ternary), (dir / (ternary ? "t" : "b")).string());
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
+  bool opened = false;
+  void open(bool ternary) {
+    if (opened) PACLOS();
+    builtdb::open(dbs[ternary]);
+    opened = true;
+  }
+  void TearDown() override {
+    if (opened) PACLOS();
+  }
+};
+
+// Each was answered as all vapour with status 0; a water-rich liquid lies
+// 0.02 to 0.67 below the vapour's tangent plane. An answer with status 0
+// must now be a split with equal fugacities and a stable vapour. The
+// ternary splits; the binary feeds lie at or past the pressure where water,
+// benzene and vapour coexist (at 300 K about Psat water + Psat benzene =
+// 3.5 + 13.8 kPa), where no vapour-liquid split is stable and a set
+// without the liquid-liquid method reports a failure.
+TEST_F(ActVapour, VapourWithAWaterRichLiquidSplitsOrFails) {
+  struct Case {
+    bool ternary;
+    int32_t set;
+    Vec z;
+    double t, p;
+    bool splits;
+  };
+  const Case cases[] = {
+      {false, 1, {0.3, 0.7}, 300.0, 17.332, false},      {false, 1, {0.3, 0.7}, 300.0, 19.644, false},
+      {false, 1, {0.3, 0.7}, 342.16, 101.325, false},    {false, 1, {0.3, 0.7}, 340.0, 94.258, false},
+      {true, 1, {0.3, 0.2, 0.5}, 370.0, 271.004, true},  {true, 1, {0.3, 0.2, 0.5}, 370.0, 262.996, true},
+  };
+  for (const Case& c : cases) {
+    const std::string at = (c.ternary ? "ternary " : "binary ") + std::to_string(c.t) + " K " +
+                           std::to_string(c.p) + " kPa";
+    open(c.ternary);
+    const std::size_t n = c.z.size();
+    const ufltest::Vector f = ufltest::feed(1.0, c.t, c.p, c.z);
+    const Vec z = fractions(f, n);
+    ASSERT_LT(liquidtpd(c.ternary, z, c.t, c.p), -0.01) << at;  // the feed's vapour is unstable
+    const ufltest::Products o = ufltest::flash(f, 1, c.set);
+    const double v = ufltest::fromset5(o.vap[0], 31), l = ufltest::fromset5(o.liq[0], 31),
+                 w = ufltest::fromset5(o.wat[0], 31);
+    if (!c.splits && o.status != 0) continue;
+    if (o.status != 0 || !(v > 1e-4 && l > 1e-4)) {
+      ADD_FAILURE() << at << " status " << o.status << " vapour " << v << " liquid " << l;
+      continue;
+    }
+    EXPECT_EQ(w, 0.0) << at;
+    EXPECT_NEAR(v + l, 1.0, 1e-5) << at;  // single-precision vectors
+    const Vec y = fractions(o.vap, n), x = fractions(o.liq, n);
+    const Vec fl = lnfliq(c.ternary, x, c.t);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_NEAR(v * y[i] + l * x[i], z[i], 1e-5) << at << " balance " << i;
+      EXPECT_NEAR(fl[i], std::log(y[i] * c.p), 1e-4) << at << " fugacity " << i;
+    }
+    EXPECT_GT(liquidtpd(c.ternary, y, c.t, c.p), -1e-4) << at;
+  }
+}
+
+// Water/benzene (0.02, 0.98) at 400 K and 101.325 kPa, above both dew points
+// (Psat 245 and 352 kPa), and at 300 K and 13.5 kPa, 0.96 of benzene's dew
+// pressure there: no liquid trial lies below the plane; both stay vapour.
+TEST_F(ActVapour, StableVapourStaysVapour) {
+  open(false);
+  const double points[2][2] = {{400.0, 101.325}, {300.0, 13.5}};
+  for (const auto& tp : points) {
+    const std::string at = std::to_string(tp[0]) + " K " + std::to_string(tp[1]) + " kPa";
+    const ufltest::Vector f = ufltest::feed(1.0, tp[0], tp[1], {0.02, 0.98});
+    ASSERT_GT(liquidtpd(false, fractions(f, 2), tp[0], tp[1]), 0.01) << at;
+    const ufltest::Products o = ufltest::flash(f, 1, 1);
+    EXPECT_EQ(o.status, 0) << at;
+    EXPECT_NEAR(ufltest::fromset5(o.vap[0], 31), 1.0, 1e-6) << at;
+    EXPECT_EQ(ufltest::fromset5(o.liq[0], 31), 0.0) << at;
+  }
+}
+
+}  // namespace
