@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kFlashTraceWord = 40, kMsgLimitWord = 47;
 constexpr int32_t kPassLimit = 100, kWarnMessage = 1000000213, kFailLimit = 200;
-// The K-value status of a liquid with no root on its branch (the
-// corresponding-states method names the phase whose search failed).
-constexpr int32_t kNoLiquidRoot = 2;
+// The corresponding-states K-value method and its status of a liquid with
+// no root on its branch (the method names the phase whose search failed).
+constexpr int32_t kCorrStates = 204, kNoLiquidRoot = 2;
 
 std::string num(int64_t v) { return std::to_string(v); }
 double tol(int k) { return simdb::flashtol(k); }
@@ -78,16 +78,17 @@ void liquids(const TpFlashArgs& a, const char* mark) {
 }
 
 // KCALC on the present compositions; false (IFFAIL 1 and the line) when
-// its status says it failed or a K-value is not a finite number. An
-// all-vapour split of an earlier pass whose incipient liquid has no root
-// on the liquid branch is the answer instead (false, IFFAIL 0, the K-values
-// of that pass kept): no liquid of that composition exists at T and P.
+// its status says it failed or a K-value is not a finite number. Under the
+// corresponding-states method, an all-vapour split of an earlier pass whose
+// incipient liquid has no root on the liquid branch is the answer instead
+// (false, IFFAIL 0, the K-values of that pass kept): no liquid of that
+// composition exists at T and P.
 bool kvalues(TpFlashArgs& a, KrState& s, int32_t code) {
   int32_t status = 0;
   FLALGOS.kcalc(a.ncomp, a.nflash, a.y, a.x, a.k, a.t, a.p, a.vaprec[0], a.liqrec[0], s.kphase, a.kvopt, code,
                 s.kflag, a.kpass, status);
   ++s.nmkcal;
-  if (status == kNoLiquidRoot && s.nmkcal >= 2 && a.fvapor >= tol(9)) {
+  if (status == kNoLiquidRoot && flmethcode(1) == kCorrStates && s.nmkcal >= 2 && a.fvapor >= tol(9)) {
     std::copy_n(a.xkstor.begin(), a.nflash, a.k.begin());
     a.iffail = 0;
     return false;
