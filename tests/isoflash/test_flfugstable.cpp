@@ -233,4 +233,32 @@ TEST_F(FugStable, VapourOnTheHigherRootBecomesLiquid) {
   for (std::size_t i = 0; i < z.size(); ++i) EXPECT_EQ(f.x[i], z[i]) << i;
 }
 
+// The phases of a split flashed again alone at its T and P (as the phase
+// entropies of a flash export are taken) lie on the edge of the two-phase
+// region, within the flash's tolerance: a trial just below their tangent
+// plane splits nothing, and each phase keeps its one-phase answer instead of
+// failing. Methane, propane and n-butane under the corresponding-states set
+// and the pair-parameter set.
+TEST_F(FugStable, PhasesOfASplitFlashedAloneStayOnePhase) {
+  const Vec z = feed({{0, 0.2}, {1, 0.4}, {2, 0.4}});
+  const struct {
+    int32_t set;
+    double t, p;
+  } cases[] = {{2, 300.0, 1000.0}, {2, 320.0, 2000.0}, {2, 360.0, 3000.0}, {1, 300.0, 1000.0}};
+  for (const auto& c : cases) {
+    const std::string at = "set " + std::to_string(c.set) + " " + std::to_string(c.t) + " K";
+    select(c.set);
+    fltest::Flash f(z, c.t, c.p);
+    flash(f, 0);
+    ASSERT_EQ(f.a.iffail, 0) << at;
+    ASSERT_GT(f.a.fvapor, 0.01) << at;
+    ASSERT_LT(f.a.fvapor, 0.99) << at;
+    for (const Vec& phase : {f.x, f.y}) {
+      fltest::Flash g(phase, c.t, c.p);
+      flash(g, 0);
+      EXPECT_EQ(g.a.iffail, 0) << at;
+    }
+  }
+}
+
 }  // namespace
