@@ -245,14 +245,6 @@ void heldfractions(FlashGArgs& a) {
   if (a.fliqhc == 0.0) a.fwater = a.ftotlq;
 }
 
-// Two "phases" on one root of the equation: a vapour and a liquid whose
-// compressibility factors agree to 1e-6 are one fluid (a near-pure feed
-// above its critical point, where the isothermal flash can stop on the
-// trivial split of its start) and no phase split.
-bool trivialsplit(const FlashGArgs& a) {
-  return a.fvapor > 0.0 && a.ftotlq > 0.0 && std::fabs(rv(3) - rv(4)) <= 1e-6 * std::fabs(rv(3));
-}
-
 // Usable result of an inner flash: 0 or 3.
 bool usable(const FlashGArgs& a) { return a.iffail == 0 || a.iffail == 3; }
 
@@ -649,11 +641,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       aerrok = 1e30;
       nxpass = 2;
       FGTRACEMODE(a, 551, nxpass);
-      // A near-pure feed is not checked (a check flash with fresh K-values
-      // would undo its split at the saturation temperature), unless the
-      // split is trivial: the check flash then gives its one phase.
-      if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); }) &&
-          !trivialsplit(a)) {
+      if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); })) {
         a.iffail = 0;
         return itrial + iftril;
       }

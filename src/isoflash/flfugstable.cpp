@@ -12,6 +12,7 @@
 #include "isoflash/flset.h"
 #include "isoflash/rrsolve.h"
 #include "kvalfug/flcalc.h"
+#include "kvalfug/kcorrel.h"
 #include "kvalfug/fvcalc.h"
 #include "platform/units.h"
 #include "propmethods/methodcodes.h"
@@ -131,20 +132,18 @@ void onephase(TpFlashArgs& a, const Phase& p) {
 // the liquid ones when liquidonly.
 bool firstbelow(const TpFlashArgs& a, const Phase& f, bool liquidonly, Phase& found) {
   const std::size_t n = f.w.size();
-  std::vector<double> d(n, 0.0), wilson(n, 0.0);
+  std::vector<double> d(n, 0.0), wilson(n, 0.0), tc(n, 0.0), pc(n, 0.0), om(n, 0.0);
   bool haswilson = true;
   for (std::size_t i = 0; i < n; ++i) {
     if (!(f.w[i] > 0.0)) continue;
     d[i] = std::log(f.w[i]) + f.lnphi[i];
     const auto c = static_cast<int32_t>(i + 1);
-    const double tc = propmethods::compconst(propmethods::kCompTc, c),
-                 pc = propmethods::compconst(propmethods::kCompPc, c),
-                 om = propmethods::compconst(propmethods::kCompOmega, c);
-    if (!(tc > 0.0 && pc > 0.0 && om > -1e35))
-      haswilson = false;
-    else
-      wilson[i] = pc / a.p * std::exp(5.373 * (1.0 + om) * (1.0 - tc / a.t));
+    tc[i] = propmethods::compconst(propmethods::kCompTc, c);
+    pc[i] = propmethods::compconst(propmethods::kCompPc, c);
+    om[i] = propmethods::compconst(propmethods::kCompOmega, c);
+    haswilson = haswilson && tc[i] > 0.0 && pc[i] > 0.0 && om[i] > -1e35;
   }
+  if (haswilson) kvalfug::KWILSON(a.nflash, 0, a.t, a.p, wilson, {}, tc, pc, om);
   std::vector<Phase> starts;
   if (haswilson) {
     Phase v{false, std::vector<double>(n, 0.0), {}}, l{true, std::vector<double>(n, 0.0), {}};

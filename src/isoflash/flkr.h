@@ -47,8 +47,9 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // contraction (past the watch pass, with a K change of 0.1 % or more, and
 // at least the tolerance, in one of the eight passes before its last),
 // finished by the Gibbs flash's second-order minimisation; so is the last
-// iterate of such a contraction that ran out of passes (IFFAIL 1 on entry). The hydrocarbon phases'
-// total (free water held) is split again from the scheme's compositions;
+// iterate of such a contraction that ran out of passes (IFFAIL 1 on entry).
+// The hydrocarbon phases' total (free water held) is split again from the
+// scheme's compositions;
 // the answer is that split, and IFFAIL 1 when the minimisation did not
 // settle or found one phase. A set the Gibbs flash cannot evaluate keeps
 // the scheme's answer.
