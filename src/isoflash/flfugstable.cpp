@@ -244,15 +244,17 @@ void FLFUGSTABLE(TpFlashArgs& a) {
   const Phase* f = wasvapour ? &vapour : &liquid;
   const Phase* other = wasvapour ? &liquid : &vapour;
   // Where both routes give the feed one root, the equation tells no phase
-  // apart: the pseudo-critical test names it, as the flash names a split
-  // on one root with K-values of 1 (a compressed liquid of methane,
-  // propane and n-butane at 150 K and 5000 kPa is no vapour).
+  // apart: a vapour answer there is a liquid when the pseudo-critical test
+  // says so, as the flash names a split on one root with K-values of 1 (a
+  // compressed liquid of methane, propane and n-butane at 150 K and 5000
+  // kPa is no vapour). A liquid answer on one root stays: above the
+  // pseudo-critical temperature either name fits a dense fluid.
   const bool oneroot = !activity && std::fabs(vapour.z - liquid.z) <= kOneRoot * std::max(vapour.z, liquid.z);
   bool named = false;
   if (oneroot) {
     double unused = 0.0, pr = 0.0, pvr = 0.0;
-    FLMIXPRS(1, 0, a.unit, a.ncomp, a.nflash, a.z, a.t, a.p, 1.0, 0.0, unused, pr, pvr);
-    named = (pr > pvr) != f->liquid;
+    if (!f->liquid) FLMIXPRS(1, 0, a.unit, a.ncomp, a.nflash, a.z, a.t, a.p, 1.0, 0.0, unused, pr, pvr);
+    named = !f->liquid && pr > pvr;
     if (named) std::swap(f, other);
   } else if (!activity && flmethcode(1) != 204 && gibbs(*other) < gibbs(*f) - kBelow) {
     // The corresponding-states liquid branch has a root where no liquid
@@ -267,7 +269,9 @@ void FLFUGSTABLE(TpFlashArgs& a) {
     // A split of K-values close to 1 stands when its Gibbs energy, each
     // phase on its own route, lies below the feed's as one phase; else it
     // is no split (two liquids on one root, 0.01 apart in ln f) and the
-    // feed is one phase, tested below.
+    // feed is one phase, tested below. The corresponding-states set's
+    // splits stand: its roots are not weighed.
+    if (flmethcode(1) == 204) return;
     Phase l{true, std::vector<double>(a.x.begin(), a.x.begin() + static_cast<std::ptrdiff_t>(n)), {}};
     Phase v{false, std::vector<double>(a.y.begin(), a.y.begin() + static_cast<std::ptrdiff_t>(n)), {}};
     if (!evaluate(a, l) || !evaluate(a, v)) return;
