@@ -162,7 +162,7 @@ void FLONESTABLE(TpFlashArgs& a) {
   if (split ? !narrowsplit(a) : clearvapour(a)) return;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) {
-    if (!split) FLFUGSTABLE(a);
+    FLFUGSTABLE(a);
     return;
   }
   const Answer scheme = keep(a);
