@@ -7,7 +7,6 @@
 
 #include "isoflash/fl3phase.h"
 #include "kvalfug/kcorrel.h"
-#include "propmethods/xpcomp.h"
 
 namespace isoflash {
 
@@ -110,19 +109,10 @@ bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, dou
 
 bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
   const std::size_t n = size(pl);
-  std::vector<double> wilson(n, 1.0), tc(n, 0.0), pc(n, 0.0), om(n, 0.0);
-  bool haswilson = true;
+  std::vector<double> wilson(n, 1.0);
+  const bool haswilson = kvalfug::KWILSONSET(pl.nc, pl.t, pl.p, pl.feed, wilson);
   std::size_t present = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(pl.feed[i] > 0.0)) continue;
-    ++present;
-    const auto c = static_cast<int32_t>(i + 1);
-    tc[i] = propmethods::compconst(propmethods::kCompTc, c);
-    pc[i] = propmethods::compconst(propmethods::kCompPc, c);
-    om[i] = propmethods::compconst(propmethods::kCompOmega, c);
-    haswilson = haswilson && tc[i] > 0.0 && pc[i] > 0.0 && om[i] > -1e35;
-  }
-  if (haswilson) kvalfug::KWILSON(pl.nc, 0, pl.t, pl.p, wilson, {}, tc, pc, om);
+  for (std::size_t i = 0; i < n; ++i) present += pl.feed[i] > 0.0 ? 1 : 0;
   // The starts, each its amounts and route: the liquids first (a Wilson
   // liquid-like trial, then a nearly pure liquid of each component), then
   // the vapours likewise, so that a phase that is liquid takes a liquid's
