@@ -447,7 +447,7 @@ bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region)
   std::vector<const Fl3Phase*> liquids;
   for (const Fl3Phase* ph : {&pl.phases[0], pl.phases.size() > 1 ? &pl.phases[1] : nullptr, &trial})
     if (ph && ph != vapour) (ph->liquid || vapour ? liquids.push_back(ph) : void(vapour = ph));
-  if (liquids.size() + (vapour ? 1 : 0) != pl.phases.size() + 1 || liquids.size() > 2) return false;
+  if (liquids.size() > 2) return false;
   const auto share = [&](const Fl3Phase* ph) {
     return !ph ? 0.0 : ph == &trial ? kTrialShare : (1.0 - kTrialShare) * ph->fraction;
   };
