@@ -236,7 +236,10 @@ bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
   if (attris(f, "LiqMolarEnthalpy")) return answer(f, liquidmix(26, 15), 28, 100028), true;
   if (simple(f, kLiquid)) return true;
   if (attris(f, "LiqVolumeRateStd")) {
-    const double mw = block(3, 5), sg = block(3, 11);
+    // The liquid with its free water: the molecular weight and standard
+    // density of the water-including record, so that the water counts with
+    // its own standard volume.
+    const double mw = phasevalue(kRecWet, 2, 5), sg = phasevalue(kRecWet, 2, 11);
     const bool ok = mw > -1e35 && sg > 0.0;
     return answer(f, ok ? (r(25) + r(14)) * r(11) * mw / sg : kMissing, 33, 33), true;
   }
