@@ -80,7 +80,8 @@ void entropy(ClassFrame& f, int k, bool direct, int32_t idimnone = 100029) {
 }
 
 // Gross or net heating value per standard volume of the components other
-// than the free water.
+// than the free water; missing when a component present other than water
+// has no heating value in the database.
 void heating(ClassFrame& f, int sector) {
   const int32_t w = propmethods::THSETHEAD.fwpos;
   const int32_t n = simdb::probdim(simdb::kPdVectorLength);
@@ -89,14 +90,19 @@ void heating(ClassFrame& f, int sector) {
     f.ierr = 1;
     return;
   }
+  f.idim = -1;
   double s = 0.0;
   for (int32_t p = 1; p <= n; ++p) {
     const double x = comp(1, p), hv = propmethods::compconst(sector, p);
-    if (p != w && x > 0.0 && hv > 0.0) s += x * hv;
+    if (p == w || !(x > 0.0)) continue;
+    if (hv < -1e35 && p != propmethods::THSETHEAD.waterpos) {
+      putreal(1, kMissing);
+      return;
+    }
+    if (hv > 0.0) s += x * hv;
   }
   const double v = UOMCONVERT(s / simdb::WORKHEAD.stdmolvol, 24, 1, f.iuom);
   putreal(1, UOMCONVERT(v, -17, 1, f.iuom));
-  f.idim = -1;
 }
 
 // The fractions of the total liquid of liquids 1 and 2 held in the current

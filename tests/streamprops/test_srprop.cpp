@@ -1,7 +1,7 @@
 // The stream property evaluation SRPROP: its statuses, the availability
 // digits that keep a value once computed, and Kay's sums of a phase with
 // and without its free water, one component lacking its critical
-// temperature.
+// temperature; heating values, missing where a component lacks one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,6 +220,36 @@ TEST_F(KaySums, HeatingValues) {
   const auto none = streamtest::padatr("STREAM", "GrosHeatValue", "W9996", 1);
   EXPECT_EQ(none.ierr, 1);
   EXPECT_EQ(none.v[0], 0.0f);
+}
+
+// A component present (other than water) without a heating value in the
+// database leaves the stream's heating value unknown: missing (0 with IERR
+// 1), not the sum of the others; a component the stream lacks does not
+// matter.
+TEST_F(KaySums, HeatingValueWithoutAComponentsValueIsMissing) {
+  Value desc = kaydesc(Value{{"id", "C3W"},
+                             {"method_set", 1},
+                             {"temperature", 300.0},
+                             {"pressure", 500.0},
+                             {"flow", 10.0},
+                             {"vapour_fraction", 0.0},
+                             {"liquid_fraction", 0.6},
+                             {"water_fraction", 0.4},
+                             {"composition", {{"C3", 0.6}, {"NC5", 0.0}, {"H2O", 0.4}}},
+                             {"liquid", {{"C3", 1.0}, {"NC5", 0.0}, {"H2O", 0.0}}}});
+  // Propane's gross heating value (kJ/kmol); n-pentane and water have none.
+  desc["components"] = Value::array({Value{{"id", "C3"}, {"library", "C3"}, {"ghv", 2219170.0}},
+                                     Value{{"id", "NC5"}, {"library", "NC5"}}, Value{{"id", "H2O"}, {"library", "H2O"}}});
+  openbuilt(desc.dump(), "heatmissing");
+  const double vstd = 8.314471 * 288.7055555555556 / 101.325;
+  const auto c3 = streamtest::padatr("STREAM", "GrosHeatValue", "C3W", 1);
+  EXPECT_EQ(c3.ierr, 0);
+  EXPECT_NEAR(c3.v[0], 0.6 * 2219170.0 / vstd, 1e-4 * c3.v[0]);
+  for (const char* attr : {"GrosHeatValue", "NetHeatValue"}) {
+    const auto wet = streamtest::padatr("STREAM", attr, "WET", 1);  // half n-pentane
+    EXPECT_EQ(wet.ierr, 1) << attr;
+    EXPECT_EQ(wet.v[0], 0.0f) << attr;
+  }
 }
 
 }  // namespace
