@@ -204,9 +204,18 @@ constexpr Simple kLiquid4[] = {
     {"LiqKineVisc", 0, 45, 41, 41},
 };
 
+// Whether the stream has a water-free liquid: its liquid less the water
+// in it (free water alone has none).
+bool waterfreeliquid() {
+  const int32_t w = propmethods::THSETHEAD.fwpos;
+  return r(25) * (1.0 - (w > 0 ? comp(3, w) : 0.0)) > 0.0;
+}
+
+// The values of the water-free liquid are missing when there is none.
 bool simple(ClassFrame& f, std::span<const Simple> table) {
   for (const Simple& s : table) {
     if (!attris(f, s.name)) continue;
+    if (s.b == 3 && !waterfreeliquid()) return answer(f, kMissing, 0, s.idim), true;
     answer(f, s.b == 0 ? r(s.k) : block(s.b, s.k), s.cls, s.idim);
     return true;
   }

@@ -229,6 +229,12 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},
       {"TotalMolarEntropy", "WELL-01", 1, 0.0f},   // no entropy correlations in the sample
       {"SPROP(99)", "WELL-01", 0, -1.5e35f},       // outside the 60 user properties: missing
+      // Free water alone: no water-free liquid, so its values are missing.
+      {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f},
+      {"LiqDensityAct", "SEP-WATER", 1, 0.0f},
+      {"LiqViscosity", "SEP-WATER", 1, 0.0f},
+      {"LiqThermalCond", "SEP-WATER", 1, 0.0f},
+      {"LiqSurfTension", "SEP-WATER", 1, 0.0f},
   };
   for (const Case& c : cases) {
     const auto r = padatr("STREAM", c.attr, c.id);
