@@ -204,18 +204,19 @@ constexpr Simple kLiquid4[] = {
     {"LiqKineVisc", 0, 45, 41, 41},
 };
 
-// Whether the stream has a water-free liquid: its liquid less the water
-// in it (free water alone has none).
-bool waterfreeliquid() {
+// Whether the stream has a water-free vapour (block 2) or liquid (block
+// 3): the phase less the free water's component in it (steam or free water
+// alone has none).
+bool waterfree(int32_t b) {
   const int32_t w = propmethods::THSETHEAD.fwpos;
-  return r(25) * (1.0 - (w > 0 ? comp(3, w) : 0.0)) > 0.0;
+  return r(b == 2 ? 19 : 25) * (1.0 - (w > 0 ? comp(b, w) : 0.0)) > 0.0;
 }
 
-// The values of the water-free liquid are missing when there is none.
+// The values of a water-free phase are missing when there is none.
 bool simple(ClassFrame& f, std::span<const Simple> table) {
   for (const Simple& s : table) {
     if (!attris(f, s.name)) continue;
-    if (s.b == 3 && !waterfreeliquid()) return answer(f, kMissing, 0, s.idim), true;
+    if (s.b >= 2 && !waterfree(s.b)) return answer(f, kMissing, 0, s.idim), true;
     answer(f, s.b == 0 ? r(s.k) : block(s.b, s.k), s.cls, s.idim);
     return true;
   }

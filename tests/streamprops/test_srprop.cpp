@@ -1,7 +1,8 @@
 // The stream property evaluation SRPROP: its statuses, the availability
 // digits that keep a value once computed, and Kay's sums of a phase with
 // and without its free water, one component lacking its critical
-// temperature; heating values, missing where a component lacks one.
+// temperature; heating values, missing where a component lacks one; the
+// water-free vapour of steam alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,6 +250,37 @@ TEST_F(KaySums, HeatingValueWithoutAComponentsValueIsMissing) {
     const auto wet = streamtest::padatr("STREAM", attr, "WET", 1);  // half n-pentane
     EXPECT_EQ(wet.ierr, 1) << attr;
     EXPECT_EQ(wet.v[0], 0.0f) << attr;
+  }
+}
+
+// Steam alone (free water at position 3) has no water-free vapour: its
+// molecular weight and density are missing, where a vapour of propane and
+// steam has propane's (44.097, Poling et al. Appendix A).
+TEST_F(KaySums, SteamAloneHasNoWaterFreeVapour) {
+  const auto vapour = [](const char* id, double c3) {
+    return Value{{"id", id},
+                 {"method_set", 1},
+                 {"temperature", 450.0},
+                 {"pressure", 100.0},
+                 {"flow", 10.0},
+                 {"vapour_fraction", 1.0},
+                 {"liquid_fraction", 0.0},
+                 {"water_fraction", 0.0},
+                 {"composition", {{"C3", c3}, {"NC5", 0.0}, {"H2O", 1.0 - c3}}},
+                 {"vapour", {{"C3", c3}, {"NC5", 0.0}, {"H2O", 1.0 - c3}}}};
+  };
+  Value desc = kaydesc(vapour("STEAM", 0.0));
+  desc["cases"] = Value::array({Value{{"streams", Value::array({vapour("STEAM", 0.0), vapour("WETGAS", 0.5)})}}});
+  openbuilt(desc.dump(), "steam");
+  struct Case {
+    const char* id;
+    const char* attr;
+    int ierr;
+  } cases[] = {{"STEAM", "VapMolecularWeight", 1}, {"STEAM", "VapDensityAct", 1}, {"WETGAS", "VapMolecularWeight", 0}};
+  for (const Case& c : cases) {
+    const auto r = streamtest::padatr("STREAM", c.attr, c.id, 1);
+    EXPECT_EQ(r.ierr, c.ierr) << c.id << " " << c.attr;
+    EXPECT_EQ(r.v[0], c.ierr == 0 ? 44.097f : 0.0f) << c.id << " " << c.attr;
   }
 }
 
