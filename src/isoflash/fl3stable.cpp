@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "isoflash/fl3phase.h"
+#include "isoflash/fltrial.h"
 #include "kvalfug/kcorrel.h"
 
 namespace isoflash {
 
 namespace {
 
-constexpr int32_t kTrialPasses = 60;  // successive substitutions of one trial
 constexpr double kSettled = 1e-7;     // largest change of ln W of a settled trial
 constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
 constexpr double kSame = 1e-4;        // largest fraction difference of a trial that is a phase of the answer
@@ -30,39 +30,16 @@ bool answerphase(const Fl3Plane& pl, std::span<const double> w, bool liquid) {
   return false;
 }
 
-// The trial from the amounts W on its route by successive substitution
-// (ln W_i = -g_i of the normalised trial): it ends when ln W settles, on
-// a phase of the answer (distance 0), or at the third pass that does not
-// lower the modified distance 1 + sum W (ln W + g - 1). Returns that
-// distance (a large value when an evaluation failed); w the normalised
-// trial.
+// The trial from the amounts W on its route (TRIALSUBST), ending also on a
+// phase of the answer, whose distance is that of the answer's own
+// convergence (0, no instability). Returns the modified distance (a large
+// value when an evaluation failed); w the normalised trial.
 double minimise(const Fl3Plane& pl, bool liquid, std::vector<double>& big, std::vector<double>& w) {
-  const std::size_t n = size(pl);
-  std::vector<double> g(n, 0.0);
-  double tm = 1e30;
-  int32_t stalls = 0;
-  for (int32_t pass = 0; pass < kTrialPasses; ++pass) {
-    double sum = 0.0;
-    for (double v : big) sum += v;
-    if (!(sum > 0.0) || !std::isfinite(sum)) return 1e30;
-    for (std::size_t i = 0; i < n; ++i) w[i] = big[i] / sum;
-    if (!FL3GAP(pl, w, liquid, g)) return 1e30;
-    const double before = tm;
-    tm = 1.0;
-    double change = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!(big[i] > 0.0)) continue;
-      tm += big[i] * (std::log(big[i]) + g[i] - 1.0);
-      change = std::max(change, std::fabs(g[i] + std::log(big[i])));
-      big[i] = std::exp(std::min(-g[i], 500.0));
-    }
-    // On a phase of the answer its distance is that of the answer's own
-    // convergence, no instability.
-    if (answerphase(pl, w, liquid)) return 0.0;
-    if (!(tm < before - kSettled)) ++stalls;
-    if (change < kSettled || stalls >= 3) break;
-  }
-  return tm;
+  bool onanswer = false;
+  const double tm = TRIALSUBST(
+      big, w, kSettled, [&](std::span<const double> t, std::vector<double>& g) { return FL3GAP(pl, t, liquid, g); },
+      [&](std::span<const double> t) { return onanswer = answerphase(pl, t, liquid); });
+  return onanswer ? 0.0 : tm;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "isoflash/flmixprs.h"
 #include "isoflash/flset.h"
+#include "isoflash/fltrial.h"
 #include "isoflash/rrsolve.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/kcorrel.h"
@@ -24,7 +25,6 @@ namespace isoflash {
 
 namespace {
 
-constexpr int32_t kTrialPasses = 60;   // successive substitutions of one trial
 constexpr double kBelow = 1e-7;        // a distance below -kBelow is below the plane
 constexpr double kSettled = 1e-9;      // largest change of ln W of a settled trial
 constexpr double kEqualFug = 1e-5;     // |ln f^L - ln f^V| of an accepted split
@@ -79,36 +79,20 @@ bool near(const TpFlashArgs& a, const std::vector<double>& w) {
   return true;
 }
 
-// The trial from the amounts W on its route by successive substitution,
-// which lowers the distance at every pass on one root: it ends when the
-// changes of ln W settle, on the feed itself, or at the third pass that
-// does not lower the distance (a route that alternates between roots).
-// Returns the modified tangent-plane distance of the last amounts (a large
-// value when an evaluation failed), t.w normalised with its ln phi.
+// The trial t from its amounts on its route (TRIALSUBST), ending also on
+// the feed itself. Returns the modified tangent-plane distance of the last
+// amounts (a large value when an evaluation failed), t.w normalised with
+// its ln phi.
 double minimise(const TpFlashArgs& a, const std::vector<double>& d, bool onfeed, Phase& t) {
   std::vector<double> big = t.w;
-  double tm = 1e30;
-  int32_t stalls = 0;
-  for (int32_t pass = 0; pass < kTrialPasses; ++pass) {
-    double sum = 0.0;
-    for (double v : big) sum += v;
-    if (!(sum > 0.0) || !std::isfinite(sum)) return 1e30;
-    for (std::size_t i = 0; i < big.size(); ++i) t.w[i] = big[i] / sum;
-    if (!evaluate(a, t)) return 1e30;
-    const double before = tm;
-    tm = 1.0;
-    double change = 0.0;
-    for (std::size_t i = 0; i < big.size(); ++i) {
-      if (!(big[i] > 0.0)) continue;
-      tm += big[i] * (std::log(big[i]) + t.lnphi[i] - d[i] - 1.0);
-      const double next = d[i] - t.lnphi[i];
-      change = std::max(change, std::fabs(next - std::log(big[i])));
-      big[i] = std::exp(std::min(next, 500.0));
-    }
-    if (!(tm < before - kSettled)) ++stalls;
-    if (change < kSettled || stalls >= 3 || (t.liquid == onfeed && near(a, t.w))) break;
-  }
-  return tm;
+  // TRIALSUBST writes the normalised trial into t.w, which evaluate reads.
+  const TrialGap gap = [&](std::span<const double>, std::vector<double>& g) {
+    if (!evaluate(a, t)) return false;
+    for (std::size_t i = 0; i < g.size(); ++i) g[i] = t.lnphi[i] - d[i];
+    return true;
+  };
+  return TRIALSUBST(big, t.w, kSettled, gap,
+                    [&](std::span<const double>) { return t.liquid == onfeed && near(a, t.w); });
 }
 
 // The answer as one phase of the feed on the given root.
