@@ -65,6 +65,17 @@ void expectliquids(const Textbook& tb, const Vec& z, double t, double p, double 
   }
 }
 
+// The compressibility factors the flash hands back in its phase records
+// (the stream's, and those of the phases' properties): the vapour's on the
+// textbook's largest root, the liquid's on its smallest, whichever
+// algorithm made the split.
+void expectrecords(const Textbook& tb, const fltest::Flash& f, double t, double p, const std::string& at) {
+  Vec tmp;
+  const double zv = tb.lnphi(f.y, t, p, false, tmp), zl = tb.lnphi(f.x, t, p, true, tmp);
+  EXPECT_NEAR(f.a.vaprec[0], zv, 1e-9 * zv) << at << " vapour Z";
+  EXPECT_NEAR(f.a.liqrec[0], zl, 1e-9 * zl) << at << " liquid Z";
+}
+
 // The flash of z at T, P under the flash algorithm option (0 the general
 // flash, 2 the two-phase flash first), with its trace at print level 1.
 std::vector<std::string> flash(fltest::Flash& f, int32_t option, const std::string& trace) {
@@ -120,6 +131,7 @@ TEST_F(OneStable, UnstableOnePhaseAnswersSplit) {
       EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + lv[i], 1e-6) << at << " fugacity " << i;
     }
     EXPECT_GE(tb.mintpd(f.x, c.t, c.p), -1e-7) << at;
+    expectrecords(tb, f, c.t, c.p, at);
   }
 }
 
@@ -174,6 +186,7 @@ TEST_F(OneStable, NearCriticalSplitsAreTheStableOnes) {
     }
     EXPECT_GE(tb.mintpd(f.x, c.t, c.p), -1e-8) << at << " liquid";
     EXPECT_GE(tb.mintpd(f.y, c.t, c.p), -1e-8) << at << " vapour";
+    expectrecords(tb, f, c.t, c.p, at);
   }
 }
 
