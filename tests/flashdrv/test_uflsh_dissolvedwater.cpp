@@ -47,18 +47,7 @@ std::vector<Vec> kij() {
 
 constexpr std::size_t kWater = 3;
 
-class DissolvedWaterTest : public ::testing::Test {
- protected:
-  static inline std::filesystem::path dir;
-  static inline std::string db;
-  static void SetUpTestSuite() {
-    dir = builtdb::temp_folder("dissolvedwater");
-    db = builtdb::write(vfltest::gasplant().dump(), (dir / "gasplant").string());
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
-  void SetUp() override { builtdb::open(db); }
-  void TearDown() override { PACLOS(); }
-};
+using DissolvedWaterTest = vfltest::VflashTest;
 
 // The NGL (5 % water, propane to n-octane) at points of the line where the
 // flash failed: the slow split's finish weighed it on the cubic alone, which
@@ -68,6 +57,7 @@ class DissolvedWaterTest : public ::testing::Test {
 // Each point is now a split at equal fugacities in the set's form, to the
 // single precision of the product vectors, with the components balanced.
 TEST_F(DissolvedWaterTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
+  open("GASPLANT");
   const Vec z{0, 0.01, 0.005, 0.05, 0.01, 0.05, 0.3, 0.1, 0.15, 0.08, 0.08, 0.07, 0.095};
   const gbtest::Textbook pr(eostest::kPr, kTc, kPc, kOmega, kij());
   const struct {
