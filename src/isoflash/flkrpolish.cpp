@@ -25,22 +25,40 @@ namespace {
 constexpr int32_t kFinishPasses = 2000;
 constexpr double kFinishChange = 1e-9, kFinishResidual = 1e-12;
 
+// How much lower (G/RT a mole of feed) the scheme's split must lie than the
+// one phase the Gibbs flash finds to show an instability its analysis
+// missed: the margin of the one-phase check (FLONESTABLE).
+constexpr double kGibbsMargin = 1e-7;
+
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
-// held); IFFAIL 1 when the minimisation did not settle or found one phase.
+// held); IFFAIL 1 when the minimisation did not settle, or when it found one
+// phase that the scheme's split undercuts in Gibbs energy.
 void gibbsfinish(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const double hc = a.fvapor + a.fliqhc;
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> feed(n);
   for (std::size_t i = 0; i < n; ++i) feed[i] = (a.fvapor * a.y[i] + a.fliqhc * a.x[i]) / hc;
+  // The scheme's split, kept for the comparison below.
+  std::vector<double> xs(n), ys(n);
+  std::copy_n(a.x.begin(), n, xs.begin());
+  std::copy_n(a.y.begin(), n, ys.begin());
+  TpFlashArgs split = a;
+  split.x = xs;
+  split.y = ys;
   TpFlashArgs b = a;
   b.z = feed;
   FLALGOS.flasgb(b, 10);
   a.iffail = b.iffail;
-  if (!(b.fvapor > absent && b.fvapor < whole)) a.iffail = 1;
   a.fvapor = b.fvapor * hc;
   a.fliqhc = b.fliqhc * hc;
   a.ftotlq = a.fliqhc + a.fwater;
+  // One phase the analysis settled on is the answer unless the scheme's
+  // split lies lower: a split that crept towards two phases without
+  // undercutting the one phase shows no instability; a lower one shows one
+  // that the analysis missed.
+  if (!(b.fvapor > absent && b.fvapor < whole) && !(a.iffail == 0 && FLSPLITG(split) >= FLSPLITG(a) - kGibbsMargin))
+    a.iffail = 1;
   a.gflsh = 0.0;
 }
 

@@ -107,32 +107,6 @@ bool narrowsplit(const TpFlashArgs& a) {
   return true;
 }
 
-// G/RT a mole of the phase w on the Gibbs flash's cubic: sum w_i (ln w_i +
-// ln phi_i(w)) on the root of lower Gibbs energy, w normalised; not a number
-// when the cubic cannot evaluate it.
-double phasegibbs(const TpFlashArgs& a, std::span<const double> w) {
-  const auto n = static_cast<std::size_t>(a.nflash);
-  std::vector<double> lnphi(n);
-  double zf = 0.0, sum = 0.0, g = 0.0;
-  int32_t status = 0;
-  EOSPHASE(a.nflash, 1, 0, status, a.t, a.p, zf, w, lnphi, {});
-  if (status != 0) return std::nan("");
-  for (std::size_t i = 0; i < n; ++i) sum += w[i];
-  for (std::size_t i = 0; i < n; ++i)
-    if (w[i] > 0.0) g += w[i] / sum * (std::log(w[i] / sum) + lnphi[i]);
-  return g;
-}
-
-// G/RT a mole of the feed as the answer splits it.
-double answergibbs(const TpFlashArgs& a) {
-  GBKRESET();
-  double g = 0.0;
-  if (a.fvapor > 0.0) g += a.fvapor * phasegibbs(a, a.y);
-  if (a.fliqhc > 0.0) g += a.fliqhc * phasegibbs(a, a.x);
-  GBKRESET();
-  return g;
-}
-
 }  // namespace
 
 void FLONESTABLE(TpFlashArgs& a) {
@@ -150,13 +124,13 @@ void FLONESTABLE(TpFlashArgs& a) {
     return;
   }
   const Answer scheme = keep(a);
-  const double before = split ? answergibbs(a) : 0.0;
+  const double before = split ? FLSPLITG(a) : 0.0;
   FLALGOS.flasgb(a, kGibbsOption);
   // A one-phase answer gives way to a split, a split to a split of lower
   // Gibbs energy. A split is kept when the analysis finds the feed stable:
   // close to a critical point it can miss a weak instability that the
   // split shows.
-  const bool other = a.fvapor > absent && a.fvapor < whole && (!split || answergibbs(a) < before - kGibbsMargin);
+  const bool other = a.fvapor > absent && a.fvapor < whole && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
     putback(a, scheme);
     return;

@@ -1,9 +1,11 @@
-// Isothermal flashes of a wet NGL of the sample gas plant (Peng-Robinson
-// with free water) at 480-520 K and 7-10 MPa, where all its water dissolves
-// and the K/R scheme creeps towards its split. The answers are checked on
-// the set's own free-water form, the cubic written out here: the vapour's
-// hydrocarbons at their water-free partial pressure, both phases' ln phi on
-// their water-free compositions.
+// Isothermal flashes of the sample gas plant (Peng-Robinson with free
+// water) where the K/R scheme creeps towards a split and its finish settles
+// the answer: a wet NGL at 480-520 K and 7-10 MPa, where all its water
+// dissolves, and two well streams close to their critical points. The
+// answers are checked on the cubic written out here; for dissolved water in
+// the set's own free-water form: the vapour's hydrocarbons at their
+// water-free partial pressure, both phases' ln phi on their water-free
+// compositions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,7 +49,7 @@ std::vector<Vec> kij() {
 
 constexpr std::size_t kWater = 3;
 
-using DissolvedWaterTest = vfltest::VflashTest;
+using SlowSplitTest = vfltest::VflashTest;
 
 // The NGL (5 % water, propane to n-octane) at points of the line where the
 // flash failed: the slow split's finish weighed it on the cubic alone, which
@@ -56,7 +58,7 @@ using DissolvedWaterTest = vfltest::VflashTest;
 // vapour fraction of 0.455; the split of the set's own K-values is 0.251).
 // Each point is now a split at equal fugacities in the set's form, to the
 // single precision of the product vectors, with the components balanced.
-TEST_F(DissolvedWaterTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
+TEST_F(SlowSplitTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
   open("GASPLANT");
   const Vec z{0, 0.01, 0.005, 0.05, 0.01, 0.05, 0.3, 0.1, 0.15, 0.08, 0.08, 0.07, 0.095};
   const gbtest::Textbook pr(eostest::kPr, kTc, kPc, kOmega, kij());
@@ -89,6 +91,47 @@ TEST_F(DissolvedWaterTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
     }
     // The water goes to the vapour (its K-value above 1 at these points).
     EXPECT_GT(y[kWater], x[kWater]);
+  }
+}
+
+// Close to their critical points two well streams crept towards a split
+// that the finish's Gibbs flash found to be one phase, and the flash
+// failed; the split it had reached lay no lower in Gibbs energy. Now that
+// phase is the answer: WELL-07 without its water at 280 K and 14500 kPa,
+// and WELL-10 as stored at 270 K and 13500 kPa (its water stands free).
+// The hydrocarbon phase is the water-free feed and no trial phase lies
+// below its tangent plane on the cubic (water-free), to the convergence of
+// the trials' substitution.
+TEST_F(SlowSplitTest, NearCriticalWellStreamsAreOneStablePhase) {
+  open("GASPLANT");
+  const gbtest::Textbook pr(eostest::kPr, kTc, kPc, kOmega, kij());
+  Vec well07{0.01303183, 0.03482185, 0.01178008, 0.0,        0.70205743, 0.09858668, 0.05387255,
+             0.01294624, 0.02459101, 0.00892066, 0.00820797, 0.00995051, 0.01567971};
+  const Vec well10{0.01775551, 0.03428406, 0.00894628, 0.00997379, 0.68678151, 0.10039601, 0.06882689,
+                   0.01426707, 0.02121302, 0.00691055, 0.00732486, 0.00754778, 0.01577268};
+  const struct {
+    const char* name;
+    const Vec& z;
+    double t, p;
+  } cases[] = {{"WELL-07 dry", well07, 280.0, 14500.0}, {"WELL-10", well10, 270.0, 13500.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Products o = flash(feed(1.0, c.t, c.p, c.z), 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    ASSERT_TRUE(o.vap[0] == 0.0f || o.liq[0] == 0.0f);
+    const Vector& phase = o.vap[0] > 0.0f ? o.vap : o.liq;
+    double dry = 0.0;
+    for (std::size_t i = 0; i < c.z.size(); ++i)
+      if (i != kWater) dry += c.z[i];
+    EXPECT_NEAR((phase[0] + o.wat[0]) / ufltest::toset5(1.0, 31), 1.0, 1e-6);
+    Vec w(c.z.size());
+    for (std::size_t i = 0; i < c.z.size(); ++i) {
+      if (i == kWater) continue;
+      w[i] = phase[10 + i] / (phase[0] - phase[10 + kWater]);
+      EXPECT_NEAR(w[i], c.z[i] / dry, 1e-5) << i;
+    }
+    w[kWater] = 1e-20;
+    EXPECT_GT(pr.mintpd(w, c.t, c.p), -1e-8);
   }
 }
 
