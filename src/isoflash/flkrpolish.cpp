@@ -25,11 +25,6 @@ namespace {
 constexpr int32_t kFinishPasses = 2000;
 constexpr double kFinishChange = 1e-9, kFinishResidual = 1e-12;
 
-// How much lower (G/RT a mole of feed) the scheme's split must lie than the
-// one phase the Gibbs flash finds to show an instability its analysis
-// missed: the margin of the one-phase check (FLONESTABLE).
-constexpr double kGibbsMargin = 1e-7;
-
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
 // held); IFFAIL 1 when the minimisation did not settle, or when it found one
 // phase that the scheme's split undercuts in Gibbs energy.

@@ -31,7 +31,6 @@ constexpr int32_t kGibbsOption = 10;
 // than kGibbsMargin (in RT a mole): a split that is only less tightly
 // converged than the Gibbs flash's differs by far less.
 constexpr double kNarrowK = 1.6487212707;  // e^0.5
-constexpr double kGibbsMargin = 1e-7;
 
 // What the scheme answered, kept while the analysis runs.
 struct Answer {

@@ -80,6 +80,11 @@ struct TpFlashArgs;
 // it.
 double FLSPLITG(const TpFlashArgs& a);
 
+// How much lower in G/RT a mole of feed (FLSPLITG) one answer must lie than
+// another to replace it: far more than separates two convergences of one
+// split, far less than a split that the stability analysis missed.
+inline constexpr double kGibbsMargin = 1e-7;
+
 // GBSTABDRV: k (in: K-values, positive) to ln K, the feed normalised in a
 // copy, STABL; k out: y/x (1.0 where x <= 0) for a solved split, else 1.0.
 void GBSTABDRV(int32_t nc, double t, double p, std::span<const double> feed, std::span<double> x,
