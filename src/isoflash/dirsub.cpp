@@ -44,7 +44,7 @@ void DIRSUB(DirSub& s, int32_t& status) {
   auto& w = STABWORK;
   int32_t st = 0;
   EOSPHASE(s.nc, 1, 1, st, s.t, s.p, s.zl, s.x, w.lnphil, {});
-  EOSPHASE(s.nc, 1, -1, st, s.t, s.p, s.zv, s.y, w.lnphiv, {});
+  EOSPHASE(s.nc, 1, kStabVapourRoot, st, s.t, s.p, s.zv, s.y, w.lnphiv, {});
   double sx = 0.0, sy = 0.0;
   s.szd = s.dmax = 0.0;
   for (std::size_t i = 0; i < n; ++i) {

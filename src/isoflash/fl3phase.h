@@ -1,7 +1,8 @@
 // The stages of the vapour-liquid-liquid flash: its two-phase pass FLAS3B,
 // the least-squares stage FLAS3O with its residual routine FL3RESJAC, the
 // outer theta loop FLASH3, the K-value evaluations they make (through
-// replaceable entries) and their warning message.
+// replaceable entries), the tangent-plane test of a one- or two-phase
+// answer on those evaluations (fl3stable.cpp) and their warning message.
 //
 // Phases: Y vapour, X liquid 1, Z liquid 2; fractions of the feed; T in K,
 // P in kPa. KXY = y/x and KZY = y/z per component.
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "isoflash/tpflash.h"
 
@@ -109,6 +111,50 @@ struct Fl3K {
   Fl3LnPhi lnphil = FL3LNPHIL;
 };
 inline Fl3K FL3K{};
+
+// The tangent plane of an answer of the stages, on their K-value entry:
+// y a vapour and x a liquid of the answer (one of them may be its
+// incipient phase), kref = KCALC1(y, x) = phi_L(x) / phi_V(y); the plane
+// d_i = ln y_i + ln phi_V,i(y) when vapour, else ln x_i + ln phi_L,i(x).
+// c_i = d_i - ln phi_V,i(y). phases: the answer's phases (compositions,
+// routes and fractions of the feed). Only components in the feed count.
+struct Fl3Phase {
+  std::vector<double> w;
+  bool liquid = true;
+  double fraction = 0.0;
+};
+struct Fl3Plane {
+  int32_t nc = 0;
+  std::span<const double> feed;
+  std::vector<double> y{}, x{};
+  bool vapour = true;
+  double t = 0.0, p = 0.0;
+  std::span<int32_t> flags;
+  int32_t kpass = 0;
+  std::vector<Fl3Phase> phases{};
+  std::vector<double> kref{}, c{};
+};
+// A modified distance below -kFl3Below is below the plane.
+inline constexpr double kFl3Below = 1e-7;
+
+// FL3PLANE: kref and c of the plane; false when the evaluation failed or a
+// feed component has no positive fraction in the plane's phase.
+bool FL3PLANE(Fl3Plane& pl);
+// FL3GAP: g_i = ln phi_i(w) - d_i of the normalised w on the liquid route
+// (ln KCALC1(y, w) - c_i) or the vapour route (ln kref_i - ln KCALC1(w, x)
+// - c_i); 0 for components not in the feed; false on a failed evaluation.
+bool FL3GAP(const Fl3Plane& pl, std::span<const double> w, bool liquid, std::vector<double>& g);
+// FL3DISTANCE: the tangent-plane distance sum w_i (ln w_i + g_i) of w.
+bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, double& tpd);
+// FL3UNSTABLE: trial phases by successive substitution (ln W_i = -g_i; at
+// most 60 passes each, ending when ln W settles to 1e-7, on a phase of
+// the answer (distance 0), or at the third pass that does not lower the
+// distance), the liquid route first, then the vapour route, each from the
+// Wilson K-values (z / K, z K) and from a nearly pure phase (0.98) of each
+// component; true with the first one whose modified distance
+// 1 + sum W (ln W + g - 1) ends below -kFl3Below (normalised, its route;
+// fraction 0).
+bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial);
 
 // The warning of the three-phase stages: text, blank-padded, into the
 // message text of MSGARGS; above print level 0 the lead followed by at

@@ -1,6 +1,7 @@
 // FLAS3P: the vapour-liquid-liquid flash: the two-phase pass that watches
 // for a second liquid, the estimate from two splits, the least-squares
-// stage, the theta loop and the closing loops of one- and two-phase regions.
+// stage, the theta loop, the closing loops of one- and two-phase regions
+// and the restarts from a trial phase below a one- or two-phase answer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -75,6 +76,11 @@ class Flash3 {
   bool onephase(int32_t region);
   bool twophase(int32_t region);
   void threephase();
+  bool close(int32_t& region);
+  std::vector<Fl3Phase> answer(int32_t region) const;
+  bool plane(int32_t region, Fl3Plane& pl) const;
+  bool restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region);
+  bool tested(int32_t& region);
 
   TpFlashArgs& a_;
   const std::size_t n_;
@@ -356,6 +362,143 @@ bool Flash3::twophase(int32_t region) {
   return true;
 }
 
+// From the region of the least-squares stage (or of a restart) to the
+// answer: the theta loop when three phases, then the closing step of the
+// region it gives.
+bool Flash3::close(int32_t& region) {
+  if (region == kRegionYXZ) {
+    FLASH3(call(w_.v(57), w_.v(58)));
+    if (a_.print > 0) {
+      out(" AFTER FLASH3 - IERR=" + std::to_string(ierr_));
+      thetas();
+    }
+    if (ierr_ != 0) return false;
+    FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
+  }
+  std::copy_n(w_.v(53).begin(), n_, w_.v(50).begin());
+  std::copy_n(w_.v(54).begin(), n_, w_.v(51).begin());
+  std::copy_n(w_.v(55).begin(), n_, w_.v(52).begin());
+  std::copy_n(w_.v(54).begin(), n_, a_.y.begin());
+  if (region == kRegionYXZ) {
+    threephase();
+    return true;
+  }
+  if (region == kRegionY || region == kRegionX || region == kRegionZ) return onephase(region);
+  return twophase(region);
+}
+
+// The phases of the answer of a region (compositions, routes, fractions);
+// none for two liquids whose split fell outside the feed.
+std::vector<Fl3Phase> Flash3::answer(int32_t region) const {
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const auto vec = [&](std::span<const double> v) { return std::vector<double>(v.begin(), v.begin() + n_); };
+  const std::vector<double> z = vec(a_.z);
+  switch (region) {
+    case kRegionYXZ:
+      return {{vec(a_.y), false, thetay_}, {vec(r.x1), true, thetax_}, {vec(r.x2), true, thetaz_}};
+    case kRegionXZ:
+      if (!(mpfrc1() > 0.0 && mpfrc2() > 0.0)) return {};
+      return {{vec(r.x1), true, mpfrc1()}, {vec(r.x2), true, mpfrc2()}};
+    case kRegionYX:
+    case kRegionYZ:
+      if (a_.fvapor > 0.0 && a_.fvapor < 1.0)
+        return {{vec(a_.y), false, a_.fvapor}, {vec(a_.x), true, 1.0 - a_.fvapor}};
+      return {{z, !(a_.fvapor > 0.0), 1.0}};
+    default:
+      return {{z, region != kRegionY, 1.0}};
+  }
+}
+
+// The tangent plane of the answer of a region: its vapour, else its
+// incipient vapour, against its first liquid, else its incipient liquid;
+// false when there is none to test or its evaluation failed.
+bool Flash3::plane(int32_t region, Fl3Plane& pl) const {
+  pl.phases = answer(region);
+  if (pl.phases.empty()) return false;
+  pl.y.assign(a_.y.begin(), a_.y.begin() + n_);
+  pl.x.assign(a_.x.begin(), a_.x.begin() + n_);
+  pl.vapour = false;
+  bool liquid = false;
+  for (const Fl3Phase& ph : pl.phases) {
+    if (!ph.liquid) pl.y = ph.w;
+    if (ph.liquid && !liquid) pl.x = ph.w;
+    pl.vapour = pl.vapour || !ph.liquid;
+    liquid = liquid || ph.liquid;
+  }
+  for (std::vector<double>* v : {&pl.y, &pl.x}) {
+    for (double& e : *v) e = std::max(e, 0.0);
+    numerics::VECNORMCHK(a_.ncomp, *v);
+  }
+  return FL3PLANE(pl);
+}
+
+// The estimate of a restart from the answer's phases and the trial below
+// their plane, the trial taking a tenth of the feed: the vapour (a
+// vapour-route trial, else the answer's) and the liquids (the answer's,
+// then the trial). A vapour trial below a vapour answer finds it denser
+// than a vapour: one root at the feed (methane, n-pentane, water and
+// n-octane at 425 K and 10 MPa), which then starts a liquid. Two phases go to the closing loop of their region with the
+// ratios of their compositions (the incipient vapour beside two liquids),
+// three to the theta loop. False when the trial finds no place: a third
+// liquid, or a second vapour beside two liquids.
+bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region) {
+  constexpr double kTrialShare = 0.1;
+  const Fl3Phase* vapour = trial.liquid ? nullptr : &trial;
+  std::vector<const Fl3Phase*> liquids;
+  for (const Fl3Phase* ph : {&pl.phases[0], pl.phases.size() > 1 ? &pl.phases[1] : nullptr, &trial})
+    if (ph && ph != vapour) (ph->liquid || vapour ? liquids.push_back(ph) : void(vapour = ph));
+  if (liquids.size() > 2) return false;
+  const auto share = [&](const Fl3Phase* ph) {
+    return !ph ? 0.0 : ph == &trial ? kTrialShare : (1.0 - kTrialShare) * ph->fraction;
+  };
+  const Fl3Phase* z = liquids.size() > 1 ? liquids[1] : nullptr;
+  thetay_ = share(vapour);
+  thetax_ = share(liquids[0]);
+  thetaz_ = share(z);
+  for (std::size_t i = 0; i < n_; ++i) {
+    w_.v(54)[i] = vapour ? vapour->w[i] : pl.y[i];
+    w_.v(53)[i] = liquids[0]->w[i];
+    w_.v(55)[i] = z ? z->w[i] : 0.0;
+    w_.v(44)[i] = w_.v(53)[i] > 0.0 ? w_.v(54)[i] / w_.v(53)[i] : 1.0;
+    w_.v(45)[i] = w_.v(55)[i] > 0.0 ? w_.v(54)[i] / w_.v(55)[i] : 1.0;
+  }
+  region = vapour && z ? kRegionYXZ : vapour ? kRegionYX : kRegionXZ;
+  if (a_.print > 0) {
+    out(" RESTART FROM THE TRIAL PHASE - IPHTYP=" + std::to_string(region));
+    thetas();
+  }
+  return true;
+}
+
+// A one- or two-phase answer stands when no trial phase lies below its
+// tangent plane. Else the stages start again from the answer's phases and
+// the trial, at most twice (one phase, two, three); each new answer must
+// lie below the one before in Gibbs energy (the sum of each phase's
+// fraction times its distance from that answer's plane below 0) and is
+// tested in turn unless it is three phases. An answer that cannot be
+// tested is kept.
+bool Flash3::tested(int32_t& region) {
+  constexpr int32_t kRestarts = 2;
+  for (int32_t restarts = 0; region != kRegionYXZ; ++restarts) {
+    Fl3Plane pl{.nc = a_.ncomp, .feed = w_.v(43), .t = a_.t, .p = a_.p, .flags = a_.flags, .kpass = a_.kpass};
+    if (!plane(region, pl)) return true;
+    Fl3Phase trial;
+    if (!FL3UNSTABLE(pl, trial)) return true;
+    if (a_.print > 0)
+      out(" ANSWER NOT STABLE - A " + std::string(trial.liquid ? "LIQUID" : "VAPOUR") + " TRIAL LIES BELOW");
+    if (restarts == kRestarts || !restart(pl, trial, region) || !close(region)) return false;
+    double change = 0.0;
+    for (const Fl3Phase& ph : answer(region)) {
+      double tpd = 0.0;
+      if (!FL3DISTANCE(pl, ph.w, ph.liquid, tpd)) return false;
+      change += ph.fraction * tpd;
+    }
+    if (a_.print > 0) out(" GIBBS ENERGY CHANGE OF THE RESTART=" + flnum(change));
+    if (!(change < -kFl3Below)) return false;
+  }
+  return true;
+}
+
 void Flash3::run() {
   kvalfug::TWOLIQSIZE(n_);
   // What the failure exit puts back: the fractions, the K-values and the
@@ -381,29 +524,11 @@ void Flash3::run() {
     thetas();
   }
   bool solved = ierr_ == 0;
-  if (solved) FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
-  if (solved && region == kRegionYXZ) {
-    FLASH3(call(w_.v(57), w_.v(58)));
-    if (a_.print > 0) {
-      out(" AFTER FLASH3 - IERR=" + std::to_string(ierr_));
-      thetas();
-    }
-    solved = ierr_ == 0;
-    if (solved) FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
-  }
   if (solved) {
-    std::copy_n(w_.v(53).begin(), n_, w_.v(50).begin());
-    std::copy_n(w_.v(54).begin(), n_, w_.v(51).begin());
-    std::copy_n(w_.v(55).begin(), n_, w_.v(52).begin());
-    std::copy_n(w_.v(54).begin(), n_, a_.y.begin());
-    if (region == kRegionYXZ) {
-      threephase();
-    } else if (region == kRegionY || region == kRegionX || region == kRegionZ) {
-      solved = onephase(region);
-    } else {
-      solved = twophase(region);
-    }
+    FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
+    solved = close(region);
   }
+  if (solved && region != kRegionYXZ) solved = tested(region);
   if (!solved) {
     a_.ftotlq = ftotlq;
     a_.fvapor = fvapor;

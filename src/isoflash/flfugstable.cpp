@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "isoflash/flmixprs.h"
 #include "isoflash/flset.h"
+#include "isoflash/fltrial.h"
 #include "isoflash/rrsolve.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/kcorrel.h"
@@ -23,13 +25,13 @@ namespace isoflash {
 
 namespace {
 
-constexpr int32_t kTrialPasses = 60;   // successive substitutions of one trial
 constexpr double kBelow = 1e-7;        // a distance below -kBelow is below the plane
 constexpr double kSettled = 1e-9;      // largest change of ln W of a settled trial
 constexpr double kEqualFug = 1e-5;     // |ln f^L - ln f^V| of an accepted split
 constexpr double kPure = 0.98;         // share of the key in a nearly pure trial
 constexpr double kTrivial = 1e-4;      // largest fraction difference of a trial that is the feed
 constexpr int32_t kSplitPasses = 200;  // successive substitutions of the split
+constexpr double kOneRoot = 1e-6;      // relative Z difference of one root on both routes
 
 bool fugmethod(int32_t code) { return code == 110 || code == 204 || (code >= 125 && code <= 128); }
 
@@ -77,36 +79,20 @@ bool near(const TpFlashArgs& a, const std::vector<double>& w) {
   return true;
 }
 
-// The trial from the amounts W on its route by successive substitution,
-// which lowers the distance at every pass on one root: it ends when the
-// changes of ln W settle, on the feed itself, or at the third pass that
-// does not lower the distance (a route that alternates between roots).
-// Returns the modified tangent-plane distance of the last amounts (a large
-// value when an evaluation failed), t.w normalised with its ln phi.
+// The trial t from its amounts on its route (TRIALSUBST), ending also on
+// the feed itself. Returns the modified tangent-plane distance of the last
+// amounts (a large value when an evaluation failed), t.w normalised with
+// its ln phi.
 double minimise(const TpFlashArgs& a, const std::vector<double>& d, bool onfeed, Phase& t) {
   std::vector<double> big = t.w;
-  double tm = 1e30;
-  int32_t stalls = 0;
-  for (int32_t pass = 0; pass < kTrialPasses; ++pass) {
-    double sum = 0.0;
-    for (double v : big) sum += v;
-    if (!(sum > 0.0) || !std::isfinite(sum)) return 1e30;
-    for (std::size_t i = 0; i < big.size(); ++i) t.w[i] = big[i] / sum;
-    if (!evaluate(a, t)) return 1e30;
-    const double before = tm;
-    tm = 1.0;
-    double change = 0.0;
-    for (std::size_t i = 0; i < big.size(); ++i) {
-      if (!(big[i] > 0.0)) continue;
-      tm += big[i] * (std::log(big[i]) + t.lnphi[i] - d[i] - 1.0);
-      const double next = d[i] - t.lnphi[i];
-      change = std::max(change, std::fabs(next - std::log(big[i])));
-      big[i] = std::exp(std::min(next, 500.0));
-    }
-    if (!(tm < before - kSettled)) ++stalls;
-    if (change < kSettled || stalls >= 3 || (t.liquid == onfeed && near(a, t.w))) break;
-  }
-  return tm;
+  // TRIALSUBST writes the normalised trial into t.w, which evaluate reads.
+  const TrialGap gap = [&](std::span<const double>, std::vector<double>& g) {
+    if (!evaluate(a, t)) return false;
+    for (std::size_t i = 0; i < g.size(); ++i) g[i] = t.lnphi[i] - d[i];
+    return true;
+  };
+  return TRIALSUBST(big, t.w, kSettled, gap,
+                    [&](std::span<const double>) { return t.liquid == onfeed && near(a, t.w); });
 }
 
 // The answer as one phase of the feed on the given root.
@@ -229,6 +215,7 @@ bool split(TpFlashArgs& a, const Phase& f, const Phase& t, double g0) {
 
 void FLFUGSTABLE(TpFlashArgs& a) {
   const bool wasvapour = a.fvapor >= simdb::flashtol(9);
+  const bool wassplit = a.fvapor > simdb::flashtol(8) && !wasvapour;
   // An activity set's vapour is tested with liquid trials alone; its
   // liquids are left to the liquid-liquid routes (a second liquid is no
   // vapour-liquid split).
@@ -240,16 +227,47 @@ void FLFUGSTABLE(TpFlashArgs& a) {
   if (!evaluate(a, liquid) || !evaluate(a, vapour)) return;
   const Phase* f = wasvapour ? &vapour : &liquid;
   const Phase* other = wasvapour ? &liquid : &vapour;
-  // The corresponding-states liquid branch has a root where no liquid
-  // exists (60 % methane at 270 K and 100 kPa: Z 0.14, below the vapour in
-  // Gibbs energy), so its roots are not weighed against each other; nor
-  // are an activity set's liquid and vapour, the liquid trials test it.
-  if (!activity && flmethcode(1) != 204 && gibbs(*other) < gibbs(*f) - kBelow) {
+  // Where both routes give the feed one root, the equation tells no phase
+  // apart: a vapour answer there is a liquid when the pseudo-critical test
+  // says so, as the flash names a split on one root with K-values of 1 (a
+  // compressed liquid of methane, propane and n-butane at 150 K and 5000
+  // kPa is no vapour). A liquid answer on one root stays: above the
+  // pseudo-critical temperature either name fits a dense fluid.
+  const bool oneroot = !activity && std::fabs(vapour.z - liquid.z) <= kOneRoot * std::max(vapour.z, liquid.z);
+  bool named = false;
+  if (oneroot) {
+    double unused = 0.0, pr = 0.0, pvr = 0.0;
+    if (!f->liquid) FLMIXPRS(1, 0, a.unit, a.ncomp, a.nflash, a.z, a.t, a.p, 1.0, 0.0, unused, pr, pvr);
+    named = !f->liquid && pr > pvr;
+    if (named) std::swap(f, other);
+  } else if (!activity && flmethcode(1) != 204 && gibbs(*other) < gibbs(*f) - kBelow) {
+    // The corresponding-states liquid branch has a root where no liquid
+    // exists (60 % methane at 270 K and 100 kPa: Z 0.14, below the vapour
+    // in Gibbs energy), so its roots are not weighed against each other;
+    // nor are an activity set's liquid and vapour, the liquid trials test
+    // it.
+    named = true;
     std::swap(f, other);
+  }
+  if (wassplit) {
+    // A split of K-values close to 1 stands when its Gibbs energy, each
+    // phase on its own route, lies below the feed's as one phase; else it
+    // is no split (two liquids on one root, 0.01 apart in ln f) and the
+    // feed is one phase, tested below. The corresponding-states set's
+    // splits stand: its roots are not weighed.
+    if (flmethcode(1) == 204) return;
+    Phase l{true, std::vector<double>(a.x.begin(), a.x.begin() + static_cast<std::ptrdiff_t>(n)), {}};
+    Phase v{false, std::vector<double>(a.y.begin(), a.y.begin() + static_cast<std::ptrdiff_t>(n)), {}};
+    if (!evaluate(a, l) || !evaluate(a, v)) return;
+    if ((1.0 - a.fvapor) * gibbs(l) + a.fvapor * gibbs(v) < gibbs(*f) - kBelow) return;
+    named = true;
+  }
+  if (named) {
     onephase(a, *f);
     if (a.print > 0)
-      platform::write_record(a.unit, std::string(" FLASHT - ONE PHASE ON THE HIGHER ROOT: THE FEED IS ") +
-                                         (f->liquid ? "LIQUID" : "VAPOUR"));
+      platform::write_record(a.unit, std::string(wassplit ? " FLASHT - SPLIT ABOVE THE FEED'S GIBBS ENERGY"
+                                                          : " FLASHT - ONE PHASE ON THE OTHER ROOT") +
+                                         ": THE FEED IS " + (f->liquid ? "LIQUID" : "VAPOUR"));
   }
   Phase trial{true, {}, {}};
   if (!firstbelow(a, *f, activity, trial)) return;

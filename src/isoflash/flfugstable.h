@@ -18,11 +18,19 @@ namespace isoflash {
 // driver against the vapour's ln phi + ln P) and its liquid answers left
 // as they are; a split of such a set stands only when no liquid trial lies
 // below its vapour's tangent plane:
+//   - a vapour answer on the feed's one root (both routes' Z within 1e-6
+//     of each other) that the pseudo-critical test (FLMIXPRS) finds liquid:
+//     the liquid becomes the answer (fractions, x = z, ZL of the root) and
+//     is tested in turn (not for activity sets);
 //   - the feed on the other root lower in Gibbs energy (sum z ln phi below
 //     the answer's by more than 1e-7): that root's phase becomes the
-//     answer (fractions, x or y = z, ZL or ZV of the root) and is tested
-//     in turn (not for 204, whose liquid branch has roots where no liquid
-//     exists, nor for activity sets);
+//     answer in the same way (not for 204, whose liquid branch has roots
+//     where no liquid exists, nor for activity sets);
+//   - a split (FLONESTABLE passes those of K-values close to 1; those of
+//     204 stand as they are) stands when its Gibbs energy, each phase on
+//     its own route, lies more than 1e-7 below the feed's one-phase value
+//     on the root chosen above; else that one phase is the answer and is
+//     tested;
 //   - trial phases by successive substitution (ln W_i = d_i - ln phi_i(w);
 //     at most 60 passes each, ending when ln W settles to 1e-9, on the feed
 //     itself, or at the third pass that does not lower the distance) from the

@@ -1,6 +1,7 @@
 // FLONESTABLE: an answer of the general flash's K/R scheme or of the
 // two-phase flash put to the Gibbs flash's tangent-plane stability
-// analysis: a one-phase answer, and a split of K-values close to 1.
+// analysis: a one-phase answer, and a split of K-values close to 1; the
+// Gibbs flash's split stands only where the set's own roots describe it.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -106,6 +107,21 @@ bool narrowsplit(const TpFlashArgs& a) {
   return true;
 }
 
+// Whether the set's own fugacity routines see the phase w as the Gibbs
+// flash does: they evaluate a vapour on the largest root of the cubic and a
+// liquid on the smallest (root -1 or 1 of EOSPHASE), the Gibbs flash every
+// phase on its root of lower Gibbs energy. A light second liquid at low
+// pressure can also have a vapour root: as the vapour of a split it would
+// get the enthalpy and volume of a gas.
+bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
+  std::vector<double> lnphi(static_cast<std::size_t>(a.nflash));
+  double zown = 0.0, zlow = 0.0;
+  int32_t st1 = 0, st2 = 0;
+  EOSPHASE(a.nflash, 1, root, st1, a.t, a.p, zown, w, lnphi, {});
+  EOSPHASE(a.nflash, 1, 0, st2, a.t, a.p, zlow, w, lnphi, {});
+  return st1 == 0 && st2 == 0 && std::fabs(zown - zlow) <= 1e-6 * zlow;
+}
+
 }  // namespace
 
 void FLONESTABLE(TpFlashArgs& a) {
@@ -119,7 +135,7 @@ void FLONESTABLE(TpFlashArgs& a) {
   if (split ? !narrowsplit(a) : clearvapour(a)) return;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) {
-    if (!split) FLFUGSTABLE(a);
+    FLFUGSTABLE(a);
     return;
   }
   const Answer scheme = keep(a);
@@ -132,6 +148,19 @@ void FLONESTABLE(TpFlashArgs& a) {
   const bool other = a.fvapor > absent && a.fvapor < whole && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
     putback(a, scheme);
+    return;
+  }
+  GBKRESET();
+  const bool described = ownroot(a, a.y, -1) && ownroot(a, a.x, 1);
+  GBKRESET();
+  if (!described) {
+    // The split exists but the set's vapour-liquid method cannot carry it:
+    // the flash fails rather than answer phases whose properties would be
+    // those of another root.
+    putback(a, scheme);
+    a.iffail = 1;
+    if (a.print > 0)
+      platform::write_record(a.unit, " FLASHT - UNSTABLE: THE GIBBS FLASH'S SPLIT HAS A PHASE OFF THE SET'S ROOT");
     return;
   }
   if (a.print > 0) {

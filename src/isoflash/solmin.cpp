@@ -47,7 +47,7 @@ void SOLMIN(int32_t nc, int32_t& idum, double t, double p, std::span<double> l, 
   for (int iter = 1; iter <= 20; ++iter) {
     int32_t st = 0;
     EOSPHASE(nc, 2, 1, st, t, p, zl, l, sw.lnphil, sw.dl);
-    EOSPHASE(nc, 2, -1, st, t, p, zv, v, sw.lnphiv, sw.dv);
+    EOSPHASE(nc, 2, kStabVapourRoot, st, t, p, zv, v, sw.lnphiv, sw.dv);
     double sl = 0.0, sv = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
       sl += l[i];
@@ -101,7 +101,7 @@ void SOLMIN(int32_t nc, int32_t& idum, double t, double p, std::span<double> l, 
         u[i] = s[i] * dv;
       }
       EOSPHASE(nc, 1, 1, st, t, p, zl, l, sw.lnphil, {});
-      EOSPHASE(nc, 1, -1, st, t, p, zv, v, sw.lnphiv, {});
+      EOSPHASE(nc, 1, kStabVapourRoot, st, t, p, zv, v, sw.lnphiv, {});
       gnew = gibbs(n, l, v, z);
       if (unit > 0)
         GBLINE(unit, " SOLMIN ITER=%3d LOOP=%3d SOLMIN -OBFO=%16.8e OBNEW=%16.8e DEL=%12.4e", iter, trials, g, gnew,

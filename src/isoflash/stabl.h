@@ -25,9 +25,18 @@ namespace isoflash {
 // STABWORK: ln phi and n d ln phi_i/d n_j of the liquid-side and the
 // vapour-side evaluations of the analysis (the trial phase uses the vapour
 // pair), sized by the component count.
+//
+// The liquid side is evaluated on the liquid root; the vapour side and the
+// trial phase on their root of lower Gibbs energy (kStabVapourRoot, EOSPHASE
+// type 0). On a stable vapour that is the vapour root; a dense phase whose
+// composition also has a vapour root (a second liquid at low pressure)
+// keeps its liquid root, where the vapour root would make it a vapour of far
+// higher Gibbs energy: the trial could not find the second liquid, and the
+// split's Gibbs energy would jump where the vapour root appears.
 struct StabWork {
   std::vector<double> lnphil, dl, lnphiv, dv;
 };
+inline constexpr int32_t kStabVapourRoot = 0;
 inline StabWork STABWORK{};
 // Sizes STABWORK for n components.
 void stabwork(int32_t n);
@@ -53,7 +62,7 @@ void CLSOLV(int32_t nc, std::span<double> x, std::span<double> y, std::span<cons
 
 // One substitution step of STABL. In: nc, t, p, z, d, lnk, unit; out: x, y,
 // fv (CLSOLV), lnknew = ln phi(x) on the liquid root - ln phi(y) on the
-// vapour root, dlnk = lnknew - lnk, szd = sum z dlnk^2, dmax = max |dlnk|,
+// vapour side's root, dlnk = lnknew - lnk, szd = sum z dlnk^2, dmax = max |dlnk|,
 // tpdx, tpdy, obfun and the Z-factors; status CLSOLV's ierr when it failed,
 // else 0 (nothing after the split is computed then).
 struct DirSub {
@@ -72,7 +81,7 @@ void DIRSUB(DirSub& s, int32_t& status);
 void STABL(int32_t nc, double t, double p, std::span<double> lnk, std::span<const double> z, std::span<double> x,
            std::span<double> y, double& fv, int32_t& isb, int32_t unit, int32_t& status);
 
-// TPDSTEP: w = exp(lnw) (0 where z_i = 0), evaluated on the vapour root;
+// TPDSTEP: w = exp(lnw) (0 where z_i = 0), evaluated on the vapour side's root;
 // lnwnew = d - ln phi (0 where z_i = 0), dlnw = lnwnew - lnw, swd = sum w
 // dlnw^2, dmax = max |dlnw|, tm = 1 - sum w (dlnw + 1).
 void TPDSTEP(int32_t nc, double t, double p, std::span<const double> z, std::span<const double> lnw,

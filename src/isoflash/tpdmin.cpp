@@ -35,7 +35,7 @@ void TPDSTEP(int32_t nc, double t, double p, std::span<const double> z, std::spa
   stabwork(nc);
   int32_t st = 0;
   double zf = 0.0;
-  EOSPHASE(nc, 1, -1, st, t, p, zf, w, STABWORK.lnphiv, {});
+  EOSPHASE(nc, 1, kStabVapourRoot, st, t, p, zf, w, STABWORK.lnphiv, {});
   swd = dmax = 0.0;
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -118,7 +118,7 @@ void TPDMIN(int32_t nc, int32_t stopin, int32_t& endcode, int32_t& unstable, dou
   for (int iter = 0; iter < 20; ++iter) {
     int32_t st = 0;
     double zf = 0.0;
-    EOSPHASE(nc, 2, -1, st, t, p, zf, w, STABWORK.lnphiv, STABWORK.dv);
+    EOSPHASE(nc, 2, kStabVapourRoot, st, t, p, zf, w, STABWORK.lnphiv, STABWORK.dv);
     double gmax = 0.0, sw = 0.0;
     tm = 1.0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -149,7 +149,7 @@ void TPDMIN(int32_t nc, int32_t stopin, int32_t& endcode, int32_t& unstable, dou
         k.alpha[i] = k.alpha0[i] + k.s[i];
         w[i] = k.alpha[i] * k.alpha[i] / 4.0;
       }
-      EOSPHASE(nc, 1, -1, st, t, p, zf, w, STABWORK.lnphiv, {});
+      EOSPHASE(nc, 1, kStabVapourRoot, st, t, p, zf, w, STABWORK.lnphiv, {});
       tmnew = 1.0;
       for (std::size_t i = 0; i < n; ++i)
         if (w[i] > 0.0) tmnew += (std::log(w[i]) + STABWORK.lnphiv[i] - d[i] - 1.0) * w[i];

@@ -1,6 +1,7 @@
 // Correlation K-values that need no fugacity model: the 10-psia K
 // correlation of K method 105 (K10PSI) and the Wilson estimate from the
-// critical constants (KWILSON). T in K, P in kPa, dK/dT per K.
+// critical constants (KWILSON), also from those of the loaded set's
+// components (KWILSONSET). T in K, P in kPa, dK/dT per K.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +30,9 @@ void K10PSI(int32_t n, double T, double P, std::span<double> K, std::span<double
 // the loaded method set (THSETHEAD) keeps its K and dK/dT. Tc in K, Pc in kPa.
 void KWILSON(int32_t n, int32_t d, double T, double P, std::span<double> K, std::span<double> dKdT,
              std::span<const double> Tc, std::span<const double> Pc, std::span<const double> omega);
+// KWILSONSET: KWILSON for the loaded set's components present in z (z > 0)
+// from their constants (COMPCONST); false, K untouched, when Tc, Pc or the
+// acentric factor of one of them is missing.
+bool KWILSONSET(int32_t n, double T, double P, std::span<const double> z, std::span<double> K);
 
 }  // namespace kvalfug

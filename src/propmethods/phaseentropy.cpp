@@ -319,7 +319,13 @@ void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
   const int32_t route = userentropy(e.code, 2, nc, t, p, x, s, unused, z);
   if (route == 1) return;
   if (package(e.code, nc, t, p, x, s, unused)) return;
-  if (route != 2 && datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) return;
+  // A liquid without a water-free part: 0 when it is empty, the entropy of
+  // liquid water when it is free water alone.
+  if (route != 2 && datamgr::FUZZYCMP(DRYCELLS.dryfrac, 0.0) == 0) {
+    const double xw = waterof(n, x);
+    if (n.w > 0 && xw > 0.0) s = waterentropy(2, t, p) * xw / n.total;
+    return;
+  }
   if ((e.option == 3 || route == 2) && departure_route(2, e.code, nc, t, p, x, n, kinds, s, dsdt, z)) return;
   if (nodata(kXpLiquidH, s, dsdt)) return;
   s = liquid_solution(nc, t, p, x, n, kinds);

@@ -28,7 +28,8 @@ namespace propmethods {
 // whose correlation data the database does not hold (types 216 and 903 of
 // the vapour's correlation route, the ideal-gas enthalpy of the departure
 // route, the liquid enthalpy of the ideal solution); a liquid without
-// water-free part S = dS/dT = 0. The status words
+// water-free part has dS/dT = 0 and S = 0, or, when it holds free water,
+// that of liquid water from the steam tables. The status words
 // are not written. kinds: the component kind codes of the liquid. A t or p
 // that is not a finite number above 0, or an amount of x that is not finite,
 // ends the run (message 1990020012).

@@ -80,7 +80,8 @@ void entropy(ClassFrame& f, int k, bool direct, int32_t idimnone = 100029) {
 }
 
 // Gross or net heating value per standard volume of the components other
-// than the free water.
+// than the free water; missing when a component present other than water
+// has no heating value in the database.
 void heating(ClassFrame& f, int sector) {
   const int32_t w = propmethods::THSETHEAD.fwpos;
   const int32_t n = simdb::probdim(simdb::kPdVectorLength);
@@ -89,14 +90,19 @@ void heating(ClassFrame& f, int sector) {
     f.ierr = 1;
     return;
   }
+  f.idim = -1;
   double s = 0.0;
   for (int32_t p = 1; p <= n; ++p) {
     const double x = comp(1, p), hv = propmethods::compconst(sector, p);
-    if (p != w && x > 0.0 && hv > 0.0) s += x * hv;
+    if (p == w || !(x > 0.0)) continue;
+    if (hv < -1e35 && p != propmethods::THSETHEAD.waterpos) {
+      putreal(1, kMissing);
+      return;
+    }
+    if (hv > 0.0) s += x * hv;
   }
   const double v = UOMCONVERT(s / simdb::WORKHEAD.stdmolvol, 24, 1, f.iuom);
   putreal(1, UOMCONVERT(v, -17, 1, f.iuom));
-  f.idim = -1;
 }
 
 // The fractions of the total liquid of liquids 1 and 2 held in the current
@@ -198,9 +204,19 @@ constexpr Simple kLiquid4[] = {
     {"LiqKineVisc", 0, 45, 41, 41},
 };
 
+// Whether the stream has a water-free vapour (block 2) or liquid (block
+// 3): the phase less the free water's component in it (steam or free water
+// alone has none).
+bool waterfree(int32_t b) {
+  const int32_t w = propmethods::THSETHEAD.fwpos;
+  return r(b == 2 ? 19 : 25) * (1.0 - (w > 0 ? comp(b, w) : 0.0)) > 0.0;
+}
+
+// The values of a water-free phase are missing when there is none.
 bool simple(ClassFrame& f, std::span<const Simple> table) {
   for (const Simple& s : table) {
     if (!attris(f, s.name)) continue;
+    if (s.b >= 2 && !waterfree(s.b)) return answer(f, kMissing, 0, s.idim), true;
     answer(f, s.b == 0 ? r(s.k) : block(s.b, s.k), s.cls, s.idim);
     return true;
   }
@@ -236,7 +252,10 @@ bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
   if (attris(f, "LiqMolarEnthalpy")) return answer(f, liquidmix(26, 15), 28, 100028), true;
   if (simple(f, kLiquid)) return true;
   if (attris(f, "LiqVolumeRateStd")) {
-    const double mw = block(3, 5), sg = block(3, 11);
+    // The liquid with its free water: the molecular weight and standard
+    // density of the water-including record, so that the water counts with
+    // its own standard volume.
+    const double mw = phasevalue(kRecWet, 2, 5), sg = phasevalue(kRecWet, 2, 11);
     const bool ok = mw > -1e35 && sg > 0.0;
     return answer(f, ok ? (r(25) + r(14)) * r(11) * mw / sg : kMissing, 33, 33), true;
   }

@@ -3,7 +3,8 @@
 // Z R T / P of that root, the heat capacity against the enthalpy's change
 // per kelvin; the entropy of an absent phase; and, on the sample gas plant
 // (free water, transport methods), the transport values against the stream
-// transport routine called directly, the water of a wet gas, the
+// transport routine called directly, the entropy of liquid water alone
+// against IAPWS-95, the water of a wet gas, the
 // component vapour pressures at published normal boiling points, and
 // single-precision water properties at published saturation states.
 #include <gtest/gtest.h>
@@ -131,6 +132,28 @@ TEST_F(VflashTest, EnthalpyOfAPhaseIsThatOfTheWholeComposition) {
     }
     EXPECT_NEAR(o.props[3], 1000.0 * h, 2e-6 * std::fabs(1000.0 * h) + 20.0) << phase;
     EXPECT_NEAR(o.props[5], 1000.0 * cp, 1e-5 * 1000.0 * cp) << phase;
+  }
+}
+
+// Liquid water alone (the gas plant's free water): the entropy and heat
+// capacity of liquid water, IAPWS-95 at 1000 kPa (tests/propmethods/
+// waterref.tsv: s 0.3669673 and 0.7033512 kJ/(kg K), cp 4.178719 and
+// 4.179273 kJ/(kg K); 18.015 kg/kmol), within 1 %: the water routine's
+// correlations.
+TEST_F(VflashTest, LiquidOfWaterAloneHasTheEntropyOfLiquidWater) {
+  open("GASPLANT");
+  Vec z(13, 0.0);
+  z[3] = 1.0;  // H2O
+  struct Case {
+    double t, s, cp;  // K, kJ/(kg K), kJ/(kg K)
+  } cases[] = {{298.15, 0.3669673, 4.178719}, {323.15, 0.7033512, 4.179273}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const Vp o = vprops("WELL-01", c.t, 1000.0, z, 2);
+    ASSERT_EQ(o.ierr, 0);
+    const double s = 1000.0 * 18.015 * c.s, cp = 1000.0 * 18.015 * c.cp;  // J/(kmol K)
+    EXPECT_NEAR(o.props[4], s, 0.01 * s);
+    EXPECT_NEAR(o.props[5], cp, 0.01 * cp);
   }
 }
 

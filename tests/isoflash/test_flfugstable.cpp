@@ -39,7 +39,20 @@ std::string description() {
                     {"state", 2},
                     {"codes", {{"1", code}}},
                     {"method_data", json::array({{{"records", {1}}, {"method", {{"code", code}, {"keys", keys}}}}})}});
-  return json{{"name", "FUGSTAB"}, {"components", comps}, {"method_sets", sets}}.dump();
+  // Set 5: the pair-parameter equation for every property, with the
+  // library's component correlations (vapour pressures start the flash's
+  // K-values), as a stream's set is.
+  json every = json::object();
+  for (const char* r : {"1", "6", "7", "8", "9", "10", "11"}) every[r] = 110;
+  sets.push_back({{"name", "S110ALL"},
+                  {"codes", every},
+                  {"options", {{"10", 3}, {"11", 3}}},
+                  {"method_data", json::array({{{"records", {1, 6, 7, 8, 9, 10, 11}},
+                                                {"method", {{"code", 110}, {"keys", keys}}}}})}});
+  const json correlations =
+      json::array({{{"set", 5}, {"types", {110, 211, 903, 1001, 1231}}, {"library", true}}});
+  return json{{"name", "FUGSTAB"}, {"components", comps}, {"method_sets", sets}, {"correlations", correlations}}
+      .dump();
 }
 
 // ln phi and Z of w on the liquid (FLCALC) or vapour (FVCALC) route.
@@ -123,6 +136,19 @@ class FugStable : public ::testing::Test {
     f.a.gtol = 1e-6;
     f.a.ieos = 1;
     f.a.kxopt = 1;
+    isoflash::FLASTP(f.a);
+    simdb::runswitch(41) = 0;
+  }
+  // FLASTP as the flash driver calls it for a stream's set: the general
+  // flash with the driver's tolerance, no equation-of-state switch, the
+  // temperature the fixed variable and the vapour's Z at 1.
+  static void driverflash(fltest::Flash& f, int32_t option) {
+    simdb::runswitch(41) = option;
+    f.a.gtol = 1e-5;
+    f.a.ieos = 0;
+    f.a.kxopt = 1;
+    f.a.itpfix = 1;
+    f.vr[0] = 1.0;
     isoflash::FLASTP(f.a);
     simdb::runswitch(41) = 0;
   }
@@ -258,6 +284,75 @@ TEST_F(FugStable, PhasesOfASplitFlashedAloneStayOnePhase) {
       flash(g, 0);
       EXPECT_EQ(g.a.iffail, 0) << at;
     }
+  }
+}
+
+// Methane, propane and n-butane from 110 to 160 K under the pair-parameter
+// set of a stream, flashed as the driver flashes them. The answer must be
+// a sound one on the set's own fugacities: a one-phase answer on its
+// feed's root of lowest Gibbs energy, and named liquid where that root is
+// the feed's only one and its molar volume lies below the mixture's
+// pseudo-critical volume (mole average of the published critical volumes
+// of C1, C3 and NC4: 0.0986, 0.200, 0.255 m3/kmol), stable where the
+// test's own trials find no phase below its tangent plane; a split with
+// equal fugacities, a balance and a Gibbs energy below the feed's. Each
+// row was answered wrongly: a vapour whose Z is the one liquid root, or a
+// split of two liquids on one root, 0.002 to 0.03 apart in ln f, whose
+// Gibbs energy lies above the feed's.
+TEST_F(FugStable, ColdMethanePropaneButaneAnswers) {
+  const struct {
+    Vec z;
+    double t, p;
+    int32_t option;
+    bool stable = true;  // no trial phase below the liquid's tangent plane
+  } cases[] = {
+      {feed({{0, 0.2}, {1, 0.4}, {2, 0.4}}), 150.0, 5000.0, 0},    // a vapour, Z 0.268, by the stream flash
+      {feed({{0, 0.2}, {1, 0.4}, {2, 0.4}}), 130.0, 3500.0, 0},    // was a vapour, Z 0.209
+      {feed({{0, 0.4}, {1, 0.3}, {2, 0.3}}), 160.0, 5000.0, 0},    // was a vapour, Z 0.230
+      {feed({{0, 0.05}, {1, 0.5}, {2, 0.45}}), 130.0, 3500.0, 0},  // was a vapour, Z 0.225
+      // Was two liquids. The equation's own two liquids (a methane-rich
+      // trial 0.0024 below the plane) settle in no vapour-liquid split: the
+      // liquid stands, as for every such feed.
+      {feed({{0, 0.2}, {1, 0.4}, {2, 0.4}}), 120.0, 1000.0, 2, false},
+      {feed({{0, 0.6}, {1, 0.25}, {2, 0.15}}), 115.0, 5000.0, 0},  // was two liquids
+      {feed({{0, 0.4}, {1, 0.3}, {2, 0.3}}), 115.0, 10000.0, 0},   // was two liquids
+      {feed({{0, 0.4}, {1, 0.3}, {2, 0.3}}), 125.0, 5000.0, 0},    // was two liquids
+  };
+  constexpr double kR = 8.314462618;                     // kJ/(kmol K)
+  const double vc[] = {0.0986, 0.200, 0.255, 0.0, 0.0};  // m3/kmol
+  select(5);
+  for (const auto& c : cases) {
+    const std::string at = std::to_string(c.z[0]) + " C1 " + std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa";
+    double zl = 0.0, zv = 0.0, vcmix = 0.0;
+    lnphi(true, c.z, c.t, c.p, zl);
+    lnphi(false, c.z, c.t, c.p, zv);
+    for (std::size_t i = 0; i < c.z.size(); ++i) vcmix += c.z[i] * vc[i];
+    const double feedg = std::min(gibbs(true, c.z, c.t, c.p), gibbs(false, c.z, c.t, c.p));
+    ASSERT_NEAR(zl, zv, 1e-9 * zl) << at << ": the feed has one root";
+    ASSERT_LT(zl * kR * c.t / c.p, vcmix) << at << ": a liquid's volume";
+    fltest::Flash f(c.z, c.t, c.p);
+    driverflash(f, c.option);
+    ASSERT_EQ(f.a.iffail, 0) << at;
+    const double beta = f.a.fvapor;
+    if (beta <= 0.0 || beta >= 1.0) {
+      EXPECT_EQ(beta, 0.0) << at << ": a liquid";
+      EXPECT_EQ(f.a.fliqhc, 1.0) << at;
+      EXPECT_NEAR(f.lr[0], zl, 1e-9) << at;
+      for (std::size_t i = 0; i < c.z.size(); ++i) EXPECT_EQ(f.x[i], c.z[i]) << at << " " << i;
+      if (c.stable) {
+        EXPECT_GE(mintpd(c.z, true, c.t, c.p), -1e-7) << at << ": no trial below the plane";
+      }
+      continue;
+    }
+    double lz = 0.0, vz = 0.0, g = 0.0;
+    const Vec ll = lnphi(true, f.x, c.t, c.p, lz), lv = lnphi(false, f.y, c.t, c.p, vz);
+    for (std::size_t i = 0; i < c.z.size(); ++i) {
+      EXPECT_NEAR((1.0 - beta) * f.x[i] + beta * f.y[i], c.z[i], 1e-10) << at << " balance " << i;
+      if (!(c.z[i] > 0.0)) continue;
+      EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + lv[i], 1e-5) << at << " fugacity " << i;
+      g += (1.0 - beta) * f.x[i] * (std::log(f.x[i]) + ll[i]) + beta * f.y[i] * (std::log(f.y[i]) + lv[i]);
+    }
+    EXPECT_LT(g, feedg) << at;
   }
 }
 

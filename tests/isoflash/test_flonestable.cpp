@@ -40,7 +40,30 @@ gbtest::json description(const eostest::Eos& e = eostest::kPr) {
                          {"method_data", gbtest::json::array({data})}}}}};
 }
 
-class OneStable : public gbtest::GibbsTest {};
+class OneStable : public gbtest::GibbsTest {
+ protected:
+  // The carbon dioxide/propane database open on its Peng-Robinson set; the
+  // textbook cubic of the pair.
+  Textbook carbondioxidepropane() {
+    open(gbtest::description(eostest::kCo2C3), "co2c3");
+    pick(gbtest::ownset(eostest::kPr));
+    return Textbook::binary(eostest::kPr, eostest::kCo2C3);
+  }
+};
+
+// The balance of the split x, y (vapour fraction fv) of the binary z and
+// equal fugacities of each component, both phases on the textbook's liquid
+// root (ln f apart by at most tol).
+void expectliquids(const Textbook& tb, const Vec& z, double t, double p, double fv, const Vec& x, const Vec& y,
+                   double tol, const std::string& at) {
+  Vec lx, ly;
+  tb.lnphi(x, t, p, true, lx);
+  tb.lnphi(y, t, p, true, ly);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR((1.0 - fv) * x[i] + fv * y[i], z[i], 1e-9) << at << " balance " << i;
+    EXPECT_NEAR(std::log(x[i]) + lx[i], std::log(y[i]) + ly[i], tol) << at << " fugacity " << i;
+  }
+}
 
 // The flash of z at T, P under the flash algorithm option (0 the general
 // flash, 2 the two-phase flash first), with its trace at print level 1.
@@ -151,6 +174,78 @@ TEST_F(OneStable, NearCriticalSplitsAreTheStableOnes) {
     }
     EXPECT_GE(tb.mintpd(f.x, c.t, c.p), -1e-8) << at << " liquid";
     EXPECT_GE(tb.mintpd(f.y, c.t, c.p), -1e-8) << at << " vapour";
+  }
+}
+
+// Carbon dioxide and propane (k_ij 0.13) below 205 K split into a
+// carbon-dioxide-rich and a propane-rich liquid. The Gibbs flash must find
+// and settle that split: its trial phase and the split's lighter side are
+// evaluated on their root of lower Gibbs energy, so a carbon-dioxide-rich
+// liquid that also has a vapour root (below about 1500 kPa) is no longer
+// taken for a gas (the analysis called the feed stable, or the Gibbs
+// energy of the split jumped between the roots and the minimisation did
+// not converge). Each split is checked with the textbook cubic: the
+// balance, equal fugacities on each phase's root of lower Gibbs energy, a
+// Gibbs energy below the feed's, no trial phase below its tangent plane.
+TEST_F(OneStable, GibbsFlashSettlesTwoLiquids) {
+  const Textbook tb = carbondioxidepropane();
+  struct Case {
+    double z1, t, p;
+  };
+  const Case cases[] = {{0.80, 190.0, 500.0}, {0.80, 200.0, 1500.0}, {0.60, 185.0, 1000.0},
+                        {0.95, 180.0, 750.0}, {0.70, 195.0, 3000.0}};
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa z1 " + std::to_string(c.z1);
+    const Vec z{c.z1, 1.0 - c.z1};
+    ASSERT_LT(tb.mintpd(z, c.t, c.p), -1e-3) << at;
+    gbtest::Gibbs g;
+    g.run(z, c.t, c.p);
+    EXPECT_EQ(g.iffail, 0) << at;
+    ASSERT_TRUE(g.fvapor > 0.0 && g.fvapor < 1.0) << at << " FV " << g.fvapor;
+    EXPECT_TRUE(tb.gibbsroot(g.x, c.t, c.p) && tb.gibbsroot(g.y, c.t, c.p)) << at << " two liquids";
+    expectliquids(tb, z, c.t, c.p, g.fvapor, g.x, g.y, 1e-6, at);
+    EXPECT_LT(g.fvapor * tb.gibbs(g.y, c.t, c.p) + (1.0 - g.fvapor) * tb.gibbs(g.x, c.t, c.p), tb.gibbs(z, c.t, c.p))
+        << at;
+    EXPECT_GE(tb.mintpd(g.x, c.t, c.p), -1e-7) << at;
+  }
+}
+
+// The T-P flash of the same feeds with the set's vapour-liquid K-values.
+// Where the carbon-dioxide-rich liquid has a single root the K/R scheme
+// answers the split itself, that liquid in the vapour's place (the set's
+// vapour routines evaluate it on its one root, so its properties are the
+// liquid's). Where it also has a vapour root, the set would evaluate the
+// vapour of the split on that root, a gas of other enthalpy and volume: the
+// flash must fail there, not answer one liquid (a feed the textbook's
+// tangent plane shows unstable) nor that split, under either algorithm.
+TEST_F(OneStable, TwoLiquidsTheSetCannotCarryFail) {
+  const Textbook tb = carbondioxidepropane();
+  struct Case {
+    double z1, t, p;
+    int32_t option;
+    bool answered;
+  };
+  const Case cases[] = {
+      {0.80, 190.0, 500.0, 0, false},  {0.90, 195.0, 1000.0, 0, false}, {0.95, 180.0, 750.0, 2, false},
+      {0.80, 190.0, 500.0, 2, false},  {0.80, 195.0, 2000.0, 0, true},  {0.70, 195.0, 3000.0, 2, true},
+  };
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa z1 " + std::to_string(c.z1) +
+                           " option " + std::to_string(c.option);
+    const Vec z{c.z1, 1.0 - c.z1};
+    ASSERT_LT(tb.mintpd(z, c.t, c.p), -1e-3) << at;
+    fltest::Flash f(z, c.t, c.p);
+    flash(f, c.option, (dir / "trace.txt").string());
+    EXPECT_EQ(f.a.iffail, c.answered ? 0 : 1) << at;
+    if (!c.answered) continue;
+    ASSERT_TRUE(f.a.fvapor > 0.0 && f.a.fvapor < 1.0) << at;
+    // Both phases on a single root of the textbook cubic, so that the
+    // vapour's largest and the liquid's smallest root are the same.
+    Vec tmp;
+    for (const Vec* w : {&f.x, &f.y})
+      EXPECT_NEAR(tb.lnphi(*w, c.t, c.p, true, tmp), tb.lnphi(*w, c.t, c.p, false, tmp), 1e-9) << at;
+    expectliquids(tb, z, c.t, c.p, f.a.fvapor, f.x, f.y, 1e-5, at);
+    EXPECT_GE(tb.mintpd(f.x, c.t, c.p), -1e-6) << at;
   }
 }
 

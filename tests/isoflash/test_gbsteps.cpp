@@ -201,16 +201,28 @@ TEST_F(GbMinimiseTest, TrialPhaseExits) {
       EXPECT_LT(tpd, -1e-7);
     }
   }
-  // A stable feed: every trial ends without instability, at or above the plane.
+  // A stable feed (a vapour of one root at 500 K): every trial ends without
+  // instability, at or above the plane. The same feed at 450 K is a vapour
+  // whose heptane-rich liquid lies 0.12 below its plane: the liquid-like
+  // trial finds it on its own root.
   const Vec z{0.2, 0.8};
-  const Vec dz = plane(z, 450.0, 1000.0);
-  for (const Vec& start : {Vec{0.9, 0.1}, Vec{0.01, 0.99}}) {
-    Vec w = start;
-    int32_t endcode = -1, unstable = -1;
-    double tpd = 0.0;
-    isoflash::TPDMIN(2, 0, endcode, unstable, 450.0, 1000.0, w, z, dz, tpd, 0);
-    EXPECT_EQ(unstable, 0) << start[0];
-    EXPECT_GE(tpd, -1e-7) << start[0];
+  for (const double t : {500.0, 450.0}) {
+    const bool stable = t > 475.0;
+    ASSERT_EQ(tb.mintpd(z, t, 1000.0) >= -1e-9, stable) << t;
+    const Vec dz = plane(z, t, 1000.0);
+    for (const Vec& start : {Vec{0.9, 0.1}, Vec{0.01, 0.99}}) {
+      Vec w = start;
+      int32_t endcode = -1, unstable = -1;
+      double tpd = 0.0;
+      isoflash::TPDMIN(2, 0, endcode, unstable, t, 1000.0, w, z, dz, tpd, 0);
+      if (stable || start[0] > 0.5) {
+        EXPECT_EQ(unstable, 0) << t << " K from " << start[0];
+        EXPECT_GE(tpd, -1e-7) << t << " K from " << start[0];
+      } else {
+        EXPECT_EQ(unstable, 1) << t << " K from " << start[0];
+        EXPECT_LT(tpd, -1e-3) << t << " K from " << start[0];
+      }
+    }
   }
 }
 

@@ -339,4 +339,51 @@ TEST_F(Vlle, FailuresLeaveTheStreamAsItWas) {
   }
 }
 
+// Water in benzene a little beyond its solubility (3.6e-4 by these
+// parameters) at 1 atm, ethanol absent: a water liquid of 4e-5 and 6e-4
+// of the feed, which the tangent-plane test of the answer must keep. The
+// two liquids have equal x gamma Psat of each component (the UNIQUAC
+// equations written out), balance the feed, have no liquid trial below
+// their plane (successive substitution from nearly pure water and
+// benzene) and a bubble pressure below P (the ideal vapour's distance is
+// ln(P / bubble pressure)).
+TEST_F(Vlle, SmallWaterLiquidInBenzeneKept) {
+  const double p = 101.325;
+  for (double water : {0.0004, 0.001}) {
+    const Vec z{water, 0.0, 1.0 - water};
+    const std::string what = "water " + std::to_string(water);
+    fltest::Flash f(z, kT, p);
+    f.x = f.y = z;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    isoflash::FLAS3P(f.a, 2);
+    ASSERT_EQ(f.a.iffail, 0) << what;
+    ASSERT_EQ(f.a.fvapor, 0.0) << what;
+    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+    ASSERT_GT(r.fracl1, 0.0) << what;
+    ASSERT_GT(r.fracl2, 0.0) << what;
+    const Vec x1(r.x1.begin(), r.x1.begin() + 3), x2(r.x2.begin(), r.x2.begin() + 3);
+    double bubble = 0.0;
+    for (int i : {0, 2}) {
+      EXPECT_NEAR(liquidf(x1, i), liquidf(x2, i), 1e-5) << what << " component " << i;
+      EXPECT_NEAR(r.fracl1 * x1[i] + r.fracl2 * x2[i], z[i], 1e-9) << what << " component " << i;
+      bubble += std::exp(liquidf(x1, i));
+    }
+    EXPECT_LT(bubble, p) << what;
+    for (int key : {0, 2}) {
+      Vec w{0.01, 0.0, 0.01};
+      w[static_cast<std::size_t>(key)] = 0.99;
+      for (int pass = 0; pass < 200; ++pass) {
+        Vec next(3, 0.0);
+        for (int i : {0, 2}) next[i] = std::exp(liquidf(x1, i) - liquidf(w, i) + std::log(w[i]));
+        const double s = next[0] + next[2];
+        w = {next[0] / s, 0.0, next[2] / s};
+      }
+      double tpd = 0.0;
+      for (int i : {0, 2}) tpd += w[i] * (liquidf(w, i) - liquidf(x1, i));
+      EXPECT_GT(tpd, -1e-6) << what << " trial from " << key;
+    }
+  }
+}
+
 }  // namespace

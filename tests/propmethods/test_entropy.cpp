@@ -192,9 +192,11 @@ TEST_F(PhaseEntropy, FreeWaterFromTheSteamTables) {
   }
   ASSERT_NE(ref, nullptr);
   const double sw = ref->s * watertest::kMw;  // IAPWS-95, kJ/(kmol K)
-  // Pure steam: its steam-table entropy; a liquid of water only: 0.
+  // Pure steam: its steam-table entropy; a liquid of water only: that of
+  // liquid water (IAPWS-95 at 298.15 K and 100 kPa); an empty liquid: 0.
   EXPECT_NEAR(entropy(1, 473.15, 100.0, {0.0, 1.0}), sw, 0.01 * watertest::kMw);
-  EXPECT_EQ(entropy(2, 473.15, 100.0, {0.0, 1.0}), 0.0);
+  EXPECT_NEAR(entropy(2, 298.15, 100.0, {0.0, 1.0}), 0.3672000 * watertest::kMw, 0.01 * watertest::kMw);
+  EXPECT_EQ(entropy(2, 298.15, 100.0, {0.0, 0.0}), 0.0);
   // Half ethane, half water at 200 kPa: the ethane as ideal gas at its own
   // 100 kPa with the mixing term of the whole vapour, and half the steam at 100 kPa.
   const double c2 = correlation_sum(1, 473.15, {1.0, 0.0});
@@ -411,16 +413,17 @@ TEST_F(UserEntropy, UnansweredRequestGoesOnWithTheOrdinaryRoute) {
 }
 
 // The user method answers before the liquid's test for a liquid of free
-// water only, which alone would give 0.
+// water only, which alone gives the entropy of liquid water (IAPWS-95 at
+// 298.15 K and 1000 kPa: 0.3669673 kJ/(kg K), 18.015 kg/kmol; within 1 %).
 TEST_F(UserEntropy, UserAnswersBeforeTheWaterOnlyLiquid) {
   selectset(2);
   ASSERT_EQ(propmethods::THSETHEAD.fwpos, 4);
   const std::vector<double> water{0.0, 0.0, 0.0, 1.0};
   answer.status = 1;
   answer.v1 = -8.0f;
-  EXPECT_NEAR(entropy(2, 300.0, 500.0, water), R * -8.0, 1e-12);
+  EXPECT_NEAR(entropy(2, 298.15, 1000.0, water), R * -8.0, 1e-12);
   answer.status = 7;
-  EXPECT_EQ(entropy(2, 300.0, 500.0, water), 0.0);
+  EXPECT_NEAR(entropy(2, 298.15, 1000.0, water), 0.3669673 * 18.015, 0.01 * 0.3669673 * 18.015);
   EXPECT_EQ(answer.calls, 2);
 }
 

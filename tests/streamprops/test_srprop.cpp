@@ -1,7 +1,8 @@
 // The stream property evaluation SRPROP: its statuses, the availability
 // digits that keep a value once computed, and Kay's sums of a phase with
 // and without its free water, one component lacking its critical
-// temperature.
+// temperature; heating values, missing where a component lacks one; the
+// water-free vapour of steam alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,6 +221,67 @@ TEST_F(KaySums, HeatingValues) {
   const auto none = streamtest::padatr("STREAM", "GrosHeatValue", "W9996", 1);
   EXPECT_EQ(none.ierr, 1);
   EXPECT_EQ(none.v[0], 0.0f);
+}
+
+// A component present (other than water) without a heating value in the
+// database leaves the stream's heating value unknown: missing (0 with IERR
+// 1), not the sum of the others; a component the stream lacks does not
+// matter.
+TEST_F(KaySums, HeatingValueWithoutAComponentsValueIsMissing) {
+  Value desc = kaydesc(Value{{"id", "C3W"},
+                             {"method_set", 1},
+                             {"temperature", 300.0},
+                             {"pressure", 500.0},
+                             {"flow", 10.0},
+                             {"vapour_fraction", 0.0},
+                             {"liquid_fraction", 0.6},
+                             {"water_fraction", 0.4},
+                             {"composition", {{"C3", 0.6}, {"NC5", 0.0}, {"H2O", 0.4}}},
+                             {"liquid", {{"C3", 1.0}, {"NC5", 0.0}, {"H2O", 0.0}}}});
+  // Propane's gross heating value (kJ/kmol); n-pentane and water have none.
+  desc["components"] = Value::array({Value{{"id", "C3"}, {"library", "C3"}, {"ghv", 2219170.0}},
+                                     Value{{"id", "NC5"}, {"library", "NC5"}}, Value{{"id", "H2O"}, {"library", "H2O"}}});
+  openbuilt(desc.dump(), "heatmissing");
+  const double vstd = 8.314471 * 288.7055555555556 / 101.325;
+  const auto c3 = streamtest::padatr("STREAM", "GrosHeatValue", "C3W", 1);
+  EXPECT_EQ(c3.ierr, 0);
+  EXPECT_NEAR(c3.v[0], 0.6 * 2219170.0 / vstd, 1e-4 * c3.v[0]);
+  for (const char* attr : {"GrosHeatValue", "NetHeatValue"}) {
+    const auto wet = streamtest::padatr("STREAM", attr, "WET", 1);  // half n-pentane
+    EXPECT_EQ(wet.ierr, 1) << attr;
+    EXPECT_EQ(wet.v[0], 0.0f) << attr;
+  }
+}
+
+// Steam alone (free water at position 3) has no water-free vapour: its
+// molecular weight and density are missing, where a vapour of propane and
+// steam has propane's (44.097, Poling et al. Appendix A).
+TEST_F(KaySums, SteamAloneHasNoWaterFreeVapour) {
+  const auto vapour = [](const char* id, double c3) {
+    return Value{{"id", id},
+                 {"method_set", 1},
+                 {"temperature", 450.0},
+                 {"pressure", 100.0},
+                 {"flow", 10.0},
+                 {"vapour_fraction", 1.0},
+                 {"liquid_fraction", 0.0},
+                 {"water_fraction", 0.0},
+                 {"composition", {{"C3", c3}, {"NC5", 0.0}, {"H2O", 1.0 - c3}}},
+                 {"vapour", {{"C3", c3}, {"NC5", 0.0}, {"H2O", 1.0 - c3}}}};
+  };
+  Value desc = kaydesc(vapour("STEAM", 0.0));
+  desc["cases"] = Value::array({Value{{"streams", Value::array({vapour("STEAM", 0.0), vapour("WETGAS", 0.5)})}}});
+  openbuilt(desc.dump(), "steam");
+  struct Case {
+    const char* id;
+    const char* attr;
+    int ierr;
+  } cases[] = {{"STEAM", "VapMolecularWeight", 1}, {"STEAM", "VapDensityAct", 1}, {"WETGAS", "VapMolecularWeight", 0}};
+  for (const Case& c : cases) {
+    const auto r = streamtest::padatr("STREAM", c.attr, c.id, 1);
+    EXPECT_EQ(r.ierr, c.ierr) << c.id << " " << c.attr;
+    EXPECT_EQ(r.v[0], c.ierr == 0 ? 44.097f : 0.0f) << c.id << " " << c.attr;
+  }
 }
 
 }  // namespace

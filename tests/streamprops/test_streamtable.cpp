@@ -122,6 +122,25 @@ TEST_F(StreamTable, PseudoCriticalAndPhaseMolecularWeights) {
   }
 }
 
+// The standard liquid volume rate: each mole of the liquid at its
+// component's standard volume MW / (SG x 999.016 kg/m3, water at 60 degF,
+// API), the free water and the water of the hydrocarbon liquid at water's
+// own: a wet well stream, a water-free liquid and free water alone.
+TEST_F(StreamTable, StandardLiquidVolumeRateCountsTheWaterAsWater) {
+  const auto volume = [](const dbbuild::ComponentDesc& c) { return c.mw / (c.sg * 999.016); };
+  const double vw = volume(desc->components[kWater - 1]);
+  for (const char* id : {"WELL-01", "SEP-LIQ", "SEP-WATER"}) {
+    const dbbuild::Stream& s = stream(*desc, id);
+    double want = rv(s, 14) * vw;
+    if (rv(s, 25) > 0.0) {
+      const double xw = s.liquid[kWater - 1];
+      want += rv(s, 25) * ((1.0 - xw) * kay(*desc, dry(s.liquid), volume) + xw * vw);
+    }
+    ASSERT_GT(want, 0.0) << id;
+    near(padatr("STREAM", "LiqVolumeRateStd", id), rv(s, 11) * want, 1e-5, id);
+  }
+}
+
 // The densities and transport properties of the water-free phases equal
 // the landed routines called directly on the stream.
 TEST_F(StreamTable, DensitiesAndTransportAsTheLandedRoutines) {
@@ -210,6 +229,12 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},
       {"TotalMolarEntropy", "WELL-01", 1, 0.0f},   // no entropy correlations in the sample
       {"SPROP(99)", "WELL-01", 0, -1.5e35f},       // outside the 60 user properties: missing
+      // Free water alone: no water-free liquid, so its values are missing.
+      {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f},
+      {"LiqDensityAct", "SEP-WATER", 1, 0.0f},
+      {"LiqViscosity", "SEP-WATER", 1, 0.0f},
+      {"LiqThermalCond", "SEP-WATER", 1, 0.0f},
+      {"LiqSurfTension", "SEP-WATER", 1, 0.0f},
   };
   for (const Case& c : cases) {
     const auto r = padatr("STREAM", c.attr, c.id);

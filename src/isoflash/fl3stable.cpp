@@ -1,0 +1,124 @@
+// FL3PLANE, FL3DISTANCE and FL3UNSTABLE: the tangent plane of an answer of
+// the three-phase stages on their own K-value entry, the distance of a
+// phase from it and the search for a trial phase below it.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "isoflash/fl3phase.h"
+#include "isoflash/fltrial.h"
+#include "kvalfug/kcorrel.h"
+
+namespace isoflash {
+
+namespace {
+
+constexpr double kSettled = 1e-7;     // largest change of ln W of a settled trial
+constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
+constexpr double kSame = 1e-4;        // largest fraction difference of a trial that is a phase of the answer
+
+std::size_t size(const Fl3Plane& pl) { return static_cast<std::size_t>(pl.nc); }
+
+// A trial within kSame of a phase of the answer on that phase's route is that phase.
+bool answerphase(const Fl3Plane& pl, std::span<const double> w, bool liquid) {
+  for (const Fl3Phase& ph : pl.phases) {
+    if (ph.liquid != liquid) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < size(pl) && same; ++i) same = std::fabs(w[i] - ph.w[i]) <= kSame;
+    if (same) return true;
+  }
+  return false;
+}
+
+// The trial from the amounts W on its route (TRIALSUBST), ending also on a
+// phase of the answer, whose distance is that of the answer's own
+// convergence (0, no instability). Returns the modified distance (a large
+// value when an evaluation failed); w the normalised trial.
+double minimise(const Fl3Plane& pl, bool liquid, std::vector<double>& big, std::vector<double>& w) {
+  bool onanswer = false;
+  const double tm = TRIALSUBST(
+      big, w, kSettled, [&](std::span<const double> t, std::vector<double>& g) { return FL3GAP(pl, t, liquid, g); },
+      [&](std::span<const double> t) { return onanswer = answerphase(pl, t, liquid); });
+  return onanswer ? 0.0 : tm;
+}
+
+}  // namespace
+
+bool FL3PLANE(Fl3Plane& pl) {
+  const std::size_t n = size(pl);
+  pl.kref.assign(n, 1.0);
+  pl.c.assign(n, 0.0);
+  if (FL3K.kcalc1(pl.nc, pl.y, pl.x, pl.kref, pl.t, pl.p, 12, pl.flags, pl.kpass) > 0) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(pl.feed[i] > 0.0)) continue;
+    if (!(pl.kref[i] > 0.0) || !std::isfinite(pl.kref[i])) return false;
+    const double w = pl.vapour ? pl.y[i] : pl.x[i];
+    if (!(w > 0.0)) return false;
+    pl.c[i] = pl.vapour ? std::log(w) : std::log(w) + std::log(pl.kref[i]);
+  }
+  return true;
+}
+
+bool FL3GAP(const Fl3Plane& pl, std::span<const double> w, bool liquid, std::vector<double>& g) {
+  const std::size_t n = size(pl);
+  std::vector<double> k(n, 1.0);
+  const int32_t status = liquid ? FL3K.kcalc1(pl.nc, pl.y, w, k, pl.t, pl.p, 12, pl.flags, pl.kpass)
+                                : FL3K.kcalc1(pl.nc, w, pl.x, k, pl.t, pl.p, 12, pl.flags, pl.kpass);
+  if (status > 0) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    g[i] = 0.0;
+    if (!(pl.feed[i] > 0.0)) continue;
+    if (!(k[i] > 0.0) || !std::isfinite(k[i])) return false;
+    g[i] = (liquid ? std::log(k[i]) : std::log(pl.kref[i]) - std::log(k[i])) - pl.c[i];
+  }
+  return true;
+}
+
+bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, double& tpd) {
+  const std::size_t n = size(pl);
+  std::vector<double> g(n, 0.0);
+  if (!FL3GAP(pl, w, liquid, g)) return false;
+  tpd = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (pl.feed[i] > 0.0 && w[i] > 0.0) tpd += w[i] * (std::log(w[i]) + g[i]);
+  return true;
+}
+
+bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
+  const std::size_t n = size(pl);
+  std::vector<double> wilson(n, 1.0);
+  const bool haswilson = kvalfug::KWILSONSET(pl.nc, pl.t, pl.p, pl.feed, wilson);
+  std::size_t present = 0;
+  for (std::size_t i = 0; i < n; ++i) present += pl.feed[i] > 0.0 ? 1 : 0;
+  // The starts, each its amounts and route: the liquids first (a Wilson
+  // liquid-like trial, then a nearly pure liquid of each component), then
+  // the vapours likewise, so that a phase that is liquid takes a liquid's
+  // place in the split that follows.
+  std::vector<std::pair<std::vector<double>, bool>> starts;
+  for (bool liquid : {true, false}) {
+    if (haswilson) {
+      std::vector<double> w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i)
+        if (pl.feed[i] > 0.0) w[i] = liquid ? pl.feed[i] / wilson[i] : pl.feed[i] * wilson[i];
+      starts.emplace_back(w, liquid);
+    }
+    for (std::size_t key = 0; key < n && present > 1; ++key) {
+      if (!(pl.feed[key] > 0.0)) continue;
+      std::vector<double> w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i)
+        if (pl.feed[i] > 0.0) w[i] = i == key ? kPure : (1.0 - kPure) / static_cast<double>(present - 1);
+      starts.emplace_back(w, liquid);
+    }
+  }
+  std::vector<double> w(n, 0.0);
+  for (auto& [big, liquid] : starts) {
+    const double tm = minimise(pl, liquid, big, w);
+    if (tm < -kFl3Below) {
+      trial = {.w = w, .liquid = liquid, .fraction = 0.0};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace isoflash

@@ -1,0 +1,29 @@
+// TRIALSUBST: a trial phase of a tangent-plane test by successive
+// substitution, for the stability checks that evaluate their trials on a
+// route of their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace isoflash {
+
+// gap(w, g) fills g_i = ln phi_i(w) - d_i for the normalised trial w on the
+// trial's route (d the tangent plane; g_i of absent components is not read)
+// and answers false when the evaluation failed.
+using TrialGap = std::function<bool(std::span<const double>, std::vector<double>&)>;
+
+// The trial from the amounts big (W, 0 for absent components) by successive
+// substitution ln W_i = -g_i(w), at most 60 passes: it ends when the changes
+// of ln W fall below settled, when done(w) names the trial a phase already
+// known (the feed, a phase of the answer), or at the third pass that does not
+// lower the modified distance 1 + sum W (ln W + g - 1) by settled (a route
+// that alternates between roots). Returns that distance of the last pass
+// (1e30 when the amounts or an evaluation failed); w the last normalised
+// trial, big the amounts of the next pass.
+double TRIALSUBST(std::vector<double>& big, std::vector<double>& w, double settled, const TrialGap& gap,
+                  const std::function<bool(std::span<const double>)>& done);
+
+}  // namespace isoflash
