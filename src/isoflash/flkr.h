@@ -51,8 +51,15 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // The hydrocarbon phases' total (free water held) is split again from the
 // scheme's compositions;
 // the answer is that split, and IFFAIL 1 when the minimisation did not
-// settle or found one phase. A set the Gibbs flash cannot evaluate keeps
-// the scheme's answer.
+// settle. One phase it settles on is the answer unless the scheme's split
+// lies lower in Gibbs energy on its cubic (FLSPLITG, by more than 1e-7),
+// which fails the flash. A set the Gibbs flash cannot evaluate keeps the
+// scheme's answer. Where the set's free-water component is in the feed
+// and none of it stands free, the phases hold it by the set's own water
+// K-value, which the Gibbs flash's cubic does not know: plain substitution
+// on the set's K-values and the liquid-fraction loop (its splits solved to a
+// residual of 1e-12) finish the answer instead, to a ln K change below 1e-9
+// in at most 2000 passes (IFFAIL 1 beyond, or when a pass fails).
 void FLKRPOLISH(TpFlashArgs& a);
 
 // The liquid-fraction target: 1, or (1 - ZWATER)/(1 - XWD) with a

@@ -1,39 +1,110 @@
 // FLKRPOLISH: the K/R scheme's two-phase answer after a slow contraction,
-// finished by the Gibbs flash's minimisation of the hydrocarbon phases.
+// finished by the Gibbs flash's minimisation of the hydrocarbon phases or,
+// where they hold the set's free-water component, by plain substitution on
+// the set's own K-values.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "isoflash/flalgos.h"
 #include "isoflash/flkr.h"
+#include "isoflash/flset.h"
+#include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
 
-void FLKRPOLISH(TpFlashArgs& a) {
+namespace {
+
+// The substitution finish: its pass limit, the largest change of ln K
+// (components of at least 1e-4 of the feed) of its last pass, and the
+// residual sum y - sum x to which its liquid-fraction loop solves a split.
+constexpr int32_t kFinishPasses = 2000;
+constexpr double kFinishChange = 1e-9, kFinishResidual = 1e-12;
+
+// The Gibbs flash's split of the hydrocarbon phases' total (free water
+// held); IFFAIL 1 when the minimisation did not settle, or when it found one
+// phase that the scheme's split undercuts in Gibbs energy.
+void gibbsfinish(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const double hc = a.fvapor + a.fliqhc;
-  if (!(a.fvapor > absent && a.fliqhc > absent) || a.nflash > kGbMaxComp) return;
-  std::string why;
-  if (GBEOSCHECK(a.nflash, why) != 0) return;
-  // The hydrocarbon phases' total is the feed of the split; the free water
-  // stays as the scheme left it.
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> feed(n);
   for (std::size_t i = 0; i < n; ++i) feed[i] = (a.fvapor * a.y[i] + a.fliqhc * a.x[i]) / hc;
+  // The scheme's split, kept for the comparison below.
+  std::vector<double> xs(n), ys(n);
+  std::copy_n(a.x.begin(), n, xs.begin());
+  std::copy_n(a.y.begin(), n, ys.begin());
+  TpFlashArgs split = a;
+  split.x = xs;
+  split.y = ys;
   TpFlashArgs b = a;
   b.z = feed;
   FLALGOS.flasgb(b, 10);
   a.iffail = b.iffail;
-  if (!(b.fvapor > absent && b.fvapor < whole)) a.iffail = 1;
   a.fvapor = b.fvapor * hc;
   a.fliqhc = b.fliqhc * hc;
   a.ftotlq = a.fliqhc + a.fwater;
+  // One phase the analysis settled on is the answer unless the scheme's
+  // split lies lower: a split that crept towards two phases without
+  // undercutting the one phase shows no instability; a lower one shows one
+  // that the analysis missed.
+  if (!(b.fvapor > absent && b.fvapor < whole) && !(a.iffail == 0 && FLSPLITG(split) >= FLSPLITG(a) - kGibbsMargin))
+    a.iffail = 1;
   a.gflsh = 0.0;
+}
+
+// New K-values of the present split and the split of the liquid-fraction
+// loop for them, pass after pass, until ln K changes by less than
+// kFinishChange, with each split solved to kFinishResidual; IFFAIL 1 when a
+// K-value evaluation or the loop fails, or the passes run out.
+void substitutionfinish(TpFlashArgs& a) {
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::vector<double> before(n);
+  // The split's own tolerance would let the loop accept a liquid fraction
+  // that the K-values no longer move: close to a critical point, where the
+  // residual changes little with it, 0.01 away from the fixed point.
+  const double gtol = a.gtol;
+  a.gtol = std::min(gtol, kFinishResidual);
+  KrState s;
+  for (int32_t pass = 1; pass <= kFinishPasses; ++pass) {
+    std::copy_n(a.k.begin(), n, before.begin());
+    if (!FLKVALUES(a, a.y, a.x, a.k, 1, s.kflag)) break;
+    double change = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (a.z[i] >= 1e-4 && a.k[i] > 0.0 && before[i] > 0.0)
+        change = std::max(change, std::fabs(std::log(a.k[i] / before[i])));
+    a.iffail = 0;
+    if (FLRLOOP(a, s) != RLoop::Done || a.iffail != 0) break;
+    if (change < kFinishChange) {
+      a.gtol = gtol;
+      return;
+    }
+  }
+  a.gtol = gtol;
+  a.iffail = 1;
+}
+
+}  // namespace
+
+void FLKRPOLISH(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  if (!(a.fvapor > absent && a.fliqhc > absent)) return;
+  // Water dissolved wholly in the hydrocarbon phases follows the set's own
+  // K-value of free water, which the Gibbs flash's cubic does not know.
+  const int32_t w = fldecnt();
+  if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0 && !(a.fwater > absent)) {
+    substitutionfinish(a);
+  } else {
+    std::string why;
+    if (a.nflash > kGbMaxComp || GBEOSCHECK(a.nflash, why) != 0) return;
+    gibbsfinish(a);
+  }
   if (a.print > 0)
-    flkrout(a, a.iffail == 0 ? " FLASHT - SLOW SPLIT FINISHED BY THE GIBBS FLASH"
-                             : " FLASHT - SLOW SPLIT NOT FINISHED BY THE GIBBS FLASH");
+    flkrout(a, a.iffail == 0 ? " FLASHT - SLOW SPLIT FINISHED" : " FLASHT - SLOW SPLIT NOT FINISHED");
 }
 
 }  // namespace isoflash

@@ -32,7 +32,6 @@ constexpr int32_t kGibbsOption = 10;
 // than kGibbsMargin (in RT a mole): a split that is only less tightly
 // converged than the Gibbs flash's differs by far less.
 constexpr double kNarrowK = 1.6487212707;  // e^0.5
-constexpr double kGibbsMargin = 1e-7;
 
 // What the scheme answered, kept while the analysis runs.
 struct Answer {
@@ -108,22 +107,6 @@ bool narrowsplit(const TpFlashArgs& a) {
   return true;
 }
 
-// G/RT a mole of the phase w on the Gibbs flash's cubic: sum w_i (ln w_i +
-// ln phi_i(w)) on the root of lower Gibbs energy, w normalised; not a number
-// when the cubic cannot evaluate it.
-double phasegibbs(const TpFlashArgs& a, std::span<const double> w) {
-  const auto n = static_cast<std::size_t>(a.nflash);
-  std::vector<double> lnphi(n);
-  double zf = 0.0, sum = 0.0, g = 0.0;
-  int32_t status = 0;
-  EOSPHASE(a.nflash, 1, 0, status, a.t, a.p, zf, w, lnphi, {});
-  if (status != 0) return std::nan("");
-  for (std::size_t i = 0; i < n; ++i) sum += w[i];
-  for (std::size_t i = 0; i < n; ++i)
-    if (w[i] > 0.0) g += w[i] / sum * (std::log(w[i] / sum) + lnphi[i]);
-  return g;
-}
-
 // Whether the set's own fugacity routines see the phase w as the Gibbs
 // flash does: they evaluate a vapour on the largest root of the cubic and a
 // liquid on the smallest (root -1 or 1 of EOSPHASE), the Gibbs flash every
@@ -138,16 +121,6 @@ bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root, doub
   EOSPHASE(a.nflash, 1, root, st1, a.t, a.p, zown, w, lnphi, {});
   EOSPHASE(a.nflash, 1, 0, st2, a.t, a.p, zlow, w, lnphi, {});
   return st1 == 0 && st2 == 0 && std::fabs(zown - zlow) <= 1e-6 * zlow;
-}
-
-// G/RT a mole of the feed as the answer splits it.
-double answergibbs(const TpFlashArgs& a) {
-  GBKRESET();
-  double g = 0.0;
-  if (a.fvapor > 0.0) g += a.fvapor * phasegibbs(a, a.y);
-  if (a.fliqhc > 0.0) g += a.fliqhc * phasegibbs(a, a.x);
-  GBKRESET();
-  return g;
 }
 
 }  // namespace
@@ -167,13 +140,13 @@ void FLONESTABLE(TpFlashArgs& a) {
     return;
   }
   const Answer scheme = keep(a);
-  const double before = split ? answergibbs(a) : 0.0;
+  const double before = split ? FLSPLITG(a) : 0.0;
   FLALGOS.flasgb(a, kGibbsOption);
   // A one-phase answer gives way to a split, a split to a split of lower
   // Gibbs energy. A split is kept when the analysis finds the feed stable:
   // close to a critical point it can miss a weak instability that the
   // split shows.
-  const bool other = a.fvapor > absent && a.fvapor < whole && (!split || answergibbs(a) < before - kGibbsMargin);
+  const bool other = a.fvapor > absent && a.fvapor < whole && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
     putback(a, scheme);
     return;

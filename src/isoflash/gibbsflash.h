@@ -70,6 +70,21 @@ void FLASGB(const GbArgs& a);
 // their parameters again.
 void GBKRESET();
 
+struct TpFlashArgs;
+
+// FLSPLITG: G/RT a mole of feed of the answer a's hydrocarbon phases,
+// FVAPOR times that of y plus FLIQHC times that of x (free water left out),
+// a phase's sum w_i (ln w_i + ln phi_i(w)) on the root of lower Gibbs energy
+// of the cubic above, w normalised; not a number when the cubic cannot
+// evaluate a phase. The caches of the K method data are made stale around
+// it.
+double FLSPLITG(const TpFlashArgs& a);
+
+// How much lower in G/RT a mole of feed (FLSPLITG) one answer must lie than
+// another to replace it: far more than separates two convergences of one
+// split, far less than a split that the stability analysis missed.
+inline constexpr double kGibbsMargin = 1e-7;
+
 // GBSTABDRV: k (in: K-values, positive) to ln K, the feed normalised in a
 // copy, STABL; k out: y/x (1.0 where x <= 0) for a solved split, else 1.0.
 void GBSTABDRV(int32_t nc, double t, double p, std::span<const double> feed, std::span<double> x,

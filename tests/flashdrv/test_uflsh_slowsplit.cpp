@@ -1,0 +1,138 @@
+// Isothermal flashes of the sample gas plant (Peng-Robinson with free
+// water) where the K/R scheme creeps towards a split and its finish settles
+// the answer: a wet NGL at 480-520 K and 7-10 MPa, where all its water
+// dissolves, and two well streams close to their critical points. The
+// answers are checked on the cubic written out here; for dissolved water in
+// the set's own free-water form: the vapour's hydrocarbons at their
+// water-free partial pressure, both phases' ln phi on their water-free
+// compositions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../isoflash/gbcase.h"
+#include "vflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// The gas plant's components in their order: N2, CO2, H2S, H2O, C1, C2, C3,
+// IC4, NC4, IC5, NC5, NC6 and C7+ (n-octane). Tc (K), Pc (kPa) and the
+// acentric factor of data/components.tsv (Poling, Prausnitz and O'Connell,
+// Appendix A).
+const Vec kTc{126.20, 304.12, 373.40, 647.14, 190.56, 305.32, 369.83, 407.85, 425.12, 460.39, 469.70, 507.60, 568.70};
+const Vec kPc{3398, 7374, 8963, 22064, 4599, 4872, 4248, 3640, 3796, 3381, 3370, 3025, 2490};
+const Vec kOmega{0.037, 0.225, 0.090, 0.344, 0.011, 0.099, 0.152, 0.186, 0.200, 0.229, 0.252, 0.300, 0.399};
+
+// The Peng-Robinson k_ij of data/cubic_kij.tsv (Knapp et al., DECHEMA
+// Chemistry Data Series VI, 1982) between these components; 0 elsewhere.
+std::vector<Vec> kij() {
+  struct Pair {
+    int i, j;
+    double k;
+  };
+  const Pair pairs[] = {
+      {0, 1, -0.0122}, {0, 2, 0.1652},  {0, 4, 0.0289},   {0, 5, 0.0533},  {0, 6, 0.0878},  {0, 7, 0.1033},
+      {0, 8, 0.0711},  {0, 9, 0.0922},  {0, 10, 0.1},     {0, 11, 0.1496}, {0, 12, -0.4},   {1, 2, 0.0967},
+      {1, 3, 0.0952},  {1, 4, 0.0978},  {1, 5, 0.13},     {1, 6, 0.1315},  {1, 7, 0.13},    {1, 8, 0.1352},
+      {1, 9, 0.1219},  {1, 10, 0.1252}, {1, 11, 0.11},    {2, 3, 0.0394},  {2, 5, 0.0952},  {2, 6, 0.0878},
+      {2, 7, 0.0474},  {2, 10, 0.063},  {4, 5, -0.0059},  {4, 6, 0.0119},  {4, 7, 0.0256},  {4, 8, 0.0185},
+      {4, 9, -0.0056}, {4, 10, 0.023},  {4, 11, 0.04},    {4, 12, 0.0496}, {5, 6, 0.0011},  {5, 7, -0.0067},
+      {5, 8, 0.0089},  {5, 10, 0.0078}, {5, 11, -0.04},   {5, 12, 0.0185}, {6, 7, -0.0078}, {6, 8, 0.0033},
+      {6, 9, 0.0111},  {6, 10, 0.0267}, {6, 11, 0.0007},  {7, 8, -0.0004}, {8, 10, 0.0174}, {8, 11, -0.0056},
+      {8, 12, 0.0074}};
+  std::vector<Vec> k(13, Vec(13, 0.0));
+  for (const Pair& p : pairs) k[p.i][p.j] = k[p.j][p.i] = p.k;
+  return k;
+}
+
+constexpr std::size_t kWater = 3;
+
+using SlowSplitTest = vfltest::VflashTest;
+
+// The NGL (5 % water, propane to n-octane) at points of the line where the
+// flash failed: the slow split's finish weighed it on the cubic alone, which
+// counts water as a plain component, found one phase and turned the scheme's
+// answer into a failure (at 520 K and 10000 kPa the scheme had stopped at a
+// vapour fraction of 0.455; the split of the set's own K-values is 0.251).
+// Each point is now a split at equal fugacities in the set's form, to the
+// single precision of the product vectors, with the components balanced.
+TEST_F(SlowSplitTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
+  open("GASPLANT");
+  const Vec z{0, 0.01, 0.005, 0.05, 0.01, 0.05, 0.3, 0.1, 0.15, 0.08, 0.08, 0.07, 0.095};
+  const gbtest::Textbook pr(eostest::kPr, kTc, kPc, kOmega, kij());
+  const struct {
+    double t, p;
+  } points[] = {{480.0, 7250.0}, {506.0, 9000.0}, {520.0, 10000.0}};
+  for (const auto& pt : points) {
+    SCOPED_TRACE("T=" + std::to_string(pt.t) + " P=" + std::to_string(pt.p));
+    const Products o = flash(feed(1.0, pt.t, pt.p, z), 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    ASSERT_EQ(o.wat[0], 0.0f);
+    ASSERT_GT(o.vap[0], 0.0f);
+    ASSERT_GT(o.liq[0], 0.0f);
+    const double total = static_cast<double>(o.vap[0]) + o.liq[0];
+    Vec x(z.size()), y(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      x[i] = o.liq[10 + i] / o.liq[0];
+      y[i] = o.vap[10 + i] / o.vap[0];
+      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i]) / total, z[i], 1e-6) << i;
+    }
+    // ln y_i - ln x_i = ln phi_i(x', P) - ln phi_i(y', P (1 - y_water)),
+    // x' and y' the water-free compositions, liquid and vapour roots.
+    Vec xd = x, yd = y, lx, ly;
+    xd[kWater] = yd[kWater] = 0.0;
+    pr.lnphi(xd, pt.t, pt.p, true, lx);
+    pr.lnphi(yd, pt.t, pt.p * (1.0 - y[kWater]), false, ly);
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == kWater || z[i] == 0.0) continue;
+      EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], 2e-5) << i;
+    }
+    // The water goes to the vapour (its K-value above 1 at these points).
+    EXPECT_GT(y[kWater], x[kWater]);
+  }
+}
+
+// Close to their critical points two well streams crept towards a split
+// that the finish's Gibbs flash found to be one phase, and the flash
+// failed; the split it had reached lay no lower in Gibbs energy. Now that
+// phase is the answer: WELL-07 without its water at 280 K and 14500 kPa,
+// and WELL-10 as stored at 270 K and 13500 kPa (its water stands free).
+// The hydrocarbon phase is the water-free feed and no trial phase lies
+// below its tangent plane on the cubic (water-free), to the convergence of
+// the trials' substitution.
+TEST_F(SlowSplitTest, NearCriticalWellStreamsAreOneStablePhase) {
+  open("GASPLANT");
+  const gbtest::Textbook pr(eostest::kPr, kTc, kPc, kOmega, kij());
+  Vec well07{0.01303183, 0.03482185, 0.01178008, 0.0,        0.70205743, 0.09858668, 0.05387255,
+             0.01294624, 0.02459101, 0.00892066, 0.00820797, 0.00995051, 0.01567971};
+  const Vec well10{0.01775551, 0.03428406, 0.00894628, 0.00997379, 0.68678151, 0.10039601, 0.06882689,
+                   0.01426707, 0.02121302, 0.00691055, 0.00732486, 0.00754778, 0.01577268};
+  const struct {
+    const char* name;
+    const Vec& z;
+    double t, p;
+  } cases[] = {{"WELL-07 dry", well07, 280.0, 14500.0}, {"WELL-10", well10, 270.0, 13500.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Products o = flash(feed(1.0, c.t, c.p, c.z), 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    ASSERT_TRUE(o.vap[0] == 0.0f || o.liq[0] == 0.0f);
+    const Vector& phase = o.vap[0] > 0.0f ? o.vap : o.liq;
+    double dry = 0.0;
+    for (std::size_t i = 0; i < c.z.size(); ++i)
+      if (i != kWater) dry += c.z[i];
+    EXPECT_NEAR((phase[0] + o.wat[0]) / ufltest::toset5(1.0, 31), 1.0, 1e-6);
+    Vec w(c.z.size());
+    for (std::size_t i = 0; i < c.z.size(); ++i) {
+      if (i == kWater) continue;
+      w[i] = phase[10 + i] / (phase[0] - phase[10 + kWater]);
+      EXPECT_NEAR(w[i], c.z[i] / dry, 1e-5) << i;
+    }
+    w[kWater] = 1e-20;
+    EXPECT_GT(pr.mintpd(w, c.t, c.p), -1e-8);
+  }
+}
+
+}  // namespace
