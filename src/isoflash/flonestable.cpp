@@ -112,11 +112,10 @@ bool narrowsplit(const TpFlashArgs& a) {
 // liquid on the smallest (root -1 or 1 of EOSPHASE), the Gibbs flash every
 // phase on its root of lower Gibbs energy. A light second liquid at low
 // pressure can also have a vapour root: as the vapour of a split it would
-// get the enthalpy and volume of a gas. zown: the phase's Z on the set's
-// root.
-bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root, double& zown) {
+// get the enthalpy and volume of a gas.
+bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
   std::vector<double> lnphi(static_cast<std::size_t>(a.nflash));
-  double zlow = 0.0;
+  double zown = 0.0, zlow = 0.0;
   int32_t st1 = 0, st2 = 0;
   EOSPHASE(a.nflash, 1, root, st1, a.t, a.p, zown, w, lnphi, {});
   EOSPHASE(a.nflash, 1, 0, st2, a.t, a.p, zlow, w, lnphi, {});
@@ -152,8 +151,7 @@ void FLONESTABLE(TpFlashArgs& a) {
     return;
   }
   GBKRESET();
-  double zv = 0.0, zl = 0.0;
-  const bool described = ownroot(a, a.y, -1, zv) && ownroot(a, a.x, 1, zl);
+  const bool described = ownroot(a, a.y, -1) && ownroot(a, a.x, 1);
   GBKRESET();
   if (!described) {
     // The split exists but the set's vapour-liquid method cannot carry it:
@@ -165,10 +163,6 @@ void FLONESTABLE(TpFlashArgs& a) {
       platform::write_record(a.unit, " FLASHT - UNSTABLE: THE GIBBS FLASH'S SPLIT HAS A PHASE OFF THE SET'S ROOT");
     return;
   }
-  // The Gibbs flash leaves the records with the Z of its first K-value
-  // call, at the answer it replaced: the split's phases get their own.
-  if (!a.vaprec.empty()) a.vaprec[0] = zv;
-  if (!a.liqrec.empty()) a.liqrec[0] = zl;
   if (a.print > 0) {
     const std::string what = split ? " FLASHT - SPLIT UNSTABLE: THE GIBBS FLASH "
                                    : " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH ";
