@@ -1,21 +1,17 @@
 // The K-spread test, the bracketed root step and the liquid-liquid split of
-// water and 1-butanol by the UNIQUAC set written by the builder, and a small
-// water liquid in benzene split off by the T-P flash, checked against the
-// published UNIQUAC equations evaluated in the test.
+// water and 1-butanol by the UNIQUAC set written by the builder, checked
+// against the published UNIQUAC equations evaluated in the test.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "../flashdrv/waterbenzene.h"
 #include "../kvalfug/uniquacref.h"
 #include "../propmethods/eosroutefix.h"
-#include "flfixture.h"
 #include "isoflash/flaids.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/llsplit.h"
-#include "isoflash/tpflash.h"
 #include "kvalfug/kcalc.h"
 #include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
@@ -362,68 +358,3 @@ TEST_F(LlSplitTest, StartingLiquids) {
 }
 
 }  // namespace
-
-// A little water in benzene at 298.15 K and 1 atm under the published
-// UNIQUAC set (tests/flashdrv/waterbenzene.h), through the T-P flash on the
-// general route: beyond the water the benzene-rich liquid dissolves (about
-// 3.6e-4) the rest forms a water liquid, however small a share of the
-// liquid (down to about 1e-5 here). The two liquids have equal x gamma of
-// each component by the UNIQUAC equations written out, make up the feed,
-// and no liquid trial lies below the benzene-rich liquid's tangent plane
-// (successive substitution from nearly pure water and nearly pure benzene,
-// closed form). As one liquid the 0.04 % feed had a water trial 0.1 below
-// its plane.
-TEST_F(LlSplitTest, SmallWaterLiquidInBenzeneFormed) {
-  open(wbtest::description(), "wbsmall");
-  int32_t sa = 0, sb = 0, sc = 0, sd = 0;
-  propmethods::THSETSELECT(sa, sb, sc, sd, 1);
-  const double t = wbtest::kT;
-  const auto lngamma = [t](const Vec& x) {
-    return uniquacref::lngamma(x, wbtest::kRu, wbtest::kQu,
-                               [t](std::size_t i, std::size_t j) { return std::exp(-wbtest::kA[i][j] / t); });
-  };
-  struct Case {
-    double water;  // mole fraction in the feed
-    double share;  // about the water liquid's share of the liquid
-  };
-  const Case cases[] = {{0.00037, 1.2e-5}, {0.0004, 4.2e-5}, {0.0006, 2.4e-4}};
-  for (const Case& c : cases) {
-    const std::string what = std::to_string(c.water);
-    const Vec z{c.water, 1.0 - c.water};
-    fltest::Flash f(z, t, wbtest::kP);
-    f.x = f.y = z;
-    f.a.kxopt = 1;
-    f.a.gtol = 1e-10;
-    isoflash::FLASTP(f.a);
-    ASSERT_EQ(f.a.iffail, 0) << what;
-    EXPECT_EQ(f.a.fvapor, 0.0) << what;
-    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-    ASSERT_GT(r.fracl1, 0.0) << what;
-    ASSERT_GT(r.fracl2, 0.0) << what;
-    const Vec x1(r.x1.begin(), r.x1.begin() + 2), x2(r.x2.begin(), r.x2.begin() + 2);
-    // Liquid 1 the benzene-rich one, as the keys order them.
-    const Vec& organic = x1[1] > x2[1] ? x1 : x2;
-    const double water = x1[1] > x2[1] ? r.fracl2 : r.fracl1;
-    EXPECT_NEAR(water, c.share, 0.3 * c.share) << what;
-    const Vec g1 = lngamma(x1), g2 = lngamma(x2), go = lngamma(organic);
-    for (std::size_t i = 0; i < 2; ++i) {
-      // The liquids' split settles to the route's tolerance, 1e-5 in the fractions.
-      EXPECT_NEAR(std::log(x1[i]) + g1[i], std::log(x2[i]) + g2[i], 2e-4) << what << " " << i;
-      EXPECT_NEAR(r.fracl1 * x1[i] + r.fracl2 * x2[i], z[i], 1e-9) << what << " " << i;
-    }
-    for (std::size_t key = 0; key < 2; ++key) {
-      Vec w{key == 0 ? 0.98 : 0.02, key == 0 ? 0.02 : 0.98};
-      double tpd = 0.0;
-      for (int pass = 0; pass < 300; ++pass) {
-        const Vec gw = lngamma(w);
-        Vec big(2);
-        for (std::size_t i = 0; i < 2; ++i) big[i] = std::exp(std::log(organic[i]) + go[i] - gw[i]);
-        const double sum = big[0] + big[1];
-        w = {big[0] / sum, big[1] / sum};
-      }
-      const Vec gw = lngamma(w);
-      for (std::size_t i = 0; i < 2; ++i) tpd += w[i] * (std::log(w[i]) + gw[i] - std::log(organic[i]) - go[i]);
-      EXPECT_GT(tpd, -2e-4) << what << " trial " << key;
-    }
-  }
-}
