@@ -358,8 +358,8 @@ TEST_F(Vlle, SmallWaterLiquidInBenzeneKept) {
     bool general;  // the general flash, else the vapour-liquid-liquid flash
     double tol;    // of ln f; a tenth of it of the distance
   };
-  const Case cases[] = {{0.0004, false, 1e-5},  {0.001, false, 1e-5}, {0.00037, true, 2e-4},
-                        {0.0004, true, 2e-4},   {0.001, true, 2e-4}};
+  const Case cases[] = {{0.0004, false, 1e-5}, {0.001, false, 1e-5}, {0.00037, true, 2e-4},
+                        {0.0004, true, 2e-4}, {0.001, true, 2e-4}};
   for (const auto& [water, general, tol] : cases) {
     const Vec z{water, 0.0, 1.0 - water};
     const std::string what = "water " + std::to_string(water) + (general ? " general flash" : "");
