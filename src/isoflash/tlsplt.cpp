@@ -146,7 +146,7 @@ void TLSPLT(const LlArgs& a) {
     }
     if (!retry) {
       const double f2 = 1.0 - a.fracl1;
-      if (f2 < 1e-4 || a.fracl1 < 1e-4) {
+      if (f2 < small || a.fracl1 < small) {
         retry = true;
       } else {
         const int32_t k1 = a.l1key - 1, k2 = a.l2key - 1;

@@ -3,7 +3,8 @@
 // ideal vapour, through the T-P flash: equal fugacities of every component
 // in every phase by the UNIQUAC equations written out here, the mass
 // balance, a Gibbs energy not above the feed's, the regions at chosen
-// pressures, and the liquids against the liquid-liquid split.
+// pressures, and the liquids against the liquid-liquid split; a small
+// water liquid in benzene by it and by the general flash.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -340,23 +341,38 @@ TEST_F(Vlle, FailuresLeaveTheStreamAsItWas) {
 }
 
 // Water in benzene a little beyond its solubility (3.6e-4 by these
-// parameters) at 1 atm, ethanol absent: a water liquid of 4e-5 and 6e-4
-// of the feed, which the tangent-plane test of the answer must keep. The
-// two liquids have equal x gamma Psat of each component (the UNIQUAC
-// equations written out), balance the feed, have no liquid trial below
-// their plane (successive substitution from nearly pure water and
-// benzene) and a bubble pressure below P (the ideal vapour's distance is
-// ln(P / bubble pressure)).
+// parameters) at 1 atm, ethanol absent: a water liquid of 1e-5 to 6e-4 of
+// the feed, which the tangent-plane test of the vapour-liquid-liquid
+// flash's answer must keep and the general flash's liquid split must form
+// (it left 0.037 and 0.04 % water as one liquid with a water trial 0.1
+// below its plane). The two liquids have equal x gamma Psat of each
+// component (the UNIQUAC equations written out; the general flash's split
+// settles to its fraction tolerance, 1e-5, here 2e-4 in ln f), balance the
+// feed, have no liquid trial below their plane (successive substitution
+// from nearly pure water and benzene) and a bubble pressure below P (the
+// ideal vapour's distance is ln(P / bubble pressure)).
 TEST_F(Vlle, SmallWaterLiquidInBenzeneKept) {
   const double p = 101.325;
-  for (double water : {0.0004, 0.001}) {
+  struct Case {
+    double water;
+    bool general;  // the general flash, else the vapour-liquid-liquid flash
+    double tol;    // of ln f; a tenth of it of the distance
+  };
+  const Case cases[] = {{0.0004, false, 1e-5}, {0.001, false, 1e-5}, {0.00037, true, 2e-4},
+                        {0.0004, true, 2e-4}, {0.001, true, 2e-4}};
+  for (const auto& [water, general, tol] : cases) {
     const Vec z{water, 0.0, 1.0 - water};
-    const std::string what = "water " + std::to_string(water);
+    const std::string what = "water " + std::to_string(water) + (general ? " general flash" : "");
     fltest::Flash f(z, kT, p);
     f.x = f.y = z;
     f.a.kxopt = 1;
     f.a.gtol = 1e-10;
-    isoflash::FLAS3P(f.a, 2);
+    simdb::runswitch(41) = general ? 0 : 2;
+    if (general) {
+      isoflash::FLASTP(f.a);
+    } else {
+      isoflash::FLAS3P(f.a, 2);
+    }
     ASSERT_EQ(f.a.iffail, 0) << what;
     ASSERT_EQ(f.a.fvapor, 0.0) << what;
     const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
@@ -365,7 +381,7 @@ TEST_F(Vlle, SmallWaterLiquidInBenzeneKept) {
     const Vec x1(r.x1.begin(), r.x1.begin() + 3), x2(r.x2.begin(), r.x2.begin() + 3);
     double bubble = 0.0;
     for (int i : {0, 2}) {
-      EXPECT_NEAR(liquidf(x1, i), liquidf(x2, i), 1e-5) << what << " component " << i;
+      EXPECT_NEAR(liquidf(x1, i), liquidf(x2, i), tol) << what << " component " << i;
       EXPECT_NEAR(r.fracl1 * x1[i] + r.fracl2 * x2[i], z[i], 1e-9) << what << " component " << i;
       bubble += std::exp(liquidf(x1, i));
     }
@@ -381,7 +397,7 @@ TEST_F(Vlle, SmallWaterLiquidInBenzeneKept) {
       }
       double tpd = 0.0;
       for (int i : {0, 2}) tpd += w[i] * (liquidf(w, i) - liquidf(x1, i));
-      EXPECT_GT(tpd, -1e-6) << what << " trial from " << key;
+      EXPECT_GT(tpd, -0.1 * tol) << what << " trial from " << key;
     }
   }
 }
