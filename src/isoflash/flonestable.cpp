@@ -13,6 +13,7 @@
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "isoflash/tpflash.h"
+#include "kvalfug/twoliq.h"
 #include "platform/units.h"
 #include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
@@ -131,6 +132,11 @@ void FLONESTABLE(TpFlashArgs& a) {
       a.nflash > kGbMaxComp)
     return;
   if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
+  // A liquid that the set's liquid-liquid K-values have split in two (the
+  // stream's two-liquid record) is no one phase: the Gibbs flash's split of
+  // the whole feed would not agree with that record.
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  if (a.fliqhc > absent && flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0) return;
   const bool split = a.fvapor > absent && a.fvapor < whole;
   if (split ? !narrowsplit(a) : clearvapour(a)) return;
   std::string why;

@@ -126,4 +126,43 @@ TEST_F(VlleStable, MissingPhaseFoundUnderPengRobinson) {
   }
 }
 
+// The general flash (option 0) splits the liquid of the same set by its
+// liquid-liquid K-values: at 80 % water, 280-295 K and 5.6-17.8 MPa the
+// answer is one liquid made of two (the stream's two-liquid record). The
+// one-phase check took that liquid for one phase and answered the Gibbs
+// flash's split of the whole feed (the hydrocarbon liquid as vapour, the
+// water as liquid) with the record left as it was: the phases put together
+// from the answer missed the feed by 0.16. They must balance the feed and
+// have equal fugacities by the textbook cubic.
+TEST_F(VlleStable, GeneralFlashKeepsItsTwoLiquids) {
+  open(prset(), "vlw");
+  pick(1);
+  const Textbook tb(eostest::kPr, kTc, kPc, kW, std::vector<Vec>(4, Vec(4, 0.0)));
+  const Vec z{0.05, 0.05, 0.8, 0.1};
+  for (const double t : {280.0, 285.0, 295.0}) {
+    for (const double p : {5600.0, 10000.0, 17800.0}) {
+      const std::string what = std::to_string(t) + " K " + std::to_string(p) + " kPa";
+      fltest::Flash f(z, t, p);
+      f.a.kxopt = 1;
+      f.a.gtol = 1e-6;
+      isoflash::FLASTP(f.a);
+      ASSERT_EQ(f.a.iffail, 0) << what;
+      const std::vector<Phase> ph = phases(f);
+      for (std::size_t i = 0; i < 4; ++i) {
+        double s = 0.0;
+        for (const Phase& q : ph) s += q.f * q.w[i];
+        EXPECT_NEAR(s, z[i], 1e-6) << what << " component " << i;
+      }
+      Vec lnf0;
+      for (const Phase& q : ph) {
+        Vec lp;
+        tb.lnphi(q.w, t, p, tb.gibbsroot(q.w, t, p), lp);
+        for (std::size_t i = 0; i < 4; ++i) lp[i] += std::log(q.w[i]);
+        if (lnf0.empty()) lnf0 = lp;
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(lp[i], lnf0[i], 1e-3) << what << " component " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
