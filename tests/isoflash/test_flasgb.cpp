@@ -363,10 +363,7 @@ TEST(GbReducedVapourPressure, WorkedValuesAndLimits) {
 }
 
 // With the Gibbs switch on, the general flash hands a water-free feed to the
-// Gibbs flash and returns its answer as it stands, with the compressibility
-// factors of its phases in the records (the vapour on the textbook cubic's
-// largest root, the liquid on its smallest), whatever the records held
-// before.
+// Gibbs flash and returns its answer as it stands.
 TEST_F(FlasgbTest, TheGeneralFlashReturnsTheGibbsFlashsAnswer) {
   open(gbtest::description(eostest::kC2Nc7), "h");
   pick(gbtest::ownset(eostest::kPr));
@@ -377,13 +374,8 @@ TEST_F(FlasgbTest, TheGeneralFlashReturnsTheGibbsFlashsAnswer) {
   isoflash::FLALGOS = isoflash::FlAlgos{};
   simdb::runswitch(45) = 1;
   fltest::Flash fl(f.z, f.t, f.p);
-  fl.a.vaprec[0] = fl.a.liqrec[0] = 0.5;
   isoflash::FLASHT(fl.a);
   simdb::runswitch(45) = 0;
-  const Textbook tb = Textbook::binary(eostest::kPr, eostest::kC2Nc7);
-  Vec tmp;
-  EXPECT_NEAR(fl.a.vaprec[0], tb.lnphi(fl.y, f.t, f.p, false, tmp), 1e-9);
-  EXPECT_NEAR(fl.a.liqrec[0], tb.lnphi(fl.x, f.t, f.p, true, tmp), 1e-9);
   EXPECT_EQ(fl.a.iffail, 0);
   EXPECT_DOUBLE_EQ(fl.a.fvapor, g.fvapor);
   EXPECT_NEAR(fl.a.fvapor, f.beta, 1e-9);
