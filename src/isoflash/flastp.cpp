@@ -335,7 +335,7 @@ void generalflash(TpFlashArgs& a) {
 bool ownzmethod(int32_t c) { return eosmethod(c) || c == 110 || c == 204 || (c >= 125 && c <= 128); }
 
 // The records of the answer's phases get the Z of the phase's own
-// composition on its real root, the vapour on the vapour route (FVCALC),
+// composition on its real root (under the problem's real-root setting), the vapour on the vapour route (FVCALC),
 // the liquid on the liquid route (FLCALC). The algorithms leave the Z of
 // their last K-value call, made on compositions of an earlier step: a
 // split's Z up to 0.02 off, a one-phase answer's up to 0.085. Answers with free water or a second liquid, and
@@ -350,7 +350,7 @@ void ownz(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   std::vector<double> lnphi(static_cast<std::size_t>(a.nflash));
   const int32_t iseudi = METHODDATA.iseudi;
-  METHODDATA.iseudi = 1;  // real roots
+  METHODDATA.iseudi = METHODDATA.iseudp;  // the problem's real-root setting, as the re-flash
   for (const bool vapour : {true, false}) {
     const std::span<const double> w = (vapour ? a.y : a.x).first(static_cast<std::size_t>(a.nflash));
     double sum = 0.0;
