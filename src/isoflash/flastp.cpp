@@ -19,6 +19,8 @@
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
 #include "isoflash/tpflash.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
 #include "platform/units.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
@@ -327,6 +329,45 @@ void generalflash(TpFlashArgs& a) {
 
 // ---- Closing steps and the final trace.
 
+// Methods whose phase records hold the Z of the set's own fugacity routes:
+// the equations of state and the pair-parameter, corresponding-states and
+// hard-sphere-chain methods.
+bool ownzmethod(int32_t c) { return eosmethod(c) || c == 110 || c == 204 || (c >= 125 && c <= 128); }
+
+// The records of the answer's phases get the Z of the phase's own
+// composition on its real root (under the problem's real-root setting), the vapour on the vapour route (FVCALC),
+// the liquid on the liquid route (FLCALC). The algorithms leave the Z of
+// their last K-value call, made on compositions of an earlier step: a
+// split's Z up to 0.02 off, a one-phase answer's up to 0.085. Answers with free water or a second liquid, and
+// activity sets, keep what their routes wrote; a phase without a
+// composition (no positive finite sum) or a failed evaluation leaves the
+// record as it was.
+void ownz(TpFlashArgs& a) {
+  const propmethods::MethodCodes& m = propmethods::METHODCODES;
+  if (a.iffail != 0 || fldecnt() > 0 || flmethcode(2) != kNoMethod || m.kvalue.option == 4 ||
+      !ownzmethod(m.kvalue.code))
+    return;
+  const double absent = simdb::flashtol(8);
+  std::vector<double> lnphi(static_cast<std::size_t>(a.nflash));
+  const int32_t iseudi = METHODDATA.iseudi;
+  METHODDATA.iseudi = METHODDATA.iseudp;  // the problem's real-root setting, as the re-flash
+  for (const bool vapour : {true, false}) {
+    const std::span<const double> w = (vapour ? a.y : a.x).first(static_cast<std::size_t>(a.nflash));
+    double sum = 0.0;
+    for (const double v : w) sum += v >= 0.0 ? v : std::nan("");
+    if (!((vapour ? a.fvapor : a.fliqhc) > absent) || !(std::isfinite(sum) && sum > 0.0)) continue;
+    double& rec = vapour ? a.vaprec[0] : a.liqrec[0];
+    double z = rec;
+    int32_t status = 0, numder = 0;
+    if (vapour)
+      kvalfug::FVCALC(a.nflash, w, lnphi, a.t, a.p, z, 0, a.flags, 0, status, numder);
+    else
+      kvalfug::FLCALC(a.nflash, w, lnphi, a.t, a.p, z, 0, a.flags, 0, status, numder);
+    if (status == 0 && std::isfinite(z) && z > 0.0) rec = z;
+  }
+  METHODDATA.iseudi = iseudi;
+}
+
 void closing(TpFlashArgs& a, const FlTiming& timing, bool newton) {
   FLPRESSTEP(a);
   if (a.iffail > 1) a.iffail = 1;
@@ -452,6 +493,7 @@ void FLASTP(TpFlashArgs& a) {
     }
   }
   if (solved) closing(a, timing, newton);
+  ownz(a);
   if (a.print > 0) finaltrace(a, ll);
   leaving(a);
 }

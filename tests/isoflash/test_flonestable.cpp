@@ -263,3 +263,70 @@ TEST_F(OneStable, TwoLiquidsTheSetCannotCarryFail) {
 }
 
 }  // namespace
+
+// The compressibility factors of every answer, whichever algorithm made it:
+// each present phase's record holds the Z of its own composition on its
+// real root (the vapour's the textbook's largest, the liquid's its
+// smallest). The schemes left the Z of their last K-value call, made on
+// the compositions of an earlier step: a one-phase liquid of carbon
+// dioxide and propane kept a Z 0.085 off, low-temperature splits of the
+// methane mixture a vapour Z 0.02 off. Two liquids of carbon dioxide and
+// propane at 200 K have no vapour root: the lighter one's Z stays that of
+// its only real root, not of a pseudo root.
+TEST_F(OneStable, RecordsHoldTheAnswersOwnZ) {
+  struct Case {
+    const char* system;  // "co2c3" (k_ij 0.13, PR) or the methane mixture under PR or SRK
+    const eostest::Eos* eos;
+    Vec z;
+    double t, p;
+    int32_t option;
+    double fv;  // the answer's vapour fraction: 0 or 1 one phase, else a split
+  };
+  const Case cases[] = {
+      {"co2c3", &eostest::kPr, {0.8, 0.2}, 310.0, 6500.0, 2, 0.0},
+      {"co2c3", &eostest::kPr, {0.1, 0.9}, 370.0, 5000.0, 2, 1.0},
+      {"co2c3", &eostest::kPr, {0.8, 0.2}, 200.0, 22000.0, 0, 0.5},
+      {"cmo", &eostest::kPr, {0.10, 0.85, 0.05}, 200.0, 6500.0, 0, 0.5},
+      {"cmo", &eostest::kSrk, {0.10, 0.85, 0.05}, 200.0, 7000.0, 0, 0.5},
+      {"cmo", &eostest::kSrk, {0.30, 0.60, 0.10}, 340.0, 22000.0, 2, 1.0},
+      {"cmo", &eostest::kSrk, {0.30, 0.60, 0.10}, 350.0, 22000.0, 0, 0.5},
+  };
+  std::string current;
+  for (const Case& c : cases) {
+    const std::string at = std::string(c.system) + " " + c.eos->name + " " + std::to_string(c.t) + " K " +
+                           std::to_string(c.p) + " kPa z1 " + std::to_string(c.z[0]) + " option " +
+                           std::to_string(c.option);
+    const bool co2c3 = std::string(c.system) == "co2c3";
+    if (current != std::string(c.system) + c.eos->name) {
+      if (!current.empty()) PACLOS();
+      current = std::string(c.system) + c.eos->name;
+      if (co2c3) {
+        open(gbtest::description(eostest::kCo2C3), "co2c3");
+        pick(gbtest::ownset(eostest::kPr));
+      } else {
+        open(description(*c.eos), c.eos->name);
+        pick(1);
+      }
+    }
+    const Textbook tb = co2c3 ? Textbook::binary(eostest::kPr, eostest::kCo2C3)
+                              : Textbook(*c.eos, kTc, kPc, kW, std::vector<Vec>(3, Vec(3, 0.0)));
+    fltest::Flash f(c.z, c.t, c.p);
+    flash(f, c.option, (dir / "trace.txt").string());
+    ASSERT_EQ(f.a.iffail, 0) << at;
+    if (c.fv == 0.0 || c.fv == 1.0)
+      EXPECT_EQ(f.a.fvapor, c.fv) << at;
+    else
+      EXPECT_TRUE(f.a.fvapor > 0.0 && f.a.fvapor < 1.0) << at << " FV " << f.a.fvapor;
+    // Relative 1e-5: the library's cubic against the textbook's, whose roots
+    // agree to 2e-6.
+    Vec tmp;
+    if (f.a.fvapor > 0.0) {
+      const double zv = tb.lnphi(f.y, c.t, c.p, false, tmp);
+      EXPECT_NEAR(f.a.vaprec[0], zv, 1e-5 * zv) << at << " vapour Z";
+    }
+    if (f.a.fvapor < 1.0) {
+      const double zl = tb.lnphi(f.x, c.t, c.p, true, tmp);
+      EXPECT_NEAR(f.a.liqrec[0], zl, 1e-5 * zl) << at << " liquid Z";
+    }
+  }
+}
