@@ -63,6 +63,26 @@ std::vector<Phase> phases(const fltest::Flash& f) {
   return out;
 }
 
+// The phases balance the feed z (to btol) and have equal fugacities of
+// every component (ln x phi on each phase's root of lower Gibbs energy, to
+// ftol) by the textbook cubic.
+void expectequilibrium(const Textbook& tb, const std::vector<Phase>& ph, const Vec& z, double t, double p,
+                       double btol, double ftol, const std::string& what) {
+  Vec lnf0;
+  for (const Phase& q : ph) {
+    Vec lp;
+    tb.lnphi(q.w, t, p, tb.gibbsroot(q.w, t, p), lp);
+    for (std::size_t i = 0; i < z.size(); ++i) lp[i] += std::log(q.w[i]);
+    if (lnf0.empty()) lnf0 = lp;
+    for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(lp[i], lnf0[i], ftol) << what << " component " << i;
+  }
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    double s = 0.0;
+    for (const Phase& q : ph) s += q.f * q.w[i];
+    EXPECT_NEAR(s, z[i], btol) << what << " component " << i;
+  }
+}
+
 class VlleStable : public gbtest::GibbsTest {
  protected:
   void TearDown() override {
@@ -107,19 +127,7 @@ TEST_F(VlleStable, MissingPhaseFoundUnderPengRobinson) {
     ASSERT_EQ(f.a.iffail, 0) << what;
     const std::vector<Phase> ph = phases(f);
     EXPECT_EQ(ph.size(), c.phases) << what;
-    Vec lnf0;
-    for (const Phase& q : ph) {
-      Vec lp;
-      tb.lnphi(q.w, c.t, c.p, tb.gibbsroot(q.w, c.t, c.p), lp);
-      for (std::size_t i = 0; i < 4; ++i) lp[i] += std::log(q.w[i]);
-      if (lnf0.empty()) lnf0 = lp;
-      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(lp[i], lnf0[i], 2e-4) << what << " component " << i;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-      double s = 0.0;
-      for (const Phase& q : ph) s += q.f * q.w[i];
-      EXPECT_NEAR(s, c.z[i], 1e-9) << what << " component " << i;
-    }
+    expectequilibrium(tb, ph, c.z, c.t, c.p, 1e-9, 2e-4, what);
     // The answer's own phases lie off the plane by their fugacity differences.
     ASSERT_FALSE(ph.empty());
     EXPECT_GT(tb.mintpd(ph[0].w, c.t, c.p), -2e-4) << what;
@@ -147,20 +155,7 @@ TEST_F(VlleStable, GeneralFlashKeepsItsTwoLiquids) {
       f.a.gtol = 1e-6;
       isoflash::FLASTP(f.a);
       ASSERT_EQ(f.a.iffail, 0) << what;
-      const std::vector<Phase> ph = phases(f);
-      for (std::size_t i = 0; i < 4; ++i) {
-        double s = 0.0;
-        for (const Phase& q : ph) s += q.f * q.w[i];
-        EXPECT_NEAR(s, z[i], 1e-6) << what << " component " << i;
-      }
-      Vec lnf0;
-      for (const Phase& q : ph) {
-        Vec lp;
-        tb.lnphi(q.w, t, p, tb.gibbsroot(q.w, t, p), lp);
-        for (std::size_t i = 0; i < 4; ++i) lp[i] += std::log(q.w[i]);
-        if (lnf0.empty()) lnf0 = lp;
-        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(lp[i], lnf0[i], 1e-3) << what << " component " << i;
-      }
+      expectequilibrium(tb, phases(f), z, t, p, 1e-6, 1e-3, what);
     }
   }
 }
