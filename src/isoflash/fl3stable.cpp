@@ -14,7 +14,6 @@ namespace isoflash {
 namespace {
 
 constexpr double kSettled = 1e-7;     // largest change of ln W of a settled trial
-constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
 constexpr double kSame = 1e-4;        // largest fraction difference of a trial that is a phase of the answer
 
 std::size_t size(const Fl3Plane& pl) { return static_cast<std::size_t>(pl.nc); }
@@ -88,8 +87,6 @@ bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
   const std::size_t n = size(pl);
   std::vector<double> wilson(n, 1.0);
   const bool haswilson = kvalfug::KWILSONSET(pl.nc, pl.t, pl.p, pl.feed, wilson);
-  std::size_t present = 0;
-  for (std::size_t i = 0; i < n; ++i) present += pl.feed[i] > 0.0 ? 1 : 0;
   // The starts, each its amounts and route: the liquids first (a Wilson
   // liquid-like trial, then a nearly pure liquid of each component), then
   // the vapours likewise, so that a phase that is liquid takes a liquid's
@@ -102,12 +99,9 @@ bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
         if (pl.feed[i] > 0.0) w[i] = liquid ? pl.feed[i] / wilson[i] : pl.feed[i] * wilson[i];
       starts.emplace_back(w, liquid);
     }
-    for (std::size_t key = 0; key < n && present > 1; ++key) {
-      if (!(pl.feed[key] > 0.0)) continue;
-      std::vector<double> w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i)
-        if (pl.feed[i] > 0.0) w[i] = i == key ? kPure : (1.0 - kPure) / static_cast<double>(present - 1);
-      starts.emplace_back(w, liquid);
+    for (std::size_t key = 0; key < n; ++key) {
+      std::vector<double> w;
+      if (TRIALPURE(pl.feed.first(n), key, w)) starts.emplace_back(w, liquid);
     }
   }
   std::vector<double> w(n, 0.0);

@@ -332,13 +332,14 @@ void generalflash(TpFlashArgs& a) {
 // Methods whose phase records hold the Z of the set's own fugacity routes:
 // the equations of state and the pair-parameter, corresponding-states and
 // hard-sphere-chain methods.
-bool ownzmethod(int32_t c) { return eosmethod(c) || c == 110 || c == 204 || (c >= 125 && c <= 128); }
+bool ownzmethod(int32_t c) { return eosmethod(c) || flfugmethod(c); }
 
 // The records of the answer's phases get the Z of the phase's own
-// composition on its real root (under the problem's real-root setting), the vapour on the vapour route (FVCALC),
-// the liquid on the liquid route (FLCALC). The algorithms leave the Z of
-// their last K-value call, made on compositions of an earlier step: a
-// split's Z up to 0.02 off, a one-phase answer's up to 0.085. Answers with free water or a second liquid, and
+// composition on its real root (under the problem's real-root setting),
+// the vapour on the vapour route (FVCALC), the liquid on the liquid route
+// (FLCALC). The algorithms leave the Z of their last K-value call, made on
+// compositions of an earlier step: a split's Z up to 0.02 off, a one-phase
+// answer's up to 0.085. Answers with free water or a second liquid, and
 // activity sets, keep what their routes wrote; a phase without a
 // composition (no positive finite sum) or a failed evaluation leaves the
 // record as it was.

@@ -18,7 +18,6 @@
 #include "kvalfug/fvcalc.h"
 #include "platform/units.h"
 #include "propmethods/methodcodes.h"
-#include "propmethods/xpcomp.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -28,12 +27,9 @@ namespace {
 constexpr double kBelow = 1e-7;        // a distance below -kBelow is below the plane
 constexpr double kSettled = 1e-9;      // largest change of ln W of a settled trial
 constexpr double kEqualFug = 1e-5;     // |ln f^L - ln f^V| of an accepted split
-constexpr double kPure = 0.98;         // share of the key in a nearly pure trial
 constexpr double kTrivial = 1e-4;      // largest fraction difference of a trial that is the feed
 constexpr int32_t kSplitPasses = 200;  // successive substitutions of the split
 constexpr double kOneRoot = 1e-6;      // relative Z difference of one root on both routes
-
-bool fugmethod(int32_t code) { return code == 110 || code == 204 || (code >= 125 && code <= 128); }
 
 // A set whose liquid is the activity driver's (K-value option digit 4).
 bool activityset() { return propmethods::METHODCODES.kvalue.option == 4; }
@@ -118,20 +114,12 @@ void onephase(TpFlashArgs& a, const Phase& p) {
 // the liquid ones when liquidonly.
 bool firstbelow(const TpFlashArgs& a, const Phase& f, bool liquidonly, Phase& found) {
   const std::size_t n = f.w.size();
-  std::vector<double> d(n, 0.0), wilson(n, 0.0), tc(n, 0.0), pc(n, 0.0), om(n, 0.0);
-  bool haswilson = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(f.w[i] > 0.0)) continue;
-    d[i] = std::log(f.w[i]) + f.lnphi[i];
-    const auto c = static_cast<int32_t>(i + 1);
-    tc[i] = propmethods::compconst(propmethods::kCompTc, c);
-    pc[i] = propmethods::compconst(propmethods::kCompPc, c);
-    om[i] = propmethods::compconst(propmethods::kCompOmega, c);
-    haswilson = haswilson && tc[i] > 0.0 && pc[i] > 0.0 && om[i] > -1e35;
-  }
-  if (haswilson) kvalfug::KWILSON(a.nflash, 0, a.t, a.p, wilson, {}, tc, pc, om);
+  std::vector<double> d(n, 0.0), wilson(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (f.w[i] > 0.0) d[i] = std::log(f.w[i]) + f.lnphi[i];
+  const std::span<const double> z(a.z.data(), n);
   std::vector<Phase> starts;
-  if (haswilson) {
+  if (kvalfug::KWILSONSET(a.nflash, a.t, a.p, z, wilson)) {
     Phase v{false, std::vector<double>(n, 0.0), {}}, l{true, std::vector<double>(n, 0.0), {}};
     for (std::size_t i = 0; i < n; ++i)
       if (a.z[i] > 0.0) {
@@ -141,17 +129,11 @@ bool firstbelow(const TpFlashArgs& a, const Phase& f, bool liquidonly, Phase& fo
     starts.push_back(v);
     starts.push_back(l);
   }
-  std::size_t present = 0;
-  for (std::size_t i = 0; i < n; ++i) present += a.z[i] > 0.0 ? 1 : 0;
-  for (std::size_t key = 0; key < n && present > 1; ++key) {
-    if (!(a.z[key] > 0.0)) continue;
+  for (std::size_t key = 0; key < n; ++key)
     for (bool liquid : {true, false}) {
-      Phase p{liquid, std::vector<double>(n, 0.0), {}};
-      for (std::size_t i = 0; i < n; ++i)
-        if (a.z[i] > 0.0) p.w[i] = i == key ? kPure : (1.0 - kPure) / static_cast<double>(present - 1);
-      starts.push_back(p);
+      Phase p{liquid, {}, {}};
+      if (TRIALPURE(z, key, p.w)) starts.push_back(p);
     }
-  }
   for (Phase& t : starts)
     if ((t.liquid || !liquidonly) && minimise(a, d, f.liquid, t) < -kBelow) {
       found = t;
@@ -220,7 +202,7 @@ void FLFUGSTABLE(TpFlashArgs& a) {
   // liquids are left to the liquid-liquid routes (a second liquid is no
   // vapour-liquid split).
   const bool activity = activityset();
-  if (activity ? !wasvapour : !fugmethod(flmethcode(1))) return;
+  if (activity ? !wasvapour : !flfugmethod(flmethcode(1))) return;
   const auto n = static_cast<std::size_t>(a.nflash);
   const std::vector<double> z(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(n));
   Phase liquid{true, z, {}}, vapour{false, z, {}};

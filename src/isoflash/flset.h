@@ -15,6 +15,11 @@ inline constexpr int32_t kNoMethod = -2111111111;
 // the set has none or no set is loaded.
 int32_t flmethcode(int p);
 
+// The K-value methods of fugacity-coefficient equations other than the
+// cubics: the pair-parameter equation (110), the corresponding-states
+// method (204) and the hard-sphere-chain equations (125 to 128).
+inline bool flfugmethod(int32_t code) { return code == 110 || code == 204 || (code >= 125 && code <= 128); }
+
 // A polymer set: one whose name is not "NOPOLYSYH" and either is "POLYSYH"
 // or has a polymer method in its first two positions.
 bool flpolymerset();

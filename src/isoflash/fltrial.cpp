@@ -1,4 +1,5 @@
-// TRIALSUBST: successive substitution of a trial phase.
+// TRIALSUBST: successive substitution of a trial phase; TRIALPURE: its
+// nearly pure starts.
 #include "isoflash/fltrial.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace isoflash {
 namespace {
 
 constexpr int32_t kTrialPasses = 60;  // successive substitutions of one trial
+constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
 
 }  // namespace
 
@@ -39,6 +41,16 @@ double TRIALSUBST(std::vector<double>& big, std::vector<double>& w, double settl
     if (change < settled || stalls >= 3) break;
   }
   return tm;
+}
+
+bool TRIALPURE(std::span<const double> z, std::size_t key, std::vector<double>& w) {
+  std::size_t present = 0;
+  for (double v : z) present += v > 0.0 ? 1 : 0;
+  if (!(z[key] > 0.0) || present < 2) return false;
+  w.assign(z.size(), 0.0);
+  for (std::size_t i = 0; i < z.size(); ++i)
+    if (z[i] > 0.0) w[i] = i == key ? kPure : (1.0 - kPure) / static_cast<double>(present - 1);
+  return true;
 }
 
 }  // namespace isoflash

@@ -1,6 +1,6 @@
-// TRIALSUBST: a trial phase of a tangent-plane test by successive
-// substitution, for the stability checks that evaluate their trials on a
-// route of their own.
+// TRIALSUBST and TRIALPURE: a trial phase of a tangent-plane test by
+// successive substitution, and its nearly pure starts, for the stability
+// checks that evaluate their trials on a route of their own.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +25,11 @@ using TrialGap = std::function<bool(std::span<const double>, std::vector<double>
 // trial, big the amounts of the next pass.
 double TRIALSUBST(std::vector<double>& big, std::vector<double>& w, double settled, const TrialGap& gap,
                   const std::function<bool(std::span<const double>)>& done);
+
+// TRIALPURE: the amounts of a trial nearly pure in component key (0-based):
+// 0.98 of it, the rest shared evenly by the other components present in z
+// (z_i > 0), 0 for the absent ones; false, w untouched, when key is absent
+// or no other component is present.
+bool TRIALPURE(std::span<const double> z, std::size_t key, std::vector<double>& w);
 
 }  // namespace isoflash

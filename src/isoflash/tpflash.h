@@ -104,8 +104,9 @@ void FLASHT(TpFlashArgs& a);
 // The Gibbs flash's split is the answer (with its IFFAIL: 1 when the split
 // did not settle) when it splits a one-phase answer, or when its Gibbs
 // energy on that equation lies more than 1e-7 RT a mole below the answered
-// split's; otherwise the answer is left as it was. A one-phase answer under
-// a set the Gibbs flash does not evaluate goes to FLFUGSTABLE instead.
+// split's; otherwise the answer is left as it was. An answer under a set
+// the Gibbs flash does not evaluate goes to FLFUGSTABLE instead; a liquid
+// that the set's liquid-liquid K-values have split in two is not checked.
 void FLONESTABLE(TpFlashArgs& a);
 
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general
