@@ -1,6 +1,9 @@
-// CFLSPECITEM and CFLSPECAPPLY: a specification item in the flash driver.
+// CFLSPECITEM and CFLSPECAPPLY: a specification item in the flash driver;
+// SPECREADSENTHALPY: whether its terms read the stream's enthalpies.
 #include "flashdrv/cflspec.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "datamgr/workarray.h"
@@ -14,6 +17,9 @@ namespace flashdrv {
 namespace {
 
 constexpr int32_t kNoPreparation = 50, kFixesLiquid = 12, kVapourFraction = 219, kLiquidFraction = 225;
+constexpr int32_t kStreamTerm = 1;
+// The stream property codes of the record values that FLENTHALPY fills.
+constexpr std::array<int32_t, 11> kEnthalpyCodes = {212, 215, 217, 220, 222, 226, 228, 232, 234, 236, 238};
 
 int32_t word(int sector, int k) { return datamgr::iw(int64_t{simdb::VSCURRENT.intpos[sector - 1]} + k); }
 double real(int k) { return datamgr::dw(int64_t{simdb::VSCURRENT.real1} + k); }
@@ -56,6 +62,19 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   else return s;
   s.sptol = spectolerance(kind == 4 ? 3 : 0);
   return s;
+}
+
+bool SPECREADSENTHALPY(int32_t item, int32_t stream) {
+  if (item == kNoPreparation) return false;  // not read, as for CFLSPECITEM
+  simdb::VSSET(item, 0);
+  const int32_t op = word(1, 6);
+  const int32_t last = op >= 1 && op <= 4 ? 3 : 2;  // the sectors of the terms
+  for (int n = 2; n <= last; ++n) {
+    const bool own = word(n, 3) == 1 || word(n, 4) == stream;
+    if (word(n, 1) == kStreamTerm && own && std::ranges::find(kEnthalpyCodes, word(n, 13)) != kEnthalpyCodes.end())
+      return true;
+  }
+  return false;
 }
 
 void CFLSPECAPPLY(const CflSpecItem& s, CflTarget& g, int32_t& item) {

@@ -1,6 +1,8 @@
 // FLGSPECEVAL: the general specification of the specified-variable flash.
 #include "flashdrv/flgspec.h"
 
+#include "flashdrv/cflspec.h"
+#include "flashdrv/flphaseprops.h"
 #include "flashdrv/flwhole.h"
 #include "flashdrv/specevalhook.h"
 #include "propmethods/propcachewords.h"
@@ -18,7 +20,16 @@ void FLGSPECEVAL(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr) {
   // The terms see the flash's state afresh: vapour pressures are refreshed,
   // and a stream with solids is evaluated whole.
   propmethods::PROPCACHEWORDS.vappres.t1 = -1.5e35;
-  FLWHOLEEVAL(a, [&] { SPECEVALHOOK(a.spec, 0, a.spvalu, spcalc, sperr, a.sptol, jerr); });
+  // The flash fills the stream's enthalpies only when it ends: a term that
+  // reads them has them evaluated at the trial's own state first.
+  const bool enthalpy = SPECREADSENTHALPY(a.spec, stream);
+  FLWHOLEEVAL(a, [&] {
+    if (enthalpy) {
+      int32_t status = 0;
+      FLENTHALPY(status);
+    }
+    SPECEVALHOOK(a.spec, 0, a.spvalu, spcalc, sperr, a.sptol, jerr);
+  });
   // The terms may have made other streams current.
   if (simdb::srcurrent(2).number != stream) simdb::SRSET(stream, 1);
 }

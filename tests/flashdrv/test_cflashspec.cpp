@@ -30,6 +30,10 @@ Item general(Term t1, double target, double tol, int32_t tolsrc = 0, Term t2 = {
   it.tolsrc = tolsrc;
   return it;
 }
+Item quotient(Item it) {
+  it.op = 3;
+  return it;
+}
 Term current(int32_t code, int32_t phase = 0, int32_t w11 = 0) { return prop(0, code, phase, w11); }
 Term mixed(int32_t code, int32_t w11) {
   Term t = prop(0, code, 0, w11);
@@ -74,6 +78,10 @@ const std::vector<ItemCase>& itemcases() {
       {"liquid TBP at 50 % only", curvepoint(general(current(400, 12), 500.0, -0.01)), 12, 13, -0.01},
       {"liquid true vapour pressure only", general(current(405, 12), 50.0, -0.01), 12, 13, -0.01},
       {"temperature, default tolerance 1", general(current(201), 320.0, 0.0, 1), 12, 12, 0.01},
+      {"enthalpy flow", general(current(212), -1.0e6, 1e-4), 12, 12, 1e-4},
+      {"vapour enthalpy flow, absolute", general(current(212, 1), -3.0e5, -30.0), 12, 12, -30.0},
+      {"liquid enthalpy flow in MJ/h", quotient(general(current(212, 2), -400.0, 1e-4, 0, konst(1000.0))), 12, 12,
+       1e-4},
   };
   return c;
 }
@@ -172,6 +180,49 @@ TEST_F(CflashSpec, SpecificationsMet) {
   EXPECT_EQ(inner, 1);
   EXPECT_EQ(flashdrv::rv(1), 303.57);
   expectbalance(1e-6);
+}
+
+// The enthalpy flow (code 212) of the stream, of its vapour or of its
+// liquid: rv 12, 20 x 19 or 26 x 25, times the rate.
+double enthalpyflow(int phase) {
+  using flashdrv::rv;
+  return rv(11) * (phase == 1 ? rv(20) * rv(19) : phase == 2 ? rv(26) * rv(25) : rv(12));
+}
+
+// A specification on an enthalpy flow of the stream being flashed, which
+// the flash fills only at its end, is met at the trials' own enthalpies:
+// the answer meets it, and so does the enthalpy flow that an isothermal
+// flash at the answer's temperature and pressure finds (that flash's own
+// split, converged to 1e-6 of the flow here).
+TEST_F(CflashSpec, EnthalpyFlowsMet) {
+  struct Case {
+    const char* item;
+    int phase;
+    double scale;  // of the term: kJ/h, or MJ/h through the quotient
+    double target, tol;  // tolerance in the term's unit
+  };
+  const Case cases[] = {
+      {"enthalpy flow", 0, 1.0, -1.0e6, 1e-4 * 1.0e6},
+      {"vapour enthalpy flow, absolute", 1, 1.0, -3.0e5, 30.0},
+      {"liquid enthalpy flow in MJ/h", 2, 1000.0, -400.0, 1e-4 * 400.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, 1, 12, item(c.item), 0.0, 0, 0, 0.0, 0.0, status);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_LE(std::fabs(enthalpyflow(c.phase) / c.scale - c.target), c.tol);
+    expectbalance(1e-6);
+    const double t = flashdrv::rv(1), p = flashdrv::rv(2);
+    flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, t, p, status);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_LE(std::fabs(enthalpyflow(c.phase) / c.scale - c.target), c.tol + 1e-6 * std::fabs(c.target));
+    // Only such terms on the stream being flashed have the enthalpies evaluated.
+    EXPECT_TRUE(flashdrv::SPECREADSENTHALPY(item(c.item), kWell));
+  }
+  for (const char* other : {"temperature", "vapour fraction plus a stream term", "a term without a value"}) {
+    EXPECT_FALSE(flashdrv::SPECREADSENTHALPY(item(other), kWell)) << other;
+  }
 }
 
 // A specification on the composition of a phase alone (a component
