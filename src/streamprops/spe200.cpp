@@ -1,6 +1,7 @@
 // Stream property codes 200 to 299 of a specification term: stored values
 // of the main record, the amount of a component range in a phase (211),
-// enthalpy flows (212) and the total liquid fraction (225).
+// enthalpy flows (212) and the total liquid fraction (225, the hydrocarbon
+// liquid alone on the water-free basis).
 #include "propmethods/thsethead.h"
 #include "simdb/workhead.h"
 #include "streamprops/mixgravity.h"
@@ -65,7 +66,9 @@ void SPE200(SpecTerm t, double& value, int32_t amount) {
       return;
     }
     case 225:
-      value = surv(14) > 0.0 ? surv(25) + surv(14) : surv(25);
+      // On the water-free basis (ten-thousands digit 2) the hydrocarbon
+      // liquid alone: the liquid that the flash holds for such a term.
+      value = t.w(11) / 10000 % 10 != 2 && surv(14) > 0.0 ? surv(25) + surv(14) : surv(25);
       return;
     default:
       // The record has 95 values: codes 200 and 296 to 299 name none.

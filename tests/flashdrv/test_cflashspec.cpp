@@ -12,6 +12,7 @@
 #include "flashdrv/cflspec.h"
 #include "flashdrv/flstream.h"
 #include "simdb/probdims.h"
+#include "streamprops/speceval.h"
 #include "specfixture.h"
 
 namespace {
@@ -163,6 +164,8 @@ TEST_F(CflashSpec, SpecificationsMet) {
       {"vapour fraction", 19, 0.8, 0.001 * 0.8, 1e-4},
       {"temperature, default tolerance 1", 1, 320.0, 0.01 * 320.0, 1e-6},
       {"vapour fraction, default tolerance 4", 19, 0.8, 0.01 * 0.8, 1e-3},
+      // The hydrocarbon liquid alone: the free water is no part of it.
+      {"total liquid fraction, water-free basis", 25, 0.2, 0.002 * 0.2, 1e-4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -171,6 +174,11 @@ TEST_F(CflashSpec, SpecificationsMet) {
     ASSERT_EQ(status, flashdrv::kCflOk);
     EXPECT_LE(std::fabs(flashdrv::rv(c.rv) - c.target), c.tol);
     expectbalance(c.balance);
+    // The item itself, evaluated on the answer, is met.
+    double spvalu = 0.0, spcalc = 0.0, error = 0.0, sptol = 0.0;
+    int32_t notmet = -2;
+    streamprops::SPECEVAL(item(c.item), 0, spvalu, spcalc, error, sptol, notmet);
+    EXPECT_EQ(notmet, 0) << spcalc;
   }
   // Met at the start: the first isothermal flash, made with fresh K-values,
   // is the solution and its own check (one flash).
