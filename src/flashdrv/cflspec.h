@@ -30,10 +30,10 @@ double spectolerance(int32_t source);
 CflSpecItem CFLSPECITEM(int32_t spec, int32_t item);
 
 // Item reads, in a stream term (kind 1) on stream, a value that the
-// product-phase enthalpies fill (FLENTHALPY): the enthalpy flow (code 212),
-// the molar enthalpy or a phase's enthalpy or heat capacity (codes 212,
-// 215, 217, 220, 222, 226, 228, 232, 234, 236, 238). Leaves the item current;
-// item 50, which CFLSPECITEM does not read, is not read here either (false).
+// product-phase enthalpies fill (FLENTHALPY): an enthalpy flow (code 212),
+// a phase's enthalpy or heat capacity (215, 217, 220, 222, 226, 228) or
+// those of the solids (232, 234, 236, 238). Leaves the item current; item
+// 50, which CFLSPECITEM does not read, is not read here either (false).
 bool SPECREADSENTHALPY(int32_t item, int32_t stream);
 
 // Applies the item to the option table's result: code 12 takes its option,
