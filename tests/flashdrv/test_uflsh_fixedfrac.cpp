@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "simdb/runswitches.h"
 #include "vflfixture.h"
@@ -49,46 +48,17 @@ std::string database(const std::filesystem::path& dir, const std::string& name, 
   return builtdb::write(d.dump(), (dir / name).string());
 }
 
-// Carbon dioxide and propane, ethane and n-octane.
-class FixedFracTest : public ::testing::Test {
+// Carbon dioxide and propane, ethane and n-octane, opened as the export
+// tests open theirs.
+class FixedFracTest : public vfltest::VflashTest {
  protected:
-  static inline std::filesystem::path dir;
-  static inline std::map<std::string, std::string> dbs;
   static void SetUpTestSuite() {
+    home = std::filesystem::current_path();
     dir = builtdb::temp_folder("fixedfrac");
-    dbs["CO2-C3"] = database(dir, "CO2C3", {"CO2", "C3"});
-    dbs["C2-NC8"] = database(dir, "C2NC8", {"C2", "NC8"});
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
-  bool opened = false;
-  void open(const std::string& name) {
-    if (opened) PACLOS();
-    builtdb::open(dbs[name]);
-    opened = true;
-  }
-  void TearDown() override {
-    if (opened) PACLOS();
+    dbs["CO2C3"] = database(dir, "CO2C3", {"CO2", "C3"});
+    dbs["C2NC8"] = database(dir, "C2NC8", {"C2", "NC8"});
   }
 };
-
-// Z and ln phi of composition c as vapour or liquid on the loaded set, real
-// roots, no derivatives asked.
-double phasez(bool vapour, const Vec& c, double t, double p, Vec& lnphi) {
-  const auto n = static_cast<int32_t>(c.size());
-  lnphi.assign(c.size(), 0.0);
-  double z = vapour ? 1.0 : 0.0;
-  int32_t st = 0, num = 0;
-  const std::vector<int32_t> flags(c.size(), 1);
-  propmethods::METHODDATA.iseudi = 1;
-  if (vapour) {
-    kvalfug::FVCALC(n, c, lnphi, t, p, z, 0, flags, 0, st, num);
-  } else {
-    kvalfug::FLCALC(n, c, lnphi, t, p, z, 0, flags, 0, st, num);
-  }
-  propmethods::METHODDATA.iseudi = 0;
-  EXPECT_EQ(st, 0);
-  return z;
-}
 
 // The composition of a product vector.
 Vec composition(const Vector& v) {
@@ -108,8 +78,8 @@ void selectset(int32_t set) {
 // 1 K away: the dew point of 0.5/0.5 at 500 kPa (254.18 K) a vapour Z of
 // 0.92148 against 0.92037 and a liquid Z of 0.018550 against 0.018522.
 void expectownz(const Products& o, const Vec& y, const Vec& x, double t, double p) {
-  Vec lv, ll;
-  const double zv = phasez(true, y, t, p, lv), zl = phasez(false, x, t, p, ll);
+  double zv = 0.0, zl = 0.0;
+  const Vec lv = lnphi(true, y, t, p, &zv), ll = lnphi(false, x, t, p, &zl);
   EXPECT_NEAR(o.vap[6], zv, 2e-6 * zv) << "vapour";
   EXPECT_NEAR(o.liq[6], zl, 2e-6 * zl) << "liquid";
   // Equal fugacities of each component in both phases, to the isothermal
@@ -135,9 +105,9 @@ TEST_F(FixedFracTest, BubbleAndDewPointsCarryTheirPhasesOwnZAndFugacities) {
   };
   std::vector<Case> cases;
   for (const int32_t set : {1, 2})
-    for (const int32_t type : {4, 5, 6, 7}) cases.push_back({"CO2-C3", set, type, 220.0, 500.0, 0.5, 0});
-  cases.push_back({"CO2-C3", 1, 4, 300.0, 500.0, 0.5, 2});
-  cases.push_back({"C2-NC8", 2, 4, 350.0, 7000.0, 0.9, 2});
+    for (const int32_t type : {4, 5, 6, 7}) cases.push_back({"CO2C3", set, type, 220.0, 500.0, 0.5, 0});
+  cases.push_back({"CO2C3", 1, 4, 300.0, 500.0, 0.5, 2});
+  cases.push_back({"C2NC8", 2, 4, 350.0, 7000.0, 0.9, 2});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.system + " set " + std::to_string(c.set) + ", type " + std::to_string(c.type) + " from " +
                  std::to_string(c.t) + " K, " + std::to_string(c.p) + " kPa, algorithm word " +
@@ -167,7 +137,7 @@ TEST_F(FixedFracTest, BubbleAndDewPointsCarryTheirPhasesOwnZAndFugacities) {
 // flash whose Z the products carried (vapour 0.89852 against 0.89715).
 // Its phases' Z are their own, on both sets, as the T-P flash's are.
 TEST_F(FixedFracTest, AdiabaticFlashThroughFractionIterationsCarriesItsPhasesOwnZ) {
-  open("CO2-C3");
+  open("CO2C3");
   const Vec z{0.1, 0.9};
   for (const int32_t set : {1, 2}) {
     SCOPED_TRACE("set " + std::to_string(set));
