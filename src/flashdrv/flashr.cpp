@@ -14,6 +14,7 @@
 #include "flashdrv/cflashctl.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "isoflash/flsplit.h"
 #include "isoflash/tpflash.h"
@@ -84,6 +85,21 @@ bool inrange(const FlashRArgs& a) {
   for (int32_t i = first; i <= last; ++i)
     if (a.z[static_cast<std::size_t>(i - 1)] > 0.0) return true;
   return false;
+}
+
+// The answer's compressibility factors become those of its phases' own
+// compositions, the incipient phase's included (FLOWNZ): the solvers leave
+// the Z of their last K-value call, which the T-derivative evaluation of
+// some methods makes away from the answer's temperature (the
+// corresponding-states method: a vapour Z 0.0011 high at a dew point of
+// carbon dioxide and propane) and the general search makes on the
+// isothermal flash's own fractions.
+void ownz(FlashRArgs& a) {
+  if (!isoflash::FLOWNZSET()) return;
+  const auto n = static_cast<std::size_t>(a.ncl);
+  const std::vector<int32_t> flags(n, 1);
+  isoflash::FLOWNZ(true, a.y.first(n), a.t, a.p, flags, a.zv);
+  isoflash::FLOWNZ(false, a.x.first(n), a.t, a.p, flags, a.zl);
 }
 
 }  // namespace
@@ -273,6 +289,7 @@ void FLASHR(FlashRArgs& a) {
       a.fwater = a.ftotlq = 1.0 - a.fvapor;
     }
   }
+  if (a.iffail == 0) ownz(a);
   if (print >= 1) {
     out(print, a, " FLASHR IFFAIL" + std::to_string(a.iffail) + " VAR" + flnum(a.var) + " *GFLSH*" + flnum(a.gflsh));
     out(print, a, " LEAVING FLASHR T" + flnum(a.t) + " P" + flnum(a.p));

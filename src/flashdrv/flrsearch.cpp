@@ -793,6 +793,14 @@ void run(Search& q) {
           if (std::fabs(q.dvar) >= q.stepmin && std::fabs(q.dvar / v) >= 5e-6 && a.gabs >= 1e-5) {
             q.dvtol /= 10.0;
           } else {
+            // The interpolation inside the sign change can stall beside a
+            // root it does not reach (a dew pressure 0.04 % short with its
+            // residual 40 times GTOL): such a point first takes the closing
+            // secant through the point that led to it.
+            if (a.gabs > a.gtol && closingstep(q)) {
+              next = Next::kIterate;
+              continue;
+            }
             q.out(" FLASHR - DVAR LESS THAN DVTOL OR LESS THAN DVRREL");
             endcheck(q);
             next = Next::kLeave;

@@ -16,11 +16,10 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
 #include "isoflash/tpflash.h"
-#include "kvalfug/flcalc.h"
-#include "kvalfug/fvcalc.h"
 #include "platform/units.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
@@ -173,13 +172,6 @@ void compare(TpFlashArgs& a, const Kept& k, int32_t pass, int32_t algorithm, std
 
 // ---- The specific algorithms.
 
-// Equation-of-state K-value methods, which get the Newton second try.
-bool eosmethod(int32_t c) {
-  for (int32_t e : {101, 102, 108, 109, 111, 112, 114, 116, 117, 121})
-    if (c == e) return true;
-  return false;
-}
-
 // K-value methods that always take the general flash with a liquid-liquid method.
 bool generalonly(int32_t c) {
   for (int32_t e : {1, 103, 104, 105, 118, 119, 120, 503, 510, 511})
@@ -234,7 +226,7 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
   newton = true;
   FLALGOS.flashn(a, 1);
   bool second = false;
-  if (a.iffail > 0 && eosmethod(kcode)) {
+  if (a.iffail > 0 && fleosmethod(kcode)) {  // the equations of state get the Newton second try
     if (a.iffail != kNewtonFailNoLine && ep >= 1) {
       compose(a, "Flash-N - Negative");
       if (withinlimit()) {
@@ -329,44 +321,19 @@ void generalflash(TpFlashArgs& a) {
 
 // ---- Closing steps and the final trace.
 
-// Methods whose phase records hold the Z of the set's own fugacity routes:
-// the equations of state and the pair-parameter, corresponding-states and
-// hard-sphere-chain methods.
-bool ownzmethod(int32_t c) { return eosmethod(c) || flfugmethod(c); }
-
 // The records of the answer's phases get the Z of the phase's own
-// composition on its real root (under the problem's real-root setting),
-// the vapour on the vapour route (FVCALC), the liquid on the liquid route
-// (FLCALC). The algorithms leave the Z of their last K-value call, made on
-// compositions of an earlier step: a split's Z up to 0.02 off, a one-phase
-// answer's up to 0.085. Answers with free water or a second liquid, and
-// activity sets, keep what their routes wrote; a phase without a
-// composition (no positive finite sum) or a failed evaluation leaves the
-// record as it was.
+// composition (FLOWNZ). The algorithms leave the Z of their last K-value
+// call, made on compositions of an earlier step: a split's Z up to 0.02
+// off, a one-phase answer's up to 0.085. Sets that FLOWNZSET leaves, and
+// answers with a second liquid, keep what their routes wrote; a phase
+// below the absent fraction, without a composition or with a failed
+// evaluation keeps its record as it was.
 void ownz(TpFlashArgs& a) {
-  const propmethods::MethodCodes& m = propmethods::METHODCODES;
-  if (a.iffail != 0 || fldecnt() > 0 || flmethcode(2) != kNoMethod || m.kvalue.option == 4 ||
-      !ownzmethod(m.kvalue.code))
-    return;
+  if (a.iffail != 0 || !FLOWNZSET()) return;
   const double absent = simdb::flashtol(8);
-  std::vector<double> lnphi(static_cast<std::size_t>(a.nflash));
-  const int32_t iseudi = METHODDATA.iseudi;
-  METHODDATA.iseudi = METHODDATA.iseudp;  // the problem's real-root setting, as the re-flash
-  for (const bool vapour : {true, false}) {
-    const std::span<const double> w = (vapour ? a.y : a.x).first(static_cast<std::size_t>(a.nflash));
-    double sum = 0.0;
-    for (const double v : w) sum += v >= 0.0 ? v : std::nan("");
-    if (!((vapour ? a.fvapor : a.fliqhc) > absent) || !(std::isfinite(sum) && sum > 0.0)) continue;
-    double& rec = vapour ? a.vaprec[0] : a.liqrec[0];
-    double z = rec;
-    int32_t status = 0, numder = 0;
-    if (vapour)
-      kvalfug::FVCALC(a.nflash, w, lnphi, a.t, a.p, z, 0, a.flags, 0, status, numder);
-    else
-      kvalfug::FLCALC(a.nflash, w, lnphi, a.t, a.p, z, 0, a.flags, 0, status, numder);
-    if (status == 0 && std::isfinite(z) && z > 0.0) rec = z;
-  }
-  METHODDATA.iseudi = iseudi;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  if (a.fvapor > absent) FLOWNZ(true, a.y.first(n), a.t, a.p, a.flags, a.vaprec[0]);
+  if (a.fliqhc > absent) FLOWNZ(false, a.x.first(n), a.t, a.p, a.flags, a.liqrec[0]);
 }
 
 void closing(TpFlashArgs& a, const FlTiming& timing, bool newton) {

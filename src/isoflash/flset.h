@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace isoflash {
 
@@ -14,6 +15,13 @@ inline constexpr int32_t kNoMethod = -2111111111;
 // vapour-liquid K-value method, 2 the liquid-liquid one); kNoMethod when
 // the set has none or no set is loaded.
 int32_t flmethcode(int p);
+
+// The equation-of-state K-value methods.
+inline bool fleosmethod(int32_t code) {
+  for (const int32_t e : {101, 102, 108, 109, 111, 112, 114, 116, 117, 121})
+    if (code == e) return true;
+  return false;
+}
 
 // The K-value methods of fugacity-coefficient equations other than the
 // cubics: the pair-parameter equation (110), the corresponding-states

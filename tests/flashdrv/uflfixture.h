@@ -128,8 +128,9 @@ class UflshTest : public ::testing::Test {
   }
 };
 
-// ln phi of a phase composition by the loaded set, real roots only.
-inline Vec lnphi(bool vapour, const Vec& c, double t, double p) {
+// ln phi of a phase composition by the loaded set, real roots only, no
+// derivatives asked; z (when given) receives the phase's Z.
+inline Vec lnphi(bool vapour, const Vec& c, double t, double p, double* z = nullptr) {
   const auto n = static_cast<int32_t>(c.size());
   Vec out(c.size());
   double zf = 0.0;
@@ -143,6 +144,7 @@ inline Vec lnphi(bool vapour, const Vec& c, double t, double p) {
   }
   propmethods::METHODDATA.iseudi = 0;
   EXPECT_EQ(st, 0);
+  if (z != nullptr) *z = zf;
   return out;
 }
 
