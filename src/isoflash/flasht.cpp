@@ -1,6 +1,9 @@
 // FLASHT: the general flash: its entry, the choice of its route
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
-// own K/R scheme) and the exit every route but a failed hook shares.
+// own K/R scheme) and the exit every route but a failed hook shares. The
+// K/R scheme's vapour beside two liquids that are not in equilibrium
+// (FLTHREEAPART) goes to the vapour-liquid-liquid flash where the set
+// allows it, else fails the flash (IFFAIL 1).
 #include <algorithm>
 #include <cstdlib>
 #include <string>
