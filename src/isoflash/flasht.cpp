@@ -1,6 +1,9 @@
 // FLASHT: the general flash: its entry, the choice of its route
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
-// own K/R scheme) and the exit every route but a failed hook shares.
+// own K/R scheme) and the exit every route but a failed hook shares. The
+// K/R scheme's vapour beside two liquids that are not in equilibrium
+// (FLTHREEAPART) goes to the vapour-liquid-liquid flash where the set
+// allows it, else fails the flash (IFFAIL 1).
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -12,10 +15,12 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flkr.h"
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/tmhardsph.h"
+#include "kvalfug/twoliq.h"
 #include "platform/units.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/xpcomp.h"
@@ -151,8 +156,36 @@ bool route(TpFlashArgs& a) {
       a.iffail = 0;
     }
   }
+  // An activity set whose liquid-liquid method is its vapour-liquid one
+  // can hand three phases that the scheme leaves out of equilibrium to the
+  // vapour-liquid-liquid flash, from the state the flash was entered with.
+  const int32_t code = flmethcode(1);
+  const bool handover = code == flmethcode(2) && propmethods::ISACTMETH(code);
+  const auto n = static_cast<std::ptrdiff_t>(a.nflash);
+  const TpFlashArgs entry = a;
+  std::vector<double> entered;
+  if (handover) {
+    for (std::span<double> v : {a.x, a.y, a.k}) entered.insert(entered.end(), v.begin(), v.begin() + n);
+  }
+  const kvalfug::TwoLiqRec record = handover ? kvalfug::TWOLIQREC : kvalfug::TwoLiqRec{};
   FLALGOS.krscheme(a);
   FLONESTABLE(a);
+  if (a.iffail != 0 || !FLTHREEAPART(a)) return true;
+  if (handover) {
+    if (a.print > 0) out(a, " FLASHT - VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM: THE VAPOUR-LIQUID-LIQUID FLASH");
+    a = entry;
+    auto from = entered.begin();
+    for (std::span<double> v : {a.x, a.y, a.k}) {
+      std::copy_n(from, n, v.begin());
+      from += n;
+    }
+    kvalfug::TWOLIQREC = record;
+    FLALGOS.flas3p(a, 2);
+    if (a.iffail == 0) return true;
+  }
+  // No answer: the caller's fallback runs.
+  a.iffail = 1;
+  failure(a, "FLASHT  -  VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM");
   return true;
 }
 

@@ -62,6 +62,18 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // in at most 2000 passes (IFFAIL 1 beyond, or when a pass fails).
 void FLKRPOLISH(TpFlashArgs& a);
 
+// FLTHREEAPART: whether a vapour answered beside the two liquids of the
+// stream's two-liquid record (a split by the set's liquid-liquid K-values)
+// is out of equilibrium with them: the vapour-weighted mean of
+// |ln(K x / y)| against either liquid, on that liquid's own K-values of
+// the last evaluation, above the K test's tolerance (FLASHTOL entry 4).
+// The K passes can stop on a small K change where no such answer exists (a
+// binary away from its three-phase pressure: the combined K-values carry
+// the whole liquid onto a vapour that neither liquid is in equilibrium
+// with), and a one-phase answer split afterwards by the stability check
+// can find a record left by an earlier pass.
+bool FLTHREEAPART(const TpFlashArgs& a);
+
 // The liquid-fraction target: 1, or (1 - ZWATER)/(1 - XWD) with a
 // free-water component and XWD < ZWATER < FLASHTOL entry 10.
 double fltarget(const TpFlashArgs& a);

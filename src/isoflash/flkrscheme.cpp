@@ -17,6 +17,7 @@
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
 #include "isoflash/fl3phase.h"
+#include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
 #include "numerics/fuzzycmp.h"
 #include "numerics/flaccel.h"
@@ -534,6 +535,18 @@ void scheme(TpFlashArgs& a, KrState& s) {
 }
 
 }  // namespace
+
+bool FLTHREEAPART(const TpFlashArgs& a) {
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  if (!(a.fvapor > tol(8) && a.fliqhc > tol(8) && r.fracl1 > 0.0 && r.fracl2 > 0.0)) return false;
+  const auto apart = [&](const std::vector<double>& k, const std::vector<double>& x) {
+    double d = 0.0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)
+      if (a.y[i] > 0.0 && k[i] * x[i] > 0.0) d += a.y[i] * std::fabs(std::log(k[i] * x[i] / a.y[i]));
+    return d;
+  };
+  return std::max(apart(r.k1, r.x1), apart(r.k2, r.x2)) > tol(4);
+}
 
 void FLKRSCHEME(TpFlashArgs& a) {
   KrState s;

@@ -403,3 +403,46 @@ TEST_F(Vlle, SmallWaterLiquidInBenzeneKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The general flash (no specific algorithm) keeps its own three phases
+// where they are in equilibrium: water, ethanol and benzene at 400 K.
+// Every component has equal x gamma Psat and y P in all three phases (the
+// UNIQUAC equations and vapour pressures at T written out) and the phases
+// balance the feed (the general flash's liquids are the split of the
+// liquid of its pass before the last: 1e-4).
+TEST_F(Vlle, GeneralFlashThreePhasesInEquilibrium) {
+  struct Case {
+    double t, p;  // K, kPa
+    Vec z;
+  };
+  const Case cases[] = {{400.0, 625.65925, {0.2, 0.05, 0.75}}};
+  simdb::runswitch(41) = 0;
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.t) + " K";
+    fltest::Flash f(c.z, c.t, c.p);
+    f.x = f.y = c.z;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
+    isoflash::FLASTP(f.a);
+    ASSERT_EQ(f.a.iffail, 0) << what;
+    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+    ASSERT_GT(r.fracl1, 0.0) << what;
+    ASSERT_GT(r.fracl2, 0.0) << what;
+    const double fv = f.a.fvapor, fl = 1.0 - fv;
+    ASSERT_GT(fv, 0.0) << what;
+    const Vec x1(r.x1.begin(), r.x1.begin() + 3), x2(r.x2.begin(), r.x2.begin() + 3);
+    const auto liquid = [&](const Vec& x, int i) {
+      return std::log(x[i]) + lngamma(x, c.t)[i] + std::log(psat(i, c.t));
+    };
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(fv * f.y[i] + fl * (r.fracl1 * x1[i] + r.fracl2 * x2[i]), c.z[i], 1e-4) << what << " " << i;
+      EXPECT_NEAR(liquid(x1, i), std::log(f.y[i] * c.p), 2e-3) << what << " " << i;
+      EXPECT_NEAR(liquid(x2, i), std::log(f.y[i] * c.p), 2e-3) << what << " " << i;
+    }
+  }
+}
+
+}  // namespace
