@@ -8,6 +8,7 @@
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/vapenthalpy.h"
+#include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpcomp.h"
 
@@ -29,8 +30,12 @@ bool phasesready(Phases which, Vapour vapour, Liquid liquid) {
 // without an entropy method takes none: its phase entropy is left 0.
 bool entropyroute(const propmethods::MethEntry& e, int32_t phase) {
   if (e.code <= 0 || useradded(e) || propmethods::METHPACKAGE(e.code) != 0) return true;
-  const bool departure = e.option == 3 && (phase == 1 || propmethods::HASDEPARTURE(e.code, phase));
-  if (departure) return propmethods::XPHASDATA(propmethods::kXpIdealGasH);
+  if (e.option == 3) {
+    // The ideal liquid of a code without a departure takes the vapour
+    // pressures.
+    return propmethods::XPHASDATA(propmethods::kXpIdealGasH) &&
+           (phase == 1 || propmethods::HASDEPARTURE(e.code, phase) || propmethods::PROPREFRESHREADY());
+  }
   if (phase == 1) return propmethods::XPHASDATA(216) && propmethods::XPHASDATA(903);
   return propmethods::XPHASDATA(propmethods::kXpLiquidH);
 }

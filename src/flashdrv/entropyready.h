@@ -10,9 +10,9 @@ enum class Phases { Vapour, Liquid, Both };
 // False when the database lacks the correlation data that the set's entropy
 // route takes for the phases asked (no method, a user-added or a package
 // method needs none; the departure route, option digit 3: the ideal-gas enthalpy, type
-// 110; the vapour's correlation route: its ideal-gas entropy and heat of
-// vaporization, types 216 and 903; the liquid's ideal solution, taken also
-// by an option-3 liquid whose code has no departure: the liquid enthalpy,
+// 110, and for a liquid whose code has no departure, taken as the ideal
+// liquid, the vapour pressures, type 1001; the vapour's correlation route:
+// types 216 and 903; the liquid's ideal solution: the liquid enthalpy,
 // type 211): the entropy routines would give missing values, so an entropy
 // request answers "not available".
 bool ENTROPYREADY(Phases which);

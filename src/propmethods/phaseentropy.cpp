@@ -25,6 +25,7 @@
 #include "propmethods/realvec.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
+#include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
 #include "propmethods/xpsvap.h"
 
@@ -133,22 +134,47 @@ bool nodata(int32_t type, double& s, double& dsdt) {
   return true;
 }
 
-// Departure route of either phase; false (nothing set) when a liquid's
-// code has no departure. Without the ideal-gas enthalpy data S and dS/dT
-// are missing.
-bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p, std::span<const double> x,
+// The departure of the ideal liquid of a code without one of its own: the
+// liquid whose fugacities are y_i Ps_i, Ps the vapour pressures of the
+// set's correlations (those of the ideal K-values Ps/P), so that it is in
+// equilibrium with its ideal-gas vapour. From G - Gig = RT sum y_i
+// ln(Ps_i/101.325), D = -sum y_i (ln(Ps_i/101.325) + T dPs_i/dT / Ps_i);
+// a component's liquid then lies (H_ig - H_l)/T = RT dln Ps/dT below its
+// ideal gas at its vapour pressure. False when a vapour pressure is not
+// positive.
+bool idealliquid(double t, double p, const std::vector<double>& y, double& d) {
+  PROPREFRESH(1, t, p);
+  d = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    if (y[i] <= 0.0) continue;
+    const double ps = thvec(kThVapPres, static_cast<int32_t>(i + 1)),
+                 dps = thvec(kThVapPresDT, static_cast<int32_t>(i + 1));
+    if (!(ps > 0.0) || !std::isfinite(dps)) return false;
+    d -= y[i] * (std::log(ps / 101.325) + t * dps / ps);
+  }
+  return true;
+}
+
+// Departure route of either phase. The vapour of a code without a
+// departure is the ideal gas, the liquid the ideal liquid (idealliquid).
+// Without the ideal-gas enthalpy data, or the vapour pressures such a
+// liquid takes, S and dS/dT are missing.
+void departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p, std::span<const double> x,
                      const Norm& n, std::span<const int32_t> kinds, double& s, double& dsdt, double& z) {
+  if (nodata(kXpIdealGasH, s, dsdt)) return;
   double d = 0.0;
   if (DRYCELLS.dryfrac > 0.0) {
     const double pm = phase == 1 ? DRYCELLS.drypres : p;
     if (!departure(code, phase, nc, t, p, pm, x, n.y, z, d)) {
-      if (phase == 2) return false;
-      // The vapour of a code without a departure is the ideal gas at its
-      // pressure: the entropies Si refer to 101.325 kPa.
-      d = std::log(101.325 / pm);
+      // The entropies Si refer to 101.325 kPa.
+      if (phase == 1) {
+        d = std::log(101.325 / pm);
+      } else if (!PROPREFRESHREADY() || !idealliquid(t, p, n.y, d)) {
+        s = dsdt = kMissing;
+        return;
+      }
     }
   }
-  if (nodata(kXpIdealGasH, s, dsdt)) return true;
   std::vector<double> si(static_cast<std::size_t>(nc)), dsi(static_cast<std::size_t>(nc));
   XPSVAP(kinds, 1, 1, nc, 0, t, p, 0, RealVec(si), RealVec(dsi));
   double sig = 0.0;
@@ -159,7 +185,6 @@ bool departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
   s = sig;
   if (DRYCELLS.dryfrac > 0.0) s += kR * DRYCELLS.dryfrac * (d - mixterm(x, n.total));
   if (n.w > 0) s += waterentropy(phase, t, p) * xw / n.total;
-  return true;
 }
 
 }  // namespace
@@ -326,7 +351,10 @@ void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
     if (n.w > 0 && xw > 0.0) s = waterentropy(2, t, p) * xw / n.total;
     return;
   }
-  if ((e.option == 3 || route == 2) && departure_route(2, e.code, nc, t, p, x, n, kinds, s, dsdt, z)) return;
+  if (e.option == 3 || route == 2) {
+    departure_route(2, e.code, nc, t, p, x, n, kinds, s, dsdt, z);
+    return;
+  }
   if (nodata(kXpLiquidH, s, dsdt)) return;
   s = liquid_solution(nc, t, p, x, n, kinds);
 }

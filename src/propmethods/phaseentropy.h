@@ -19,7 +19,9 @@ namespace propmethods {
 // 123 the virial and dimerisation methods, any other code the
 // equation-of-state route; MIX the ideal mixing term, plus the free water from the steam
 // tables; a code the route does not serve counts as the ideal gas for the
-// vapour and takes the ideal-solution route for the liquid. Any other
+// vapour, and for the liquid as the ideal liquid in equilibrium with it
+// through the vapour pressures Ps of the set's correlations (type 1001):
+// D = -sum y_i (ln(Ps_i/101.325) + T dln Ps_i/dT). Any other
 // option digit: the vapour from correlation types 216 and 903, the liquid
 // as an ideal solution of the liquid enthalpy correlations. z (in/out) the
 // compressibility factor of the route's root. dsdt is 0.0 (no built-in
@@ -27,7 +29,8 @@ namespace propmethods {
 // -1.5e35, as does a user-added method that is not available or a route
 // whose correlation data the database does not hold (types 216 and 903 of
 // the vapour's correlation route, the ideal-gas enthalpy of the departure
-// route, the liquid enthalpy of the ideal solution); a liquid without
+// route and the vapour pressures of its ideal liquid, the liquid enthalpy
+// of the ideal solution); a liquid without
 // water-free part has dS/dT = 0 and S = 0, or, when it holds free water,
 // that of liquid water from the steam tables. The status words
 // are not written. kinds: the component kind codes of the liquid. A t or p
@@ -38,9 +41,9 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t actopt, int32_t unused, std::span<const int32_t> kinds, int32_t& status);
 
-// Whether the departure route of the entropy dispatchers serves the method
-// code for the phase (1 vapour, 2 liquid); a liquid of any other code takes
-// the ideal-solution route, a vapour counts as the ideal gas.
+// Whether the departure route of the entropy dispatchers has a departure
+// of the method code for the phase (1 vapour, 2 liquid); a vapour of any
+// other code counts as the ideal gas, a liquid as the ideal liquid.
 bool HASDEPARTURE(int32_t code, int32_t phase);
 
 // The entropy departures d = (S - Sig)/R of a phase (1 vapour, 2 liquid) of

@@ -85,9 +85,10 @@ TEST_F(GasPlantNoEntropy, IsentropicFlashFailsAndTheNextFlashWorks) {
 // The ethane-heptane database of the re-flash export tests, whose only
 // correlations are the ideal-gas enthalpies (type 110): the vapour entropy
 // of set 1 (Peng-Robinson, FEED's set) takes the departure route, which
-// has its data; its liquid entropy takes the ideal solution of the liquid
-// enthalpies (type 211), which it lacks: by the correlation route, or as
-// the departure option of a code that has no departure (1).
+// has its data; its liquid entropy takes data it lacks: by the correlation
+// route the ideal solution of the liquid enthalpies (type 211), as the
+// departure option of a code that has no departure (1) the ideal liquid of
+// the vapour pressures (type 1001).
 struct LiquidCase {
   const char* name;
   int liquidcode, liquidoption;

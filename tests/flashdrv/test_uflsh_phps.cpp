@@ -3,7 +3,8 @@
 // entropy differences between the states of
 // tests/flashdrv/data/cubic_ph_ps_flash.csv at one pressure, and round
 // trips: an isothermal flash's enthalpy (entropy) flashed from another
-// start temperature returns the state's temperature.
+// start temperature returns the state's temperature; on an ideal set of
+// three components, the entropy of two-phase states.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,19 +47,21 @@ double enthalpy(const Products& o) {
   return fromset5((static_cast<double>(o.vap[3]) + o.liq[3] + o.wat[3]) / 1000.0, 26) / kRate;
 }
 
-// The molar entropy of the products: the set's phase entropies of their compositions.
-double entropy(const Products& o) {
+// The molar entropy of the products (nc components): the set's phase
+// entropies of their compositions.
+double entropy(const Products& o, int32_t nc = 2) {
   const double t = fromset5(o.vap[1], 1), p = fromset5(o.vap[2], 4);
   double s = 0.0;
   for (const Vector* v : {&o.vap, &o.liq}) {
     if ((*v)[0] <= 0.0f) continue;
-    const Vec c{(*v)[10] / (*v)[0], (*v)[11] / (*v)[0]};
+    Vec c(static_cast<std::size_t>(nc));
+    for (int32_t i = 0; i < nc; ++i) c[static_cast<std::size_t>(i)] = (*v)[static_cast<std::size_t>(10 + i)] / (*v)[0];
     double si = 0.0, ds = 0.0, z = 0.5;
     int32_t st = 0;
     if (v == &o.vap) {
-      propmethods::VAPENTROPY(2, t, p, c, si, ds, z, 0, 0, st);
+      propmethods::VAPENTROPY(nc, t, p, c, si, ds, z, 0, 0, st);
     } else {
-      propmethods::LIQENTROPY(2, t, p, c, si, ds, z, 0, 0, std::vector<int32_t>(2, 0), st);
+      propmethods::LIQENTROPY(nc, t, p, c, si, ds, z, 0, 0, std::vector<int32_t>(static_cast<std::size_t>(nc), 0), st);
     }
     s += fromset5((*v)[0], 31) / kRate * si;
   }
@@ -199,6 +202,64 @@ TEST_F(UflshTest, PureComponentEnthalpyAndEntropyFlashes) {
     const double t = temperature(adia);
     EXPECT_NEAR(lnphi(true, z, t, p)[1], lnphi(false, z, t, p)[1], 1e-3);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+// Methane, propane and n-butane on an ideal set (codes 1: K-values Ps/P,
+// the ideal-gas vapour and the ideal liquid of the departure option) with
+// the project's published correlations. Through the two-phase region at a
+// fixed pressure the equilibrium entropy rises with T (dS/dT = Cp/T), so
+// the entropy of a T-P answer, flashed from 15 K below, is met at that
+// temperature alone. The states are ones the isentropic flash once
+// answered far away, its liquids lying above their vapours in entropy
+// (answers, in the order of the table: 70.9, 825.1, 90.5, 2719.5 and
+// 287.4 K).
+TEST(IdealSetEntropyFlash, TwoPhaseEntropyIsMetAtTheStateTemperature) {
+  const std::filesystem::path dir = builtdb::temp_folder("idealsflash");
+  eostest::json comps = eostest::json::array(), codes = eostest::json::object();
+  for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}});
+  for (const char* r : {"1", "6", "7", "8", "9", "10", "11"}) codes[r] = 1;
+  const eostest::json d{
+      {"name", "IDEALS"},
+      {"components", comps},
+      {"method_sets", eostest::json::array({{{"name", "IDEAL"}, {"codes", codes}, {"options", {{"10", 3}, {"11", 3}}}}})},
+      {"correlations", eostest::json::array({{{"set", 1}, {"types", {110, 211, 903, 1001, 1231}}, {"library", true}}})},
+      {"cases", eostest::json::array({{{"streams", eostest::json::array({{{"id", "S1"}, {"method_set", 1},
+                                                                          {"temperature", 300.0}, {"pressure", 1000.0},
+                                                                          {"flow", 1.0},
+                                                                          {"composition", {{"C1", 0.6}, {"C3", 0.25},
+                                                                                           {"NC4", 0.15}}}}})}}})}};
+  builtdb::open(builtdb::write(d.dump(), (dir / "ideals").string()));
+  selectset(1);
+  const Vec rich{0.6, 0.25, 0.15}, lean{0.2, 0.4, 0.4};
+  const struct {
+    double t, p;
+    const Vec& z;
+  } cases[] = {{150.0, 300.0, rich}, {190.0, 300.0, rich}, {190.0, 1500.0, rich}, {250.0, 3500.0, lean},
+               {310.0, 8000.0, lean}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
+    const Products iso = flash(feed(kRate, c.t, c.p, c.z), 1, 1);
+    ASSERT_EQ(iso.status, 0);
+    ASSERT_GT(iso.vap[0], 0.0f);
+    ASSERT_GT(iso.liq[0], 0.0f);
+    const double s = entropy(iso, 3);
+    // The entropy rises through the state.
+    EXPECT_GT(entropy(flash(feed(kRate, c.t + 0.5, c.p, c.z), 1, 1), 3), s);
+    EXPECT_LT(entropy(flash(feed(kRate, c.t - 0.5, c.p, c.z), 1, 1), 3), s);
+    flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, c.t, c.p, c.z)[0]);
+    const Products isen = flash(feed(kRate, c.t - 15.0, c.p, c.z), 9, 1);
+    ASSERT_EQ(isen.status, 0);
+    EXPECT_NEAR(temperature(isen), c.t, 0.05);
+    EXPECT_NEAR(entropy(isen, 3), s, 1e-4 * std::fabs(s));
+  }
+  PACLOS();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Vapour and liquid entropy on method sets of built databases: the
 // departure route of the cubic codes against the ideal-gas entropy plus R
 // sR/R of the independent cubic reference, dS/dT = Cp/T, the ideal-solution
-// liquid, amounts that do not sum to 1, free water against IAPWS-95, and the
-// pair-parameter, corresponding-states and hard-sphere-chain methods against
-// the identities S = (H - G)/T and dS/dT = (dH/dT)/T with the enthalpy
-// departure and fugacity coefficients of each method's own kernel, and the
-// ideal gas at low pressure.
+// liquid, the ideal liquid of the departure route against the vapour
+// pressures (Clausius-Clapeyron, S = -dG/dT), amounts that do not sum to 1,
+// free water against IAPWS-95, and the pair-parameter, corresponding-states
+// and hard-sphere-chain methods against the identities S = (H - G)/T and
+// dS/dT = (dH/dT)/T with the enthalpy departure and fugacity coefficients of
+// each method's own kernel, and the ideal gas at low pressure.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,6 +171,65 @@ TEST_F(PhaseEntropy, IdealSolutionLiquid) {
   const std::vector<double> y = {0.25, 0.75};
   for (double t : {220.0, 280.0}) {
     EXPECT_NEAR(entropy(2, t, 3000.0, y), correlation_sum(2, t, y) - R * ylny(y), 1e-10);
+  }
+}
+
+// The liquid of a code without a departure of its own under the departure
+// option: methane, propane and n-butane on an ideal set (codes 1) with the
+// published vapour pressures of the project's data (data/correlations.tsv,
+// DIPPR equation 101: ln(Ps/Pa) = A + B/T + C ln T + D T^E).
+class IdealLiquidEntropy : public PhaseEntropy {
+ protected:
+  void SetUp() override {
+    PhaseEntropy::SetUp();
+    json comps = json::array();
+    for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}});
+    const json set{{"name", "IDEAL"}, {"codes", {{"10", 1}, {"11", 1}}}, {"options", {{"10", 3}, {"11", 3}}}};
+    open({{"name", "IL"},
+          {"components", comps},
+          {"method_sets", json::array({set})},
+          {"correlations", json::array({{{"set", 1}, {"types", {110, 211, 903, 1001}}, {"library", true}}})}},
+         "idealliq");
+    selectset(1);
+  }
+  struct Dippr101 {
+    double a, b, c, d, e;
+    double lnps(double t) const { return a + b / t + c * std::log(t) + d * std::pow(t, e) - std::log(1000.0); }  // kPa
+    double dlnps(double t) const { return -b / (t * t) + c / t + d * e * std::pow(t, e - 1.0); }
+  };
+  static constexpr Dippr101 kPs[3] = {{39.205, -1324.4, -3.4366, 3.1019e-05, 2},   // methane, 90.69 to 190.56 K
+                                      {59.078, -3492.6, -6.0669, 1.0919e-05, 2},   // propane, 85.47 to 369.83 K
+                                      {66.343, -4363.2, -7.046, 9.4509e-06, 2}};  // n-butane, 134.86 to 425.12 K
+};
+
+// A pure component at its vapour pressure: its ideal-gas vapour lies the
+// latent heat over T above its liquid, by Clausius-Clapeyron for an ideal
+// vapour S_V - S_L = R T dln Ps/dT; the liquid's entropy does not depend on
+// the pressure.
+TEST_F(IdealLiquidEntropy, PureLiquidLiesTheClausiusLatentHeatBelowItsVapour) {
+  const struct {
+    int i;
+    double t;
+  } cases[] = {{0, 120.0}, {0, 180.0}, {1, 230.0}, {1, 340.0}, {2, 300.0}, {2, 400.0}};
+  for (const auto& c : cases) {
+    std::vector<double> x(3, 0.0);
+    x[static_cast<std::size_t>(c.i)] = 1.0;
+    const Dippr101& ps = kPs[c.i];
+    const double p = std::exp(ps.lnps(c.t)), sl = entropy(2, c.t, p, x);
+    EXPECT_NEAR(entropy(1, c.t, p, x) - sl, R * c.t * ps.dlnps(c.t), 1e-7 * std::fabs(sl)) << c.i << " " << c.t;
+    EXPECT_NEAR(entropy(2, c.t, 10.0 * p, x), sl, 1e-10 * std::fabs(sl));
+  }
+}
+
+// A mixture: S = -dG/dT of the liquid whose fugacities are x_i Ps_i, against
+// the ideal-gas mixture at 101.325 kPa (the mixing terms cancel):
+// S_L - S_V(101.325 kPa) = -R sum x_i (ln(Ps_i/101.325) + T dln Ps_i/dT).
+TEST_F(IdealLiquidEntropy, MixtureIsMinusTheTemperatureDerivativeOfItsGibbsEnergy) {
+  const std::vector<double> x = {0.2, 0.3, 0.5};
+  for (double t : {140.0, 170.0}) {
+    double want = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) want -= R * x[i] * (kPs[i].lnps(t) - std::log(101.325) + t * kPs[i].dlnps(t));
+    EXPECT_NEAR(entropy(2, t, 3000.0, x) - entropy(1, t, 101.325, x), want, 1e-7 * std::fabs(want)) << t;
   }
 }
 
