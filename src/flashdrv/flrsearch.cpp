@@ -174,6 +174,17 @@ double fractionerror(const Search& q) {
   return given == 0.0 ? std::fabs(got) : std::fabs(given - got) / given;
 }
 
+// A fraction specification whose held fraction is not what the last
+// isothermal flash gives, beyond 1 % (the driver's tolerance of a fraction
+// specification) or GTOL, relative. The residual at the held fractions
+// alone does not tell: where only free water condenses, or where the
+// K-values come close to 1, it stays within GTOL far from the flash's own
+// split.
+constexpr double kFractionTol = 0.01;
+bool fractionmissed(const Search& q) {
+  return q.a.specopt == kOptFraction && fractionerror(q) > std::max(q.a.gtol, kFractionTol);
+}
+
 // A search that ends away from its target is not a solution (status 3):
 // the held fraction missed by more than DTOLSP (when it is checked), or a
 // residual above 100 GTOL.
@@ -444,7 +455,7 @@ Next eossearch(Search& q) {
   }
   q.out(" EOS SEARCH - GOOD POINT - VAR", v, " *GFLSH*", a.gflsh);
   if (q.iwdis) return Next::kLeave;
-  if (a.gabs < a.gtol) return Next::kWater;
+  if (a.gabs < a.gtol && !fractionmissed(q)) return Next::kWater;
   const bool first = !q.ibgood;
   if (first) {
     q.v1eos = v;
@@ -750,7 +761,8 @@ void run(Search& q) {
       }
       // Convergence test.
       if (a.gabs <= a.gtol) {
-        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || flrtrivial(a, a.k) || strictmiss(q);
+        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || fractionmissed(q) || flrtrivial(a, a.k) ||
+                            strictmiss(q);
         if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
         if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
           next = closingstep(q) ? Next::kIterate : Next::kWater;
@@ -845,8 +857,9 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   // ended away from its target (status 3): no caller may take it. Nor is
   // a point of trivial K-values, whatever the K-values come from: above
   // the cricondenbar a search can close on the one phase it finds on both
-  // sides of its bracket.
-  if (a.iffail == 0 && (flrtrivial(a, a.k) || !atequilibrium(q))) a.iffail = 1;
+  // sides of its bracket. Nor is a fraction specification's point where
+  // the isothermal flash does not give the held fraction.
+  if (a.iffail == 0 && (flrtrivial(a, a.k) || !atequilibrium(q) || fractionmissed(q))) a.iffail = 1;
 }
 
 }  // namespace flashdrv
