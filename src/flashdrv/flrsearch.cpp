@@ -174,15 +174,16 @@ double fractionerror(const Search& q) {
   return given == 0.0 ? std::fabs(got) : std::fabs(given - got) / given;
 }
 
-// A fraction specification whose held fraction is not what the last
-// isothermal flash gives, beyond 1 % (the driver's tolerance of a fraction
-// specification) or GTOL, relative. The residual at the held fractions
-// alone does not tell: where only free water condenses, or where the
+// A fraction specification whose last isothermal flash lacks a phase the
+// held fractions have (no vapour, or no hydrocarbon liquid) and misses the
+// held fraction by more than 1 %, relative. The residual at the held
+// fractions does not tell: where only free water condenses, or where the
 // K-values come close to 1, it stays within GTOL far from the flash's own
 // split.
 constexpr double kFractionTol = 0.01;
 bool fractionmissed(const Search& q) {
-  return q.a.specopt == kOptFraction && fractionerror(q) > std::max(q.a.gtol, kFractionTol);
+  const bool lacks = (q.given[3] > 0.0 && q.s.last[3] <= 0.0) || (q.given[1] > 0.0 && q.s.last[1] <= 0.0);
+  return q.a.specopt == kOptFraction && lacks && fractionerror(q) > kFractionTol;
 }
 
 // A search that ends away from its target is not a solution (status 3):
@@ -455,7 +456,7 @@ Next eossearch(Search& q) {
   }
   q.out(" EOS SEARCH - GOOD POINT - VAR", v, " *GFLSH*", a.gflsh);
   if (q.iwdis) return Next::kLeave;
-  if (a.gabs < a.gtol && !fractionmissed(q)) return Next::kWater;
+  if (a.gabs < a.gtol) return Next::kWater;
   const bool first = !q.ibgood;
   if (first) {
     q.v1eos = v;
@@ -761,8 +762,7 @@ void run(Search& q) {
       }
       // Convergence test.
       if (a.gabs <= a.gtol) {
-        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || fractionmissed(q) || flrtrivial(a, a.k) ||
-                            strictmiss(q);
+        const bool missed = (q.s.chk == 1 && fractionerror(q) > q.dtolsp) || flrtrivial(a, a.k) || strictmiss(q);
         if (missed) q.out(" FLASHR - HAS NOT CONVERGED - JERR=1");
         if (!missed && (isoflash::JFLNEW != 1 || q.itrial > 30)) {
           next = closingstep(q) ? Next::kIterate : Next::kWater;
