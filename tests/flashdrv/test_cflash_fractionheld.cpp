@@ -53,16 +53,19 @@ struct Case {
   int32_t spec;  // 5 total liquid fraction, 7 vapour fraction
   int32_t var;   // 1 T solved, 2 P solved
   double value;
+  bool met = false;  // inside the two-phase region away from its edges: the flash must answer
 };
 
 TEST_F(FractionHeld, AnswersHaveTheFractionAskedFor) {
   // GG-HOT-OUT holds 0.000605 water; 1 % liquid needs hydrocarbon liquid
   // too. WELL-01 at 303.57 K has a vapour fraction of 0.19 to 0.9 only
-  // below its bubble pressure near 7.4 MPa.
+  // below its bubble pressure near 7.4 MPa; it is 10 % liquid near 280 K
+  // at 7432 kPa and 5 % liquid near 5 MPa at 303.57 K.
   const Case cases[] = {
       {"GG-HOT-OUT", 5, 1, 0.000525}, {"GG-HOT-OUT", 5, 1, 0.001}, {"GG-HOT-OUT", 5, 1, 0.01},
       {"GG-HOT-OUT", 7, 1, 0.99},     {"WELL-01", 7, 2, 0.19},     {"WELL-01", 7, 2, 0.5},
-      {"WELL-01", 7, 2, 0.9},
+      {"WELL-01", 7, 2, 0.9},         {"WELL-01", 5, 1, 0.1, true}, {"WELL-01", 7, 1, 0.9, true},
+      {"WELL-01", 5, 2, 0.05, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stream) + " spec " + std::to_string(c.spec) + " var " + std::to_string(c.var) +
@@ -73,6 +76,7 @@ TEST_F(FractionHeld, AnswersHaveTheFractionAskedFor) {
     simdb::SRSET(stream, 0);
     int32_t status = -1;
     flashdrv::CFLASH(stream, c.var, c.spec, 0, c.value, 0, 0, 0.0, 0.0, status);
+    if (c.met) EXPECT_EQ(status, flashdrv::kCflOk);
     if (status != flashdrv::kCflOk) continue;  // a failure is an honest answer
     simdb::SRSET(stream, 0);
     const double t = rv(1), p = rv(2);
