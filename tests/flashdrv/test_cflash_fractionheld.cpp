@@ -76,7 +76,9 @@ TEST_F(FractionHeld, AnswersHaveTheFractionAskedFor) {
     simdb::SRSET(stream, 0);
     int32_t status = -1;
     flashdrv::CFLASH(stream, c.var, c.spec, 0, c.value, 0, 0, 0.0, 0.0, status);
-    if (c.met) EXPECT_EQ(status, flashdrv::kCflOk);
+    if (c.met) {
+      EXPECT_EQ(status, flashdrv::kCflOk);
+    }
     if (status != flashdrv::kCflOk) continue;  // a failure is an honest answer
     simdb::SRSET(stream, 0);
     const double t = rv(1), p = rv(2);
