@@ -11,10 +11,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "flashdrv/cflash.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flset.h"
+#include "kvalfug/flcalc.h"
+#include "kvalfug/fvcalc.h"
+#include "propmethods/methoddata.h"
 #include "simdb/probdims.h"
 #include "simdb/srslot.h"
 #include "specfixture.h"
@@ -101,6 +105,31 @@ TEST_F(FractionHeld, AnswersHaveTheFractionAskedFor) {
     for (int32_t i = 1; i <= n; ++i)
       EXPECT_NEAR(vf * cv(Comp::Y, i) + lf * cv(Comp::X, i) + (i == w ? wf : 0.0), cv(Comp::Z, i) / sz, 1e-6)
           << "component " << i;
+    // Two fluid phases: equal fugacities of each component present in both,
+    // ln(y_i phi_i^V) = ln(x_i phi_i^L), water aside (free water), to what
+    // the isothermal flash settles its K-values to (a change of 1e-3 a
+    // step; a few 1e-3 in ln K).
+    if (vf > 0.0 && lf > 0.0) {
+      std::vector<double> y(static_cast<std::size_t>(n)), x(y.size()), lv(y.size()), ll(y.size());
+      for (int32_t i = 1; i <= n; ++i) {
+        y[static_cast<std::size_t>(i - 1)] = cv(Comp::Y, i);
+        x[static_cast<std::size_t>(i - 1)] = cv(Comp::X, i);
+      }
+      double zf = 0.0;
+      int32_t st = 0, num = 0;
+      const std::vector<int32_t> flags(y.size(), 1);
+      propmethods::METHODDATA.iseudi = 1;
+      kvalfug::FVCALC(n, y, lv, rv(1), rv(2), zf, 0, flags, 0, st, num);
+      ASSERT_EQ(st, 0);
+      kvalfug::FLCALC(n, x, ll, rv(1), rv(2), zf, 0, flags, 0, st, num);
+      ASSERT_EQ(st, 0);
+      propmethods::METHODDATA.iseudi = 0;
+      for (std::size_t i = 0; i < y.size(); ++i) {
+        if (y[i] > 1e-8 && x[i] > 1e-8 && static_cast<int32_t>(i) + 1 != w) {
+          EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 5e-3) << "component " << i + 1;
+        }
+      }
+    }
   }
 }
 
