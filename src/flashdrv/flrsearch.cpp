@@ -861,8 +861,8 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   // ended away from its target (status 3): no caller may take it. Nor is
   // a point of trivial K-values, whatever the K-values come from: above
   // the cricondenbar a search can close on the one phase it finds on both
-  // sides of its bracket. Nor is a fraction specification's point where
-  // the isothermal flash does not give the held fraction.
+  // sides of its bracket. Nor is a fraction specification's point whose
+  // last isothermal flash lacks a phase and misses the held fraction.
   if (a.iffail == 0 && (flrtrivial(a, a.k) || !atequilibrium(q) || fractionmissed(q))) a.iffail = 1;
 }
 
