@@ -174,6 +174,22 @@ double fractionerror(const Search& q) {
   return given == 0.0 ? std::fabs(got) : std::fabs(given - got) / given;
 }
 
+// A fraction specification held to the driver's 1 % (GTOL at least 1 %)
+// whose last isothermal flash lacks a phase the held fractions have (no
+// vapour, or no hydrocarbon liquid) and misses the held fraction by more
+// than that, relative. A residual so loose does not tell: where only free
+// water condenses, or where the K-values come close to 1, it stays within
+// GTOL far from the flash's own split. A feed of one component has every
+// split at its saturation point, which no isothermal flash can pick.
+constexpr double kFractionTol = 0.01;
+bool fractionmissed(const Search& q) {
+  const FlashRArgs& a = q.a;
+  if (a.specopt != kOptFraction || a.gtol < kFractionTol) return false;
+  const bool lacks = (q.given[3] > 0.0 && q.s.last[3] <= 0.0) || (q.given[1] > 0.0 && q.s.last[1] <= 0.0);
+  const auto present = std::count_if(a.z.begin(), a.z.begin() + a.ncv, [](double v) { return v > 0.0; });
+  return lacks && present >= 2 && fractionerror(q) > a.gtol;
+}
+
 // A search that ends away from its target is not a solution (status 3):
 // the held fraction missed by more than DTOLSP (when it is checked), or a
 // residual above 100 GTOL.
@@ -853,8 +869,9 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   // ended away from its target (status 3): no caller may take it. Nor is
   // a point of trivial K-values, whatever the K-values come from: above
   // the cricondenbar a search can close on the one phase it finds on both
-  // sides of its bracket.
-  if (a.iffail == 0 && (flrtrivial(a, a.k) || !atequilibrium(q))) a.iffail = 1;
+  // sides of its bracket. Nor is a fraction specification's point whose
+  // last isothermal flash lacks a phase and misses the held fraction.
+  if (a.iffail == 0 && (flrtrivial(a, a.k) || !atequilibrium(q) || fractionmissed(q))) a.iffail = 1;
 }
 
 }  // namespace flashdrv
