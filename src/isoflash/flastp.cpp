@@ -246,7 +246,10 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
     iseudi("After  ");
     second = true;
   }
-  if (a.iffail == 0) FLONESTABLE(a);
+  // A one phase with a trial below its plane that no split replaced goes to
+  // the general flash: under the pair-parameter equation the two-phase
+  // flash and its Newton try can end on one phase where a split exists.
+  if (a.iffail == 0 && FLONESTABLE(a)) a.iffail = 1;
   if (a.iffail <= 0) return true;
   if (ep >= 1 && a.iffail != kNewtonFailNoLine) {
     history(a);

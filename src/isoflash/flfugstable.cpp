@@ -195,18 +195,18 @@ bool split(TpFlashArgs& a, const Phase& f, const Phase& t, double g0) {
 
 }  // namespace
 
-void FLFUGSTABLE(TpFlashArgs& a) {
+bool FLFUGSTABLE(TpFlashArgs& a) {
   const bool wasvapour = a.fvapor >= simdb::flashtol(9);
   const bool wassplit = a.fvapor > simdb::flashtol(8) && !wasvapour;
   // An activity set's vapour is tested with liquid trials alone; its
   // liquids are left to the liquid-liquid routes (a second liquid is no
   // vapour-liquid split).
   const bool activity = activityset();
-  if (activity ? !wasvapour : !flfugmethod(flmethcode(1))) return;
+  if (activity ? !wasvapour : !flfugmethod(flmethcode(1))) return false;
   const auto n = static_cast<std::size_t>(a.nflash);
   const std::vector<double> z(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(n));
   Phase liquid{true, z, {}}, vapour{false, z, {}};
-  if (!evaluate(a, liquid) || !evaluate(a, vapour)) return;
+  if (!evaluate(a, liquid) || !evaluate(a, vapour)) return false;
   const Phase* f = wasvapour ? &vapour : &liquid;
   const Phase* other = wasvapour ? &liquid : &vapour;
   // Where both routes give the feed one root, the equation tells no phase
@@ -237,11 +237,11 @@ void FLFUGSTABLE(TpFlashArgs& a) {
     // is no split (two liquids on one root, 0.01 apart in ln f) and the
     // feed is one phase, tested below. The corresponding-states set's
     // splits stand: its roots are not weighed.
-    if (flmethcode(1) == 204) return;
+    if (flmethcode(1) == 204) return false;
     Phase l{true, std::vector<double>(a.x.begin(), a.x.begin() + static_cast<std::ptrdiff_t>(n)), {}};
     Phase v{false, std::vector<double>(a.y.begin(), a.y.begin() + static_cast<std::ptrdiff_t>(n)), {}};
-    if (!evaluate(a, l) || !evaluate(a, v)) return;
-    if ((1.0 - a.fvapor) * gibbs(l) + a.fvapor * gibbs(v) < gibbs(*f) - kBelow) return;
+    if (!evaluate(a, l) || !evaluate(a, v)) return false;
+    if ((1.0 - a.fvapor) * gibbs(l) + a.fvapor * gibbs(v) < gibbs(*f) - kBelow) return false;
     named = true;
   }
   if (named) {
@@ -252,7 +252,7 @@ void FLFUGSTABLE(TpFlashArgs& a) {
                                          ": THE FEED IS " + (f->liquid ? "LIQUID" : "VAPOUR"));
   }
   Phase trial{true, {}, {}};
-  if (!firstbelow(a, *f, activity, trial)) return;
+  if (!firstbelow(a, *f, activity, trial)) return false;
   // A split that does not settle leaves an equation's answer as it was: near
   // the edge of the two-phase region a saturated phase flashed again alone
   // lies within the flash's tolerance just below the plane, and far from the
@@ -272,6 +272,7 @@ void FLFUGSTABLE(TpFlashArgs& a) {
     platform::write_record(a.unit, solved     ? " FLASHT - ONE PHASE UNSTABLE: SPLIT ON THE SET'S FUGACITIES"
                                    : activity ? " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND"
                                               : " FLASHT - ONE PHASE UNSTABLE: NO SPLIT FOUND, ANSWER KEPT");
+  return !solved && !activity;
 }
 
 }  // namespace isoflash

@@ -49,6 +49,8 @@ namespace isoflash {
 // among them), a stable answer, or one whose evaluation failed, is left as
 // it was, except that an activity set's vapour that no stable split replaces
 // gets IFFAIL 1 (the caller's fallback runs). Other methods return at once.
-void FLFUGSTABLE(TpFlashArgs& a);
+// Returns true for an answer kept with a trial below its tangent plane (no
+// split settled; not for activity sets, which fail instead).
+bool FLFUGSTABLE(TpFlashArgs& a);
 
 }  // namespace isoflash

@@ -125,24 +125,23 @@ bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
 
 }  // namespace
 
-void FLONESTABLE(TpFlashArgs& a) {
+bool FLONESTABLE(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const int32_t w = fldecnt();
   if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) ||
       a.nflash > kGbMaxComp)
-    return;
-  if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
+    return false;
+  if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return false;
   // A liquid that the set's liquid-liquid K-values have split in two (the
   // stream's two-liquid record) is no one phase: the Gibbs flash's split of
   // the whole feed would not agree with that record.
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  if (a.fliqhc > absent && flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0) return;
+  if (a.fliqhc > absent && flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0) return false;
   const bool split = a.fvapor > absent && a.fvapor < whole;
-  if (split ? !narrowsplit(a) : clearvapour(a)) return;
+  if (split ? !narrowsplit(a) : clearvapour(a)) return false;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) {
-    FLFUGSTABLE(a);
-    return;
+    return FLFUGSTABLE(a);
   }
   const Answer scheme = keep(a);
   const double before = split ? FLSPLITG(a) : 0.0;
@@ -154,7 +153,7 @@ void FLONESTABLE(TpFlashArgs& a) {
   const bool other = a.fvapor > absent && a.fvapor < whole && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
     putback(a, scheme);
-    return;
+    return false;
   }
   GBKRESET();
   const bool described = ownroot(a, a.y, -1) && ownroot(a, a.x, 1);
@@ -167,13 +166,14 @@ void FLONESTABLE(TpFlashArgs& a) {
     a.iffail = 1;
     if (a.print > 0)
       platform::write_record(a.unit, " FLASHT - UNSTABLE: THE GIBBS FLASH'S SPLIT HAS A PHASE OFF THE SET'S ROOT");
-    return;
+    return false;
   }
   if (a.print > 0) {
     const std::string what = split ? " FLASHT - SPLIT UNSTABLE: THE GIBBS FLASH "
                                    : " FLASHT - ONE PHASE UNSTABLE: THE GIBBS FLASH ";
     platform::write_record(a.unit, what + (a.iffail == 0 ? (split ? "ANSWERS IT" : "SPLITS IT") : "FAILED"));
   }
+  return false;
 }
 
 }  // namespace isoflash

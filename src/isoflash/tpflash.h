@@ -12,8 +12,9 @@
 // flash algorithm option but 2, 3 and the negative ones; else the free-water
 // flash, the vapour-liquid-liquid flash or the two-phase flash with its
 // Newton second try for equation-of-state methods, whose one-phase answer
-// FLONESTABLE checks), falls back to FLASHT on
-// every failure, re-flashes once with real equation-of-state roots when a
+// FLONESTABLE checks; one it leaves with a trial below the answer's plane
+// counts as a failure), falls back to FLASHT on every failure, re-flashes
+// once with real equation-of-state roots when a
 // present phase sits at a pseudo root, and closes with the pressure step,
 // the save area of CFLASHCTL, timing and the final trace.
 //
@@ -107,7 +108,9 @@ void FLASHT(TpFlashArgs& a);
 // split's; otherwise the answer is left as it was. An answer under a set
 // the Gibbs flash does not evaluate goes to FLFUGSTABLE instead; a liquid
 // that the set's liquid-liquid K-values have split in two is not checked.
-void FLONESTABLE(TpFlashArgs& a);
+// Returns FLFUGSTABLE's word (an answer kept with a trial below its plane),
+// else false.
+bool FLONESTABLE(TpFlashArgs& a);
 
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general
 // flash and after a free-water flash that lost a phase. Read by the flash

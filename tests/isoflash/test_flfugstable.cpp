@@ -169,6 +169,10 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
     int32_t option;  // flash algorithm option: 0 the general flash, 2 the
                      // two-phase flash first
     bool vapour;     // the split has a vapour on the vapour route
+    // Answered by the general flash, to its K-value test (a change of 1e-3
+    // in K a pass leaves ln f of the phases up to about 1e-3 apart and the
+    // records' Z from the compositions of the pass before).
+    bool general = false;
   };
   // Each one was answered as one liquid, below the tangent plane of trials
   // found by substitution on the set's own ln phi. The corresponding-states
@@ -177,6 +181,12 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
   const Case cases[] = {
       {1, feed({{4, 0.5}, {1, 0.5}}), 210.0, 3500.0, 0, true},  // CO2/C3: a CO2-rich dense phase
       {1, feed({{4, 0.5}, {1, 0.5}}), 180.0, 1000.0, 2, true},
+      // CO2/C1/NC8 0.1/0.8/0.1: the two-phase flash ended on one liquid
+      // (216 K) or one vapour (220, 226 K) with a trial below its plane
+      // that the check's substitution could not split.
+      {1, feed({{4, 0.1}, {0, 0.8}, {3, 0.1}}), 216.0, 2000.0, 2, true, true},
+      {1, feed({{4, 0.1}, {0, 0.8}, {3, 0.1}}), 220.0, 2000.0, 2, true, true},
+      {1, feed({{4, 0.1}, {0, 0.8}, {3, 0.1}}), 226.0, 2000.0, 2, true, true},
       {2, feed({{0, 0.9}, {3, 0.1}}), 180.0, 7000.0, 0, false},  // C1/NC8: methane-rich liquid
       {2, feed({{0, 0.5}, {3, 0.5}}), 180.0, 10000.0, 2, false},
       {3, feed({{0, 0.9}, {3, 0.1}}), 180.0, 3500.0, 0, true},
@@ -202,13 +212,14 @@ TEST_F(FugStable, UnstableOnePhaseAnswersSplit) {
     // Each phase on its own route, as its properties are taken.
     double zl = 0.0, zv = 0.0;
     const Vec ll = lnphi(true, f.x, c.t, c.p, zl), ly = lnphi(false, f.y, c.t, c.p, zv);
-    EXPECT_NEAR(zl, f.lr[0], 1e-9) << at;
-    EXPECT_NEAR(zv, f.vr[0], 1e-9) << at;
+    const double ztol = c.general ? 1e-6 : 1e-9, lnftol = c.general ? 2e-3 : 1e-6;
+    EXPECT_NEAR(zl, f.lr[0], ztol) << at;
+    EXPECT_NEAR(zv, f.vr[0], ztol) << at;
     double g = 0.0;
     for (std::size_t i = 0; i < c.z.size(); ++i) {
       EXPECT_NEAR((1.0 - beta) * f.x[i] + beta * f.y[i], c.z[i], 1e-10) << at << " balance " << i;
       if (!(c.z[i] > 0.0)) continue;
-      EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + ly[i], 1e-6) << at << " fugacity " << i;
+      EXPECT_NEAR(std::log(f.x[i]) + ll[i], std::log(f.y[i]) + ly[i], lnftol) << at << " fugacity " << i;
       g += (1.0 - beta) * f.x[i] * (std::log(f.x[i]) + ll[i]) + beta * f.y[i] * (std::log(f.y[i]) + ly[i]);
     }
     const double feedg = std::min(gibbs(true, c.z, c.t, c.p), gibbs(false, c.z, c.t, c.p));
