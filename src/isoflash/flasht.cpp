@@ -6,6 +6,7 @@
 // allows it, else fails the flash (IFFAIL 1).
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,24 +163,30 @@ bool route(TpFlashArgs& a) {
   const int32_t code = flmethcode(1);
   const bool handover = code == flmethcode(2) && propmethods::ISACTMETH(code);
   const auto n = static_cast<std::ptrdiff_t>(a.nflash);
-  const TpFlashArgs entry = a;
-  std::vector<double> entered;
+  // That state (the arguments, x, y, K and the two-liquid record), kept
+  // only where the flash can be handed over.
+  struct Entry {
+    TpFlashArgs args;
+    std::vector<double> xyk;
+    kvalfug::TwoLiqRec record;
+  };
+  std::optional<Entry> entry;
   if (handover) {
-    for (std::span<double> v : {a.x, a.y, a.k}) entered.insert(entered.end(), v.begin(), v.begin() + n);
+    entry = Entry{a, {}, kvalfug::TWOLIQREC};
+    for (std::span<double> v : {a.x, a.y, a.k}) entry->xyk.insert(entry->xyk.end(), v.begin(), v.begin() + n);
   }
-  const kvalfug::TwoLiqRec record = handover ? kvalfug::TWOLIQREC : kvalfug::TwoLiqRec{};
   FLALGOS.krscheme(a);
   FLONESTABLE(a);
   if (a.iffail != 0 || !FLTHREEAPART(a)) return true;
-  if (handover) {
+  if (entry) {
     if (a.print > 0) out(a, " FLASHT - VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM: THE VAPOUR-LIQUID-LIQUID FLASH");
-    a = entry;
-    auto from = entered.begin();
+    a = entry->args;
+    auto from = entry->xyk.begin();
     for (std::span<double> v : {a.x, a.y, a.k}) {
       std::copy_n(from, n, v.begin());
       from += n;
     }
-    kvalfug::TWOLIQREC = record;
+    kvalfug::TWOLIQREC = entry->record;
     FLALGOS.flas3p(a, 2);
     if (a.iffail == 0) return true;
   }
