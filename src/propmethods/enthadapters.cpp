@@ -26,13 +26,6 @@ namespace {
 using std::size_t;
 constexpr double kR = 8.314471;
 
-std::vector<int32_t> intdata() {
-  const MethodData& md = METHODDATA;
-  std::vector<int32_t> d(static_cast<size_t>(std::max(md.idatalen, 0)));
-  for (size_t k = 0; k < d.size(); ++k) d[k] = datamgr::iw(int64_t{md.idatabase} + 1 + static_cast<int64_t>(k));
-  return d;
-}
-
 // Split of real data at an element (from 0), empty past its end.
 std::span<const double> from(std::span<const double> d, size_t k) {
   return k < d.size() ? d.subspan(k) : std::span<const double>{};
@@ -100,7 +93,7 @@ void CSGSENTH(int32_t phase, int32_t u, int32_t tdig, std::span<const double> x,
   if (!(s > 0.0)) return;  // an empty composition: nothing to weigh
   XPCACHE(u, t, p);
   const std::vector<double> rd = mdreals(1, METHODDATA.rdatalen);
-  const std::vector<int32_t> id = intdata();
+  const std::vector<int32_t> id = mdints(1, METHODDATA.idatalen);
   const int32_t k = id.empty() ? 0 : id[0];
   std::vector<double> hig(n), cpig(n), mw(n);
   std::vector<int32_t> lib(n), types(n, -1);

@@ -19,4 +19,12 @@ std::vector<double> mdreals(int32_t first, int32_t count) {
   return v;
 }
 
+std::vector<int32_t> mdints(int32_t first, int32_t count) {
+  std::vector<int32_t> v(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int32_t i = 0; i < count; ++i) {
+    v[static_cast<std::size_t>(i)] = datamgr::iw(int64_t{METHODDATA.idatabase} + first + i);
+  }
+  return v;
+}
+
 }  // namespace propmethods

@@ -32,5 +32,7 @@ void PSEUDOROOTRESET();
 
 // count reals of the loaded real method data from element first (from 1).
 std::vector<double> mdreals(int32_t first, int32_t count);
+// count words of the loaded integer method data from word first (from 1).
+std::vector<int32_t> mdints(int32_t first, int32_t count);
 
 }  // namespace propmethods

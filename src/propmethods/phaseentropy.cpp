@@ -79,8 +79,8 @@ double mixterm(std::span<const double> x, double total) {
 // The departure routes: the corresponding-states tables, the
 // corresponding-states mixture and pair-parameter methods, the
 // hard-sphere-chain methods, the virial and dimerisation methods (vapour
-// only) and the equation-of-state route.
-enum class Departure { None, Tables, CsMix, Pair, Chain, Virial, Eos };
+// only), the Chao-Seader route and the equation-of-state route.
+enum class Departure { None, Tables, CsMix, Pair, Chain, Virial, ChaoSeader, Eos };
 
 Departure departurekind(int32_t code, int32_t phase) {
   if (code == 201 || (code >= 215 && code <= 218)) return Departure::Tables;
@@ -88,14 +88,15 @@ Departure departurekind(int32_t code, int32_t phase) {
   if (code == 110) return Departure::Pair;
   if (code >= 125 && code <= 128) return Departure::Chain;
   if (phase == 1 && (code == 115 || code == 123)) return Departure::Virial;
+  if (code == 202) return Departure::ChaoSeader;
   return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Departure::Eos : Departure::None;
 }
 
 // The departure D of the water-free phase by code: the tables, the mixture
 // and pair-parameter methods and the equation-of-state route on y at pm; the
 // hard-sphere-chain methods on x with its water at p; the vapour of codes
-// 115 and 123 by the virial and dimerisation methods at pm. False when no
-// route serves the code.
+// 115 and 123 by the virial and dimerisation methods at pm; code 202 on y at
+// pm. False when no route serves the code, or code 202 lacks its data.
 bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, double pm, std::span<const double> x,
                const std::vector<double>& y, double& z, double& d) {
   switch (departurekind(code, phase)) {
@@ -114,6 +115,7 @@ bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, doub
       z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
       return true;
     }
+    case Departure::ChaoSeader: return CSGSENT(phase, nc, t, pm, y, d);
     case Departure::Eos: break;
   }
   kvalfug::CubicWork w(static_cast<std::size_t>(nc));

@@ -16,8 +16,8 @@ namespace propmethods {
 // tables (CSENT), 203, 204, 211 to 214 the corresponding-states mixture
 // method (CSMIXENT), 110 the pair-parameter method (PAIRENT), 125 to 128 the
 // hard-sphere-chain methods (on x with its water, at p), a vapour of 115 and
-// 123 the virial and dimerisation methods, any other code the
-// equation-of-state route; MIX the ideal mixing term, plus the free water from the steam
+// 123 the virial and dimerisation methods, 202 the Chao-Seader route
+// (CSGSENT), any other code the equation-of-state route; MIX the ideal mixing term, plus the free water from the steam
 // tables; a code the route does not serve counts as the ideal gas for the
 // vapour, and for the liquid as the ideal liquid in equilibrium with it
 // through the vapour pressures Ps of the set's correlations (type 1001):
@@ -56,6 +56,15 @@ bool HASDEPARTURE(int32_t code, int32_t phase);
 // method's root (CSMIXENT, PAIRENT).
 void CSENT(int32_t nc, int32_t phase, double t, double p, std::span<const double> y, double& d,
            std::span<const double> r, int32_t code);
+// CSGSENT: the Chao-Seader route (code 202) on the loaded method data, the
+// entropy that goes with its enthalpy route CSGSENTH: the vapour by the
+// tables of code 217 on the data's corresponding-states block; the liquid
+// the regular solution of pure liquids whose fugacities are nu0 P, nu0 the
+// pure-liquid fugacity coefficients of the data's correlation type words
+// (those of the K-values), D = -sum y_i (ln(nu0_i P/101.325) + T dln nu0_i/dT)
+// (a regular solution has no excess entropy). False, d not set, when the
+// data lack the block or a component present has no type word (below 0).
+bool CSGSENT(int32_t phase, int32_t nc, double t, double p, std::span<const double> y, double& d);
 void CSMIXENT(double t, double p, std::span<const double> y, double& d, double& z, int32_t phase, int32_t code);
 void PAIRENT(double t, double p, std::span<const double> y, double& d, double& z, std::span<const int32_t> flags,
              int32_t phase);

@@ -3,8 +3,8 @@
 // entropy differences between the states of
 // tests/flashdrv/data/cubic_ph_ps_flash.csv at one pressure, and round
 // trips: an isothermal flash's enthalpy (entropy) flashed from another
-// start temperature returns the state's temperature; on an ideal set of
-// three components, the entropy of two-phase states.
+// start temperature returns the state's temperature; on an ideal set and a
+// Chao-Seader set of three components, the entropy of two-phase states.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -254,6 +254,66 @@ TEST(IdealSetEntropyFlash, TwoPhaseEntropyIsMetAtTheStateTemperature) {
     EXPECT_LT(entropy(flash(feed(kRate, c.t - 0.5, c.p, c.z), 1, 1), 3), s);
     flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, c.t, c.p, c.z)[0]);
     const Products isen = flash(feed(kRate, c.t - 15.0, c.p, c.z), 9, 1);
+    ASSERT_EQ(isen.status, 0);
+    EXPECT_NEAR(temperature(isen), c.t, 0.05);
+    EXPECT_NEAR(entropy(isen, 3), s, 1e-4 * std::fabs(s));
+  }
+  PACLOS();
+  std::filesystem::remove_all(dir);
+}
+
+// A Chao-Seader set (K-values code 103, enthalpies and entropies code 202)
+// of methane, propane and n-butane 0.6/0.25/0.15: its entropy goes with its
+// enthalpy, so that at a fixed pressure it rises with T through states where
+// the K-values take liquid away as T rises (20,000 kPa, above 330 K). The
+// isentropic flash once answered 332.2 and 308.8 K for the two states at
+// 20,000 kPa, its ideal-gas vapour and ideal liquid falling in entropy there.
+TEST(ChaoSeaderEntropyFlash, EntropyIsMetAtTheStateTemperature) {
+  const std::filesystem::path dir = builtdb::temp_folder("csflash");
+  // Solubility parameters ((cal/cm3)^0.5) and liquid volumes (m3/kmol) of
+  // Chao and Seader, AIChE J. 7 (1961) 598, Table 1; the correlation types of
+  // methane (510) and of the simple fluid (310).
+  const eostest::json delta{5.68, 6.40, 6.73}, vol{0.052, 0.084, 0.1014}, types{510, 310, 310};
+  eostest::json comps = eostest::json::array();
+  int32_t number = 0;
+  for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}, {"number", ++number}});
+  const eostest::json data{{"a", delta}, {"b", vol}, {"eta", types}};
+  eostest::json kdata = data, hdata = data;
+  kdata["code"] = 103;
+  hdata["code"] = 202;
+  const eostest::json set{
+      {"name", "CS"},
+      {"codes", {{"1", 103}, {"6", 202}, {"7", 202}, {"10", 202}, {"11", 202}}},
+      {"options", {{"1", 2}, {"10", 3}, {"11", 3}}},
+      {"method_data", eostest::json::array({{{"records", {1}}, {"method", kdata}},
+                                            {{"records", {6, 7, 10, 11}}, {"method", hdata}}})}};
+  const eostest::json d{
+      {"name", "CSS"},
+      {"components", comps},
+      {"method_sets", eostest::json::array({set})},
+      {"correlations", eostest::json::array({{{"set", 1}, {"types", {110, 211, 903, 1001, 1231}}, {"library", true}}})},
+      {"cases", eostest::json::array({{{"streams", eostest::json::array({{{"id", "S1"}, {"method_set", 1},
+                                                                          {"temperature", 300.0}, {"pressure", 1000.0},
+                                                                          {"flow", 1.0},
+                                                                          {"composition", {{"C1", 0.6}, {"C3", 0.25},
+                                                                                           {"NC4", 0.15}}}}})}}})}};
+  builtdb::open(builtdb::write(d.dump(), (dir / "css").string()));
+  selectset(1);
+  const Vec z{0.6, 0.25, 0.15};
+  const struct {
+    double t, p;
+  } cases[] = {{250.0, 1000.0}, {350.0, 20000.0}, {400.0, 20000.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
+    const Products iso = flash(feed(kRate, c.t, c.p, z), 1, 1);
+    ASSERT_EQ(iso.status, 0);
+    ASSERT_GT(iso.vap[0], 0.0f);
+    ASSERT_GT(iso.liq[0], 0.0f);
+    const double s = entropy(iso, 3);
+    EXPECT_GT(entropy(flash(feed(kRate, c.t + 0.5, c.p, z), 1, 1), 3), s);
+    EXPECT_LT(entropy(flash(feed(kRate, c.t - 0.5, c.p, z), 1, 1), 3), s);
+    flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, c.t, c.p, z)[0]);
+    const Products isen = flash(feed(kRate, c.t - 15.0, c.p, z), 9, 1);
     ASSERT_EQ(isen.status, 0);
     EXPECT_NEAR(temperature(isen), c.t, 0.05);
     EXPECT_NEAR(entropy(isen, 3), s, 1e-4 * std::fabs(s));

@@ -2,7 +2,8 @@
 // departure route of the cubic codes against the ideal-gas entropy plus R
 // sR/R of the independent cubic reference, dS/dT = Cp/T, the ideal-solution
 // liquid, the ideal liquid of the departure route against the vapour
-// pressures (Clausius-Clapeyron, S = -dG/dT), amounts that do not sum to 1,
+// pressures (Clausius-Clapeyron, S = -dG/dT), the Chao-Seader liquid against
+// the Gibbs energy of its published fugacities, amounts that do not sum to 1,
 // free water against IAPWS-95, and the pair-parameter, corresponding-states
 // and hard-sphere-chain methods against the identities S = (H - G)/T and
 // dS/dT = (dH/dT)/T with the enthalpy departure and fugacity coefficients of
@@ -14,6 +15,7 @@
 
 #include "eosroutefix.h"
 #include "methodkernel.h"
+#include "propmethods/liqenthalpy.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
@@ -230,6 +232,97 @@ TEST_F(IdealLiquidEntropy, MixtureIsMinusTheTemperatureDerivativeOfItsGibbsEnerg
     double want = 0.0;
     for (std::size_t i = 0; i < 3; ++i) want -= R * x[i] * (kPs[i].lnps(t) - std::log(101.325) + t * kPs[i].dlnps(t));
     EXPECT_NEAR(entropy(2, t, 3000.0, x) - entropy(1, t, 101.325, x), want, 1e-7 * std::fabs(want)) << t;
+  }
+}
+
+// The Chao-Seader route (code 202) of methane, propane and n-butane, both
+// phases at the departure option, its enthalpy by its own route.
+class ChaoSeaderEntropy : public PhaseEntropy {
+ protected:
+  void SetUp() override {
+    PhaseEntropy::SetUp();
+    json comps = json::array(), delta = json::array(), vol = json::array();
+    int32_t number = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      comps.push_back({{"id", kComp[i].key}, {"library", kComp[i].key}, {"number", ++number}});
+      delta.push_back(kComp[i].delta);
+      vol.push_back(kComp[i].v / 1000.0);
+    }
+    const json method{{"code", 202}, {"a", delta}, {"b", vol}, {"eta", {511, 310, 310}}};
+    const json set{{"name", "CS"},
+                   {"codes", {{"6", 202}, {"7", 202}, {"10", 202}, {"11", 202}}},
+                   {"options", {{"10", 3}, {"11", 3}}},
+                   {"method_data", json::array({{{"records", {6, 7, 10, 11}}, {"method", method}}})}};
+    open({{"name", "CSS"},
+          {"components", comps},
+          {"method_sets", json::array({set})},
+          {"correlations", json::array({{{"set", 1}, {"types", {110, 211, 903, 1001}}, {"library", true}}})}},
+         "csentropy");
+    selectset(1);
+  }
+  // Critical constants and acentric factors of data/components.tsv (Poling,
+  // Prausnitz and O'Connell, 5th ed., App. A); solubility parameters
+  // ((cal/cm3)^0.5) and liquid volumes (cm3/mol) of Chao and Seader, AIChE J.
+  // 7 (1961) 598, Table 1.
+  struct Comp {
+    const char* key;
+    double tc, pc, w, delta, v;
+  };
+  static constexpr Comp kComp[3] = {{"C1", 190.56, 4599.0, 0.011, 5.68, 52.0},
+                                    {"C3", 369.83, 4248.0, 0.152, 6.40, 84.0},
+                                    {"NC4", 425.12, 3796.0, 0.200, 6.73, 101.4}};
+  // ln nu0 of the Chao-Seader pure-liquid correlation (same paper):
+  // log10 nu0 = A0 + A1/Tr + A2 Tr + A3 Tr^2 + A4 Tr^3 + (A5 + A6 Tr + A7 Tr^2) Pr
+  // + (A8 + A9 Tr) Pr^2 - log10 Pr + w (-4.23893 + 8.65808 Tr - 1.22060/Tr
+  // - 3.15224 Tr^3 - 0.025 (Pr - 0.6)), the simple-fluid coefficients for
+  // propane and n-butane, methane's own without the acentric term.
+  static double lnnu0(std::size_t i, double t, double p) {
+    static constexpr double simple[10] = {5.75748, -3.01761, -4.98500, 2.02299, 0.0,
+                                          0.08427, 0.26667,  -0.31138, -0.02655, 0.02883};
+    static constexpr double methane[10] = {2.43840, -2.24550, -0.34084, 0.00212, -0.00223,
+                                           0.10486, -0.03691, 0.0,      0.0,     0.0};
+    const double* a = i == 0 ? methane : simple;
+    const double tr = t / kComp[i].tc, pr = p / kComp[i].pc;
+    double v = a[0] + a[1] / tr + a[2] * tr + a[3] * tr * tr + a[4] * tr * tr * tr +
+               (a[5] + a[6] * tr + a[7] * tr * tr) * pr + (a[8] + a[9] * tr) * pr * pr - std::log10(pr);
+    if (i > 0) v += kComp[i].w * (-4.23893 + 8.65808 * tr - 1.22060 / tr - 3.15224 * tr * tr * tr - 0.025 * (pr - 0.6));
+    return std::log(10.0) * v;
+  }
+  // ln gamma of the regular solution: V_i (delta_i - delta_m)^2 / (R T),
+  // delta_m the volume-fraction mean, R = 1.98721 cal/(mol K).
+  static double lngamma(std::size_t i, const std::vector<double>& x, double t) {
+    double vs = 0.0, dm = 0.0;
+    for (std::size_t j = 0; j < 3; ++j) {
+      vs += x[j] * kComp[j].v;
+      dm += x[j] * kComp[j].v * kComp[j].delta;
+    }
+    dm /= vs;
+    return kComp[i].v * std::pow(kComp[i].delta - dm, 2) / (1.98721 * t);
+  }
+};
+
+// The liquid's Gibbs energy H - T S, its enthalpy and entropy both by the
+// set, is that of the liquid whose fugacities x_i gamma_i nu0_i P the
+// K-values take: sum x_i (H_ig,i - T S_ig,i(101.325 kPa)) + R T sum x_i
+// ln(x_i gamma_i nu0_i P/101.325). The ideal liquid of the vapour pressures
+// that the route answered before missed it by 2,200 to 4,500 kJ/kmol (its
+// entropy 9 to 13 kJ/(kmol K) too low).
+TEST_F(ChaoSeaderEntropy, LiquidGibbsEnergyIsThatOfItsFugacities) {
+  const struct {
+    double t, p;
+    std::vector<double> x;
+  } states[] = {{250.0, 3000.0, {0.2, 0.3, 0.5}}, {300.0, 2000.0, {0.05, 0.45, 0.5}}, {340.0, 5000.0, {0.1, 0.2, 0.7}}};
+  for (const auto& st : states) {
+    std::vector<double> hig(3), dh(3);
+    propmethods::XPCALC(110, 1, 3, 0, 0, 0, st.t, st.p, RealVec(hig), RealVec(dh));
+    double want = -st.t * correlation_sum(1, st.t, st.x);
+    for (std::size_t i = 0; i < 3; ++i)
+      want += st.x[i] * (hig[i] + R * st.t * (std::log(st.x[i]) + lngamma(i, st.x, st.t) + lnnu0(i, st.t, st.p) +
+                                               std::log(st.p / 101.325)));
+    propmethods::LiqEnthalpyOut h;
+    int32_t pflag = 0;
+    propmethods::LIQENTHALPY(3, st.t, st.p, st.x, 0, pflag, {}, h);
+    EXPECT_NEAR(h.h - st.t * entropy(2, st.t, st.p, st.x), want, 1e-7 * std::fabs(want)) << st.t;
   }
 }
 
