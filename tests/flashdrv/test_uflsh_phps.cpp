@@ -210,6 +210,43 @@ namespace {
 
 using namespace ufltest;
 
+// A database of methane, propane and n-butane (comps) with the project's
+// published correlations and the one method set given, opened; its folder.
+std::filesystem::path openthree(const std::string& name, const eostest::json& comps, const eostest::json& set) {
+  const std::filesystem::path dir = builtdb::temp_folder(name + "flash");
+  const eostest::json d{
+      {"name", "THREE"},
+      {"components", comps},
+      {"method_sets", eostest::json::array({set})},
+      {"correlations", eostest::json::array({{{"set", 1}, {"types", {110, 211, 903, 1001, 1231}}, {"library", true}}})},
+      {"cases", eostest::json::array({{{"streams", eostest::json::array({{{"id", "S1"}, {"method_set", 1},
+                                                                          {"temperature", 300.0}, {"pressure", 1000.0},
+                                                                          {"flow", 1.0},
+                                                                          {"composition", {{"C1", 0.6}, {"C3", 0.25},
+                                                                                           {"NC4", 0.15}}}}})}}})}};
+  builtdb::open(builtdb::write(d.dump(), (dir / name).string()));
+  selectset(1);
+  return dir;
+}
+
+// The two-phase T-P answer of the feed z at (t, p): its entropy rises
+// through t and, flashed from 15 K below, is met at t.
+void expectentropymet(double t, double p, const Vec& z) {
+  SCOPED_TRACE(std::to_string(t) + " K " + std::to_string(p) + " kPa");
+  const Products iso = flash(feed(kRate, t, p, z), 1, 1);
+  ASSERT_EQ(iso.status, 0);
+  ASSERT_GT(iso.vap[0], 0.0f);
+  ASSERT_GT(iso.liq[0], 0.0f);
+  const double s = entropy(iso, 3);
+  EXPECT_GT(entropy(flash(feed(kRate, t + 0.5, p, z), 1, 1), 3), s);
+  EXPECT_LT(entropy(flash(feed(kRate, t - 0.5, p, z), 1, 1), 3), s);
+  flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, t, p, z)[0]);
+  const Products isen = flash(feed(kRate, t - 15.0, p, z), 9, 1);
+  ASSERT_EQ(isen.status, 0);
+  EXPECT_NEAR(temperature(isen), t, 0.05);
+  EXPECT_NEAR(entropy(isen, 3), s, 1e-4 * std::fabs(s));
+}
+
 // Methane, propane and n-butane on an ideal set (codes 1: K-values Ps/P,
 // the ideal-gas vapour and the ideal liquid of the departure option) with
 // the project's published correlations. Through the two-phase region at a
@@ -220,44 +257,18 @@ using namespace ufltest;
 // (answers, in the order of the table: 70.9, 825.1, 90.5, 2719.5 and
 // 287.4 K).
 TEST(IdealSetEntropyFlash, TwoPhaseEntropyIsMetAtTheStateTemperature) {
-  const std::filesystem::path dir = builtdb::temp_folder("idealsflash");
   eostest::json comps = eostest::json::array(), codes = eostest::json::object();
   for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}});
   for (const char* r : {"1", "6", "7", "8", "9", "10", "11"}) codes[r] = 1;
-  const eostest::json d{
-      {"name", "IDEALS"},
-      {"components", comps},
-      {"method_sets", eostest::json::array({{{"name", "IDEAL"}, {"codes", codes}, {"options", {{"10", 3}, {"11", 3}}}}})},
-      {"correlations", eostest::json::array({{{"set", 1}, {"types", {110, 211, 903, 1001, 1231}}, {"library", true}}})},
-      {"cases", eostest::json::array({{{"streams", eostest::json::array({{{"id", "S1"}, {"method_set", 1},
-                                                                          {"temperature", 300.0}, {"pressure", 1000.0},
-                                                                          {"flow", 1.0},
-                                                                          {"composition", {{"C1", 0.6}, {"C3", 0.25},
-                                                                                           {"NC4", 0.15}}}}})}}})}};
-  builtdb::open(builtdb::write(d.dump(), (dir / "ideals").string()));
-  selectset(1);
+  const std::filesystem::path dir =
+      openthree("ideals", comps, {{"name", "IDEAL"}, {"codes", codes}, {"options", {{"10", 3}, {"11", 3}}}});
   const Vec rich{0.6, 0.25, 0.15}, lean{0.2, 0.4, 0.4};
   const struct {
     double t, p;
     const Vec& z;
   } cases[] = {{150.0, 300.0, rich}, {190.0, 300.0, rich}, {190.0, 1500.0, rich}, {250.0, 3500.0, lean},
                {310.0, 8000.0, lean}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
-    const Products iso = flash(feed(kRate, c.t, c.p, c.z), 1, 1);
-    ASSERT_EQ(iso.status, 0);
-    ASSERT_GT(iso.vap[0], 0.0f);
-    ASSERT_GT(iso.liq[0], 0.0f);
-    const double s = entropy(iso, 3);
-    // The entropy rises through the state.
-    EXPECT_GT(entropy(flash(feed(kRate, c.t + 0.5, c.p, c.z), 1, 1), 3), s);
-    EXPECT_LT(entropy(flash(feed(kRate, c.t - 0.5, c.p, c.z), 1, 1), 3), s);
-    flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, c.t, c.p, c.z)[0]);
-    const Products isen = flash(feed(kRate, c.t - 15.0, c.p, c.z), 9, 1);
-    ASSERT_EQ(isen.status, 0);
-    EXPECT_NEAR(temperature(isen), c.t, 0.05);
-    EXPECT_NEAR(entropy(isen, 3), s, 1e-4 * std::fabs(s));
-  }
+  for (const auto& c : cases) expectentropymet(c.t, c.p, c.z);
   PACLOS();
   std::filesystem::remove_all(dir);
 }
@@ -265,11 +276,10 @@ TEST(IdealSetEntropyFlash, TwoPhaseEntropyIsMetAtTheStateTemperature) {
 // A Chao-Seader set (K-values code 103, enthalpies and entropies code 202)
 // of methane, propane and n-butane 0.6/0.25/0.15: its entropy goes with its
 // enthalpy, so that at a fixed pressure it rises with T through states where
-// the K-values take liquid away as T rises (20,000 kPa, above 330 K). The
+// the K-values' liquid grows as T rises (20,000 kPa, above 330 K). The
 // isentropic flash once answered 332.2 and 308.8 K for the two states at
 // 20,000 kPa, its ideal-gas vapour and ideal liquid falling in entropy there.
 TEST(ChaoSeaderEntropyFlash, EntropyIsMetAtTheStateTemperature) {
-  const std::filesystem::path dir = builtdb::temp_folder("csflash");
   // Solubility parameters ((cal/cm3)^0.5) and liquid volumes (m3/kmol) of
   // Chao and Seader, AIChE J. 7 (1961) 598, Table 1; the correlation types of
   // methane (510) and of the simple fluid (310).
@@ -281,43 +291,18 @@ TEST(ChaoSeaderEntropyFlash, EntropyIsMetAtTheStateTemperature) {
   eostest::json kdata = data, hdata = data;
   kdata["code"] = 103;
   hdata["code"] = 202;
-  const eostest::json set{
-      {"name", "CS"},
-      {"codes", {{"1", 103}, {"6", 202}, {"7", 202}, {"10", 202}, {"11", 202}}},
-      {"options", {{"1", 2}, {"10", 3}, {"11", 3}}},
-      {"method_data", eostest::json::array({{{"records", {1}}, {"method", kdata}},
-                                            {{"records", {6, 7, 10, 11}}, {"method", hdata}}})}};
-  const eostest::json d{
-      {"name", "CSS"},
-      {"components", comps},
-      {"method_sets", eostest::json::array({set})},
-      {"correlations", eostest::json::array({{{"set", 1}, {"types", {110, 211, 903, 1001, 1231}}, {"library", true}}})},
-      {"cases", eostest::json::array({{{"streams", eostest::json::array({{{"id", "S1"}, {"method_set", 1},
-                                                                          {"temperature", 300.0}, {"pressure", 1000.0},
-                                                                          {"flow", 1.0},
-                                                                          {"composition", {{"C1", 0.6}, {"C3", 0.25},
-                                                                                           {"NC4", 0.15}}}}})}}})}};
-  builtdb::open(builtdb::write(d.dump(), (dir / "css").string()));
-  selectset(1);
+  const std::filesystem::path dir = openthree(
+      "css", comps,
+      {{"name", "CS"},
+       {"codes", {{"1", 103}, {"6", 202}, {"7", 202}, {"10", 202}, {"11", 202}}},
+       {"options", {{"1", 2}, {"10", 3}, {"11", 3}}},
+       {"method_data", eostest::json::array({{{"records", {1}}, {"method", kdata}},
+                                             {{"records", {6, 7, 10, 11}}, {"method", hdata}}})}});
   const Vec z{0.6, 0.25, 0.15};
   const struct {
     double t, p;
   } cases[] = {{250.0, 1000.0}, {350.0, 20000.0}, {400.0, 20000.0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.t) + " K " + std::to_string(c.p) + " kPa");
-    const Products iso = flash(feed(kRate, c.t, c.p, z), 1, 1);
-    ASSERT_EQ(iso.status, 0);
-    ASSERT_GT(iso.vap[0], 0.0f);
-    ASSERT_GT(iso.liq[0], 0.0f);
-    const double s = entropy(iso, 3);
-    EXPECT_GT(entropy(flash(feed(kRate, c.t + 0.5, c.p, z), 1, 1), 3), s);
-    EXPECT_LT(entropy(flash(feed(kRate, c.t - 0.5, c.p, z), 1, 1), 3), s);
-    flashdrv::SPECENTROPY = static_cast<float>(toset5(s, 29) * feed(kRate, c.t, c.p, z)[0]);
-    const Products isen = flash(feed(kRate, c.t - 15.0, c.p, z), 9, 1);
-    ASSERT_EQ(isen.status, 0);
-    EXPECT_NEAR(temperature(isen), c.t, 0.05);
-    EXPECT_NEAR(entropy(isen, 3), s, 1e-4 * std::fabs(s));
-  }
+  for (const auto& c : cases) expectentropymet(c.t, c.p, z);
   PACLOS();
   std::filesystem::remove_all(dir);
 }

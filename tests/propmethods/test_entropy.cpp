@@ -77,6 +77,17 @@ double ylny(const std::vector<double>& y) {
 
 class PhaseEntropy : public eostest::EosRouteTest {
  protected:
+  // The components with the published correlations of the project's data
+  // (ideal-gas and liquid enthalpies, heats of vaporisation, vapour
+  // pressures) and the one method set given, set 1 selected.
+  void open_one(const json& comps, const json& set, const std::string& sub) {
+    open({{"name", "ONE"},
+          {"components", comps},
+          {"method_sets", json::array({set})},
+          {"correlations", json::array({{{"set", 1}, {"types", {110, 211, 903, 1001}}, {"library", true}}})}},
+         sub);
+    selectset(1);
+  }
   // Carbon dioxide and propane of the cubic reference, with the published
   // enthalpy correlations of the project's data; sets 1 and 2 PR and SRK
   // (codes 102 and 101, departure option), set 3 the ideal solution and correlation
@@ -187,12 +198,7 @@ class IdealLiquidEntropy : public PhaseEntropy {
     json comps = json::array();
     for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}});
     const json set{{"name", "IDEAL"}, {"codes", {{"10", 1}, {"11", 1}}}, {"options", {{"10", 3}, {"11", 3}}}};
-    open({{"name", "IL"},
-          {"components", comps},
-          {"method_sets", json::array({set})},
-          {"correlations", json::array({{{"set", 1}, {"types", {110, 211, 903, 1001}}, {"library", true}}})}},
-         "idealliq");
-    selectset(1);
+    open_one(comps, set, "idealliq");
   }
   struct Dippr101 {
     double a, b, c, d, e;
@@ -253,12 +259,7 @@ class ChaoSeaderEntropy : public PhaseEntropy {
                    {"codes", {{"6", 202}, {"7", 202}, {"10", 202}, {"11", 202}}},
                    {"options", {{"10", 3}, {"11", 3}}},
                    {"method_data", json::array({{{"records", {6, 7, 10, 11}}, {"method", method}}})}};
-    open({{"name", "CSS"},
-          {"components", comps},
-          {"method_sets", json::array({set})},
-          {"correlations", json::array({{{"set", 1}, {"types", {110, 211, 903, 1001}}, {"library", true}}})}},
-         "csentropy");
-    selectset(1);
+    open_one(comps, set, "csentropy");
   }
   // Critical constants and acentric factors of data/components.tsv (Poling,
   // Prausnitz and O'Connell, 5th ed., App. A); solubility parameters
