@@ -45,8 +45,9 @@ void TABINT2D(double& dx2, double& dtr, double& value, int32_t& status, int32_t 
 
 // The enthalpy departure of a phase (1 vapour, 2 liquid) by code 201, 215,
 // 216, 217 or 218 (another code mixes nothing: Tcm = Pcm = 0): wm, Pr, Tr,
-// dep = (H - Hig)/(R T) and ddep = d((H - Hig)/R)/dT (dimensionless; not
-// written when Pr < 1e-6, where dep is 0). Status 0, or 1 for a table with
+// dep = (H - Hig)/(R T) and ddep = d((H - Hig)/R)/dT (dimensionless, with
+// the change of code 216's pseudo-critical constants with T; not written when
+// Pr < 1e-6, where dep is 0). Status 0, or 1 for a table with
 // fewer than two grid points. rlen is not used. rdata shorter than six
 // blocks of nc values (a set stored without its method data) ends the run.
 void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t rlen, Vec y, double t, double p,

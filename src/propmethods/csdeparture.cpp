@@ -11,15 +11,15 @@ namespace propmethods {
 
 namespace {
 
-// TABINT2D on table k (1-based) of a store at (tr, x2): value and Tr derivative.
+// TABINT2D on table k (1-based) of a store at (tr, x2): value and its Tr and
+// x2 derivatives.
 template <std::size_t N, std::size_t M>
 void lookup(const std::array<double, N>& store, const std::array<CsTable, M>& index, int k, double tr, double x2,
-            double& value, double& dtr, int32_t& status) {
+            double& value, double& dtr, double& dx2, int32_t& status) {
   const CsTable& t = index[static_cast<std::size_t>(k - 1)];
   const Vec all(store);
   const std::size_t s = static_cast<std::size_t>(t.start - 1), n1 = static_cast<std::size_t>(t.n1),
                     n2 = static_cast<std::size_t>(t.n2);
-  double dx2 = 0.0;
   TABINT2D(dx2, dtr, value, status, t.n1, t.n2, all.subspan(s + n1 + n2, n1 * n2), x2, all.subspan(s + n1, n2), tr,
            all.subspan(s, n1));
 }
@@ -67,14 +67,27 @@ void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t /*r
   const int32_t eff = effective_phase(phase, tr, pr);
   const int simple = tr >= 1.4 ? 1 : eff == 1 ? 4 : tr < 0.9 ? 3 : 2;
   const int dev = eff == 1 ? 9 : tr < 0.9 ? 8 : pr > 2.0 ? 7 : tr < 1.25 ? 6 : 5;
-  double l0 = 0.0, dl0 = 0.0, d1 = 0.0, dd1 = 0.0;
-  lookup(kCsEnthalpyStore, kCsEnthalpyIndex, simple, tr, std::log(pr), l0, dl0, status);
+  double l0 = 0.0, dl0 = 0.0, pl0 = 0.0, d1 = 0.0, dd1 = 0.0, pd1 = 0.0;
+  lookup(kCsEnthalpyStore, kCsEnthalpyIndex, simple, tr, std::log(pr), l0, dl0, pl0, status);
   if (status != 0) return;
-  lookup(kCsEnthalpyStore, kCsEnthalpyIndex, dev, tr, pr, d1, dd1, status);
+  lookup(kCsEnthalpyStore, kCsEnthalpyIndex, dev, tr, pr, d1, dd1, pd1, status);
   if (status != 0) return;
-  const double e = std::exp(l0);
-  dep = -(e + wm * d1) / tr;
-  ddep = -(e * dl0 + wm * dd1);
+  // (H - Hig)/R = -Tcm F(Tr, Pr), F = exp(L0) + wm D1.
+  const double e = std::exp(l0), f = e + wm * d1, ftr = e * dl0 + wm * dd1;
+  dep = -f / tr;
+  ddep = -ftr;
+  if (code == 216) {
+    // The exponent of this rule follows T, and so do Tcm and Pcm (in the same
+    // ratio: Pcm = R Tcm Zm/Vm): with g = d ln Tcm/dT, dTr/dT = (1 - T g)/Tcm
+    // and dPr/dT = -Pr g add their terms.
+    const double h = 1e-5 * t;
+    double tu = 0.0, td = 0.0, pcmh = 0.0;
+    CSMIXSQRT(nc, block(2), pcmh, p, block(1), tu, t + h, block(4), block(6), vm, y, block(5));
+    CSMIXSQRT(nc, block(2), pcmh, p, block(1), td, t - h, block(4), block(6), vm, y, block(5));
+    const double g = std::log(tu / td) / (2.0 * h);
+    const double fpr = e * pl0 / pr + wm * pd1;
+    ddep += g * (t * ftr - tcm * f + tcm * pr * fpr);
+  }
 }
 
 void REDPOLYTAB(double& s1, double b, double& out, int32_t& status, int32_t phase, double wm, double pr, double tr) {
@@ -85,8 +98,8 @@ void REDPOLYTAB(double& s1, double b, double& out, int32_t& status, int32_t phas
   }
   const int32_t eff = effective_phase(phase, tr, pr);
   const int simple = eff == 1 ? 4 : tr > 1.1 ? 1 : tr < 0.75 ? 3 : 2;
-  double s0 = 0.0, d = 0.0;
-  lookup(kCsEntropyStore, kCsEntropyIndex, simple, tr, simple >= 3 ? std::log(pr) : pr, s0, d, status);
+  double s0 = 0.0, d = 0.0, dx = 0.0;
+  lookup(kCsEntropyStore, kCsEntropyIndex, simple, tr, simple >= 3 ? std::log(pr) : pr, s0, d, dx, status);
   if (status != 0) return;
   if (simple == 4 && pr < 0.1) s0 *= 10.0 * pr;
   double s1d = 0.0;
@@ -100,7 +113,7 @@ void REDPOLYTAB(double& s1, double b, double& out, int32_t& status, int32_t phas
     const double p4 = -0.28997623 + tr * (0.96418856 + tr * (-1.3344703 + tr * (0.82575807 - 0.1893941 * tr)));
     s1d = 2.3025851 * (p8 + (pr - 0.6) * p4);
   } else {
-    lookup(kCsEntropyStore, kCsEntropyIndex, eff == 1 ? 6 : 5, tr, pr, s1d, d, status);
+    lookup(kCsEntropyStore, kCsEntropyIndex, eff == 1 ? 6 : 5, tr, pr, s1d, d, dx, status);
     if (status != 0) return;
   }
   s1 = s1d * wm + s0;
