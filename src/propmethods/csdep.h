@@ -26,6 +26,9 @@ void CSMIXDOT(int32_t nc, Vec pc, double& pcm, Vec tc, double& tcm, Vec y);
 // blocks 4, 5 and 6. p in kPa, t in K.
 void CSMIXSQRT(int32_t nc, Vec pc, double& pcm, double p, Vec tc, double& tcm, double t, Vec vc, Vec vc3,
                double& vm, Vec y, Vec zc);
+// d ln Tcm/dT (= d ln Pcm/dT) of CSMIXSQRT's rule, whose exponent follows T
+// (0 where the exponent is held at a limit): a central difference over 1e-5 T.
+double csmixsqrtdlnt(int32_t nc, Vec pc, double p, Vec tc, double t, Vec vc, Vec vc3, Vec y, Vec zc);
 // Code 217: J = (1/3) sum y Tc/Pc + (2/3)(sum y sqrt(Tc/Pc))^2,
 // K = sum y Tc/sqrt(Pc); Tcm = K^2/J, Pcm = Tcm/J (components y >= 1e-10).
 void CSMIXSQRT2(int32_t nc, Vec pc, double& pcm, Vec tc, double& tcm, Vec y);

@@ -29,6 +29,14 @@ int32_t effective_phase(int32_t phase, double tr, double pr) { return tr >= 1.0 
 
 }  // namespace
 
+double csmixsqrtdlnt(int32_t nc, Vec pc, double p, Vec tc, double t, Vec vc, Vec vc3, Vec y, Vec zc) {
+  const double h = 1e-5 * t;
+  double tu = 0.0, td = 0.0, pcm = 0.0, vm = 0.0;
+  CSMIXSQRT(nc, pc, pcm, p, tc, tu, t + h, vc, vc3, vm, y, zc);
+  CSMIXSQRT(nc, pc, pcm, p, tc, td, t - h, vc, vc3, vm, y, zc);
+  return std::log(tu / td) / (2.0 * h);
+}
+
 void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t /*rlen*/, Vec y, double t, double p,
                  double& wm, double& pr, double& tr, double& dep, double& ddep, int32_t& status) {
   status = 0;
@@ -80,11 +88,7 @@ void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t /*r
     // The exponent of this rule follows T, and so do Tcm and Pcm (in the same
     // ratio: Pcm = R Tcm Zm/Vm): with g = d ln Tcm/dT, dTr/dT = (1 - T g)/Tcm
     // and dPr/dT = -Pr g add their terms.
-    const double h = 1e-5 * t;
-    double tu = 0.0, td = 0.0, pcmh = 0.0;
-    CSMIXSQRT(nc, block(2), pcmh, p, block(1), tu, t + h, block(4), block(6), vm, y, block(5));
-    CSMIXSQRT(nc, block(2), pcmh, p, block(1), td, t - h, block(4), block(6), vm, y, block(5));
-    const double g = std::log(tu / td) / (2.0 * h);
+    const double g = csmixsqrtdlnt(nc, block(2), p, block(1), t, block(4), block(6), y, block(5));
     const double fpr = e * pl0 / pr + wm * pd1;
     ddep += g * (t * ftr - tcm * f + tcm * pr * fpr);
   }

@@ -11,6 +11,7 @@
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
 #include "propmethods/cstables.h"
+#include "csvolrule.h"
 
 namespace {
 
@@ -160,42 +161,26 @@ TEST(CsDeparture, PublishedRowsAndTableChoice) {
 
 // The derivative term is the change of (H - Hig)/R = T dep with T: against a
 // central difference of T dep (0.01 K, within one cell of the bilinear
-// tables), methane/n-butane 0.4/0.6 (Tc, Pc, Vc, w of the PSRK appendix,
-// Horstmann et al. 2005; Zc = Pc Vc/(R Tc)). Under code 216 the exponent of
+// tables), methane/n-butane (csvolrule.h); Kay's rule (215) is the control.
+// Under code 216 the exponent of
 // the volume rule, v = 2.43 - 0.74 (P Tk)/(T Pk), and with it Tcm and Pcm
 // follow T; its derivative term held only the change at fixed Tcm and Pcm
 // (here 1 to 7 % off).
 TEST(CsDeparture, DerivativeTermIsTheTemperatureDerivative) {
-  const double tc[2] = {190.6, 425.2}, pc[2] = {4600.155, 3799.688}, vc[2] = {0.099, 0.255}, w[2] = {0.008, 0.193};
-  std::vector<double> data(12);
-  for (int i = 0; i < 2; ++i) {
-    data[i] = tc[i];
-    data[2 + i] = pc[i];
-    data[4 + i] = w[i];
-    data[6 + i] = vc[i];                              // 216: Vc, Zc, Vc^(1/3)
-    data[8 + i] = pc[i] * vc[i] / (8.314471 * tc[i]);
-    data[10 + i] = std::cbrt(vc[i]);
-  }
-  const std::vector<double> y{0.4, 0.6};
-  struct Case {
-    int32_t code, phase;
-    double t, p;
-  };
-  const Case cases[] = {
-      {216, 1, 300.0, 1500.0}, {216, 2, 250.0, 3000.0}, {216, 1, 420.0, 4000.0},
-      {216, 2, 330.0, 6000.0}, {215, 1, 300.0, 1500.0}, {215, 2, 250.0, 3000.0},
-  };
-  for (const Case& c : cases) {
-    double wm = 0, pr = 0, tr = 0, dep = 0, ddep = 0, up = 0, dn = 0, unused = 0;
-    int32_t st = -1;
-    const double h = 0.01;
-    CSDEPARTURE(c.phase, 2, c.code, data, 12, y, c.t, c.p, wm, pr, tr, dep, ddep, st);
-    ASSERT_EQ(st, 0);
-    CSDEPARTURE(c.phase, 2, c.code, data, 12, y, c.t + h, c.p, wm, pr, tr, up, unused, st);
-    CSDEPARTURE(c.phase, 2, c.code, data, 12, y, c.t - h, c.p, wm, pr, tr, dn, unused, st);
-    const double fd = ((c.t + h) * up - (c.t - h) * dn) / (2 * h);
-    EXPECT_NEAR(ddep, fd, 1e-6 * std::fabs(fd)) << c.code << " " << c.phase << " " << c.t << " " << c.p;
-  }
+  const std::vector<double> data = pmtest::c1nc4_volume_rule_data();
+  const std::vector<double>& y = pmtest::kC1nc4Fractions;
+  for (int32_t code : {216, 215})
+    for (const pmtest::CsState& c : pmtest::kC1nc4States) {
+      double wm = 0, pr = 0, tr = 0, dep = 0, ddep = 0, up = 0, dn = 0, unused = 0;
+      int32_t st = -1;
+      const double h = 0.01;
+      CSDEPARTURE(c.phase, 2, code, data, 12, y, c.t, c.p, wm, pr, tr, dep, ddep, st);
+      ASSERT_EQ(st, 0);
+      CSDEPARTURE(c.phase, 2, code, data, 12, y, c.t + h, c.p, wm, pr, tr, up, unused, st);
+      CSDEPARTURE(c.phase, 2, code, data, 12, y, c.t - h, c.p, wm, pr, tr, dn, unused, st);
+      const double fd = ((c.t + h) * up - (c.t - h) * dn) / (2 * h);
+      EXPECT_NEAR(ddep, fd, 1e-6 * std::fabs(fd)) << code << " " << c.phase << " " << c.t << " " << c.p;
+    }
 }
 
 // Every code reads its data as six blocks of NC values: one value fewer ends
