@@ -56,9 +56,11 @@ double polish(HsResidual f, std::span<const double> rec, double eta) {
 }
 
 // x is a root to rounding: Muller accepts |f| below 1e-5, which at a low
-// reduced pressure takes a shallow minimum of f above 0 for a root.
+// reduced pressure takes a shallow minimum of f above 0 for a root. (The
+// rounding of f at a dense liquid's root reaches 1e-12 where the dispersion
+// sum's terms near 1e4 cancel.)
 bool isroot(HsResidual f, std::span<const double> rec, double x) {
-  return std::fabs(f(x, rec)) <= 1e-6 * std::fabs(rec[1]) + 1e-12;
+  return std::fabs(f(x, rec)) <= 1e-6 * std::fabs(rec[1]) + 1e-10;
 }
 
 // f falls with eta at x: the pressure rises with density, as on a stable

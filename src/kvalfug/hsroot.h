@@ -28,7 +28,7 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // polished by Newton steps on f so that it is a root to rounding, not only to
 // the search's absolute tolerance (at low pressure that tolerance exceeds the
 // reduced pressure itself); one that then leaves |f| above 1e-6 of the
-// reduced pressure (and 1e-12) is no root (a shallow minimum of f above 0).
+// reduced pressure (and 1e-10) is no root (a shallow minimum of f above 0).
 // Below the reduced pressure 0.5 the vapour keeps
 // its root, and the liquid's root is checked: one past the loop that ends
 // the vapour branch (f falls there and rises somewhere below it) is the
