@@ -55,6 +55,14 @@ double polish(HsResidual f, std::span<const double> rec, double eta) {
   return x;
 }
 
+// x is a root to rounding: Muller accepts |f| below 1e-5, which at a low
+// reduced pressure takes a shallow minimum of f above 0 for a root. (The
+// rounding of f at a dense liquid's root reaches 1e-12 where the dispersion
+// sum's terms near 1e4 cancel.)
+bool isroot(HsResidual f, std::span<const double> rec, double x) {
+  return std::fabs(f(x, rec)) <= 1e-6 * std::fabs(rec[1]) + 1e-10;
+}
+
 // f falls with eta at x: the pressure rises with density, as on a stable
 // branch (at the middle root of a loop it falls).
 bool falls(HsResidual f, std::span<const double> rec, double x) {
@@ -89,10 +97,38 @@ double ownroot(HsResidual f, std::span<const double> rec, int32_t phase, double 
   const int32_t n = TMMULLER(f, start, roots, rec);
   for (int32_t k = 1; k < n; ++k) {
     const double x = polish(f, rec, roots[k]);
+    if (!isroot(f, rec, x)) continue;
     const bool side = phase == 2 ? (x > r + 1e-4 && x <= kClosePacking) : (x >= 0.0 && x < r - 1e-4);
     if (side && falls(f, rec, x)) return x;
   }
   return -1.0;
+}
+
+// The stable root of the phase by a scan of f over 0..0.7405 in kScanSteps
+// steps, for a state where the searches find none: f is the reduced pressure
+// at 0 and falls through 0 at a stable root, so the phase takes the first such
+// crossing (vapour) or the last (liquid), narrowed by bisection and polished.
+// -1 when f does not cross there.
+double scanroot(HsResidual f, std::span<const double> rec, int32_t phase) {
+  constexpr int kScanSteps = 400;
+  double lo = -1.0, hi = -1.0;
+  double a = 0.0, fa = f(0.0, rec);
+  for (int k = 1; k <= kScanSteps; ++k) {
+    const double b = kClosePacking * k / kScanSteps, fb = f(b, rec);
+    if (fa > 0.0 && fb <= 0.0) {
+      lo = a;
+      hi = b;
+      if (phase == 1) break;
+    }
+    a = b;
+    fa = fb;
+  }
+  if (lo < 0.0) return -1.0;
+  for (int it = 0; it < 200 && hi - lo > 1e-15 * hi; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (f(mid, rec) > 0.0 ? lo : hi) = mid;
+  }
+  return polish(f, rec, 0.5 * (lo + hi));
 }
 
 // The phase's search at this state: Muller for one root from 1e-6 (vapour)
@@ -104,7 +140,7 @@ bool searchroot(HsResidual f, std::span<const double> rec, int32_t phase, double
   double root[1] = {0.0};
   if (TMMULLER(f, start, root, rec) != 1) return false;
   eta = polish(f, rec, root[0]);
-  return eta <= kClosePacking;
+  return eta <= kClosePacking && isroot(f, rec, eta);
 }
 
 }  // namespace
@@ -205,6 +241,15 @@ double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase) {
       found = true;
     }
     MULLERERR = err;
+  }
+  // The searches can miss a root that is there (Muller's start on a flat
+  // stretch of f, a run to a negative packing fraction): the scan finds it.
+  if (!found || eta < 0.0) {
+    const double scanned = scanroot(f, rec, phase);
+    if (scanned >= 0.0) {
+      eta = scanned;
+      found = true;
+    }
   }
   if (!found) eta = phase == 1 ? kVapStart : kLiqStart;
   if (phase == 1 && eta < 0.0) eta = 1e-6;

@@ -27,7 +27,9 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // vanishes: Muller from 1e-6 (vapour) or 0.45 (liquid); the accepted root is
 // polished by Newton steps on f so that it is a root to rounding, not only to
 // the search's absolute tolerance (at low pressure that tolerance exceeds the
-// reduced pressure itself). Below the reduced pressure 0.5 the vapour keeps
+// reduced pressure itself); one that then leaves |f| above 1e-6 of the
+// reduced pressure (and 1e-10) is no root (a shallow minimum of f above 0).
+// Below the reduced pressure 0.5 the vapour keeps
 // its root, and the liquid's root is checked: one past the loop that ends
 // the vapour branch (f falls there and rises somewhere below it) is the
 // liquid's; any other that lies within 1e-4 of the vapour search's root at
@@ -37,9 +39,11 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // below it. A phase whose search finds no root, or only one beyond close
 // packing (0.7405), looks for its own beside the root the other phase's
 // search finds. Without a root of its own the phase takes the other phase's
-// root (one root at this state: one fluid), and only where neither search
-// finds a root in 0..0.7405 1e-4 (vapour) or 0.45 (liquid). A negative
-// vapour root gives 1e-6. The answer depends on the state alone.
+// root (one root at this state: one fluid). Where neither search finds a
+// root in 0..0.7405, or the one found is negative, a scan of f over 0..0.7405
+// in 400 steps takes the first (vapour) or last (liquid) place where f falls
+// through 0; only where f does not, 1e-4 (vapour) or 0.45 (liquid), and a
+// negative vapour root gives 1e-6. The answer depends on the state alone.
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

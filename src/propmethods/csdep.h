@@ -26,6 +26,9 @@ void CSMIXDOT(int32_t nc, Vec pc, double& pcm, Vec tc, double& tcm, Vec y);
 // blocks 4, 5 and 6. p in kPa, t in K.
 void CSMIXSQRT(int32_t nc, Vec pc, double& pcm, double p, Vec tc, double& tcm, double t, Vec vc, Vec vc3,
                double& vm, Vec y, Vec zc);
+// d ln Tcm/dT (= d ln Pcm/dT) of CSMIXSQRT's rule, whose exponent follows T
+// (0 where the exponent is held at a limit): a central difference over 1e-5 T.
+double csmixsqrtdlnt(int32_t nc, Vec pc, double p, Vec tc, double t, Vec vc, Vec vc3, Vec y, Vec zc);
 // Code 217: J = (1/3) sum y Tc/Pc + (2/3)(sum y sqrt(Tc/Pc))^2,
 // K = sum y Tc/sqrt(Pc); Tcm = K^2/J, Pcm = Tcm/J (components y >= 1e-10).
 void CSMIXSQRT2(int32_t nc, Vec pc, double& pcm, Vec tc, double& tcm, Vec y);
@@ -45,8 +48,9 @@ void TABINT2D(double& dx2, double& dtr, double& value, int32_t& status, int32_t 
 
 // The enthalpy departure of a phase (1 vapour, 2 liquid) by code 201, 215,
 // 216, 217 or 218 (another code mixes nothing: Tcm = Pcm = 0): wm, Pr, Tr,
-// dep = (H - Hig)/(R T) and ddep = d((H - Hig)/R)/dT (dimensionless; not
-// written when Pr < 1e-6, where dep is 0). Status 0, or 1 for a table with
+// dep = (H - Hig)/(R T) and ddep = d((H - Hig)/R)/dT (dimensionless, with
+// the change of code 216's pseudo-critical constants with T; not written when
+// Pr < 1e-6, where dep is 0). Status 0, or 1 for a table with
 // fewer than two grid points. rlen is not used. rdata shorter than six
 // blocks of nc values (a set stored without its method data) ends the run.
 void CSDEPARTURE(int32_t phase, int32_t nc, int32_t code, Vec rdata, int32_t rlen, Vec y, double t, double p,

@@ -49,6 +49,7 @@ struct Fluid {
 // Results of one fluid in one pass.
 struct FluidResult {
   double z = 0.0, h = 0.0, s = 0.0, lnfp = 0.0, cp = 0.0;
+  double hpr = 0.0;  // d h/d Pr at fixed Tr: v - Tr (dv/dTr) at fixed Pr
   bool bracketed = false;  // the search reached the bracketed root
   bool failed = false;
 };
@@ -222,6 +223,7 @@ Pass run_pass(std::array<Fluid, 2>& fluids, const CsMixData& d, int32_t request,
       const double dpdv = -(tr / v2s) * (1.0 + 2.0 * fl.bb / v + 3.0 * fl.cc / v2s + 6.0 * fl.dd / v5 +
                                          (fl.c4 / (t3 * v2s)) * (3.0 * fl.beta + (5.0 - 2.0 * (fl.beta + g)) * g) * ev);
       r.cp = cvr - 1.0 - tr * dpdt * dpdt / dpdv;
+      r.hpr = v + tr * dpdt / dpdv;
     }
   }
   return out;
@@ -376,6 +378,13 @@ void CSMIXMETHOD(int32_t nc, int32_t unit, int32_t print, int32_t deriv, int32_t
         for (int s = 0; s < 2; ++s) cp[static_cast<std::size_t>(s)] = (up.fl[s].h - first.fl[s].h) * tcm / dt;
       }
       out.cpr = pick(cp.data(), r);
+      if (code == 212) {
+        // (H - H0)/R = Tcm h(Tr, Pr) with Tcm and Pcm following T (g = d ln Tcm/dT = d ln Pcm/dT):
+        // dTr/dT = (1 - T g)/Tcm and dPr/dT = -Pr g add their terms to dh/dTr.
+        const double g = csmixsqrtdlnt(nc, blk(2), p, blk(1), t, blk(4), blk(6), x, blk(5));
+        const auto hpr = values(first, &FluidResult::hpr);
+        out.cpr += g * (tcm * pick(h.data(), r) - t * out.cpr - tcm * pr * pick(hpr.data(), r));
+      }
     }
     return;
   }

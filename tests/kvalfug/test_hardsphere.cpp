@@ -395,6 +395,7 @@ TEST_F(HscTest, HrSaftPureFluidAgainstAnIndependentEvaluation) {
     kvtest::HrSaft row;
     double t, p;
     int phase;
+    double vtol = 1e-10;  // the volumes
   };
   const Case cases[] = {
       {"propane liquid at its boiling point", kvtest::kPropane, 231.04, 101.325, 2},
@@ -403,6 +404,16 @@ TEST_F(HscTest, HrSaftPureFluidAgainstAnIndependentEvaluation) {
       {"n-butane compressed liquid", kvtest::kButane, 300.0, 3000.0, 2},
       {"methane liquid (e/k = 1 K)", kvtest::kMethane, 150.0, 2000.0, 2},
       {"n-hexane liquid", kvtest::kHexane, 250.0, 101.325, 2},
+      // The vapour asked for where the fluid has its liquid root alone: the
+      // searches ran to a negative packing fraction (methane) and answered a
+      // near-ideal gas, Z = 0.99998, at 5.6 and 10 MPa.
+      {"methane vapour asked for at 110 K, 5623 kPa", kvtest::kMethane, 110.0, 5623.41, 1},
+      {"propane vapour asked for at 100 K, 10 MPa", kvtest::kPropane, 100.0, 10000.0, 1},
+      // Here the vapour branch's pressure peaks 1 % below P (at a packing
+      // fraction of 0.004): the search took that peak, within its absolute
+      // tolerance, for a root and answered a vapour at Z = 0.53. The liquid's
+      // Z = 0.0045 is the sum of dispersion terms near 1e4: 1e-12 apart.
+      {"n-butane vapour asked for at 100 K, 56 kPa", kvtest::kButane, 100.0, 56.0, 1, 1e-9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -417,7 +428,7 @@ TEST_F(HscTest, HrSaftPureFluidAgainstAnIndependentEvaluation) {
     HscCase h = HscCase::hr({row});
     const kvalfug::HscOut& out = h.run(c.t, c.p, {1.0}, c.phase, 2);
     const double volk = out.z * kGas * c.t / c.p;
-    EXPECT_NEAR(volk / vol, 1.0, 1e-10) << volk << " " << vol;
+    EXPECT_NEAR(volk / vol, 1.0, c.vtol) << volk << " " << vol;
     EXPECT_NEAR(h.lnphi[0] - out.z + 1.0 + std::log(out.z), a, 1e-10 * std::fmax(1.0, std::fabs(a)));
     EXPECT_NEAR(out.hr, hdep, 1e-10 * std::fmax(1.0, std::fabs(hdep)));
   }

@@ -11,6 +11,7 @@
 #include "propmethods/compnorm.h"
 #include "propmethods/csdep.h"
 #include "propmethods/cstables.h"
+#include "csvolrule.h"
 
 namespace {
 
@@ -156,6 +157,30 @@ TEST(CsDeparture, PublishedRowsAndTableChoice) {
   CSDEPARTURE(1, 1, 215, pure(0.2), 6, y, 300.0, 1.01e-3, wm, pr, tr, dep, ddep, st);
   EXPECT_LT(dep, 0.0);
   EXPECT_GT(dep, -1e-6);
+}
+
+// The derivative term is the change of (H - Hig)/R = T dep with T: against a
+// central difference of T dep (0.01 K, within one cell of the bilinear
+// tables), methane/n-butane (csvolrule.h); Kay's rule (215) is the control.
+// Under code 216 the exponent of
+// the volume rule, v = 2.43 - 0.74 (P Tk)/(T Pk), and with it Tcm and Pcm
+// follow T; its derivative term held only the change at fixed Tcm and Pcm
+// (here 1 to 7 % off).
+TEST(CsDeparture, DerivativeTermIsTheTemperatureDerivative) {
+  const std::vector<double> data = pmtest::c1nc4_volume_rule_data();
+  const std::vector<double>& y = pmtest::kC1nc4Fractions;
+  for (int32_t code : {216, 215})
+    for (const pmtest::CsState& c : pmtest::kC1nc4States) {
+      double wm = 0, pr = 0, tr = 0, dep = 0, ddep = 0, up = 0, dn = 0, unused = 0;
+      int32_t st = -1;
+      const double h = 0.01;
+      CSDEPARTURE(c.phase, 2, code, data, 12, y, c.t, c.p, wm, pr, tr, dep, ddep, st);
+      ASSERT_EQ(st, 0);
+      CSDEPARTURE(c.phase, 2, code, data, 12, y, c.t + h, c.p, wm, pr, tr, up, unused, st);
+      CSDEPARTURE(c.phase, 2, code, data, 12, y, c.t - h, c.p, wm, pr, tr, dn, unused, st);
+      const double fd = ((c.t + h) * up - (c.t - h) * dn) / (2 * h);
+      EXPECT_NEAR(ddep, fd, 1e-6 * std::fabs(fd)) << code << " " << c.phase << " " << c.t << " " << c.p;
+    }
 }
 
 // Every code reads its data as six blocks of NC values: one value fewer ends

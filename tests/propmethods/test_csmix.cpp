@@ -11,6 +11,7 @@
 
 #include "platform/stop.h"
 #include "propmethods/csmixmethod.h"
+#include "csvolrule.h"
 #include "simdb/flashtol.h"
 
 namespace {
@@ -212,6 +213,24 @@ TEST_F(CsMix, PairRuleLnPhiIsConsistent) {
   }
   // Z comes from the pass at T + 1 K.
   EXPECT_NEAR(dr.z[0], csmix(204, d, x, 4, 1, 0, t + 1.0, p).z[0], 1e-6);
+}
+
+// CpR/R = d(T HR/RT)/dT, against a central difference (0.05 K), for
+// methane/n-butane (csvolrule.h). Under code 212 the exponent of the volume
+// rule, and with it Tcm and Pcm, follows T: its CpR/R held only the change at
+// fixed Tcm and Pcm (here 0.7 to 7 % off); Kay's rule (211) is the control.
+TEST_F(CsMix, HeatCapacityIsTheTemperatureDerivativeOfTheDeparture) {
+  const std::vector<double> comp = pmtest::c1nc4_volume_rule_data();
+  const std::vector<double>& x = pmtest::kC1nc4Fractions;
+  for (int code : {212, 211})
+    for (const pmtest::CsState& c : pmtest::kC1nc4States) {
+      const CsRun r = csmix(code, comp, x, 2, c.phase, 1, c.t, c.p);
+      ASSERT_EQ(r.status, 0);
+      const double h = 0.05;
+      auto thr = [&](double tt) { return tt * csmix(code, comp, x, 2, c.phase, 0, tt, c.p).out.hr; };
+      const double fd = (thr(c.t + h) - thr(c.t - h)) / (2 * h);
+      EXPECT_NEAR(r.out.cpr, fd, 1e-4 * std::fabs(fd)) << code << " " << c.phase << " " << c.t << " " << c.p;
+    }
 }
 
 TEST_F(CsMix, MixingRulesReachTheEquation) {
