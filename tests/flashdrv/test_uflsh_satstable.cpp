@@ -171,9 +171,10 @@ class SatStableTest : public UflshTest {
   }
 };
 
-// A request (the flash type: 5 dew temperature, 6 bubble pressure, 7 bubble
-// temperature; the start T and P) and, where the feed splits at the point
-// the search meets, that point (the T or P it was answered with before).
+// A request (the flash type: 4 dew pressure, 5 dew temperature, 6 bubble
+// pressure, 7 bubble temperature; the start T and P) and, where the feed
+// splits at the point the search meets, that point (the T or P it was
+// answered with before).
 struct Case {
   const char* what;
   const char* db;
@@ -213,7 +214,7 @@ TEST_F(SatStableTest, APointWhoseFeedPhaseSplitsFails) {
       {"C2NC8", {kC2, kNc8}}, {"C1C3NC4", {kC1, kC3, kNc4}}, {"C1C3NC4W", {kC1, kC3, kNc4, kH2o}}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.what) + " " + c.db + " z0 " + std::to_string(c.z[0]) + " at " +
-                 std::to_string(c.type == 6 ? c.t : c.p));
+                 std::to_string(c.type % 2 == 0 ? c.t : c.p));
     openkey(c.db);
     const std::vector<Comp>& cs = comps.at(c.db);
     const bool dew = c.type <= 5, bypressure = c.type % 2 == 0;
