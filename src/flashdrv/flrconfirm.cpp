@@ -1,5 +1,6 @@
 // FLRCONFIRM: the check that a bubble or dew point answered with K-values
-// close to 1 has a second phase next to it, and the K-value tests of the
+// close to 1 has a second phase next to it, and that one of wider K-values
+// has a feed phase that does not split; and the K-value tests of the
 // fixed-fraction flash that it shares with the general search.
 #include <algorithm>
 #include <array>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flrkstate.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
+#include "isoflash/gbeos.h"
 #include "isoflash/tpflash.h"
 #include "numerics/flashtol.h"
 #include "platform/units.h"
@@ -34,8 +37,9 @@ constexpr double kFarFraction = 0.02;
 // fraction held, on copies of every vector the caller's flash arguments
 // name; true when it found two distinct phases (a vapour fraction strictly
 // inside the phase-fraction limits, K-values that are not all one) that
-// are an equilibrium, with their vapour fraction v.
-bool twophases(const FlashRArgs& a, double t, double p, double& v) {
+// are an equilibrium, with their vapour fraction v and (when asked) the
+// vapour's share of the vapour and hydrocarbon liquid, free water left out.
+bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcshare = nullptr) {
   using Args = isoflash::TpFlashArgs;
   static constexpr std::array<std::span<double> Args::*, 12> kVectors = {
       &Args::x,     &Args::y,  &Args::k,     &Args::xstor,  &Args::ystor,  &Args::dx,
@@ -63,6 +67,7 @@ bool twophases(const FlashRArgs& a, double t, double p, double& v) {
   f.zwater = a.zw;
   isoflash::FLASTP(f);
   v = f.fvapor;
+  if (hcshare != nullptr) *hcshare = f.fvapor + f.fliqhc > 0.0 ? f.fvapor / (f.fvapor + f.fliqhc) : 0.0;
   if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
     return false;
   // Close to a critical point the flash can also end on two phases that
@@ -117,7 +122,22 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   restart = 0.0;
   if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
   const double spread = flrlnkspread(a);
-  if (spread < 0.0 || spread >= kNearTrivialSpread) return true;
+  const bool wide = spread >= kNearTrivialSpread;
+  // A point of wide K-values is flashed where the search has met points
+  // inside the two-phase region: a feed with free water, and the K-value
+  // methods of the library that the Gibbs flash's cubic does not evaluate
+  // (the pair-parameter, corresponding-states, hard-sphere-chain and
+  // correlation methods; not the add-on package's); the cubic sets'
+  // water-free points had stable feed phases throughout. A water dew point
+  // can have two hydrocarbon phases beside its incipient water: it stands
+  // as it is.
+  const auto served = [&] {
+    std::string why;
+    const int32_t k1 = isoflash::flmethcode(1);
+    return (isoflash::fldecnt() >= 1 && a.zw > 0.0) ||
+           (k1 != isoflash::kNoMethod && propmethods::METHPACKAGE(k1) == 0 && isoflash::GBEOSCHECK(a.ncv, why) != 0);
+  };
+  if (spread < 0.0 || (wide && (a.specopt == kOptDeww || !served()))) return true;
   // The flashes start from fresh K-values, neither from the stored result
   // nor storing theirs; what they leave in the K-value storage is put back.
   const KState kept = keepkstate();
@@ -125,6 +145,24 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   const int32_t save0 = save;
   save = 0;
   const int32_t jflnew = isoflash::JFLNEW;
+  if (wide) {
+    // A point of wide K-values stands unless the feed, flashed at it, splits
+    // into a vapour and a hydrocarbon liquid of more than kFarFraction of
+    // the two each (free water left out): its K-values then describe an
+    // incipient phase of equal fugacities while the feed phase itself is
+    // not stable. (Close to a critical point the flash can name the feed
+    // phase the other way round, with a trace of the incipient phase.)
+    double v = 0.0, hc = 0.0;
+    ++a.inner;
+    const bool inside = twophases(a, a.t, a.p, v, &hc) && std::min(hc, 1.0 - hc) > kFarFraction;
+    save = save0;
+    isoflash::JFLNEW = jflnew;
+    restorekstate(kept);
+    if (inside && print >= 1)
+      platform::write_record(a.unit, " FLASHR - THE FEED SPLITS AT T=" + isoflash::flnum(a.t) + " P=" +
+                                         isoflash::flnum(a.p) + " - V" + isoflash::flnum(v));
+    return !inside;
+  }
   const double var = a.itpfix == 1 ? a.t : a.p;
   bool found = false, inside = false, far = false;
   std::array<double, 2> v{};
