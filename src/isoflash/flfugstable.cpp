@@ -67,6 +67,20 @@ double gibbs(const Phase& p) {
   return g;
 }
 
+// The Gibbs energy of the feed as the one phase p per mole of the feed's
+// fractions made to sum to 1, the scale of a split's normalised phases: the
+// fractions come from single-precision words and sum to 1 only within some
+// 1e-8, and ln phi here carries ln P, so sum z (ln z + ln phi) taken as it
+// stands lies 1e-7 off the split's (ethanol/water at 46 kPa), the size of
+// the margins it is weighed with. ln phi is taken as that of the fractions
+// summing to 1.
+double feedgibbs(const Phase& p) {
+  double s = 0.0;
+  for (double v : p.w)
+    if (v > 0.0) s += v;
+  return gibbs(p) / s - std::log(s);
+}
+
 // A trial within kTrivial of the feed in every fraction: on the feed's own
 // route it is the feed.
 bool near(const TpFlashArgs& a, const std::vector<double>& w) {
@@ -178,7 +192,13 @@ bool split(TpFlashArgs& a, const Phase& f, const Phase& t, double g0) {
       k[i] = std::exp(l.lnphi[i] - v.lnphi[i]);
     }
   }
-  if (!(error <= kEqualFug) || !((1.0 - beta) * gibbs(l) + beta * gibbs(v) < g0 - kBelow)) return false;
+  // An activity set's liquid and vapour lie on different routes, so a split
+  // that settles is no trivial one: it stands on any lowering. Next to a dew
+  // point it lowers the vapour's Gibbs energy by only some 1e-10 (ethanol and
+  // water a liquid of 1e-5 at 1e-6 of the dew pressure), below the margin
+  // that keeps an equation's two phases on one root from standing.
+  const double margin = activityset() ? 0.0 : kBelow;
+  if (!(error <= kEqualFug) || !((1.0 - beta) * gibbs(l) + beta * gibbs(v) < g0 - margin)) return false;
   a.fvapor = beta;
   a.fliqhc = a.ftotlq = 1.0 - beta;
   a.fwater = 0.0;
@@ -241,7 +261,7 @@ bool FLFUGSTABLE(TpFlashArgs& a) {
     Phase l{true, std::vector<double>(a.x.begin(), a.x.begin() + static_cast<std::ptrdiff_t>(n)), {}};
     Phase v{false, std::vector<double>(a.y.begin(), a.y.begin() + static_cast<std::ptrdiff_t>(n)), {}};
     if (!evaluate(a, l) || !evaluate(a, v)) return false;
-    if ((1.0 - a.fvapor) * gibbs(l) + a.fvapor * gibbs(v) < gibbs(*f) - kBelow) return false;
+    if ((1.0 - a.fvapor) * gibbs(l) + a.fvapor * gibbs(v) < feedgibbs(*f) - kBelow) return false;
     named = true;
   }
   if (named) {
@@ -262,7 +282,7 @@ bool FLFUGSTABLE(TpFlashArgs& a) {
   // water and benzene the split settles with a vapour that a second liquid
   // lies below), and its vapour that no split replaces fails: its liquid
   // trials are no stray roots.
-  bool solved = split(a, *f, trial, gibbs(*f));
+  bool solved = split(a, *f, trial, feedgibbs(*f));
   if (solved && activity) {
     Phase v{false, std::vector<double>(a.y.begin(), a.y.begin() + static_cast<std::ptrdiff_t>(n)), {}};
     solved = evaluate(a, v) && !firstbelow(a, v, true, trial);

@@ -45,7 +45,9 @@ namespace isoflash {
 // at most 200 passes from the K-values phi_feed(z)/phi_trial(w). It is the
 // answer (IFFAIL 0; fractions, x, y, K, ZL, ZV) when it settles with equal
 // fugacities (|ln x_i phi_i - ln y_i phi_i| at most 1e-5), two phases and a
-// Gibbs energy below the feed's. A split that does not settle (two liquids
+// Gibbs energy more than 1e-7 below the feed's (any amount below under an
+// activity set, whose phases lie on different routes); the feed's Gibbs
+// energy is taken per mole of its fractions made to sum to 1. A split that does not settle (two liquids
 // among them), a stable answer, or one whose evaluation failed, is left as
 // it was, except that an activity set's vapour that no stable split replaces
 // gets IFFAIL 1 (the caller's fallback runs). Other methods return at once.

@@ -212,4 +212,94 @@ TEST_F(ActVapour, StableVapourStaysVapour) {
   }
 }
 
+
+// sum_i y_i P / (gamma_i(x) Psat_i) of the vapour y at T and P, the
+// incipient liquid x = y P / (gamma Psat) normalised, by successive
+// substitution (300 passes): 1 at the dew point, above 1 inside the
+// two-phase region.
+double dewsum(bool ternary, const Vec& y, double t, double p) {
+  Vec x = y;
+  double s = 0.0;
+  for (int pass = 0; pass < 300; ++pass) {
+    const Vec f = lnfliq(ternary, x, t);  // ln(x gamma Psat)
+    Vec w(y.size());
+    s = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) s += w[i] = y[i] * p * x[i] / std::exp(f[i]);
+    for (std::size_t i = 0; i < y.size(); ++i) x[i] = w[i] / s;
+  }
+  return s;
+}
+
+// The dew pressure at T (P / sum, to 1e-13) or the dew temperature at P
+// (bisection of sum - 1 over lo..hi, 80 halvings) of the model written out.
+double dewpressure(bool ternary, const Vec& y, double t) {
+  double p = 100.0;
+  for (int pass = 0; pass < 100; ++pass) {
+    const double next = p / dewsum(ternary, y, t, p);
+    if (std::fabs(next - p) <= 1e-13 * p) return next;
+    p = next;
+  }
+  return p;
+}
+double dewtemperature(bool ternary, const Vec& y, double p, double lo, double hi) {
+  for (int pass = 0; pass < 80; ++pass) {
+    const double mid = 0.5 * (lo + hi);
+    (dewsum(ternary, y, mid, p) > 1.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// A T-P flash at a dew point of the model written out and 1e-6 and 1e-5
+// either side of it: a saturated vapour with an incipient liquid 1e-5 below
+// its plane, or none. Each failed with status 1 where the vapour's liquid
+// trial lay just below the plane (the liquid fraction of the split it
+// starts is some 1e-5, its Gibbs energy only 1e-10 below the vapour's, and
+// the feed's single-precision fractions, summing to 1 - 2e-8, put the
+// vapour's own value 1e-7 too high). The answer is the vapour, or a split
+// of equal fugacities with a vapour fraction within 1e-2 of 1 (1e-5 of the
+// temperature is some 1e-3 of the way to the bubble point).
+TEST_F(ActVapour, DewPointsAnswerAVapourOrAVanishingLiquid) {
+  struct Case {
+    Vec z;
+    double t, p;  // the one given; the other is the dew point's (0)
+    double lo, hi;
+  };
+  const Case cases[] = {
+      {{0.3, 0.2, 0.5}, 350.0, 0.0, 0, 0},   {{0.1, 0.8, 0.1}, 300.0, 0.0, 0, 0},
+      {{0.6, 0.3, 0.1}, 400.0, 0.0, 0, 0},   {{0.3, 0.2, 0.5}, 0.0, 500.0, 360, 440},
+      {{0.1, 0.8, 0.1}, 0.0, 101.325, 330, 380}, {{0.45, 0.1, 0.45}, 0.0, 50.0, 300, 360},
+  };
+  open(true);
+  for (const Case& c : cases) {
+    const ufltest::Vector f0 = ufltest::feed(1.0, 300.0, 100.0, c.z);
+    const Vec z = fractions(f0, 3);
+    const bool byp = c.p == 0.0;
+    const double dew = byp ? dewpressure(true, z, c.t) : dewtemperature(true, z, c.p, c.lo, c.hi);
+    for (double rel : {-1e-5, -1e-6, 0.0, 1e-6, 1e-5}) {
+      // inside the two-phase region: above the dew pressure, below the dew temperature
+      const double t = byp ? c.t : dew * (1.0 - rel), p = byp ? dew * (1.0 + rel) : c.p;
+      const std::string at = std::to_string(t) + " K " + std::to_string(p) + " kPa, " + std::to_string(rel);
+      const ufltest::Products o = ufltest::flash(ufltest::feed(1.0, t, p, c.z), 1, 1);
+      if (o.status != 0) {
+        ADD_FAILURE() << at << " status " << o.status;
+        continue;
+      }
+      const double v = ufltest::fromset5(o.vap[0], 31), l = ufltest::fromset5(o.liq[0], 31);
+      EXPECT_GT(v, 1.0 - 1e-2) << at;
+      EXPECT_NEAR(v + l, 1.0, 1e-5) << at;
+      const Vec y = fractions(o.vap, 3);
+      if (l > 0.0) {
+        const Vec x = fractions(o.liq, 3), fl = lnfliq(true, x, t);
+        for (std::size_t i = 0; i < 3; ++i) {
+          EXPECT_NEAR(v * y[i] + l * x[i], z[i], 1e-5) << at << " balance " << i;
+          EXPECT_NEAR(fl[i], std::log(y[i] * p), 1e-4) << at << " fugacity " << i;
+        }
+      }
+      // no liquid further below the answered vapour's plane than the
+      // incipient one 1e-5 inside the dew point
+      EXPECT_GT(liquidtpd(true, y, t, p), -1e-3) << at;
+    }
+  }
+}
+
 }  // namespace
