@@ -16,6 +16,7 @@
 
 #include "../kvalfug/uniquacref.h"
 #include "uflfixture.h"
+#include "vflfixture.h"
 #include "waterbenzene.h"
 
 namespace {
@@ -33,6 +34,11 @@ const double kR3[3] = {wbtest::kRu[0], 2.1055, wbtest::kRu[1]}, kQ3[3] = {wbtest
 const double kVp3[3][5] = {{73.649, -7258.2, -7.3037, 4.1653e-06, 2},
                            {73.304, -7122.3, -7.1424, 2.8853e-06, 2},
                            {83.107, -6486.2, -9.2194, 6.9844e-06, 2}};
+// Ideal-gas Cp/R = a + b T + c T^2 + d T^3 + e T^4 (Poling, Prausnitz and
+// O'Connell, 5th ed., Appendix A): water and benzene as in waterbenzene.h.
+const double kCp3[3][5] = {{wbtest::kCp[0][0], wbtest::kCp[0][1], wbtest::kCp[0][2], wbtest::kCp[0][3], wbtest::kCp[0][4]},
+                           {4.396, 0.000628, 5.546e-05, -7.024e-08, 2.685e-11},
+                           {wbtest::kCp[1][0], wbtest::kCp[1][1], wbtest::kCp[1][2], wbtest::kCp[1][3], wbtest::kCp[1][4]}};
 const double kTc3[3] = {647.3, 516.2, 562.1}, kPc3[3] = {22048.321, 6383.475, 4893.997};
 const double kZc3[3] = {0.2294, 0.2484, 0.2712}, kOm3[3] = {0.344, 0.635, 0.212}, kMw3[3] = {18.015, 46.069, 78.114};
 
@@ -43,7 +49,8 @@ std::vector<int> members(bool ternary) { return ternary ? std::vector<int>{0, 1,
 // liquid-liquid method; no free water.
 std::string description(bool ternary) {
   const std::vector<int> m = members(ternary);
-  json comps = json::array(), pairs = json::object(), r = json::object(), q = json::object(), entries = json::array();
+  json comps = json::array(), pairs = json::object(), r = json::object(), q = json::object(), entries = json::array(),
+       cp = json::array(), feed = json::object();
   for (int i : m) {
     comps.push_back({{"id", kIds[i]}, {"tc", kTc3[i]}, {"pc", kPc3[i]}, {"zc", kZc3[i]}, {"omega", kOm3[i]},
                      {"mw", kMw3[i]}});
@@ -52,6 +59,11 @@ std::string description(bool ternary) {
     entries.push_back({{"component", kIds[i]}, {"form", 20}, {"unit", "K"}, {"log", 1}, {"basis", 1},
                        {"factor", 0.001}, {"tmin", 200.0}, {"tmax", 560.0},
                        {"coefficients", {kVp3[i][0], kVp3[i][1], kVp3[i][2], kVp3[i][3], kVp3[i][4]}}});
+    json coef = json::array({"zero@298.15", kCp3[i][0]});
+    for (int k = 1; k < 5; ++k) coef.push_back(std::to_string(kCp3[i][k]) + "/" + std::to_string(k + 1));
+    cp.push_back({{"component", kIds[i]}, {"form", 1}, {"unit", "K"}, {"log", 1}, {"basis", 1}, {"factor", wbtest::kR},
+                  {"tmin", 50.0}, {"tmax", 1000.0}, {"coefficients", coef}});
+    feed[kIds[i]] = 1.0 / static_cast<double>(m.size());
     for (int j : m)
       if (j > i) pairs[std::string(kIds[i]) + "/" + kIds[j]] = {kA3[i][j], kA3[j][i]};
   }
@@ -71,7 +83,11 @@ std::string description(bool ternary) {
   return json{{"name", "ACTV"},
               {"components", comps},
               {"method_sets", sets},
-              {"correlations", json::array({{{"type", 1001}, {"set", 1}, {"entries", entries}}})}}
+              {"correlations", json::array({{{"type", 1001}, {"set", 1}, {"entries", entries}},
+                                            {{"type", 110}, {"set", 1}, {"entries", cp}}})},
+              {"cases", json::array({{{"streams", json::array({{{"id", "F"}, {"method_set", 1}, {"temperature", 350.0},
+                                                                {"pressure", 101.325}, {"flow", 1.0},
+                                                                {"composition", feed}}})}}})}}
       .dump();
 }
 
@@ -298,6 +314,45 @@ TEST_F(ActVapour, DewPointsAnswerAVapourOrAVanishingLiquid) {
       // no liquid further below the answered vapour's plane than the
       // incipient one 1e-5 inside the dew point
       EXPECT_GT(liquidtpd(true, y, t, p), -1e-3) << at;
+    }
+  }
+}
+
+
+// VFLASH at a vapour fraction between the bubble and dew points (type 12,
+// limits from the set's own saturation points): its search flashes at the
+// enthalpy of the dew point, where the T-P flash failed, and every such
+// request failed with -1001. The answer has the vapour fraction asked, the
+// balances and equal fugacities x gamma Psat = y P of the model written out,
+// these to 2e-3: the phases are those of the enthalpy-specified flash the
+// search ends on, which meet the model only to some 1e-3 in ln f.
+TEST_F(ActVapour, VapourFractionSearchReachesTheDewPoint) {
+  open(true);
+  const Vec z{0.3, 0.2, 0.5};
+  for (double vf : {0.01, 0.3, 0.7, 1.0}) {
+    vfltest::VfIn in;
+    in.id = "F";
+    in.type = 12;
+    in.t = 350.0;
+    in.p = 500.0;
+    in.z = z;
+    in.vfrac = vf;
+    in.iesti = 0;
+    const vfltest::Vf o = vfltest::vflash(in);
+    const std::string at = "vapour fraction " + std::to_string(vf);
+    if (o.ierr != 0) {
+      ADD_FAILURE() << at << " status " << o.ierr;
+      continue;
+    }
+    EXPECT_NEAR(o.f[0], vf, in.tol) << at;
+    EXPECT_NEAR(o.p, 500.0, 1e-3) << at;
+    const Vec &y = o.c[0], &x = o.c[1];
+    const Vec fl = lnfliq(true, x, o.t);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(o.f[0] * y[i] + o.f[1] * x[i], z[i], 1e-5) << at << " balance " << i;
+      if (o.f[1] > 0.0) {
+        EXPECT_NEAR(fl[i], std::log(y[i] * o.p), 2e-3) << at << " fugacity " << i;
+      }
     }
   }
 }
