@@ -71,7 +71,8 @@ void FLKRPOLISH(TpFlashArgs& a);
 // binary away from its three-phase pressure: the combined K-values carry
 // the whole liquid onto a vapour that neither liquid is in equilibrium
 // with), and a one-phase answer split afterwards by the stability check
-// can find a record left by an earlier pass.
+// can find a record left by an earlier pass. False under a set without a
+// liquid-liquid method, whose record is another set's.
 bool FLTHREEAPART(const TpFlashArgs& a);
 
 // The liquid-fraction target: 1, or (1 - ZWATER)/(1 - XWD) with a

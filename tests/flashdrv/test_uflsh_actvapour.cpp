@@ -357,4 +357,35 @@ TEST_F(ActVapour, VapourFractionSearchReachesTheDewPoint) {
   }
 }
 
+
+// A T-P flash under set 1 (no liquid-liquid method) after one under set 2
+// that split two liquids: the two-liquid record the earlier flash left made
+// the check of a vapour beside two liquids fail set 1's splits with status 1.
+// Each answers as it does in a freshly opened database, a split of equal
+// fugacities of the model written out.
+TEST_F(ActVapour, SplitAfterATwoLiquidFlashUnderAnotherSet) {
+  const Vec z{0.3, 0.2, 0.5};
+  const double points[2][2] = {{391.1, 500.0}, {385.0, 500.0}};
+  for (const auto& tp : points) {
+    const std::string at = std::to_string(tp[0]) + " K " + std::to_string(tp[1]) + " kPa";
+    open(true);
+    const ufltest::Products fresh = ufltest::flash(ufltest::feed(1.0, tp[0], tp[1], z), 1, 1);
+    ASSERT_EQ(fresh.status, 0) << at;
+    const ufltest::Products two = ufltest::flash(ufltest::feed(1.0, 300.0, 50.0, z), 6, 2);
+    ASSERT_EQ(two.status, 0);
+    ASSERT_GT(ufltest::fromset5(two.wat[0], 31), 0.01);  // a second liquid
+    const ufltest::Products o = ufltest::flash(ufltest::feed(1.0, tp[0], tp[1], z), 1, 1);
+    ASSERT_EQ(o.status, 0) << at;
+    EXPECT_EQ(o.vap, fresh.vap) << at;
+    EXPECT_EQ(o.liq, fresh.liq) << at;
+    const double v = ufltest::fromset5(o.vap[0], 31), l = ufltest::fromset5(o.liq[0], 31);
+    ASSERT_GT(l, 0.0) << at;
+    const Vec y = fractions(o.vap, 3), x = fractions(o.liq, 3), fl = lnfliq(true, x, tp[0]);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(v * y[i] + l * x[i], z[i], 1e-5) << at << " balance " << i;
+      EXPECT_NEAR(fl[i], std::log(y[i] * tp[1]), 1e-4) << at << " fugacity " << i;
+    }
+  }
+}
+
 }  // namespace
