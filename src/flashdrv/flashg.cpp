@@ -414,7 +414,12 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // trials); at a bound or a failed fixed-fraction flash, once, marching
 // again from the start in the other direction. A converged fraction is
 // checked by a plain isothermal flash (not for a feed with a component
-// above FLASHTOL 15); a negative jerr (no value) ends them failed at once.
+// above FLASHTOL 15): where the check misses the specification they
+// resume once from its fraction; the check of their next converged
+// fraction answers where it misses the specification by less than 20
+// tolerances (the isothermal flash's own fractions differ from the
+// fixed-fraction flash's by its tolerance), else they fail; a negative jerr
+// (no value) ends them failed at once.
 // reversed (when given) is set when they end at a bound after the reversal.
 // solved: the current state is a solved flash at the first vapour fraction
 // (the fixed-fraction flash there would only find it again).
@@ -494,21 +499,25 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     if (jerr == 0) {
       const bool dominant =
           std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); });
-      if (checked || dominant) {
+      if (dominant) {
         a.iffail = 0;
         return itrial + iftril;
       }
-      checked = true;
       checkflash(a, w, 0);
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
       rebuild(a);
       store(a);
-      if (error(jerr), jerr == 0) {
+      const double echeck = error(jerr);
+      if (jerr == 0 || (checked && jerr > 0 && std::fabs(echeck) < 20.0 * std::fabs(a.sptol))) {
         a.iffail = 0;
         return itrial + iftril;
       }
-      if (!lfflash(std::clamp(ifixlw == 2 ? a.fvapor : a.ftotlq, lo, hi))) break;
+      // The iterations resume once from the check's fraction; a fraction
+      // they converge to that its own check flash does not come near is no
+      // equilibrium answer.
+      if (checked || !lfflash(std::clamp(ifixlw == 2 ? a.fvapor : a.ftotlq, lo, hi))) break;
+      checked = true;
       itrial = iftril = 0;
       continue;
     }

@@ -210,6 +210,9 @@ void TMHOCPHI(const HocInput& in, const HocB& b, int32_t level, int32_t recomput
       if (level >= 2) out.dlnphidt[i] = 0.0;
     }
   };
+  // The truncated equation Z = 1 + B P/(R T) has no vapour where B P/(R T)
+  // reaches -1: a state the correlation cannot serve.
+  const auto beyond = [q](double bmix) { return !(1.0 + bmix * q > 0.0); };
   int32_t st = 0;
   if (assoc == 0) {
     TMHOCB(in, level, recompute, nclear, n, t, st, assoc, b, par);
@@ -242,6 +245,7 @@ void TMHOCPHI(const HocInput& in, const HocB& b, int32_t level, int32_t recomput
       }
     }
     if (st != 0) out.status = 1;
+    if (beyond(bm)) fail();
     return;
   }
   // Chemical path: the monomer fractions at T -+ 0.1 K first, then at T.
@@ -272,7 +276,7 @@ void TMHOCPHI(const HocInput& in, const HocB& b, int32_t level, int32_t recomput
       if (level >= 3) out.d2zdt2[i] = zp + out.z[i];
     }
   }
-  if (!solve(t, level, out.bmix)) return fail();
+  if (!solve(t, level, out.bmix) || beyond(out.bmix)) return fail();
   if (level < 2) return;
   const double sigma = 1.0 / out.rsigma;
   const auto g = [&](std::size_t k) { return b.tdb[k] - b.b[k]; };

@@ -60,7 +60,9 @@ struct HocPhiOut {
 
 // TMHOCPHI: ln phi of the vapour y at T and P. assoc not 0 selects the
 // chemical path. recompute as TMHOCB (and 10 warm-starts the dimerisation
-// from out.lnphi).
+// from out.lnphi). status 1, with ln phi 0, where TMHOCB or the dimerisation
+// fails or where 1 + B P/(R T) is not positive (no vapour on the truncated
+// equation).
 void TMHOCPHI(const HocInput& in, const HocB& b, int32_t level, int32_t recompute, int32_t& assoc, int32_t nclear,
               int32_t n, double p, double t, std::span<const double> y, const HocParams& par, HocPhiOut& out);
 

@@ -18,8 +18,10 @@
 // positive number, a composition with a non-number or a zero sum, data not
 // finite, a critical temperature or pressure that is not positive, a level
 // outside 1 to 4, work vectors too short. Nonphysical correlation input
-// (a negative sigma'^3 or eps', xi below -1) or a negative dimerisation
-// constant gives status 1 with Z = 0 and zero departures, as the callers expect.
+// (a negative sigma'^3 or eps', xi below -1), a negative dimerisation
+// constant or a state beyond the truncated equation (1 + B P/(R T) not
+// positive, where Z would be; on the chemical path B of the true species)
+// gives status 1 with Z = 0 and zero departures, as the callers expect.
 #pragma once
 
 #include <cstdint>

@@ -252,3 +252,45 @@ TEST(HaydenOConnell, BadInputIsFatal) {
   EXPECT_ANY_THROW(virhoc({zero}, {1.0}, 300.0, 100.0, 1));
   platform::set_stop_action(nullptr);
 }
+
+TEST(HaydenOConnell, NoVapourBeyondTheTruncatedEquation) {
+  // Z = 1 + B P/(R T), the pressure-explicit form the plain path uses, is positive only for B P/(R T) > -1.
+  // B of the mixture is taken at 1 kPa (Z - 1 = B P/(R T) at every pressure of the truncated form); a state
+  // beyond -R T/B is one the correlation cannot serve: status 1 and Z = 0, never a negative Z with status 0.
+  // Inside it Z is the identity written out and sum y ln phi = Z - 1.
+  struct Case {
+    std::vector<Comp> cs;
+    std::vector<double> y;
+    double t, p, plimit;  // p in kPa, or (p 0) plimit the fraction of -R T/B
+    bool answers;
+  };
+  const Case cases[] = {
+      {{kWater, kAmmonia}, {0.7, 0.3}, 230.0, 450.0, 0.0, false},  // well above the vapour pressure
+      {{kWater, kAmmonia}, {0.7, 0.3}, 230.0, 0.0, 0.98, true},    // just inside the limit
+      {{kWater, kAmmonia}, {0.7, 0.3}, 230.0, 0.0, 1.02, false},   // just beyond it
+      {{kMethane, kPropane}, {0.6, 0.4}, 300.0, 2000.0, 0.0, true},  // an ordinary vapour
+  };
+  for (const Case& c : cases) {
+    const double rt = 8.314471 * c.t;
+    const double b = (virhoc(c.cs, c.y, c.t, 1.0, 1).out.z - 1.0) * rt / 1.0;
+    ASSERT_LT(b, 0.0);
+    const double p = c.p > 0.0 ? c.p : -c.plimit * rt / b;
+    const double zwant = 1.0 + b * p / rt;
+    ASSERT_EQ(zwant > 0.0, c.answers) << c.t << " " << p;
+    for (int level : {1, 3}) {
+      const VirRun r = virhoc(c.cs, c.y, c.t, p, level);
+      if (!c.answers) {
+        EXPECT_EQ(r.out.status, 1) << p << " level " << level;
+        EXPECT_EQ(r.out.z, 0.0) << p;
+        EXPECT_EQ(r.out.hr, 0.0) << p;
+        for (double v : r.lnphi) EXPECT_EQ(v, 0.0) << p;
+        continue;
+      }
+      EXPECT_EQ(r.out.status, 0) << p;
+      EXPECT_NEAR(r.out.z, zwant, 1e-12) << p;
+      double g = 0.0;
+      for (std::size_t i = 0; i < c.y.size(); ++i) g += c.y[i] * r.lnphi[i];
+      EXPECT_NEAR(g, zwant - 1.0, 1e-12) << p;
+    }
+  }
+}

@@ -132,8 +132,9 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
       }
     }
     if (codes[k] == 115) {
-      // Far below the virial's densities (150 K, 3000 kPa) Z = 1 + B P/(R T) is below 0: no density.
-      ASSERT_LT(kernelz(115, 1, 150.0, 3000.0, y), 0.0);
+      // Far beyond the virial's densities (150 K, 3000 kPa) 1 + B P/(R T) is below 0: the kernel has no
+      // vapour there (Z = 0) and the route no density.
+      ASSERT_LE(kernelz(115, 1, 150.0, 3000.0, y), 0.0);
       propmethods::VAPDENSITY(3, rhod, rhov, f1, f2, st);
       EXPECT_EQ(st, 99);
       EXPECT_EQ(rhod, -1.5e35);
