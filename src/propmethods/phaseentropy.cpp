@@ -111,9 +111,11 @@ bool departure(int32_t code, int32_t phase, int32_t nc, double t, double p, doub
     }
     case Departure::Chain: z = HSCPHASE(code, phase, 2, nc, t, p, x, d); return true;
     case Departure::Virial: {
-      int32_t status = 0;  // a failing virial correlation reports itself and gives D = 0
+      // A state the virial correlation cannot serve (beyond its densities)
+      // counts as the ideal gas, as the vapour's enthalpy does there.
+      int32_t status = 0;
       z = VAPVIRIAL(code, 2, nc, t, pm, y, d, status);
-      return true;
+      return status == 0;
     }
     case Departure::ChaoSeader: return CSGSENT(phase, nc, t, pm, y, d);
     case Departure::Eos: break;

@@ -138,6 +138,16 @@ TEST_F(DensityRoutes, MethodsGiveTheKernelCompressibility) {
       propmethods::VAPDENSITY(3, rhod, rhov, f1, f2, st);
       EXPECT_EQ(st, 99);
       EXPECT_EQ(rhod, -1.5e35);
+      // Its entropy there is the ideal gas at 3000 kPa, as its enthalpy: the ideal-gas entropies refer to
+      // 101.325 kPa.
+      std::vector<double> si(2), dsi(2);
+      const std::vector<int32_t> kinds(2, 0);
+      propmethods::XPSVAP(kinds, 1, 1, 2, 0, 150.0, 3000.0, 0, propmethods::RealVec(si), propmethods::RealVec(dsi));
+      const double sig = 0.7 * si[0] + 0.3 * si[1], mix = 0.7 * std::log(0.7) + 0.3 * std::log(0.3);
+      double s = 0, ds = 0, zz = 1.0;
+      int32_t vs = -1;
+      propmethods::VAPENTROPY(2, 150.0, 3000.0, y, s, ds, zz, 0, 0, vs);
+      EXPECT_NEAR(s, sig + R * (std::log(101.325 / 3000.0) - mix), 1e-9);
     }
     if (codes[k] == 110 || codes[k] == 211) {
       double rho = 0;
