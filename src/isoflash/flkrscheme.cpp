@@ -537,11 +537,8 @@ void scheme(TpFlashArgs& a, KrState& s) {
 }  // namespace
 
 bool FLTHREEAPART(const TpFlashArgs& a) {
-  // A set without liquid-liquid K-values splits no liquid: the record is
-  // then one an earlier flash under another set left.
+  if (!(a.fvapor > tol(8) && a.fliqhc > tol(8) && fltwoliquids())) return false;
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  if (flmethcode(2) == kNoMethod) return false;
-  if (!(a.fvapor > tol(8) && a.fliqhc > tol(8) && r.fracl1 > 0.0 && r.fracl2 > 0.0)) return false;
   const auto apart = [&](const std::vector<double>& k, const std::vector<double>& x) {
     double d = 0.0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)

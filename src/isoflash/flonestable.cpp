@@ -13,7 +13,6 @@
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "isoflash/tpflash.h"
-#include "kvalfug/twoliq.h"
 #include "platform/units.h"
 #include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
@@ -135,8 +134,7 @@ bool FLONESTABLE(TpFlashArgs& a) {
   // A liquid that the set's liquid-liquid K-values have split in two (the
   // stream's two-liquid record) is no one phase: the Gibbs flash's split of
   // the whole feed would not agree with that record.
-  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  if (a.fliqhc > absent && flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0) return false;
+  if (a.fliqhc > absent && fltwoliquids()) return false;
   const bool split = a.fvapor > absent && a.fvapor < whole;
   if (split ? !narrowsplit(a) : clearvapour(a)) return false;
   std::string why;

@@ -37,6 +37,11 @@ bool flpolymerset() {
 
 int32_t fldecnt() { return propmethods::THSETHEAD.fwpos; }
 
+bool fltwoliquids() {
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  return flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0;
+}
+
 double& mpfrc1() { return kvalfug::TWOLIQREC.fracl1; }
 double& mpfrc2() { return kvalfug::TWOLIQREC.fracl2; }
 

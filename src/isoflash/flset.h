@@ -35,6 +35,11 @@ bool flpolymerset();
 // IDECNT: the position of the free-water component, 0 for none.
 int32_t fldecnt();
 
+// The two-liquid record holds two liquids of the loaded set's liquid-liquid
+// split. Only a set with a liquid-liquid K-value method splits a liquid:
+// under another set the record is one an earlier flash left.
+bool fltwoliquids();
+
 // MPFRC1 and MPFRC2: the shares of liquid 1 and liquid 2 in the total
 // liquid of the current stream (-1: no second liquid).
 double& mpfrc1();
