@@ -2,7 +2,8 @@
 // digits that keep a value once computed, and Kay's sums of a phase with
 // and without its free water, one component lacking its critical
 // temperature; heating values, missing where a component lacks one; the
-// water-free vapour of steam alone.
+// water-free vapour of steam alone; the problem's minimum rate and
+// per-set component-data switch.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +154,50 @@ TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
   const double vwet = v * e + xw * mw[2] / sg[2];
   EXPECT_NEAR(phasevalue(kRecDry, 0, 11), sum(mw) / v * 999.014, 1e-5 * 600.0);
   EXPECT_NEAR(phasevalue(kRecWet, 0, 11), (sum(mw) * e + xw * mw[2]) / vwet * 999.014, 1e-5 * 600.0);
+}
+
+// The problem's minimum rate (a real of PROBDIMS): a stream whose total
+// rate is not above it is empty (status 10 for the total and for all
+// phases), one above it is evaluated.
+TEST_F(KaySums, MinimumRateOfTheProblem) {
+  Value above{{"id", "ABOVE"},
+              {"method_set", 1},
+              {"temperature", 300.0},
+              {"pressure", 500.0},
+              {"flow", 100.5},
+              {"vapour_fraction", 0.0},
+              {"liquid_fraction", 1.0},
+              {"water_fraction", 0.0},
+              {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
+              {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+  Value desc = kaydesc(above);
+  desc["problem"] = Value{{"probreals", {{std::to_string(kPdMinRate), 100.0}}}};
+  openbuilt(desc.dump(), "minrate");
+  EXPECT_EQ(srprop(11, "WET", 0), kSrpNoRate) << "a rate of 100 equal to the minimum";
+  EXPECT_EQ(srprop(11, "WET", 99), kSrpNoRate);
+  EXPECT_EQ(srprop(11, "ABOVE", 99), kSrpDone);
+  EXPECT_NEAR(phasevalue(kRecDry, 0, 7), 0.5 * 4248.0 + 0.5 * 3370.0, 1e-9);
+}
+
+// The per-set component-data switch of the problem: at 1 the phase
+// properties are computed again on every call (a value changed in core is
+// replaced by its Kay sum), at 0 what is marked available is kept.
+TEST_F(KaySums, PerSetComponentDataSwitch) {
+  for (const int32_t perset : {0, 1}) {
+    SCOPED_TRACE(perset);
+    if (opened) PACLOS();
+    opened = false;
+    Value desc = kaydesc(Value{{"id", "OTHER"}});
+    desc["problem"] = Value{{"probdims", {{std::to_string(kPdPerSetComponents), perset}}}};
+    openbuilt(desc.dump(), "perset" + std::to_string(perset));
+    ASSERT_EQ(srprop(1, "WET", 0), kSrpDone);
+    const double pc = 0.3 / 0.8 * 4248.0 + 0.5 / 0.8 * 3370.0;  // water-free Kay sum
+    EXPECT_NEAR(phasevalue(kRecDry, 0, 7), pc, 1e-9);
+    setphasevalue(kRecDry, 0, 7, 777.0);
+    ASSERT_EQ(srprop(2, "WET", 0), kSrpDone);  // the records as they are in core
+    if (perset == 1) EXPECT_NEAR(phasevalue(kRecDry, 0, 7), pc, 1e-9);
+    else EXPECT_EQ(phasevalue(kRecDry, 0, 7), 777.0);
+  }
 }
 
 // A stream written with its phase-total sub-records: what their digits
