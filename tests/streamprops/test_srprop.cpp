@@ -124,6 +124,20 @@ Value kaydesc(const Value& more) {
                                    more})}}})}};
 }
 
+// A water-free liquid of C3 and NC5, half each, at 300 K and 500 kPa.
+Value drystream(const char* id, double flow) {
+  return Value{{"id", id},
+               {"method_set", 1},
+               {"temperature", 300.0},
+               {"pressure", 500.0},
+               {"flow", flow},
+               {"vapour_fraction", 0.0},
+               {"liquid_fraction", 1.0},
+               {"water_fraction", 0.0},
+               {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
+               {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+}
+
 TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
   openbuilt(kaydesc(Value{{"id", "OTHER"}}).dump(), "kay");
   ASSERT_EQ(srprop(1, "WET", 0), kSrpDone);
@@ -160,17 +174,7 @@ TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
 // rate is not above it is empty (status 10 for the total and for all
 // phases), one above it is evaluated.
 TEST_F(KaySums, MinimumRateOfTheProblem) {
-  Value above{{"id", "ABOVE"},
-              {"method_set", 1},
-              {"temperature", 300.0},
-              {"pressure", 500.0},
-              {"flow", 100.5},
-              {"vapour_fraction", 0.0},
-              {"liquid_fraction", 1.0},
-              {"water_fraction", 0.0},
-              {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
-              {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
-  Value desc = kaydesc(above);
+  Value desc = kaydesc(drystream("ABOVE", 100.5));
   desc["problem"] = Value{{"probreals", {{std::to_string(kPdMinRate), 100.0}}}};
   openbuilt(desc.dump(), "minrate");
   EXPECT_EQ(srprop(11, "WET", 0), kSrpNoRate) << "a rate of 100 equal to the minimum";
@@ -207,16 +211,7 @@ TEST_F(KaySums, StoredPhaseTotalRecordsAreRead) {
   std::vector<Value> tc(40, Value(0.0));
   tc[5] = 555.0;  // value 6
   const Value marked = Value::array({1111110000, 1, 0, 0});  // properties 5 to 10, and 11
-  Value stored{{"id", "STORED"},
-               {"method_set", 1},
-               {"temperature", 300.0},
-               {"pressure", 500.0},
-               {"flow", 50.0},
-               {"vapour_fraction", 0.0},
-               {"liquid_fraction", 1.0},
-               {"water_fraction", 0.0},
-               {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
-               {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+  Value stored = drystream("STORED", 50.0);
   Value reals = Value::array({});
   for (const Value& v : tc) reals.push_back(v);
   stored["subrecords"] = Value::array({Value{{"kind", 6}, {"ints", {{"1", marked}}}, {"reals", {{"1", reals}}}},
