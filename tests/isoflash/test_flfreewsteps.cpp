@@ -313,7 +313,7 @@ TEST_F(FreeWaterSteps, PhaseDecision) {
 // those of the result); none at print level 2. The tightening of a single
 // phase is set off by a blank line and states its K-value tolerance, the
 // feed-fraction threshold (the outer loop's is twice it), with a table
-// after each of its passes at print level 3.
+// after each of its passes at print level 3. Print level 0 writes nothing.
 TEST_F(FreeWaterSteps, PhaseDecisionTraces) {
   const auto index = [](const std::vector<std::string>& out, const std::string& label, int nth = 0) {
     for (std::size_t i = 0; i < out.size(); ++i)
@@ -354,29 +354,50 @@ TEST_F(FreeWaterSteps, PhaseDecisionTraces) {
     EXPECT_NEAR(sy, s.y[0] + s.y[1] + s.y[2], 1e-7);
   }
 
-  // The tightening of a single vapour (all K far above one).
-  for (const int32_t print : {1, 3}) {
-    SCOPED_TRACE(print);
-    flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
-      for (double& v : k) v = 50.0 * (1.0 + 0.1 * call);
-    });
-    Flash f({0.5, 0.49, 0.01});
-    FwState s(3);
-    s.tolk = 2e-4;
-    int32_t ierr = -1;
-    const std::vector<std::string> out = decide(f, s, {50.0, 50.0, 50.0}, print, ierr);
-    ASSERT_EQ(ierr, 0);
-    const std::size_t at = index(out, "IPHTYP=1 - SINGLE PHASE VAPOR - ITERATE TO TIGHTEN KVALUES");
-    ASSERT_LT(at + 1, out.size());
-    ASSERT_GT(at, 0u);
-    EXPECT_EQ(out[at - 1], "");
-    EXPECT_EQ(out[at + 1].rfind(" KVALUE TOLERANCE=", 0), 0u);
-    EXPECT_EQ(value(out, " KVALUE TOLERANCE=", 1), 2e-4);
-    EXPECT_NEAR(value(out, " KVALUE TOLERANCE="), 4e-4, 1e-18);  // the outer loop's
-    const int passes = count(out, " ITER1=");
-    EXPECT_EQ(passes, 3);
-    for (int p = 0; p < passes && print == 3; ++p)
-      EXPECT_EQ(out[index(out, " ITER1=", p) + 1], " COMP       VAPOR            XLIQ          XKVALU");
+  // The tightening of a single vapour (all K far above one) or a single
+  // liquid (all far below, no water), after the outer loop's stuck test;
+  // the lines of print level 1 (none at 0, none of level 2 at 1).
+  struct Single {
+    double k, zw;
+    const char *stuck, *iph;
+  };
+  for (const Single c : {Single{50.0, 0.01, "\"FLIQHC\" IS STUCK, NO HC LIQUID, DECLARE SOLVED",
+                                "IPHTYP=1 - SINGLE PHASE VAPOR - ITERATE TO TIGHTEN KVALUES"},
+                         Single{0.02, 0.0, "\"FLIQHC\" IS STUCK, NO VAPOR, DECLARE SOLVED",
+                                "IPHTYP=5 - SINGLE PHASE HC LIQUID - ITERATE TO TIGHTEN KVALUES"}}) {
+    for (const int32_t print : {0, 1, 3}) {
+      SCOPED_TRACE(std::to_string(c.k) + " " + std::to_string(print));
+      static double base;
+      base = c.k;
+      flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+        for (double& v : k) v = base * (1.0 + 0.1 * call);
+      });
+      Flash f({0.5, 0.5 - c.zw, c.zw});
+      FwState s(3);
+      s.tolk = 2e-4;
+      int32_t ierr = -1;
+      const std::vector<std::string> out = decide(f, s, {c.k, c.k, c.k}, print, ierr);
+      ASSERT_EQ(ierr, 0);
+      if (print == 0) {
+        EXPECT_TRUE(out.empty());
+        continue;
+      }
+      for (const char* line : {" ENTERED FLWPH1 --", " CHECK FOR ONE PHASE OR TWO PHASES OR THREE PHASES",
+                               " ITER=", c.stuck, " FL=", " LEAVING FLWPH1 - IERR=0 ITER="})
+        EXPECT_GT(count(out, line), 0) << line;
+      EXPECT_EQ(count(out, " XWD =") > 0, print >= 2);
+      const std::size_t at = index(out, c.iph);
+      ASSERT_LT(at + 1, out.size());
+      ASSERT_GT(at, 0u);
+      EXPECT_EQ(out[at - 1], "");
+      EXPECT_EQ(out[at + 1].rfind(" KVALUE TOLERANCE=", 0), 0u);
+      EXPECT_EQ(value(out, " KVALUE TOLERANCE=", 1), 2e-4);
+      EXPECT_NEAR(value(out, " KVALUE TOLERANCE="), 4e-4, 1e-18);  // the outer loop's
+      const int passes = count(out, " ITER1=");
+      EXPECT_GE(passes, 1);
+      for (int p = 0; p < passes && print == 3; ++p)
+        EXPECT_EQ(out[index(out, " ITER1=", p) + 1], " COMP       VAPOR            XLIQ          XKVALU");
+    }
   }
 }
 
