@@ -3,17 +3,20 @@
 // and without its free water, one component lacking its critical
 // temperature; heating values, missing where a component lacks one; the
 // water-free vapour of steam alone; the problem's minimum rate and
-// per-set component-data switch.
+// per-set component-data switch; no special properties of pure water.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "../propmethods/builtdb.h"
 #include "descjson.h"
 #include "datamgr/workarray.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "streamfix.h"
+#include "streamprops/spropreq.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 
@@ -202,6 +205,42 @@ TEST_F(KaySums, PerSetComponentDataSwitch) {
     if (perset == 1) EXPECT_NEAR(phasevalue(kRecDry, 0, 7), pc, 1e-9);
     else EXPECT_EQ(phasevalue(kRecDry, 0, 7), 777.0);
   }
+}
+
+// The requested special properties go into sub-record 31 of a stream that
+// is not nearly pure water (water below 0.9999 of the total): WET (water
+// 0.2) gets the record (the set defines no special property, so the value
+// is missing); NEARWATER (water 0.99995, propane the rest) none.
+TEST_F(KaySums, NoSpecialPropertiesOfNearlyPureWater) {
+  Value nearwater{{"id", "NEARWATER"},
+                  {"method_set", 1},
+                  {"temperature", 300.0},
+                  {"pressure", 500.0},
+                  {"flow", 10.0},
+                  {"vapour_fraction", 0.0},
+                  {"liquid_fraction", 0.00005},
+                  {"water_fraction", 0.99995},
+                  {"composition", {{"C3", 0.00005}, {"NC5", 0.0}, {"H2O", 0.99995}}},
+                  {"liquid", {{"C3", 1.0}, {"NC5", 0.0}, {"H2O", 0.0}}}};
+  Value desc = kaydesc(nearwater);
+  desc["problem"] = Value{{"th", {{"int1", {{"1", 3}}}}}};  // water is component 3
+  openbuilt(desc.dump(), "nearwater");
+  SPROPREQUEST.ngeneric = 1;
+  SPROPREQUEST.generic[5 - 1] = 1;
+  for (const auto& [id, evaluated] : {std::pair{"WET", true}, std::pair{"NEARWATER", false}}) {
+    SCOPED_TRACE(id);
+    int32_t st = -1;
+    simdb::SRSET(simdb::ISRNO(id), 2);
+    simdb::SRSUBIO(1, 31, 1, st);
+    ASSERT_NE(st, 0) << "no special properties stored before";
+    ASSERT_EQ(srprop(100000, id, 0), kSrpDone);
+    simdb::SRSUBIO(1, 31, 1, st);
+    EXPECT_EQ(st == 0, evaluated);
+    if (evaluated) {
+      EXPECT_EQ(datamgr::dw(int64_t{simdb::SRPOINTERS.k11real1} + 5), -1.5e35);
+    }
+  }
+  SPROPREQUEST = SpropRequest{};
 }
 
 // A stream written with its phase-total sub-records: what their digits
