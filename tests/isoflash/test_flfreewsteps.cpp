@@ -401,6 +401,27 @@ TEST_F(FreeWaterSteps, PhaseDecisionTraces) {
   }
 }
 
+// Near-critical K-values under an equation of state (the hydrocarbons'
+// within a factor of 10, the two roots alike): from the second outer pass
+// the line of print level 1 says so; print level 0 writes nothing.
+TEST_F(FreeWaterSteps, PhaseDecisionNearCriticalLine) {
+  for (const int32_t print : {0, 1}) {
+    SCOPED_TRACE(print);
+    flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      const Vec v{1.5 + 0.01 * call, 1.2, 30.0};
+      std::copy(v.begin(), v.end(), k.begin());
+    });
+    Flash f({0.5, 0.49, 0.01});
+    f.a.ieos = 1;
+    FwState s(3);
+    int32_t ierr = -1;
+    const std::vector<std::string> out = decide(f, s, {1.5, 1.2, 30.0}, print, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(count(out, "KRITIC=0  -  SUPERCRITICAL CONDITIONS") > 0, print == 1);
+    EXPECT_EQ(out.empty(), print == 0);
+  }
+}
+
 // XWD and YWD are those of the phase decision's own evaluations, not those
 // on entry (0 here, as a set selection or an evaluation without the
 // free-water step leaves them): with z_w 0.3 the first pass takes FLMAX
