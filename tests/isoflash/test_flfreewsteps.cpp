@@ -1,8 +1,9 @@
 // The steps of the flash with free water on scripted K-values: the first
 // K-value pass with and without a saved state, the liquid-fraction search's
 // clamps, restart and best point, the phase decision's largest liquid
-// fraction, failure count and single-phase tightening, the two-phase
-// results' K-values and tolerance widening, and the composition estimate.
+// fraction, failure count, single-phase tightening and trace lines, the
+// two-phase results' K-values and tolerance widening, and the composition
+// estimate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
