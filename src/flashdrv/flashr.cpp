@@ -136,6 +136,10 @@ void FLASHR(FlashRArgs& a) {
     out(print, a, " ENTER FLASHR T=" + flnum(a.t) + " P=" + flnum(a.p) + " IFIXLW=" + std::to_string(a.ifixlw) +
                       " ITPFIX=" + std::to_string(a.itpfix));
   }
+  const bool timed = simdb::runswitch(simdb::kTimingLevelWord) > 1;
+  const auto calls = [] { return std::to_string(datamgr::TIMETABLE.count[kTimeFLASHR]); };
+  if (timed)
+    out(1, a, "  ENTER FLASHR- NNFLSR" + calls() + " T" + flnum(a.t) + " P" + flnum(a.p) + " FLHC" + flnum(a.fliqhc));
   a.var = 1.0;
   FlrSetup s;
   s.tol1 = std::max(1e-5, flashtol(23));
@@ -188,6 +192,7 @@ void FLASHR(FlashRArgs& a) {
   if (!search && cflashctl(kCflSaveSwitch) != 2 && simdb::runswitch(kNoEstimateWord) <= 0 && !given) {
     WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, a.z, a.fvapor, a.t, a.p);
     out(print, a, "       FLASHR T=" + flnum(a.t) + " P=" + flnum(a.p) + " AFTER IEG");
+    if (timed) out(1, a, "   IEG  FLASHR- NNFLSR" + calls() + " T" + flnum(a.t) + " P" + flnum(a.p));
   }
   // Routing.
   const double vheld = a.fvapor;
@@ -291,12 +296,16 @@ void FLASHR(FlashRArgs& a) {
   }
   if (a.iffail == 0) ownz(a);
   if (print >= 1) {
-    out(print, a, " FLASHR IFFAIL" + std::to_string(a.iffail) + " VAR" + flnum(a.var) + " *GFLSH*" + flnum(a.gflsh));
-    out(print, a, " LEAVING FLASHR T" + flnum(a.t) + " P" + flnum(a.p));
+    // The last flash is the general search's last isothermal flash, else the fast route's answer.
+    const double tliqhc = searched ? s.last[1] : a.fliqhc;
+    out(print, a, " FLASHR ITRIAL" + std::to_string(s.itrial) + " IFFAIL" + std::to_string(a.iffail) + " VAR" +
+                      flnum(a.var) + " *GFLSH*" + flnum(a.gflsh) + " TLIQHC" + flnum(tliqhc));
+    out(print, a, " LEAVING FLASHR  DVAR/VAR" + flnum(a.var != 0.0 ? s.dvar / a.var : 0.0) + " T" + flnum(a.t) +
+                      " P" + flnum(a.p));
   }
   datamgr::TIMERLEAVE(kTimeFLASHR, stamp);
-  if (simdb::runswitch(simdb::kTimingLevelWord) > 1)
-    out(1, a, "  LEAVE FLASHR- NNFLSR" + std::to_string(datamgr::TIMETABLE.count[kTimeFLASHR]) + "  FLSHTS=" +
+  if (timed)
+    out(1, a, "  LEAVE FLASHR- NNFLSR" + calls() + "  FLSHTS=" +
                   std::to_string(isoflash::nnflst() - flashes0) +
                   " KCALCS=" + std::to_string(kvalfug::KCALLAREA.calls - kcalls0));
 }

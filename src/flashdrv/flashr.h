@@ -118,6 +118,9 @@ struct FlrSetup {
   std::array<double, 4> last{1.0, 1.0, 0.0, 0.0};
   int32_t lastifixlw = 0;
   bool laststored = false;
+  // Out: the search's trial count and its last step of the variable.
+  int32_t itrial = 0;
+  double dvar = 0.0;
 };
 void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
 

@@ -865,6 +865,8 @@ void FLRSEARCH(FlashRArgs& a, FlrSetup& s) {
   }
   Search q{a, s, a.itpfix == 1};
   run(q);
+  s.itrial = q.itrial;
+  s.dvar = q.dvar;
   // A point that is not an equilibrium is a failed search, not one that
   // ended away from its target (status 3): no caller may take it. Nor is
   // a point of trivial K-values, whatever the K-values come from: above

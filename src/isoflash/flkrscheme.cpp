@@ -196,11 +196,11 @@ void ktable(const TpFlashArgs& a, const KrState& s) {
 // call reused) when the flash stayed all liquid with an unchanged x, 1012
 // (the vapour side) when it stayed all vapour with an unchanged y; only
 // from the second K/R iteration and for sets whose K option digit is 3 or
-// 4. Otherwise 12.
+// 4. Otherwise 12. Every pass traces the option (print level 2).
 void nextkphase(const TpFlashArgs& a, KrState& s, double fliq0, double fvap0) {
   s.kphase = 12;
   const int32_t digit = propmethods::METHODCODES.kvalue.option;
-  if (s.kriter < 2 || (digit != 3 && digit != 4)) return;
+  const bool reuse = s.kriter >= 2 && (digit == 3 || digit == 4);
   const double one = tol(9);
   const auto same = [&](std::span<const double> v, std::span<const double> stored, const char* what) {
     bool all = true;
@@ -214,9 +214,9 @@ void nextkphase(const TpFlashArgs& a, KrState& s, double fliq0, double fvap0) {
     }
     return all;
   };
-  if (fliq0 >= one && a.fliqhc >= one) {
+  if (reuse && fliq0 >= one && a.fliqhc >= one) {
     if (same(a.x, a.xstor, "X")) s.kphase = 112;
-  } else if (fvap0 >= one && a.fvapor >= one) {
+  } else if (reuse && fvap0 >= one && a.fvapor >= one) {
     if (same(a.y, a.ystor, "Y")) s.kphase = 1012;
   }
   if (a.print >= 2) flkrout(a, "FLASHT - KPHASE =" + num(s.kphase));

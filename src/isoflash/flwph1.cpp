@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,29 @@ double kchange(const TpFlashArgs& a, const FwState& s) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)
     if (s.zc[i] > s.tolk && a.k[i] > 0.0) d = std::max(d, std::fabs(a.k[i] - a.xkstor[i]) / a.k[i]);
   return d;
+}
+
+// The composition table of the traces (print level 3): the vapour, the
+// liquid and the K-value of each component of the feed copy above 0, then
+// the sums of y and x under their columns.
+void table(const TpFlashArgs& a, const FwState& s) {
+  if (a.print < 3) return;
+  out(a, " COMP       VAPOR            XLIQ          XKVALU");
+  char row[80];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
+    if (!(s.zc[i] > 0.0)) continue;
+    std::snprintf(row, sizeof row, "%5zu %15.8G %15.8G %15.8G", i + 1, a.y[i], a.x[i], a.k[i]);
+    out(a, row);
+  }
+  double sx = 0.0, sy = 0.0, d = 0.0;
+  FLSUMDIFF(a.nflash, a.x, a.y, sx, sy, d);
+  std::snprintf(row, sizeof row, " SUMS %15.8G %15.8G", sy, sx);
+  out(a, row);
+}
+
+// The phase fractions and the residual, as the traces show them.
+std::string fractions(const TpFlashArgs& a, double gf) {
+  return " FL=" + flnum(a.fliqhc) + " FW=" + flnum(a.fwater) + " FV=" + flnum(a.fvapor) + " GF=" + flnum(gf);
 }
 
 // The single-phase compositions: all liquid (x = z, y = K z) or all vapour
@@ -169,6 +193,11 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
     q.best = q.second = q.newk = 0;
     q.flmax = xwd < zw && zw < tol(10) ? (1.0 - zw) / (1.0 - xwd) : 1.0;
     if (a.print >= 2) out(a, " XWD =" + flnum(xwd) + " FLMAX =" + flnum(q.flmax));
+    if (a.print >= 3) {
+      out(a, "XKVALU WAS CALCD FROM VAPOR AND XLIQ");
+      table(a, s);
+      out(a, fractions(a, q.gf));
+    }
     if (q.iter >= 2 && zw < tol(10) && a.ieos > 0) {
       double scratch = 0.0;
       FLKSPREAD(a.flags, a.k, a.vaprec[0], a.liqrec[0], a.fvapor, a.fliqhc, q.kritic, q.kxfail, scratch, a.nflash);
@@ -177,16 +206,18 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
     igo = FLWPH2(a, q);
     q.gf = a.gflsh;
   }
-  if (a.print > 0)
-    out(a, " FL=" + flnum(a.fliqhc) + " FW=" + flnum(a.fwater) + " FV=" + flnum(a.fvapor) + " GF=" + flnum(q.gf));
+  if (a.print > 0) out(a, fractions(a, q.gf));
+  table(a, s);
   s.thetay = a.fvapor;
   s.thetax = a.fliqhc;
   s.thetaz = a.fwater;
   if (a.fwater <= 0.0 || a.fvapor <= 0.0 || a.fliqhc <= 0.0) {
     const int iph = a.fvapor >= tol(9) ? 1 : a.fliqhc >= tol(9) ? 5 : 0;
     if (iph != 0) {
+      out(a, "");
       out(a, iph == 1 ? "IPHTYP=1 - SINGLE PHASE VAPOR - ITERATE TO TIGHTEN KVALUES"
                       : "IPHTYP=5 - SINGLE PHASE HC LIQUID - ITERATE TO TIGHTEN KVALUES");
+      if (a.print > 0) out(a, " KVALUE TOLERANCE=" + flnum(s.tolk));
       int32_t nmax = 7;
       if (q.iter >= kHistory)
         for (std::size_t e = kHistory; e-- > 0;) {
@@ -197,6 +228,7 @@ void FLWPH1(TpFlashArgs& a, FwState& s, int32_t& ierr) {
         singlephase(a, iph == 5);
         if (!kvalues(a.y, a.x)) return fail(50, "FLWPH1 - KVALUE CALCS FAILED");
         if (a.print > 0) out(a, " ITER1=" + std::to_string(pass) + "   DKMAX =" + flnum(dkmax));
+        table(a, s);
         if (dkmax < s.tolk) break;
       }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace simdb {
 
@@ -17,6 +18,12 @@ inline ProbDims PROBDIMS{};
 
 // Word k, from 1.
 inline int32_t& probdim(int k) { return PROBDIMS.word[k - 1]; }
+// The real whose eight bytes words k and k + 1 hold.
+inline double probreal(int k) {
+  double v = 0.0;
+  std::memcpy(&v, &PROBDIMS.word[k - 1], sizeof v);
+  return v;
+}
 
 // Words whose meaning the library relies on.
 inline constexpr int kPdComponents = 2;   // component count of the problem

@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace streamprops {
+
+namespace {
+
+constexpr double kRvpMissing = -1.5e35;
+
+}  // namespace
 
 double POLYVAL(std::span<const double> c, double x) {
   double s = 0.0;
@@ -13,8 +20,8 @@ double POLYVAL(std::span<const double> c, double x) {
 }
 
 void RVPCONVERT(int32_t method, int32_t one, double slope, double tvp, double& rvp) {
-  if (tvp <= 0.0) {
-    rvp = -1.5e35;
+  if (!(tvp > 0.0)) {
+    rvp = kRvpMissing;
     return;
   }
   const double p = tvp * kKpaToPsi;
@@ -29,10 +36,13 @@ void RVPCONVERT(int32_t method, int32_t one, double slope, double tvp, double& r
       const double f = (4.0 - slope) / (4.0 + slope);
       rvp = f * p + (1.0 - f) * r;
     }
-    return;
+  } else {
+    constexpr std::array<double, 5> kC{-0.2451536, 1.1158916, -0.0393095, 0.00116851, -1.486799e-5};
+    rvp = p < 30.0 ? POLYVAL(kC, p) : 0.29149 * (p - 30.0) + 17.35974;
   }
-  constexpr std::array<double, 5> kC{-0.2451536, 1.1158916, -0.0393095, 0.00116851, -1.486799e-5};
-  rvp = p < 30.0 ? POLYVAL(kC, p) : 0.29149 * (p - 30.0) + 17.35974;
+  // A slope of -4 (the weight divides by 4 + slope), a NaN slope or an
+  // infinite pressure leave no number.
+  if (!std::isfinite(rvp)) rvp = kRvpMissing;
 }
 
 }  // namespace streamprops

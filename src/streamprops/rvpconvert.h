@@ -18,7 +18,8 @@ double POLYVAL(std::span<const double> c, double x);
 // true vapour pressure p (psia) and the slope of the distillation curve
 // (as the callers compute it: (T15 - T5)/10 in kelvin per per cent);
 // otherwise the correlation with p alone. tvp in kPa; rvp (psi) -1.5e35
-// for a tvp of 0 or less.
+// for a tvp of 0 or less or NaN, and where the correlation gives no finite
+// number (a slope of -4 or NaN above 1.5 psia, an infinite tvp).
 void RVPCONVERT(int32_t method, int32_t one, double slope, double tvp, double& rvp);
 
 }  // namespace streamprops

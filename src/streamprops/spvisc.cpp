@@ -47,7 +47,9 @@ double polyinverse(double i) {
 
 void SPVISCD341(double a, double b, double t, double& v, int32_t method) {
   if (method != 371 && method != 373 && method != 374) return;
-  if ((numerics::FUZZYCMP(a, 0.0) == 0 && numerics::FUZZYCMP(b, 0.0) == 0) || a < -1e35 || b < -1e35) {
+  // A temperature not above 0 (missing or NaN included) has no viscosity:
+  // ln T would carry the exponent to its cap, 1.5e37 mm2/s.
+  if ((numerics::FUZZYCMP(a, 0.0) == 0 && numerics::FUZZYCMP(b, 0.0) == 0) || a < -1e35 || b < -1e35 || !(t > 0.0)) {
     v = 0.0;
     return;
   }

@@ -23,7 +23,7 @@ void SPROPCORR(int32_t method, int32_t basis, double t, double c1, double c2, st
                int32_t b, int32_t nc, double r1, double r2, double& value);
 
 // One component's kinematic viscosity at t (methods 371, 373, 374; another
-// method leaves v).
+// method leaves v); 0 without data, also for a t not above 0 or NaN.
 void SPVISCD341(double a, double b, double t, double& v, int32_t method);
 
 // Viscosity blending index: dir 1 index i to viscosity v, dir 2 v to i.

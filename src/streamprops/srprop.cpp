@@ -188,7 +188,7 @@ bool evalphase(int32_t phase, bool alone, int32_t request, int32_t package, cons
   std::vector<double> y, x;
   double rest = 0, water = 0;
   if (phase == 0) {
-    if (s.rate <= kSrpMinRate) {
+    if (s.rate <= simdb::probreal(kPdMinRate)) {
       status = kSrpNoRate;
       return false;
     }
@@ -224,7 +224,7 @@ bool evalphase(int32_t phase, bool alone, int32_t request, int32_t package, cons
     }
   }
   const std::vector<double>& dryx = phase == 1 ? w.yd : w.xd;
-  bool missing = false;
+  bool missing = simdb::probdim(kPdPerSetComponents) == 1;
   for (int32_t k : {5, 11, 10, 6, 7, 8, 9}) missing = missing || SRPMISSING(phase, k, 11);
   if (missing) {
     int32_t st = 0;

@@ -20,8 +20,15 @@ inline constexpr int32_t kSrpPhase5 = 5;
 inline constexpr int32_t kSrpBadPhase = 6;
 inline constexpr int32_t kSrpNoStream = 100;  // slot status below 2 (101: status 1)
 
-// The total rate at or below which a stream counts as empty (kmol/h).
-inline constexpr double kSrpMinRate = 0.0;
+// The problem values of the evaluation, PROBDIMS words that no stored
+// layout fixes (a database that does not set them holds 0 there): the
+// per-set component-data switch (1: the phase properties are computed
+// again on every call); the total rate (kmol/h) at or below which a stream
+// counts as empty, a real in words 43 and 44 (simdb::probreal); the first
+// and the second reference temperature (K) of the liquid's kinematic
+// viscosity, reals in words 45 and 46 and in 47 and 48 (one not above 0
+// leaves its value in the stream as it stands).
+inline constexpr int kPdPerSetComponents = 42, kPdMinRate = 43, kPdKinViscTemp1 = 45, kPdKinViscTemp2 = 47;
 
 // request: decimal digits from the units: units 2 takes the phase-total
 // sub-records as they are in core (else they are read, and created when

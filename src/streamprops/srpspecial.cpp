@@ -8,15 +8,15 @@
 
 #include "datamgr/workarray.h"
 #include "numerics/fuzzycmp.h"
+#include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srsub.h"
+#include "streamprops/kinvisc.h"
 #include "streamprops/spattrtables.h"
 #include "streamprops/spblend.h"
-#include "streamprops/spropblocks.h"
 #include "streamprops/spropreq.h"
-#include "streamprops/spropstore.h"
+#include "streamprops/srprop.h"
 #include "streamprops/srsubopen.h"
-#include "streamprops/spvisc.h"
 
 namespace streamprops {
 
@@ -26,28 +26,16 @@ int64_t mainreal() { return simdb::srcurrent(2).real[0]; }
 
 }  // namespace
 
-// The two reference temperatures are the first two property constants of
-// property 1's data (the values its callers pass along with it); a data
-// block without two constants leaves main values 43 and 44 as they are.
+// At a reference temperature the problem does not set (not above 0) the
+// stream's value stays as it is.
 void SRPKINEVISC(std::span<const double> x, int32_t count) {
-  int32_t ierr = 0, basis = 0, notlinear = 0, method = 0, a = 0, b = 0;
-  double r1 = 0.0, r2 = 0.0;
-  SPROPOPEN(1, ierr);
-  if (ierr == 0) SPROPFIND(1, 1, basis, notlinear, method, r1, r2, a, b, ierr);
-  if (ierr != 0) return;
-  const int32_t constants = sproptr(3);
-  const bool two = sproptr(4) - constants >= 2;
-  const double c1 = two ? datamgr::dw(int64_t{constants} + 1) : 0.0;
-  const double c2 = two ? datamgr::dw(int64_t{constants} + 2) : 0.0;
-  const std::array<std::pair<int, double>, 3> at{{{43, c1}, {44, c2}, {45, datamgr::dw(mainreal() + 1)}}};
+  const std::array<std::pair<int, double>, 3> at{{{43, simdb::probreal(kPdKinViscTemp1)},
+                                                   {44, simdb::probreal(kPdKinViscTemp2)},
+                                                   {45, datamgr::dw(mainreal() + 1)}}};
   for (const auto& [k, t] : at) {
-    if (k != 45 && !two) continue;
+    if (k != 45 && !(t > 0.0)) continue;
     double v = 0.0;
-    if (method == 390) {
-      SPROPBLEND(1, x, count, v, t);
-    } else {
-      SPROPCORR(method, basis, t, c1, c2, x, a, b, count, r1, r2, v);
-    }
+    if (SPKINVISC(t, x, count, v) != 0) return;  // the set does not define the property
     datamgr::set_dw(mainreal() + k, v);
   }
 }

@@ -7,9 +7,11 @@
 
 namespace streamprops {
 
-// The liquid's kinematic viscosity (generic special property 1) at the two
-// reference temperatures and at the stream temperature into main values 43
-// to 45 of the primary current stream, from its liquid composition x.
+// The liquid's kinematic viscosity (generic special property 1) at the
+// problem's two reference temperatures (srprop.h) and at the stream
+// temperature into main values 43 to 45 of the primary current stream,
+// from its liquid composition x; nothing when the set does not define the
+// property.
 void SRPKINEVISC(std::span<const double> x, int32_t count);
 
 // STSPRP: the requested generic (kind 1, sub-record 31) or user (kind 2,

@@ -4,6 +4,7 @@
 // component attributes address it) and the command-line tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "datamgr/textpack.h"
 #include "datamgr/workarray.h"
 #include "simdb/compdir.h"
+#include "simdb/probdims.h"
 #include "simdb/reccomp.h"
 #include "simdb/recsr.h"
 
@@ -64,6 +66,18 @@ TEST(Description, DefaultMethodSetNamesASetOrNone) {
   }
 }
 
+// A real of PROBDIMS fills two words with its eight bytes, which the
+// library reads back as the value; the integer words stay as given.
+TEST(Description, RealsOfTheProblemDimensionsTakeTwoWords) {
+  const auto d = parse_description(R"({"problem": {"probdims": {"42": 1}, "probreals": {"43": 2.5, "335": -7.25}}})");
+  const std::vector<int32_t> dims = dbbuild::probdims_of(d);
+  std::copy(dims.begin(), dims.end(), simdb::PROBDIMS.word);
+  EXPECT_EQ(simdb::probdim(42), 1);
+  EXPECT_EQ(simdb::probreal(43), 2.5);
+  EXPECT_EQ(simdb::probreal(335), -7.25);
+  simdb::PROBDIMS = simdb::ProbDims{};
+}
+
 TEST(Description, RefusesWhatCannotBeStored) {
   const struct {
     const char* json;
@@ -76,6 +90,8 @@ TEST(Description, RefusesWhatCannotBeStored) {
       {"{\"problem\": {\"records\": {\"CO\": {}}}}", "problem.records"},
       {"{\"problem\": {\"records\": {\"GTI\": {\"text\": 5}}}}", "problem.records.GTI.text"},
       {"{\"problem\": {\"omit\": [\"XX\"]}}", "problem.omit"},
+      {"{\"problem\": {\"probreals\": {\"336\": 1.0}}}", "problem.probreals"},  // its second word past the end
+      {"{\"problem\": {\"probreals\": [1.0]}}", "problem.probreals"},
       {"{\"problem\": {\"settings\": {\"stdpres\": 0}}}", "problem.settings"},
       {"{\"components\": [{\"id\": \"A\"}, {\"id\": \"A\"}]}", "components[1]"},
       {"{\"components\": [{\"id\": \"ABCDEFGHIJKLMNOPQ\"}]}", "components[0].id"},

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "flashdrv/flashr.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
+#include "isoflash/flhist.h"
 #include "kvalfug/kwork.h"
 #include "platform/units.h"
 #include "propmethods/thsethead.h"
@@ -77,7 +79,8 @@ class Search : public UflshTest {
     };
   }
   // The dew-point search from t0.
-  flashdrv::FlashRArgs run(double t0, int32_t ieos = 0, int32_t print = 0, int32_t unit = 0) {
+  // With estimate the start is left to the Wilson estimate.
+  flashdrv::FlashRArgs run(double t0, int32_t ieos = 0, int32_t print = 0, int32_t unit = 0, bool estimate = false) {
     proto.ncomp = proto.nflash = 2;
     proto.flags = flags;
     proto.trate = 1.0;
@@ -101,7 +104,7 @@ class Search : public UflshTest {
     r.k = k;
     r.t = t0;
     r.p = 1000.0;
-    r.tstart = t0;
+    r.tstart = estimate ? 0.0 : t0;
     r.fvapor = 1.0;
     r.tc = tc;
     r.flash = &proto;
@@ -163,6 +166,57 @@ TEST_F(Search, TraceFollowsTheFlashPrintWord) {
   const auto [byarg, searcharg] = trace(0, 1);
   EXPECT_EQ(byarg, byword);
   EXPECT_TRUE(trace(0, 0).first.empty());
+}
+
+// Above timing level 1 the call's number goes with its T and P at entry
+// (with FLIQHC), after the start estimate and at the exit; the leaving
+// lines give the search's trial count, the liquid fraction of its last
+// isothermal flash and its last step over the variable.
+TEST_F(Search, TimingAndLeavingLines) {
+  route(0);
+  g_s.alpha = std::log(0.625) + 1000.0 / 320.0;
+  const std::string path = (dir / "flrtiming.txt").string();
+  const auto trace = [&](int32_t timing, int32_t print) {
+    simdb::runswitch(simdb::kTimingLevelWord) = timing;
+    std::filesystem::remove(path);
+    platform::open_sequential(77, path, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
+    const flashdrv::FlashRArgs r = run(280.0, 0, print, 77, true);
+    platform::close_unit(77, true);
+    simdb::runswitch(simdb::kTimingLevelWord) = 0;
+    EXPECT_EQ(r.iffail, 0);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return std::make_pair(r, lines);
+  };
+  // The text after label in the last line that starts with it ("" when
+  // none; the search's own step lines start as the leaving line does).
+  const auto after = [](const std::vector<std::string>& lines, const std::string& label) {
+    for (auto l = lines.rbegin(); l != lines.rend(); ++l)
+      if (l->rfind(label, 0) == 0) return l->substr(label.size());
+    return std::string();
+  };
+  const auto [r, lines] = trace(2, 1);
+  const std::string enter = after(lines, "  ENTER FLASHR- NNFLSR");
+  const std::string calls = enter.substr(0, enter.find(' '));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_GE(std::stoi(calls), 1);
+  EXPECT_EQ(enter, calls + " T280 P1000 FLHC0");
+  EXPECT_EQ(after(lines, "   IEG  FLASHR- NNFLSR").rfind(calls + " T", 0), 0u);
+  EXPECT_EQ(after(lines, "  LEAVE FLASHR- NNFLSR").rfind(calls + "  FLSHTS=", 0), 0u);
+  std::istringstream leaving(after(lines, " FLASHR ITRIAL"));
+  int itrial = 0;
+  leaving >> itrial;
+  EXPECT_GE(itrial, 1);
+  const std::string rest = leaving.str();
+  ASSERT_NE(rest.find(" TLIQHC"), std::string::npos);
+  EXPECT_EQ(std::stod(rest.substr(rest.find(" TLIQHC") + 7)), 0.0);  // the dew point's last flash: all vapour
+  const std::string ratio = after(lines, " LEAVING FLASHR  DVAR/VAR");
+  ASSERT_FALSE(ratio.empty());
+  EXPECT_LT(std::fabs(std::stod(ratio)), 0.1);
+  EXPECT_NE(ratio.find(" T" + isoflash::flnum(r.t) + " P1000"), std::string::npos);
+  // Timing level 1 counts the calls and writes none of their lines.
+  for (const std::string& l : trace(1, 1).second) EXPECT_EQ(l.find("FLASHR- NNFLSR"), std::string::npos) << l;
 }
 
 TEST_F(Search, StrictSwitchAsksForASmallerResidualOrLastStep) {

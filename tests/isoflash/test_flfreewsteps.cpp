@@ -1,8 +1,9 @@
 // The steps of the flash with free water on scripted K-values: the first
 // K-value pass with and without a saved state, the liquid-fraction search's
 // clamps, restart and best point, the phase decision's largest liquid
-// fraction, failure count and single-phase tightening, the two-phase
-// results' K-values and tolerance widening, and the composition estimate.
+// fraction, failure count, single-phase tightening and trace lines, the
+// two-phase results' K-values and tolerance widening, and the composition
+// estimate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,6 +306,121 @@ TEST_F(FreeWaterSteps, PhaseDecision) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(f.a.fvapor, 1.0);
   EXPECT_EQ(count(out, " ITER1="), 3);
+}
+
+// The phase decision's tables (print level 3): before each search and at
+// the end the vapour, liquid and K-value of each component of the feed
+// copy above 0 and a " SUMS" line with the sums of y and x (the last ones
+// those of the result); none at print level 2. The tightening of a single
+// phase is set off by a blank line and states its K-value tolerance, the
+// feed-fraction threshold (the outer loop's is twice it), with a table
+// after each of its passes at print level 3. Print level 0 writes nothing.
+TEST_F(FreeWaterSteps, PhaseDecisionTraces) {
+  const auto index = [](const std::vector<std::string>& out, const std::string& label, int nth = 0) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+      if (out[i].find(label) != std::string::npos && nth-- == 0) return i;
+    return out.size();
+  };
+  for (const int32_t print : {2, 3}) {
+    SCOPED_TRACE(print);
+    Flash f({0.35, 0.0, 0.65});
+    flscript::use(flscript::constant({2.0, 0.5, 30.0}));
+    FwState s(3);
+    int32_t ierr = -1;
+    const std::vector<std::string> out = decide(f, s, {2.0, 0.5, 30.0}, print, ierr);
+    ASSERT_EQ(ierr, 0);
+    const int searches = count(out, " FLMAX =");
+    EXPECT_GE(searches, 1);
+    EXPECT_EQ(count(out, "XKVALU WAS CALCD FROM VAPOR AND XLIQ"), print == 3 ? searches : 0);
+    EXPECT_EQ(count(out, " COMP       VAPOR            XLIQ"), print == 3 ? searches + 1 : 0);
+    EXPECT_EQ(count(out, " SUMS"), print == 3 ? searches + 1 : 0);
+    if (print < 3) continue;
+    // Rows of components 1 and 3 only (component 2 is not in the feed).
+    const std::size_t head = index(out, " COMP       VAPOR            XLIQ", searches);
+    ASSERT_LT(head + 3, out.size());
+    std::istringstream r1(out[head + 1]), r3(out[head + 2]);
+    int c1 = 0, c3 = 0;
+    double y1 = 0, x1 = 0, k1 = 0;
+    r1 >> c1 >> y1 >> x1 >> k1;
+    r3 >> c3;
+    EXPECT_EQ(c1, 1);
+    EXPECT_EQ(c3, 3);
+    EXPECT_NEAR(y1, s.y[0], 1e-7 * std::fabs(s.y[0]));
+    EXPECT_NEAR(x1, s.x[0], 1e-7 * std::fabs(s.x[0]));
+    EXPECT_EQ(k1, 2.0);
+    std::istringstream sums(out[head + 3].substr(5));
+    double sx = 0, sy = 0;
+    sums >> sy >> sx;
+    EXPECT_NEAR(sx, s.x[0] + s.x[1] + s.x[2], 1e-7);
+    EXPECT_NEAR(sy, s.y[0] + s.y[1] + s.y[2], 1e-7);
+  }
+
+  // The tightening of a single vapour (all K far above one) or a single
+  // liquid (all far below, no water), after the outer loop's stuck test;
+  // the lines of print level 1 (none at 0, none of level 2 at 1).
+  struct Single {
+    double k, zw;
+    const char *stuck, *iph;
+  };
+  for (const Single c : {Single{50.0, 0.01, "\"FLIQHC\" IS STUCK, NO HC LIQUID, DECLARE SOLVED",
+                                "IPHTYP=1 - SINGLE PHASE VAPOR - ITERATE TO TIGHTEN KVALUES"},
+                         Single{0.02, 0.0, "\"FLIQHC\" IS STUCK, NO VAPOR, DECLARE SOLVED",
+                                "IPHTYP=5 - SINGLE PHASE HC LIQUID - ITERATE TO TIGHTEN KVALUES"}}) {
+    for (const int32_t print : {0, 1, 3}) {
+      SCOPED_TRACE(std::to_string(c.k) + " " + std::to_string(print));
+      static double base;
+      base = c.k;
+      flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+        for (double& v : k) v = base * (1.0 + 0.1 * call);
+      });
+      Flash f({0.5, 0.5 - c.zw, c.zw});
+      FwState s(3);
+      s.tolk = 2e-4;
+      int32_t ierr = -1;
+      const std::vector<std::string> out = decide(f, s, {c.k, c.k, c.k}, print, ierr);
+      ASSERT_EQ(ierr, 0);
+      if (print == 0) {
+        EXPECT_TRUE(out.empty());
+        continue;
+      }
+      for (const char* line : {" ENTERED FLWPH1 --", " CHECK FOR ONE PHASE OR TWO PHASES OR THREE PHASES",
+                               " ITER=", c.stuck, " FL=", " LEAVING FLWPH1 - IERR=0 ITER="})
+        EXPECT_GT(count(out, line), 0) << line;
+      EXPECT_EQ(count(out, " XWD =") > 0, print >= 2);
+      const std::size_t at = index(out, c.iph);
+      ASSERT_LT(at + 1, out.size());
+      ASSERT_GT(at, 0u);
+      EXPECT_EQ(out[at - 1], "");
+      EXPECT_EQ(out[at + 1].rfind(" KVALUE TOLERANCE=", 0), 0u);
+      EXPECT_EQ(value(out, " KVALUE TOLERANCE=", 1), 2e-4);
+      EXPECT_NEAR(value(out, " KVALUE TOLERANCE="), 4e-4, 1e-18);  // the outer loop's
+      const int passes = count(out, " ITER1=");
+      EXPECT_GE(passes, 1);
+      for (int p = 0; p < passes && print == 3; ++p)
+        EXPECT_EQ(out[index(out, " ITER1=", p) + 1], " COMP       VAPOR            XLIQ          XKVALU");
+    }
+  }
+}
+
+// Near-critical K-values under an equation of state (the hydrocarbons'
+// within a factor of 10, the two roots alike): from the second outer pass
+// the line of print level 1 says so; print level 0 writes nothing.
+TEST_F(FreeWaterSteps, PhaseDecisionNearCriticalLine) {
+  for (const int32_t print : {0, 1}) {
+    SCOPED_TRACE(print);
+    flscript::use([](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      const Vec v{1.5 + 0.01 * call, 1.2, 30.0};
+      std::copy(v.begin(), v.end(), k.begin());
+    });
+    Flash f({0.5, 0.49, 0.01});
+    f.a.ieos = 1;
+    FwState s(3);
+    int32_t ierr = -1;
+    const std::vector<std::string> out = decide(f, s, {1.5, 1.2, 30.0}, print, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(count(out, "KRITIC=0  -  SUPERCRITICAL CONDITIONS") > 0, print == 1);
+    EXPECT_EQ(out.empty(), print == 0);
+  }
 }
 
 // XWD and YWD are those of the phase decision's own evaluations, not those

@@ -17,6 +17,7 @@
 #include "../propmethods/builtdb.h"
 #include "descjson.h"
 #include "propmethods/methsets.h"
+#include "streamprops/srprop.h"
 
 namespace refinery {
 
@@ -50,6 +51,9 @@ inline const double kV100[4] = {2.2, 0.0, 11.0, 30.0};
 inline const std::vector<double> kRon{90.0, 100.0, 85.0, 100.0};
 inline const std::vector<double> kMon{90.0, 100.0, 80.0, 100.0};
 
+// The problem's two reference temperatures of the kinematic viscosity (K).
+inline constexpr double kKinViscT1 = 323.15, kKinViscT2 = 353.15;
+
 inline json prop(int n, int method, int basis, std::vector<double> values = {}, double r1 = 0.0, double r2 = 0.0) {
   return json{{"property", n}, {"method", method}, {"basis", basis}, {"r1", r1}, {"r2", r2}, {"values", values}};
 }
@@ -77,7 +81,7 @@ inline json description() {
   }
   json kvis = prop(1, 373, 3, a);
   kvis["second"] = b;
-  kvis["constants"] = {313.15, 373.15};  // the reference temperatures of the kinematic viscosity
+  kvis["constants"] = {313.15, 373.15};  // passed along with the property, not its reference temperatures
   json ref = json::array({kvis});
   for (int p : {35, 36, 50, 51}) ref.push_back(prop(p, 378, 3));
   ref.push_back(prop(5, 372, 2, {0.1, 0.2, 1.5, 3.0}));
@@ -119,8 +123,12 @@ inline json description() {
   const json cut{{"id", "CUT"},           {"method_set", 1},     {"temperature", 330.0},  {"pressure", 500.0},
                  {"flow", 100.0},         {"vapour_fraction", 0.0}, {"liquid_fraction", 1.0}, {"water_fraction", 0.0},
                  {"solid_fraction", 0.0}, {"composition", x},    {"liquid", x}};
+  // The problem's reference temperatures of the kinematic viscosity: 50 C and 80 C.
+  const json problem{{"probreals", {{std::to_string(streamprops::kPdKinViscTemp1), kKinViscT1},
+                                     {std::to_string(streamprops::kPdKinViscTemp2), kKinViscT2}}}};
   return json{{"name", "REFINERY"},
               {"components", comps},
+              {"problem", problem},
               {"cases", json::array({{{"name", "BASECASE"}, {"streams", json::array({cut})}}})},
               {"method_sets", json::array({{{"name", "REF"}, {"codes", codes}, {"special_properties", ref},
                                             {"user_properties", user}},

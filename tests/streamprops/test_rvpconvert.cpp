@@ -48,12 +48,25 @@ TEST(RvpConvert, PiecesJoinAndSlopeWeights) {
   EXPECT_NEAR(r1(1.5), 1.5, 2e-5);
 }
 
+// Input that leaves no Reid vapour pressure answers the missing marker,
+// never a NaN or an infinity: no pressure, and a slope weight that divides
+// by zero or is NaN.
 TEST(RvpConvert, NoPressureIsMissing) {
-  for (double tvp : {0.0, -5.0}) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const struct {
+    int32_t method;
+    double slope, tvp;
+  } cases[] = {
+      {1, 1.0, 0.0}, {1, 1.0, -5.0}, {1, 1.0, nan}, {2, 1.0, nan}, {1, 1.0, inf}, {2, 1.0, inf},
+      {1, -4.0, kpa(10.0)}, {1, -4.0, kpa(25.0)}, {1, nan, kpa(10.0)},
+  };
+  for (const auto& c : cases) {
     double r = 0.0;
-    RVPCONVERT(1, 1, 1.0, tvp, r);
-    EXPECT_EQ(r, -1.5e35);
+    RVPCONVERT(c.method, 1, c.slope, c.tvp, r);
+    EXPECT_EQ(r, -1.5e35) << c.method << " " << c.slope << " " << c.tvp;
   }
+  // Below 1.5 psia the slope has no part in the answer.
+  EXPECT_NEAR(rvp(1, -4.0, 1.0), 1.0 - 0.25 * 0.2, 1e-12);
   const std::array<double, 1> c{4.0};
   EXPECT_EQ(streamprops::POLYVAL(c, 9.0), 4.0);
 }

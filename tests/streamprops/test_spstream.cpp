@@ -90,15 +90,17 @@ TEST_F(SpStream, SpecialStepOfTheStreamEvaluation) {
   streamprops::SRPROP(100000, stream, 99, 0, st);
   ASSERT_EQ(st, 0);
 
-  // Main values 43 to 45: the liquid at 313.15 K, 373.15 K and the stream's
-  // 330 K. The stream's liquid and total compositions are the fixture's.
+  // Main values 43 to 45: the liquid at the problem's reference
+  // temperatures, 323.15 K and 353.15 K (not the property's constants,
+  // 313.15 K and 373.15 K), and at the stream's 330 K. The stream's liquid
+  // and total compositions are the fixture's.
   const X x{0.1, 0.2, 0.3, 0.4};
   const int64_t main = simdb::srcurrent(2).real[0];
   int32_t ierr = 0, basis = 0, nl = 0, method = 0, a = 0, b = 0;
   double r1 = 0.0, r2 = 0.0;
   streamprops::SPROPOPEN(1, ierr);
   streamprops::SPROPFIND(1, 1, basis, nl, method, r1, r2, a, b, ierr);
-  const double temps[3] = {313.15, 373.15, 330.0};
+  const double temps[3] = {refinery::kKinViscT1, refinery::kKinViscT2, 330.0};
   for (int k = 0; k < 3; ++k) {
     double v = 0.0;
     streamprops::SPROPCORR(method, basis, temps[k], 0.0, 0.0, x, a, b, 4, r1, r2, v);

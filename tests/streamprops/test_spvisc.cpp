@@ -53,6 +53,10 @@ TEST(SpViscD341, ReproducesOilsGivenAtTwoTemperatures) {
   }
   EXPECT_EQ(d341(0.0, 0.0, 300.0), 0.0) << "no data";
   EXPECT_EQ(d341(-1.5e35, -3.0, 300.0), 0.0) << "missing";
+  // A temperature not above 0, missing or NaN has no viscosity (its ln T
+  // took the exponent to its cap: 1.5e37 mm2/s).
+  const auto [a, b] = refinery::d341(100.0, 313.15, 11.0, 373.15);
+  for (double t : {0.0, -10.0, -1.5e35, std::nan("")}) EXPECT_EQ(d341(a, b, t), 0.0) << t;
   double v = 7.0;
   SPVISCD341(1.0, -0.1, 300.0, v, 372);
   EXPECT_EQ(v, 7.0) << "another method leaves the value";

@@ -2,17 +2,21 @@
 // digits that keep a value once computed, and Kay's sums of a phase with
 // and without its free water, one component lacking its critical
 // temperature; heating values, missing where a component lacks one; the
-// water-free vapour of steam alone.
+// water-free vapour of steam alone; the problem's minimum rate and
+// per-set component-data switch; no special properties of pure water.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "../propmethods/builtdb.h"
 #include "descjson.h"
 #include "datamgr/workarray.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 #include "streamfix.h"
+#include "streamprops/spropreq.h"
 #include "streamprops/srphaserecs.h"
 #include "streamprops/srprop.h"
 
@@ -123,6 +127,20 @@ Value kaydesc(const Value& more) {
                                    more})}}})}};
 }
 
+// A water-free liquid of C3 and NC5, half each, at 300 K and 500 kPa.
+Value drystream(const char* id, double flow) {
+  return Value{{"id", id},
+               {"method_set", 1},
+               {"temperature", 300.0},
+               {"pressure", 500.0},
+               {"flow", flow},
+               {"vapour_fraction", 0.0},
+               {"liquid_fraction", 1.0},
+               {"water_fraction", 0.0},
+               {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
+               {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+}
+
 TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
   openbuilt(kaydesc(Value{{"id", "OTHER"}}).dump(), "kay");
   ASSERT_EQ(srprop(1, "WET", 0), kSrpDone);
@@ -155,6 +173,76 @@ TEST_F(KaySums, WithAndWithoutWaterOneComponentLackingTc) {
   EXPECT_NEAR(phasevalue(kRecWet, 0, 11), (sum(mw) * e + xw * mw[2]) / vwet * 999.014, 1e-5 * 600.0);
 }
 
+// The problem's minimum rate (a real of PROBDIMS): a stream whose total
+// rate is not above it is empty (status 10 for the total and for all
+// phases), one above it is evaluated.
+TEST_F(KaySums, MinimumRateOfTheProblem) {
+  Value desc = kaydesc(drystream("ABOVE", 100.5));
+  desc["problem"] = Value{{"probreals", {{std::to_string(kPdMinRate), 100.0}}}};
+  openbuilt(desc.dump(), "minrate");
+  EXPECT_EQ(srprop(11, "WET", 0), kSrpNoRate) << "a rate of 100 equal to the minimum";
+  EXPECT_EQ(srprop(11, "WET", 99), kSrpNoRate);
+  EXPECT_EQ(srprop(11, "ABOVE", 99), kSrpDone);
+  EXPECT_NEAR(phasevalue(kRecDry, 0, 7), 0.5 * 4248.0 + 0.5 * 3370.0, 1e-9);
+}
+
+// The per-set component-data switch of the problem: at 1 the phase
+// properties are computed again on every call (a value changed in core is
+// replaced by its Kay sum), at 0 what is marked available is kept.
+TEST_F(KaySums, PerSetComponentDataSwitch) {
+  for (const int32_t perset : {0, 1}) {
+    SCOPED_TRACE(perset);
+    if (opened) PACLOS();
+    opened = false;
+    Value desc = kaydesc(Value{{"id", "OTHER"}});
+    desc["problem"] = Value{{"probdims", {{std::to_string(kPdPerSetComponents), perset}}}};
+    openbuilt(desc.dump(), "perset" + std::to_string(perset));
+    ASSERT_EQ(srprop(1, "WET", 0), kSrpDone);
+    const double pc = 0.3 / 0.8 * 4248.0 + 0.5 / 0.8 * 3370.0;  // water-free Kay sum
+    EXPECT_NEAR(phasevalue(kRecDry, 0, 7), pc, 1e-9);
+    setphasevalue(kRecDry, 0, 7, 777.0);
+    ASSERT_EQ(srprop(2, "WET", 0), kSrpDone);  // the records as they are in core
+    if (perset == 1) EXPECT_NEAR(phasevalue(kRecDry, 0, 7), pc, 1e-9);
+    else EXPECT_EQ(phasevalue(kRecDry, 0, 7), 777.0);
+  }
+}
+
+// The requested special properties go into sub-record 31 of a stream that
+// is not nearly pure water (water below 0.9999 of the total): WET (water
+// 0.2) gets the record (the set defines no special property, so the value
+// is missing); NEARWATER (water 0.99995, propane the rest) none.
+TEST_F(KaySums, NoSpecialPropertiesOfNearlyPureWater) {
+  Value nearwater{{"id", "NEARWATER"},
+                  {"method_set", 1},
+                  {"temperature", 300.0},
+                  {"pressure", 500.0},
+                  {"flow", 10.0},
+                  {"vapour_fraction", 0.0},
+                  {"liquid_fraction", 0.00005},
+                  {"water_fraction", 0.99995},
+                  {"composition", {{"C3", 0.00005}, {"NC5", 0.0}, {"H2O", 0.99995}}},
+                  {"liquid", {{"C3", 1.0}, {"NC5", 0.0}, {"H2O", 0.0}}}};
+  Value desc = kaydesc(nearwater);
+  desc["problem"] = Value{{"th", {{"int1", {{"1", 3}}}}}};  // water is component 3
+  openbuilt(desc.dump(), "nearwater");
+  SPROPREQUEST.ngeneric = 1;
+  SPROPREQUEST.generic[5 - 1] = 1;
+  for (const auto& [id, evaluated] : {std::pair{"WET", true}, std::pair{"NEARWATER", false}}) {
+    SCOPED_TRACE(id);
+    int32_t st = -1;
+    simdb::SRSET(simdb::ISRNO(id), 2);
+    simdb::SRSUBIO(1, 31, 1, st);
+    ASSERT_NE(st, 0) << "no special properties stored before";
+    ASSERT_EQ(srprop(100000, id, 0), kSrpDone);
+    simdb::SRSUBIO(1, 31, 1, st);
+    EXPECT_EQ(st == 0, evaluated);
+    if (evaluated) {
+      EXPECT_EQ(datamgr::dw(int64_t{simdb::SRPOINTERS.k11real1} + 5), -1.5e35);
+    }
+  }
+  SPROPREQUEST = SpropRequest{};
+}
+
 // A stream written with its phase-total sub-records: what their digits
 // mark available is read as stored (the total's Tc of 555 K, its other
 // Kay sums) and not computed again; what they do not mark is computed.
@@ -162,16 +250,7 @@ TEST_F(KaySums, StoredPhaseTotalRecordsAreRead) {
   std::vector<Value> tc(40, Value(0.0));
   tc[5] = 555.0;  // value 6
   const Value marked = Value::array({1111110000, 1, 0, 0});  // properties 5 to 10, and 11
-  Value stored{{"id", "STORED"},
-               {"method_set", 1},
-               {"temperature", 300.0},
-               {"pressure", 500.0},
-               {"flow", 50.0},
-               {"vapour_fraction", 0.0},
-               {"liquid_fraction", 1.0},
-               {"water_fraction", 0.0},
-               {"composition", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}},
-               {"liquid", {{"C3", 0.5}, {"NC5", 0.5}, {"H2O", 0.0}}}};
+  Value stored = drystream("STORED", 50.0);
   Value reals = Value::array({});
   for (const Value& v : tc) reals.push_back(v);
   stored["subrecords"] = Value::array({Value{{"kind", 6}, {"ints", {{"1", marked}}}, {"reals", {{"1", reals}}}},

@@ -1,5 +1,7 @@
 #include "dbbuild/dbdesc.h"
 
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -280,6 +282,18 @@ DbDesc parse_description(const std::string& text, const std::string& components)
       std::vector<int32_t> w(336, 0);
       intwords(*x, std::span(w), "problem.probdims");
       for (const auto& [key, value] : x->items()) d.probdims[std::stoi(key)] = w[static_cast<std::size_t>(std::stoi(key) - 1)];
+    }
+    if (const json* x = member(*p, "probreals")) {
+      if (!x->is_object()) fail("problem.probreals", "an object of word numbers is expected");
+      std::vector<double> r(simdb::kProbDimsWords - 1, 0.0);
+      realwords(*x, std::span(r), "problem.probreals");
+      for (const auto& [key, value] : x->items()) {
+        const int k = std::stoi(key);
+        std::array<int32_t, 2> pair{};
+        std::memcpy(pair.data(), &r[static_cast<std::size_t>(k - 1)], sizeof(double));
+        d.probdims[k] = pair[0];
+        d.probdims[k + 1] = pair[1];
+      }
     }
     if (const json* th = member(*p, "th")) {
       if (const json* x = member(*th, "int1")) intwords(*x, std::span(d.th.int1), "problem.th.int1");

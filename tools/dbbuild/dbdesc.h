@@ -181,7 +181,7 @@ struct DbDesc {
   // Component lists 1 and 2 when given (else list 1 holds every component).
   bool complists = false;
   std::vector<Component> list1, list2;
-  std::map<int32_t, int32_t> probdims;         // PROBDIMS words beyond the component counts
+  std::map<int32_t, int32_t> probdims;         // PROBDIMS words beyond the component counts (reals as word pairs)
   std::string currentcase;                     // "OLD" words 1 to 3; blank opens "BASECASE"
   std::map<std::string, RecordValues> records; // problem records by name, "OLD" included
   ThBlock th;
