@@ -11,6 +11,8 @@
 // (the stream slot, the conversions, the phase enthalpies and the
 // unpacking), kcalc_units the UFLSH time in units of one K-value call of
 // the set, kcalc_ns that unit.
+// allocations and flastp_allocations: the heap allocations of one UFLSH
+// call and of one such T-P flash, after the first.
 // BM_UflshPh and BM_UflshPs: the enthalpy (type 3) and entropy (type 9)
 // flashes solving T at the same state, from the enthalpy and entropy of
 // the type 1 result; over_tp their time over the type 1 flash, inner the
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "access/uomconvert.h"
+#include "benchalloc.h"
 #include "benchdb.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flphaseprops.h"
@@ -114,43 +117,53 @@ double kcalcseconds() {
       2000);
 }
 
-// One T-P flash of the feed as the flash driver makes it.
-double flastpseconds(const State& s) {
+// The heap allocations of f's second call.
+template <typename F>
+int64_t allocations(F f) {
+  f();
+  const int64_t before = benchalloc::count();
+  f();
+  return benchalloc::count() - before;
+}
+
+// One T-P flash of the feed as the flash driver makes it: its seconds, and
+// in allocs the heap allocations of one flash after the first.
+double flastpseconds(const State& s, int64_t& allocs) {
   std::vector<double> z = kZ, x = kZ, y = kZ, k(10), xs(10), ys(10), dx(10), dxo(10), dy(10), dyo(10), xk(10),
                       tc(10), vr{1.0}, lr{0.0};
   std::vector<int32_t> flags(10, 1);
   for (int32_t i = 1; i <= 10; ++i) tc[static_cast<std::size_t>(i - 1)] = propmethods::compconst(propmethods::kCompTc, i);
-  return seconds(
-      [&] {
-        isoflash::TpFlashArgs a;
-        a.ncomp = a.nflash = 10;
-        a.flags = flags;
-        a.kxopt = 1;
-        a.itpfix = 1;
-        a.trate = 1.0;
-        x = y = z;
-        a.z = z;
-        a.x = x;
-        a.y = y;
-        a.k = k;
-        a.xstor = xs;
-        a.ystor = ys;
-        a.dx = dx;
-        a.dxold = dxo;
-        a.dy = dy;
-        a.dyold = dyo;
-        a.xkstor = xk;
-        a.t = s.t;
-        a.p = s.p;
-        a.gtol = 1e-5;
-        a.steps = {30.0, 0.0};
-        a.vaprec = vr;
-        a.liqrec = lr;
-        a.tc = tc;
-        isoflash::FLASTP(a);
-        benchmark::DoNotOptimize(a.fvapor);
-      },
-      200);
+  const auto flash = [&] {
+    isoflash::TpFlashArgs a;
+    a.ncomp = a.nflash = 10;
+    a.flags = flags;
+    a.kxopt = 1;
+    a.itpfix = 1;
+    a.trate = 1.0;
+    x = y = z;
+    a.z = z;
+    a.x = x;
+    a.y = y;
+    a.k = k;
+    a.xstor = xs;
+    a.ystor = ys;
+    a.dx = dx;
+    a.dxold = dxo;
+    a.dy = dy;
+    a.dyold = dyo;
+    a.xkstor = xk;
+    a.t = s.t;
+    a.p = s.p;
+    a.gtol = 1e-5;
+    a.steps = {30.0, 0.0};
+    a.vaprec = vr;
+    a.liqrec = lr;
+    a.tc = tc;
+    isoflash::FLASTP(a);
+    benchmark::DoNotOptimize(a.fvapor);
+  };
+  allocs = allocations(flash);
+  return seconds(flash, 200);
 }
 
 void BM_UflshTp(benchmark::State& state) {
@@ -172,7 +185,10 @@ void BM_UflshTp(benchmark::State& state) {
   }
   // The ratios from best runs of each, taken one after the other.
   const double per = seconds([&] { uflsh(f, 1, o); }, 100);
-  const double flastp = flastpseconds(s), kcalc = kcalcseconds();
+  int64_t flastpallocs = 0;
+  const double flastp = flastpseconds(s, flastpallocs), kcalc = kcalcseconds();
+  state.counters["allocations"] = static_cast<double>(allocations([&] { uflsh(f, 1, o); }));
+  state.counters["flastp_allocations"] = static_cast<double>(flastpallocs);
   state.counters["flastp_ns"] = flastp * 1e9;
   state.counters["overhead"] = per / flastp - 1.0;
   state.counters["kcalc_units"] = per / kcalc;
