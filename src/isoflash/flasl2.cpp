@@ -75,10 +75,12 @@ struct PureState {
 // ratio r from call to call. With two such changes nearly parallel and r
 // below 0.9, the rest of the series, d r / (1 - r), is added at once, the
 // slopes w of the K-values kept in ln K. prev holds the last d (cleared
-// after a jump, so that the next one rests on two fresh changes).
-void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<double> w, std::vector<double>& prev) {
+// after a jump, so that the next one rests on two fresh changes); d
+// receives this call's change.
+void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<double> w, std::vector<double>& prev,
+                std::vector<double>& d) {
   const auto n = static_cast<std::size_t>(a.nc2);
-  std::vector<double> d(n, 0.0);
+  d.assign(n, 0.0);
   double dd = 0.0, pp = 0.0, dp = 0.0;
   for (std::size_t j = 0; j < n; ++j) {
     if (a.z[j] <= 0.0 || !(a.k[j] > 0.0) || !(kused[j] > 0.0)) continue;
@@ -101,6 +103,14 @@ void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<d
   }
   std::fill(prev.begin(), prev.end(), 0.0);
 }
+
+// The vectors of FLASL2, kept between calls and set afresh by each: the
+// slopes of the K-values, the K-values the compositions were formed from,
+// and the last two changes of ln K.
+struct Flasl2Work {
+  std::vector<double> w, kused, dprev, d;
+};
+Flasl2Work FLASL2WORK;
 
 }  // namespace
 
@@ -179,9 +189,14 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   const double ttol = simdb::FLASLSTEP.firstcopy;
   const double pstepr = simdb::FLASLSTEP.second, ptol = simdb::FLASLSTEP.secondcopy;
   const auto n = static_cast<std::size_t>(a.nc);
-  std::vector<double> w(n, 0.0), kused(n, 0.0);
+  Flasl2Work& work = FLASL2WORK;
+  work.w.assign(n, 0.0);
+  work.kused.assign(n, 0.0);
+  work.dprev.assign(static_cast<std::size_t>(a.nc2), 0.0);
+  std::vector<double>& w = work.w;
+  std::vector<double>& kused = work.kused;
+  std::vector<double>& dprev = work.dprev;
   std::array<double, 5> hist{};
-  std::vector<double> dprev(static_cast<std::size_t>(a.nc2), 0.0);
   PureState ps;
   ps.m = purecomponent(a);
   FLVFTRACE(a, 1, " IMPURE=", ps.m);
@@ -300,7 +315,7 @@ restart:
       continue;
     }
     // A mixture.
-    if (!settled) accelerate(a, kused, w, dprev);
+    if (!settled) accelerate(a, kused, w, dprev, work.d);
     bool anyw = false, alllow = true;
     for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
       if (a.z[j] <= 0.0) continue;
