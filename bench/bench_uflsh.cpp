@@ -91,10 +91,16 @@ void uflsh(const Vector& f, int32_t type, Out& o) {
 }
 
 // Seconds per call of f after a warm-up: the best of five runs of the
-// calls, the run least disturbed by other work on the machine.
+// calls, the run least disturbed by other work on the machine; allocs
+// (when given) receives the heap allocations of one call after the warm-up.
 template <typename F>
-double seconds(F f, int calls) {
+double seconds(F f, int calls, int64_t* allocs = nullptr) {
   for (int i = 0; i < calls / 10 + 1; ++i) f();
+  if (allocs != nullptr) {
+    const int64_t before = benchalloc::count();
+    f();
+    *allocs = benchalloc::count() - before;
+  }
   double best = std::numeric_limits<double>::infinity();
   for (int run = 0; run < 5; ++run) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -117,53 +123,44 @@ double kcalcseconds() {
       2000);
 }
 
-// The heap allocations of f's second call.
-template <typename F>
-int64_t allocations(F f) {
-  f();
-  const int64_t before = benchalloc::count();
-  f();
-  return benchalloc::count() - before;
-}
-
-// One T-P flash of the feed as the flash driver makes it: its seconds, and
-// in allocs the heap allocations of one flash after the first.
+// One T-P flash of the feed as the flash driver makes it; allocs the heap
+// allocations of one.
 double flastpseconds(const State& s, int64_t& allocs) {
   std::vector<double> z = kZ, x = kZ, y = kZ, k(10), xs(10), ys(10), dx(10), dxo(10), dy(10), dyo(10), xk(10),
                       tc(10), vr{1.0}, lr{0.0};
   std::vector<int32_t> flags(10, 1);
   for (int32_t i = 1; i <= 10; ++i) tc[static_cast<std::size_t>(i - 1)] = propmethods::compconst(propmethods::kCompTc, i);
-  const auto flash = [&] {
-    isoflash::TpFlashArgs a;
-    a.ncomp = a.nflash = 10;
-    a.flags = flags;
-    a.kxopt = 1;
-    a.itpfix = 1;
-    a.trate = 1.0;
-    x = y = z;
-    a.z = z;
-    a.x = x;
-    a.y = y;
-    a.k = k;
-    a.xstor = xs;
-    a.ystor = ys;
-    a.dx = dx;
-    a.dxold = dxo;
-    a.dy = dy;
-    a.dyold = dyo;
-    a.xkstor = xk;
-    a.t = s.t;
-    a.p = s.p;
-    a.gtol = 1e-5;
-    a.steps = {30.0, 0.0};
-    a.vaprec = vr;
-    a.liqrec = lr;
-    a.tc = tc;
-    isoflash::FLASTP(a);
-    benchmark::DoNotOptimize(a.fvapor);
-  };
-  allocs = allocations(flash);
-  return seconds(flash, 200);
+  return seconds(
+      [&] {
+        isoflash::TpFlashArgs a;
+        a.ncomp = a.nflash = 10;
+        a.flags = flags;
+        a.kxopt = 1;
+        a.itpfix = 1;
+        a.trate = 1.0;
+        x = y = z;
+        a.z = z;
+        a.x = x;
+        a.y = y;
+        a.k = k;
+        a.xstor = xs;
+        a.ystor = ys;
+        a.dx = dx;
+        a.dxold = dxo;
+        a.dy = dy;
+        a.dyold = dyo;
+        a.xkstor = xk;
+        a.t = s.t;
+        a.p = s.p;
+        a.gtol = 1e-5;
+        a.steps = {30.0, 0.0};
+        a.vaprec = vr;
+        a.liqrec = lr;
+        a.tc = tc;
+        isoflash::FLASTP(a);
+        benchmark::DoNotOptimize(a.fvapor);
+      },
+      200, &allocs);
 }
 
 void BM_UflshTp(benchmark::State& state) {
@@ -184,10 +181,10 @@ void BM_UflshTp(benchmark::State& state) {
     benchmark::DoNotOptimize(o.vap.data());
   }
   // The ratios from best runs of each, taken one after the other.
-  const double per = seconds([&] { uflsh(f, 1, o); }, 100);
-  int64_t flastpallocs = 0;
+  int64_t allocs = 0, flastpallocs = 0;
+  const double per = seconds([&] { uflsh(f, 1, o); }, 100, &allocs);
   const double flastp = flastpseconds(s, flastpallocs), kcalc = kcalcseconds();
-  state.counters["allocations"] = static_cast<double>(allocations([&] { uflsh(f, 1, o); }));
+  state.counters["allocations"] = static_cast<double>(allocs);
   state.counters["flastp_allocations"] = static_cast<double>(flastpallocs);
   state.counters["flastp_ns"] = flastp * 1e9;
   state.counters["overhead"] = per / flastp - 1.0;
