@@ -11,6 +11,8 @@
 // (the stream slot, the conversions, the phase enthalpies and the
 // unpacking), kcalc_units the UFLSH time in units of one K-value call of
 // the set, kcalc_ns that unit.
+// allocations and flastp_allocations: the heap allocations of one UFLSH
+// call and of one such T-P flash, after the first.
 // BM_UflshPh and BM_UflshPs: the enthalpy (type 3) and entropy (type 9)
 // flashes solving T at the same state, from the enthalpy and entropy of
 // the type 1 result; over_tp their time over the type 1 flash, inner the
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "access/uomconvert.h"
+#include "benchalloc.h"
 #include "benchdb.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/flphaseprops.h"
@@ -88,10 +91,16 @@ void uflsh(const Vector& f, int32_t type, Out& o) {
 }
 
 // Seconds per call of f after a warm-up: the best of five runs of the
-// calls, the run least disturbed by other work on the machine.
+// calls, the run least disturbed by other work on the machine; allocs
+// (when given) receives the heap allocations of one call after the warm-up.
 template <typename F>
-double seconds(F f, int calls) {
+double seconds(F f, int calls, int64_t* allocs = nullptr) {
   for (int i = 0; i < calls / 10 + 1; ++i) f();
+  if (allocs != nullptr) {
+    const int64_t before = benchalloc::count();
+    f();
+    *allocs = benchalloc::count() - before;
+  }
   double best = std::numeric_limits<double>::infinity();
   for (int run = 0; run < 5; ++run) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -114,8 +123,9 @@ double kcalcseconds() {
       2000);
 }
 
-// One T-P flash of the feed as the flash driver makes it.
-double flastpseconds(const State& s) {
+// One T-P flash of the feed as the flash driver makes it; allocs the heap
+// allocations of one.
+double flastpseconds(const State& s, int64_t& allocs) {
   std::vector<double> z = kZ, x = kZ, y = kZ, k(10), xs(10), ys(10), dx(10), dxo(10), dy(10), dyo(10), xk(10),
                       tc(10), vr{1.0}, lr{0.0};
   std::vector<int32_t> flags(10, 1);
@@ -150,7 +160,7 @@ double flastpseconds(const State& s) {
         isoflash::FLASTP(a);
         benchmark::DoNotOptimize(a.fvapor);
       },
-      200);
+      200, &allocs);
 }
 
 void BM_UflshTp(benchmark::State& state) {
@@ -171,8 +181,11 @@ void BM_UflshTp(benchmark::State& state) {
     benchmark::DoNotOptimize(o.vap.data());
   }
   // The ratios from best runs of each, taken one after the other.
-  const double per = seconds([&] { uflsh(f, 1, o); }, 100);
-  const double flastp = flastpseconds(s), kcalc = kcalcseconds();
+  int64_t allocs = 0, flastpallocs = 0;
+  const double per = seconds([&] { uflsh(f, 1, o); }, 100, &allocs);
+  const double flastp = flastpseconds(s, flastpallocs), kcalc = kcalcseconds();
+  state.counters["allocations"] = static_cast<double>(allocs);
+  state.counters["flastp_allocations"] = static_cast<double>(flastpallocs);
   state.counters["flastp_ns"] = flastp * 1e9;
   state.counters["overhead"] = per / flastp - 1.0;
   state.counters["kcalc_units"] = per / kcalc;

@@ -8,7 +8,8 @@
 // lies; a vector away from it takes the adiabatic flash whose cost counter
 // adiabatic_units gives; VPROPS of either phase at most 6), and for the
 // vapour-fraction type (VFLASH type 12 between given enthalpy limits) in
-// units of one UFLSH type-3 flash, its trial count.
+// units of one UFLSH type-3 flash, its trial count. VPROPS: allocations the
+// heap allocations of one call after the first.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "access/uomconvert.h"
+#include "benchalloc.h"
 #include "benchdb.h"
 #include "mevlon511.h"
 
@@ -133,6 +135,10 @@ void BM_VpropsPhase(benchmark::State& state) {
   // The set has no transport methods: -13 with the other properties.
   if (ierr != 0 && ierr != -13) state.SkipWithError("VPROPS failed");
   state.counters["uflsh_units"] = per / unit;
+  std::vector<double> z = kZ;
+  const int64_t before = benchalloc::count();
+  VPROPS(&debug, "FEED", 4, &kT, &pres, z.data(), &phase, &ncomp, &nprops, props.data(), &ierr);
+  state.counters["allocations"] = static_cast<double>(benchalloc::count() - before);
 }
 BENCHMARK(BM_VpropsPhase)->Arg(1)->Arg(2);
 

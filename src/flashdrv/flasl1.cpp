@@ -6,27 +6,16 @@
 #include <vector>
 
 #include "flashdrv/flashr.h"
-#include "isoflash/flhist.h"
+#include "isoflash/flasl2.h"
 #include "numerics/fuzzycmp.h"
-#include "platform/units.h"
 #include "simdb/flashtol.h"
 
 namespace flashdrv {
 
-namespace {
-
-void out(const isoflash::FixedVfArgs& a, int32_t level, const std::string& text) {
-  if (a.print >= level) platform::write_record(a.unit, text);
-}
-
-}  // namespace
-
 void FLASL1(isoflash::FixedVfArgs& a) {
-  using isoflash::flnum;
   const bool temp = a.itpfix == 1;
   const double v = a.fvapor, l = 1.0 - v;
-  out(a, 1, " ENTERING FLASL1 T=" + flnum(a.t) + " P=" + flnum(a.p) + " FVAPOR=" + flnum(v) +
-                " ITPFIX=" + std::to_string(a.itpfix));
+  isoflash::FLVFTRACE(a, 1, " ENTERING FLASL1 T=", a.t, " P=", a.p, " FVAPOR=", v, " ITPFIX=", a.itpfix);
   a.fwater = 0.0;
   a.kcalls = 0;
   std::array<double, 5> hist{};
@@ -36,7 +25,7 @@ void FLASL1(isoflash::FixedVfArgs& a) {
   a.fliqhc = a.ftotlq = l;
   const bool dew = numerics::FUZZYCMP(v, 1.0) == 0;
   for (int32_t iter = 1; iter <= 100 && a.iffail == 0; ++iter) {
-    out(a, 3, " ITER=" + std::to_string(iter) + " TEMP=" + flnum(a.t) + " PRES=" + flnum(a.p));
+    isoflash::FLVFTRACE(a, 3, " ITER=", iter, " TEMP=", a.t, " PRES=", a.p);
     for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
       if (a.z[j] > 0.0) {
         a.x[j] = a.z[j] / std::max(1e-10, a.k[j] * v + l);
@@ -64,9 +53,9 @@ void FLASL1(isoflash::FixedVfArgs& a) {
     if (temp) {
       const double g = -a.t * a.t * d;
       const double tnew = g == 0.0 ? 1.0 : 1.0 / (1.0 / a.t - f / g);
-      out(a, 1, " ITER=" + std::to_string(iter) + " TEMP=" + flnum(a.t) + " F= " + flnum(f) + " TNEW=" + flnum(tnew));
+      isoflash::FLVFTRACE(a, 1, " ITER=", iter, " TEMP=", a.t, " F= ", f, " TNEW=", tnew);
       const double step = std::clamp(tnew - a.t, -100.0, 100.0);
-      out(a, 2, " ITER=" + std::to_string(iter) + " TSTEP=" + flnum(step));
+      isoflash::FLVFTRACE(a, 2, " ITER=", iter, " TSTEP=", step);
       if (step == tnew - a.t && std::fabs(step) < simdb::FLASLSTEP.first && settled) break;
       old = a.t;
       a.t += step;
@@ -84,9 +73,9 @@ void FLASL1(isoflash::FixedVfArgs& a) {
       const double g = d * a.p;
       const double pnew = g == 0.0 ? (f > 0.0 ? std::exp(-80.0) : std::exp(80.0))
                                    : std::exp(std::min(80.0, std::log(a.p) - f / g));
-      out(a, 1, " ITER=" + std::to_string(iter) + " PRES=" + flnum(a.p) + " F= " + flnum(f) + " PNEW=" + flnum(pnew));
+      isoflash::FLVFTRACE(a, 1, " ITER=", iter, " PRES=", a.p, " F= ", f, " PNEW=", pnew);
       const double step = std::clamp(pnew - a.p, -500.0, 500.0);
-      out(a, 2, " ITER=" + std::to_string(iter) + " PSTEP=" + flnum(step));
+      isoflash::FLVFTRACE(a, 2, " ITER=", iter, " PSTEP=", step);
       if (step == pnew - a.p && std::fabs(step / a.p) < simdb::FLASLSTEP.second && settled) break;
       old = a.p;
       a.p += step;
@@ -99,20 +88,20 @@ void FLASL1(isoflash::FixedVfArgs& a) {
       next = a.p;
     }
     if (isoflash::FLVFOSC(hist, next, iter, 1e-6)) {
-      out(a, 1, "");
-      out(a, 1, "\"EXACT\" OSCILLATION");
-      out(a, 1, "");
+      isoflash::FLVFTRACE(a, 1, "");
+      isoflash::FLVFTRACE(a, 1, "\"EXACT\" OSCILLATION");
+      isoflash::FLVFTRACE(a, 1, "");
       a.iffail = 1;
     }
     if (iter == 100) a.iffail = 1;
   }
   // Phases whose K-values all agree within 0.1 % are one phase twice, not a solution.
   if (a.iffail == 0 && isoflash::FLVFSAME(a)) {
-    out(a, 1, "ALL KVALUES ARE THE \"SAME\"");
+    isoflash::FLVFTRACE(a, 1, "ALL KVALUES ARE THE \"SAME\"");
     a.iffail = 1;
   }
   isoflash::FLVFSAVE(a);
-  out(a, 1, " LEAVING FLASL1 - IFFAIL=" + std::to_string(a.iffail) + " T=" + flnum(a.t) + " P=" + flnum(a.p));
+  isoflash::FLVFTRACE(a, 1, " LEAVING FLASL1 - IFFAIL=", a.iffail, " T=", a.t, " P=", a.p);
 }
 
 }  // namespace flashdrv

@@ -388,8 +388,8 @@ void FLASHN(TpFlashArgs& a, int32_t threshold) {
   METHODDATA.iseudl = METHODDATA.iseudv = 1;
   METHODDATA.iseudi = 0;
   const int32_t w28 = simdb::runswitch(kFlashTimingWord);
-  const std::string state = "   T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc);
-  if (w28 >= 3 && w28 <= 6) flnout(s, "   LEAVE FLASH-- KCALCS" + num(flkcalls(timing)) + state);
+  const auto state = [&] { return "   T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc); };
+  if (w28 >= 3 && w28 <= 6) flnout(s, "   LEAVE FLASH-- KCALCS" + num(flkcalls(timing)) + state());
   if (w28 >= 7) flnout(s, "   LEAVE FLASH-- T" + flnum(a.t) + " P" + flnum(a.p) + " HC/F" + flnum(a.fliqhc));
 }
 

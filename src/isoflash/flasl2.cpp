@@ -24,10 +24,6 @@ constexpr double kPureLimit = 0.999999999999;
 constexpr double kLowK = 3.975449e-31;
 constexpr double kTLo = 1.00001, kTHi = 2999.97, kPLo = 1.00001e-4, kPHi = 9.9999e9;
 
-void out(const FixedVfArgs& a, int32_t level, const std::string& text) {
-  if (a.print >= level) platform::write_record(a.unit, text);
-}
-
 double clampt(double t) { return t < kTLo ? 1.0 : t > kTHi ? 3000.0 : t; }
 double clampp(double p) { return p <= kPLo ? 1e-4 : p > kPHi ? 1e10 : p; }
 
@@ -79,10 +75,12 @@ struct PureState {
 // ratio r from call to call. With two such changes nearly parallel and r
 // below 0.9, the rest of the series, d r / (1 - r), is added at once, the
 // slopes w of the K-values kept in ln K. prev holds the last d (cleared
-// after a jump, so that the next one rests on two fresh changes).
-void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<double> w, std::vector<double>& prev) {
+// after a jump, so that the next one rests on two fresh changes); d
+// receives this call's change.
+void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<double> w, std::vector<double>& prev,
+                std::vector<double>& d) {
   const auto n = static_cast<std::size_t>(a.nc2);
-  std::vector<double> d(n, 0.0);
+  d.assign(n, 0.0);
   double dd = 0.0, pp = 0.0, dp = 0.0;
   for (std::size_t j = 0; j < n; ++j) {
     if (a.z[j] <= 0.0 || !(a.k[j] > 0.0) || !(kused[j] > 0.0)) continue;
@@ -105,6 +103,14 @@ void accelerate(const FixedVfArgs& a, std::span<const double> kused, std::span<d
   }
   std::fill(prev.begin(), prev.end(), 0.0);
 }
+
+// The vectors of FLASL2, kept between calls and set afresh by each: the
+// slopes of the K-values, the K-values the compositions were formed from,
+// and the last two changes of ln K.
+struct Flasl2Work {
+  std::vector<double> w, kused, dprev, d;
+};
+Flasl2Work FLASL2WORK;
 
 }  // namespace
 
@@ -175,7 +181,7 @@ void THETA2(Theta2Args& c) {
 void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   const bool temp = a.itpfix == 1;
   const double v = a.fvapor;
-  out(a, 1, " ENTERING FLASL2 T=" + flnum(a.t) + " P=" + flnum(a.p) + " FVAPOR=" + flnum(v));
+  FLVFTRACE(a, 1, " ENTERING FLASL2 T=", a.t, " P=", a.p, " FVAPOR=", v);
   a.fwater = 0.0;
   a.kcalls = 0;
   const double start = temp ? a.t : a.p;
@@ -183,12 +189,17 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   const double ttol = simdb::FLASLSTEP.firstcopy;
   const double pstepr = simdb::FLASLSTEP.second, ptol = simdb::FLASLSTEP.secondcopy;
   const auto n = static_cast<std::size_t>(a.nc);
-  std::vector<double> w(n, 0.0), kused(n, 0.0);
+  Flasl2Work& work = FLASL2WORK;
+  work.w.assign(n, 0.0);
+  work.kused.assign(n, 0.0);
+  work.dprev.assign(static_cast<std::size_t>(a.nc2), 0.0);
+  std::vector<double>& w = work.w;
+  std::vector<double>& kused = work.kused;
+  std::vector<double>& dprev = work.dprev;
   std::array<double, 5> hist{};
-  std::vector<double> dprev(static_cast<std::size_t>(a.nc2), 0.0);
   PureState ps;
   ps.m = purecomponent(a);
-  out(a, 1, " IMPURE=" + std::to_string(ps.m));
+  FLVFTRACE(a, 1, " IMPURE=", ps.m);
   double osctol = 1e-6;
   bool firstk = false;
   if (ps.m == 0) {
@@ -199,17 +210,17 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
     std::fill(a.k.begin(), a.k.begin() + a.nc, kLowK);
     osctol = 1e-7;
     criticals(ps.m, ps.tc, ps.pc);
-    out(a, 3, " PURETC=" + flnum(ps.tc) + "   PUREPC=" + flnum(ps.pc));
+    FLVFTRACE(a, 3, " PURETC=", ps.tc, "   PUREPC=", ps.pc);
     if (temp) {
       if (ps.pc > 1e-4 && a.p >= ps.pc) {
-        out(a, 1, "*** PURE COMPONENT PRESSURE IS ABOVE CRITICAL ***");
+        FLVFTRACE(a, 1, "*** PURE COMPONENT PRESSURE IS ABOVE CRITICAL ***");
         a.iffail = 10;
         return;
       }
       if (ps.tc > 1.0 && ps.tc <= a.t) a.t = 0.9 * ps.tc;
     } else {
       if (ps.tc > 1.0 && a.t >= ps.tc) {
-        out(a, 1, "*** PURE COMPONENT TEMPERATURE IS ABOVE CRITICAL ***");
+        FLVFTRACE(a, 1, "*** PURE COMPONENT TEMPERATURE IS ABOVE CRITICAL ***");
         a.iffail = 10;
         return;
       }
@@ -227,7 +238,7 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
     if (iffail != 0) (temp ? a.t : a.p) = start;
     a.iffail = iffail;
     FLVFSAVE(a);
-    out(a, 1, " LEAVING FLASL2 - IFFAIL=" + std::to_string(a.iffail) + " T=" + flnum(a.t) + " P=" + flnum(a.p));
+    FLVFTRACE(a, 1, " LEAVING FLASL2 - IFFAIL=", a.iffail, " T=", a.t, " P=", a.p);
     if (thetawarn && a.print >= 1) {
       FLSINK("** WARNING - LEAVING FLASL2 - FVAPOR=" + flnum(v));
       FLSINK(std::string("** WARNING - FLASL2 ") + (iffail == 0 ? "SOLVED" : "FAILED") + " - T=" + flnum(a.t) +
@@ -244,7 +255,7 @@ restart:
   for (int32_t iter = 1; iter <= 100; ++iter) {
     const double l = 1.0 - v;
     a.fliqhc = a.ftotlq = l;
-    out(a, 3, " ITER=" + std::to_string(iter) + " TEMP=" + flnum(a.t) + " PRES=" + flnum(a.p));
+    FLVFTRACE(a, 3, " ITER=", iter, " TEMP=", a.t, " PRES=", a.p);
     double sumx = 0.0, sumy = 0.0;
     if (ps.m == 0) {
       for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
@@ -280,8 +291,7 @@ restart:
       }
       const double u = 1.0 / (temp ? std::min(var, kTHi) : std::min(var, kPHi));
       const double g = kp <= 0.0 ? -70.0 : std::log(kp);
-      out(a, 3, " ITER=" + std::to_string(iter) + (temp ? " TEMP=" : " PRES=") + flnum(var) + "  K=" + flnum(kp) +
-                    "  LN(K)=" + flnum(g));
+      FLVFTRACE(a, 3, " ITER=", iter, (temp ? " TEMP=" : " PRES="), var, "  K=", kp, "  LN(K)=", g);
       double nv = 0.0;
       if (iter == 1) {
         const double r = std::fabs(kp - 1.0) / kp;
@@ -299,13 +309,13 @@ restart:
       ps.laststep = nv - var;
       var = nv;
       if (FLVFOSC(hist, var, iter, osctol)) {
-        out(a, 1, "\"EXACT\" OSCILLATION");
+        FLVFTRACE(a, 1, "\"EXACT\" OSCILLATION");
         break;
       }
       continue;
     }
     // A mixture.
-    if (!settled) accelerate(a, kused, w, dprev);
+    if (!settled) accelerate(a, kused, w, dprev, work.d);
     bool anyw = false, alllow = true;
     for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
       if (a.z[j] <= 0.0) continue;
@@ -327,7 +337,7 @@ restart:
         line.resize(130, ' ');
         FLSINK(line);
       }
-      out(a, 1, " THETA2 FAILED, SUMX=" + flnum(sumx) + "  SUMY=" + flnum(sumy));
+      FLVFTRACE(a, 1, " THETA2 FAILED, SUMX=", sumx, "  SUMY=", sumy);
     }
     bool converge = false;
     if (temp) {
@@ -344,19 +354,18 @@ restart:
             step = v > 0.5 ? 50.0 : -50.0;
           }
         } else if (outside) {
-          out(a, 1, " THETA2 FAILED SEARCHING ABOVE AND BELOW STARTING TEMP");
+          FLVFTRACE(a, 1, " THETA2 FAILED SEARCHING ABOVE AND BELOW STARTING TEMP");
           iffail = 1;
           return leave();
         } else {
           step = v > 0.5 ? -50.0 : 50.0;
         }
-        out(a, 1, " THETA2 FAILED, ADJUSTED TSTEP=" + flnum(step));
+        FLVFTRACE(a, 1, " THETA2 FAILED, ADJUSTED TSTEP=", step);
         tnew = a.t + step;
       }
       const double tstep = std::clamp(tnew - a.t, -100.0, 100.0);
       const bool limited = tstep != tnew - a.t;
-      out(a, 3, " ITER,2=" + std::to_string(iter) + " " + std::to_string(th.iters) + " TEMP=" + flnum(a.t) +
-                    " TNEW=" + flnum(tnew) + " TSTEP=" + flnum(tstep));
+      FLVFTRACE(a, 3, " ITER,2=", iter, " ", th.iters, " TEMP=", a.t, " TNEW=", tnew, " TSTEP=", tstep);
       if (!limited && std::fabs(tstep) < simdb::FLASLSTEP.first && iter > 1 && settled) {
         if (!ok) break;
         // The last step is taken: its K-values are the model's there.
@@ -370,20 +379,19 @@ restart:
       double pnew = th.value;
       if (!ok) {
         const double step = v > 0.5 ? -pstep / 2.0 : pstep / 2.0;
-        out(a, 1, " THETA2 FAILED, ADJUSTED PSTEP=" + flnum(step));
+        FLVFTRACE(a, 1, " THETA2 FAILED, ADJUSTED PSTEP=", step);
         pnew = a.p + step;
       }
       const double ratio = std::clamp(pnew / a.p, 0.623, 1.5797788309636651);
       bool limited = ratio != pnew / a.p;
       pnew = a.p * ratio;
       if (alllow && pnew == a.p) {
-        out(a, 1, "** ALL KVALUES ARE \"LOW\" ; PSTEP=0.0 .. RESET PSTEP **");
+        FLVFTRACE(a, 1, "** ALL KVALUES ARE \"LOW\" ; PSTEP=0.0 .. RESET PSTEP **");
         pnew = 1.00001e-4;
         limited = true;
       }
       const double step = pnew - a.p;
-      out(a, 3, " ITER,2=" + std::to_string(iter) + " PRES=" + flnum(a.p) + " PNEW=" + flnum(pnew) +
-                    " PSTEP=" + flnum(step));
+      FLVFTRACE(a, 3, " ITER,2=", iter, " PRES=", a.p, " PNEW=", pnew, " PSTEP=", step);
       if (limited || iter < 2 || std::fabs(step / a.p) >= pstepr || !settled) {
         a.p = clampp(a.p + step);
         if (a.p != pnew) modelk(a, w1, w2, a.p);
@@ -400,13 +408,13 @@ restart:
       if (!inside) {
         iffail = 1;
       } else if (FLVFSAME(a)) {
-        out(a, 1, "ALL KVALUES ARE THE \"SAME\"");
+        FLVFTRACE(a, 1, "ALL KVALUES ARE THE \"SAME\"");
         iffail = 1;
       }
       return leave();
     }
     if (FLVFOSC(hist, var, iter, osctol)) {
-      out(a, 1, "\"EXACT\" OSCILLATION");
+      FLVFTRACE(a, 1, "\"EXACT\" OSCILLATION");
       break;
     }
   }
@@ -418,8 +426,8 @@ restart:
       const auto u = static_cast<std::size_t>(t);
       (prfail[u] <= prstar[u] ? below : above) = true;
     }
-    out(a, 1, "*** FAILED VARYING PRESSURE");
-    out(a, 1, "*** RESETTING STARTING PRESSURE ... KPRTRY=" + std::to_string(kprtry));
+    FLVFTRACE(a, 1, "*** FAILED VARYING PRESSURE");
+    FLVFTRACE(a, 1, "*** RESETTING STARTING PRESSURE ... KPRTRY=", kprtry);
     if (!(below && above)) {
       const auto u = static_cast<std::size_t>(kprtry);
       double next = prfail[u] <= prstar[u] ? 100.0 * prstar[u] : prstar[u] / (prstar[1] > 1e10 ? 1000.0 : 100.0);
@@ -427,7 +435,7 @@ restart:
       if (++kprtry < 6) {
         prstar[static_cast<std::size_t>(kprtry)] = next;
         a.p = next;
-        out(a, 1, "         NEXT PRSTAR=" + flnum(next));
+        FLVFTRACE(a, 1, "         NEXT PRSTAR=", next);
         firstk = true;
         goto restart;
       }

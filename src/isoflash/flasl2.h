@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "isoflash/flhist.h"
 #include "isoflash/tpflash.h"
 
 namespace isoflash {
@@ -42,6 +43,11 @@ bool FLVFKCALC(FixedVfArgs& a, std::span<double> w);
 // is outside (0.99, 1.01) (closeall: only when they are not all within
 // (0.99, 1.01)); otherwise one evaluation at z without derivatives.
 bool FLVFSTART(FixedVfArgs& a, bool closeall);
+// FLVFTRACE: a trace line of the pieces (FLTRACE) at print level `level`.
+template <typename... Pieces>
+void FLVFTRACE(const FixedVfArgs& a, int32_t level, const Pieces&... pieces) {
+  FLTRACE(a.print, level, a.unit, pieces...);
+}
 // FLVFSAVE: with the save switch at 1 or more the switch becomes 1 and the
 // save area receives T, P, the fractions and the K-values.
 void FLVFSAVE(const FixedVfArgs& a);

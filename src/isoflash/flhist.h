@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "platform/units.h"
 
 namespace isoflash {
 
@@ -35,5 +38,28 @@ void set_flsink_observer(FlSinkObserver observer);
 
 // A number as the flash traces show it (8 significant digits).
 std::string flnum(double v);
+
+// One piece of a trace line appended to line: text as it stands, an
+// integer in decimal, a floating-point number as flnum shows it.
+template <typename Piece>
+void flpiece(std::string& line, const Piece& piece) {
+  if constexpr (std::is_floating_point_v<Piece>)
+    line += flnum(piece);
+  else if constexpr (std::is_integral_v<Piece>)
+    line += std::to_string(piece);
+  else
+    line += piece;
+}
+
+// FLTRACE: the trace line made of the pieces, written to unit when print is
+// at least level. The line is composed only when it is written, so that a
+// flash at print level 0 spends nothing on its trace.
+template <typename... Pieces>
+void FLTRACE(int32_t print, int32_t level, int32_t unit, const Pieces&... pieces) {
+  if (print < level) return;
+  std::string line;
+  (flpiece(line, pieces), ...);
+  platform::write_record(unit, line);
+}
 
 }  // namespace isoflash

@@ -23,7 +23,10 @@ bool FLOWNZ(bool vapour, std::span<const double> w, double t, double p, std::spa
   double sum = 0.0;
   for (const double v : w) sum += v >= 0.0 ? v : std::nan("");
   if (!(std::isfinite(sum) && sum > 0.0)) return false;
-  std::vector<double> c(w.begin(), w.end()), lnphi(w.size());
+  // The normalised composition and its coefficients, kept between calls.
+  static std::vector<double> c, lnphi;
+  c.assign(w.begin(), w.end());
+  lnphi.assign(w.size(), 0.0);
   for (double& v : c) v /= sum;
   const auto n = static_cast<int32_t>(c.size());
   propmethods::MethodData& md = propmethods::METHODDATA;

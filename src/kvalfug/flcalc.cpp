@@ -160,12 +160,22 @@ void hardsphere(int32_t code, int32_t nc, std::span<const double> x, std::span<d
   results(level, dt, ldt, ldp, ldn);
 }
 
+// The derivative vectors of the equation-of-state route, kept between
+// calls (zeroed by each, taken anew only for more components).
+struct EosWork {
+  std::vector<double> ldt, ldp, ldn, dh, dz;
+};
+EosWork EOSWORK;
+
 // Step 6: the equation-of-state route with the liquid root.
 void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> lnphi, double t, double p, double& z,
          int32_t kopt, int32_t level, std::span<const int32_t> flags, int32_t& status) {
   const std::size_t n = static_cast<std::size_t>(nc);
   const bool dt = ktderv_t(kopt) == 1;
-  std::vector<double> ldt(n), ldp(n), ldn(n * n), dh(n), dz(n);
+  EosWork& w = EOSWORK;
+  for (std::vector<double>* v : {&w.ldt, &w.ldp, &w.dh, &w.dz}) v->assign(n, 0.0);
+  w.ldn.assign(n * n, 0.0);
+  std::vector<double>& ldt = w.ldt;
   // The stored data of the pair-parameter and corresponding-states methods.
   if (code == 110 || code == 204) {
     std::vector<double> d = propmethods::mdreals(1, propmethods::METHODDATA.rdatalen);
@@ -187,10 +197,10 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
   CubicOut out{};
   out.lnphi = lnphi;
   out.dlnphidt = ldt;
-  out.dlnphidp = ldp;
-  out.dlnphidn = ldn;
-  out.dhrdn = dh;
-  out.dzdn = dz;
+  out.dlnphidp = w.ldp;
+  out.dlnphidn = w.ldn;
+  out.dhrdn = w.dh;
+  out.dzdn = w.dz;
   propmethods::EOSROUTE({.code = code,
                          .phase = 2,
                          .level = level,
@@ -203,7 +213,7 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
                         out, status);
   if (status == 100) return;
   z = out.z;
-  results(level, dt, ldt, ldp, ldn);
+  results(level, dt, ldt, w.ldp, w.ldn);
 }
 
 }  // namespace

@@ -249,7 +249,9 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
     // fugacity-coefficient slopes (step 11).
     auto wilson = [&]() {
       estimate = true;
-      std::vector<double> tc(ncv), pc(ncv), om(ncv);
+      // The critical constants and acentric factors, kept between calls.
+      static std::vector<double> tc, pc, om;
+      for (std::vector<double>* v : {&tc, &pc, &om}) v->assign(static_cast<std::size_t>(ncv), 0.0);
       for (int32_t i = 0; i < ncv; ++i) {
         tc[i] = propmethods::compconst(propmethods::kCompTc, i + 1);
         pc[i] = propmethods::compconst(propmethods::kCompPc, i + 1);

@@ -1,6 +1,6 @@
-// The flash message lines and history records against the texts they must
-// give, and the flash work vectors: their groups, their growth with the
-// component count, no allocation on a repeated flash, nothing for an empty
+// The flash message lines, trace lines and history records against the
+// texts they must give, and the flash work vectors: their groups, their
+// growth with the component count, no allocation on a repeated flash, nothing for an empty
 // count, zero-filled areas.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,20 @@ TEST_F(Records, MessageLines) {
     EXPECT_EQ(g_sunk, c.sunk ? std::vector<std::string>{want} : std::vector<std::string>{}) << c.level << c.print;
   }
   isoflash::set_flsink_observer(nullptr);
+}
+
+// FLTRACE: the pieces (text, integers in decimal, reals with 8 significant
+// digits) as one line to the unit from the line's level on, nothing below it.
+TEST_F(Records, TraceLines) {
+  struct Case {
+    int32_t print, level;
+    bool written;
+  };
+  for (const Case& c : {Case{0, 1, false}, Case{1, 1, true}, Case{3, 2, true}, Case{2, 3, false}}) {
+    isoflash::FLTRACE(c.print, c.level, 61, " ITER=", 12, " T=", 300.25, " X=", 1.0 / 3.0, " P=", 1.5e-7);
+    const std::vector<std::string> want{" ITER=12 T=300.25 X=0.33333333 P=1.5E-07"};
+    EXPECT_EQ(lines(), c.written ? want : std::vector<std::string>{}) << c.print << c.level;
+  }
 }
 
 // FLHIST: the header with the call count and tag, the temperature line,
