@@ -396,7 +396,7 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
     FLWHOLEEVAL(a, [&] {
       if (a.kftype == 3) {
         FLENTROPY(status);
-        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
       } else {
         FLENTHALPY(status);
         SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor, a.solidsa > 0);
@@ -407,8 +407,9 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 }
 
 // The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
-// is iterated against the specification's error (error(jerr) at the loop
-// top, jerr 1 while not met): the vapour fraction (ifixlw 2) or the
+// is iterated against the specification's error (error(jerr, sperr) at
+// the loop top: the error extrapolated, the calculated value minus the
+// target; sperr the error of the test, jerr 1 while not met): the vapour fraction (ifixlw 2) or the
 // total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
 // 0.2 until the error changes sign, then XEXTRP (at most 50 and 30
 // trials); at a bound or a failed fixed-fraction flash, once, marching
@@ -428,7 +429,7 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // out), else from the last one; failing from the prediction, from the last.
 // Returns the trials; a.iffail the outcome.
 int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
-                  const std::function<double(int32_t&)>& error, bool* reversed = nullptr, bool solved = false) {
+                  const std::function<double(int32_t&, double&)>& error, bool* reversed = nullptr, bool solved = false) {
   std::array<double, 3> eh{}, vh{};
   int32_t itrial = 0, iftril = 0, idirsw = 1, clamps = 0;
   double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
@@ -491,7 +492,8 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     rebuild(a);
     store(a);
     int32_t jerr = 0;
-    const double e = error(jerr);
+    double sperr = 0.0;
+    const double e = error(jerr, sperr);
     if (jerr < 0) {
       a.iffail = 1;  // the specification could not be evaluated
       return itrial + iftril;
@@ -508,8 +510,8 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
       cleanfractions(a);
       rebuild(a);
       store(a);
-      const double echeck = error(jerr);
-      if (jerr == 0 || (checked && jerr > 0 && std::fabs(echeck) < 20.0 * std::fabs(a.sptol))) {
+      error(jerr, sperr);
+      if (jerr == 0 || (checked && jerr > 0 && std::fabs(sperr) < 20.0 * std::fabs(a.sptol))) {
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -563,9 +565,10 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
 // fraction, from the present one, against the same specification.
 int32_t switchtolf(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
   FGTRACEMODE(a, 517, 0);
-  return lfiterate(a, w, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr) {
+  return lfiterate(a, w, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr, double& sperr) {
     a.sptol = sptol0;
-    return specerror(a, spcalc, jerr);
+    sperr = specerror(a, spcalc, jerr);
+    return sperr;
   });
 }
 
@@ -714,14 +717,14 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
 
 // The hydrocarbon-liquid fraction specification (iopt 4, HCFR) after the
 // first flash: L/F iterations on the liquid held, from the fraction asked,
-// against the relative error of the flash's FLIQHC. Returns the trials.
+// tested by the relative error of the flash's FLIQHC. Returns the trials.
 int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
-  return lfiterate(a, w, 1, a.spvalu, 1e-8, flashtol(15), [&a, &spcalc](int32_t& jerr) {
+  return lfiterate(a, w, 1, a.spvalu, 1e-8, flashtol(15), [&a, &spcalc](int32_t& jerr, double& sperr) {
     spcalc = a.fliqhc;
-    double e = spcalc - a.spvalu;
-    if (a.spvalu > 0.0) e /= a.spvalu;
-    jerr = std::fabs(e) > std::fabs(a.sptol) ? 1 : 0;
-    return e;
+    sperr = spcalc - a.spvalu;
+    if (a.spvalu > 0.0) sperr /= a.spvalu;
+    jerr = std::fabs(sperr) > std::fabs(a.sptol) ? 1 : 0;
+    return spcalc - a.spvalu;
   });
 }
 
@@ -743,10 +746,13 @@ int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bo
   bool reversed = false;
   int32_t trials = lfiterate(
       a, w, ifixlw, liquid ? f : 1.0 - f, 1e-8, flashtol(15),
-      [&](int32_t& jerr) {
-        const double sperr = specerror(a, spcalc, jerr);
+      [&](int32_t& jerr, double& sperr) {
+        sperr = specerror(a, spcalc, jerr);
         if (jerr >= 0) FGTRACETRIAL(a, 0, 0, spcalc, sperr);
-        return sperr;
+        // The evaluator's error is relative for a positive tolerance, its
+        // sign turned by a negative target: the iterations move on the
+        // value's own difference.
+        return spcalc - a.spvalu;
       },
       &reversed, true);
   evalfailed = a.iffail != 0 && spcalc < -1e35;
@@ -873,7 +879,8 @@ void FLASHG(FlashGArgs& a) {
   }
   if (TPRANGE(0, a.t, a.p)) {
     rangefailure(a);
-  } else if (a.iffail == 1 || a.iffail == 3) {
+  } else if (a.iffail != 0) {
+    // 3 (usable during the iterations) and every other inner status fail.
     failurereport(a, iopt, trials, spcalc);
     a.iffail = 1;
   } else {

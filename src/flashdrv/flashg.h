@@ -75,11 +75,13 @@ bool TPRANGE(int32_t mode, double& t, double& p);
 double FLCLAMPTP(int32_t mode, double value, double last, int32_t& count);
 
 // The entropy test on record value 13. A tolerance of 0 takes gtol (doubled
-// in the two-phase region); a positive one is relative to spvalu (there is
-// no floor near spvalu 0: an entropy specification of 0 asks for an exact
-// hit), a negative one absolute. jerr 1 while not met.
+// in the two-phase region); a positive one is relative to |spvalu|, raised
+// to at least 50 c / T (c the heat capacity of the first phase present, as
+// in SPECTESTH; T record value 1), so that a target at or near 0 can be met;
+// a negative one is absolute. jerr 1 while not met; sptol leaves as the
+// tolerance applied.
 void SPECTESTS(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
-               double fwater);
+               double fwater, double fvapor);
 
 // The enthalpy test on record value 12; the relative scale is |spvalu|,
 // raised to at least 50 times the heat capacity of the first phase present

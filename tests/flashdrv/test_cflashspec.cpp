@@ -10,6 +10,7 @@
 #include "datamgr/msgstate.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/cflspec.h"
+#include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "simdb/probdims.h"
 #include "streamprops/speceval.h"
@@ -83,6 +84,8 @@ const std::vector<ItemCase>& itemcases() {
       {"vapour enthalpy flow, absolute", general(current(212, 1), -3.0e5, -30.0), 12, 12, -30.0},
       {"liquid enthalpy flow in MJ/h", quotient(general(current(212, 2), -400.0, 1e-4, 0, konst(1000.0))), 12, 12,
        1e-4},
+      {"enthalpy flow, absolute", general(current(212), -1.0e6, -100.0), 12, 12, -100.0},
+      {"molar entropy", general(current(213), 203.0, -0.01), 12, 12, -0.01},
   };
   return c;
 }
@@ -92,7 +95,11 @@ class CflashSpec : public SpecDb {
   static void SetUpTestSuite() {
     std::vector<Item> items;
     for (const ItemCase& c : itemcases()) items.push_back(c.item);
-    build(items);
+    // The plant's set with its entropies: the ideal gas's plus the departure.
+    build(items, [](dbbuild::DbDesc& d) {
+      d.methodsets[0].set.options[9] = 3;
+      d.methodsets[0].set.options[10] = 3;
+    });
   }
   static int32_t item(const char* name) {
     for (std::size_t k = 0; k < itemcases().size(); ++k)
@@ -231,6 +238,48 @@ TEST_F(CflashSpec, EnthalpyFlowsMet) {
   for (const char* other : {"temperature", "vapour fraction plus a stream term", "a term without a value"}) {
     EXPECT_FALSE(flashdrv::SPECREADSENTHALPY(item(other), kWell)) << other;
   }
+}
+
+// A target below 0 with a relative tolerance, where the evaluator's
+// relative error has the sign turned, is iterated as the same target with
+// the same tolerance given absolute: the same flashes to the same answer.
+TEST_F(CflashSpec, NegativeTargetIteratesOnTheValuesDifference) {
+  double t[2] = {0.0, 0.0};
+  int32_t inner[2] = {0, 0};
+  const char* names[2] = {"enthalpy flow", "enthalpy flow, absolute"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(names[k]);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, 1, 12, item(names[k]), 0.0, 0, 0, 303.57, 0.0, status, &inner[k]);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_LE(std::fabs(enthalpyflow(0) + 1.0e6), 100.0);
+    t[k] = flashdrv::rv(1);
+  }
+  EXPECT_EQ(inner[0], inner[1]);
+  EXPECT_EQ(t[0], t[1]);
+}
+
+// A specification on the molar entropy of the stream being flashed (code
+// 213), which no flash fills, is met at the trials' own entropies: the
+// entropy of an isothermal flash at the answer's temperature and pressure
+// meets it (its own split, converged to about 1e-5 of the fractions).
+TEST_F(CflashSpec, MolarEntropyMet) {
+  EXPECT_TRUE(flashdrv::SPECREADSENTROPY(item("molar entropy"), kWell));
+  EXPECT_FALSE(flashdrv::SPECREADSENTHALPY(item("molar entropy"), kWell));
+  EXPECT_FALSE(flashdrv::SPECREADSENTROPY(item("enthalpy flow"), kWell));
+  int32_t status = -1;
+  flashdrv::CFLASH(kWell, 1, 12, item("molar entropy"), 0.0, 0, 0, 0.0, 0.0, status);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  expectbalance(1e-6);
+  const double t = flashdrv::rv(1), p = flashdrv::rv(2);
+  flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, t, p, status);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  flashdrv::FLENTROPY(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(flashdrv::rv(13), 203.0, 0.01 + 1e-4);
+  // Between 303.57 and 320 K at the stream's pressure (200.06 and 203.81).
+  EXPECT_GT(t, 303.57);
+  EXPECT_LT(t, 320.0);
 }
 
 // A specification on the composition of a phase alone (a component
