@@ -21,7 +21,10 @@ struct FlashGArgs {
   int32_t initfl = 0;   // initialisation flag of the inner flashes
   int32_t print = 0;    // print level
   int32_t ieos = 0;     // equation-of-state word
+  int32_t flag2 = 0;    // the method set's second flag (CFLASHCTL word 2): 1 keeps an
+                        // adiabatic flash of an all-liquid state off the single-phase path
   int32_t kxflag = 0;   // K-value/phase option word
+  int32_t isno = 0;     // the stream's number (traces)
   int32_t quiet = 0;    // not 0: no numbered message
   // A stream with solids flashed as its fluid part: copy A of the stream
   // before the strip and copy B through which the solids go back (0 none).
@@ -49,6 +52,11 @@ struct FlashGArgs {
 inline constexpr int kStopAtCallWord = 80;
 inline int32_t FLSTOPPEDAT = 0;
 void FLSTOPHOOK(int32_t& call);
+
+// The cross-trace switch (RUNSWITCHES word 81; no stored layout fixes it):
+// above 0 the convergence tests of the iterations also trace their error
+// bound and the check of the solution its pass.
+inline constexpr int kCrossTraceWord = 81;
 
 // Flashes the current stream; writes T, P, the fractions, x, y and K into
 // the arguments (the caller stores them in the stream) and the phase

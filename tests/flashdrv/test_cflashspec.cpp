@@ -282,6 +282,28 @@ TEST_F(CflashSpec, MolarEntropyMet) {
   EXPECT_LT(t, 320.0);
 }
 
+// With the problem's calculation-control word 24 at 1 the first
+// fixed-fraction flash of the L/F iterations is the answer: a temperature
+// not met at the start stays at the first flash's (its vapour fraction
+// taken as it is), with status 0.
+class CflashSpecFirstFlash : public CflashSpec {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<Item> items;
+    for (const ItemCase& c : itemcases()) items.push_back(c.item);
+    build(items, [](dbbuild::DbDesc& d) { d.records["GCL"].ints[23] = 1; });
+  }
+};
+
+TEST_F(CflashSpecFirstFlash, FirstFixedFractionFlashIsTheAnswer) {
+  int32_t status = -1, inner = 0;
+  flashdrv::CFLASH(kWell, 1, 12, item("temperature not met at the start"), 0.0, 0, 0, 303.57, 0.0, status, &inner);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(flashdrv::rv(1), 303.57);
+  expectbalance(1e-6);
+}
+
 // A specification on the composition of a phase alone (a component
 // fraction, a distillation temperature, a vapour pressure) cannot be met by
 // moving the phase fraction: the flash fails (no stop, a status).

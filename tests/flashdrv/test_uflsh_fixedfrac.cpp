@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "simdb/runswitches.h"
+#include "flgtracefix.h"
 #include "vflfixture.h"
 
 namespace {
@@ -154,6 +155,34 @@ TEST_F(FixedFracTest, AdiabaticFlashThroughFractionIterationsCarriesItsPhasesOwn
     EXPECT_NEAR(t, 270.0, 0.01);
     expectownz(o, composition(o.vap), composition(o.liq), t, p);
   }
+}
+
+// An adiabatic flash whose temperature iterations settle within five
+// tolerances of the enthalpy with ever smaller steps (the isothermal
+// flashes from kept K-values scatter by about a tolerance) is checked by an
+// isothermal flash with fresh K-values like any converged state; the state
+// it stopped on lay 10 tolerances off there (PR, 0.1/0.9 at 500 kPa), and
+// the iterations resume from the check. The answer's enthalpy, by an
+// isothermal flash at its T and P, meets the specification.
+TEST_F(FixedFracTest, AdiabaticFlashSettledByItsStepsIsChecked) {
+  open("CO2C3");
+  const Vec z{0.1, 0.9};
+  constexpr int32_t kSet = 2;
+  const Products tp = flash(feed(1.0, 270.0, 500.0, z), 1, kSet);
+  ASSERT_EQ(tp.status, 0);
+  Vector f = feed(1.0, 285.0, 500.0, z);
+  f[3] = tp.vap[3] + tp.liq[3];
+  Products o;
+  const auto lines = flgtrace::flashglines(dir / "settled.txt", [&] { o = flash(f, 3, kSet); });
+  ASSERT_EQ(o.status, 0);
+  EXPECT_LT(flgtrace::find(lines, "-551- CHECK SOLN"), lines.size());
+  const double target = fromset5((static_cast<double>(f[3])) / 1000.0, 26);
+  const Products at = flash(feed(1.0, fromset5(o.vap[1], 1), fromset5(o.vap[2], 4), z), 1, kSet);
+  ASSERT_EQ(at.status, 0);
+  const double h = fromset5((static_cast<double>(at.vap[3]) + at.liq[3]) / 1000.0, 26);
+  // The tolerance 2e-5 |H| (0.15 kJ/kmol) and the single-precision T of
+  // the vectors (3e-5 K at dH/dT 2700 kJ/(kmol K)).
+  EXPECT_NEAR(h, target, 0.3);
 }
 
 }  // namespace
