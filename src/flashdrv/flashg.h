@@ -72,6 +72,14 @@ inline constexpr int kCrossTraceWord = 81;
 // through SPECEVALHOOK); a term without a value fails at once with message
 // 1000001010; after the reversal of the fraction iterations it switches
 // to iterations on T or P, unless its term depends on composition alone.
+// A converged state is checked by an isothermal flash with fresh K-values.
+// The problem's calculation-control words (GCL) steer the iterations: word
+// 24 at 1 takes the first fixed-fraction flash of a fraction or general
+// specification as the answer; word 25 above 0 adds the step-size test
+// (FLGSTEPSETUP), under which a first evaluation within a hundredth of the
+// tolerance is the answer, and a state met by the iterations on T or P is
+// not checked again unless the single-phase path led to it or a component
+// is above 0.95 of the feed.
 void FLASHG(FlashGArgs& a);
 
 // Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa

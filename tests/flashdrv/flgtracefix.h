@@ -13,11 +13,11 @@
 
 namespace flgtrace {
 
-// The lines FLASHG writes while fn runs (its trace at the flash trace level
-// 2, on a unit of its own, the file at path, in place of the report's):
-// those that begin " FLASHG" and the cross-trace's " X-".
+// The lines written to the report's unit while fn runs, FLASHG's trace
+// among them (at the flash trace level 2), on a unit of its own, the file
+// at path, in place of the report's.
 template <class Fn>
-std::vector<std::string> flashglines(const std::filesystem::path& path, Fn fn) {
+std::vector<std::string> tracelines(const std::filesystem::path& path, Fn fn) {
   constexpr int kTraceUnit = 78, kFlashTraceWord = 28;
   int32_t& report = simdb::fileunit(simdb::kFuReport);
   const int32_t saved = report;
@@ -32,8 +32,7 @@ std::vector<std::string> flashglines(const std::filesystem::path& path, Fn fn) {
   platform::close_unit(kTraceUnit, true);
   std::vector<std::string> lines;
   std::ifstream in(path);
-  for (std::string l; std::getline(in, l);)
-    if (l.rfind(" FLASHG", 0) == 0 || l.rfind(" X-", 0) == 0) lines.push_back(l);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
 }
 

@@ -14,6 +14,7 @@
 #include "flashdrv/flstream.h"
 #include "simdb/probdims.h"
 #include "streamprops/speceval.h"
+#include "flgtracefix.h"
 #include "specfixture.h"
 
 namespace {
@@ -317,6 +318,19 @@ TEST_F(CflashSpec, CompositionOnlyFails) {
     // did not fail.
     EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001030");
   }
+}
+
+// A failed flash traces its failure and dumps the feed's history record.
+TEST_F(CflashSpec, FailureTraceDumpsTheFeed) {
+  int32_t status = -1;
+  const auto lines = flgtrace::tracelines(*dir / "failed.txt", [&] {
+    flashdrv::CFLASH(kWell, 1, 12, item("vapour composition only"), 0.0, 0, 0, 0.0, 0.0, status);
+  });
+  EXPECT_EQ(status, flashdrv::kCflFailed);
+  const std::size_t warning = flgtrace::find(lines, " FLASHG - WARNING FLASH DID NOT SOLVE - KFTYPE=  12");
+  ASSERT_LT(warning, lines.size());
+  EXPECT_LT(flgtrace::find(lines, " FLASHG - SPVALU= ", warning), lines.size());
+  EXPECT_LT(flgtrace::find(lines, "PROP STREAM=", warning), lines.size());
 }
 
 // A term that cannot be evaluated fails the flash at once with its own

@@ -46,7 +46,7 @@ class FlashGOptions : public ::testing::Test {
   }
 };
 
-using flgtrace::flashglines;
+using flgtrace::tracelines;
 
 // The molar enthalpy (internal units) of the feed flashed at T and P.
 double enthalpyat(double t, double p, const Vec& z) {
@@ -73,7 +73,7 @@ TEST_F(FlashGOptions, StepSizeTest) {
     // 0.03 kJ/kmol off at 260 K, where the tolerance is 2e-5 |H| = 0.16.
     const double target = enthalpyat(kT + kOffset, kP, z);
     Products o;
-    const auto lines = flashglines(dir / "steps.txt", [&] { o = flash(feed(1.0, kT, kP, z, target), 3, 1); });
+    const auto lines = tracelines(dir / "steps.txt", [&] { o = flash(feed(1.0, kT, kP, z, target), 3, 1); });
     ASSERT_EQ(o.status, 0);
     inner[k] = o.inner;
     EXPECT_NEAR(enthalpyat(fromset5(o.vap[1], 1), kP, z), target, 0.16 + 0.01);
@@ -82,7 +82,7 @@ TEST_F(FlashGOptions, StepSizeTest) {
     if (k == 1) {
       EXPECT_LT(flgtrace::find(lines, " FLASHG- KVAR  = 1"), lines.size());
       EXPECT_LT(flgtrace::find(lines, " FLASHG- DVART1=1.000000E-05"), lines.size());
-      EXPECT_EQ(flgtrace::find(lines, "TRIAL=", check), lines.size());  // no check flash
+      EXPECT_EQ(flgtrace::find(lines, " FLASHG TRIAL=", check), lines.size());  // no check flash
     }
   }
   EXPECT_EQ(inner[0], 1);
@@ -100,7 +100,7 @@ TEST_F(FlashGOptions, SecondFlagKeepsAnAllLiquidAdiabaticFlashFlashing) {
     open(name);
     const double target = enthalpyat(220.0, 3000.0, z);  // a liquid, as at 230 K
     Products o;
-    const auto lines = flashglines(dir / "liquid.txt", [&] { o = flash(feed(1.0, 230.0, 3000.0, z, target), 3, 1); });
+    const auto lines = tracelines(dir / "liquid.txt", [&] { o = flash(feed(1.0, 230.0, 3000.0, z, target), 3, 1); });
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(o.vap[0], 0.0f);
     // The tolerance 2e-5 |H| (0.18 kJ/kmol) at a heat capacity of 130.
@@ -124,7 +124,7 @@ TEST_F(FlashGOptions, HotterVapourFlashesOnTheSinglePhasePath) {
   const Vec z{0.5, 0.5};
   const double target = enthalpyat(380.0, 1000.0, z);
   int32_t status = -1, inner = 0;
-  const auto lines = flashglines(dir / "hotv.txt", [&] {
+  const auto lines = tracelines(dir / "hotv.txt", [&] {
     flashdrv::CFLASH(1, 1, 4, 0, target, 0, 0, 330.0, 1000.0, status, &inner);
   });
   ASSERT_EQ(status, flashdrv::kCflOk);
