@@ -153,6 +153,17 @@ void expectbalance(double tol) {
   }
 }
 
+// A general specification through CFLASH (temperature solved) from 303.57
+// K answered by the first isothermal flash there, with status 0.
+void expectfirstflash(int32_t item) {
+  int32_t status = -1, inner = 0;
+  flashdrv::CFLASH(kWell, 1, 12, item, 0.0, 0, 0, 303.57, 0.0, status, &inner);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(flashdrv::rv(1), 303.57);
+  expectbalance(1e-6);
+}
+
 // General specifications through CFLASH (temperature solved): met at the
 // start, met by the L/F iterations, turned into a vapour-fraction flash;
 // at each solution the specification holds within its tolerance.
@@ -190,12 +201,7 @@ TEST_F(CflashSpec, SpecificationsMet) {
   }
   // Met at the start: the first isothermal flash, made with fresh K-values,
   // is the solution and its own check (one flash).
-  int32_t status = -1, inner = 0;
-  flashdrv::CFLASH(kWell, 1, 12, item("temperature"), 0.0, 0, 0, 303.57, 0.0, status, &inner);
-  ASSERT_EQ(status, flashdrv::kCflOk);
-  EXPECT_EQ(inner, 1);
-  EXPECT_EQ(flashdrv::rv(1), 303.57);
-  expectbalance(1e-6);
+  expectfirstflash(item("temperature"));
 }
 
 // The enthalpy flow (code 212) of the stream, of its vapour or of its
@@ -297,12 +303,7 @@ class CflashSpecFirstFlash : public CflashSpec {
 };
 
 TEST_F(CflashSpecFirstFlash, FirstFixedFractionFlashIsTheAnswer) {
-  int32_t status = -1, inner = 0;
-  flashdrv::CFLASH(kWell, 1, 12, item("temperature not met at the start"), 0.0, 0, 0, 303.57, 0.0, status, &inner);
-  ASSERT_EQ(status, flashdrv::kCflOk);
-  EXPECT_EQ(inner, 1);
-  EXPECT_EQ(flashdrv::rv(1), 303.57);
-  expectbalance(1e-6);
+  expectfirstflash(item("temperature not met at the start"));
 }
 
 // A specification on the composition of a phase alone (a component

@@ -3,8 +3,7 @@
 // (calculation-control word 25), the set's second flag that keeps an
 // adiabatic flash of an all-liquid state in its isothermal flashes, the
 // isothermal flashes of a hotter-vapour specification on the single-phase
-// path, and the check of a state settled by the temperature iterations; the
-// trace lines that show them.
+// path; the trace lines that show them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,29 +19,18 @@ namespace {
 
 using namespace ufltest;
 
-class FlashGOptions : public ::testing::Test {
+// The binaries' databases, and carbon dioxide and propane's with the step-size
+// test on ("STEPTEST") and with set 1's second flag 1 ("SECONDFLAG").
+class FlashGOptions : public UflshTest {
  protected:
-  static inline std::filesystem::path dir;
-  static inline std::map<std::string, std::string> dbs;
   static void SetUpTestSuite() {
-    dir = builtdb::temp_folder("flgopt");
-    for (const char* name : {"PLAIN", "STEPTEST", "SECONDFLAG"}) {
-      eostest::json d = dbdescription(eostest::kCo2C3);
-      if (std::string(name) == "STEPTEST") d["problem"]["records"]["GCL"]["ints"]["25"] = 1;
-      // The K-value option's thousands digit: the set's second flag.
-      if (std::string(name) == "SECONDFLAG") d["method_sets"][0]["options"]["1"] = 1002;
-      dbs[name] = builtdb::write(d.dump(), (dir / name).string());
-    }
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
-  bool opened = false;
-  void open(const std::string& name) {
-    if (opened) PACLOS();
-    builtdb::open(dbs[name]);
-    opened = true;
-  }
-  void TearDown() override {
-    if (opened) PACLOS();
+    UflshTest::SetUpTestSuite();
+    eostest::json d = dbdescription(eostest::kCo2C3);
+    d["problem"]["records"]["GCL"]["ints"]["25"] = 1;
+    dbs["STEPTEST"] = builtdb::write(d.dump(), (dir / "steptest").string());
+    d = dbdescription(eostest::kCo2C3);
+    d["method_sets"][0]["options"]["1"] = 1002;  // the K-value option's thousands digit
+    dbs["SECONDFLAG"] = builtdb::write(d.dump(), (dir / "secondflag").string());
   }
 };
 
@@ -65,7 +53,7 @@ TEST_F(FlashGOptions, StepSizeTest) {
   constexpr double kT = 260.0, kP = 1000.0, kOffset = 1e-4;
   int32_t inner[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
-    open(k == 0 ? "PLAIN" : "STEPTEST");
+    open(k == 0 ? eostest::kCo2C3.name : std::string("STEPTEST"));
     SCOPED_TRACE(k == 0 ? "without" : "with the step-size test");
     const Products met = flash(feed(1.0, kT, kP, z, enthalpyat(kT, kP, z)), 3, 1);
     ASSERT_EQ(met.status, 0);
@@ -95,7 +83,7 @@ TEST_F(FlashGOptions, StepSizeTest) {
 // 1: there it flashes at every step. Both answer 220 K.
 TEST_F(FlashGOptions, SecondFlagKeepsAnAllLiquidAdiabaticFlashFlashing) {
   const Vec z{0.5, 0.5};
-  for (const char* name : {"PLAIN", "SECONDFLAG"}) {
+  for (const std::string& name : {eostest::kCo2C3.name, std::string("SECONDFLAG")}) {
     SCOPED_TRACE(name);
     open(name);
     const double target = enthalpyat(220.0, 3000.0, z);  // a liquid, as at 230 K
@@ -106,7 +94,7 @@ TEST_F(FlashGOptions, SecondFlagKeepsAnAllLiquidAdiabaticFlashFlashing) {
     // The tolerance 2e-5 |H| (0.18 kJ/kmol) at a heat capacity of 130.
     EXPECT_NEAR(fromset5(o.vap[1], 1), 220.0, 2e-3);
     const bool path = flgtrace::find(lines, "-502- EXPECT SINGLE PHASE") < lines.size();
-    if (std::string(name) == "PLAIN") {
+    if (name != "SECONDFLAG") {
       EXPECT_TRUE(path);
       EXPECT_EQ(o.inner, 2);
     } else {
@@ -120,7 +108,7 @@ TEST_F(FlashGOptions, SecondFlagKeepsAnAllLiquidAdiabaticFlashFlashing) {
 // vapour whose enthalpy lies above: the single-phase path flashes at every
 // step, and the answer's phases are those of its temperature.
 TEST_F(FlashGOptions, HotterVapourFlashesOnTheSinglePhasePath) {
-  open("PLAIN");
+  open(eostest::kCo2C3);
   const Vec z{0.5, 0.5};
   const double target = enthalpyat(380.0, 1000.0, z);
   int32_t status = -1, inner = 0;
