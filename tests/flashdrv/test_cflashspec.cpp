@@ -2,7 +2,7 @@
 // (the fraction flash that a fraction specification becomes, the option,
 // target and tolerance of a general one), and general specifications met
 // or failed through CFLASH on the gas plant's two-phase stream with free
-// water.
+// water, also under the problem's options of the specified-variable flash.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -289,19 +289,22 @@ TEST_F(CflashSpec, MolarEntropyMet) {
   EXPECT_LT(t, 320.0);
 }
 
-// With the problem's calculation-control word 24 at 1 the first
-// fixed-fraction flash of the L/F iterations is the answer: a temperature
-// not met at the start stays at the first flash's (its vapour fraction
-// taken as it is), with status 0.
-class CflashSpecFirstFlash : public CflashSpec {
+// The plant with one of the problem's calculation-control words at 1.
+template <int kWord>
+class CflashSpecOption : public CflashSpec {
  protected:
   static void SetUpTestSuite() {
     std::vector<Item> items;
     for (const ItemCase& c : itemcases()) items.push_back(c.item);
-    build(items, [](dbbuild::DbDesc& d) { d.records["GCL"].ints[23] = 1; });
+    build(items, [](dbbuild::DbDesc& d) { d.records["GCL"].ints[kWord - 1] = 1; });
   }
 };
+using CflashSpecFirstFlash = CflashSpecOption<24>;
 
+// With the calculation-control word 24 at 1 the first fixed-fraction flash
+// of the L/F iterations is the answer: a temperature not met at the start
+// stays at the first flash's (its vapour fraction taken as it is), with
+// status 0.
 TEST_F(CflashSpecFirstFlash, FirstFixedFractionFlashIsTheAnswer) {
   expectfirstflash(item("temperature not met at the start"));
 }
@@ -319,6 +322,25 @@ TEST_F(CflashSpec, CompositionOnlyFails) {
     // did not fail.
     EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001030");
   }
+}
+
+// With the calculation-control word 25 at 1 the L/F iterations of a
+// general specification take the step-size test on the fraction (5e-6 with
+// T solved): the temperature is met within its tolerance, and more closely
+// than the test of the tolerance alone asks.
+using CflashSpecStepTest = CflashSpecOption<25>;
+TEST_F(CflashSpecStepTest, FractionIterationsTakeTheStepTest) {
+  int32_t status = -1;
+  const auto lines = flgtrace::tracelines(*dir / "lfsteps.txt", [&] {
+    flashdrv::CFLASH(kWell, 1, 12, item("temperature not met at the start"), 0.0, 0, 0, 303.57, 0.0, status);
+  });
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  EXPECT_LT(flgtrace::find(lines, " FLASHG- KVAR  = 3"), lines.size());
+  EXPECT_LT(flgtrace::find(lines, " FLASHG- DVARLF=5.000000E-06"), lines.size());
+  // A state within the tolerance after a step above 5e-6 goes on.
+  EXPECT_LT(flgtrace::find(lines, " JERRSV=0 JERR=1"), lines.size());
+  EXPECT_NEAR(flashdrv::rv(1), 320.0, 1e-3);
+  expectbalance(1e-6);
 }
 
 // A failed flash traces its failure and dumps the feed's history record.
