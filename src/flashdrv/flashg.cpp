@@ -410,8 +410,8 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
 // is iterated against the specification's error (error(jerr, sperr) at
 // the loop top: the error extrapolated, the calculated value minus the
-// target; sperr the error of the test, jerr 1 while not met): the vapour fraction (ifixlw 2) or the
-// total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
+// target; sperr the error of the test, jerr 1 while not met): the vapour
+// fraction (ifixlw 2) or the total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
 // 0.2 until the error changes sign, then XEXTRP (at most 50 and 30
 // trials); at a bound or a failed fixed-fraction flash, once, marching
 // again from the start in the other direction. A converged fraction is
@@ -433,7 +433,8 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // out), else from the last one; failing from the prediction, from the last.
 // Returns the trials; a.iffail the outcome.
 int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double first, double lo, double hi,
-                  const std::function<double(int32_t&, double&)>& error, bool* reversed = nullptr, bool solved = false) {
+                  const std::function<double(int32_t&, double&)>& error, bool* reversed = nullptr,
+                  bool solved = false) {
   std::array<double, 3> eh{}, vh{};
   int32_t itrial = 0, iftril = 0, idirsw = 1, clamps = 0;
   double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;

@@ -133,7 +133,8 @@ void FGTRACESTEPSETUP(const FlashGArgs& a, int32_t kvar, double dvart1, double d
 void FGTRACETEST(const FlashGArgs& a, int32_t what, double dvar, double var, int32_t jerrsv, int32_t jerr,
                  double aerrok, double error) {
   if (fgprint(a) <= 0) return;  // nothing to compose
-  line(a, std::string(" FLASHG ") + varname(what) + " DVAR= " + g(dvar) + "  DVAR/VAR=" + e(var != 0.0 ? dvar / var : 0.0, 5) +
+  const double ratio = var != 0.0 ? dvar / var : 0.0;
+  line(a, std::string(" FLASHG ") + varname(what) + " DVAR= " + g(dvar) + "  DVAR/VAR=" + e(ratio, 5) +
               " JERRSV=" + std::to_string(jerrsv) + " JERR=" + std::to_string(jerr));
   if (cross()) {
     line(a, " X-NNFLSG" + i(isoflash::nnflsg(), 7) + " -" + varname(what) + " JERRSV=" + std::to_string(jerrsv) +

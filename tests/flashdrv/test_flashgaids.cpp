@@ -82,9 +82,12 @@ TEST_F(PhaseProps, SpecificationTestsTable) {
   };
   constexpr double kGtol = 1e-5;
   const Row rows[] = {
-      {"entropy 0, default, off", true, 300.0, 1e-3, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1, kGtol * 50 * 40 / 300},
-      {"entropy 0, default, met", true, 300.0, 5e-5, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0, kGtol * 50 * 40 / 300},
-      {"entropy near 0, liquid", true, 250.0, -0.498, 40.0, 120.0, 75.0, 1.0, 0.0, 0.0, -0.5, 1e-4, 0, 1e-4 * 50 * 120 / 250},
+      {"entropy 0, default, off", true, 300.0, 1e-3, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1,
+       kGtol * 50 * 40 / 300},
+      {"entropy 0, default, met", true, 300.0, 5e-5, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0,
+       kGtol * 50 * 40 / 300},
+      {"entropy near 0, liquid", true, 250.0, -0.498, 40.0, 120.0, 75.0, 1.0, 0.0, 0.0, -0.5, 1e-4, 0,
+       1e-4 * 50 * 120 / 250},
       {"entropy 0, water", true, 300.0, -0.01, 40.0, 120.0, 75.0, 0.0, 1.0, 0.0, 0.0, 1e-3, 0, 1e-3 * 50 * 75 / 300},
       {"entropy, relative to the target", true, 300.0, 200.001, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 200.0, 1e-5, 0,
        1e-5 * 200},
