@@ -413,7 +413,9 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   a.ncl = a.ncv = ncf;
   a.initfl = tens;
   a.ieos = eos;
+  a.flag2 = flag2;
   a.kxflag = kxflag;
+  a.isno = stream;
   a.itpfix = var == 0 ? 1 : var;
   a.spec = spec == 12 ? item : 0;
   a.specopt = g.option;

@@ -1,10 +1,12 @@
 // CFLSPECITEM and CFLSPECAPPLY: a specification item in the flash driver;
-// SPECREADSENTHALPY: whether its terms read the stream's enthalpies.
+// SPECREADSENTHALPY and SPECREADSENTROPY: whether its terms read the
+// stream's enthalpies or entropies.
 #include "flashdrv/cflspec.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "datamgr/workarray.h"
 #include "propmethods/thsethead.h"
@@ -18,8 +20,10 @@ namespace {
 
 constexpr int32_t kNoPreparation = 50, kFixesLiquid = 12, kVapourFraction = 219, kLiquidFraction = 225;
 constexpr int32_t kStreamTerm = 1;
-// The stream property codes of the record values that FLENTHALPY fills.
+// The stream property codes of the record values that FLENTHALPY fills,
+// and of those that FLENTROPY fills.
 constexpr std::array<int32_t, 11> kEnthalpyCodes = {212, 215, 217, 220, 222, 226, 228, 232, 234, 236, 238};
+constexpr std::array<int32_t, 6> kEntropyCodes = {213, 216, 221, 227, 233, 237};
 
 int32_t word(int sector, int k) { return datamgr::iw(int64_t{simdb::VSCURRENT.intpos[sector - 1]} + k); }
 double real(int k) { return datamgr::dw(int64_t{simdb::VSCURRENT.real1} + k); }
@@ -64,18 +68,26 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item) {
   return s;
 }
 
-bool SPECREADSENTHALPY(int32_t item, int32_t stream) {
+namespace {
+
+// Item reads, in a stream term on stream, one of the codes.
+bool specreads(int32_t item, int32_t stream, std::span<const int32_t> codes) {
   if (item == kNoPreparation) return false;  // not read, as for CFLSPECITEM
   simdb::VSSET(item, 0);
   const int32_t op = word(1, 6);
   const int32_t last = op >= 1 && op <= 4 ? 3 : 2;  // the sectors of the terms
   for (int n = 2; n <= last; ++n) {
     const bool own = word(n, 3) == 1 || word(n, 4) == stream;
-    if (word(n, 1) == kStreamTerm && own && std::ranges::find(kEnthalpyCodes, word(n, 13)) != kEnthalpyCodes.end())
-      return true;
+    if (word(n, 1) == kStreamTerm && own && std::ranges::find(codes, word(n, 13)) != codes.end()) return true;
   }
   return false;
 }
+
+}  // namespace
+
+bool SPECREADSENTHALPY(int32_t item, int32_t stream) { return specreads(item, stream, kEnthalpyCodes); }
+
+bool SPECREADSENTROPY(int32_t item, int32_t stream) { return specreads(item, stream, kEntropyCodes); }
 
 void CFLSPECAPPLY(const CflSpecItem& s, CflTarget& g, int32_t& item) {
   if (!s.read) return;

@@ -36,6 +36,11 @@ CflSpecItem CFLSPECITEM(int32_t spec, int32_t item);
 // 50, which CFLSPECITEM does not read, is not read here either (false).
 bool SPECREADSENTHALPY(int32_t item, int32_t stream);
 
+// The same for a value that the product-phase entropies fill (FLENTROPY):
+// the molar entropy (code 213) or a phase's entropy (216, 221, 227, 233,
+// 237).
+bool SPECREADSENTROPY(int32_t item, int32_t stream);
+
 // Applies the item to the option table's result: code 12 takes its option,
 // target and tolerance; codes 5 to 7 the item's tolerance, and the item is
 // passed on as 0.

@@ -15,6 +15,7 @@
 #include "flashdrv/flkept.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flgspec.h"
+#include "flashdrv/flgsteptest.h"
 #include "simdb/runswitches.h"
 #include "simdb/vscurrent.h"
 #include "simdb/vsslot.h"
@@ -396,7 +397,7 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
     FLWHOLEEVAL(a, [&] {
       if (a.kftype == 3) {
         FLENTROPY(status);
-        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater);
+        SPECTESTS(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor);
       } else {
         FLENTHALPY(status);
         SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor, a.solidsa > 0);
@@ -407,9 +408,10 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 }
 
 // The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
-// is iterated against the specification's error (error(jerr) at the loop
-// top, jerr 1 while not met): the vapour fraction (ifixlw 2) or the
-// total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
+// is iterated against the specification's error (error(jerr, sperr) at
+// the loop top: the error extrapolated, the calculated value minus the
+// target; sperr the error of the test, jerr 1 while not met): the vapour
+// fraction (ifixlw 2) or the total liquid (1), from `first`, within [lo, hi], marching by 0.05 and
 // 0.2 until the error changes sign, then XEXTRP (at most 50 and 30
 // trials); at a bound or a failed fixed-fraction flash, once, marching
 // again from the start in the other direction. A converged fraction is
@@ -422,13 +424,17 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // (no value) ends them failed at once.
 // reversed (when given) is set when they end at a bound after the reversal.
 // solved: the current state is a solved flash at the first vapour fraction
-// (the fixed-fraction flash there would only find it again).
+// (the fixed-fraction flash there would only find it again). With the
+// problem's calculation-control word 24 at 1 the first fixed-fraction
+// flash is the answer. The tests of s apply (FLGFIRSTTEST, FLGSTEPTEST);
+// the check flash is made whatever they say.
 // Each fixed-fraction flash starts from the T or P that the secant through
 // the last two flashed fractions predicts (at most four of their spacings
 // out), else from the last one; failing from the prediction, from the last.
 // Returns the trials; a.iffail the outcome.
-int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double lo, double hi,
-                  const std::function<double(int32_t&)>& error, bool* reversed = nullptr, bool solved = false) {
+int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double first, double lo, double hi,
+                  const std::function<double(int32_t&, double&)>& error, bool* reversed = nullptr,
+                  bool solved = false) {
   std::array<double, 3> eh{}, vh{};
   int32_t itrial = 0, iftril = 0, idirsw = 1, clamps = 0;
   double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
@@ -479,6 +485,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
   } else if (!lfflash(std::clamp(first, lo, hi))) {
     return 0;
   }
+  if (flgcl(24) == 1) return 0;  // the first fixed-fraction flash is final
   for (;;) {
     if (ifixlw == 2) {
       heldfractions(a);
@@ -491,10 +498,16 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
     rebuild(a);
     store(a);
     int32_t jerr = 0;
-    const double e = error(jerr);
+    double sperr = 0.0;
+    const double e = error(jerr, sperr);
     if (jerr < 0) {
       a.iffail = 1;  // the specification could not be evaluated
       return itrial + iftril;
+    }
+    if (FLGFIRSTTEST(s, jerr, sperr, a.sptol, e)) {
+      jerr = 0;
+    } else {
+      FLGSTEPTEST(a, s, 3, jerr, e, itrial > 1, dvar, ifixlw == 2 ? a.fvapor : a.ftotlq, sperr);
     }
     if (jerr == 0) {
       const bool dominant =
@@ -503,13 +516,14 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
         a.iffail = 0;
         return itrial + iftril;
       }
+      s.restart();
       checkflash(a, w, 0);
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
       rebuild(a);
       store(a);
-      const double echeck = error(jerr);
-      if (jerr == 0 || (checked && jerr > 0 && std::fabs(echeck) < 20.0 * std::fabs(a.sptol))) {
+      error(jerr, sperr);
+      if (jerr == 0 || (checked && jerr > 0 && std::fabs(sperr) < 20.0 * std::fabs(a.sptol))) {
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -560,42 +574,84 @@ int32_t lfiterate(FlashGArgs& a, Work& w, int32_t ifixlw, double first, double l
 }
 
 // The switch from iterations on T or P to L/F iterations on the vapour
-// fraction, from the present one, against the same specification.
-int32_t switchtolf(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
+// fraction, from the present one, against the same specification; with the
+// calculation-control word 25 at 1 they take the fraction's step test.
+int32_t switchtolf(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
+  if (flgcl(25) == 1) s.kvar = 3;
   FGTRACEMODE(a, 517, 0);
-  return lfiterate(a, w, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr) {
+  return lfiterate(a, w, s, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr, double& sperr) {
     a.sptol = sptol0;
-    return specerror(a, spcalc, jerr);
+    sperr = specerror(a, spcalc, jerr);
+    return sperr;
   });
 }
 
+// The state is one phase (the total liquid at a limit).
+bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9); }
+
 // The enthalpy, entropy or water dew-point iteration (iopt 3 and 2) after
-// the first flash.
+// the first flash, and a general specification's after its L/F iterations:
+// iterations on T or P over isothermal flashes, marching until the error
+// changes sign, then extrapolating; a single-phase state whose error points
+// away from the two-phase region moves T or P by the property alone (a
+// hotter-vapour specification flashes at every step). A converged state is
+// checked once by an isothermal flash with fresh K-values (not for a feed
+// with a component above FLASHTOL 15; with the step-size test on, only
+// after the single-phase path or for a feed with a component above 0.95);
+// stalled or out of trials they switch to L/F iterations.
 // Returns the trials made; a.iffail holds the outcome.
-int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
+int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
-  double aerrok = 1e30, lasterr = 0.0, dvar = 0.0;
+  double lasterr = 0.0, dvar = 0.0, fvlast = 0.0;
+  bool expected = false;  // a single-phase solution was expected
   std::array<double, 3> eh{}, vh{};
+  FlgPhaseFlags phases;
+  phases.on = s.secondliquid;
   const bool temperature = a.itpfix == 1;
   double& var = temperature ? a.t : a.p;
   const double signword = 2.0 * a.itpfix - 3.0;
-  bool evaluate = true;
+  // The check of a converged state; true when the iteration ends there.
+  const auto check = [&]() {
+    if (nxpass == 2) {
+      a.iffail = 0;
+      return true;
+    }
+    s.restart();
+    nxpass = 2;
+    FGTRACEMODE(a, 551, nxpass);
+    FGTRACECROSSPASS(a, nxpass);
+    const auto above = [&a](double bound) {
+      return std::any_of(a.z.begin(), a.z.begin() + a.ncv, [bound](double zi) { return zi > bound; });
+    };
+    // A pure feed, a step-size test met away from the single-phase path, or
+    // a state that comes from a plain flash with fresh K-values at this T
+    // and P (the check would repeat it) stands as it is.
+    if (above(flashtol(15)) || (s.on && s.kvar != 3 && !expected && !above(0.95)) || repeatsfresh(a, w)) {
+      a.iffail = 0;
+      return true;
+    }
+    tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
+    if (!usable(a)) {
+      FGTRACEINNER(a, "3RD FLASTP");
+      return true;
+    }
+    itrial = iftril = 0;
+    return false;
+  };
   for (;;) {
     cleanfractions(a);
     rebuild(a);
     store(a);
     // The specification at the current state.
     int32_t jerr = 0;
-    double sperr = 0.0;
     a.sptol = sptol0;
-    if (evaluate) {
-      sperr = specerror(a, spcalc, jerr);
-      if (jerr < 0) {
-        a.iffail = 1;  // the specification could not be evaluated
-        return itrial + iftril;
-      }
-      FGTRACETRIAL(a, itrial, iftril, spcalc, sperr);
+    const double sperr = specerror(a, spcalc, jerr);
+    if (jerr < 0) {
+      a.iffail = 1;  // the specification could not be evaluated
+      return itrial + iftril;
     }
+    FGTRACETRIAL(a, itrial, iftril, spcalc, sperr);
+    FLGPHASENOTE(a, phases, sperr);
     const double vartol = std::max(flashtol(19) * var, flashtol(19));
     const double ratio = std::fabs(sperr) / std::max(std::fabs(a.sptol), 1e-300);
     const int32_t near = ratio < 5.0 ? 1 : ratio < 20.0 ? 2 : 0;
@@ -604,12 +660,20 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       rangefailure(a);
       return itrial + iftril;
     }
-    if (jerr == 0 && aerrok >= 1e30) aerrok = std::fabs(error);
+    if (FLGFIRSTTEST(s, jerr, sperr, a.sptol, error)) {
+      if (check()) return itrial + iftril;
+      continue;
+    }
+    if (nxpass != 1) FLGSTEPTEST(a, s, a.itpfix, jerr, error, itrial > 1, dvar, var, sperr);
     bool converged = jerr == 0;
-    // A single phase expected (the enthalpy or entropy iteration only).
-    const bool onephase = a.ftotlq <= flashtol(8) || a.ftotlq >= flashtol(9);
-    if (!converged && a.kftype != 9 && nxpass != 1 && onephase && nxpass != 2 && (0.5 - a.ftotlq) * error <= 0.0) {
+    // A single phase expected (the enthalpy or entropy iteration only;
+    // not for an adiabatic flash of an all-liquid state under a set whose
+    // second flag is 1).
+    const bool liquidkept = a.kftype == 2 && a.flag2 == 1 && a.ftotlq == 1.0;
+    if (!converged && a.kftype != 9 && nxpass == 0 && singlephase(a) && (0.5 - a.ftotlq) * error <= 0.0 &&
+        !liquidkept) {
       nxpass = 1;  // a single-phase solution is expected
+      expected = true;
       iftril = 0;
       FGTRACEMODE(a, 502, nxpass);
     }
@@ -634,38 +698,24 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       lasterr = error;
       if (!converged) {
         var += dvar;
+        FGTRACESTEP(a, a.itpfix, dvar);
         if (TPRANGE(a.itpfix, a.t, a.p)) {
           rangefailure(a);
           return itrial + iftril;
+        }
+        // A hotter-vapour specification takes the phases at the new state.
+        if (a.kftype == 4) {
+          tpflash(a, w, 1, a.itpfix);
+          if (!usable(a)) {
+            FGTRACEINNER(a, "4TH FLASTP");
+            return itrial + iftril;
+          }
         }
         continue;
       }
     }
     if (converged) {
-      // The solution is checked once by a plain isothermal flash.
-      if (nxpass == 2) {
-        a.iffail = 0;
-        return itrial + iftril;
-      }
-      aerrok = 1e30;
-      nxpass = 2;
-      FGTRACEMODE(a, 551, nxpass);
-      if (std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); })) {
-        a.iffail = 0;
-        return itrial + iftril;
-      }
-      // The state comes from a plain flash with fresh K-values at this T
-      // and P: the check would repeat it and evaluate the same state again.
-      if (repeatsfresh(a, w)) {
-        a.iffail = 0;
-        return itrial + iftril;
-      }
-      tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
-      if (!usable(a)) {
-        FGTRACEINNER(a, "3RD FLASTP");
-        return itrial + iftril;
-      }
-      itrial = iftril = 0;
+      if (check()) return itrial + iftril;
       continue;
     }
     // Marching until the error changes sign, then extrapolation.
@@ -673,7 +723,10 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       if (++iftril > kMaxMarching) break;
       if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
     }
-    if (itrial > 0 && ++itrial > kMaxExtrapolation) return switchtolf(a, w, sptol0, spcalc) + itrial + iftril;
+    if (itrial > 0 && ++itrial > kMaxExtrapolation) {
+      FGTRACETEXT(a, " FLASHG FALL THRU TO 517");
+      return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;
+    }
     lasterr = error;
     double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
     if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
@@ -682,10 +735,25 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
     const double xvar = var;
     if (itrial > 1) {
       numerics::XEXTRP(itrial, error, xvar, eh, vh, stepmax, dvar);
+      FGTRACEXEXTRP(a, vh, dvar, eh);
+      FLGPHASEBRACKET(a, phases, itrial, iftril, eh, vh, xvar);
+      // The vapour fraction swinging while the kept values settle.
+      if (itrial < 3) {
+        fvlast = a.fvapor;
+      } else if (1000.0 * std::fabs(vh[2] - vh[1] / vh[2]) < std::fabs(fvlast - a.fvapor)) {
+        FGTRACETEXT(a, " FLASHG BACK TO 517 DUE TO 1ST DVAR CHECK");
+        return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;
+      } else {
+        fvlast = a.fvapor;
+      }
       if (itrial > 10 && std::fabs(dvar) <= vartol) {
-        if (near != 1) return switchtolf(a, w, sptol0, spcalc) + itrial + iftril;  // stalled
-        a.iffail = 0;
-        return itrial + iftril;
+        if (near == 1) {
+          // Settled within five tolerances: checked as a converged state.
+          if (check()) return itrial + iftril;
+          continue;
+        }
+        FGTRACETEXT(a, " FLASHG BACK TO 517 DUE TO 2ND DVAR CHECK");
+        return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;  // stalled
       }
     } else {
       eh[0] = error;
@@ -694,6 +762,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       if (temperature) dvar = -dvar;
     }
     var = FLCLAMPTP(a.itpfix, xvar + dvar, xvar, clamps);
+    FGTRACESTEP(a, a.itpfix, dvar);
     // After a check flash every trial starts from fresh K-values: the ones a
     // trial leaves may be a one-phase or trivial state that stored K-values
     // would carry into the next trial, where a plain flash splits.
@@ -702,6 +771,7 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
       kxopt = 1;
       if (a.kftype == 2 && cflashctl(kCflSaveSwitch) == 1) cflashctl(kCflSaveSwitch) = 2;
     }
+    if (kxopt == 2 && FLGPHASERESET(a, phases)) kxopt = 1;
     tpflash(a, w, kxopt, a.itpfix);
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
@@ -714,14 +784,14 @@ int32_t iterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc) {
 
 // The hydrocarbon-liquid fraction specification (iopt 4, HCFR) after the
 // first flash: L/F iterations on the liquid held, from the fraction asked,
-// against the relative error of the flash's FLIQHC. Returns the trials.
-int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
-  return lfiterate(a, w, 1, a.spvalu, 1e-8, flashtol(15), [&a, &spcalc](int32_t& jerr) {
+// tested by the relative error of the flash's FLIQHC. Returns the trials.
+int32_t fractioniterate(FlashGArgs& a, Work& w, FlgStepTest& s, double& spcalc) {
+  return lfiterate(a, w, s, 1, a.spvalu, 1e-8, flashtol(15), [&a, &spcalc](int32_t& jerr, double& sperr) {
     spcalc = a.fliqhc;
-    double e = spcalc - a.spvalu;
-    if (a.spvalu > 0.0) e /= a.spvalu;
-    jerr = std::fabs(e) > std::fabs(a.sptol) ? 1 : 0;
-    return e;
+    sperr = spcalc - a.spvalu;
+    if (a.spvalu > 0.0) sperr /= a.spvalu;
+    jerr = std::fabs(sperr) > std::fabs(a.sptol) ? 1 : 0;
+    return spcalc - a.spvalu;
   });
 }
 
@@ -735,18 +805,21 @@ int32_t fractioniterate(FlashGArgs& a, Work& w, double& spcalc) {
 // 409), which moving T or P at a fixed split cannot change. evalfailed: a
 // term could not be evaluated (the iterations stop there). Returns the
 // trials.
-int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bool& evalfailed) {
+int32_t generaliterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc, bool& evalfailed) {
   const bool liquid = a.kftype == 6 || a.specopt == 13;
   double f = liquid ? a.fliqhc : a.ftotlq;
   f = f <= 0.0 ? 0.05 : f >= 1.0 ? 0.95 : f;
   const int32_t ifixlw = liquid ? 1 : 2;
   bool reversed = false;
   int32_t trials = lfiterate(
-      a, w, ifixlw, liquid ? f : 1.0 - f, 1e-8, flashtol(15),
-      [&](int32_t& jerr) {
-        const double sperr = specerror(a, spcalc, jerr);
+      a, w, s, ifixlw, liquid ? f : 1.0 - f, 1e-8, flashtol(15),
+      [&](int32_t& jerr, double& sperr) {
+        sperr = specerror(a, spcalc, jerr);
         if (jerr >= 0) FGTRACETRIAL(a, 0, 0, spcalc, sperr);
-        return sperr;
+        // The evaluator's error is relative for a positive tolerance, its
+        // sign turned by a negative target: the iterations move on the
+        // value's own difference.
+        return spcalc - a.spvalu;
       },
       &reversed, true);
   evalfailed = a.iffail != 0 && spcalc < -1e35;
@@ -757,7 +830,8 @@ int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bo
   FGTRACESWITCH(a, code, !composition);
   if (composition) return trials;
   a.iffail = 0;
-  trials += iterate(a, w, sptol0, spcalc);
+  if (s.on) s.kvar = a.itpfix;
+  trials += iterate(a, w, s, sptol0, spcalc);
   evalfailed = a.iffail != 0 && spcalc < -1e35;
   return trials;
 }
@@ -766,10 +840,10 @@ int32_t generaliterate(FlashGArgs& a, Work& w, double sptol0, double& spcalc, bo
 
 void FLSTOPHOOK(int32_t& call) { FLSTOPPEDAT = call; }
 
-void FLASHG(FlashGArgs& a) {
-  int32_t& count = isoflash::nnflsg();
-  count = count >= 1000000000 ? 0 : count + 1;
-  if (simdb::runswitch(kStopAtCallWord) > 0 && simdb::runswitch(kStopAtCallWord) == count) FLSTOPHOOK(count);
+namespace {
+
+// The call after its count: the flash and its exit.
+void solve(FlashGArgs& a) {
   const double gtol0 = a.gtol, sptol0 = a.sptol;
   a.iffail = 0;
   a.gflsh = 0.0;
@@ -793,6 +867,7 @@ void FLASHG(FlashGArgs& a) {
   double spcalc = 0.0;
   int32_t trials = 0;
   int32_t ifixlw = 0;
+  FlgStepTest steps = FLGSTEPSETUP(a, iopt);
   if (iopt == 1) {
     // Dew, bubble and fraction specifications: one fixed-fraction flash.
     ifixlw = 2;
@@ -824,7 +899,9 @@ void FLASHG(FlashGArgs& a) {
     Work& w = *kept;
     w.start(a.z.size());
     frflash(a, w, ifixlw, a.initfl > 0 ? 2 : 1);
-    if (usable(a)) {
+    // With the calculation-control word 24 at 1 the fixed-fraction flash's
+    // own phases are the answer.
+    if (usable(a) && flgcl(24) != 1) {
       if (ifixlw == 2) heldfractions(a);
       else cleanfractions(a);
       rebuild(a);
@@ -845,7 +922,7 @@ void FLASHG(FlashGArgs& a) {
     if (usable(a)) {
       if (iopt == 4 && a.spec > 0) {
         bool evalfailed = false;
-        trials = generaliterate(a, w, sptol0, spcalc, evalfailed);
+        trials = generaliterate(a, w, steps, sptol0, spcalc, evalfailed);
         if (evalfailed) {
           // A term without a value fails the flash at once with its own message.
           a.iffail = 1;
@@ -855,10 +932,10 @@ void FLASHG(FlashGArgs& a) {
           return;
         }
       } else if (iopt == 4) {
-        trials = fractioniterate(a, w, spcalc);
+        trials = fractioniterate(a, w, steps, spcalc);
       } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;
-        trials = iterate(a, w, sptol0, spcalc);
+        trials = iterate(a, w, steps, sptol0, spcalc);
       } else {
         cleanfractions(a);
         rebuild(a);
@@ -873,7 +950,8 @@ void FLASHG(FlashGArgs& a) {
   }
   if (TPRANGE(0, a.t, a.p)) {
     rangefailure(a);
-  } else if (a.iffail == 1 || a.iffail == 3) {
+  } else if (a.iffail != 0) {
+    // 3 (usable during the iterations) and every other inner status fail.
     failurereport(a, iopt, trials, spcalc);
     a.iffail = 1;
   } else {
@@ -896,6 +974,17 @@ void FLASHG(FlashGArgs& a) {
     }
   }
   FGTRACELEAVE(a, rv(12), a.kftype == 1 ? 0.0 : spcalc - a.spvalu);
+}
+
+}  // namespace
+
+void FLASHG(FlashGArgs& a) {
+  int32_t& count = isoflash::nnflsg();
+  count = count >= 1000000000 ? 0 : count + 1;
+  if (simdb::runswitch(kStopAtCallWord) > 0 && simdb::runswitch(kStopAtCallWord) == count) FLSTOPHOOK(count);
+  const FlgTiming timing = FGTIMEENTER(a);
+  solve(a);
+  FGTIMELEAVE(a, timing);
 }
 
 }  // namespace flashdrv

@@ -21,7 +21,10 @@ struct FlashGArgs {
   int32_t initfl = 0;   // initialisation flag of the inner flashes
   int32_t print = 0;    // print level
   int32_t ieos = 0;     // equation-of-state word
+  int32_t flag2 = 0;    // the method set's second flag (CFLASHCTL word 2): 1 keeps an
+                        // adiabatic flash of an all-liquid state off the single-phase path
   int32_t kxflag = 0;   // K-value/phase option word
+  int32_t isno = 0;     // the stream's number (traces)
   int32_t quiet = 0;    // not 0: no numbered message
   // A stream with solids flashed as its fluid part: copy A of the stream
   // before the strip and copy B through which the solids go back (0 none).
@@ -50,6 +53,11 @@ inline constexpr int kStopAtCallWord = 80;
 inline int32_t FLSTOPPEDAT = 0;
 void FLSTOPHOOK(int32_t& call);
 
+// The cross-trace switch (RUNSWITCHES word 81; no stored layout fixes it):
+// above 0 the convergence tests of the iterations also trace their error
+// bound and the check of the solution its pass.
+inline constexpr int kCrossTraceWord = 81;
+
 // Flashes the current stream; writes T, P, the fractions, x, y and K into
 // the arguments (the caller stores them in the stream) and the phase
 // properties of the result into the stream record. Dew, bubble and
@@ -64,6 +72,14 @@ void FLSTOPHOOK(int32_t& call);
 // through SPECEVALHOOK); a term without a value fails at once with message
 // 1000001010; after the reversal of the fraction iterations it switches
 // to iterations on T or P, unless its term depends on composition alone.
+// A converged state is checked by an isothermal flash with fresh K-values.
+// The problem's calculation-control words (GCL) steer the iterations: word
+// 24 at 1 takes the first fixed-fraction flash of a fraction or general
+// specification as the answer; word 25 above 0 adds the step-size test
+// (FLGSTEPSETUP), under which a first evaluation within a hundredth of the
+// tolerance is the answer, and a state met by the iterations on T or P is
+// not checked again unless the single-phase path led to it or a component
+// is above 0.95 of the feed.
 void FLASHG(FlashGArgs& a);
 
 // Pulls T into [1, 3000] K (mode below 2) and P into [1e-4, 1e10] kPa
@@ -75,11 +91,13 @@ bool TPRANGE(int32_t mode, double& t, double& p);
 double FLCLAMPTP(int32_t mode, double value, double last, int32_t& count);
 
 // The entropy test on record value 13. A tolerance of 0 takes gtol (doubled
-// in the two-phase region); a positive one is relative to spvalu (there is
-// no floor near spvalu 0: an entropy specification of 0 asks for an exact
-// hit), a negative one absolute. jerr 1 while not met.
+// in the two-phase region); a positive one is relative to |spvalu|, raised
+// to at least 50 c / T (c the heat capacity of the first phase present, as
+// in SPECTESTH; T record value 1), so that a target at or near 0 can be met;
+// a negative one is absolute. jerr 1 while not met; sptol leaves as the
+// tolerance applied.
 void SPECTESTS(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
-               double fwater);
+               double fwater, double fvapor);
 
 // The enthalpy test on record value 12; the relative scale is |spvalu|,
 // raised to at least 50 times the heat capacity of the first phase present

@@ -41,19 +41,28 @@ double tolerance(double sptol, double gtol, double fliqhc, double fwater, double
   return t > 0.0 ? t * scale : t;
 }
 
+// The temperature derivative of the molar enthalpy of the first phase
+// present: vapour, hydrocarbon liquid, free water.
+double heatcapacity(double fliqhc, double fvapor) { return fvapor > 0.0 ? rv(22) : fliqhc > 0.0 ? rv(28) : rv(17); }
+
 }  // namespace
 
 void SPECTESTS(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
-               double fwater) {
+               double fwater, double fvapor) {
+  // The floor: the entropy change of 50 K of the phase's heat capacity at T
+  // (the enthalpy test's floor over T), so that a tolerance of 1e-5 asks T
+  // to within about 5e-4 K however near 0 the target lies.
+  const double t = rv(1);
+  const double floor = t > 0.0 ? 50.0 * heatcapacity(fliqhc, fvapor) / t : 0.0;
   spcalc = rv(13);
   sperr = spcalc - spvalu;
-  sptol = tolerance(sptol, gtol, fliqhc, fwater, spvalu);
+  sptol = tolerance(sptol, gtol, fliqhc, fwater, std::fmax(std::fabs(spvalu), floor));
   jerr = std::fabs(sptol) < std::fabs(sperr) ? 1 : 0;
 }
 
 void SPECTESTH(int32_t& jerr, double& spcalc, double spvalu, double& sperr, double gtol, double& sptol, double fliqhc,
                double fwater, double fvapor, bool total) {
-  const double c = fvapor > 0.0 ? rv(22) : fliqhc > 0.0 ? rv(28) : rv(17);
+  const double c = heatcapacity(fliqhc, fvapor);
   const double scale = total ? std::fabs(spvalu) : std::fmax(std::fabs(spvalu), 50.0 * c);
   spcalc = total ? rv(12) * rv(11) + rv(36) * rv(35) : rv(12);
   sperr = spcalc - spvalu;

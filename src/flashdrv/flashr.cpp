@@ -31,7 +31,6 @@ namespace {
 using isoflash::flnum;
 using numerics::flashtol;
 
-constexpr int kTimeFLASHR = 2;
 constexpr int kFlashPrintWord = 2;  // the flash trace word, as the T-P flash reads it
 constexpr int32_t kMsgPackage = 1000001080;
 

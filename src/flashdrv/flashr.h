@@ -23,6 +23,9 @@ namespace flashdrv {
 inline constexpr int kForceSearchWord = 71, kFastRouteWord = 72, kNoEstimateWord = 73, kNoFallbackWord = 74,
                      kStrictSearchWord = 76, kSearchRangeWord = 77;
 
+// The fixed-fraction flash's TIMETABLE slot (its call count NNFLSR).
+inline constexpr int kTimeFLASHR = 2;
+
 // The arguments of one call. Vectors hold ncl values (feed: ncv); T in K,
 // P in kPa, fractions of the feed.
 struct FlashRArgs {

@@ -20,14 +20,14 @@ void FLGSPECEVAL(FlashGArgs& a, int32_t& jerr, double& spcalc, double& sperr) {
   // The terms see the flash's state afresh: vapour pressures are refreshed,
   // and a stream with solids is evaluated whole.
   propmethods::PROPCACHEWORDS.vappres.t1 = -1.5e35;
-  // The flash fills the stream's enthalpies only when it ends: a term that
-  // reads them has them evaluated at the trial's own state first.
-  const bool enthalpy = SPECREADSENTHALPY(a.spec, stream);
+  // The flash fills the stream's enthalpies only when it ends, and its
+  // entropies not at all: a term that reads them has them evaluated at the
+  // trial's own state first.
+  const bool enthalpy = SPECREADSENTHALPY(a.spec, stream), entropy = SPECREADSENTROPY(a.spec, stream);
   FLWHOLEEVAL(a, [&] {
-    if (enthalpy) {
-      int32_t status = 0;
-      FLENTHALPY(status);
-    }
+    int32_t status = 0;
+    if (enthalpy) FLENTHALPY(status);
+    if (entropy) FLENTROPY(status);
     SPECEVALHOOK(a.spec, 0, a.spvalu, spcalc, sperr, a.sptol, jerr);
   });
   // The terms may have made other streams current.

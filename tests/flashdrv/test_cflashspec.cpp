@@ -2,7 +2,7 @@
 // (the fraction flash that a fraction specification becomes, the option,
 // target and tolerance of a general one), and general specifications met
 // or failed through CFLASH on the gas plant's two-phase stream with free
-// water.
+// water, also under the problem's options of the specified-variable flash.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +10,11 @@
 #include "datamgr/msgstate.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/cflspec.h"
+#include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
 #include "simdb/probdims.h"
 #include "streamprops/speceval.h"
+#include "flgtracefix.h"
 #include "specfixture.h"
 
 namespace {
@@ -83,6 +85,8 @@ const std::vector<ItemCase>& itemcases() {
       {"vapour enthalpy flow, absolute", general(current(212, 1), -3.0e5, -30.0), 12, 12, -30.0},
       {"liquid enthalpy flow in MJ/h", quotient(general(current(212, 2), -400.0, 1e-4, 0, konst(1000.0))), 12, 12,
        1e-4},
+      {"enthalpy flow, absolute", general(current(212), -1.0e6, -100.0), 12, 12, -100.0},
+      {"molar entropy", general(current(213), 203.0, -0.01), 12, 12, -0.01},
   };
   return c;
 }
@@ -92,7 +96,11 @@ class CflashSpec : public SpecDb {
   static void SetUpTestSuite() {
     std::vector<Item> items;
     for (const ItemCase& c : itemcases()) items.push_back(c.item);
-    build(items);
+    // The plant's set with its entropies: the ideal gas's plus the departure.
+    build(items, [](dbbuild::DbDesc& d) {
+      d.methodsets[0].set.options[9] = 3;
+      d.methodsets[0].set.options[10] = 3;
+    });
   }
   static int32_t item(const char* name) {
     for (std::size_t k = 0; k < itemcases().size(); ++k)
@@ -145,6 +153,17 @@ void expectbalance(double tol) {
   }
 }
 
+// A general specification through CFLASH (temperature solved) from 303.57
+// K answered by the first isothermal flash there, with status 0.
+void expectfirstflash(int32_t item) {
+  int32_t status = -1, inner = 0;
+  flashdrv::CFLASH(kWell, 1, 12, item, 0.0, 0, 0, 303.57, 0.0, status, &inner);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(flashdrv::rv(1), 303.57);
+  expectbalance(1e-6);
+}
+
 // General specifications through CFLASH (temperature solved): met at the
 // start, met by the L/F iterations, turned into a vapour-fraction flash;
 // at each solution the specification holds within its tolerance.
@@ -182,12 +201,7 @@ TEST_F(CflashSpec, SpecificationsMet) {
   }
   // Met at the start: the first isothermal flash, made with fresh K-values,
   // is the solution and its own check (one flash).
-  int32_t status = -1, inner = 0;
-  flashdrv::CFLASH(kWell, 1, 12, item("temperature"), 0.0, 0, 0, 303.57, 0.0, status, &inner);
-  ASSERT_EQ(status, flashdrv::kCflOk);
-  EXPECT_EQ(inner, 1);
-  EXPECT_EQ(flashdrv::rv(1), 303.57);
-  expectbalance(1e-6);
+  expectfirstflash(item("temperature"));
 }
 
 // The enthalpy flow (code 212) of the stream, of its vapour or of its
@@ -233,6 +247,68 @@ TEST_F(CflashSpec, EnthalpyFlowsMet) {
   }
 }
 
+// A target below 0 with a relative tolerance, where the evaluator's
+// relative error has the sign turned, is iterated as the same target with
+// the same tolerance given absolute: the same flashes to the same answer.
+TEST_F(CflashSpec, NegativeTargetIteratesOnTheValuesDifference) {
+  double t[2] = {0.0, 0.0};
+  int32_t inner[2] = {0, 0};
+  const char* names[2] = {"enthalpy flow", "enthalpy flow, absolute"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(names[k]);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, 1, 12, item(names[k]), 0.0, 0, 0, 303.57, 0.0, status, &inner[k]);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_LE(std::fabs(enthalpyflow(0) + 1.0e6), 100.0);
+    t[k] = flashdrv::rv(1);
+  }
+  EXPECT_EQ(inner[0], inner[1]);
+  EXPECT_EQ(t[0], t[1]);
+}
+
+// A specification on the molar entropy of the stream being flashed (code
+// 213), which no flash fills, is met at the trials' own entropies: the
+// entropy of an isothermal flash at the answer's temperature and pressure
+// meets it (its own split, converged to about 1e-5 of the fractions).
+TEST_F(CflashSpec, MolarEntropyMet) {
+  EXPECT_TRUE(flashdrv::SPECREADSENTROPY(item("molar entropy"), kWell));
+  EXPECT_FALSE(flashdrv::SPECREADSENTHALPY(item("molar entropy"), kWell));
+  EXPECT_FALSE(flashdrv::SPECREADSENTROPY(item("enthalpy flow"), kWell));
+  int32_t status = -1;
+  flashdrv::CFLASH(kWell, 1, 12, item("molar entropy"), 0.0, 0, 0, 0.0, 0.0, status);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  expectbalance(1e-6);
+  const double t = flashdrv::rv(1), p = flashdrv::rv(2);
+  flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, t, p, status);
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  flashdrv::FLENTROPY(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(flashdrv::rv(13), 203.0, 0.01 + 1e-4);
+  // Between 303.57 and 320 K at the stream's pressure (200.06 and 203.81).
+  EXPECT_GT(t, 303.57);
+  EXPECT_LT(t, 320.0);
+}
+
+// The plant with one of the problem's calculation-control words at 1.
+template <int kWord>
+class CflashSpecOption : public CflashSpec {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<Item> items;
+    for (const ItemCase& c : itemcases()) items.push_back(c.item);
+    build(items, [](dbbuild::DbDesc& d) { d.records["GCL"].ints[kWord - 1] = 1; });
+  }
+};
+using CflashSpecFirstFlash = CflashSpecOption<24>;
+
+// With the calculation-control word 24 at 1 the first fixed-fraction flash
+// of the L/F iterations is the answer: a temperature not met at the start
+// stays at the first flash's (its vapour fraction taken as it is), with
+// status 0.
+TEST_F(CflashSpecFirstFlash, FirstFixedFractionFlashIsTheAnswer) {
+  expectfirstflash(item("temperature not met at the start"));
+}
+
 // A specification on the composition of a phase alone (a component
 // fraction, a distillation temperature, a vapour pressure) cannot be met by
 // moving the phase fraction: the flash fails (no stop, a status).
@@ -246,6 +322,38 @@ TEST_F(CflashSpec, CompositionOnlyFails) {
     // did not fail.
     EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001030");
   }
+}
+
+// With the calculation-control word 25 at 1 the L/F iterations of a
+// general specification take the step-size test on the fraction (5e-6 with
+// T solved): the temperature is met within its tolerance, and more closely
+// than the test of the tolerance alone asks.
+using CflashSpecStepTest = CflashSpecOption<25>;
+TEST_F(CflashSpecStepTest, FractionIterationsTakeTheStepTest) {
+  int32_t status = -1;
+  const auto lines = flgtrace::tracelines(*dir / "lfsteps.txt", [&] {
+    flashdrv::CFLASH(kWell, 1, 12, item("temperature not met at the start"), 0.0, 0, 0, 303.57, 0.0, status);
+  });
+  ASSERT_EQ(status, flashdrv::kCflOk);
+  EXPECT_LT(flgtrace::find(lines, " FLASHG- KVAR  = 3"), lines.size());
+  EXPECT_LT(flgtrace::find(lines, " FLASHG- DVARLF=5.000000E-06"), lines.size());
+  // A state within the tolerance after a step above 5e-6 goes on.
+  EXPECT_LT(flgtrace::find(lines, " JERRSV=0 JERR=1"), lines.size());
+  EXPECT_NEAR(flashdrv::rv(1), 320.0, 1e-3);
+  expectbalance(1e-6);
+}
+
+// A failed flash traces its failure and dumps the feed's history record.
+TEST_F(CflashSpec, FailureTraceDumpsTheFeed) {
+  int32_t status = -1;
+  const auto lines = flgtrace::tracelines(*dir / "failed.txt", [&] {
+    flashdrv::CFLASH(kWell, 1, 12, item("vapour composition only"), 0.0, 0, 0, 0.0, 0.0, status);
+  });
+  EXPECT_EQ(status, flashdrv::kCflFailed);
+  const std::size_t warning = flgtrace::find(lines, " FLASHG - WARNING FLASH DID NOT SOLVE - KFTYPE=  12");
+  ASSERT_LT(warning, lines.size());
+  EXPECT_LT(flgtrace::find(lines, " FLASHG - SPVALU= ", warning), lines.size());
+  EXPECT_LT(flgtrace::find(lines, "PROP STREAM=", warning), lines.size());
 }
 
 // A term that cannot be evaluated fails the flash at once with its own

@@ -61,6 +61,70 @@ TEST_F(PhaseProps, NoPhaseAndNoAmountGiveZeroNotADivisionByZero) {
   simdb::SRKILL(stream);
 }
 
+// The entropy and enthalpy tests on a stream record: the tolerance that
+// applies (given, relative, absolute or the default, doubled in the
+// two-phase region) and the verdict. The relative scale has a floor of 50
+// times the heat capacity of the first phase present (vapour, liquid,
+// water), over T for the entropy: a target at or near 0 can be met.
+TEST_F(PhaseProps, SpecificationTestsTable) {
+  open(eostest::kCo2C3);
+  int32_t stream = 0, st = 0;
+  simdb::SRCREA(simdb::kSrTemporary, "            ", stream, st);
+  struct Row {
+    const char* name;
+    bool entropy;
+    double t, value;           // record values 1 and 13 (entropy) or 12 (enthalpy)
+    double cpv, cpl, cpw;      // record values 22, 28 and 17
+    double fliqhc, fwater, fvapor;
+    double spvalu, sptol;
+    int32_t jerr;
+    double tol;  // the tolerance applied, as it comes back in sptol
+  };
+  constexpr double kGtol = 1e-5;
+  const Row rows[] = {
+      {"entropy 0, default, off", true, 300.0, 1e-3, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1,
+       kGtol * 50 * 40 / 300},
+      {"entropy 0, default, met", true, 300.0, 5e-5, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0,
+       kGtol * 50 * 40 / 300},
+      {"entropy near 0, liquid", true, 250.0, -0.498, 40.0, 120.0, 75.0, 1.0, 0.0, 0.0, -0.5, 1e-4, 0,
+       1e-4 * 50 * 120 / 250},
+      {"entropy 0, water", true, 300.0, -0.01, 40.0, 120.0, 75.0, 0.0, 1.0, 0.0, 0.0, 1e-3, 0, 1e-3 * 50 * 75 / 300},
+      {"entropy, relative to the target", true, 300.0, 200.001, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 200.0, 1e-5, 0,
+       1e-5 * 200},
+      {"entropy, relative, off", true, 300.0, 200.003, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 200.0, 1e-5, 1, 1e-5 * 200},
+      {"entropy, two phases doubles the default", true, 300.0, 200.003, 40.0, 120.0, 75.0, 0.3, 0.0, 0.7, 200.0, 0.0,
+       0, 2 * kGtol * 200},
+      {"entropy, absolute", true, 300.0, 0.02, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, -0.01, 1, -0.01},
+      {"entropy, absolute, met", true, 300.0, 0.005, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, 0.0, -0.01, 0, -0.01},
+      {"enthalpy, floor", false, 300.0, -1000.3, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, -1000.0, 0.0, 1, kGtol * 50 * 40},
+      {"enthalpy, floor, met", false, 300.0, -1000.01, 40.0, 120.0, 75.0, 0.0, 0.0, 1.0, -1000.0, 0.0, 0,
+       kGtol * 50 * 40},
+      {"enthalpy, relative to the target", false, 300.0, -1.0e5 + 0.9, 40.0, 120.0, 75.0, 0.3, 0.0, 0.7, -1.0e5, 0.0,
+       0, 2 * kGtol * 1.0e5},
+  };
+  using flashdrv::setrv;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    setrv(1, r.t);
+    setrv(r.entropy ? 13 : 12, r.value);
+    setrv(22, r.cpv);
+    setrv(28, r.cpl);
+    setrv(17, r.cpw);
+    int32_t jerr = -1;
+    double spcalc = 0.0, sperr = 0.0, sptol = r.sptol;
+    if (r.entropy) {
+      flashdrv::SPECTESTS(jerr, spcalc, r.spvalu, sperr, kGtol, sptol, r.fliqhc, r.fwater, r.fvapor);
+    } else {
+      flashdrv::SPECTESTH(jerr, spcalc, r.spvalu, sperr, kGtol, sptol, r.fliqhc, r.fwater, r.fvapor, false);
+    }
+    EXPECT_EQ(jerr, r.jerr);
+    EXPECT_NEAR(sptol, r.tol, 1e-12 * std::fabs(r.tol));
+    EXPECT_EQ(spcalc, r.value);
+    EXPECT_EQ(sperr, r.value - r.spvalu);
+  }
+  simdb::SRKILL(stream);
+}
+
 // With the substitute-temperature cell set, the phase properties are those
 // at the cell's temperature, not the stream's.
 TEST_F(PhaseProps, SubstituteTemperatureCellReplacesTheStreams) {

@@ -37,6 +37,7 @@
 #include "simdb/runswitches.h"
 #include "simdb/srslot.h"
 #include "uflfixture.h"
+#include "flgtracefix.h"
 #include "waterbenzene.h"
 
 namespace {
@@ -465,6 +466,30 @@ TEST_F(TwoLiquids, DumpRatiosOverAZeroDivisor) {
   // The record is left as it was.
   EXPECT_EQ(r.x1, x1);
   EXPECT_EQ(r.fracl1, 0.3);
+}
+
+}  // namespace
+namespace {
+
+// An adiabatic flash of the two liquids at 300 K to the enthalpy of 345 K,
+// above the three-phase temperature (342 K at 1 atm): the temperature
+// iterations bracket the answer between two liquids and a vapour, and the
+// set's liquid-liquid method has the phases of both sides noted; they
+// differ, so the flash after the bracket starts from fresh K-values. The
+// answer lies at 345 K.
+TEST_F(TwoLiquids, AdiabaticFlashAcrossTheThreePhaseTemperature) {
+  const ufltest::Products iso = ufltest::flash(ufltest::feed(1.0, 345.0, kP, {0.5, 0.5}), 1, 1);
+  ASSERT_EQ(iso.status, 0);
+  ufltest::Vector f = ufltest::feed(1.0, 300.0, kP, {0.5, 0.5});
+  f[3] = iso.vap[3] + iso.liq[3] + iso.wat[3];
+  ufltest::Products o;
+  const auto lines =
+      flgtrace::tracelines(dir / "wbtrace.txt", [&] { o = ufltest::flash(f, 3, 1); });
+  ASSERT_EQ(o.status, 0);
+  EXPECT_NEAR(ufltest::fromset5(o.vap[1], 1), 345.0, 1e-3);
+  const std::size_t low = flgtrace::find(lines, "KLV,KLL1,KLL2= 0 1 1  KHV,KHL1,KHL2= 1 0 0  IMBRLO= 1 IMBRHI= 2");
+  EXPECT_LT(low, lines.size());
+  EXPECT_LT(flgtrace::find(lines, "    K1V       KXOPT=1  -  RESET FROM =2", low), lines.size());
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <array>
 #include <cmath>
 
+#include "flashdrv/flashg.h"
 #include "simdb/runswitches.h"
+#include "flgtracefix.h"
 #include "vflfixture.h"
 
 namespace {
@@ -154,6 +156,66 @@ TEST_F(FixedFracTest, AdiabaticFlashThroughFractionIterationsCarriesItsPhasesOwn
     EXPECT_NEAR(t, 270.0, 0.01);
     expectownz(o, composition(o.vap), composition(o.liq), t, p);
   }
+}
+
+// An adiabatic flash whose temperature iterations settle within five
+// tolerances of the enthalpy with ever smaller steps (the isothermal
+// flashes from kept K-values scatter by about a tolerance) is checked by an
+// isothermal flash with fresh K-values like any converged state; the state
+// it stopped on lay 10 tolerances off there (PR, 0.1/0.9 at 500 kPa), and
+// the iterations resume from the check. The answer's enthalpy, by an
+// isothermal flash at its T and P, meets the specification.
+TEST_F(FixedFracTest, AdiabaticFlashSettledByItsStepsIsChecked) {
+  open("CO2C3");
+  const Vec z{0.1, 0.9};
+  constexpr int32_t kSet = 2;
+  const Products tp = flash(feed(1.0, 270.0, 500.0, z), 1, kSet);
+  ASSERT_EQ(tp.status, 0);
+  Vector f = feed(1.0, 285.0, 500.0, z);
+  f[3] = tp.vap[3] + tp.liq[3];
+  Products o;
+  const auto lines = flgtrace::tracelines(dir / "settled.txt", [&] { o = flash(f, 3, kSet); });
+  ASSERT_EQ(o.status, 0);
+  EXPECT_LT(flgtrace::find(lines, "-551- CHECK SOLN"), lines.size());
+  const double target = fromset5((static_cast<double>(f[3])) / 1000.0, 26);
+  const Products at = flash(feed(1.0, fromset5(o.vap[1], 1), fromset5(o.vap[2], 4), z), 1, kSet);
+  ASSERT_EQ(at.status, 0);
+  const double h = fromset5((static_cast<double>(at.vap[3]) + at.liq[3]) / 1000.0, 26);
+  // The tolerance 2e-5 |H| (0.15 kJ/kmol) and the single-precision T of
+  // the vectors (3e-5 K at dH/dT 2700 kJ/(kmol K)).
+  EXPECT_NEAR(h, target, 0.3);
+}
+
+// The trace of the same flash under the corresponding-states set, where the
+// temperature iterations stall and switch to L/F iterations: the switch's
+// lines, the cross-trace of every test (switch word 81), and with the
+// timing level on the entry and leave lines with the counts of the call's
+// inner flashes and K-value calls.
+TEST_F(FixedFracTest, TraceOfAStalledAdiabaticFlash) {
+  open("CO2C3");
+  const Vec z{0.1, 0.9};
+  const Products tp = flash(feed(1.0, 270.0, 500.0, z), 1, 1);
+  ASSERT_EQ(tp.status, 0);
+  Vector f = feed(1.0, 285.0, 500.0, z);
+  f[3] = tp.vap[3] + tp.liq[3];
+  simdb::runswitch(flashdrv::kCrossTraceWord) = 1;
+  simdb::runswitch(simdb::kTimingLevelWord) = 1;
+  Products o;
+  const auto lines = flgtrace::tracelines(dir / "stalled.txt", [&] { o = flash(f, 3, 1); });
+  simdb::runswitch(flashdrv::kCrossTraceWord) = 0;
+  simdb::runswitch(simdb::kTimingLevelWord) = 0;
+  ASSERT_EQ(o.status, 0);
+  using flgtrace::find;
+  const std::size_t back = find(lines, " FLASHG BACK TO 517 DUE TO 2ND DVAR CHECK");
+  ASSERT_LT(back, lines.size());
+  EXPECT_LT(find(lines, " FLASHG -517- SWITCH FROM ISO TO L/F ITERATIONS", back), lines.size());
+  EXPECT_LT(find(lines, " X-NNFLSG"), back);
+  EXPECT_LT(find(lines, " -TEMP JERRSV=1 JERR=1 AERROK"), back);
+  EXPECT_EQ(find(lines, " ENTER FLASHG - ADIA T=285"), 0u);
+  const std::size_t leave = find(lines, " LEAVE FLASHG - ADIA T=");
+  ASSERT_LT(leave, lines.size());
+  EXPECT_NE(lines[leave].find(" IFFAIL=  0  FLSHRS="), std::string::npos) << lines[leave];
+  EXPECT_NE(lines[leave].find("  CP-SEC="), std::string::npos) << lines[leave];
 }
 
 }  // namespace

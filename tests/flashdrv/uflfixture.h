@@ -118,9 +118,11 @@ class UflshTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
   bool opened = false;
-  void open(const eostest::System& s) {
+  void open(const eostest::System& s) { open(s.name); }
+  // A database of dbs by its name.
+  void open(const std::string& name) {
     if (opened) PACLOS();
-    builtdb::open(dbs[s.name]);
+    builtdb::open(dbs[name]);
     opened = true;
   }
   void TearDown() override {
