@@ -284,7 +284,8 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * compwat the phase mole fractions (ncomp each). The water phase is free
  * water, its entropy that of liquid water at the flash's T and P (also
  * when none formed, for a set with free water; 0 for a set without), or,
- * after a two-liquid split, the second liquid (entropy 0). Otherwise a
+ * after a two-liquid split, the second liquid (its own entropy as a
+ * liquid, as its enthalpy is). Otherwise a
  * phase with no amount has 0 throughout. A phase enthalpy the method set
  * cannot give (no enthalpy correlations) is returned as -1.5e35.
  * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
@@ -299,7 +300,7 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
  * flash of the search, -1010 no vapour fraction of the target between the
  * limits, -1020 the search ended without meeting *tol; -200 - e and -300 - e
- * the vapour and liquid entropies. A method set whose entropies are not
+ * the vapour and liquid entropies (-300 - e also the second liquid's). A method set whose entropies are not
  * available (no stored entropy correlations) answers -203 with the
  * vapour and liquid entropies 0 and every other output filled, and -101
  * for the entropy-specified types 8 and 9. Any other failure leaves every

@@ -137,18 +137,21 @@ int32_t vflash(const Args& a) {
   for (int j = 0; j < 3; ++j) *a.frac[j] = (*vec[j])[0] / f;
   // A set whose entropies are not available leaves the phase entropies 0
   // and answers the vapour entropy's method failure once the other
-  // results are in.
+  // results are in. The second liquid of a two-liquid split (water words
+  // 5 and 6 0 and 1) has its own entropy as a liquid, as it has its own
+  // enthalpy; a failure there answers as the liquid's.
+  const Vector& w = vv.water;
+  const int phases = w[4] == 0.0f && w[5] == 1.0f ? 3 : 2;
   const bool entropies = ENTROPYREADY(Phases::Both);
-  for (int j = 0; j < 2 && entropies; ++j) {
+  for (int j = 0; j < phases && entropies; ++j) {
     float s = 0.0f, d = 0.0f;
-    STRMVECPROP(2, j + 1, vec[j]->data(), s, d, e);
+    STRMVECPROP(2, j == 0 ? 1 : 2, vec[j]->data(), s, d, e);
     if (e != 0) return -((j == 0 ? 200 : 300) + e);
     const double amount = (*vec[j])[0];
     *a.entr[j] = amount > 0.0 ? conv(s, 29, 5, 1) / amount * 1000.0 : 0.0;
   }
   // Free water (words 5 and 6 both 1) from the steam tables; no water
-  // vector, or the second liquid of a two-liquid split, gives 0.
-  const Vector& w = vv.water;
+  // vector gives 0.
   if (w[4] == 1.0f && w[5] == 1.0f) {
     float s = 0.0f, d = 0.0f;
     WATERPROP(3, 2, w[1], w[2], 0.0f, s, d);

@@ -79,6 +79,8 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
     dbgline(" ENTR (input units) =  ", {v});
     dbgline(" ENTR (SI units) = ", {props[4]});
   } else {
+    // Written whatever nprops says, as every other property is.
+    props[4] = 0.0;
     status = -33;
   }
   STRMVECPROP(3, phase, vv.feed.data(), v, d, e);
