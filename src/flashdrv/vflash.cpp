@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/exportargs.h"
+#include "access/openstate.h"
 #include "access/uomconvert.h"
 #include "flashdrv/dbgfile.h"
 #include "flashdrv/entropyready.h"
@@ -84,6 +85,8 @@ void clearoutputs(const Args& a) {
 
 // Steps 2 to 9 of the export; the status.
 int32_t vflash(const Args& a) {
+  // No database open: no count bounds the client's arrays, so none is touched.
+  if (!accessif::OPENSTATE.dbattached) return -2;
   VflashVectors& vv = VFLVECTORS;
   const int32_t n = std::max(a.ncomp, 0);
   clearoutputs(a);
@@ -104,6 +107,7 @@ int32_t vflash(const Args& a) {
   dbgint(" Thermo set number ", set);
   dbgtext("Before Flash...              ", "");
   if (a.type < 1 || a.type > 12) return -102;
+  if (a.type == 12 && !(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
   int32_t e = 0;
   const auto flash = [&](int32_t type) {
     uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), type, e, set);
