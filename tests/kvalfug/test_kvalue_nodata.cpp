@@ -26,10 +26,17 @@ constexpr int32_t kLleFailed = 2;
 
 enum Set { kSetKCorrel = 1, kSetPoynting, kSetSegment, kSetLleCorrel, kSetPr };
 
+// The sets are written although they lack data their methods need.
+json incomplete(json set) {
+  set["incomplete"] = true;
+  return set;
+}
+
 json description() {
   const json pr = json::array({json{{"records", {1}}, {"eos", "PR"}}});
   auto prset = [&](const char* name, const json& setopts) {
-    return json{{"name", name}, {"codes", {{"1", 102}}}, {"set_options", setopts}, {"method_data", pr}};
+    return json{{"name", name}, {"incomplete", true}, {"codes", {{"1", 102}}}, {"set_options", setopts},
+                {"method_data", pr}};
   };
   const json wil{{"model", "WILSON"}, {"volumes", {{"C3", 0.076}, {"NC4", 0.1}}}};
   Vec seg(16, 0.0);
@@ -37,6 +44,7 @@ json description() {
   seg[13] = 1.3;
   const json segset{
       {"name", "SEG"},
+      {"incomplete", true},
       {"codes", {{"1", 409}, {"17", 107}}},
       {"options", {{"1", 4}}},
       {"method_data",
@@ -45,7 +53,7 @@ json description() {
   return json{{"name", "NOCORR"},
               {"components", json::array({json{{"id", "C3"}, {"library", "C3"}}, json{{"id", "NC4"}, {"library", "NC4"}}})},
               {"method_sets", json::array({prset("PR-KCORR", json{{"20", 1}}),
-                                           acttest::actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107), segset,
+                                           incomplete(acttest::actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107)), segset,
                                            prset("PR-LLCORR", json{{"21", 1}}), prset("PR", json::object())})},
               {"correlations", json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}})}};
 }
@@ -117,6 +125,7 @@ TEST_F(KValueNoData, ActivityKValuesFailWithoutVapourPressures) {
   opened = false;
   json d = acttest::description();
   d["correlations"] = json::array();
+  for (json& set : d["method_sets"]) set["incomplete"] = true;
   open(d, "novp");
   select(1);  // Wilson
   for (int32_t koption : {1, 0}) {
