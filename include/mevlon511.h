@@ -347,8 +347,8 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * composition splits the two refer to different mixtures. *idebug >= 1
  * writes "VProps.txt" in the working directory.
  * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
- * names no stream, or no database is open, or the database holds no
- * method set for the stream; -1 the composition sum is not
+ * names no stream, or no database is open (then props is not written), or
+ * the database holds no method set for the stream; -1 the composition sum is not
  * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
  * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the

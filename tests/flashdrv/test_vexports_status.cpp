@@ -143,6 +143,10 @@ TEST(VexportsClosed, NoDatabaseGivesTheUnknownIdStatus) {
   EXPECT_EQ(o.comp, in.z);
   for (const Vec& c : o.c) EXPECT_EQ(c, Vec(40, -7.0));
   for (double v : {o.t, o.p, o.h[0], o.s[0], o.f[0]}) EXPECT_EQ(v, 0.0);  // the helper's own start values
+  // VPROPS likewise: the properties stay as they were.
+  const Vp p = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, 1);
+  EXPECT_EQ(p.ierr, -3);
+  for (double v : p.props) EXPECT_EQ(v, -7.0);
 }
 
 // The start of the variable a saturation point solves (the temperature of
