@@ -12,6 +12,7 @@
 #include "mevlon511.h"
 #include "propmethods/flphaseptr.h"
 #include "propmethods/methsets.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcalc.h"
 #include "simdb/probdims.h"
@@ -136,6 +137,7 @@ int32_t uflshdefaultset() {
 void uflshset(const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t type,
               int32_t& status, int32_t methodset, int32_t* inner) {
   if (inner != nullptr) *inner = 0;
+  propmethods::NODATANEWREQUEST();
   const int32_t nc = simdb::probdim(simdb::kPdComponents);
   if (nc > kVectorComps || nc < 0) {
     status = kUflTooMany;  // the vectors cannot hold the problem's components

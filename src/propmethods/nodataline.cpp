@@ -9,9 +9,25 @@
 
 namespace propmethods {
 
+namespace {
+
+// The last line written, and whether a new request began since.
+struct LastLine {
+  std::string text;
+  bool fresh = true;
+};
+LastLine LASTNODATA;
+
+}  // namespace
+
 void NODATALINE(std::string_view what) {
-  accessif::MSGSINK("METHOD SET " + std::to_string(THSETHEAD.loadedset) + ": NO " + std::string(what));
+  const std::string line = "METHOD SET " + std::to_string(THSETHEAD.loadedset) + ": NO " + std::string(what);
+  if (!LASTNODATA.fresh && line == LASTNODATA.text) return;
+  LASTNODATA = {line, false};
+  accessif::MSGSINK(line);
 }
+
+void NODATANEWREQUEST() { LASTNODATA.fresh = true; }
 
 bool XPREADY(int32_t type) {
   if (XPHASDATA(type)) return true;

@@ -9,8 +9,13 @@
 namespace propmethods {
 
 // One message line (access interface's MSGSINK): "METHOD SET n: NO "
-// followed by what, n the loaded set.
+// followed by what, n the loaded set; a line that repeats the last one
+// within the same request is not written again.
 void NODATALINE(std::string_view what);
+
+// A new request (a flash or a stream-vector property): its first line is
+// written even when it repeats the last request's.
+void NODATANEWREQUEST();
 
 // Whether the database holds the correlation data of type under the loaded
 // set (XPHASDATA); when it does not, the line "... NO CORRELATION DATA OF

@@ -90,10 +90,10 @@ class MissingData : public builtdb::BuiltDbTest {
   }
 };
 
-// Every line received names what is missing; at least one was received.
-void expectlines(const std::string& missing) {
-  EXPECT_FALSE(sunk.empty());
-  for (const std::string& l : sunk) EXPECT_NE(l.find(missing), std::string::npos) << l;
+// One line was received, naming what is missing.
+void expectline(const std::string& missing) {
+  ASSERT_EQ(sunk.size(), 1u);
+  EXPECT_NE(sunk[0].find(missing), std::string::npos) << sunk[0];
   sunk.clear();
 }
 
@@ -106,7 +106,7 @@ TEST_F(MissingData, FlashesOnSetsWithoutTheirDataFailAndTheRunGoesOn) {
       Products o;
       ASSERT_NO_THROW(o = flash(f, type, set));
       EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      expectlines(kBroken[k].missing);
+      expectline(kBroken[k].missing);
       // The next request, on the complete set, is served.
       ASSERT_NO_THROW(o = flash(f, type, 1));
       EXPECT_EQ(o.status, flashdrv::kUflOk);
@@ -133,7 +133,7 @@ TEST_F(MissingData, PropertiesWithoutTheirDataAreMissing) {
     int32_t status = -1;
     ASSERT_NO_THROW(flashdrv::STRMVECPROP(3, phase, (phase == 1 ? o.vap : o.liq).data(), z, dz, status));
     EXPECT_EQ(status, flashdrv::kSvpDensity);
-    expectlines(kPropertyBroken[k].missing);
+    expectline(kPropertyBroken[k].missing);
   }
 }
 
