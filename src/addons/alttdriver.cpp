@@ -123,7 +123,8 @@ void ALTTDRIVER(const AltTransport& in, double& r1, double& r2, double& r3, int3
   };
   if (a > 0.0) {
     std::vector<double> d = byslot[3];
-    if (const int32_t fw = slotof(propmethods::THSETHEAD.fwpos); fw > 0) d[static_cast<std::size_t>(fw - 1)] += b / (a + b);
+    if (const int32_t fw = slotof(propmethods::THSETHEAD.fwpos); fw > 0)
+      d[static_cast<std::size_t>(fw - 1)] += b / (a + b);
     call.set(d);
     call.liquid(static_cast<float>(b / (a + b)));
     r2 = fromset2(call.liquidvalue(false), in.prop);
@@ -155,7 +156,8 @@ void ALTTDRIVER(const AltTransport& in, double& r1, double& r2, double& r3, int3
   } else {
     // The water-free liquid's mean molecular weight, over its components.
     double s = 0.0;
-    for (std::size_t i = 0; i < n; ++i) s += in.d[i] * propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i + 1));
+    for (std::size_t i = 0; i < n; ++i)
+      s += in.d[i] * propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i + 1));
     const double mw = propmethods::compconst(propmethods::kCompMw, in.w);
     r2 = std::sqrt((a * s + b * mw) / (a * s / (r2 * r2) + b * mw / (r3 * r3)));
   }

@@ -149,7 +149,8 @@ TEST(MissingDataBuilder, SetsWithoutTheDataTheirMethodsNeedAreRefused) {
     }
     return std::string();
   };
-  for (const std::span<const Broken> list : {std::span<const Broken>(kBroken), std::span<const Broken>(kPropertyBroken)})
+  const std::span<const Broken> lists[] = {kBroken, kPropertyBroken};
+  for (const std::span<const Broken> list : lists)
     for (const Broken& b : list) {
       const std::string why = refused(b);
       EXPECT_NE(why.find(b.refusal), std::string::npos) << b.name << ": " << why;

@@ -53,7 +53,8 @@ json description() {
   return json{{"name", "NOCORR"},
               {"components", json::array({json{{"id", "C3"}, {"library", "C3"}}, json{{"id", "NC4"}, {"library", "NC4"}}})},
               {"method_sets", json::array({prset("PR-KCORR", json{{"20", 1}}),
-                                           incomplete(acttest::actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107)), segset,
+                                           incomplete(acttest::actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107)),
+                                           segset,
                                            prset("PR-LLCORR", json{{"21", 1}}), prset("PR", json::object())})},
               {"correlations", json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}})}};
 }

@@ -50,7 +50,8 @@ std::string description() {
   // The ideal K-values have no vapour pressures here (incomplete sets): no
   // K-value is asked.
   for (const auto& m : s) {
-    sets += std::string(sets.empty() ? "" : ", ") + R"({"name": ")" + m.name + R"(", "incomplete": true, "codes": {"1": 1, "7": )" +
+    sets += std::string(sets.empty() ? "" : ", ") + R"({"name": ")" + m.name +
+            R"(", "incomplete": true, "codes": {"1": 1, "7": )" +
             std::to_string(m.code) + R"(, "10": 1}, "options": {"1": 100000, "7": )" + std::to_string(m.option) +
             R"(}, "set_options": {"1": 3, "3": 0, "4": 1}})";
   }
