@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/msgsink.h"
 #include "actcase.h"
 #include "kcallcase.h"
 #include "kvalfug/kcalc.h"
@@ -118,9 +121,14 @@ TEST_F(KValueNoData, LiquidLiquidCorrelationFailsWithoutItsData) {
   }
 }
 
+// The lines the message sink received.
+std::vector<std::string> sunk;
+void sink(std::string_view line) { sunk.emplace_back(line); }
+
 // An activity-coefficient set in a database without vapour pressures: the
-// rigorous K-values fail with status 11, and the estimate of the same set
-// (the Wilson equation in place of PS/P) is served after it.
+// rigorous K-values fail with status 11 and a message line names the
+// missing data, and the estimate of the same set (the Wilson equation in
+// place of PS/P) is served after it.
 TEST_F(KValueNoData, ActivityKValuesFailWithoutVapourPressures) {
   PACLOS();
   opened = false;
@@ -134,9 +142,17 @@ TEST_F(KValueNoData, ActivityKValuesFailWithoutVapourPressures) {
     kvtest::Call k;
     k.koption = koption;
     k.status = 0;  // in/out: the estimate route leaves it as it is
+    sunk.clear();
+    accessif::set_msgsink_observer(sink);
     ASSERT_NO_THROW(k.run(kY, kX, kT, kP));
+    accessif::set_msgsink_observer(nullptr);
     EXPECT_EQ(k.status, koption == 1 ? kNotAvailable : 0);
-    if (koption == 1) continue;
+    if (koption == 1) {
+      ASSERT_FALSE(sunk.empty());
+      EXPECT_NE(sunk[0].find("NO CORRELATION DATA OF TYPE 1001"), std::string::npos) << sunk[0];
+      continue;
+    }
+    EXPECT_TRUE(sunk.empty());
     for (std::size_t i = 0; i < 2; ++i) {
       const double w = acttest::kPc[i] / kP * std::exp(5.37 * (1 + acttest::kW[i]) * (1 - acttest::kTc[i] / kT));
       EXPECT_NEAR(k.k[i], w, 1e-12 * w) << i;
