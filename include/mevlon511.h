@@ -318,7 +318,8 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * limits, -1020 the search ended without meeting *tol, -1030 a *vfrac
  * outside 0 to 1 or not a number (refused before any flash); -200 - e and
  * -300 - e the vapour and liquid entropies (-300 - e also the second
- * liquid's). A method set whose entropies are not available (no stored entropy correlations) answers -203 with the
+ * liquid's). A method set whose entropies are not available (no stored
+ * entropy correlations) answers -203 with the
  * vapour and liquid entropies 0 and every other output filled, and -101
  * for the entropy-specified types 8 and 9. Any other failure leaves every
  * output 0, except that a status above 0 and -5 write nothing, and -200 - e
@@ -348,8 +349,8 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * writes "VProps.txt" in the working directory.
  * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
  * names no stream, or no database is open (then props is not written), or
- * the database holds no method set for the stream; -1 the composition sum is not
- * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
+ * the database holds no method set for the stream; -1 the composition sum
+ * is not a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
  * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
  * transport properties failed (the others are still written). A method
