@@ -47,7 +47,9 @@
  * PACLOS (and PAOPEN may upgrade stored tables), under a journal created
  * beside the database, so a client needs write access to the three files
  * and to their folder even to read, unless the files can only be read, see
- * the read-only open.
+ * the read-only open. A session that flashes (UFLSH, VFLASH, VPROPS) or
+ * reads stream properties computed on demand writes more at PACLOS: the
+ * blocks of the temporary streams and the stream-name counter.
  *
  * Besides PAOPEN's cases, these routines end the process with exit status 15
  * after the abort report, leaving the database files as they were before
@@ -257,11 +259,15 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * temperature and pressure (liquid's word 7 missing), every other word and
  * compvals 0: never a trial state of the failed search nor K-values of an
  * earlier call. Also status 1 when the database holds no method set to
- * flash with (every output word 0); 2 flash type outside 1 to 11; 3 word
- * 1 not positive, or no component amount positive; 4 the problem has more
- * than 200 components (nothing written); 5 a feed word that is not a
- * finite number, or a negative amount. Statuses 2 to 5 leave every output
- * word 0. */
+ * flash with (words 0 as below), and status 1 with nothing written when no
+ * database is open; 2 flash type outside 1 to 11; 3 word 1 not positive,
+ * or no component amount positive; 4 the problem has more than 200
+ * components (nothing written); 5 a feed word that is not a finite
+ * number, or a negative amount, or a product word that would not be one (a
+ * feed rate so large that a phase's enthalpy flow overflows a float).
+ * Statuses 1 (no method set), 2, 3 and 5 leave words 1 to 10 + NC of each
+ * vector and the NC values of compvals 0, NC the problem's component
+ * count; the words after 10 + NC are not written. */
 MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
                                         const int* flashtype, int* status);
 
@@ -278,29 +284,42 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * odd types hold P and solve T); 12 at the vapour fraction *vfrac and
  * *presin, searched within the molar enthalpies *hmin to *hmax, or,
  * with *iesti 0, between the bubble and dew points, in at most |*maxit|
- * flashes to within *tol. Outputs: *tempot (set 4) and *presot (scaled as
+ * flashes to within *tol. The variable a type solves (*tempin for odd
+ * types, *presin for even ones) is given as its start; a start the client
+ * does not have is passed missing: *tempin -1.5e35, *presin -1.5e38 (which
+ * is -1.5e35 kPa). A start of 0 is no missing value but a temperature of
+ * 0 K or a pressure of 0, out of range (-101).
+ * The J/kmol and J/(kmol K) of *enthin, *entrin, *hmin, *hmax and of the
+ * enthalpies and entropies returned hold when the database's unit set 5
+ * has the duty and enthalpy units of the samples: the export converts
+ * through set 5 (the stream vector's set, where the enthalpy travels as a
+ * duty, UFLSH). Outputs: *tempot (set 4) and *presot (scaled as
  * *presin); molar enthalpies enthv/l/w in J/kmol and entropies entrv/l/w in
  * J/(kmol K) (1000 x the internal kJ units); phase fractions; compvap, compliq,
  * compwat the phase mole fractions (ncomp each). The water phase is free
  * water, its entropy that of liquid water at the flash's T and P (also
  * when none formed, for a set with free water; 0 for a set without), or,
- * after a two-liquid split, the second liquid (entropy 0). Otherwise a
+ * after a two-liquid split, the second liquid (its own entropy as a
+ * liquid, as its enthalpy is). Otherwise a
  * phase with no amount has 0 throughout. A phase enthalpy the method set
  * cannot give (no enthalpy correlations) is returned as -1.5e35.
  * *idebug >= 1 writes the file "VFlash.txt" in the working directory anew.
  * *ierr: 0; above 0 the I/O status of a failed open of the debug file;
  * -1 the composition sum is not a positive finite number; -2 the id is
- * blank, names no stream, or no database is open, or the database holds
- * no method set for the stream; -5 a bad argument (a null
+ * blank, names no stream, or no database is open (then no argument is
+ * written, the composition included), or the database holds no method
+ * set for the stream; -5 a bad argument (a null
  * pointer, a bad length, *ncomp above the problem's component count, or a
  * problem of more than 200 components); -100 - e the flash returned UFLSH
  * status e (-102 a type outside 1 to 12, -105 a temperature, pressure or
  * composition that is not a finite number, or a negative amount); type
  * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
  * flash of the search, -1010 no vapour fraction of the target between the
- * limits, -1020 the search ended without meeting *tol; -200 - e and -300 - e
- * the vapour and liquid entropies. A method set whose entropies are not
- * available (no stored entropy correlations) answers -203 with the
+ * limits, -1020 the search ended without meeting *tol, -1030 a *vfrac
+ * outside 0 to 1 or not a number (refused before any flash); -200 - e and
+ * -300 - e the vapour and liquid entropies (-300 - e also the second
+ * liquid's). A method set whose entropies are not available (no stored
+ * entropy correlations) answers -203 with the
  * vapour and liquid entropies 0 and every other output filled, and -101
  * for the entropy-specified types 8 and 9. Any other failure leaves every
  * output 0, except that a status above 0 and -5 write nothing, and -200 - e
@@ -329,9 +348,9 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * composition splits the two refer to different mixtures. *idebug >= 1
  * writes "VProps.txt" in the working directory.
  * *ierr: 0; above 0 the debug file could not be opened; -3 the id is blank,
- * names no stream, or no database is open, or the database holds no
- * method set for the stream; -1 the composition sum is not
- * a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
+ * names no stream, or no database is open (then props is not written), or
+ * the database holds no method set for the stream; -1 the composition sum
+ * is not a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
  * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
  * transport properties failed (the others are still written). A method

@@ -13,7 +13,10 @@
  * A thermodynamic routine takes no arguments: it reads its request from
  * the areas below and answers in one of them. The full area answers when
  * the routine sets its iunew word to a value other than 0; otherwise the
- * compact area (50 components at most) is the answer. Reals are single
+ * compact area (50 components at most) is the answer; for a request of
+ * more than 50 components an answer in the compact area fails the request
+ * as MEVLON511_USER_UNAVAILABLE below (one message line) and the run goes
+ * on, as does a request of more than 300 components. Reals are single
  * precision in the run's input unit set (temperature, temperature step,
  * pressure); results are dimensionless (H/RT, S/R, compressibility factor).
  * Status words: 0 departures from the ideal gas, 1 the total property, 2
@@ -77,7 +80,7 @@ typedef struct mevlon511_useraddcom {
 /* The compact area, room for 50 components; the same meanings. */
 typedef struct mevlon511_useradd50 {
   int iuflag;        /* request kind */
-  int ncuser;
+  int ncuser;        /* the components it carries: NC, at most 50 */
   int iuphas;
   int iwatfl;        /* 2 when the set has a free-water component, else 1 */
   int iuout;

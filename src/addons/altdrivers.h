@@ -39,7 +39,11 @@ void ALTFDRIVER(int32_t nc, double t, double p, std::span<const double> x, int32
 // each); e, f, g, h the phase total, the water amount, the water-free
 // liquid amount A and the free-water amount B. R2 the phase value with its
 // water, R1 the water-free value (-1.5e35 when missing), R3 the free
-// water's value; internal units (Pa s, W/(m K), N/m).
+// water's value; internal units (Pa s, W/(m K), N/m). The free water goes
+// to the package slot of its component (the loaded set's free-water
+// component in the liquid's call, component w in the water's own call);
+// the conductivity rule weighs the liquid by its mean molecular weight,
+// the sum of d(i) times the molecular weight of component i.
 struct AltTransport {
   int32_t prop = 0, phase = 0, w = 0, nc = 0, method = 0;
   double t = 0.0, p = 0.0;

@@ -114,10 +114,17 @@ void ALTTDRIVER(const AltTransport& in, double& r1, double& r2, double& r3, int3
   }
 
   const double a = in.g, b = in.h;
-  const int32_t fw = propmethods::THSETHEAD.fwpos;
+  // The package slot (from 1) of component i, 0 for none.
+  const auto slotof = [&](int32_t i) {
+    const int32_t s = i >= 1 && static_cast<std::size_t>(i) <= std::min(n, m.slots.size())
+                          ? m.slots[static_cast<std::size_t>(i - 1)]
+                          : 0;
+    return s >= 1 && static_cast<std::size_t>(s) <= n ? s : 0;
+  };
   if (a > 0.0) {
     std::vector<double> d = byslot[3];
-    if (fw >= 1 && static_cast<std::size_t>(fw) <= n) d[static_cast<std::size_t>(fw - 1)] += b / (a + b);
+    if (const int32_t fw = slotof(propmethods::THSETHEAD.fwpos); fw > 0)
+      d[static_cast<std::size_t>(fw - 1)] += b / (a + b);
     call.set(d);
     call.liquid(static_cast<float>(b / (a + b)));
     r2 = fromset2(call.liquidvalue(false), in.prop);
@@ -125,9 +132,9 @@ void ALTTDRIVER(const AltTransport& in, double& r1, double& r2, double& r3, int3
     call.liquid(0.0f);
     r1 = fromset2(call.liquidvalue(false), in.prop);
   }
-  if (in.w >= 1 && static_cast<std::size_t>(in.w) <= n && b > 0.0) {
+  if (const int32_t ws = slotof(in.w); ws > 0 && b > 0.0) {
     std::vector<double> water(n, 0.0);
-    water[static_cast<std::size_t>(in.w - 1)] = 1.0;
+    water[static_cast<std::size_t>(ws - 1)] = 1.0;
     call.set(water);
     call.liquid(1.0f);
     r3 = fromset2(call.liquidvalue(true), in.prop);
@@ -147,8 +154,10 @@ void ALTTDRIVER(const AltTransport& in, double& r1, double& r2, double& r3, int3
   } else if (in.prop == 1) {
     r2 = std::pow((a * std::cbrt(r2) + b * std::cbrt(r3)) / (a + b), 3);
   } else {
+    // The water-free liquid's mean molecular weight, over its components.
     double s = 0.0;
-    for (std::size_t k = 0; k < n; ++k) s += byslot[3][k] * propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(k + 1));
+    for (std::size_t i = 0; i < n; ++i)
+      s += in.d[i] * propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i + 1));
     const double mw = propmethods::compconst(propmethods::kCompMw, in.w);
     r2 = std::sqrt((a * s + b * mw) / (a * s / (r2 * r2) + b * mw / (r3 * r3)));
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "access/msgsink.h"
 #include "access/uomconvert.h"
 #include "addons/uaddummy.h"
 #include "addons/useraddcom.h"
@@ -69,6 +70,20 @@ const char* requestname(int32_t kind) {
     case 2: return "ENTHALPY";
     default: return "K-VALUES";
   }
+}
+
+// A request of more components than an interface area holds (the full
+// area, or the compact one the routine answered in) is not served: status
+// "not available" with no values, after one message line.
+void toomany(int32_t kind, int32_t r, int32_t n, int32_t room) {
+  accessif::MSGSINK("USER-ADDED METHOD " + std::to_string(r) + ": " + requestname(kind) + " OF " + std::to_string(n) +
+                    " COMPONENTS NOT ANSWERED, ITS AREA HOLDS " + std::to_string(room));
+  UserAddCom& u = USERADDCOM;
+  u.iustat = USERADD50.iustat = kUserUnavailable;
+  u.vuser1 = u.vuser2 = u.vuser3 = u.vuser4 = 0.0f;
+  u.ixxflg = kind;
+  u.xwd = static_cast<float>(propmethods::THSETHEAD.xwsol);
+  u.ywd = static_cast<float>(propmethods::THSETHEAD.kwpure);
 }
 
 // A request the user routine cannot serve ends the run.
@@ -148,6 +163,25 @@ void thermal(int32_t kind, int32_t n, double t, double p, int32_t deriv, int32_t
   for (std::size_t i = 0; i < m; ++i) res.phasevec[i] = hig(static_cast<int32_t>(i + 1)) + w;
 }
 
+// Steps 9 and 10: the caller's results from the full area.
+void results(int32_t kind, int32_t n, double t, double p, int32_t deriv, double& zl, double& zv, int32_t& handled,
+             UkhsResults& res) {
+  const UserAddCom& u = USERADDCOM;
+  handled = 0;
+  if (kind == 2 || kind == 3) thermal(kind, n, t, p, deriv, handled, res);
+  if (kind == 4) {
+    // Densities come back as the compressibility factors of both phases.
+    zv = u.vuser3;
+    zl = u.vuser4;
+  }
+  if (u.ixxflg <= 1) {
+    propmethods::THSETHEAD.xwsol = u.xwd;
+    propmethods::THSETHEAD.kwpure = u.ywd;
+  }
+  // A method that is not available: the caller fails the request.
+  if (u.iustat == kUserUnavailable) handled = kUserUnavailable;
+}
+
 }  // namespace
 
 void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t nc, std::span<const double> c1,
@@ -165,11 +199,16 @@ void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t n
   const int32_t r = code % 100;
   // The full area carries the problem's limit of components; a larger
   // request cannot be served.
-  if (nc > kUserComponents) unserved(kind, r);
+  if (nc > kUserComponents) {
+    toomany(kind, r, nc, kUserComponents);
+    results(kind, nc, t, p, deriv, zl, zv, handled, res);
+    return;
+  }
   const int32_t n = std::max(nc, 0), n50 = std::min(n, kUserCompact);
   const int32_t fw = propmethods::THSETHEAD.fwpos;
   c.iuflag = u.ixxflg = kind;
-  c.ncuser = u.ncuser = nc;
+  u.ncuser = nc;
+  c.ncuser = n50;  // a routine looping to it stays within the compact area
   c.iuphas = u.iuphas = phase;
   c.iwatfl = fw != 0 ? 2 : 1;
   c.iuout = u.iuout = datamgr::STDUNITS.trace;
@@ -209,24 +248,14 @@ void UKHSDISP(int32_t code, int32_t prop, int32_t kind, int32_t phase, int32_t n
   if (u.iunew == 0) {
     // The compact area answered: it carries 50 components, so a request
     // of more cannot have been answered whole.
-    if (n > kUserCompact) unserved(kind, r);
-    compactback(n);
+    if (n > kUserCompact) {
+      toomany(kind, r, n, kUserCompact);
+    } else {
+      compactback(n);
+    }
   }
   if (u.iustat == 99) unserved(kind, r);
-
-  handled = 0;
-  if (kind == 2 || kind == 3) thermal(kind, n, t, p, deriv, handled, res);
-  if (kind == 4) {
-    // Densities come back as the compressibility factors of both phases.
-    zv = u.vuser3;
-    zl = u.vuser4;
-  }
-  if (u.ixxflg <= 1) {
-    propmethods::THSETHEAD.xwsol = u.xwd;
-    propmethods::THSETHEAD.kwpure = u.ywd;
-  }
-  // A method that is not available: the caller fails the request.
-  if (u.iustat == kUserUnavailable) handled = kUserUnavailable;
+  results(kind, n, t, p, deriv, zl, zv, handled, res);
 }
 
 }  // namespace addons

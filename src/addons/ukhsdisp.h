@@ -38,9 +38,12 @@ struct UkhsResults {
 // areas alike (the compact one for the first 50 components), with the
 // water words YWD and XWD of the flash; the user coefficient block of
 // property prop is loaded into USERCOEF when its key differs from the one
-// last loaded. A routine that answers in the compact area (IUNEW left 0)
-// for more than 50 components, NC above 300, and status 99 end the run with
-// numbered message 1990001251. After a K-value or set-up request (kind 1
+// last loaded; the compact area's NCUSER is min(NC, 50). A routine that
+// answers in the compact area (IUNEW left 0) for more than 50 components,
+// and NC above 300, fail the request: status kUserUnavailable (handled
+// kUserUnavailable, a density's factors 0) after one message line. Status
+// 99 ends the run with numbered message 1990001251. After a K-value or
+// set-up request (kind 1
 // or less) the water words the routine left go back to the flash.
 //
 // code: the method code; prop: the property position (1 vapour-liquid, 2

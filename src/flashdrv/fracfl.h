@@ -31,8 +31,10 @@ inline constexpr int32_t kFrStart = 0, kFrEvaluate = 1, kFrSolved = 2, kFrNoBrac
 // may be overwritten.
 void FRACROOT(int32_t& state, double lower, double upper, double tolerance, double& x, double& f, int32_t limit);
 
-// Status values of Fracfl.
-inline constexpr int32_t kFracNoBracket = -1010, kFracMissed = -1020;
+// Status values of Fracfl; kFracBadTarget: a target vapour fraction
+// outside 0 to 1 (or not a number), which the re-flash export refuses
+// before any flash.
+inline constexpr int32_t kFracNoBracket = -1010, kFracMissed = -1020, kFracBadTarget = -1030;
 
 // The feed (word 1 its total) flashed at its pressure with the enthalpy
 // between hlow and hhigh (set 5 molar enthalpies; word 4 overwritten) until

@@ -19,6 +19,7 @@
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/vapdensity.h"
 #include "propmethods/vapenthalpy.h"
@@ -95,6 +96,7 @@ int32_t compressibility(int32_t phase, const float* vec, double total, double t,
 
 void STRMVECPROP(int32_t property, int32_t phase, const float* vec, float& value, float& derivative,
                  int32_t& status) {
+  propmethods::NODATANEWREQUEST();
   status = 0;
   value = derivative = 0.0f;
   if (property < 1 || property > 3) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "access/openstate.h"
 #include "access/resulttables.h"
 #include "access/uomconvert.h"
 #include "flashdrv/cflash.h"
@@ -11,6 +12,7 @@
 #include "mevlon511.h"
 #include "propmethods/flphaseptr.h"
 #include "propmethods/methsets.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcalc.h"
 #include "simdb/probdims.h"
@@ -104,6 +106,22 @@ bool goodfeed(const float* feed, int32_t nc) {
   return true;
 }
 
+// Words 1 to 10 + NC of the product vectors and the NC per-component values 0.
+void clearproducts(float* vapour, float* liquid, float* water, float* compvals, int32_t nc) {
+  for (int32_t i = 0; i < nc; ++i) compvals[i] = 0.0f;
+  for (float* v : {vapour, liquid, water})
+    for (int32_t k = 0; k < 10 + nc; ++k) v[k] = 0.0f;
+}
+
+// Whether words 1 to 10 + NC of the product vectors are finite numbers (a
+// finite but huge feed rate can overflow a phase's enthalpy flow).
+bool finiteproducts(const float* vapour, const float* liquid, const float* water, int32_t nc) {
+  for (const float* v : {vapour, liquid, water})
+    for (int32_t k = 0; k < 10 + nc; ++k)
+      if (!std::isfinite(v[k])) return false;
+  return true;
+}
+
 }  // namespace
 
 int32_t uflshdefaultset() {
@@ -119,14 +137,13 @@ int32_t uflshdefaultset() {
 void uflshset(const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t type,
               int32_t& status, int32_t methodset, int32_t* inner) {
   if (inner != nullptr) *inner = 0;
+  propmethods::NODATANEWREQUEST();
   const int32_t nc = simdb::probdim(simdb::kPdComponents);
   if (nc > kVectorComps || nc < 0) {
     status = kUflTooMany;  // the vectors cannot hold the problem's components
     return;
   }
-  for (int32_t i = 0; i < nc; ++i) compvals[i] = 0.0f;
-  for (float* v : {vapour, liquid, water})
-    for (int32_t k = 0; k < 10 + nc; ++k) v[k] = 0.0f;
+  clearproducts(vapour, liquid, water, compvals, nc);
   const int32_t current = simdb::srcurrent(2).number;
   status = kUflOk;
   if (type < 1 || type > 11) {
@@ -185,6 +202,10 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
       product(u, water, f * w, rv(15), 1.0f, 1.0f, 0.0f, nc, nullptr);
       water[9 + fw] = water[0];
     }
+    if (!finiteproducts(vapour, liquid, water, nc)) {
+      status = kUflBadFeed;
+      clearproducts(vapour, liquid, water, compvals, nc);
+    }
   } else {
     // Nothing flashed: the vectors stay 0.
     status = driver == kCflNoFeed ? kUflNoFeed : kUflFailed;
@@ -201,6 +222,12 @@ extern "C" void UFLSH(const float* feed, float* vapour, float* liquid, float* wa
   if (feed == nullptr || vapour == nullptr || liquid == nullptr || water == nullptr || compvals == nullptr ||
       type == nullptr) {
     *status = flashdrv::kUflBadType;
+    return;
+  }
+  // No database open: the problem's dimensions are those of the last one
+  // (or none), which the caller's vectors need not hold; nothing is written.
+  if (!accessif::OPENSTATE.dbattached) {
+    *status = flashdrv::kUflFailed;
     return;
   }
   int32_t st = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/exportargs.h"
+#include "access/openstate.h"
 #include "access/uomconvert.h"
 #include "flashdrv/dbgfile.h"
 #include "flashdrv/entropyready.h"
@@ -84,6 +85,8 @@ void clearoutputs(const Args& a) {
 
 // Steps 2 to 9 of the export; the status.
 int32_t vflash(const Args& a) {
+  // No database open: no count bounds the client's arrays, so none is touched.
+  if (!accessif::OPENSTATE.dbattached) return -2;
   VflashVectors& vv = VFLVECTORS;
   const int32_t n = std::max(a.ncomp, 0);
   clearoutputs(a);
@@ -104,6 +107,7 @@ int32_t vflash(const Args& a) {
   dbgint(" Thermo set number ", set);
   dbgtext("Before Flash...              ", "");
   if (a.type < 1 || a.type > 12) return -102;
+  if (a.type == 12 && !(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
   int32_t e = 0;
   const auto flash = [&](int32_t type) {
     uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), type, e, set);
@@ -137,18 +141,21 @@ int32_t vflash(const Args& a) {
   for (int j = 0; j < 3; ++j) *a.frac[j] = (*vec[j])[0] / f;
   // A set whose entropies are not available leaves the phase entropies 0
   // and answers the vapour entropy's method failure once the other
-  // results are in.
+  // results are in. The second liquid of a two-liquid split (water words
+  // 5 and 6 0 and 1) has its own entropy as a liquid, as it has its own
+  // enthalpy; a failure there answers as the liquid's.
+  const Vector& w = vv.water;
+  const int phases = w[4] == 0.0f && w[5] == 1.0f ? 3 : 2;
   const bool entropies = ENTROPYREADY(Phases::Both);
-  for (int j = 0; j < 2 && entropies; ++j) {
+  for (int j = 0; j < phases && entropies; ++j) {
     float s = 0.0f, d = 0.0f;
-    STRMVECPROP(2, j + 1, vec[j]->data(), s, d, e);
+    STRMVECPROP(2, j == 0 ? 1 : 2, vec[j]->data(), s, d, e);
     if (e != 0) return -((j == 0 ? 200 : 300) + e);
     const double amount = (*vec[j])[0];
     *a.entr[j] = amount > 0.0 ? conv(s, 29, 5, 1) / amount * 1000.0 : 0.0;
   }
   // Free water (words 5 and 6 both 1) from the steam tables; no water
-  // vector, or the second liquid of a two-liquid split, gives 0.
-  const Vector& w = vv.water;
+  // vector gives 0.
   if (w[4] == 1.0f && w[5] == 1.0f) {
     float s = 0.0f, d = 0.0f;
     WATERPROP(3, 2, w[1], w[2], 0.0f, s, d);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "access/exportargs.h"
+#include "access/openstate.h"
 #include "access/uomconvert.h"
 #include "datamgr/coremem.h"
 #include "flashdrv/dbgfile.h"
@@ -38,6 +39,8 @@ double to4(double v, int32_t cls) { return accessif::UOMCONVERT(v, cls, 5, 4); }
 // Steps 2 to 14; the status.
 int32_t vprops(std::string_view id, double tempin, double presin, double* compin, int32_t phase, int32_t ncomp,
                int32_t nprops, double* props) {
+  // No database open: no count bounds the client's arrays, so none is touched.
+  if (!accessif::OPENSTATE.dbattached) return -3;
   VpropsVectors& vv = VPRVECTORS;
   for (int32_t i = 0; i < nprops; ++i) props[i] = 0.0;
   vv.feed.fill(0.0f);
@@ -79,6 +82,8 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
     dbgline(" ENTR (input units) =  ", {v});
     dbgline(" ENTR (SI units) = ", {props[4]});
   } else {
+    // Written whatever nprops says, as every other property is.
+    props[4] = 0.0;
     status = -33;
   }
   STRMVECPROP(3, phase, vv.feed.data(), v, d, e);

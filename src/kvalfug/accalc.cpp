@@ -19,6 +19,7 @@
 #include "kvalfug/uniquac.h"
 #include "kvalfug/wilson.h"
 #include "platform/units.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methodset.h"
@@ -97,7 +98,7 @@ void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
 void volumes(double t, double p, int32_t ncv, AcOut& o) {
   const std::size_t n = static_cast<std::size_t>(ncv);
   const int32_t word = propmethods::setoption(9);
-  if (word == 1 && !propmethods::XPHASDATA(propmethods::kXpLiquidDensity)) {
+  if (word == 1 && !propmethods::XPREADY(propmethods::kXpLiquidDensity)) {
     std::fill_n(o.vl.begin(), n, 0.0);
     std::fill_n(o.dvlt.begin(), n, 0.0);
     if (o.status == 0) o.status = propmethods::kXpNoData;
@@ -180,7 +181,8 @@ void ACCALC(const AcCall& c, AcOut& o) {
   // The pure-liquid reference needs the vapour pressures: a database
   // without them fails the evaluation (status kXpNoData unless the model
   // has failed already) and ln(f/x) is left as ln gamma.
-  if (!propmethods::PROPREFRESHREADY()) {
+  // (Without them XPREADY tells the client.)
+  if (!propmethods::PROPREFRESHREADY() && !propmethods::XPREADY(propmethods::kXpVapourPressure)) {
     std::copy_n(o.lng.begin(), n, o.lnfx.begin());
     if (kt == 1) std::copy_n(o.dlngt.begin(), n, o.dlnfxt.begin());
     if (o.status == 0) o.status = propmethods::kXpNoData;

@@ -7,6 +7,7 @@
 
 #include "kvalfug/actdual.h"
 #include "kvalfug/actfurther.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/methsets.h"
 #include "propmethods/xpcalc.h"
 
@@ -112,7 +113,7 @@ void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<doubl
 
 void ACPOLYSEG(ActModel& m) {
   const std::size_t n = static_cast<std::size_t>(m.nc);
-  if (!propmethods::XPHASDATA(propmethods::kXpLiquidDensity)) {
+  if (!propmethods::XPREADY(propmethods::kXpLiquidDensity)) {
     // No segment numbers without the liquid densities: the model does not
     // serve the request and leaves ln gamma 0.
     std::fill_n(m.lng.begin(), n, 0.0);

@@ -16,6 +16,7 @@
 #include "kvalfug/tmcubic.h"
 #include "kvalfug/tmhardsph.h"
 #include "propmethods/eosroute.h"
+#include "propmethods/xpcalc.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
@@ -211,7 +212,7 @@ void eos(int32_t code, int32_t nc, std::span<const double> x, std::span<double> 
                          .request = kopt,
                          .caller = propmethods::EosCaller::Fugacity},
                         out, status);
-  if (status == 100) return;
+  if (status == 100 || status == propmethods::kXpNoData) return;
   z = out.z;
   results(level, dt, ldt, w.ldp, w.ldn);
 }

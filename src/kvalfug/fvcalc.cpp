@@ -14,6 +14,7 @@
 #include "kvalfug/tmhardsph.h"
 #include "kvalfug/tmvirhoc.h"
 #include "propmethods/eosroute.h"
+#include "propmethods/xpcalc.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
@@ -111,7 +112,7 @@ void cubic(int32_t code, int32_t nc, std::span<const double> y, double t, double
   propmethods::EOSROUTE({.code = code, .phase = 1, .level = level, .nc = nc, .t = t, .p = p, .y = y,
                          .request = kopt, .caller = propmethods::EosCaller::Fugacity, .nocache = !cache},
                         out, status);
-  if (status == 100) return;
+  if (status == 100 || status == propmethods::kXpNoData) return;
   z = out.z;
   std::copy(a.lnphi.begin(), a.lnphi.end(), lnphi.begin());
   results(a, level, true, true, true);

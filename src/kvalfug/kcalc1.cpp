@@ -23,6 +23,7 @@
 #include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "kvalfug/vllectl.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/drycells.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
@@ -319,6 +320,11 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       addons::PKGKROUTE(nc, u, t, k, dkdt, pst);
       if (pst != 0) status = pst;
       next = pst != 0 ? kExit : kFreeWater;
+    } else if (kc == 1 && !propmethods::XPREADY(propmethods::kXpVapourPressure)) {
+      // Ideal K-values in a database without vapour pressures: the
+      // evaluation fails.
+      status = propmethods::kXpNoData;
+      next = kExit;
     } else if (kc == 1) {
       ideal(ncv);
       if (ke.henry != 0)
@@ -519,7 +525,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
     // 10. Per-component K correlation. A set that asks for it in a database
     // without its data fails the evaluation (the method's K-values are not
     // passed off as the correlation's).
-    if (propmethods::setoption(20) > 0 && !propmethods::XPHASDATA(propmethods::kXpKCorrelation)) {
+    if (propmethods::setoption(20) > 0 && !propmethods::XPREADY(propmethods::kXpKCorrelation)) {
       status = propmethods::kXpNoData;
     } else if (propmethods::setoption(20) > 0) {
       const int32_t set = propmethods::XPSETNUMBER(propmethods::kXpKCorrelation);

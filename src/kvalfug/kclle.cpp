@@ -15,6 +15,7 @@
 #include "kvalfug/swlayout.h"
 #include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
@@ -69,7 +70,7 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
   // A distribution by the correlation in a database without its data
   // fails; the outputs keep what they held.
   const bool correl = mode == 3 || mode == 4 || propmethods::setoption(21) > 0;
-  if (correl && !propmethods::XPHASDATA(propmethods::kXpLiquidKCorrelation)) {
+  if (correl && !propmethods::XPREADY(propmethods::kXpLiquidKCorrelation)) {
     status = 2;
     finish();
     return;

@@ -2,6 +2,7 @@
 // the K-values of the vapour against each and their combination into the
 // K-values against the whole liquid.
 #include <algorithm>
+#include <string>
 
 #include "isoflash/flaids.h"
 #include "isoflash/llsplit.h"
@@ -9,9 +10,12 @@
 #include "kvalfug/kwork.h"
 #include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
+#include "propmethods/eosroute.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methodset.h"
+#include "propmethods/nodataline.h"
+#include "propmethods/xpcalc.h"
 
 namespace kvalfug {
 
@@ -23,6 +27,20 @@ int32_t llmode(int32_t c) {
   if (propmethods::ISACTMETH(c) || c == 120) return 1;
   if (c >= 901 && c <= 915) return 2;
   return c == 504 ? 3 : 0;
+}
+
+// Whether the database holds what the set's liquid-liquid method needs: the
+// method data of an equation of state, the distribution correlation (data
+// type 1907) of mode 3 or of set option 21. Without it one message line
+// tells the client.
+bool llready() {
+  const int32_t c = propmethods::methlist(propmethods::kPosKValue2), m = llmode(c);
+  if (propmethods::EOSROUTESERVES(c, propmethods::EosCaller::Fugacity) &&
+      propmethods::mddir(propmethods::kPosKValue2, propmethods::kDirKey) == propmethods::kNoBlockKey) {
+    propmethods::NODATALINE("METHOD DATA FOR THE LIQUID-LIQUID METHOD " + std::to_string(c));
+    return false;
+  }
+  return !(m == 3 || propmethods::setoption(21) > 0) || propmethods::XPREADY(propmethods::kXpLiquidKCorrelation);
 }
 
 void copyvec(int k, std::span<const double> v) {
@@ -39,6 +57,10 @@ void copyfrom(int k, std::span<double> v) {
 void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t& phasesel, int32_t kderiv, int32_t koption,
             int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t arg15, int32_t& status) {
+  if (!llready()) {
+    status = propmethods::kXpNoData;  // the evaluation fails; nothing is split
+    return;
+  }
   propmethods::KValueEntry& ke = propmethods::METHODCODES.kvalue;
   ke.actdatapos = 2;
   const auto n = static_cast<std::size_t>(nc);

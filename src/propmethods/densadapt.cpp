@@ -14,6 +14,7 @@
 #include "propmethods/pairmethod.h"
 #include "propmethods/pmbadinput.h"
 #include "propmethods/volshiftz.h"
+#include "propmethods/xpcalc.h"
 #include "simdb/probdims.h"
 
 namespace propmethods {
@@ -26,7 +27,7 @@ double EOSDENSZ(int32_t code, int32_t phase, int32_t nc, double t, double pm, do
   out.lnphi = lnphi;
   status = 0;
   EOSROUTE({.code = code, .phase = phase, .level = 1, .nc = nc, .t = t, .p = pm, .y = y}, out, status);
-  if (status == 100) return 0.0;
+  if (status == 100 || status == kXpNoData) return 0.0;
   double z = out.z;
   if (status == 0 && code == 124) {
     // The shifts follow the pair data: element 10 NC + 3 NB + 3 on.

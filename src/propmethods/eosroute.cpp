@@ -3,6 +3,7 @@
 #include "propmethods/eosroute.h"
 
 #include <cstddef>
+#include <string>
 
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
@@ -15,6 +16,8 @@
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
+#include "propmethods/nodataline.h"
+#include "propmethods/xpcalc.h"
 
 namespace propmethods {
 
@@ -43,6 +46,12 @@ Mix mixing(int32_t code, bool fugacity) {
 // Element k (from 1) of the loaded real / integer method data.
 double dd(int32_t k) { return datamgr::dw(int64_t{METHODDATA.rdatabase} + k); }
 int32_t& ii(int32_t k) { return datamgr::iw(int64_t{METHODDATA.idatabase} + k); }
+
+// Whether a method-data block is in core (its INTEGER and REAL sector 1).
+bool mdincore() {
+  const MethodData& m = METHODDATA;
+  return m.idatabase > 0 && m.idatalen > 0 && m.rdatabase > 0 && m.rdatalen > 0;
+}
 
 // n reals of the method data from element k into v.
 void copyd(int32_t k, std::size_t n, std::vector<double>& v) {
@@ -171,12 +180,24 @@ int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
 
 bool EOSROUTESERVES(int32_t code, EosCaller caller) { return mixing(code, caller == EosCaller::Fugacity) != Mix::None; }
 
+bool EOSNODATA(int32_t code, EosCaller caller) {
+  // A set that names an equation of state for a property without storing
+  // its method data: nothing to read.
+  if (!EOSROUTESERVES(code, caller) || mdincore()) return false;
+  NODATALINE("METHOD DATA FOR THE EQUATION-OF-STATE METHOD " + std::to_string(code));
+  return true;
+}
+
 void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
   status = 0;
   const bool fugacity = c.caller == EosCaller::Fugacity;
   const Mix mx = mixing(c.code, fugacity);
   if (mx == Mix::None) {
     status = 100;
+    return;
+  }
+  if (EOSNODATA(c.code, c.caller)) {
+    status = kXpNoData;
     return;
   }
   auto& r = EOSROUTEAREA;

@@ -81,11 +81,18 @@ inline EosRouteArea EOSROUTEAREA{};
 
 // Runs the route into out (spans of NC, NC x NC for dlnphidn); status 0, the
 // status of an excess-energy model that failed (the kernel is then not run),
-// or 100 for a code the route does not serve (nothing is computed then).
+// 100 for a code the route does not serve, or kXpNoData (11, after one
+// message line) when no method-data block is in core, the set storing none
+// for the property (nothing is computed then).
 void EOSROUTE(const EosRouteCall& call, kvalfug::CubicOut& out, int32_t& status);
 
 // Whether the route serves the method code for the caller (EOSROUTE answers
 // status 100 for a code it does not).
 bool EOSROUTESERVES(int32_t code, EosCaller caller);
+
+// Whether the route serves the code but finds no method-data block in core
+// (the set stores none for the property): then one message line is written
+// and the caller answers its property missing (status 11).
+bool EOSNODATA(int32_t code, EosCaller caller);
 
 }  // namespace propmethods

@@ -249,6 +249,12 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
   }
 
   // Departure route.
+  if (EOSNODATA(code, EosCaller::Dispatcher)) {
+    if (w > 0) water(T, P, out.hw, out.dhwdt);
+    out.h = out.dhdt = kXpMissingValue;
+    out.status = kXpNoData;
+    return;
+  }
   XPCACHE(u, T, P);
   work.hi.assign(at(nc), 0.0);
   work.ci.assign(at(nc), 0.0);

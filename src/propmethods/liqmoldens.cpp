@@ -3,6 +3,7 @@
 
 #include "addons/ukhsdisp.h"
 #include "kvalfug/accalc.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/compnorm.h"
 #include "propmethods/densadapt.h"
 #include "propmethods/drycells.h"
@@ -99,7 +100,7 @@ void LIQMOLDENS(int32_t nc, double t, double p, std::span<const double> x, doubl
     }
     case 1: {
       // Without the correlation data in the database the route fails.
-      if (!XPHASDATA(kXpLiquidDensity)) {
+      if (!XPREADY(kXpLiquidDensity)) {
         s = 1;
         break;
       }

@@ -5,6 +5,7 @@
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/textutil.h"
+#include "propmethods/eosroute.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methodcodes.h"
@@ -62,6 +63,9 @@ void refresh(const MethEntry& e, int p, bool clear) {
 void MDCACHERESET() {
   MDCACHEKEY = {0, 0};
   MDAREAS = MdAreas{};
+  // The block they described went with the core memory of the last open.
+  auto& m = METHODDATA;
+  m.idatabase = m.idatalen = m.rdatabase = m.rdatalen = 0;
 }
 
 int32_t ACTVARIANT(int32_t i) {
@@ -105,7 +109,9 @@ void KMDLOAD(int32_t i) {
   parameters(i);
   k.key = mddir(i, kDirKey);
   k.length = mddir(i, kDirLength);
-  block(k.key, k.length, false);
+  // An equation of state without its own block reads no other property's
+  // block in its place: the route then finds no data.
+  block(k.key, k.length, EOSROUTESERVES(methlist(i), EosCaller::Fugacity));
 }
 
 void KMDLOADV(int32_t i) {

@@ -58,7 +58,9 @@ void MDVAPC();
 
 // The K-value entry's data for position i: an activity method has no block
 // (key 990000000, parameter words 1, nothing read); otherwise the block of
-// MDDIR record SETINDEX(i).
+// MDDIR record SETINDEX(i). An equation of state whose record has no block
+// clears the data words (the route then has no data) rather than keep an
+// earlier block.
 void KMDLOAD(int32_t i);
 // The activity entry taken from position i (code, ACTVARIANT, data
 // position, block of MDDIR record SETINDEX(i)) and its block loaded.

@@ -166,6 +166,11 @@ bool idealliquid(double t, double p, const std::vector<double>& y, double& d) {
 void departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p, std::span<const double> x,
                      const Norm& n, std::span<const int32_t> kinds, double& s, double& dsdt, double& z) {
   if (nodata(kXpIdealGasH, s, dsdt)) return;
+  if (DRYCELLS.dryfrac > 0.0 && departurekind(code, phase) == Departure::Eos &&
+      EOSNODATA(code, EosCaller::Dispatcher)) {
+    s = dsdt = kMissing;
+    return;
+  }
   double d = 0.0;
   if (DRYCELLS.dryfrac > 0.0) {
     const double pm = phase == 1 ? DRYCELLS.drypres : p;

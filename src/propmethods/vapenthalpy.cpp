@@ -237,6 +237,11 @@ void vapenthalpy(int32_t nc, double& t, double p, std::span<const double> x, dou
         return;
       }
     }
+    if (EOSNODATA(code, EosCaller::Dispatcher)) {
+      h = dhdt = kXpMissingValue;
+      status = kXpNoData;
+      return;
+    }
     XPCACHE(u, t, p);
     double hig = 0.0, cpig = 0.0;
     for (size_t i = 0; i < n; ++i) {

@@ -8,6 +8,7 @@
 #include "addons/soliddenshook.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/flstream.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
@@ -47,7 +48,7 @@ Range range(int kind) {
 // position in the solid range; none when the database holds no solid
 // density data (every density formed from them is then missing).
 std::vector<double> densities() {
-  if (!propmethods::XPHASDATA(propmethods::kXpSolidDensity)) return {};
+  if (!propmethods::XPREADY(propmethods::kXpSolidDensity)) return {};
   const auto n = static_cast<std::size_t>(std::max(propmethods::solidcount(), 1));
   std::vector<double> rho(n, 0.0), drho(n, 0.0);
   propmethods::XPCALC(propmethods::kXpSolidDensity, propmethods::XPSETNUMBER(propmethods::kXpSolidDensity),

@@ -43,7 +43,8 @@ class AccessIdsTest : public ::testing::Test {
   void open(const json& streams, const json& units, int& nstrm, int& nunit, const std::string& sub = "db") {
     const json d{{"name", "IDS"},
                  {"components", json::array({json{{"id", "C1"}, {"mw", 16.0}}})},
-                 {"method_sets", json::array({json{{"name", "PR"}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
+                 {"method_sets",
+                  json::array({json{{"name", "PR"}, {"incomplete", true}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
                  {"cases", json::array({json{{"name", "BASECASE"}, {"streams", streams}, {"units", units}}})}};
     const std::string src = MEVLON_SOURCE_DIR;
     const std::string db = dbbuild::write_database(

@@ -93,7 +93,8 @@ class UomConvTest : public ::testing::Test {
     }
     const json d{{"name", "MANY"},
                  {"components", comps},
-                 {"method_sets", json::array({json{{"name", "PR"}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
+                 {"method_sets",
+                  json::array({json{{"name", "PR"}, {"incomplete", true}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
                  {"cases", json::array({json{{"name", "BASECASE"}}})}};
     return d.dump();
   }

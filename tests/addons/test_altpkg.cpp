@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../propmethods/builtdb.h"
+#include "access/uomconvert.h"
 #include "access/uomtables.h"
 #include "addons/altdrivers.h"
 #include "addons/altpkg.h"
@@ -21,6 +22,7 @@
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
+#include "propmethods/thsethead.h"
 #include "propmethods/transport.h"
 #include "propmethods/vapenthalpy.h"
 #include "propmethods/xpcomp.h"
@@ -40,15 +42,24 @@ constexpr const char* kDesc = R"({"name": "ALT",
 
 // The fake package: H = 3 T^2 + P sum (s + 1) c(s), S = 2 T, ln phi(s) =
 // 0.01 s T - 0.001 P + sum c, the composition total, the transport values
-// of the words the drivers read, and the package component count.
+// of the words the drivers read, and the package component count. A
+// liquid transport value is its base value times 1 + sum of s c(s) over
+// the first `slots` slots of the composition vector, so that it tells in
+// which slot each amount went.
 struct Fake {
   float vapour[2] = {0.0f, 0.0f};          // words 10, 11: water-free call first, then with water
   float liquid[3] = {2.0f, 8.0f, 0.5f};    // words 17, 18, 20 of the mixture
   float water[3] = {1.0f, 0.6f, 0.07f};    // words 23, 24, 25 of water
-  int32_t trancount = 0;
+  int32_t trancount = 0, slots = 2;
   int vapourcalls = 0;
 };
 Fake fake;
+
+float slotfactor(const float* comp) {
+  float f = 1.0f;
+  for (int32_t s = 1; s <= fake.slots; ++s) f += static_cast<float>(s) * comp[s];
+  return f;
+}
 
 template <class T>
 T& word(PkgWords w, std::size_t k) {
@@ -95,7 +106,8 @@ void package(PkgEntry e, PkgWords w) {
       float* r = static_cast<float*>(w[4]);
       const bool purewater = word<float>(w, 4) == 1.0f;
       const std::size_t k = word<int32_t>(w, 6) - 1;
-      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) = purewater ? fake.water[k] : fake.liquid[k];
+      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) =
+          (purewater ? fake.water[k] : fake.liquid[k]) * slotfactor(static_cast<float*>(w[2]));
       break;
     }
     default:
@@ -197,8 +209,12 @@ TEST_F(AltPackage, UnmappedComponentsAreNamed) {
 }
 
 TEST_F(AltPackage, TransportMixingRules) {
-  // Liquid with A = 3 (water-free) and B = 1 (free water at position 2).
+  // Liquid with A = 3 (water-free) and B = 1 (free water): heptane, in
+  // slot 1, stands for the free-water component (position 2), ethane is in
+  // slot 2. The water-free liquid b is ethane, the liquid d 0.75 ethane.
   const std::vector<double> a{1.0, 0.0}, c{1.0, 0.0}, b{1.0, 0.0}, d{0.75, 0.25};
+  const int32_t fwpos = propmethods::THSETHEAD.fwpos;
+  propmethods::THSETHEAD.fwpos = 2;
   auto liquid = [&](int32_t prop) {
     AltTransport in;
     in.prop = prop;
@@ -222,19 +238,28 @@ TEST_F(AltPackage, TransportMixingRules) {
     EXPECT_EQ(status, 0);
     return std::array<double, 3>{r1, r2, r3};
   };
-  // Unit set 2 of the package's values to the internal units, written out:
-  // viscosity cP -> Pa s, conductivity W/(m K), surface tension dyn/cm -> N/m.
-  const auto st = liquid(3);
-  EXPECT_NEAR(st[1], (3.0 * st[0] + 1.0 * st[2]) / 4.0, 1e-12);
-  const auto mu = liquid(1);
-  EXPECT_NEAR(mu[1], std::pow((3.0 * std::cbrt(mu[0]) + std::cbrt(mu[2])) / 4.0, 3), 1e-12 * mu[1]);
-  const auto k = liquid(2);
-  // The liquid by slot (heptane's 0.25 in slot 1, ethane's 0.75 in slot 2)
-  // times the molecular weights of components 1 and 2; the water's (2).
-  const double s = 0.25 * 30.07 + 0.75 * 100.204, mw = 100.204;
-  EXPECT_NEAR(k[1], std::sqrt((3.0 * s + mw) / (3.0 * s / (k[0] * k[0]) + mw / (k[2] * k[2]))), 1e-9 * k[1]);
-  EXPECT_GT(mu[0], 0.0);
-  EXPECT_GT(k[2], 0.0);
+  // The package's values (unit set 2) in the internal units, with the
+  // fake's slot factors: b puts 1.0 in slot 2 (factor 3); the liquid with
+  // its water has slot 1 0.25 + 0.25 of free water and slot 2 0.75
+  // (factor 3); the water's own call 1.0 in slot 1 (factor 2).
+  const auto internal = [](double v, int32_t cls) { return accessif::UOMCONVERT(v, cls, 2, 1); };
+  const auto expected = [&](int32_t prop, int32_t cls) {
+    const std::size_t k = static_cast<std::size_t>(prop - 1);
+    return std::array<double, 3>{internal(fake.liquid[k] * 3.0f, cls), internal(fake.liquid[k] * 3.0f, cls),
+                                 internal(fake.water[k] * 2.0f, cls)};
+  };
+  const auto st = liquid(3), est = expected(3, 42);
+  EXPECT_NEAR(st[0], est[0], 1e-6 * est[0]);
+  EXPECT_NEAR(st[2], est[2], 1e-6 * est[2]);
+  EXPECT_NEAR(st[1], (3.0 * est[1] + est[2]) / 4.0, 1e-6 * st[1]);
+  const auto mu = liquid(1), emu = expected(1, 40);
+  EXPECT_NEAR(mu[1], std::pow((3.0 * std::cbrt(emu[1]) + std::cbrt(emu[2])) / 4.0, 3), 1e-6 * mu[1]);
+  const auto k = liquid(2), ek = expected(2, 35);
+  // The water-free liquid's mean molecular weight over its components
+  // (ethane 30.07, heptane 100.204); the water's (component 2).
+  const double s = 0.75 * 30.07 + 0.25 * 100.204, mw = 100.204;
+  EXPECT_NEAR(k[1], std::sqrt((3.0 * s + mw) / (3.0 * s / (ek[1] * ek[1]) + mw / (ek[2] * ek[2]))), 1e-6 * k[1]);
+  propmethods::THSETHEAD.fwpos = fwpos;
 
   // Vapour surface tension: R2 = 0. Another method: nothing changes.
   AltTransport in;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../propmethods/builtdb.h"
+#include "access/msgsink.h"
 #include "addons/ukhsdisp.h"
 #include "addons/useraddcom.h"
 #include "mevlon511_useradd.h"
@@ -215,20 +216,43 @@ void fullstatus5() {
   USERADDCOMAREA()->iunew = 1;
 }
 
+// The lines the message sink received.
+std::vector<std::string> sunk;
+void sink(std::string_view line) { sunk.emplace_back(line); }
+
 TEST_F(UserDispatch, RequestsThatCannotBeServed) {
-  // More than 50 components answered in the compact area: the other
-  // components would have K-values 0.
+  accessif::set_msgsink_observer(sink);
+  sunk.clear();
+  // More than 50 components answered in the compact area, which carries
+  // the first 50: the request is not available (K-values, a density), one
+  // line says why, and the run goes on.
   const std::vector<double> many(51, 1.0);
-  std::string report = usertest::run_ends([&] { call(901, 1, many, many, many); });
-  EXPECT_NE(report.find("K-VALUES"), std::string::npos) << report;
+  int32_t handled = 0;
+  EXPECT_NO_THROW(handled = usertest::runs_on([&] { return call(901, 1, many, many, many); }));
+  EXPECT_EQ(handled, addons::kUserUnavailable);
+  EXPECT_EQ(seen.compact.ncuser, 50);
+  EXPECT_EQ(seen.full.ncuser, 51);
+  EXPECT_EQ(USERADDCOMAREA()->iustat, addons::kUserUnavailable);
+  double zl = -1.0, zv = -1.0;
+  addons::UKHSDISP(901, 9, 4, 1, 51, many, many, many, 300.0, 500.0, 0, zl, zv, handled);
+  EXPECT_EQ(handled, addons::kUserUnavailable);
+  EXPECT_EQ(zv, 0.0);
+  ASSERT_EQ(sunk.size(), 2u);
+  EXPECT_NE(sunk[0].find("K-VALUES OF 51 COMPONENTS"), std::string::npos) << sunk[0];
+  EXPECT_NE(sunk[1].find("DENSITY"), std::string::npos) << sunk[1];
   // Answered in the full area they are served.
   int slot = 1, ierr = 0;
   UKHSSET(&slot, fullstatus5, &ierr);
   EXPECT_EQ(call(901, 2, many, many, many), 0);  // status 5: not handled
-  // Above the problem's limit of 300 components.
+  // Above the problem's limit of 300 components: not available before any
+  // routine runs.
+  seen.slot = 0;
   const std::vector<double> toomany(301, 1.0);
-  report = usertest::run_ends([&] { call(901, 1, toomany, toomany, toomany); });
-  EXPECT_NE(report.find("K-VALUES"), std::string::npos) << report;
+  EXPECT_EQ(usertest::runs_on([&] { return call(901, 1, toomany, toomany, toomany); }), addons::kUserUnavailable);
+  EXPECT_EQ(seen.slot, 0);
+  ASSERT_EQ(sunk.size(), 3u);
+  EXPECT_NE(sunk[2].find("301 COMPONENTS"), std::string::npos) << sunk[2];
+  accessif::set_msgsink_observer(nullptr);
 }
 
 TEST_F(UserDispatch, AbsentPackageAnswersNotAvailable) {

@@ -108,6 +108,16 @@ inline std::string lastmessage() {
   return s;
 }
 
+// call must not end the run (a stop would throw); its answer is returned.
+template <class Call>
+auto runs_on(const Call& call) {
+  platform::set_stop_action(platform::throw_on_stop);
+  struct Restore {
+    ~Restore() { platform::set_stop_action(nullptr); }
+  } restore;
+  return call();
+}
+
 // call must end the run (stop code 15); the abort report is returned.
 inline std::string run_ends(const std::function<void()>& call) {
   platform::set_stop_action(platform::throw_on_stop);

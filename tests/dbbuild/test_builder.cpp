@@ -54,7 +54,7 @@ TEST(Description, ArraysTakeBothFormsAndUnknownKeysAreIgnored) {
 // sector) names a set: set 1 unless the description names another, and none
 // (0) in a database without sets.
 TEST(Description, DefaultMethodSetNamesASetOrNone) {
-  const std::string sets = R"("method_sets": [{"name": "PR", "codes": {"1": 102}}])";
+  const std::string sets = R"("method_sets": [{"name": "PR", "incomplete": true, "codes": {"1": 102}}])";
   const std::string named = R"("problem": {"th": {"int2": {"6": 2}}})";
   struct Case {
     std::string json;
@@ -101,6 +101,10 @@ TEST(Description, RefusesWhatCannotBeStored) {
       {"{\"file\": {\"record_sizes\": [250]}}", "file.record_sizes"},
       {"{\"file\": {\"master_file\": 4}}", "file.master_file"},
       {"{\"name\": ", "not valid JSON"},
+      // A set whose equation of state has no method data, and one marked
+      // incomplete that is not a boolean.
+      {"{\"method_sets\": [{\"name\": \"PR\", \"codes\": {\"1\": 102}}]}", "method_sets[0]: method 102 at position 1"},
+      {"{\"method_sets\": [{\"name\": \"PR\", \"incomplete\": 1}]}", "method_sets[0].incomplete"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

@@ -102,7 +102,7 @@ const char* const kEverySection = R"({
     {"name": "PR", "codes": {"1": 102, "6": 102, "7": 102}, "options": {"1": 100000}, "set_options": {"1": 3},
      "method_data": [{"records": [1, 6, 7], "eos": "PR"},
                      {"records": [12], "block": {"integer": [[5, 6]], "real": [[1.5, 2.5]]}}]},
-    {"name": "IDEAL", "codes": [1]}
+    {"name": "IDEAL", "incomplete": true, "codes": [1]}
   ],
   "control_items": [
     {"id": "CTL-1", "record": {"integer": [[11, 12]], "real": [[0.5]]}},

@@ -155,7 +155,8 @@ TEST_F(PairVirialDb, WrittenBlocksReadBackThroughTheMethodSet) {
   // builder derived from the tables.
   const std::string json = R"({"name": "PVD", "components": [{"id": "METHANE", "library": "C1"},
                                {"id": "PROPANE", "library": "C3"}],
-                               "method_sets": [{"name": "BWRS", "codes": {"1": 101, "7": 204, "9": 110},
+                               "method_sets": [{"name": "BWRS", "incomplete": true,
+                                 "codes": {"1": 101, "7": 204, "9": 110},
                                  "method_data": [{"records": [9], "method": {"code": 110, "keys": ["C1", "C3"]}},
                                                  {"records": [7], "method": {"code": 204, "keys": ["C1", "C3"]}}]}]})";
   const dbbuild::DbDesc d = dbbuild::parse_description(json, kComponents);

@@ -59,7 +59,8 @@ inline json basic_description(const std::string& name, const std::vector<json>& 
                               const std::vector<json>& streams) {
   return json{{"name", name},
               {"components", components},
-              {"method_sets", json::array({json{{"name", "PR"}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
+              {"method_sets",
+                  json::array({json{{"name", "PR"}, {"incomplete", true}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
               {"cases", json::array({json{{"name", "BASECASE"}, {"solved", 1}, {"streams", streams}}})}};
 }
 

@@ -29,13 +29,16 @@ class CorrelationNoData : public builtdb::BuiltDbTest {
     eostest::json d = dbdescription(eostest::kC2Nc7);
     eostest::json k = d["method_sets"][0];
     k["name"] = "PR-KCORR";
+    k["incomplete"] = true;  // written without the data its options call for
     k["set_options"] = {{"20", 1}};
     d["method_sets"].push_back(k);
     eostest::json l = d["method_sets"][0];
     l["name"] = "PR-LDCORR";
+    l["incomplete"] = true;
     l["codes"]["8"] = 1;
     d["method_sets"].push_back(l);
     l["name"] = "PR-LDPR";
+    l.erase("incomplete");
     l["codes"]["8"] = 102;
     l["method_data"][0]["records"] = {1, 6, 7, 8, 9, 10, 11};
     d["method_sets"].push_back(l);

@@ -32,6 +32,7 @@
 #include "propmethods/liqdensity.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/methsets.h"
+#include "propmethods/phaseentropy.h"
 #include "propmethods/thsethead.h"
 #include "simdb/dbfileunits.h"
 #include "simdb/runswitches.h"
@@ -314,14 +315,18 @@ TEST_F(TwoLiquids, WaterAloneIsFreeWater) {
   }
 }
 
-// The re-flash export on a set with a liquid-liquid method (entropies by
-// the equation-of-state options, so that the call is served whole): the
+// The re-flash export on a set with a liquid-liquid method (ideal entropies
+// from the vapour pressures, so that the call is served whole): the
 // second liquid comes back as the water phase, the two liquids in
 // equilibrium (equal activities by the UNIQUAC equations written out) and
-// in balance with the feed; the split is the stream-vector flash's. The
-// second liquid has no water entropy: ENTRW 0.
+// in balance with the feed; the split is the stream-vector flash's. Each
+// liquid's entropy is that of its own composition as a liquid at the
+// flash's T and P (the set's liquid entropy route called here), the
+// second liquid's in ENTRW.
 TEST_F(TwoLiquids, ReflashExportReturnsBothLiquids) {
   json d = wbtest::description();
+  d["method_sets"][0]["codes"]["10"] = 1;
+  d["method_sets"][0]["codes"]["11"] = 1;
   d["method_sets"][0]["options"]["10"] = 3;
   d["method_sets"][0]["options"]["11"] = 3;
   PACLOS();
@@ -347,7 +352,16 @@ TEST_F(TwoLiquids, ReflashExportReturnsBothLiquids) {
   const ufltest::Products o = ufltest::flash(ufltest::feed(1.0, kT, kP, {0.5, 0.5}), 1, 1);
   ASSERT_EQ(o.status, 0);
   EXPECT_NEAR(f[1], o.liq[0] / (o.liq[0] + o.wat[0]), 1e-5);
-  EXPECT_EQ(s[2], 0.0);
+  const std::vector<int32_t> kinds(2, 0);
+  for (const auto& [x, got] : {std::pair{cl, s[1]}, std::pair{cw, s[2]}}) {
+    double sl = 0.0, ds = 0.0, zl = 0.0;
+    int32_t st = 0;
+    propmethods::LIQENTROPY(2, kT, kP, x, sl, ds, zl, 0, 0, kinds, st);
+    ASSERT_EQ(st, 0);
+    // The compositions pass through single precision.
+    EXPECT_NEAR(got, sl * 1000.0, 1e-4 * std::fabs(sl * 1000.0)) << x[0];
+  }
+  EXPECT_GT(std::fabs(s[2] - s[1]), 1.0);
 }
 
 // The two-liquid dump of the driver's flash of the equimolar feed at 298.15

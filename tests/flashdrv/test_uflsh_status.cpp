@@ -176,17 +176,33 @@ TEST_F(UflshTest, AfterTheCloseTheExportFindsNoSetToFlashWith) {
   after.k.fill(7.0f);
   EXPECT_NO_THROW(UFLSH(f.data(), after.vap.data(), after.liq.data(), after.wat.data(), after.k.data(), &type,
                         &after.status));
+  // No database is open: nothing is written, whatever the closed
+  // database's component count was.
   EXPECT_EQ(after.status, 1);
-  EXPECT_TRUE(allzero(after));
+  for (const Vector* v : {&after.vap, &after.liq, &after.wat})
+    for (float w : *v) ASSERT_EQ(w, 7.0f);
+  for (float w : after.k) ASSERT_EQ(w, 7.0f);
 }
 
-TEST_F(UflshTest, EntropySpecificationIsLeftPerUnitOfFeed) {
-  open(eostest::kCo2C3);
-  const Vector f = feed(4.0, 300.0, 500.0, {0.5, 0.5});
-  const float s = -20.0f * f[0];
-  flashdrv::SPECENTROPY = s;
-  flash(f, 9, 1);
-  EXPECT_FLOAT_EQ(flashdrv::SPECENTROPY, s / f[0]);
+// A finite feed rate so large that a phase's enthalpy flow overflows single
+// precision is refused as a feed that is not finite, its outputs 0.
+TEST_F(UflshTest, HugeFeedRateOverflowingAnEnthalpyFlowIsRefused) {
+  open(eostest::kC2Nc7);
+  Vector f = feed(2.0, 250.0, 1000.0, {0.6, 0.4});
+  ASSERT_EQ(sentinel(f, 1).status, 0);
+  const float scale = 1e33f / f[0];
+  for (std::size_t k : {0, 10, 11}) f[k] *= scale;
+  for (int32_t type : {1, 7}) {
+    SCOPED_TRACE(type);
+    const Products o = sentinel(f, type);
+    EXPECT_EQ(o.status, 5);
+    EXPECT_TRUE(allzero(o));
+  }
+  // Where every word stays finite (the dew point's vapour, of a small
+  // molar enthalpy here) the same rate is answered.
+  const Products dew = sentinel(f, 5);
+  EXPECT_EQ(dew.status, 0);
+  EXPECT_TRUE(std::isfinite(dew.vap[3]));
 }
 
 }  // namespace

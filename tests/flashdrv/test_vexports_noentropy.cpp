@@ -67,6 +67,15 @@ TEST_F(VflashTest, VpropsWithoutTheVapourEntropyFillsTheOtherProperties) {
     if (phase == 1) {
       EXPECT_EQ(o.ierr, -33);
       EXPECT_EQ(o.props[4], 0.0);
+      // The entropy word is written 0 also when the client clears fewer
+      // words than that (*nprops below 5).
+      open("GASPLANT-SHIPPED");
+      for (int n : {0, 4}) {
+        const Vp few = vprops("WELL-01", 303.15, 7000.0, kWell, phase, 0, n);
+        EXPECT_EQ(few.ierr, -33) << n;
+        EXPECT_EQ(few.props[4], 0.0) << n;
+        EXPECT_DOUBLE_EQ(few.props[3], o.props[3]) << n;
+      }
     } else {
       EXPECT_EQ(o.ierr, 0);
       EXPECT_GT(o.props[4], 0.0);

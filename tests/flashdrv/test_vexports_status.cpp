@@ -129,11 +129,76 @@ TEST_F(VflashTest, BadArgumentsAreRefused) {
   EXPECT_EQ(z[0], 0.5);
 }
 
-// No database open: the id names no stream.
+// No database open: the id names no stream. No problem bounds the client's
+// count then, so VFLASH answers before it touches any array: a count of 40
+// leaves the composition as given and the outputs as they were.
 TEST(VexportsClosed, NoDatabaseGivesTheUnknownIdStatus) {
   VfIn in;
   EXPECT_EQ(vflash(in).ierr, -2);
   EXPECT_EQ(vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, 1).ierr, -3);
+  in.z.assign(40, 2.0);
+  in.t = 7.0;
+  const Vf o = vflash(in);
+  EXPECT_EQ(o.ierr, -2);
+  EXPECT_EQ(o.comp, in.z);
+  for (const Vec& c : o.c) EXPECT_EQ(c, Vec(40, -7.0));
+  for (double v : {o.t, o.p, o.h[0], o.s[0], o.f[0]}) EXPECT_EQ(v, 0.0);  // the helper's own start values
+  // VPROPS likewise: the properties stay as they were.
+  const Vp p = vprops("FEEDPR", 300.0, 1000.0, {0.5, 0.5}, 1);
+  EXPECT_EQ(p.ierr, -3);
+  for (double v : p.props) EXPECT_EQ(v, -7.0);
+}
+
+// The start of the variable a saturation point solves (the temperature of
+// the odd types, the pressure of the even ones) may be missing, -1.5e35 in
+// its unit (-1.5e38 Pa, which is -1.5e35 kPa): the point is the one found
+// from a start; a start of 0 is a temperature or pressure out of range.
+TEST_F(VflashTest, MissingStartValuesAndZeroStarts) {
+  open("C2-NC7");
+  VfIn in;
+  in.p = 2000.0;
+  in.type = 7;
+  const Vf from = vflash(in);
+  ASSERT_EQ(from.ierr, 0);
+  in.t = -1.5e35;
+  const Vf missing = vflash(in);
+  EXPECT_EQ(missing.ierr, 0);
+  EXPECT_NEAR(missing.t, from.t, 1e-3);
+  in.t = 0.0;
+  EXPECT_EQ(vflash(in).ierr, -101);
+  in.t = 300.0;
+  in.type = 6;
+  const Vf pfrom = vflash(in);
+  ASSERT_EQ(pfrom.ierr, 0);
+  in.p = -1.5e35;  // kPa: the helper passes Pa
+  const Vf pmissing = vflash(in);
+  EXPECT_EQ(pmissing.ierr, 0);
+  EXPECT_NEAR(pmissing.p, pfrom.p, 1e-3 * pfrom.p);
+  in.p = 0.0;
+  EXPECT_EQ(vflash(in).ierr, -101);
+}
+
+// A vapour-fraction target outside 0 to 1, or not a number, is refused
+// before any flash (status -1030); the ends 0 and 1 are targets.
+TEST_F(VflashTest, VapourFractionTargetOutsideZeroToOneIsRefused) {
+  open("C2-NC7");
+  VfIn in;
+  in.type = 12;
+  in.p = 2000.0;
+  in.iesti = 0;
+  in.maxit = 5000;
+  for (double v : {-0.1, 1.5, kNan, -std::numeric_limits<double>::infinity()}) {
+    in.vfrac = v;
+    const Vf o = vflash(in);
+    EXPECT_EQ(o.ierr, -1030) << v;
+    EXPECT_EQ(o.t, 0.0) << v;
+  }
+  for (double v : {0.0, 1.0}) {
+    in.vfrac = v;
+    const Vf o = vflash(in);
+    EXPECT_EQ(o.ierr, 0) << v;
+    EXPECT_NEAR(o.f[0], v, 1e-4) << v;
+  }
 }
 
 // The labels of a debug file in order (the text before the values).

@@ -241,6 +241,9 @@ TEST_F(VflashTest, VapourFractionSearchThatMissesTheToleranceFails) {
   in.hmax = hi.f[0] * hi.h[0] + hi.f[1] * hi.h[1];
   // A vapour fraction between the limits' that no single-precision vector holds.
   const double mid = 0.5 * (lo.f[0] + hi.f[0]) + 1e-9;
+  // A vapour fraction between 0 and 1 beyond the limits' fractions.
+  const double beyond = hi.f[0] < 0.99 ? 0.995 : 0.5 * lo.f[0];
+  ASSERT_TRUE(beyond > hi.f[0] || beyond < lo.f[0]);
   struct Case {
     const char* what;
     int maxit;
@@ -249,7 +252,7 @@ TEST_F(VflashTest, VapourFractionSearchThatMissesTheToleranceFails) {
   } cases[] = {
       {"a tolerance below the vectors' precision: the interval runs out", 500, mid, 1e-13, -1020},
       {"the limit reached inside the bracket", 3, mid, 1e-9, -1020},
-      {"a vapour fraction outside the limits", 8, 1.5, 1e-5, -1010},
+      {"a vapour fraction outside the limits", 8, beyond, 1e-5, -1010},
       {"a negative limit counts as its size", -60, mid, 1e-5, 0},
   };
   for (const Case& c : cases) {

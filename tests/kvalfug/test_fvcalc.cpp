@@ -41,8 +41,10 @@ const std::vector<double> kDimA{-7.0, -7.5, -7.5, -7.0, -7.5, -7.0}, kDimB{1500,
 json kset(const std::string& name, int code, const json& data) {
   return {{"name", name}, {"state", 2}, {"codes", {{"1", code}}}, {"method_data", json::array({data})}};
 }
+// (Its activity K-value method has neither its data nor vapour pressures:
+// an incomplete set, only the vapour's fugacities are asked.)
 json vset(const std::string& name, int vcode, const json& method) {
-  json s{{"name", name}, {"state", 2}, {"codes", {{"1", 404}, {"17", vcode}}}};
+  json s{{"name", name}, {"state", 2}, {"incomplete", true}, {"codes", {{"1", 404}, {"17", vcode}}}};
   s["method_data"] = method.is_null() ? json::array() : json::array({{{"records", {17}}, {"method", method}}});
   return s;
 }

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/msgsink.h"
 #include "actcase.h"
 #include "kcallcase.h"
 #include "kvalfug/kcalc.h"
@@ -26,10 +29,17 @@ constexpr int32_t kLleFailed = 2;
 
 enum Set { kSetKCorrel = 1, kSetPoynting, kSetSegment, kSetLleCorrel, kSetPr };
 
+// The sets are written although they lack data their methods need.
+json incomplete(json set) {
+  set["incomplete"] = true;
+  return set;
+}
+
 json description() {
   const json pr = json::array({json{{"records", {1}}, {"eos", "PR"}}});
   auto prset = [&](const char* name, const json& setopts) {
-    return json{{"name", name}, {"codes", {{"1", 102}}}, {"set_options", setopts}, {"method_data", pr}};
+    return json{{"name", name}, {"incomplete", true}, {"codes", {{"1", 102}}}, {"set_options", setopts},
+                {"method_data", pr}};
   };
   const json wil{{"model", "WILSON"}, {"volumes", {{"C3", 0.076}, {"NC4", 0.1}}}};
   Vec seg(16, 0.0);
@@ -37,6 +47,7 @@ json description() {
   seg[13] = 1.3;
   const json segset{
       {"name", "SEG"},
+      {"incomplete", true},
       {"codes", {{"1", 409}, {"17", 107}}},
       {"options", {{"1", 4}}},
       {"method_data",
@@ -45,7 +56,8 @@ json description() {
   return json{{"name", "NOCORR"},
               {"components", json::array({json{{"id", "C3"}, {"library", "C3"}}, json{{"id", "NC4"}, {"library", "NC4"}}})},
               {"method_sets", json::array({prset("PR-KCORR", json{{"20", 1}}),
-                                           acttest::actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107), segset,
+                                           incomplete(acttest::actset("POY1", 404, wil, json{{"8", 1}, {"9", 1}}, 107)),
+                                           segset,
                                            prset("PR-LLCORR", json{{"21", 1}}), prset("PR", json::object())})},
               {"correlations", json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}})}};
 }
@@ -109,14 +121,20 @@ TEST_F(KValueNoData, LiquidLiquidCorrelationFailsWithoutItsData) {
   }
 }
 
+// The lines the message sink received.
+std::vector<std::string> sunk;
+void sink(std::string_view line) { sunk.emplace_back(line); }
+
 // An activity-coefficient set in a database without vapour pressures: the
-// rigorous K-values fail with status 11, and the estimate of the same set
-// (the Wilson equation in place of PS/P) is served after it.
+// rigorous K-values fail with status 11 and a message line names the
+// missing data, and the estimate of the same set (the Wilson equation in
+// place of PS/P) is served after it.
 TEST_F(KValueNoData, ActivityKValuesFailWithoutVapourPressures) {
   PACLOS();
   opened = false;
   json d = acttest::description();
   d["correlations"] = json::array();
+  for (json& set : d["method_sets"]) set["incomplete"] = true;
   open(d, "novp");
   select(1);  // Wilson
   for (int32_t koption : {1, 0}) {
@@ -124,9 +142,17 @@ TEST_F(KValueNoData, ActivityKValuesFailWithoutVapourPressures) {
     kvtest::Call k;
     k.koption = koption;
     k.status = 0;  // in/out: the estimate route leaves it as it is
+    sunk.clear();
+    accessif::set_msgsink_observer(sink);
     ASSERT_NO_THROW(k.run(kY, kX, kT, kP));
+    accessif::set_msgsink_observer(nullptr);
     EXPECT_EQ(k.status, koption == 1 ? kNotAvailable : 0);
-    if (koption == 1) continue;
+    if (koption == 1) {
+      ASSERT_FALSE(sunk.empty());
+      EXPECT_NE(sunk[0].find("NO CORRELATION DATA OF TYPE 1001"), std::string::npos) << sunk[0];
+      continue;
+    }
+    EXPECT_TRUE(sunk.empty());
     for (std::size_t i = 0; i < 2; ++i) {
       const double w = acttest::kPc[i] / kP * std::exp(5.37 * (1 + acttest::kW[i]) * (1 - acttest::kTc[i] / kT));
       EXPECT_NEAR(k.k[i], w, 1e-12 * w) << i;

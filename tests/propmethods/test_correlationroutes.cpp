@@ -47,8 +47,11 @@ std::string description() {
     const char* name;
     int code, option;
   } s[] = {{"C1", 1, 0}, {"C5", 5, 0}, {"D1", 1, 3}, {"D5", 5, 3}};
+  // The ideal K-values have no vapour pressures here (incomplete sets): no
+  // K-value is asked.
   for (const auto& m : s) {
-    sets += std::string(sets.empty() ? "" : ", ") + R"({"name": ")" + m.name + R"(", "codes": {"1": 1, "7": )" +
+    sets += std::string(sets.empty() ? "" : ", ") + R"({"name": ")" + m.name +
+            R"(", "incomplete": true, "codes": {"1": 1, "7": )" +
             std::to_string(m.code) + R"(, "10": 1}, "options": {"1": 100000, "7": )" + std::to_string(m.option) +
             R"(}, "set_options": {"1": 3, "3": 0, "4": 1}})";
   }

@@ -34,7 +34,8 @@ using namespace propmethods;
 constexpr const char* kDesc = R"({
   "name": "ENTRY",
   "components": [{"id": "C3", "library": "C3"}, {"id": "NC5", "library": "NC5"}],
-  "method_sets": [{"name": "CS", "codes": {"1": 1, "6": 217, "7": 217, "8": 303, "9": 217, "10": 217, "11": 217}}],
+  "method_sets": [{"name": "CS", "incomplete": true,
+                   "codes": {"1": 1, "6": 217, "7": 217, "8": 303, "9": 217, "10": 217, "11": 217}}],
   "correlations": [{"set": 1, "types": [110], "library": true}],
   "cases": [{"streams": [{"id": "S1", "temperature": 300.0, "pressure": 500.0, "flow": 1.0,
                           "vapour_fraction": 0.5, "liquid_fraction": 0.5, "water_fraction": 0.0,

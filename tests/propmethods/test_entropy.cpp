@@ -333,6 +333,7 @@ TEST_F(PhaseEntropy, FreeWaterFromTheSteamTables) {
   json desc{{"name", "SW"},
             {"components", json::array({{{"id", "ETHANE"}, {"library", "C2"}}, {{"id", "WATER"}, {"library", "H2O"}}})},
             {"method_sets", json::array({{{"name", "IG-FW"},
+                                          {"incomplete", true},  // no vapour pressures: no K-values asked
                                           {"codes", {{"1", 1}, {"10", 1}, {"11", 1}}},
                                           {"options", {{"1", 100000}, {"10", 3}, {"11", 3}}},
                                           {"set_options", {{"1", 2}, {"3", 0}, {"4", 1}}}}})},
@@ -475,6 +476,7 @@ class UserEntropy : public PhaseEntropy {
     for (const char* k : {"C1", "C3", "NC4", "H2O"}) comps.push_back({{"id", k}, {"library", k}});
     const json sets = json::array({{{"name", "USER"}, {"codes", {{"10", 901}, {"11", 901}}}, {"options", {{"11", 3}}}},
                                    {{"name", "USER-FW"},
+                                    {"incomplete", true},  // no vapour pressures: no K-values asked
                                     {"codes", {{"1", 1}, {"10", 901}, {"11", 901}}},
                                     {"options", {{"1", 100000}, {"11", 3}}},
                                     {"set_options", {{"1", 4}}}}});

@@ -38,6 +38,7 @@ TEST_F(LiquidDensity, HydrocarbonLiquidAndFreeWater) {
   json sets = json::array();
   for (const auto& [name, code] : {std::pair{"COSTALD", 303}, std::pair{"NONE", 950}}) {
     sets.push_back({{"name", name},
+                    {"incomplete", true},  // no vapour pressures: no K-values asked
                     {"codes", {{"1", 1}, {"8", code}}},
                     {"options", {{"1", 100000}}},
                     {"set_options", {{"1", 3}, {"3", 0}, {"4", 1}}},

@@ -26,11 +26,13 @@ json description_with_enthalpies() {
   d["components"][0]["library"] = "CO2";
   d["components"][1]["library"] = "C3";
   d["correlations"] = json::array({json{{"set", 1}, {"types", {110, 211}}, {"library", true}}});
-  d["method_sets"].push_back(json{{"name", "IDEAL"}, {"codes", {{"1", 101}, {"6", 1}}}});
+  // (Their K-value method 101 has no data: incomplete sets, no K-value asked.)
+  d["method_sets"].push_back(json{{"name", "IDEAL"}, {"incomplete", true}, {"codes", {{"1", 101}, {"6", 1}}}});
   // Code 419 with only A(1,2) = 300 K of the four 2 x 2 matrices A, B, C, D.
   std::vector<double> abcd(16, 0.0);
   abcd[2] = 300.0;
   d["method_sets"].push_back(json{{"name", "RK419"},
+                                  {"incomplete", true},
                                   {"codes", {{"1", 101}, {"6", 419}}},
                                   {"method_data", json::array({json{{"records", {6}}, {"block", {{"real", {abcd}}}}}})}});
   return d;

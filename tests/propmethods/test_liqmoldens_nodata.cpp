@@ -28,7 +28,7 @@ TEST_F(LiquidDensityNoData, CorrelationRouteFailsAndTheNextIsServed) {
   json comps = json::array();
   for (const auto& k : keys) comps.push_back({{"id", k}, {"library", k}});
   const json sets = json::array(
-      {json{{"name", "IDEAL"}, {"codes", {{"8", 1}}}},
+      {json{{"name", "IDEAL"}, {"incomplete", true}, {"codes", {{"8", 1}}}},
        json{{"name", "COSTALD"},
             {"codes", {{"8", 303}}},
             {"method_data", json::array({{{"records", {8}}, {"liquid_density", {{"method", 303}, {"library", keys}}}}})}}});

@@ -97,6 +97,7 @@ TEST_F(VapourDensity, FreeWaterAtItsPartialPressureFromTheSteamTables) {
             {"components", json::array({{{"id", "ETHANE"}, {"tc", 305.32}, {"pc", 4872.0}, {"omega", 0.099}, {"mw", 30.07}},
                                         {{"id", "WATER"}, {"library", "H2O"}}})},
             {"method_sets", json::array({{{"name", "IG-FW"},
+                                          {"incomplete", true},  // no vapour pressures: no K-values asked
                                           {"codes", {{"1", 1}, {"9", 1}}},
                                           {"options", {{"1", 100000}}},
                                           {"set_options", {{"1", 2}}}}})},

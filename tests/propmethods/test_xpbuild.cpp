@@ -24,7 +24,8 @@ json description(const json& correlations) {
   return json{{"name", "CORR"},
               {"components", {{{"id", "METHANE"}, {"library", "C1"}}, {{"id", "WATER"}, {"library", "H2O"}},
                               {{"id", "HEXANE"}, {"library", "NC6"}}}},
-              {"method_sets", json::array({json{{"name", "PR"}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
+              {"method_sets",
+               json::array({json{{"name", "PR"}, {"incomplete", true}, {"codes", {102, 0, 0, 0, 0, 0, 102}}}})},
               {"correlations", correlations}};
 }
 

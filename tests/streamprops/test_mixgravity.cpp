@@ -42,7 +42,7 @@ class MixGravity : public eostest::EosRouteTest {
                     {"components", json::array({{{"id", "C3"}, {"library", "C3"}},
                                                 {{"id", "NC5"}, {"library", "NC5"}},
                                                 {{"id", "WATER"}, {"library", "H2O"}}})},
-                    {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"8", 1}}}}})}};
+                    {"method_sets", json::array({{{"name", "IDEAL"}, {"incomplete", true}, {"codes", {{"8", 1}}}}})}};
     open(desc, "mg");
   }
 };
@@ -54,7 +54,7 @@ class EosRouteTestNoTb : public eostest::EosRouteTest {
     const json desc{{"name", "MT"},
                     {"components", json::array({{{"id", "C3"}, {"library", "C3"}},
                                                 {{"id", "NC5"}, {"library", "NC5"}, {"tb", -1.5e35}}})},
-                    {"method_sets", json::array({{{"name", "IDEAL"}, {"codes", {{"8", 1}}}}})}};
+                    {"method_sets", json::array({{{"name", "IDEAL"}, {"incomplete", true}, {"codes", {{"8", 1}}}}})}};
     open(desc, "mt");
   }
 };

@@ -318,6 +318,7 @@ DbDesc parse_description(const std::string& text, const std::string& components)
   if (d.th.int2[5] == kDescIntMissing) d.th.int2[5] = d.methodsets.empty() ? 0 : 1;
   if (const json* x = member(j, "control_items")) control_items(*x, d);
   if (const json* x = member(j, "correlations")) correlations(*x, j, d, components);
+  check_method_sets(d);
 
   if (const json* list = member(j, "cases")) {
     if (!list->is_array()) fail("cases", "an array is expected");

@@ -146,6 +146,7 @@ struct MethodDataDesc {
 struct MethodSetSpec {
   MethodSetDesc set;  // its MDDIR pointers are those of the data below
   std::vector<MethodDataDesc> data;
+  bool incomplete = false;  // written even when it lacks data its methods need
 };
 
 struct CaseDesc {

@@ -434,6 +434,10 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
       if (other.set.name == m.set.name) fail(at, "method set '" + m.set.name + "' given twice");
     }
     if (const json* x = member(s, "state")) m.set.state = toint(*x, at + ".state");
+    if (const json* x = member(s, "incomplete")) {
+      if (!x->is_boolean()) fail(at + ".incomplete", "true or false is expected");
+      m.incomplete = x->get<bool>();
+    }
     if (const json* x = member(s, "codes")) intwords(*x, m.set.codes, at + ".codes");
     if (const json* x = member(s, "options")) intwords(*x, m.set.options, at + ".options");
     if (const json* x = member(s, "set_options")) {

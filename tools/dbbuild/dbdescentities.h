@@ -16,6 +16,13 @@ namespace dbbuild::descjson {
 using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what);
+// Refuses (fail) a method set not marked incomplete that names a method
+// whose stored data the description does not give: the method data of an
+// equation of state at its position, the vapour pressures of ideal and
+// activity K-values, the liquid densities of liquid density method 1 and
+// of set option 9, the set's K correlation of set option 20 and its
+// liquid-liquid K correlation (set option 21, K method 504).
+void check_method_sets(const DbDesc& d);
 int32_t toint(const json& j, const std::string& where);
 double toreal(const json& j, const std::string& where);
 std::string totext(const json& j, const std::string& where, std::size_t limit);
