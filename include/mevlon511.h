@@ -40,8 +40,10 @@
  * read-only folder), it says that the update was undone and the journal
  * could not be removed, and ends the process (exit status 15). The lock is
  * advisory: a program that does not ask for it is not kept out. When the
- * lock cannot be taken for another reason (the file system does not support
- * locks), PAOPEN ends the process (exit status 15).
+ * lock cannot be taken for another reason (a file system that does not
+ * support locks), PAOPEN refuses the database: *ierr 1, nothing opened, one
+ * line "DATABASE CANNOT BE LOCKED: " with the file's name and the system's
+ * reason.
  *
  * Write access: every session writes the database's session record at
  * PACLOS (and PAOPEN may upgrade stored tables), under a journal created
@@ -63,8 +65,6 @@
  *     the sync that confirms the completed write-back, are the files left as
  *     written, and the report says that the update's durability could not be
  *     confirmed.
- * PAMISC also ends the process, with exit status 1, when a count exceeds its
- * limit (see PAMISC).
  */
 #ifndef MEVLON511_H
 #define MEVLON511_H
@@ -165,6 +165,9 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
  *   - the message file or the support file that workname leads to is not
  *     found (a typo, a blank work name, a work name given with its
  *     extension) or cannot be read;
+ *   - the support file is empty or cut short ("SUPPORT FILE IS EMPTY OR
+ *     INCOMPLETE"): copy it again from the library's installation;
+ *   - the database's lock cannot be taken (see the lock above);
  *   - a bad argument (a null pointer, a length out of range, a NUL or
  *     another byte below 32 in dbpath or workname): no message.
  * Read-only: when the database files or their folder cannot be written,
@@ -176,10 +179,12 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
 
 /* Counts and builds the id tables that the data requests use; call it after
  * PAOPEN and before the first request. *ncomp components, *nstrm streams,
- * *nunit unit operations. *istat: 0 solved, 1 not solved; when a count exceeds
- * its limit (300 components, 984 streams, 500 units) the process ends with
- * exit status 1. Without an open database (none yet, or after PACLOS): counts
- * 0 and *istat 1. A null argument leaves everything unchanged. */
+ * *nunit unit operations. *istat: 0 solved, 1 not solved, 2 a count exceeds
+ * its limit (300 components, 984 streams, 500 units): one line per count
+ * over its limit, the counts returned as they are, and no id tables built,
+ * so that every data request then fails with the error flag and the same
+ * lines. Without an open database (none yet, or after PACLOS): counts 0 and
+ * *istat 1. A null argument leaves everything unchanged. */
 /* A data request made before PAMISC builds the same id tables, without
  * PAMISC's messages; for a database whose counts exceed the limits it
  * fails instead, with the error flag and one line per count. */
