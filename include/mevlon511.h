@@ -134,6 +134,13 @@ extern "C" {
  * that names no stream or an attribute name that matches none), whatever
  * *ndata held. A "STREAM" request for a stream without flow gives the error
  * flag -1 and no values.
+ *
+ * Missing values. A real value below -1e35 (the library writes -1.5e35)
+ * is missing. Delivered with the error flag 0 it means "not available":
+ * "STREAM" requests answer so for the petroleum and special properties
+ * (flash, cloud, pour and freeze points, aromatics ... octane numbers) and
+ * the Reid and true vapour pressures wherever they cannot be given for the
+ * stream (docs/attributes.md lists them). Test each value for it.
  */
 
 /* Version of this library, "5.11". */
@@ -348,11 +355,18 @@ MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, 
                           const double* presin, double* compin, const int* iphase, const int* ncomp,
                           const int* nprops, double* props, int* ierr);
 
-/* Hooks of the library's message path; both do nothing. */
-/* Message lines: the routines above tell a failure (an unknown class, id
- * or attribute, a file the open cannot use, ...) in one line, which goes
- * to the report file while a database is open with one, and to standard
- * error otherwise; OTHIST receives each line as well. */
+/* Message lines. A routine above that fails (an unknown class, id or
+ * attribute, a value a request cannot give, a file the open cannot use,
+ * ...) says why in one line. The line goes to the report file (dbpath +
+ * ".pds") while a database is open with one, and to standard error
+ * otherwise: before PAOPEN, after PACLOS, for the lines of a refused open,
+ * and when the report file could not be written (*iout -1).
+ * OTHIST is the library's message sink: the library passes it each line
+ * (flag 0, the line of 200 characters, blank-padded), and it does nothing
+ * with it. ERSETU, the reset hook, does nothing. Both are exported so that
+ * a client written for them links and runs; calling them changes nothing,
+ * and no line reaches a client through them: read the report file or
+ * standard error. */
 MEVLON511_API void MEVLON511_CALL OTHIST(const int* flag, const char* text, int text_len);
 MEVLON511_API void MEVLON511_CALL ERSETU(void);
 
