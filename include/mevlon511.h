@@ -359,8 +359,8 @@ MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, 
  * attribute, a value a request cannot give, a file the open cannot use,
  * ...) says why in one line. The line goes to the report file (dbpath +
  * ".pds") while a database is open with one, and to standard error
- * otherwise: before PAOPEN, after PACLOS, for the lines of a refused open,
- * and when the report file could not be written (*iout -1).
+ * otherwise (no database open, or its report file could not be written:
+ * *iout -1).
  * OTHIST is the library's message sink: the library passes it each line
  * (flag 0, the line of 200 characters, blank-padded), and it does nothing
  * with it. ERSETU, the reset hook, does nothing. Both are exported so that
