@@ -97,9 +97,10 @@ extern "C" {
 #define MEVLON_MAX_TEXT 65536
 
 /*
- * Notes for a client. docs/attributes.md lists every class's attributes
- * with their type, the number of values each delivers and their dimension
- * code, as the library's own tables deliver them.
+ * Notes for a client. docs/attributes.md (installed as
+ * <prefix>/share/doc/mevlon511/attributes.md) lists every class's
+ * attributes with their type, the number of values each delivers and their
+ * dimension code, as the library's own tables deliver them.
  *
  * Names. dbpath is the database path without an extension:
  * "/data/sims/GASPLANT" opens /data/sims/GASPLANT.nv1, .nv2 and .nv3 and
