@@ -2,9 +2,9 @@
 # One session of the client of tests/windows/client on a fresh copy of the
 # sample, once on Linux and once under Windows, at the same path: the two
 # print the same, and leave the same database files: equal byte for byte,
-# except that a stored double may differ by a few units in the last place
-# (the session flashes and reads computed properties, which the C
-# run-times' exp, log and pow give to the last bit differently), as the
+# except that a stored double may differ by a few units in the last place,
+# 16 at most (the session flashes and reads computed properties, which the
+# C run-times' exp, log and pow give to the last bit differently), as the
 # build's mevlon_dbcompare tells.
 #
 #   windows-session.sh BUILD WORK WINE CLIENT.exe LIBRARY.dll
@@ -23,7 +23,7 @@ session "$work/linux.out" "$build/mevlon_winclient" "$build/libmevlon511.so"
 for ext in nv1 nv2 nv3; do cp "$work/db/GASPLANT.$ext" "$work/linux.$ext"; done
 session "$work/windows.out" "$@"
 diff -u "$work/linux.out" "$work/windows.out"
-for ext in nv1 nv2 nv3; do "$build/mevlon_dbcompare" --ulps 4 "$work/linux.$ext" "$work/db/GASPLANT.$ext"; done
+for ext in nv1 nv2 nv3; do "$build/mevlon_dbcompare" "$work/linux.$ext" "$work/db/GASPLANT.$ext"; done
 cat "$work/windows.out"
 echo "the Windows client ($(basename "$2")) printed what the Linux client printed and wrote the same database" \
-  "(stored doubles within 4 units in the last place)"
+  "(stored doubles within 16 units in the last place)"

@@ -14,7 +14,7 @@
 #      (build-win64, -O1) and runs the tests under wine64;
 #   4. runs the client on the sample under wine64 and on Linux: the same
 #      output, and the database the one writes equal to the one the other
-#      writes, byte for byte but for stored doubles within 4 units in the
+#      writes, byte for byte but for stored doubles within 16 units in the
 #      last place (scripts/windows-session.sh);
 #   5. where the kernel runs 32-bit programs, runs the 32-bit client with the
 #      32-bit library under wine32 in the same way (scripts/windows32.sh,

@@ -3,7 +3,7 @@
 # mevlon511.dll by the decorated names of its exports (_PAOPEN@24, ...) and
 # runs a session on a copy of the sample, which must print what the Linux
 # client prints and leave the database the Linux build leaves, byte for byte
-# but for stored doubles within 4 units in the last place
+# but for stored doubles within 16 units in the last place
 # (scripts/windows-session.sh); and a client linked to the import library
 # reads the sample through the header's prototypes. The Linux build must be
 # built.

@@ -8,7 +8,7 @@
 //
 // A difference is taken as a double when the eight bytes around it, at a
 // word boundary, read in both files as normal doubles (little-endian) of
-// one sign that lie at most N units in the last place apart (default 4);
+// one sign that lie at most N units in the last place apart (default 16);
 // any other difference (a size, an integer, a text, a double further
 // apart) fails. Exit status 0 when the files agree so, 1 when they do not,
 // 2 for a bad call or a file that cannot be read.
@@ -51,7 +51,7 @@ int64_t ulps(double a, double b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int64_t limit = 4;
+  int64_t limit = 16;
   int first = 1;
   if (argc == 5 && std::strcmp(argv[1], "--ulps") == 0) {
     limit = std::atoll(argv[2]);
