@@ -1,5 +1,6 @@
 # The test of the installation (cmake -P): installs the build BUILD into a
-# new prefix under WORK, checks the SONAME, and builds the client of
+# new prefix under WORK, checks the SONAME and the installed headers and
+# attribute reference, and builds the client of
 # packagetest/ against the installed copy twice, through pkg-config and
 # through find_package, and runs each on a copy of the sample database with
 # the installed message and support files.
@@ -31,7 +32,7 @@ run(readelf -d ${libdir}/libmevlon511.so)
 if(NOT out MATCHES "Library soname: \\[libmevlon511\\.so\\.5\\]")
   message(FATAL_ERROR "no SONAME libmevlon511.so.5:\n${out}")
 endif()
-foreach(file include/mevlon511.h)
+foreach(file include/mevlon511.h include/mevlon511_useradd.h share/doc/mevlon511/attributes.md)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -40,8 +40,10 @@
  * read-only folder), it says that the update was undone and the journal
  * could not be removed, and ends the process (exit status 15). The lock is
  * advisory: a program that does not ask for it is not kept out. When the
- * lock cannot be taken for another reason (the file system does not support
- * locks), PAOPEN ends the process (exit status 15).
+ * lock cannot be taken for another reason (a file system that does not
+ * support locks), PAOPEN refuses the database: *ierr 1, nothing opened, one
+ * line "DATABASE CANNOT BE LOCKED: " with the file's name and the system's
+ * reason.
  *
  * Write access: every session writes the database's session record at
  * PACLOS (and PAOPEN may upgrade stored tables), under a journal created
@@ -65,8 +67,6 @@
  *     the sync that confirms the completed write-back, are the files left as
  *     written, and the report says that the update's durability could not be
  *     confirmed.
- * PAMISC also ends the process, with exit status 1, when a count exceeds its
- * limit (see PAMISC).
  */
 #ifndef MEVLON511_H
 #define MEVLON511_H
@@ -99,9 +99,10 @@ extern "C" {
 #define MEVLON_MAX_TEXT 65536
 
 /*
- * Notes for a client. docs/attributes.md lists every class's attributes
- * with their type, the number of values each delivers and their dimension
- * code, as the library's own tables deliver them.
+ * Notes for a client. docs/attributes.md (installed as
+ * <prefix>/share/doc/mevlon511/attributes.md) lists every class's
+ * attributes with their type, the number of values each delivers and their
+ * dimension code, as the library's own tables deliver them.
  *
  * Names. dbpath is the database path without an extension:
  * "/data/sims/GASPLANT" opens /data/sims/GASPLANT.nv1, .nv2 and .nv3 and
@@ -136,6 +137,13 @@ extern "C" {
  * that names no stream or an attribute name that matches none), whatever
  * *ndata held. A "STREAM" request for a stream without flow gives the error
  * flag -1 and no values.
+ *
+ * Missing values. A real value below -1e35 (the library writes -1.5e35)
+ * is missing. Delivered with the error flag 0 it means "not available":
+ * "STREAM" requests answer so for the petroleum and special properties
+ * (flash, cloud, pour and freeze points, aromatics ... octane numbers) and
+ * the Reid and true vapour pressures wherever they cannot be given for the
+ * stream (docs/attributes.md lists them). Test each value for it.
  */
 
 /* Version of this library, "5.11". */
@@ -167,6 +175,9 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
  *   - the message file or the support file that workname leads to is not
  *     found (a typo, a blank work name, a work name given with its
  *     extension) or cannot be read;
+ *   - the support file is empty or cut short ("SUPPORT FILE IS EMPTY OR
+ *     INCOMPLETE"): copy it again from the library's installation;
+ *   - the database's lock cannot be taken (see the lock above);
  *   - a bad argument (a null pointer, a length out of range, a NUL or
  *     another byte below 32 in dbpath or workname): no message.
  * Read-only: when the database files or their folder cannot be written,
@@ -178,10 +189,12 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
 
 /* Counts and builds the id tables that the data requests use; call it after
  * PAOPEN and before the first request. *ncomp components, *nstrm streams,
- * *nunit unit operations. *istat: 0 solved, 1 not solved; when a count exceeds
- * its limit (300 components, 984 streams, 500 units) the process ends with
- * exit status 1. Without an open database (none yet, or after PACLOS): counts
- * 0 and *istat 1. A null argument leaves everything unchanged. */
+ * *nunit unit operations. *istat: 0 solved, 1 not solved, 2 a count exceeds
+ * its limit (300 components, 984 streams, 500 units): one line per count
+ * over its limit, the counts returned as they are, and no id tables built,
+ * so that every data request then fails with the error flag and the same
+ * lines. Without an open database (none yet, or after PACLOS): counts 0 and
+ * *istat 1. A null argument leaves everything unchanged. */
 /* A data request made before PAMISC builds the same id tables, without
  * PAMISC's messages; for a database whose counts exceed the limits it
  * fails instead, with the error flag and one line per count. */
@@ -362,11 +375,18 @@ MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, 
                           const double* presin, double* compin, const int* iphase, const int* ncomp,
                           const int* nprops, double* props, int* ierr);
 
-/* Hooks of the library's message path; both do nothing. */
-/* Message lines: the routines above tell a failure (an unknown class, id
- * or attribute, a file the open cannot use, ...) in one line, which goes
- * to the report file while a database is open with one, and to standard
- * error otherwise; OTHIST receives each line as well. */
+/* Message lines. A routine above that fails (an unknown class, id or
+ * attribute, a value a request cannot give, a file the open cannot use,
+ * ...) says why in one line. The line goes to the report file (dbpath +
+ * ".pds") while a database is open with one, and to standard error
+ * otherwise (no database open, or its report file could not be written:
+ * *iout -1).
+ * OTHIST is the library's message sink: the library passes it each line
+ * (flag 0, the line of 200 characters, blank-padded), and it does nothing
+ * with it. ERSETU, the reset hook, does nothing. Both are exported so that
+ * a client written for them links and runs; calling them changes nothing,
+ * and no line reaches a client through them: read the report file or
+ * standard error. */
 MEVLON511_API void MEVLON511_CALL OTHIST(const int* flag, const char* text, int text_len);
 MEVLON511_API void MEVLON511_CALL ERSETU(void);
 

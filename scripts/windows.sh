@@ -13,8 +13,9 @@
 #   3. builds the 64-bit library, the test programs and the client
 #      (build-win64, -O1) and runs the tests under wine64;
 #   4. runs the client on the sample under wine64 and on Linux: the same
-#      output, and the database the one writes equal byte for byte to the
-#      one the other writes;
+#      output, and the database the one writes equal to the one the other
+#      writes, byte for byte but for stored doubles within 16 units in the
+#      last place (scripts/windows-session.sh);
 #   5. where the kernel runs 32-bit programs, runs the 32-bit client with the
 #      32-bit library under wine32 in the same way (scripts/windows32.sh,
 #      which elsewhere runs it through qemu-i386 when called by itself).
@@ -86,7 +87,7 @@ cmake --build "$win64" -j "$(nproc)"
 (cd "$win64" && ctest --output-on-failure --timeout 600)
 
 # 4. One session of the client on the sample under wine64 and on Linux.
-cmake --build "$build" --target mevlon_winclient mevlon511 >/dev/null
+cmake --build "$build" --target mevlon_winclient mevlon_dbcompare mevlon511 >/dev/null
 bash "$root/scripts/windows-session.sh" "$build" "$win64/session" "$wine64" "$win64/mevlon_winclient.exe" \
   "$win64/mevlon511.dll"
 

@@ -45,6 +45,10 @@ void MSGUNITCLASS(std::string_view id, std::string_view clstext) {
   MSGSINK(" UNIT ID: " + fmta(id, 12) + " IS NOT OF CLASS: " + fmta(clstext, 20));
 }
 
+void MSGNOVALUE(std::string_view cls, std::string_view id, std::string_view attr, std::string_view why) {
+  MSGSINK(" " + fmta(cls, 12) + " " + fmta(id, 12) + " " + fmta(attr, 20) + " NOT AVAILABLE: " + std::string(why));
+}
+
 void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy) {
   const auto first = name.find_first_not_of(' ');
   const std::string_view bare =

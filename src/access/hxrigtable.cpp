@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "access/accessids.h"
+#include "access/msgsink.h"
 #include "access/undata.h"
 #include "access/unittables.h"
 
@@ -106,14 +107,20 @@ bool rigothers(ClassFrame& f) {
   } else if (hxsidecount(f, {"NumberShellFeeds", "NumberTubeFeeds", "NumberShellProds", "NumberTubeProds"},
                          side)) {
     putinteger(f, side);
-    if (HDRWORD(63) == 1) f.ierr = 1;
+    if (HDRWORD(63) == 1) {
+      f.ierr = 1;
+      MSGNOVALUE("HxRig", f.id, f.attr, kOneSide);
+    }
   } else if (attris(f, "TEMAType")) {
     puttextitem(f, TEMATYPE(rigint(44)), 3);
   } else if (attris(f, "AttachUnit")) {
     const int32_t u = rigint(82);
     const bool listed = u > 0 && u <= std::min(ACCESSIDS.nunit, kMaxUnits);
     puttextitem(f, listed ? ACCESSIDS.unitids[static_cast<std::size_t>(u - 1)].sv() : std::string_view{}, 12);
-    if (!listed) f.ierr = 1;
+    if (!listed) {
+      f.ierr = 1;
+      MSGNOVALUE("HxRig", f.id, f.attr, "THE EXCHANGER IS ATTACHED TO NO UNIT");
+    }
   } else {
     return false;
   }

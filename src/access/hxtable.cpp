@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "access/accessids.h"
+#include "access/msgsink.h"
 #include "access/undata.h"
 #include "access/unittables.h"
 #include "flashdrv/compintattr.h"
@@ -57,6 +58,8 @@ HxFlags hxflags() {
   return x;
 }
 
+constexpr std::string_view kNoType = "THE EXCHANGER IS NEITHER A UTILITY EXCHANGER NOR ATTACHED TO A COLUMN";
+
 // The id of the utility component c: empty when c is no component of the problem.
 std::string_view utilcompid(int32_t c) {
   if (c < 1 || c > ACCESSIDS.ncomp) return {};
@@ -68,10 +71,14 @@ std::string_view utilcompid(int32_t c) {
 bool hxothers(ClassFrame& f) {
   const HxFlags x = hxflags();
   const auto is = [&](std::string_view name) { return attris(f, name); };
-  // An integer that only a flag of the type allows: else 0 and the error flag.
-  const auto flagged = [&](bool allowed, int32_t v) {
+  // An integer that only a flag of the type allows: else 0, the error flag
+  // and a line saying why.
+  const auto flagged = [&](bool allowed, int32_t v, std::string_view why) {
     putinteger(f, allowed ? v : 0);
-    if (!allowed) f.ierr = 1;
+    if (!allowed) {
+      f.ierr = 1;
+      MSGNOVALUE("Hx", f.id, f.attr, why);
+    }
   };
   if (is("NumberShellPasses")) {
     putinteger(f, unint(96, 21));
@@ -79,21 +86,24 @@ bool hxothers(ClassFrame& f) {
     putinteger(f, unint(96, 22));
   } else if (int32_t side = 0; hxsidecount(f, {"NumberHotFeeds", "NumberColdFeeds", "NumberHotProds",
                                                      "NumberColdProds"}, side)) {
-    flagged(HDRWORD(63) != 1, side);
+    flagged(HDRWORD(63) != 1, side, kOneSide);
   } else if (is("ExchTypeFlag")) {
     putinteger(f, x.type);
   } else if (is("ExchSideFlag")) {
-    flagged(x.type != 0, x.side);
+    flagged(x.type != 0, x.side, kNoType);
   } else if (is("ExchUtilFlag")) {
-    flagged(x.type == 1, x.util);
+    flagged(x.type == 1, x.util, "THE EXCHANGER IS NOT A UTILITY EXCHANGER");
   } else if (is("ExchUtilComp")) {
     const std::string_view id = x.type == 1 && x.util > 3 ? utilcompid(x.utilcomp) : std::string_view{};
     puttextitem(f, id, 16);
-    if (id.empty()) f.ierr = 1;
+    if (id.empty()) {
+      f.ierr = 1;
+      MSGNOVALUE("Hx", f.id, f.attr, "THE EXCHANGER HAS NO UTILITY COMPONENT");
+    }
   } else if (is("ExchAttachFlag")) {
-    flagged(x.type > 0, unint(96, 24));
+    flagged(x.type > 0, unint(96, 24), kNoType);
   } else if (is("ExchAttachTray")) {
-    flagged(x.type > 0, unint(96, 34));
+    flagged(x.type > 0, unint(96, 34), kNoType);
   } else if (is("ExchAttachColu")) {
     const int32_t column = unint(96, 68);
     puttextitem(f, x.type > 0 && column > 0 ? simdb::UNIDSTR(column).sv() : std::string_view{}, 12);

@@ -38,6 +38,8 @@ void MSGNOATTR(std::string_view attr, std::string_view clstext);
 void MSGBADSTREAM(std::string_view id);
 void MSGBADUNIT(std::string_view id);
 void MSGUNITCLASS(std::string_view id, std::string_view clstext);
+// A request of the class for the entity id that finds no value, and why.
+void MSGNOVALUE(std::string_view cls, std::string_view id, std::string_view attr, std::string_view why);
 // A line of the open about one file or folder: what happened, its name
 // (blanks around it removed) and what the user can do, if anything.
 void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy = {});

@@ -1,6 +1,7 @@
 // The checks PAOPEN makes before it builds any state: the database files can
 // be read, the work files that the work name leads to exist and can be read,
 // and whether the database can be written or is read from a private copy.
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -8,9 +9,11 @@
 
 #include "access/msgsink.h"
 #include "access/openstate.h"
+#include "datamgr/fiattach.h"
 #include "datamgr/filenames.h"
 #include "datamgr/textutil.h"
 #include "platform/units.h"
+#include "simdb/dbopen.h"
 
 namespace accessif {
 
@@ -54,6 +57,26 @@ bool workfile(std::string_view what, const std::string& name, std::string_view w
   return true;
 }
 
+// Whether the support file holds what the open and the requests read from
+// it: a header record of the support group and every record that its header
+// and free-space map promise. An empty file, or one cut short by a broken
+// copy, would end the run at its first read.
+bool supportwhole(const std::string& name) {
+  std::ifstream f(platform::native_name(name), std::ios::binary | std::ios::ate);
+  const std::streamoff size = f.tellg();
+  constexpr std::streamoff recbytes = simdb::kSupportRecordWords * 4;
+  std::array<int32_t, datamgr::kHeaderWords> header{}, freemap{};
+  constexpr auto wanted = static_cast<std::streamsize>(sizeof header);
+  if (!f || size < 2 * recbytes) return false;
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(header.data()), wanted);
+  f.seekg(recbytes);
+  f.read(reinterpret_cast<char*>(freemap.data()), wanted);
+  if (!f) return false;
+  const int32_t records = datamgr::FIRECS(simdb::kSupportGroup, simdb::kSupportRecordWords, header, freemap);
+  return records > 0 && size >= records * recbytes;
+}
+
 std::string trimmed(const PathText& t) {
   return std::string(t.sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(t.sv()))));
 }
@@ -87,7 +110,13 @@ bool opencheck(std::string_view dbpath, std::string_view workname) {
   PathText msgfile, supfile;
   worknames(workname, msgfile, supfile);
   ok = workfile("MESSAGE", trimmed(msgfile), workname) && ok;
-  ok = workfile("SUPPORT", trimmed(supfile) + "1", workname) && ok;
+  const std::string support = trimmed(supfile) + "1";
+  if (!workfile("SUPPORT", support, workname)) {
+    ok = false;
+  } else if (!supportwhole(support)) {
+    MSGOPEN("SUPPORT FILE IS EMPTY OR INCOMPLETE", support, "COPY IT AGAIN FROM THE LIBRARY'S INSTALLATION");
+    ok = false;
+  }
   return ok;
 }
 

@@ -50,7 +50,8 @@ std::string dbfilename(std::string_view dbpath, std::string_view ext);
 // attach adds the digit "1" to the support file's name).
 void worknames(std::string_view workname, PathText& msgfile, PathText& supfile);
 // Whether every database file can be read, and the message and support
-// files exist and can be read; one message line for each that fails.
+// files exist and can be read, the support file whole (not empty, not cut
+// short); one message line for each that fails.
 bool opencheck(std::string_view dbpath, std::string_view workname);
 // The first database file that cannot be opened for writing, or their folder
 // when no file can be created in it; empty when the database can be updated.

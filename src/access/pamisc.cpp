@@ -9,7 +9,6 @@
 #include "access/openstate.h"
 #include "flashdrv/compintattr.h"
 #include "mevlon511.h"
-#include "platform/stop.h"
 #include "simdb/compids.h"
 #include "simdb/dbstate.h"
 #include "simdb/probdims.h"
@@ -93,15 +92,13 @@ void unittable(int32_t nunit) {
 }
 
 // The limits of the tables: one message line for each count over its
-// limit; the same lines, each ending in a line end, are returned (none
-// when all three counts are within).
-std::string overlimits(const Counts& c) {
-  std::string over;
+// limit; whether any is.
+bool overlimits(const Counts& c) {
+  bool over = false;
   const auto limit = [&](std::string_view what, int32_t count, int32_t max) {
     if (count <= max) return;
     MSGCOUNTMAX(what, count, max);
-    over.append("NUMBER OF ").append(what).append(" ").append(std::to_string(count));
-    over.append(" EXCEEDS MAXIMUM ALLOWED ").append(std::to_string(max)).append("\n");
+    over = true;
   };
   limit("COMPONENTS", c.ncomp, kMaxComps);
   limit("STREAMS", c.nstrm, kMaxStreams);
@@ -131,7 +128,7 @@ bool idtablesready() {
   if (ACCESSIDS.built) return true;
   if (!OPENSTATE.dbattached) return false;
   Counts c = rawcounts(true);
-  if (!overlimits(c).empty()) return false;
+  if (overlimits(c)) return false;
   idtables(c);
   return true;
 }
@@ -165,17 +162,17 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
     MSGSINK(" SOLUTION NOT REACHED ");
     *istat = 1;
   }
-  const std::string over = overlimits(c);
-  if (!over.empty()) *istat = 2;
-  idtables(c);
+  if (overlimits(c)) {
+    // Counts over the tables' limits are told (one line each) and answered
+    // with status 2; the tables stay unbuilt, so that every request then
+    // fails with the same lines.
+    a.ncomp = a.nstrm = a.nunit = 0;
+    a.built = false;
+    *istat = 2;
+  } else {
+    idtables(c);
+  }
   *ncomp = c.ncomp;
   *nstrm = c.nstrm;
   *nunit = c.nunit;
-  if (*istat == 2) {
-    MSGSINK(" FATAL ERROR - EXECUTION STOPPED !!!");
-    // The run stops without a stop code; a failure must not look like a
-    // success, so the process exits with status 1. The stop text repeats
-    // the count lines, so that the user learns why.
-    platform::stop(1, over + "FATAL ERROR - EXECUTION STOPPED !!!");
-  }
 }

@@ -19,6 +19,7 @@
 #include "datamgr/sysident.h"
 #include "datamgr/textutil.h"
 #include "mevlon511.h"
+#include "platform/fdio.h"
 #include "platform/filelock.h"
 #include "platform/units.h"
 #include "simdb/dbfileunits.h"
@@ -161,9 +162,16 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   }
   if (!opencheck(path, work)) return;
   // A database that another process has open is refused before anything
-  // is touched: its session may be in the middle of its close.
-  if (const std::string first = dbfilename(path, ".nv1"); platform::lock_file(first) == platform::kIoLocked) {
+  // is touched: its session may be in the middle of its close. So is one
+  // whose lock cannot be taken at all (a file system without locks): a
+  // session unlocked could overwrite another's.
+  const std::string first = dbfilename(path, ".nv1");
+  if (const int status = platform::lock_file(first); status == platform::kIoLocked) {
     MSGINUSE(first);
+    return;
+  } else if (status != 0) {
+    MSGOPEN("DATABASE CANNOT BE LOCKED", first,
+            "NOT OPENED (" + platform::error_text(status) + "); COPY IT TO A FOLDER WHOSE FILE SYSTEM TAKES LOCKS");
     return;
   }
   // Files that can be read but not written: the session reads a private

@@ -135,6 +135,7 @@ void UNITFEEDPROD(ClassFrame& f) {
     putint(1, 0);
     f.ndata = 1;
     f.ierr = 1;
+    MSGNOVALUE("UNIT", f.id, f.attr, "A HEATING CURVE HAS NO FEEDS, PRODUCTS OR SIDES OF ITS OWN");
     return;
   }
   int32_t flags = 0;

@@ -104,6 +104,9 @@ double flowingtemp(int32_t s);
 // written for no stream.
 void streamkvalues(int32_t s, int32_t first);
 
+// Why a side count of an exchanger of one side fails.
+inline constexpr std::string_view kOneSide = "THE EXCHANGER HAS ONE SIDE ONLY";
+
 // A real attribute of a unit class: its value, read from the fetched block
 // (or a stream it names) only when the attribute is asked, converted from
 // set 1 as dimension class cls (0: unconverted).

@@ -48,6 +48,13 @@ inline constexpr int32_t kGroupWriting = 2;
 void FIATCH(int32_t igroup, int32_t& iseq, int32_t irsiz1, int32_t irw, int32_t lun,
             std::string_view fullname, std::string_view shortname, std::span<char> file,
             std::span<char> levl, std::span<char> desc, int32_t& iumlen, int32_t& iumpnt);
+// The number of records the group igroup's first file must hold for its
+// attach and its reads, told from its header record and its free-space map
+// (records 1 and 2, kHeaderWords words each) before the file is attached:
+// the header, the map, the master block, and every record below the free
+// extent that reaches the file's last record. 0 when the header is not that
+// of the group with records of recsize words.
+int32_t FIRECS(int32_t igroup, int32_t recsize, std::span<const int32_t> header, std::span<const int32_t> freemap);
 // Detaches the group in group slot iseq; mode 3 keeps its files, any other
 // mode deletes them. A write group's header and free-space map are written
 // back first.

@@ -28,6 +28,7 @@ struct Lock {
 };
 
 Lock g_lock;
+int g_lock_fault = 0;
 
 // The system's lock: exclusive, on the whole file fd is open on, refused at
 // once when another holder has it. It belongs to the open file, so the
@@ -63,7 +64,7 @@ int lock_file(std::string_view name) {
     ::close(fd);
     return 0;
   }
-  const int status = try_lock(fd);
+  const int status = g_lock_fault != 0 ? g_lock_fault : try_lock(fd);
   if (status != 0) {
     ::close(fd);
     return status;
@@ -72,6 +73,8 @@ int lock_file(std::string_view name) {
   g_lock = {fd, id};
   return 0;
 }
+
+void set_lock_fault(int error) { g_lock_fault = error; }
 
 void unlock_file() {
   // Closing the descriptor releases the lock; unlocking it outright would

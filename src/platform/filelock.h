@@ -21,6 +21,11 @@ inline constexpr int kIoLocked = 1005;
 // missing or unreadable, locks not supported where it lies).
 int lock_file(std::string_view name);
 
+// Fault injection for tests: while error is nonzero every lock the system
+// would be asked for fails with error (ENOLCK: a file system without locks);
+// 0 disarms.
+void set_lock_fault(int error);
+
 // Releases the lock this process holds (a child's share: its own); nothing
 // when it holds none.
 void unlock_file();

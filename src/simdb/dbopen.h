@@ -43,6 +43,11 @@ void DBRESETHOOK();
 // v = 8.314471 t / p: the molar volume of an ideal gas (m3/kmol) at t (K), p (kPa).
 void MOLVOLRTP(double t, double p, double& v);
 
+// The support file's group and the size code of its records (250 words).
+inline constexpr int32_t kSupportGroup = 3;
+inline constexpr int32_t kSupportSizeCode = 2;
+inline constexpr int32_t kSupportRecordWords = 125 << (kSupportSizeCode - 1);
+
 // Attaches the support file (group 3) and restores its records "DM1" and "VI".
 void SUPOPEN(int32_t unit, std::string_view name, int32_t option, int32_t mode);
 // Clears (mode 10) or writes back the support records, then detaches the file.

@@ -14,7 +14,8 @@ void SUPOPEN(int32_t unit, std::string_view name, int32_t option, int32_t mode) 
   // The support file's header texts are not used.
   FText<1> file, levl, desc;
   int32_t iumlen = 0, iumpnt = 0, status = 0;
-  FIATCH(3, s.seq, 2, mode, unit, name, "SUPPORT", file.sp(), levl.sp(), desc.sp(), iumlen, iumpnt);
+  FIATCH(kSupportGroup, s.seq, kSupportSizeCode, mode, unit, name, "SUPPORT", file.sp(), levl.sp(), desc.sp(),
+         iumlen, iumpnt);
   s.mbptr = dbmasterptr(iumlen, iumpnt);
   SBRDA(s.mb, s.mbptr, status);
   DM1RESTORE(s.mb, option);

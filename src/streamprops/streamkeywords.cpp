@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "access/accessids.h"
+#include "access/msgsink.h"
 #include "access/uomconvert.h"
 #include "datamgr/dmrecords.h"
 #include "datamgr/textutil.h"
@@ -151,7 +152,7 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
   const std::string id(f.id);
   if (attris(f, "BulkMolecularWeight") || attris(f, "BulkSpecificGravity")) {
     const bool mw = attris(f, "BulkMolecularWeight");
-    if (mw) f.idim = 0;
+    f.idim = 0;
     double v = 0;
     int32_t st = 0;
     STRMKEYPROP(id, "TOTAL", mw ? "BUMW" : "SG60", v, st);
@@ -199,7 +200,13 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     STREAMDISTCURVE(type, v, f.iuom, st);
     for (int32_t k = 1; k <= 13; ++k) putreal(k, v[static_cast<std::size_t>(k - 1)]);
     f.ndata = 13;
-    return st;
+    // A curve that cannot be formed is this keyword's failure, not an
+    // attribute the class does not know.
+    if (st != 0) {
+      f.ierr = 1;
+      accessif::MSGNOVALUE("STREAM", f.id, f.attr, "THE STREAM'S DISTILLATION CURVE CANNOT BE FORMED");
+    }
+    return 0;
   }
   if (attris(f, "ReidVapPres")) {
     f.idim = 0;

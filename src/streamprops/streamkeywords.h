@@ -14,7 +14,9 @@ namespace streamprops {
 // flowing, its method set selected) when it is a keyword: values by
 // putreal, ndata, idim. Returns 0 when it delivered the attribute, else
 // not 0 (not a keyword, or the service that computes it is not available
-// or failed); ndata is 1 and the real type is set before any comparison.
+// or failed); ndata is 1 and the real type is set before any comparison. A
+// distillation curve that cannot be formed is delivered (0) with the
+// error flag and a line saying so.
 int32_t STREAMKEYWORDS(accessif::ClassFrame& f);
 
 // The keywords whose values the stream's record holds (rate, temperature,

@@ -41,6 +41,15 @@ using accessif::UOMCONVERT;
 constexpr double kMissing = -1.5e35;
 constexpr int32_t kIntMissing = -2111111111;
 
+// Why the current request failed, told in one line: set where a failure is
+// found; a value found missing afterwards is told by its phase.
+std::string_view g_why;
+
+void fail(ClassFrame& f, std::string_view why) {
+  f.ierr = 1;
+  g_why = why;
+}
+
 double r(int k) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[0]} + k); }
 void setr(int k, double v) { datamgr::set_dw(int64_t{simdb::srcurrent(2).real[0]} + k, v); }
 double comp(int sector, int32_t p) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[sector]} + p); }
@@ -71,11 +80,12 @@ void entropy(ClassFrame& f, int k, bool direct, int32_t idimnone = 100029) {
   }
   if (propmethods::methlist(propmethods::kPosLiqEntr) <= 0 || !flashdrv::ENTROPYREADY(flashdrv::Phases::Both)) {
     putreal(1, 0.0);
-    f.ierr = 1;
+    fail(f, "THE STREAM'S METHOD SET HOLDS NO ENTROPY DATA");
     f.idim = idimnone;
     return;
   }
   flashdrv::FLENTROPY(f.ierr);
+  if (f.ierr != 0) fail(f, "THE ENTROPY EVALUATION OF THE STREAM'S PHASES FAILED");
   putreal(1, f.ierr == 0 ? UOMCONVERT(r(k), 29, 1, f.iuom) : 0.0);
 }
 
@@ -87,7 +97,7 @@ void heating(ClassFrame& f, int sector) {
   const int32_t n = simdb::probdim(simdb::kPdVectorLength);
   if (w > 0 && comp(1, w) > 0.9995) {
     putreal(1, 0.0);
-    f.ierr = 1;
+    fail(f, "THE STREAM IS WATER");
     return;
   }
   f.idim = -1;
@@ -97,6 +107,7 @@ void heating(ClassFrame& f, int sector) {
     if (p == w || !(x > 0.0)) continue;
     if (hv < -1e35 && p != propmethods::THSETHEAD.waterpos) {
       putreal(1, kMissing);
+      g_why = "A COMPONENT OF THE STREAM HAS NO HEATING VALUE IN THE DATABASE";
       return;
     }
     if (hv > 0.0) s += x * hv;
@@ -131,7 +142,7 @@ void vapcv(ClassFrame& f, bool twoliquid, double l1, double l2) {
   flashdrv::STRMCOPY(source, tmp);
   if (tmp <= 0) {
     putreal(1, 0.0);
-    f.ierr = 1;
+    fail(f, "NO TEMPORARY STREAM COULD BE MADE FOR IT");
     return;
   }
   simdb::SRSET(tmp, 2);
@@ -210,6 +221,19 @@ constexpr Simple kLiquid4[] = {
 bool waterfree(int32_t b) {
   const int32_t w = propmethods::THSETHEAD.fwpos;
   return r(b == 2 ? 19 : 25) * (1.0 - (w > 0 ? comp(b, w) : 0.0)) > 0.0;
+}
+
+// Why a value of the current stream is missing where no step said why: the
+// phase that the attribute belongs to (the table's vapour attributes start
+// with "Vap", the liquid's with "Liq") is absent, or the stream's method set
+// and data do not give it.
+std::string_view missingwhy(const ClassFrame& f) {
+  if (f.attr.starts_with("Vap") && !waterfree(2)) return "THE STREAM HAS NO VAPOUR";
+  if (f.attr.starts_with("Liq") && !waterfree(3)) {
+    return r(14) > 0.0 ? "THE STREAM HAS NO LIQUID BESIDES FREE WATER" : "THE STREAM HAS NO LIQUID";
+  }
+  if (attris(f, "LiqKineVisc")) return "THE STREAM'S METHOD SET HOLDS NO KINEMATIC VISCOSITY DATA";
+  return "THE STREAM'S METHOD SET AND DATA DO NOT GIVE IT";
 }
 
 // The values of a water-free phase are missing when there is none.
@@ -302,6 +326,7 @@ void STREAMTABLE(ClassFrame& f) {
     f.ndata = 1;
     if (slot == 0) {
       accessif::puttext(f, 1, " ");
+      accessif::MSGBADSTREAM(f.id);
       f.ierr = 1;
       return;
     }
@@ -314,7 +339,9 @@ void STREAMTABLE(ClassFrame& f) {
     return;
   }
   simdb::SRSET(slot, 0);
+  g_why = {};
   if (r(11) <= 0.0) {
+    accessif::MSGNOVALUE("STREAM", f.id, f.attr, "THE STREAM HAS NO FLOW");
     f.ierr = -1;
     return;
   }
@@ -325,6 +352,7 @@ void STREAMTABLE(ClassFrame& f) {
     if (STREAMRECORDWORDS(f) != 0) {
       putreal(1, 0.0);
       f.ierr = 1;
+      accessif::MSGNOVALUE("STREAM", f.id, f.attr, "THE DATABASE HOLDS NO METHOD SET FOR THE STREAM");
     }
     return;
   }
@@ -333,6 +361,7 @@ void STREAMTABLE(ClassFrame& f) {
   SRPROP(11, slot, 99, 0, status);
   if (status >= 1) {
     f.ierr = 1;
+    accessif::MSGNOVALUE("STREAM", f.id, f.attr, "THE EVALUATION OF THE STREAM'S PROPERTIES FAILED");
     return;
   }
   // The two-liquid case (the set has a liquid-liquid K-value method): the
@@ -356,6 +385,7 @@ void STREAMTABLE(ClassFrame& f) {
       if (f.ierr == 0) f.ierr = 1;
     }
   }
+  if (f.ierr != 0) accessif::MSGNOVALUE("STREAM", f.id, f.attr, g_why.empty() ? missingwhy(f) : g_why);
 }
 
 }  // namespace streamprops

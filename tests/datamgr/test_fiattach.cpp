@@ -321,3 +321,42 @@ TEST_F(Attach, LaterGroupsMoveDownWhenAnEarlierOneIsDetached) {
 }
 
 }  // namespace
+
+// The length a group's first file must have, from its header and map: the
+// header, map and master block, and every record below the free extent
+// that reaches the file's last record (of the group's first file only).
+TEST(FileExtent, RecordsThatTheHeaderAndMapPromise) {
+  struct Extent {
+    int32_t length, key;
+  };
+  struct Case {
+    const char* what;
+    int32_t group, recsize, masterkey, masterlength;
+    std::vector<Extent> free;
+    int32_t records;
+  };
+  const Case cases[] = {
+      {"the support file as written", 3, 250, 31000003, 245, {{999600, 31000400}}, 399},
+      {"no free extent at the end", 3, 250, 31000003, 245, {}, 3},
+      {"a master block of three records", 3, 250, 31000005, 600, {}, 7},
+      {"a hole and the tail", 3, 250, 31000003, 245, {{5, 31000010}, {999000, 31001000}}, 999},
+      {"another file's tail", 3, 250, 31000003, 245, {{999000, 32001000}}, 3},
+      {"another group's header", 4, 250, 31000003, 245, {{999600, 31000400}}, 0},
+      {"another record size", 3, 125, 31000003, 245, {{999600, 31000400}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int32_t> header(kHeaderWords, 0), map(kHeaderWords, 0);
+    header[kHdrGroupId] = 3;
+    header[kHdrFiles] = 1;
+    header[kHdrRecordSize + 1] = 250;
+    header[kHdrMasterKey] = c.masterkey;
+    header[kHdrMasterLength] = c.masterlength;
+    map[0] = static_cast<int32_t>(c.free.size());
+    for (std::size_t i = 0; i < c.free.size(); ++i) {
+      map[1 + i] = c.free[i].length;
+      map[kMapSlots + 1 + i] = c.free[i].key;
+    }
+    EXPECT_EQ(FIRECS(c.group, c.recsize, header, map), c.records);
+  }
+}

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -33,6 +36,52 @@ inline std::vector<std::string>& observed() {
 inline void observe(std::string_view line) {
   const auto end = line.find_last_not_of(' ');
   observed().emplace_back(end == std::string_view::npos ? std::string_view{} : line.substr(0, end + 1));
+}
+
+// Runs check in a child process and returns what it reports: empty when
+// every expectation held, else the first that failed, with the child's
+// status when the child did not end normally (a stop of the library ends
+// it with its own status). With kUnprivileged the child runs as a user for
+// whom permission bits bind (nobody when the tests run as root, for whom
+// they do not).
+inline constexpr bool kUnprivileged = true;
+inline std::string in_child(bool unprivileged, const std::function<std::string()>& check) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no child process";
+  if (pid == 0) {
+    ::close(fds[0]);
+    const bool user = !unprivileged || ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+    const std::string r = user ? check() : "cannot run as an unprivileged user";
+    const ssize_t written = ::write(fds[1], r.data(), r.size());
+    ::_exit(written == static_cast<ssize_t>(r.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string r;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    r += " (the child ended with status " + std::to_string(status) + ")";
+  }
+  return r;
+}
+
+// The first of a list of named conditions that does not hold; empty when all do.
+inline std::string first_failed(const std::vector<std::pair<bool, std::string>>& checks) {
+  for (const auto& [ok, what] : checks) {
+    if (!ok) return what;
+  }
+  return {};
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s.append(l).append("\n");
+  return s;
 }
 
 inline std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }

@@ -257,7 +257,7 @@ TEST_F(OpenTest, ARequestBeforePamiscFindsItsIds) {
 }
 
 // Before PAMISC, a database whose counts exceed the tables fails every
-// request with the count lines, and the run goes on (PAMISC ends it).
+// request with the count lines, and the run goes on.
 TEST_F(OpenTest, ARequestBeforePamiscOnADatabaseOverTheLimitsFails) {
   const std::string db = build(over_the_limits(), "db");
   int iout = 0, ierr = -1;
@@ -271,6 +271,38 @@ TEST_F(OpenTest, ARequestBeforePamiscOnADatabaseOverTheLimitsFails) {
   EXPECT_EQ(observed(), (std::vector<std::string>{"NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300",
                                                   "NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984",
                                                   "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500"}));
+}
+
+// Counts over their limits: each is told in one line, PAMISC answers
+// status 2 with the counts, every request then fails with the same lines,
+// and the run goes on (it used to end).
+TEST_F(OpenTest, CountsOverTheirLimitsAnswerStatusTwo) {
+  const std::string db = build(over_the_limits(), "db");
+  const std::vector<std::string> lines = {"NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300",
+                                          "NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984",
+                                          "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500"};
+  const std::string failed = in_child(!kUnprivileged, [&] {
+    observed().clear();
+    int iout = 0, ierr = -1;
+    open(db, iout, ierr);
+    int c = 0, s = 0, u = 0, istat = -1;
+    PAMISC(&c, &s, &u, &istat);
+    const std::vector<std::string> counted = observed();
+    observed().clear();
+    std::vector<char> ids(301 * 16, '#');
+    int lenitem = 0, ndata = 5, rerr = -1;
+    padatc({"COMPS", "IDS", ""}, ids.data(), 16, lenitem, ndata, rerr);
+    const std::vector<std::string> requested = observed();
+    PACLOS();
+    return first_failed({{ierr == 0, "open: error flag " + std::to_string(ierr)},
+                         {istat == 2, "status " + std::to_string(istat)},
+                         {c == 301 && s == 985 && u == 501, "counts " + std::to_string(c) + " " + std::to_string(s) +
+                                                                " " + std::to_string(u)},
+                         {counted == lines, "PAMISC's lines:\n" + joined(counted)},
+                         {rerr == 1, "request: error flag " + std::to_string(rerr)},
+                         {requested == lines, "the request's lines:\n" + joined(requested)}});
+  });
+  EXPECT_EQ(failed, "");
 }
 
 // Without an open, and after a close, the routines find nothing and fail nothing.
@@ -432,24 +464,6 @@ TEST_F(OpenDeathTest, IncompleteOutputCalculationsEndTheRunAndLeaveTheDatabaseAs
   int iout = 0, ierr = 0;
   EXPECT_EXIT(open(db, iout, ierr), ::testing::ExitedWithCode(15), "Output calculations");
   EXPECT_EQ(file_bytes(db + ".nv1"), before);
-}
-
-// Every count over its limit is told before the run stops; the stop has no
-// stop code in the original, and exits with status 1 here so that it is not
-// taken for a success.
-TEST_F(OpenDeathTest, CountsOverTheirLimitsEndTheRun) {
-  const std::string db = build(over_the_limits(), "db");
-  const auto run = [&] {
-    int iout = 0, ierr = 0;
-    open(db, iout, ierr);
-    int c = 0, s = 0, u = 0, istat = 0;
-    PAMISC(&c, &s, &u, &istat);
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
-              "NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300\n"
-              "NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984\n"
-              "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500\n"
-              "FATAL ERROR - EXECUTION STOPPED !!!");
 }
 
 }  // namespace

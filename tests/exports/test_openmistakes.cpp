@@ -4,65 +4,21 @@
 // cannot be read. A database that can be read but not written opens
 // read-only and writes nothing back. The message lines reach the report
 // file while one is open and standard error while none is.
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "access/openstate.h"
+#include "platform/filelock.h"
 #include "exportsfixture.h"
 
 namespace {
 
 using namespace exptest;
 namespace fs = std::filesystem;
-
-// Runs check in a child process as a user for whom permission bits bind
-// (nobody when the tests run as root, for whom they do not) and returns
-// what it reports: empty when every expectation held, else the first that
-// failed.
-std::string as_unprivileged(const std::function<std::string()>& check) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t pid = ::fork();
-  if (pid < 0) return "no child process";
-  if (pid == 0) {
-    ::close(fds[0]);
-    const bool user = ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
-    const std::string r = user ? check() : "cannot run as an unprivileged user";
-    const ssize_t written = ::write(fds[1], r.data(), r.size());
-    ::_exit(written == static_cast<ssize_t>(r.size()) ? 0 : 1);
-  }
-  ::close(fds[1]);
-  std::string r;
-  char buf[512];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    r += " (the child ended with status " + std::to_string(status) + ")";
-  }
-  return r;
-}
-
-// The first of a list of named conditions that does not hold; empty when all do.
-std::string first_failed(const std::vector<std::pair<bool, std::string>>& checks) {
-  for (const auto& [ok, what] : checks) {
-    if (!ok) return what;
-  }
-  return {};
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s.append(l).append("\n");
-  return s;
-}
 
 class OpenMistakeTest : public ExportsTest {
  protected:
@@ -125,7 +81,7 @@ TEST_F(OpenMistakeTest, FilesThatCannotBeReadAreTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     fs::permissions(c.file, fs::perms::none);
-    const std::string failed = as_unprivileged([&] {
+    const std::string failed = in_child(kUnprivileged, [&] {
       observed().clear();
       int iout = 77;
       const int ierr = open_with(db, folder + "/novrk", iout);
@@ -137,6 +93,64 @@ TEST_F(OpenMistakeTest, FilesThatCannotBeReadAreTold) {
     EXPECT_EQ(failed, "");
     fs::permissions(c.file, fs::perms(0644));
   }
+}
+
+// A support file emptied or cut short (a broken copy) is refused like a
+// missing one, and the run goes on (its first read used to end it).
+TEST_F(OpenMistakeTest, ASupportFileEmptyOrCutShortIsRefused) {
+  const std::string support = folder + "/novrk.sp1";
+  const std::vector<char> whole = file_bytes(support);
+  const std::size_t record = 1000;  // 250 words
+  ASSERT_GT(whole.size(), 4 * record);
+  const std::string line = "SUPPORT FILE IS EMPTY OR INCOMPLETE: " + support +
+                           " - COPY IT AGAIN FROM THE LIBRARY'S INSTALLATION";
+  for (const std::size_t size : {std::size_t{0}, std::size_t{100}, 2 * record, 3 * record, whole.size() / 2,
+                                 whole.size() - record, whole.size() - 1}) {
+    SCOPED_TRACE(size);
+    std::ofstream(support, std::ios::binary | std::ios::trunc).write(whole.data(), static_cast<std::streamsize>(size));
+    const auto before = folder_files(dir);
+    const std::string failed = in_child(!kUnprivileged, [&] {
+      observed().clear();
+      int iout = 77;
+      const int ierr = open_with(db, folder + "/novrk", iout);
+      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                           {iout == 77, "IOUT changed"},
+                           {observed() == std::vector<std::string>{line}, "lines:\n" + joined(observed())},
+                           {folder_files(dir) == before, "a file was written"}});
+    });
+    EXPECT_EQ(failed, "");
+  }
+  std::ofstream(support, std::ios::binary | std::ios::trunc)
+      .write(whole.data(), static_cast<std::streamsize>(whole.size()));
+  int iout = 0;
+  EXPECT_EQ(open_with(db, folder + "/novrk", iout), 0);
+}
+
+// A file system without advisory locks: the open cannot keep the database
+// to one process, says so in one line and opens nothing, and the run goes
+// on (it used to end at the lock).
+TEST_F(OpenMistakeTest, ADatabaseWhoseLockCannotBeTakenIsNotOpened) {
+  const auto before = folder_files(dir);
+  const std::string failed = in_child(!kUnprivileged, [&] {
+    observed().clear();
+    platform::set_lock_fault(ENOLCK);
+    int iout = 77;
+    const int ierr = open_with(db, folder + "/novrk", iout);
+    const std::vector<std::string> lines = observed();
+    const bool untouched = folder_files(dir) == before;
+    platform::set_lock_fault(0);
+    int iout2 = 0;
+    const int again = open_with(db, folder + "/novrk", iout2);
+    PACLOS();
+    const std::string line = "DATABASE CANNOT BE LOCKED: " + db + ".nv1 - NOT OPENED (" + std::strerror(ENOLCK) +
+                             "); COPY IT TO A FOLDER WHOSE FILE SYSTEM TAKES LOCKS";
+    return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                         {iout == 77, "IOUT changed"},
+                         {lines == std::vector<std::string>{line}, "lines:\n" + joined(lines)},
+                         {untouched, "a file was written"},
+                         {again == 0, "the open with locks fails"}});
+  });
+  EXPECT_EQ(failed, "");
 }
 
 // A user reading archived results from a folder or files that cannot be
@@ -161,7 +175,7 @@ TEST_F(OpenMistakeTest, ADatabaseThatCannotBeWrittenOpensReadOnlyAndWritesNothin
     std::vector<std::vector<char>> before;
     for (const char* ext : {".nv1", ".nv2", ".nv3"}) before.push_back(file_bytes(db + ext));
 
-    const std::string failed = as_unprivileged([&] {
+    const std::string failed = in_child(kUnprivileged, [&] {
       // A request that stores temporary streams (the tray phases rebuilt)
       // and one that reads stored values, in two sessions.
       const auto values = [](std::vector<float>& k, std::vector<float>& t) {

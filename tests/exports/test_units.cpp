@@ -528,6 +528,7 @@ TEST_F(UnitsTest, ExchangerFlagsSidesAndTexts) {
     const char *id, *attr;
     int value, ierr;
   };
+  observed().clear();
   const Case cases[] = {
       {"HX-1", "NumberShellPasses", 1, 0}, {"HX-1", "NumberTubePasses", 4, 0}, {"HX-1", "NumberHotFeeds", 1, 0},
       {"HX-1", "NumberColdFeeds", 2, 0},   {"HX-1", "NumberHotProds", 1, 0},   {"HX-1", "NumberColdProds", 3, 0},
@@ -578,7 +579,19 @@ TEST_F(UnitsTest, ExchangerFlagsSidesAndTexts) {
   const Texts unattached = texts("HxRig", "AttachUnit", "RIG-0");
   EXPECT_EQ(unattached.ierr, 1);
   EXPECT_EQ(unattached.v[0], "");
-  EXPECT_TRUE(observed().empty());
+  // Each failure says why in one line.
+  const std::string neither = "THE EXCHANGER IS NEITHER A UTILITY EXCHANGER NOR ATTACHED TO A COLUMN";
+  EXPECT_EQ(observed(), (std::vector<std::string>{
+                            "Hx HX-1 ExchSideFlag NOT AVAILABLE: " + neither,
+                            "Hx HX-1 ExchUtilFlag NOT AVAILABLE: THE EXCHANGER IS NOT A UTILITY EXCHANGER",
+                            "Hx HX-1 ExchAttachFlag NOT AVAILABLE: " + neither,
+                            "Hx HX-1 ExchAttachTray NOT AVAILABLE: " + neither,
+                            "Hx HX-AT ExchUtilFlag NOT AVAILABLE: THE EXCHANGER IS NOT A UTILITY EXCHANGER",
+                            "Hx HX-1S NumberHotFeeds NOT AVAILABLE: THE EXCHANGER HAS ONE SIDE ONLY",
+                            "Hx HX-1S NumberColdProds NOT AVAILABLE: THE EXCHANGER HAS ONE SIDE ONLY",
+                            "Hx HX-1 ExchUtilComp NOT AVAILABLE: THE EXCHANGER HAS NO UTILITY COMPONENT",
+                            "HxRig RIG-0 AttachUnit NOT AVAILABLE: THE EXCHANGER IS ATTACHED TO NO UNIT",
+                        }));
 }
 
 TEST_F(UnitsTest, MultiStreamExchangerCells) {
@@ -690,7 +703,8 @@ TEST_F(UnitsTest, FeedsProductsAndSides) {
   EXPECT_EQ(hxprods.v, (std::vector<std::string>{"PROD", "", "COLDOUT"}));
   observed().clear();
   EXPECT_EQ(texts("UNIT", "FeedData", "HC-1").ierr, 1);
-  EXPECT_TRUE(observed().empty()) << "a heating curve has no feeds, without a message";
+  EXPECT_EQ(observed(), std::vector<std::string>{"UNIT HC-1 FeedData NOT AVAILABLE: A HEATING CURVE HAS NO FEEDS, "
+                                                 "PRODUCTS OR SIDES OF ITS OWN"});
 }
 
 // The solution flags follow the id table entry by entry, whatever units

@@ -16,13 +16,31 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/transport.h"
 #include "propmethods/vapdensity.h"
+#include "access/classframe.h"
+#include "access/msgsink.h"
 #include "simdb/srslot.h"
 #include "streamfix.h"
 
 namespace {
 
 using streamtest::padatr;
-using StreamTable = streamtest::GasPlant;
+// The message lines of a test, without their trailing blanks.
+std::vector<std::string> lines;
+
+class StreamTable : public streamtest::GasPlant {
+ protected:
+  void SetUp() override {
+    GasPlant::SetUp();
+    lines.clear();
+    accessif::set_msgsink_observer([](std::string_view l) {
+      lines.emplace_back(l.substr(0, l.find_last_not_of(' ') + 1));
+    });
+  }
+  void TearDown() override {
+    accessif::set_msgsink_observer(nullptr);
+    GasPlant::TearDown();
+  }
+};
 
 const dbbuild::Stream& stream(const dbbuild::DbDesc& d, const std::string& id) {
   for (const auto& s : d.cases[0].streams)
@@ -191,7 +209,9 @@ TEST_F(StreamTable, BulkKeywords) {
     const auto bm = padatr("STREAM", "BulkMolecularWeight", "WELL-01", set);
     near(bm, m / a, 1e-6, "bulk MW");
     EXPECT_EQ(bm.idim, 0);
-    near(padatr("STREAM", "BulkSpecificGravity", "WELL-01", set), m / v, 1e-6, "bulk SG");
+    const auto sg = padatr("STREAM", "BulkSpecificGravity", "WELL-01", set);
+    near(sg, m / v, 1e-6, "bulk SG");
+    EXPECT_EQ(sg.idim, 0);
     near(padatr("STREAM", "BulkUopK", "WELL-01", set), num / den, 1e-6, "Watson K");
     // The standard density of the whole stream (its water included) as a
     // specific gravity, whatever the set.
@@ -207,39 +227,60 @@ TEST_F(StreamTable, BulkKeywords) {
   for (std::size_t i = 0; i < s.total.size(); ++i) EXPECT_FLOAT_EQ(tc.v[i], static_cast<float>(s.total[i]));
 }
 
-// Requests that cannot be answered: the flags the class gives.
+// Requests that cannot be answered: the flags the class gives, and the
+// one line that says why (none for a request answered).
 TEST_F(StreamTable, BadRequestsAndEdgeCases) {
   struct Case {
     const char* attr;
     const char* id;
     int ierr;
     float value;
+    std::string why;  // the line's end after "NOT AVAILABLE: ", or the whole line
   };
+  const std::string nowater = "THE STREAM HAS NO LIQUID BESIDES FREE WATER";
   const Case cases[] = {
-      {"TotalMolarRate", "NO-SUCH", 1, -7.0f},     // unknown id
-      {"TotalMolarRate", "", 1, -7.0f},            // blank id
-      {"TotalMolarRate", "SPARE-LINE", -1, -7.0f}, // no flow: no value
-      {"VapCV", "SPARE-LINE", -1, -7.0f},
-      {"temperature", "WELL-01", 1, -7.0f},        // case-sensitive: neither keyword nor attribute,
-      {"SPROP(", "WELL-01", 1, -7.0f},             // and no value written
-      {"SPROP(1234)", "WELL-01", 1, -7.0f},
-      {"FlashPt", "WELL-01", 0, -1.5e35f},         // the sample defines no special properties: missing
-      {"VapCV", "SEP-LIQ", 0, 0.0f},               // no vapour: 0 without error
-      {"LiqCP", "SEP-VAP", 0, 0.0f},
-      {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},
-      {"TotalMolarEntropy", "WELL-01", 1, 0.0f},   // no entropy correlations in the sample
-      {"SPROP(99)", "WELL-01", 0, -1.5e35f},       // outside the 60 user properties: missing
+      {"TotalMolarRate", "NO-SUCH", 1, -7.0f, "INVALID STREAM ID: NO-SUCH"},  // unknown id
+      {"TotalMolarRate", "", 1, -7.0f, "INVALID STREAM ID:"},                 // blank id
+      {"TotalMolarRate", "SPARE-LINE", -1, -7.0f, "THE STREAM HAS NO FLOW"},  // no flow: no value
+      {"VapCV", "SPARE-LINE", -1, -7.0f, "THE STREAM HAS NO FLOW"},
+      // Case-sensitive: neither keyword nor attribute, and no value written.
+      {"temperature", "WELL-01", 1, -7.0f, "ATTRIBUTE temperature NOT SUPPORTED FOR STREAM CLASS"},
+      {"SPROP(", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP( NOT SUPPORTED FOR STREAM CLASS"},
+      {"SPROP(1234)", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP(1234) NOT SUPPORTED FOR STREAM CLASS"},
+      {"FlashPt", "WELL-01", 0, -1.5e35f, ""},  // the sample defines no special properties: missing
+      {"VapCV", "SEP-LIQ", 0, 0.0f, ""},        // no vapour: 0 without error
+      {"LiqCP", "SEP-VAP", 0, 0.0f, ""},
+      {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f, ""},
+      // No vapour or no liquid: the phase's values are missing.
+      {"VapMolarEnthalpy", "SEP-LIQ", 1, 0.0f, "THE STREAM HAS NO VAPOUR"},
+      {"VapViscosity", "SEP-LIQ", 1, 0.0f, "THE STREAM HAS NO VAPOUR"},
+      {"LiqViscosity", "SEP-VAP", 1, 0.0f, "THE STREAM HAS NO LIQUID"},
+      // No entropy correlations in the sample.
+      {"TotalMolarEntropy", "WELL-01", 1, 0.0f, "THE STREAM'S METHOD SET HOLDS NO ENTROPY DATA"},
+      {"SPROP(99)", "WELL-01", 0, -1.5e35f, ""},  // outside the 60 user properties: missing
       // Free water alone: no water-free liquid, so its values are missing.
-      {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f},
-      {"LiqDensityAct", "SEP-WATER", 1, 0.0f},
-      {"LiqViscosity", "SEP-WATER", 1, 0.0f},
-      {"LiqThermalCond", "SEP-WATER", 1, 0.0f},
-      {"LiqSurfTension", "SEP-WATER", 1, 0.0f},
+      {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f, nowater},
+      {"LiqDensityAct", "SEP-WATER", 1, 0.0f, nowater},
+      {"LiqViscosity", "SEP-WATER", 1, 0.0f, nowater},
+      {"LiqThermalCond", "SEP-WATER", 1, 0.0f, nowater},
+      {"LiqSurfTension", "SEP-WATER", 1, 0.0f, nowater},
+      {"GrosHeatValue", "SEP-WATER", 1, 0.0f, "THE STREAM IS WATER"},
+      // Nitrogen and carbon dioxide carry no heating value in the sample.
+      {"GrosHeatValue", "WELL-01", 1, 0.0f, "A COMPONENT OF THE STREAM HAS NO HEATING VALUE IN THE DATABASE"},
+      {"NetHeatValue", "SEP-VAP", 1, 0.0f, "A COMPONENT OF THE STREAM HAS NO HEATING VALUE IN THE DATABASE"},
+      // The sample's method set defines no kinematic viscosity.
+      {"LiqKineVisc", "SEP-LIQ", 1, 0.0f, "THE STREAM'S METHOD SET HOLDS NO KINEMATIC VISCOSITY DATA"},
   };
   for (const Case& c : cases) {
+    lines.clear();
     const auto r = padatr("STREAM", c.attr, c.id);
     EXPECT_EQ(r.ierr, c.ierr) << c.attr << " " << c.id;
     EXPECT_EQ(r.v[0], c.value) << c.attr << " " << c.id;
+    const bool ownline = c.why.starts_with("THE ") || c.why.starts_with("A ");
+    const std::string line =
+        ownline ? "STREAM " + std::string(c.id) + " " + c.attr + " NOT AVAILABLE: " + c.why : c.why;
+    EXPECT_EQ(lines, c.why.empty() ? std::vector<std::string>{} : std::vector<std::string>{line})
+        << c.attr << " " << c.id;
   }
   // A text request of a real attribute is a type mismatch.
   std::vector<char> text(40, '#');
@@ -264,6 +305,31 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
   PADATI("STREAM", 6, "StreamThermoMethod", 18, "WELL-01", 7, iv, &nd, &ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(iv[0], 1);
+}
+
+// Every real request of every attribute the table knows, on every stream
+// of the sample, that fails says why in one line naming the stream.
+TEST_F(StreamTable, EveryFailedRequestSaysWhy) {
+  accessif::ATTRLISTING = {true, {}};
+  padatr("STREAM", "?", "WELL-01");
+  const std::vector<std::string> names = std::move(accessif::ATTRLISTING.names);
+  accessif::ATTRLISTING = {};
+  ASSERT_GT(names.size(), 100u);
+  int failed = 0;
+  for (const auto& s : desc->cases[0].streams) {
+    if (s.status != 2) continue;
+    for (const std::string& attr : names) {
+      lines.clear();
+      const auto r = padatr("STREAM", attr, s.id);
+      if (r.ierr == 0) continue;
+      ++failed;
+      ASSERT_EQ(lines.size(), 1u) << attr << " " << s.id;
+      // The text and integer attributes asked as reals get the type warning.
+      if (lines[0].starts_with("WARNING:")) continue;
+      EXPECT_NE(lines[0].find(s.id), std::string::npos) << lines[0];
+    }
+  }
+  EXPECT_GT(failed, 0);
 }
 
 // Every stream of the sample in one session, twice over: a request leaves

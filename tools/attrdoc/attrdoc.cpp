@@ -43,14 +43,24 @@ constexpr int kSets[] = {1, 2, 4};
 
 // Attributes whose values are in one unit in every set, while the unit
 // that PAUOM1 gives their dimension code (the gravity class, 21) depends
-// on the set: their unit, and what the reference says of them.
-struct UnitOverride {
-  std::string_view cls, attr, unit, values;
+// on the set: the table shows PAUOM1's labels, and a note under it what
+// the values are.
+struct ValueNote {
+  std::string_view cls, attr, values;
 };
-constexpr UnitOverride kOverrides[] = {
-    {"COMPS", "SpecGravity", "SG", "specific gravities"},
-    {"COMPS", "ApiGravity", "API", "degrees API"},
+constexpr ValueNote kValueNotes[] = {
+    {"COMPS", "SpecGravity", "specific gravities"},
+    {"COMPS", "ApiGravity", "degrees API"},
 };
+
+// What a missing value delivered without an error means, under the table of
+// the class whose requests deliver such values.
+constexpr std::string_view kMissingClass = "STREAM";
+constexpr std::string_view kMissingNote =
+    "A value of -1.5e35 with the error flag 0 means \"not available\": the stream's data and its method set give no\n"
+    "such value. The petroleum and special properties (\"FlashPt\" to \"MotOctaneNumb\"), \"ReidVapPres\" and\n"
+    "\"TrueVapPres\" answer so wherever they cannot be given for the stream; a caller tests each value for it (any\n"
+    "value below -1e35 is missing).";
 
 // One request through the dispatcher; the type is preset to a value no
 // table uses, so that a table that sets none is found out.
@@ -115,7 +125,6 @@ std::string quantity(int32_t code) {
 struct Attr {
   std::string name, type, count, code, quantity;
   std::vector<std::string> units;
-  std::string libset1;  // PAUOM1's set-1 label of the code, read while the database is open
   bool idignored = false;
   std::vector<std::string> classes;  // the classes of the units that answer it
 };
@@ -164,11 +173,7 @@ std::vector<Attr> attributes(const Sample& en, std::vector<std::string>& notes) 
       a.code = std::to_string(f.idim);
       if (f.idim != 0) {
         a.quantity = quantity(f.idim);
-        const auto* o = std::find_if(std::begin(kOverrides), std::end(kOverrides),
-                                     [&](const UnitOverride& u) { return u.cls == en.cls && u.attr == name; });
-        for (const int set : kSets)
-          a.units.push_back(o != std::end(kOverrides) ? std::string(o->unit) : label(f.idim, set));
-        a.libset1 = label(f.idim, 1);
+        for (const int set : kSets) a.units.push_back(label(f.idim, set));
       }
     }
     out.push_back(a);
@@ -308,7 +313,11 @@ std::string reference(const std::vector<ClassDoc>& docs) {
        "  it into the unit label of a unit set. The last columns show those labels for set 1 (the units the\n"
        "  database holds its values in), set 2 (English) and set 4 (SI); sets 5 to 7 belong to each database.\n"
        "- **entity id**: what the `entityid` argument names for the class. Trailing blanks of an id are\n"
-       "  accepted, leading blanks are not (\" FLASH-1\" is no id).\n\n"
+       "  accepted, leading blanks are not (\" FLASH-1\" is no id).\n"
+       "- **missing values**: a real value of -1.5e35 (any value below -1e35) delivered with the error flag 0\n"
+       "  means \"not available\" (see the note under \"STREAM\"). A request that fails gives the error flag 1 (-1\n"
+       "  for a stream without flow) and one message line saying why, in the report file while the database has\n"
+       "  one, else on standard error.\n\n"
        "Classes, in the order the dispatcher compares their names: ";
   std::vector<std::string> classes;
   for (const ClassDoc& d : docs) classes.insert(classes.end(), d.names.begin(), d.names.end());
@@ -335,13 +344,12 @@ std::string reference(const std::vector<ClassDoc>& docs) {
       o << "\n";
     }
     for (const std::string& note : d.notes) o << "\n" << note << "\n";
-    for (const UnitOverride& u : kOverrides) {
+    for (const ValueNote& u : kValueNotes) {
       if (std::find(d.names.begin(), d.names.end(), u.cls) == d.names.end()) continue;
-      auto row = std::find_if(d.attrs.begin(), d.attrs.end(), [&](const Attr& a) { return a.name == u.attr; });
-      o << "\n\"" << u.attr << "\" returns the code of the gravity class, 21, whose unit depends on the set (`PAUOM1` "
-        << "says " << (row != d.attrs.end() ? row->libset1 : "?") << " for set 1), but its values are " << u.values
-        << " in every unit set.\n";
+      o << "\n\"" << u.attr << "\" returns the code of the gravity class, 21, whose unit `PAUOM1` gives by the set "
+        << "(the labels above), but its values are " << u.values << " in every unit set, whatever the label says.\n";
     }
+    if (d.names.front() == kMissingClass) o << "\n" << kMissingNote << "\n";
   }
   return o.str();
 }

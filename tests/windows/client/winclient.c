@@ -4,8 +4,10 @@
  * (_PAOPEN@24) and the plain names of the user-added method entries (the C
  * convention); dlopen and dlsym on Linux. It opens a database, counts,
  * reads component and unit data in two unit sets, flashes a stream made of
- * the components, calls the user-added method entries, and closes; what it
- * prints is the same on every system.
+ * the components with each flash export (UFLSH, VFLASH at a temperature and
+ * pressure and at an enthalpy, VPROPS), reads properties of a stream that
+ * the library computes and stores, calls the user-added method entries, and
+ * closes; what it prints is the same on every system.
  *
  *   mevlon_winclient LIBRARY DBPATH WORKNAME
  *
@@ -70,6 +72,13 @@ typedef void(MEVLON511_CALL* Pauom1Fn)(int*, int*, int*, char*, int);
 typedef void(MEVLON511_CALL* VoidFn)(void);
 typedef void(MEVLON511_CALL* OthistFn)(const int*, const char*, int);
 typedef void(MEVLON511_CALL* UflshFn)(const float*, float*, float*, float*, float*, const int*, int*);
+typedef void(MEVLON511_CALL* VflashFn)(const int*, const char*, int, const double*, const double*, const double*,
+                                       const double*, const double*, double*, const int*, const int*, const int*,
+                                       const double*, const double*, const int*, const double*, double*, double*,
+                                       double*, double*, double*, double*, double*, double*, double*, double*,
+                                       double*, double*, double*, double*, int*);
+typedef void(MEVLON511_CALL* VpropsFn)(const int*, const char*, int, const double*, const double*, double*,
+                                       const int*, const int*, const int*, double*, int*);
 typedef void* (*AreaFn)(void);
 typedef void (*UkhsSetFn)(const int*, void (*)(void), int*);
 typedef void (*UtranSetFn)(const int*, void (*)(const int*, const int*, float*, float*), int*);
@@ -162,6 +171,63 @@ static int user_entries(void) {
   return bad != 1 || set != 0 || back != 0 || tran != 1;
 }
 
+/* VFLASH of equal parts of the ncomp components with the method set of the
+ * stream id, at t (K) and p (Pa) for type 1, at the enthalpy h (J/kmol) and
+ * p for type 3; prints the answer, returns its status and the mixture's
+ * enthalpy. */
+static int vflash(const char* id, int type, double t, double p, double h, int ncomp, double* mixture) {
+  static double comp[MAX_COMPS], vap[MAX_COMPS], liq[MAX_COMPS], wat[MAX_COMPS];
+  for (int i = 0; i < ncomp; ++i) comp[i] = 1.0;
+  const int debug = 0, estimate = 0, maxit = 50;
+  const double none = -1.5e35, tol = 1e-6;
+  double tout = 0, pout = 0, hv = 0, hl = 0, hw = 0, sv = 0, sl = 0, sw = 0, fv = 0, fl = 0, fw = 0;
+  int status = 0;
+  ((VflashFn)exports[VFL].entry)(&debug, id, UNIT_ID, &t, &p, &none, &h, &none, comp, &type, &ncomp, &estimate, &none,
+                                 &none, &maxit, &tol, &tout, &pout, &hv, &hl, &hw, &sv, &sl, &sw, &fv, &fl, &fw, vap,
+                                 liq, wat, &status);
+  printf("VFLASH type %d: status %d, %.6g K, %.6g Pa, fractions %.6g %.6g %.6g, enthalpies %.6g %.6g %.6g\n", type,
+         status, tout, pout, fv, fl, fw, hv, hl, hw);
+  *mixture = fv * hv + fl * hl + fw * hw;
+  return status;
+}
+
+/* The flash and property exports on equal parts of every component, with
+ * the method set of the first stream, at the mean normal boiling point t
+ * (K) and a quarter of the mean critical pressure p (kPa); then the
+ * properties of that stream that the library computes and keeps in the
+ * database. The error flag. */
+static int flashes(int ncomp, double t, double p) {
+  static char streams[984 * UNIT_ID];
+  int lenitem = 0, nstrm = 984, ierr = 0;
+  ((PadatcFn)exports[DATC].entry)("STREAM", 6, "IDS", 3, "", 0, streams, UNIT_ID, &lenitem, &nstrm, &ierr);
+  if (ierr != 0 || nstrm < 1) return 1;
+  char id[UNIT_ID];
+  memcpy(id, streams, UNIT_ID);
+  printf("stream %.*s\n", textlen(id, UNIT_ID), id);
+  double h = 0.0, unused = 0.0;
+  vflash(id, 1, t, 1000.0 * p, -1.5e35, ncomp, &h);
+  vflash(id, 3, t, 1000.0 * p, h, ncomp, &unused);
+  static double comp[MAX_COMPS];
+  double props[9];
+  for (int i = 0; i < ncomp; ++i) comp[i] = 1.0;
+  const int debug = 0, vapour = 1, nprops = 9;
+  const double pa = 1000.0 * p;
+  int status = 0;
+  ((VpropsFn)exports[VPR].entry)(&debug, id, UNIT_ID, &t, &pa, comp, &vapour, &ncomp, &nprops, props, &status);
+  printf("VPROPS of the vapour: status %d,", status);
+  for (int k = 0; k < 9; ++k) printf(" %.5g", props[k]);
+  printf("\n");
+  static const char* const computed[] = {"LiqDensityAct", "LiqViscosity", "VapCV", "VapThermalCond"};
+  for (int k = 0; k < 4; ++k) {
+    float value = 0.0f;
+    int ndata = 1, iuom = 4, idim = 0;
+    ((PadatrFn)exports[DATR].entry)("STREAM", 6, computed[k], (int)strlen(computed[k]), id, UNIT_ID, &value, &ndata,
+                                    &iuom, &idim, &ierr);
+    printf("%s: error flag %d, %.6g\n", computed[k], ierr, (double)value);
+  }
+  return 0;
+}
+
 /* A session on the open database; the error flag. */
 static int session(void) {
   int ncomp = 0, nstrm = 0, nunit = 0, istat = 0, solved = 0;
@@ -239,7 +305,12 @@ static int session(void) {
   printf("K-values:");
   for (int i = 0; i < ncomp; ++i) printf(" %.4g", (double)kvalues[i]);
   printf("\n");
-  return 0;
+  double t4 = 0.0, p4 = 0.0;
+  for (int i = 0; i < ncomp; ++i) {
+    t4 += values[1][1][i] / (double)ncomp;
+    p4 += 0.25 * values[2][1][i] / (double)ncomp;
+  }
+  return flashes(ncomp, t4, p4);
 }
 
 int main(int argc, char** argv) {
