@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "descjson.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/transport.h"
@@ -207,6 +209,24 @@ TEST_F(StreamTable, BulkKeywords) {
   for (std::size_t i = 0; i < s.total.size(); ++i) EXPECT_FLOAT_EQ(tc.v[i], static_cast<float>(s.total[i]));
 }
 
+// The entropy of a stream whose method set can give none (the gas plant
+// with its entropy options cleared: the vapour's correlation route would
+// take stored entropy correlations, which it has not) is refused with the
+// error flag and no value; the sample as shipped answers it.
+class StreamEntropy : public builtdb::BuiltDbTest {};
+TEST_F(StreamEntropy, RefusedWhereTheMethodSetCannotGiveIt) {
+  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+  descjson::Value d = descjson::Value::parse(in);
+  for (const char* position : {"10", "11"}) d["method_sets"][0]["options"][position] = 0;
+  openbuilt(d.dump(), "noentropy");
+  ASSERT_FALSE(HasFatalFailure());
+  int nc = 0, ns = 0, nu = 0, st = 0;
+  PAMISC(&nc, &ns, &nu, &st);
+  const auto refused = padatr("STREAM", "TotalMolarEntropy", "WELL-01");
+  EXPECT_EQ(refused.ierr, 1);
+  EXPECT_EQ(refused.v[0], 0.0f);
+}
+
 // Requests that cannot be answered: the flags the class gives.
 TEST_F(StreamTable, BadRequestsAndEdgeCases) {
   struct Case {
@@ -227,7 +247,6 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"VapCV", "SEP-LIQ", 0, 0.0f},               // no vapour: 0 without error
       {"LiqCP", "SEP-VAP", 0, 0.0f},
       {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},
-      {"TotalMolarEntropy", "WELL-01", 1, 0.0f},   // no entropy correlations in the sample
       {"SPROP(99)", "WELL-01", 0, -1.5e35f},       // outside the 60 user properties: missing
       // Free water alone: no water-free liquid, so its values are missing.
       {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f},
