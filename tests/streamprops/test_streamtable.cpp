@@ -312,4 +312,36 @@ TEST_F(StreamTable, ReidVapourPressureOfNearlyPureWaterIsMissing) {
   EXPECT_EQ(r.v[0], -1.5e35f);
 }
 
+// The true vapour pressure at the problem's temperature (100 F, 310.928 K)
+// and the Reid vapour pressure by the problem's method (the "D323"
+// simulation) of the sample's hydrocarbon liquids: the condensate of the
+// inlet separator (water-free) has the bubble pressure at that temperature
+// that the re-flash finds; the NGL streams answer both, the Reid value
+// (psi) below the true one, as the air space of the apparatus takes up
+// the light ends.
+TEST_F(StreamTable, HydrocarbonLiquidsHaveTrueAndReidVapourPressures) {
+  constexpr double kTv = 310.928, kKpaPerPsi = 6.894757293168361;
+  const auto tvp = padatr("STREAM", "TrueVapPres", "SEP-LIQ");
+  ASSERT_EQ(tvp.ierr, 0);
+  const dbbuild::Stream& s = stream(*desc, "SEP-LIQ");
+  std::vector<double> z = s.total, comp(z.size());
+  double tout = 0.0, pout = 0.0, h[3], e[3], f[3];
+  std::vector<double> c[3] = {comp, comp, comp};
+  const int debug = 0, type = 6, nc = static_cast<int>(z.size()), esti = 0, maxit = 100;
+  const double pin = 1e6, zero = 0.0, tol = 1e-6;
+  int ierr = -1;
+  VFLASH(&debug, "SEP-LIQ", 7, &kTv, &pin, &zero, &zero, &zero, z.data(), &type, &nc, &esti, &zero, &zero, &maxit,
+         &tol, &tout, &pout, &h[0], &h[1], &h[2], &e[0], &e[1], &e[2], &f[0], &f[1], &f[2], c[0].data(), c[1].data(),
+         c[2].data(), &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(tvp.v[0], pout / 1000.0, 1e-4 * pout / 1000.0);
+  for (const char* id : {"SEP-LIQ", "DEETH-BTMS", "NGL-EXPORT"}) {
+    const auto t = padatr("STREAM", "TrueVapPres", id), r = padatr("STREAM", "ReidVapPres", id);
+    EXPECT_EQ(t.ierr, 0) << id;
+    EXPECT_EQ(r.ierr, 0) << id;
+    EXPECT_GT(r.v[0], 0.0f) << id;
+    EXPECT_LT(r.v[0] * kKpaPerPsi, t.v[0]) << id;
+  }
+}
+
 }  // namespace
