@@ -245,8 +245,8 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"SPROP(1234)", "WELL-01", 1, -7.0f},
       {"FlashPt", "WELL-01", 0, -1.5e35f},         // the sample defines no special properties: missing
       {"VapCV", "SEP-LIQ", 0, 0.0f},               // no vapour: 0 without error
-      {"LiqCP", "SEP-VAP", 0, 0.0f},
-      {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f},
+      {"LiqCP", "GG-COLD-OUT", 0, 0.0f},  // a dry vapour
+      {"LiqMolarEnthalpy", "GG-COLD-OUT", 0, 0.0f},
       {"SPROP(99)", "WELL-01", 0, -1.5e35f},       // outside the 60 user properties: missing
       // Free water alone: no water-free liquid, so its values are missing.
       {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f},

@@ -123,9 +123,9 @@ TEST_F(KeyProp, PhaseMassBalance) {
   int32_t st2 = -1;
   EXPECT_NEAR(key("WELL-01", "TOTAL", "MW", st2), total, 1e-9 * total);
   EXPECT_EQ(st2, 0);
-  // A vapour stream is dominated by its vapour; a stream without rate and
-  // without solids has no balance.
-  STRMPHASEMASS(simdb::ISRNO("SEP-VAP"), m, st);
+  // A vapour stream (the dry gas out of the gas/gas exchanger) is dominated
+  // by its vapour; a stream without rate and without solids has no balance.
+  STRMPHASEMASS(simdb::ISRNO("GG-COLD-OUT"), m, st);
   EXPECT_EQ(m.dominant, 1);
   STRMPHASEMASS(simdb::ISRNO("SEP-WATER"), m, st);
   EXPECT_EQ(m.dominant, 5);
