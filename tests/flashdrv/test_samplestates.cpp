@@ -2,7 +2,8 @@
 // library's own flash: a re-flash of each stream at its temperature,
 // pressure and composition, with its method set, gives back its stored
 // phase fractions and molar enthalpy (the descriptions keep ten significant
-// digits of what tools/samplestates computed).
+// digits of what tools/samplestates computed), and the properties of a
+// phase of it are answered whole.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,13 @@ TEST_F(SampleStates, ReflashGivesTheStoredFractionsAndEnthalpy) {
       EXPECT_NEAR(o.f[2], s.reals.at(14), 1e-8);
       const double h = (o.f[0] * o.h[0] + o.f[1] * o.h[1] + o.f[2] * o.h[2]) / 1000.0;  // kJ/kmol
       EXPECT_NEAR(h, s.reals.at(12), 1e-8 * std::fabs(h) + 1e-6);
+      // The properties of its vapour, else its liquid (not of free water
+      // alone), the entropy included.
+      if (o.f[0] > 0.0 || o.f[1] > 0.0) {
+        const Vp p = vprops(s.id, in.t, in.p, o.f[0] > 0.0 ? o.c[0] : o.c[1], o.f[0] > 0.0 ? 1 : 2);
+        EXPECT_EQ(p.ierr, 0);
+        EXPECT_NE(p.props[4], 0.0);
+      }
       ++checked;
     }
     EXPECT_GT(checked, 8);
