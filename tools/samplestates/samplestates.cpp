@@ -8,8 +8,11 @@
 // For each description: writes its database into a scratch folder, opens
 // it, solves, and writes the description back in its layout (jsonlayout.h);
 // with --check it changes nothing and fails (status 1) when a description
-// is not what the solution writes. DATADIR and FILE as for mkdb.
-#include <cstdlib>
+// is not what the solution writes (every member and text the same, every
+// number within 1e-8 of its value: the last digits kept may differ with
+// the arithmetic of another build). DATADIR and FILE as for mkdb.
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <exception>
 #include <filesystem>
@@ -42,6 +45,23 @@ std::string readfile(const std::string& path) {
   return text.str();
 }
 
+// Whether two descriptions agree: the same members and texts, numbers
+// within 1e-8 of each other (relative).
+bool agree(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+  if (a.is_number() && b.is_number()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return std::fabs(x - y) <= 1e-8 * std::max(std::fabs(x), std::fabs(y));
+  }
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (!a.is_structured()) return a == b;
+  auto i = a.begin();
+  for (auto j = b.begin(); j != b.end(); ++i, ++j) {
+    if (a.is_object() && i.key() != j.key()) return false;
+    if (!agree(*i, *j)) return false;
+  }
+  return true;
+}
+
 // Solves one description; returns 1 when --check finds it out of date.
 int one(const std::string& description, const std::string& data, const std::string& support, bool check) {
   namespace fs = std::filesystem;
@@ -64,15 +84,14 @@ int one(const std::string& description, const std::string& data, const std::stri
       throw;
     }
     PACLOS();
-    const std::string solved = samplestates::layout(desc);
-    if (check && solved != text) {
+    if (check && !agree(desc, nlohmann::ordered_json::parse(text))) {
       std::cerr << "samplestates: " << description
                 << " does not hold the states the library's flash gives: cmake --build <build> --target "
                    "samplestates_update\n";
       status = 1;
-    } else if (!check && solved != text) {
+    } else if (!check && samplestates::layout(desc) != text) {
       std::ofstream out(description);
-      out << solved;
+      out << samplestates::layout(desc);
       if (!out) throw std::runtime_error("cannot write " + description);
     }
   } catch (const std::exception& e) {
