@@ -2,8 +2,12 @@
 // problem title, its counts, its component table in a chosen unit set with
 // the unit labels, the ids of its streams and unit operations, and each
 // unit operation's kind, description, feeds, products and main results in
-// the same unit set (with a column's tray profile), then closes it and says
-// where the open's report file went. It uses nothing but the public header.
+// the same unit set (with a column's tray profile), re-flashes a stream (the
+// sample gas plant's deethanizer overhead, or the database's first stream)
+// at a temperature and pressure, at its dew point and at an enthalpy and
+// evaluates the properties of its vapour (unit set 4, the flash routines'
+// own), then closes it and says where the open's report file went. It uses
+// nothing but the public header.
 //
 //   mevlon_client [DBPATH] [--work WORKNAME] [--uom SET] [--json]
 //
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "flashstatus.h"
 #include "mevlon511.h"
 
 #ifndef MEVLON_SAMPLE_DB
@@ -142,37 +147,51 @@ struct Result {
   std::string unit;
 };
 
-// The main results of each class of unit operation.
+// The main results of each class of unit operation, each asked with the
+// routine of its type (docs/attributes.md): an attribute asked with
+// another routine gets the error flag and a warning line in the report.
+enum class Kind { Real, Integer, Text };
+struct MainResult {
+  const char* attr;
+  Kind kind = Kind::Real;
+};
 struct ClassResults {
   const char* cls;
-  std::vector<const char*> attrs;
+  std::vector<MainResult> attrs;
 };
+constexpr Kind kInt = Kind::Integer;
+constexpr Kind kText = Kind::Text;
 const ClassResults kMainResults[] = {
-    {"Flash", {"TempCalc", "PresCalc", "DutyCalc"}},
-    {"Valve", {"TempCalc", "PresCalc"}},
-    {"Compressor", {"PresInletCalc", "PresCalc", "TempCalc", "PRatio", "WorkActualCalc", "EffAdiaCalc"}},
-    {"Expander", {"PresInletCalc", "PresCalc", "TempCalc", "WorkActualCalc", "EffAdiaCalc"}},
-    {"Pump", {"PresCalc", "TempCalc", "WorkCalc", "EffCalc"}},
-    {"Pipe", {"OutletTemp", "OutletPres", "CalcDeltaPres", "LineLength", "NumSegments"}},
-    {"Hx", {"DutyCalc", "HotFeedTempCalc", "HotProdTempCalc", "ColdFeedTempCalc", "ColdProdTempCalc", "MTDCalc",
-            "UACalc"}},
-    {"HxRig", {"ExchHtDuty", "ShellTempIn", "ShellTempOut", "TubeTempIn", "TubeTempOut", "AreaCalc", "TEMAType"}},
-    {"LngHx", {"OverallDuty", "ZoneLMTD", "ZoneMITA", "ZoneUA", "NumberOfCells"}},
-    {"Short", {"LtKeyComponent", "HvyKeyComponent", "NumberOfSections", "MinimumReflux", "MinimumTrays",
-               "FeedQuality"}},
-    {"HCurve", {"NumberOfHCurves"}},
-    {"Phase", {"NumberOfPCurves"}},
-    {"Calc", {"NumberOfConstants", "NumberOfParameters", "NumberOfResults"}},
-    {"Reactor", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalDuty", "TotalHeatOfReaction"}},
-    {"ConReactor", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalDuty", "TotalHeatOfReaction"}},
-    {"EquReactor", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalDuty", "TotalHeatOfReaction"}},
-    {"Cstr", {"NumberOfReactions", "ReactorTemperature", "ReactorPressure", "TotalDuty", "ReactorVolumeCalc",
-              "ReactorSpaceTime"}},
-    {"Plug", {"NumberOfReactions", "OutletTemperature", "OutletPressure", "TotalHeatOfReaction", "TotalVolume"}},
-    {"Gibbs", {"ReactorTemperature", "ReactorPressure", "TotalDuty", "GibbsMinFreeEnergy"}},
-    {"Colu", {"NumberOfTrays", "CondenserDuty", "ReboilerDuty"}},
-    {"Side", {"NumberOfTrays"}},
-    {"Llex", {"NumberOfTrays"}},
+    {"Flash", {{"TempCalc"}, {"PresCalc"}, {"DutyCalc"}}},
+    {"Valve", {{"TempCalc"}, {"PresCalc"}}},
+    {"Compressor", {{"PresInletCalc"}, {"PresCalc"}, {"TempCalc"}, {"PRatio"}, {"WorkActualCalc"}, {"EffAdiaCalc"}}},
+    {"Expander", {{"PresInletCalc"}, {"PresCalc"}, {"TempCalc"}, {"WorkActualCalc"}, {"EffAdiaCalc"}}},
+    {"Pump", {{"PresCalc"}, {"TempCalc"}, {"WorkCalc"}, {"EffCalc"}}},
+    {"Pipe", {{"OutletTemp"}, {"OutletPres"}, {"CalcDeltaPres"}, {"LineLength"}, {"NumSegments", kInt}}},
+    {"Hx", {{"DutyCalc"}, {"HotFeedTempCalc"}, {"HotProdTempCalc"}, {"ColdFeedTempCalc"}, {"ColdProdTempCalc"},
+            {"MTDCalc"}, {"UACalc"}}},
+    {"HxRig", {{"ExchHtDuty"}, {"ShellTempIn"}, {"ShellTempOut"}, {"TubeTempIn"}, {"TubeTempOut"}, {"AreaCalc"},
+               {"TEMAType", kText}}},
+    {"LngHx", {{"OverallDuty"}, {"ZoneLMTD"}, {"ZoneMITA"}, {"ZoneUA"}, {"NumberOfCells", kInt}}},
+    {"Short", {{"LtKeyComponent", kText}, {"HvyKeyComponent", kText}, {"NumberOfSections", kInt}, {"MinimumReflux"},
+               {"MinimumTrays"}, {"FeedQuality"}}},
+    {"HCurve", {{"NumberOfHCurves", kInt}}},
+    {"Phase", {{"NumberOfPCurves", kInt}}},
+    {"Calc", {{"NumberOfConstants", kInt}, {"NumberOfParameters", kInt}, {"NumberOfResults", kInt}}},
+    {"Reactor", {{"NumberOfReactions", kInt}, {"OutletTemperature"}, {"OutletPressure"}, {"TotalDuty"},
+                 {"TotalHeatOfReaction"}}},
+    {"ConReactor", {{"NumberOfReactions", kInt}, {"OutletTemperature"}, {"OutletPressure"}, {"TotalDuty"},
+                    {"TotalHeatOfReaction"}}},
+    {"EquReactor", {{"NumberOfReactions", kInt}, {"OutletTemperature"}, {"OutletPressure"}, {"TotalDuty"},
+                    {"TotalHeatOfReaction"}}},
+    {"Cstr", {{"NumberOfReactions", kInt}, {"ReactorTemperature"}, {"ReactorPressure"}, {"TotalDuty"},
+              {"ReactorVolumeCalc"}, {"ReactorSpaceTime"}}},
+    {"Plug", {{"NumberOfReactions", kInt}, {"OutletTemperature"}, {"OutletPressure"}, {"TotalHeatOfReaction"},
+              {"TotalVolume"}}},
+    {"Gibbs", {{"ReactorTemperature"}, {"ReactorPressure"}, {"TotalDuty"}, {"GibbsMinFreeEnergy"}}},
+    {"Colu", {{"NumberOfTrays", kInt}, {"CondenserDuty"}, {"ReboilerDuty"}}},
+    {"Side", {{"NumberOfTrays", kInt}}},
+    {"Llex", {{"NumberOfTrays", kInt}}},
 };
 
 // The problem title: its one-line fields and its ten description lines.
@@ -267,28 +286,125 @@ UnitOp unitop(const std::string& id, int uom) {
   u.products = streamlist("NumberProducts", "ProdData");
   for (const ClassResults& c : kMainResults) {
     if (u.cls != c.cls) continue;
-    for (const char* attr : c.attrs) {
-      float v = 0.0f;
-      int ndata = 0, set = uom, idim = 0, ierr = 0;
-      PADATR(c.cls, static_cast<int>(std::strlen(c.cls)), attr, static_cast<int>(std::strlen(attr)), id.data(),
-             len(id), &v, &ndata, &set, &idim, &ierr);
-      if (ierr == 0 && ndata == 1) {
-        u.results.push_back(Result{attr, v, unitlabel(idim, set)});
-        continue;
+    for (const MainResult& r : c.attrs) {
+      const char* attr = r.attr;
+      if (r.kind == Kind::Integer) {
+        bool iok = false;
+        const int n = unitint(c.cls, attr, id, iok);
+        if (iok) u.counts.emplace_back(attr, std::to_string(n));
+      } else if (r.kind == Kind::Text) {
+        const auto items = texts(c.cls, attr, 1, ok, id);
+        if (ok && !items.empty()) u.texts.emplace_back(attr, items[0]);
+      } else {
+        float v = 0.0f;
+        int ndata = 0, set = uom, idim = 0, ierr = 0;
+        PADATR(c.cls, static_cast<int>(std::strlen(c.cls)), attr, static_cast<int>(std::strlen(attr)), id.data(),
+               len(id), &v, &ndata, &set, &idim, &ierr);
+        if (ierr == 0 && ndata == 1) u.results.push_back(Result{attr, v, unitlabel(idim, set)});
       }
-      // An integer or a text result.
-      bool iok = false;
-      const int n = unitint(c.cls, attr, id, iok);
-      if (iok) {
-        u.counts.emplace_back(attr, std::to_string(n));
-        continue;
-      }
-      const auto items = texts(c.cls, attr, 1, ok, id);
-      if (ok && !items.empty()) u.texts.emplace_back(attr, items[0]);
     }
   }
   if (u.cls == "Colu" || u.cls == "Side" || u.cls == "Llex") u.trays = trayprofile(u.cls, id, uom);
   return u;
+}
+
+// One request of the re-flash: what was asked, its status and, when it
+// answered, its values (name, value, unit).
+struct Request {
+  std::string what;
+  int status = 0;
+  const char* meaning = "";
+  std::vector<std::pair<std::string, double>> values;
+};
+
+// The answer of a VFLASH call in set 4 (kPa and kJ/kmol, where the routine
+// takes and returns Pa and J/kmol).
+struct FlashAnswer {
+  int status = 0;
+  double t = 0.0, p = 0.0, h = 0.0, fv = 0.0, fl = 0.0;
+};
+
+// One re-flash of the composition z with the method set of the stream id:
+// flash type `type` at t (K), p (kPa) and the molar enthalpy h (kJ/kmol).
+FlashAnswer reflash(const std::string& id, int type, double t, double p, double h, std::vector<double> z) {
+  int nc = static_cast<int>(z.size());
+  std::vector<double> vap(z.size()), liq(z.size()), wat(z.size());
+  const int debug = 0, esti = 0, maxit = 100;
+  const double pin = p * 1000.0, hin = h * 1000.0, sin = 0.0, vf = 0.0, hmin = 0.0, hmax = 0.0, tol = 1e-6;
+  double tout = 0.0, pout = 0.0, hv = 0.0, hl = 0.0, hw = 0.0, sv = 0.0, sl = 0.0, sw = 0.0, fv = 0.0, fl = 0.0,
+         fw = 0.0;
+  FlashAnswer a;
+  VFLASH(&debug, id.data(), len(id), &t, &pin, &vf, &hin, &sin, z.data(), &type, &nc, &esti, &hmin, &hmax, &maxit,
+         &tol, &tout, &pout, &hv, &hl, &hw, &sv, &sl, &sw, &fv, &fl, &fw, vap.data(), liq.data(), wat.data(),
+         &a.status);
+  a.t = tout, a.p = pout / 1000.0, a.h = (fv * hv + fl * hl + fw * hw) / 1000.0, a.fv = fv, a.fl = fl;
+  return a;
+}
+
+// The re-flash of a stream in set 4: at 22 K below its temperature and its
+// pressure, at its dew temperature at its pressure, at its own molar
+// enthalpy let down to a third of its pressure (a valve), and the
+// properties of its composition as a vapour at its temperature and
+// pressure. Each status is checked: values are kept only where the request
+// answered. Empty when the stream cannot be read.
+struct Reflash {
+  std::string stream;
+  double t = 0.0, p = 0.0;
+  std::vector<Request> requests;
+};
+
+Reflash reflashdemo(const std::string& id, int ncomp) {
+  Reflash r{id, 0.0, 0.0, {}};
+  std::vector<float> zf(static_cast<std::size_t>(ncomp > 0 ? ncomp : 1));
+  float tf = 0.0f, pf = 0.0f;
+  bool ok = true;
+  const auto real = [&](const char* attr, float* v, int n) {
+    int ndata = n, set = 4, idim = 0, ierr = 0;
+    PADATR("STREAM", 6, attr, static_cast<int>(std::strlen(attr)), id.data(), len(id), v, &ndata, &set, &idim, &ierr);
+    ok = ok && ierr == 0 && ndata == n;
+  };
+  real("TotalComposition", zf.data(), ncomp);
+  real("Temperature", &tf, 1);
+  real("Pressure", &pf, 1);
+  if (!ok || !(tf > 0.0f) || !(pf > 0.0f)) return Reflash{};
+  const std::vector<double> z(zf.begin(), zf.begin() + ncomp);
+  r.t = tf, r.p = pf;
+  char what[160];
+  const auto flash = [&](const FlashAnswer& a, std::vector<std::pair<std::string, double>> values) {
+    r.requests.push_back(Request{what, a.status, vflash_status(a.status), a.status == 0 ? values : decltype(values){}});
+  };
+
+  FlashAnswer a = reflash(id, 1, r.t - 22.0, r.p, 0.0, z);
+  std::snprintf(what, sizeof what, "T-P flash at %.3f K, %.1f kPa", r.t - 22.0, r.p);
+  flash(a, {{"vapour fraction", a.fv}, {"liquid fraction", a.fl}, {"H kJ/kmol", a.h}});
+
+  a = reflash(id, 5, r.t, r.p, 0.0, z);
+  std::snprintf(what, sizeof what, "dew point at %.1f kPa", r.p);
+  flash(a, {{"dew temperature K", a.t}});
+
+  a = reflash(id, 1, r.t, r.p, 0.0, z);
+  if (a.status == 0) {
+    const double h = a.h;
+    a = reflash(id, 3, r.t, r.p / 3.0, h, z);
+    std::snprintf(what, sizeof what, "enthalpy flash at H %.2f kJ/kmol (the stream's) and %.1f kPa", h, r.p / 3.0);
+    flash(a, {{"temperature K", a.t}, {"vapour fraction", a.fv}});
+  } else {
+    std::snprintf(what, sizeof what, "the stream's enthalpy");
+    flash(a, {});
+  }
+
+  std::vector<double> comp = z, props(9);
+  const int debug = 0, phase = 1, nprops = 9;
+  int nc = ncomp, ierr = 0;
+  const double pin = r.p * 1000.0;
+  VPROPS(&debug, id.data(), len(id), &r.t, &pin, comp.data(), &phase, &nc, &nprops, props.data(), &ierr);
+  std::snprintf(what, sizeof what, "VPROPS of the vapour at %.3f K, %.1f kPa", r.t, r.p);
+  Request v{what, ierr, vprops_status(ierr), {}};
+  if (ierr == 0 || ierr == -13) {
+    v.values = {{"H kJ/kmol", props[3] / 1000.0}, {"Cp kJ/(kmol K)", props[5] / 1000.0}, {"Z", props[6]}};
+  }
+  r.requests.push_back(v);
+  return r;
 }
 
 std::string jsontext(const std::string& s) {
@@ -364,6 +480,13 @@ int main(int argc, char** argv) {
   const Title problem = title();
   std::vector<UnitOp> unitops;
   for (const std::string& id : units) unitops.push_back(unitop(id, o.uom));
+  // The stream to re-flash: the gas plant's deethanizer overhead, else the
+  // database's first stream.
+  Reflash flash;
+  if (!streams.empty()) {
+    const bool overhead = std::find(streams.begin(), streams.end(), "DEETH-OVHD") != streams.end();
+    flash = reflashdemo(overhead ? "DEETH-OVHD" : streams.front(), ncomp);
+  }
   PACLOS();
   // The report file the open wrote beside the database (unit -1: it could
   // not be written), and how many lines it holds.
@@ -440,6 +563,18 @@ int main(int argc, char** argv) {
       std::printf("}");
     }
     std::printf("%s],\n", unitops.empty() ? "" : "\n  ");
+    if (!flash.stream.empty()) {
+      std::printf("  \"reflash\": {\"stream\": %s, \"temperature\": %.7g, \"pressure\": %.7g, \"requests\": [",
+                  jsontext(flash.stream).c_str(), flash.t, flash.p);
+      for (std::size_t k = 0; k < flash.requests.size(); ++k) {
+        const Request& q = flash.requests[k];
+        std::printf("%s\n    {\"request\": %s, \"status\": %d, \"meaning\": %s", k ? "," : "", jsontext(q.what).c_str(),
+                    q.status, jsontext(q.meaning).c_str());
+        for (const auto& [name, value] : q.values) std::printf(", %s: %.8g", jsontext(name).c_str(), value);
+        std::printf("}");
+      }
+      std::printf("\n  ]},\n");
+    }
     if (iout > 0) {
       std::printf("  \"report\": {\"file\": %s, \"unit\": %d, \"lines\": %d}\n}\n", jsontext(report).c_str(), iout,
                   reportlines);
@@ -533,6 +668,14 @@ int main(int argc, char** argv) {
       std::printf("    %4zu", i + 1);
       for (const TrayProfile& t : u.trays) std::printf(" %16.6g", static_cast<double>(t.values[i]));
       std::printf("\n");
+    }
+  }
+  if (!flash.stream.empty()) {
+    std::printf("\nRe-flash of stream %s (its composition, %.3f K, %.1f kPa) in unit set 4:\n", flash.stream.c_str(),
+                flash.t, flash.p);
+    for (const Request& q : flash.requests) {
+      std::printf("\n  %s: status %d, %s\n", q.what.c_str(), q.status, q.meaning);
+      for (const auto& [name, value] : q.values) std::printf("    %-18s %14.6f\n", name.c_str(), value);
     }
   }
   if (iout > 0) {

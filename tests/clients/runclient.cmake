@@ -9,7 +9,10 @@
 # database path (COPY/<the name of SAMPLE's .nv1 file>). EXPECT holds one
 # regular expression a line, each of which some line of the output must
 # match; blank lines and lines that begin with "#" are skipped. The client
-# must exit with status 0.
+# must exit with status 0, and the report file the session leaves beside the
+# copy must hold no warning or error: every request of an example is one
+# the library answers (an attribute asked with the routine of another type
+# writes a warning there).
 file(REMOVE_RECURSE "${COPY}")
 file(COPY "${SAMPLE}/" DESTINATION "${COPY}")
 file(GLOB nv1 "${COPY}/*.nv1")
@@ -59,3 +62,12 @@ foreach(p IN LISTS patterns)
     message(FATAL_ERROR "no line of the output matches: ${p}")
   endif()
 endforeach()
+
+set(report "${COPY}/${name}.pds")
+if(NOT EXISTS "${report}")
+  message(FATAL_ERROR "the session left no report file ${report}")
+endif()
+file(STRINGS "${report}" complaints REGEX "WARNING|ERROR")
+if(complaints)
+  message(FATAL_ERROR "the report file holds warnings or errors:\n${complaints}")
+endif()

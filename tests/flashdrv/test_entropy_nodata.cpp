@@ -63,10 +63,14 @@ TEST_F(WaterBenzeneNoEntropy, IsentropicStreamVectorFlashOfWaterFailsAndTheNextF
   EXPECT_NEAR(o.vap[0], f[0], 1e-6 * f[0]);
 }
 
-// The sample gas plant (WELL-01 = stream 1).
+// The sample gas plant (WELL-01 = stream 1) with its entropy options
+// cleared: the vapour's correlation route takes entropy correlations the
+// sample does not store.
 class GasPlantNoEntropy : public spectest::SpecDb {
  protected:
-  static void SetUpTestSuite() { build({}); }
+  static void SetUpTestSuite() {
+    build({}, [](dbbuild::DbDesc& d) { d.methodsets.at(0).set.options[9] = d.methodsets.at(0).set.options[10] = 0; });
+  }
 };
 
 TEST_F(GasPlantNoEntropy, IsentropicFlashFailsAndTheNextFlashWorks) {

@@ -66,7 +66,7 @@ void expectsame(const Products& o, const Products& want) {
 }
 
 TEST_F(VflashTest, FailedStreamVectorFlashReportsTheFeedWhateverRanBefore) {
-  const std::string binary = eostest::kC2Nc7.name, gas = "GASPLANT-SHIPPED";
+  const std::string binary = eostest::kC2Nc7.name, gas = "GASPLANT-NOENTROPY";
   const GasStream well1 = gasstream("WELL-01"), well8 = gasstream("WELL-08"), sales = gasstream("SALES-GAS"),
                   sepliq = gasstream("SEP-LIQ");
   struct Case {
@@ -84,7 +84,7 @@ TEST_F(VflashTest, FailedStreamVectorFlashReportsTheFeedWhateverRanBefore) {
       // No free water: no water dew point.
       {"water dew pressure, no free water", binary, 1, 10, feed(2.0, 250.0, 1000.0, {0.6, 0.4}), false},
       {"water dew temperature, no free water", binary, 1, 11, feed(2.0, 250.0, 1000.0, {0.6, 0.4}), false},
-      // The gas plant as shipped: free water, no entropy data; searches
+      // The gas plant without entropies: free water, no entropy data; searches
       // that end without a saturation point.
       {"dew pressure of the sales gas", gas, 1, 4, feed(sales.flow, sales.t, sales.p, sales.z), true},
       {"dew temperature of a dense feed", gas, 1, 5, feed(1.0, 560.0, 40000.0, well1.z), true},
@@ -138,7 +138,7 @@ TEST_F(VflashTest, FailedReflashLeavesEveryOutputZeroWhateverRanBefore) {
   };
   // Enthalpy limits on the vapour side of the sales gas only (its own
   // state and 10 MJ/kmol above): no vapour fraction of 0.5 between them.
-  open("GASPLANT-SHIPPED");
+  open("GASPLANT-NOENTROPY");
   vfltest::VfIn vapourside = request("SALES-GAS", 12, sales);
   vapourside.iesti = 1;
   vapourside.hmin = vfltest::vflash(request("SALES-GAS", 1, sales)).h[0];
@@ -159,14 +159,14 @@ TEST_F(VflashTest, FailedReflashLeavesEveryOutputZeroWhateverRanBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open("GASPLANT-SHIPPED");
+    open("GASPLANT-NOENTROPY");
     // An isothermal re-flash that fills the outputs (-203: entropies aside).
     const vfltest::Vf before = vfltest::vflash(request("WELL-08", 1, well8));
     ASSERT_EQ(before.ierr, -203);
     ASSERT_GT(before.f[0], 0.0);
     ASSERT_GT(before.f[1], 0.0);
     const vfltest::Vf after = vfltest::vflash(c.in);
-    open("GASPLANT-SHIPPED");
+    open("GASPLANT-NOENTROPY");
     const vfltest::Vf first = vfltest::vflash(c.in);
     for (const vfltest::Vf* o : {&after, &first}) {
       EXPECT_EQ(o->ierr, c.ierr);

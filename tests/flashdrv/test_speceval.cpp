@@ -354,11 +354,11 @@ TEST_F(SpecEval, StreamPropertyCodes) {
   const std::vector<double> expected = {
       303.57,
       7432.0,
-      -1238.33 * 0.900297 * 374.3,
-      -16327.47 * 0.08935 * 374.3,
-      -3025.03 * 374.3,
-      0.08935 + 0.010353,
-      0.08935,
+      w.rv[20] * vf * f,
+      w.rv[26] * lf * f,
+      w.rv[12] * f,
+      lf + wf,
+      lf,
       1.0,
       f * (1.0 - w.z[kWater - 1] / sz),
       f,
@@ -395,8 +395,6 @@ TEST_F(SpecEval, StreamPropertyCodes) {
       -1.5e35,
       -1.5e35,
   };
-  (void)lf;
-  (void)wf;
   ASSERT_EQ(expected.size(), propcases().size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
     SCOPED_TRACE(propcases()[k].name);

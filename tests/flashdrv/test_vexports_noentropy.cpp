@@ -1,6 +1,7 @@
-// The re-flash and property exports on the sample gas plant as shipped: it
-// stores no ideal-gas entropy correlations, so the vapour entropy is not
-// available. The exports answer the entropy's failure status, leave the
+// The re-flash and property exports on the sample gas plant with its
+// entropy options cleared: its vapour then takes the correlation route,
+// whose ideal-gas entropy correlations the sample does not store, so the
+// vapour entropy is not available. The exports answer the entropy's failure status, leave the
 // entropies 0 and fill every other result; an entropy-specified flash fails
 // at once.
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using namespace vfltest;
 const Vec kWell{0.0112, 0.0237, 0.0099, 0.05, 0.7772, 0.0784, 0.0367, 0.0103, 0.0126, 0.0064, 0.0052, 0.0061, 0.0113};
 
 TEST_F(VflashTest, VflashWithoutEntropiesFillsTheOtherResults) {
-  open("GASPLANT-SHIPPED");
+  open("GASPLANT-NOENTROPY");
   VfIn in;
   in.id = "WELL-01";
   in.t = 303.15, in.p = 7000.0;
@@ -58,7 +59,7 @@ TEST_F(VflashTest, VflashWithoutEntropiesFillsTheOtherResults) {
 TEST_F(VflashTest, VpropsWithoutTheVapourEntropyFillsTheOtherProperties) {
   for (int phase : {1, 2}) {
     SCOPED_TRACE(phase);
-    open("GASPLANT-SHIPPED");
+    open("GASPLANT-NOENTROPY");
     const Vp o = vprops("WELL-01", 303.15, 7000.0, kWell, phase);
     open("GASPLANT");
     const Vp ready = vprops("WELL-01", 303.15, 7000.0, kWell, phase);

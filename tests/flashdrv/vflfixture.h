@@ -99,16 +99,23 @@ inline eostest::json binary(const eostest::System& s) {
 }
 
 // The sample gas plant, its phase entropies by the equation of state (ideal
-// gas plus the departure: the sample stores no entropy correlations).
+// gas plus the departure, option digit 3 of positions 10 and 11).
 inline eostest::json gasplant() {
   std::ifstream in(builtdb::source("data/samples/gasplant.json"));
-  eostest::json d = eostest::json::parse(in);
-  d["method_sets"][0]["options"]["10"] = 3;
-  d["method_sets"][0]["options"]["11"] = 3;
+  return eostest::json::parse(in);
+}
+
+// The gas plant whose set cannot give phase entropies: its entropy options
+// cleared, the vapour takes the correlation route, whose entropy
+// correlations the sample does not store.
+inline eostest::json gasplant_noentropy() {
+  eostest::json d = gasplant();
+  d["method_sets"][0]["options"]["10"] = 0;
+  d["method_sets"][0]["options"]["11"] = 0;
   return d;
 }
 
-// Both binaries and the gas plant (also as shipped) written once per program, in a folder
+// Both binaries and the gas plant (also without entropies) written once per program, in a folder
 // that is also the working directory of the tests (the debug files land
 // there); a test opens one.
 class VflashTest : public ::testing::Test {
@@ -121,8 +128,7 @@ class VflashTest : public ::testing::Test {
     for (const eostest::System* s : ufltest::systems)
       dbs[s->name] = builtdb::write(binary(*s).dump(), (dir / s->name).string());
     dbs["GASPLANT"] = builtdb::write(gasplant().dump(), (dir / "gasplant").string());
-    std::ifstream shipped(builtdb::source("data/samples/gasplant.json"));
-    dbs["GASPLANT-SHIPPED"] = builtdb::write(eostest::json::parse(shipped).dump(), (dir / "shipped").string());
+    dbs["GASPLANT-NOENTROPY"] = builtdb::write(gasplant_noentropy().dump(), (dir / "noentropy").string());
     std::filesystem::current_path(dir);
   }
   static void TearDownTestSuite() {

@@ -82,7 +82,6 @@ TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
     if (!(vf > 0.0 && lf > 0.0)) continue;  // two-phase streams
     double wy = 0.0, wx = 0.0;
     const std::vector<double> yd = dry(s.vapour, wy), xd = dry(s.liquid, wx);
-    ASSERT_EQ(wx, 0.0) << "the stored liquid holds no water";
 
     // Vapour: rest R = (1 - w) vf and water W = w vf.
     const double rv = (1.0 - wy) * vf, wv = wy * vf, mv = meanmw(yd);
@@ -105,17 +104,20 @@ TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
     const double a = rv * std::sqrt(mv), b = wv * std::sqrt(mwater);
     EXPECT_NEAR(r.vap, (a * muvd + b * STMVISC(t)) / (a + b), 1e-9 * muvd);
 
-    // Liquid with the free water: R = lf, W = fwf.
+    // Liquid: rest R = (1 - w) lf and water W = w lf plus the free water.
+    const double rl = (1.0 - wx) * lf, wl = wx * lf + fwf;
     const std::vector<double> mul = comps(kTpLiqVisc, t);
     double cr = 0.0;
     for (std::size_t k = 0; k < mul.size(); ++k) cr += xd[k] * std::cbrt(mul[k]);
     const double muld = cr * cr * cr;
     EXPECT_NEAR(r.liqdry, muld, 1e-5 * muld);  // exponent 0.3333333
-    const double al = lf + fwf;
-    const double cm = (lf * std::cbrt(muld) + fwf * std::cbrt(WATVISC(t))) / al;
-    EXPECT_NEAR(r.liq, fwf > 0.0 ? cm * cm * cm : muld, 1e-5 * muld);
-    EXPECT_NEAR(r.liqnofree, muld, 1e-5 * muld) << "without the free water";
-    EXPECT_EQ(r.liqwater, fwf > 0.0 ? WATVISC(t) : 0.0);
+    const double al = rl + wl;
+    const double cm = (rl * std::cbrt(muld) + wl * std::cbrt(WATVISC(t))) / al;
+    EXPECT_NEAR(r.liq, wl > 0.0 ? cm * cm * cm : muld, 1e-5 * muld);
+    // Without the free water: the liquid's own dissolved water alone.
+    const double cd = (rl * std::cbrt(muld) + wx * lf * std::cbrt(WATVISC(t))) / lf;
+    EXPECT_NEAR(r.liqnofree, cd * cd * cd, 1e-5 * muld) << "without the free water";
+    EXPECT_EQ(r.liqwater, wl > 0.0 ? WATVISC(t) : 0.0);
 
     STRMTRANSPORT(n, 0, 0, kTpVapCond, kTpLiqCond, r, status);
     ASSERT_EQ(status, 0);
@@ -132,8 +134,8 @@ TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
     }
     const double kld = 1.0 / std::sqrt(sw), kw = WATTHCOND(t);
     EXPECT_NEAR(r.liqdry, kld, 1e-9 * kld);
-    const double kmix = std::sqrt((lf * ml + fwf * mwater) / (lf * ml / (kld * kld) + fwf * mwater / (kw * kw)));
-    EXPECT_NEAR(r.liq, fwf > 0.0 ? kmix : kld, 1e-9 * kld);
+    const double kmix = std::sqrt((rl * ml + wl * mwater) / (rl * ml / (kld * kld) + wl * mwater / (kw * kw)));
+    EXPECT_NEAR(r.liq, wl > 0.0 ? kmix : kld, 1e-9 * kld);
     EXPECT_EQ(r.liqnofree, r.liq) << "the dry-liquid switch is off";
 
     STRMTRANSPORT(n, 1, 0, 0, kTpSurfTen, r, status);
@@ -143,7 +145,7 @@ TEST_F(SampleTransport, StreamsAgainstTheRulesAndCorrelations) {
     double sd = 0.0;
     for (std::size_t k = 0; k < sg.size(); ++k) sd += xd[k] * sg[k];
     EXPECT_NEAR(r.liqdry, sd, 1e-9 * sd);
-    EXPECT_NEAR(r.liq, (lf * sd + fwf * WATSURFTEN(t)) / al, 1e-9 * sd);
+    EXPECT_NEAR(r.liq, (rl * sd + wl * WATSURFTEN(t)) / al, 1e-9 * sd);
     EXPECT_GT(r.liq, 0.0);
     ++checked;
   }

@@ -39,7 +39,7 @@ TEST_F(SrProp, Statuses) {
   } cases[] = {
       {"WELL-01", 11, 99, kSrpDone},   {"WELL-01", 1, 5, kSrpPhase5},  {"WELL-01", 1, 7, kSrpBadPhase},
       {"WELL-01", 1, -1, kSrpBadPhase}, {"SPARE-LINE", 11, 0, kSrpNoRate}, {"SPARE-LINE", 11, 99, kSrpNoRate},
-      {"SEP-LIQ", 11, 1, kSrpNoVapour}, {"SEP-VAP", 11, 2, kSrpNoLiquid}, {"SEP-VAP", 11, 99, kSrpDone},
+      {"SEP-LIQ", 11, 1, kSrpNoVapour}, {"GG-COLD-OUT", 11, 2, kSrpNoLiquid}, {"GG-COLD-OUT", 11, 99, kSrpDone},
       {"SEP-LIQ", 11, 3, kSrpDone},     {"SEP-LIQ", 11, 4, kSrpDone},
   };
   for (const auto& c : cases) EXPECT_EQ(srprop(c.request, c.id, c.phase), c.status) << c.id << " " << c.phase;

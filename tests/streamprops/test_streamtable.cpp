@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "descjson.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/transport.h"
@@ -227,6 +229,24 @@ TEST_F(StreamTable, BulkKeywords) {
   for (std::size_t i = 0; i < s.total.size(); ++i) EXPECT_FLOAT_EQ(tc.v[i], static_cast<float>(s.total[i]));
 }
 
+// The entropy of a stream whose method set can give none (the gas plant
+// with its entropy options cleared: the vapour's correlation route would
+// take stored entropy correlations, which it has not) is refused with the
+// error flag and no value; the sample as shipped answers it.
+class StreamEntropy : public builtdb::BuiltDbTest {};
+TEST_F(StreamEntropy, RefusedWhereTheMethodSetCannotGiveIt) {
+  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+  descjson::Value d = descjson::Value::parse(in);
+  for (const char* position : {"10", "11"}) d["method_sets"][0]["options"][position] = 0;
+  openbuilt(d.dump(), "noentropy");
+  ASSERT_FALSE(HasFatalFailure());
+  int nc = 0, ns = 0, nu = 0, st = 0;
+  PAMISC(&nc, &ns, &nu, &st);
+  const auto refused = padatr("STREAM", "TotalMolarEntropy", "WELL-01");
+  EXPECT_EQ(refused.ierr, 1);
+  EXPECT_EQ(refused.v[0], 0.0f);
+}
+
 // Requests that cannot be answered: the flags the class gives, and the
 // one line that says why (none for a request answered).
 TEST_F(StreamTable, BadRequestsAndEdgeCases) {
@@ -249,14 +269,12 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"SPROP(1234)", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP(1234) NOT SUPPORTED FOR STREAM CLASS"},
       {"FlashPt", "WELL-01", 0, -1.5e35f, ""},  // the sample defines no special properties: missing
       {"VapCV", "SEP-LIQ", 0, 0.0f, ""},        // no vapour: 0 without error
-      {"LiqCP", "SEP-VAP", 0, 0.0f, ""},
-      {"LiqMolarEnthalpy", "SEP-VAP", 0, 0.0f, ""},
+      {"LiqCP", "GG-COLD-OUT", 0, 0.0f, ""},  // a dry vapour
+      {"LiqMolarEnthalpy", "GG-COLD-OUT", 0, 0.0f, ""},
       // No vapour or no liquid: the phase's values are missing.
       {"VapMolarEnthalpy", "SEP-LIQ", 1, 0.0f, "THE STREAM HAS NO VAPOUR"},
       {"VapViscosity", "SEP-LIQ", 1, 0.0f, "THE STREAM HAS NO VAPOUR"},
-      {"LiqViscosity", "SEP-VAP", 1, 0.0f, "THE STREAM HAS NO LIQUID"},
-      // No entropy correlations in the sample.
-      {"TotalMolarEntropy", "WELL-01", 1, 0.0f, "THE STREAM'S METHOD SET HOLDS NO ENTROPY DATA"},
+      {"LiqViscosity", "GG-COLD-OUT", 1, 0.0f, "THE STREAM HAS NO LIQUID"},
       {"SPROP(99)", "WELL-01", 0, -1.5e35f, ""},  // outside the 60 user properties: missing
       // Free water alone: no water-free liquid, so its values are missing.
       {"LiqMolecularWeight", "SEP-WATER", 1, 0.0f, nowater},
@@ -357,6 +375,38 @@ TEST_F(StreamTable, ReidVapourPressureOfNearlyPureWaterIsMissing) {
   EXPECT_EQ(r.ierr, 0);
   EXPECT_EQ(r.idim, 0);
   EXPECT_EQ(r.v[0], -1.5e35f);
+}
+
+// The true vapour pressure at the problem's temperature (100 F, 310.928 K)
+// and the Reid vapour pressure by the problem's method (the "D323"
+// simulation) of the sample's hydrocarbon liquids: the condensate of the
+// inlet separator (water-free) has the bubble pressure at that temperature
+// that the re-flash finds; the NGL streams answer both, the Reid value
+// (psi) below the true one, as the air space of the apparatus takes up
+// the light ends.
+TEST_F(StreamTable, HydrocarbonLiquidsHaveTrueAndReidVapourPressures) {
+  constexpr double kTv = 310.928, kKpaPerPsi = 6.894757293168361;
+  const auto tvp = padatr("STREAM", "TrueVapPres", "SEP-LIQ");
+  ASSERT_EQ(tvp.ierr, 0);
+  const dbbuild::Stream& s = stream(*desc, "SEP-LIQ");
+  std::vector<double> z = s.total, comp(z.size());
+  double tout = 0.0, pout = 0.0, h[3], e[3], f[3];
+  std::vector<double> c[3] = {comp, comp, comp};
+  const int debug = 0, type = 6, nc = static_cast<int>(z.size()), esti = 0, maxit = 100;
+  const double pin = 1e6, zero = 0.0, tol = 1e-6;
+  int ierr = -1;
+  VFLASH(&debug, "SEP-LIQ", 7, &kTv, &pin, &zero, &zero, &zero, z.data(), &type, &nc, &esti, &zero, &zero, &maxit,
+         &tol, &tout, &pout, &h[0], &h[1], &h[2], &e[0], &e[1], &e[2], &f[0], &f[1], &f[2], c[0].data(), c[1].data(),
+         c[2].data(), &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(tvp.v[0], pout / 1000.0, 1e-4 * pout / 1000.0);
+  for (const char* id : {"SEP-LIQ", "DEETH-BTMS", "NGL-EXPORT"}) {
+    const auto t = padatr("STREAM", "TrueVapPres", id), r = padatr("STREAM", "ReidVapPres", id);
+    EXPECT_EQ(t.ierr, 0) << id;
+    EXPECT_EQ(r.ierr, 0) << id;
+    EXPECT_GT(r.v[0], 0.0f) << id;
+    EXPECT_LT(r.v[0] * kKpaPerPsi, t.v[0]) << id;
+  }
 }
 
 }  // namespace

@@ -72,11 +72,13 @@ TEST_F(KeyProp, RefusedCombinations) {
 
 // "TVP": the stream's true vapour pressure at the problem's temperature,
 // converted as a pressure into the current unit set; without a temperature
-// (the sample sets none) the pressure is missing and so is the answer, with
-// status 0. "RVP" of a method outside 1 to 7 (the sample sets none) is
-// missing, unconverted.
+// (cleared here: the sample sets 100 F) the pressure is missing and so is
+// the answer, with status 0. "RVP" of a method outside 1 to 7 (cleared
+// here: the sample sets 4) is missing, unconverted.
 TEST_F(KeyProp, VapourPressures) {
   int32_t st = -1;
+  simdb::GCLVALUES.reals[1] = -1.5e35;
+  simdb::GCLVALUES.ints[17] = 0;
   EXPECT_EQ(key("WELL-01", "TOTAL", "TVP", st), -1.5e35);
   EXPECT_EQ(st, 0);
   simdb::GCLVALUES.reals[1] = 310.928;
@@ -121,9 +123,9 @@ TEST_F(KeyProp, PhaseMassBalance) {
   int32_t st2 = -1;
   EXPECT_NEAR(key("WELL-01", "TOTAL", "MW", st2), total, 1e-9 * total);
   EXPECT_EQ(st2, 0);
-  // A vapour stream is dominated by its vapour; a stream without rate and
-  // without solids has no balance.
-  STRMPHASEMASS(simdb::ISRNO("SEP-VAP"), m, st);
+  // A vapour stream (the dry gas out of the gas/gas exchanger) is dominated
+  // by its vapour; a stream without rate and without solids has no balance.
+  STRMPHASEMASS(simdb::ISRNO("GG-COLD-OUT"), m, st);
   EXPECT_EQ(m.dominant, 1);
   STRMPHASEMASS(simdb::ISRNO("SEP-WATER"), m, st);
   EXPECT_EQ(m.dominant, 5);
