@@ -70,7 +70,7 @@ TEST_F(VflashTest, VpropsWithoutTheVapourEntropyFillsTheOtherProperties) {
       EXPECT_EQ(o.props[4], 0.0);
       // The entropy word is written 0 also when the client clears fewer
       // words than that (*nprops below 5).
-      open("GASPLANT-SHIPPED");
+      open("GASPLANT-NOENTROPY");
       for (int n : {0, 4}) {
         const Vp few = vprops("WELL-01", 303.15, 7000.0, kWell, phase, 0, n);
         EXPECT_EQ(few.ierr, -33) << n;

@@ -41,7 +41,7 @@ enum Set : int32_t { kPr = 1, kPrWater, kPrLle, kPrLle124, kIdealLle, kPolysyh, 
 inline constexpr int32_t kWater = 3;
 
 inline std::string description() {
-  const std::string pr = R"("method_data": [{"records": [1], "eos": "PR"}])";
+  const std::string pr = R"("method_data": [{"records": [1, 2], "eos": "PR"}])";
   const auto set = [&](const std::string& name, const std::string& codes, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "codes": )" + codes + ", " + extra + pr + "}";
   };
@@ -51,9 +51,9 @@ inline std::string description() {
          set("PR", R"({"1": 102})") + ", " +
          set("PR-FW", R"({"1": 102})", R"("options": {"1": 100000}, "set_options": {"1": 3}, )") + ", " +
          set("PR-LLE", R"({"1": 102, "2": 102})") + ", " + set("PR-LLE124", R"({"1": 102, "2": 124})") + ", " +
-         set("IDEAL-LLE", R"({"1": 1, "2": 102})") + ", " + set("POLYSYH", R"({"1": 102})") + ", " +
+         set("IDEAL-LLE", R"({"1": 1, "2": 102})", R"("incomplete": true, )") + ", " + set("POLYSYH", R"({"1": 102})") + ", " +
          set("NOPOLYSYH", R"({"1": 125})") + ", " + set("HSC", R"({"1": 125})") + ", " +
-         set("IDEAL", R"({"1": 1})") + R"(],
+         set("IDEAL", R"({"1": 1})", R"("incomplete": true, )") + R"(],
              "cases": [{"streams": [{"id": "FEED", "temperature": 300.0, "pressure": 1000.0, "flow": 1.0,
                                      "composition": {"C1": 0.1, "NC5": 0.2, "WATER": 0.3, "NC8": 0.4}}]}]})";
 }
