@@ -1,11 +1,12 @@
-// The stream-vector flash at a given temperature and pressure close to the
-// critical line of methane/n-decane: states where the general flash's K/R
+// The stream-vector flash of methane/n-decane. At a given temperature and
+// pressure close to the critical line: states where the general flash's K/R
 // scheme stopped on its K-value test at a split whose phases' fugacities
 // were 7e-4 to 6e-3 apart in ln f (found by a sweep of 0.25/0.75, 0.5/0.5
 // and 0.9/0.1 from 300 to 620 K and 2,000 to 42,000 kPa under both
 // equations). Each answers one phase, or a split with equal fugacities (the
 // set's own ln phi on the returned compositions, real roots) and closed
-// component balances.
+// component balances. Bubble temperatures where no bubble point exists
+// fail.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +37,7 @@ json description() {
   return {{"name", "C1NC10"}, {"components", comps}, {"method_sets", sets}};
 }
 
-class NearCriticalTest : public UflshTest {
+class MethaneDecaneTest : public UflshTest {
  protected:
   static void SetUpTestSuite() {
     dir = builtdb::temp_folder("uflnearcrit");
@@ -56,7 +57,7 @@ const State kStates[] = {
     {2, 0.9, 356.0, 41500.0, 4.68e-3}, {1, 0.9, 340.0, 40000.0, 4.58e-3}, {1, 0.9, 348.0, 41000.0, 4.31e-3},
 };
 
-TEST_F(NearCriticalTest, AnswersOnePhaseOrASplitOfEqualFugacities) {
+TEST_F(MethaneDecaneTest, AnswersOnePhaseOrASplitOfEqualFugacities) {
   builtdb::open(dbs["C1NC10"]);
   opened = true;
   for (const State& s : kStates) {
@@ -71,6 +72,41 @@ TEST_F(NearCriticalTest, AnswersOnePhaseOrASplitOfEqualFugacities) {
     const Vec y{o.vap[10] / o.vap[0], o.vap[11] / o.vap[0]}, x{o.liq[10] / o.liq[0], o.liq[11] / o.liq[0]};
     const Vec lv = lnphi(true, y, s.t, s.p), ll = lnphi(false, x, s.t, s.p);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 1e-4) << i;
+  }
+}
+
+// Bubble temperatures of 0.9/0.1 under Peng-Robinson from a missing start
+// at 520 and 2450 kPa: the search met an incipient vapour of nearly pure
+// methane with equal fugacities at 135.6 and 169.6 K and answered it, while
+// the liquid feed is itself unstable there (a vapour trial below its
+// tangent plane, computed here with the set's ln phi) and splits; no bubble
+// temperature exists at these pressures. The requests fail.
+TEST_F(MethaneDecaneTest, NoBubbleTemperatureWhereTheLiquidSplits) {
+  builtdb::open(dbs["C1NC10"]);
+  opened = true;
+  const Vec z{0.9, 0.1};
+  const struct {
+    double p, t;  // the pressure, and the temperature answered before
+  } cases[] = {{520.0, 135.6}, {2450.0, 169.6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.p) + " kPa");
+    // The liquid feed at the old answer: successive substitution of a
+    // vapour trial w from pure methane, ln W_i = ln z_i + ln phi_i^L(z) -
+    // ln phi_i^V(w); its modified distance 1 - sum W.
+    int32_t a = 0, b = 0, d = 0, e = 0;
+    propmethods::THSETSELECT(a, b, d, e, 1);
+    const Vec lz = lnphi(false, z, c.t, c.p);
+    Vec w{0.999, 0.001}, big(2);
+    for (int pass = 0; pass < 200; ++pass) {
+      const Vec lw = lnphi(true, w, c.t, c.p);
+      for (std::size_t i = 0; i < 2; ++i) big[i] = std::exp(std::log(z[i]) + lz[i] - lw[i]);
+      for (std::size_t i = 0; i < 2; ++i) w[i] = big[i] / (big[0] + big[1]);
+    }
+    EXPECT_LT(1.0 - big[0] - big[1], -1e-3);
+    Vector f = feed(1.0, 300.0, c.p, z);
+    f[1] = -1.5e35f;  // no start temperature
+    const Products o = flash(f, 7, 1);
+    EXPECT_EQ(o.status, 1) << fromset5(o.liq[1], 1);
   }
 }
 
