@@ -459,6 +459,8 @@ void passes(TpFlashArgs& a, KrState& s) {
         skip = s.kriter < kPassLimit && notconv;
       }
       if (!skip) {
+        // A divergent residual ends the passes as a failure.
+        if (g > 1e4) a.iffail = 1;
         if (g > 1e4 || std::fabs(dr) <= a.gtol || g <= a.gtol) return leave();
         if (s.kriter >= kPassLimit) {
           a.iffail = 1;

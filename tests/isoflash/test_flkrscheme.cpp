@@ -146,6 +146,21 @@ TEST_F(KrScheme, EmptyFeedOnePassAndHeldLiquid) {
   EXPECT_EQ(splits(), static_cast<int>(SCRIPT.code.size()));
 }
 
+// With the liquid fraction held, a split residual above 1e4 ends the
+// passes as a failure: nearly all liquid held (FLIQHC 1 - 1e-6) with a
+// K-value of 1e12 gives GFLSH = sum z (K - 1) / (L + V K) of about 5e5.
+TEST_F(KrScheme, HeldLiquidWithADivergentResidualFails) {
+  SCRIPT.k = {1e12, 0.5};
+  Flash h({0.5, 0.5});
+  h.a.ifixlw = 1;
+  h.a.initfl = 1;
+  h.a.fliqhc = 1.0 - 1e-6;
+  flasht(h);
+  EXPECT_GT(h.a.gflsh, 1e4);
+  EXPECT_EQ(h.a.gabs, std::fabs(h.a.gflsh));
+  EXPECT_EQ(h.a.iffail, 1);
+}
+
 // A saved two-phase state asked for (save switch 2, KXOPT 1) spares the
 // first pass its K-value call; a saved single phase with trusted K-values too.
 TEST_F(KrScheme, SavedStateReuse) {
