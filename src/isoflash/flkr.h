@@ -79,9 +79,10 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // without a liquid-liquid method) that may not give equal fugacities: a
 // split of K-values all within 0.61..1.65 (near a critical point the passes
 // can stop on their K test at a near-trivial split beside a stable one
-// phase), or one whose next K change could exceed 2e-5 (the last pass's
-// DKPCT scaled by the step from its compositions to the answer's over the
-// step before it). The K-values of the answer's own phases (one more
+// phase), a split with a phase of less than 5 % of the feed (next to a
+// bubble or dew point), or one whose next K change could exceed 2e-5 (the
+// last pass's DKPCT scaled by the step from its compositions to the
+// answer's over the step before it). The K-values of the answer's own phases (one more
 // K-value evaluation) must give |ln(K x / y)| at most 1e-4 for every
 // component present in both phases. Where they do not, the split is
 // settled by at most 20 passes of FLKRSETTLE to a ln K change below 1e-4,

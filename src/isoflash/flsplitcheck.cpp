@@ -20,9 +20,11 @@ namespace isoflash {
 namespace {
 
 // The K change of the next pass up to which a split of wider K-values is
-// taken as it stands; the largest |ln f^V - ln f^L| of an answered split;
-// the substitution passes that may settle a split of wider K-values.
-constexpr double kNextChange = 2e-5, kFugacity = 1e-4;
+// taken as it stands, unless a phase is less than kNearBoundary of the feed
+// (next to a bubble or dew point the passes can stop far from the split);
+// the largest |ln f^V - ln f^L| of an answered split; the substitution
+// passes that may settle a split of wider K-values.
+constexpr double kNextChange = 2e-5, kNearBoundary = 0.05, kFugacity = 1e-4;
 constexpr int32_t kSettlePasses = 20;
 
 // The largest |ln(K x / y)| over the components present in both phases,
@@ -48,7 +50,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const int32_t w = fldecnt();
   if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
   const bool narrow = flnarrowsplit(a);
-  if (!narrow && !(next > kNextChange)) return;
+  if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary) return;
   const FlAnswer scheme = flkeep(a);
   const double d = apart(a);
   if (d <= kFugacity) {
