@@ -82,18 +82,18 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // phase), a split with a phase of less than 5 % of the feed (next to a
 // bubble or dew point), or one whose next K change could exceed 2e-5 (the
 // last pass's DKPCT scaled by the step from its compositions to the
-// answer's over the step before it). The K-values of the answer's own phases (one more
-// K-value evaluation) must give |ln(K x / y)| at most 1e-4 for every
-// component present in both phases. Where they do not, the split is
-// settled by at most 20 passes of FLKRSETTLE to a ln K change below 1e-4,
-// except a narrow split under a set the Gibbs flash evaluates. A split that
-// does not settle so goes, under such a set, to the Gibbs flash's finish
-// from the scheme's answer (FLKRPOLISH), whose split is tested again
-// (IFFAIL 1 when the finish fails or its split does not give equal
-// fugacities); under another set a narrow split is left to FLONESTABLE's
-// trial phases and a wider one fails the flash (IFFAIL 1). The answer that
-// passes keeps its K-values, records and pseudo-root flags. `next` is the
-// predicted K change.
+// answer's over the step before it). The K-values of the answer's own
+// phases (one more K-value evaluation) must give |ln(K x / y)| at most
+// 1e-4 for every component present in both phases. Where they do not, the
+// split is settled by at most 20 passes of FLKRSETTLE to a ln K change
+// below 1e-4, except a narrow split under a set the Gibbs flash evaluates.
+// A split that does not settle so goes, under such a set, to the Gibbs
+// flash's finish from the scheme's answer (FLKRPOLISH), whose split is
+// tested again (IFFAIL 1 when the finish fails or its split does not give
+// equal fugacities); under another set a narrow split is left to
+// FLONESTABLE's trial phases and a wider one fails the flash (IFFAIL 1).
+// The answer that passes keeps its K-values, records and pseudo-root
+// flags. `next` is the predicted K change.
 void FLSPLITCHECK(TpFlashArgs& a, double next);
 
 // FLTHREEAPART: whether a vapour answered beside the two liquids of the

@@ -94,7 +94,8 @@ bool FLONESTABLE(TpFlashArgs& a) {
   const bool other = two && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
     if (split && !two && a.iffail == 0 && !(before < FLSPLITG(a))) {
-      if (a.print > 0) platform::write_record(a.unit, " FLASHT - SPLIT ABOVE THE ONE PHASE: THE GIBBS FLASH'S ONE PHASE");
+      if (a.print > 0)
+        platform::write_record(a.unit, " FLASHT - SPLIT ABOVE THE ONE PHASE: THE GIBBS FLASH'S ONE PHASE");
       return false;
     }
     flputback(a, scheme);
