@@ -172,20 +172,21 @@ inline constexpr double kNearTrivialSpread = 0.3;
 // both, reject the point without farther flashes. The flashes are
 // counted in a.inner; the stored-result switch, JFLNEW and the K-value
 // storage are as they were afterwards.
-// A point of a wider spread, of a feed with free water or under a K-value
-// method of the library that the Gibbs flash does not evaluate
-// (GBEOSCHECK; not the add-on package's), stands unless the same flash at
-// the point itself finds two such phases, the vapour and the hydrocarbon
-// liquid each more than 0.02 of the two (free water left out): the feed
-// phase splits there, and its incipient phase of equal fugacities makes
-// no saturation point (pair-parameter ethane/n-octane 0.9/0.1 at 300 K
-// and 4067 kPa, vapour fraction 0.23; Chao-Seader and Grayson-Streed dew
-// points inside their two-phase regions). Such a point is rejected with
-// restart 0. A water dew point (specopt kOptDeww), which can have two
-// hydrocarbon phases beside it, is not checked so.
+// A point of a wider spread stands unless the same flash at the point
+// itself finds two such phases, the vapour and the hydrocarbon liquid each
+// more than 0.02 of the two (free water left out), or fails: the feed
+// phase splits there (or is not confirmed), and its incipient phase of
+// equal fugacities makes no saturation point (pair-parameter
+// ethane/n-octane 0.9/0.1 at 300 K and 4067 kPa, vapour fraction 0.23;
+// Chao-Seader and Grayson-Streed dew points inside their two-phase
+// regions; Peng-Robinson methane/n-decane 0.9/0.1 bubble temperatures at
+// 520 and 2450 kPa, where the flash fails on a split the set's roots do
+// not carry). Such a point is rejected with restart 0. A water dew point
+// (specopt kOptDeww), which can have two hydrocarbon phases beside it, is
+// not checked so.
 // True without a check: an activity-coefficient or the ideal method, fewer
-// than two present components, a wide spread under a cubic set without
-// free water or in a water dew point, or no isothermal flash (a.flash).
+// than two present components, a wide spread in a water dew point, or no
+// isothermal flash (a.flash).
 // A point rejected with two phases on both sides (at every d, or far
 // from vheld) lies inside the two-phase region: restart is then the solved
 // variable at which the vapour fraction of the last two flashes, taken as

@@ -16,7 +16,6 @@
 #include "flashdrv/flrkstate.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
-#include "isoflash/gbeos.h"
 #include "isoflash/tpflash.h"
 #include "numerics/flashtol.h"
 #include "platform/units.h"
@@ -38,8 +37,10 @@ constexpr double kFarFraction = 0.02;
 // name; true when it found two distinct phases (a vapour fraction strictly
 // inside the phase-fraction limits, K-values that are not all one) that
 // are an equilibrium, with their vapour fraction v and (when asked) the
-// vapour's share of the vapour and hydrocarbon liquid, free water left out.
-bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcshare = nullptr) {
+// vapour's share of the vapour and hydrocarbon liquid, free water left out,
+// and (when asked) whether the flash failed.
+bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcshare = nullptr,
+               bool* failed = nullptr) {
   using Args = isoflash::TpFlashArgs;
   static constexpr std::array<std::span<double> Args::*, 12> kVectors = {
       &Args::x,     &Args::y,  &Args::k,     &Args::xstor,  &Args::ystor,  &Args::dx,
@@ -68,6 +69,7 @@ bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcsha
   isoflash::FLASTP(f);
   v = f.fvapor;
   if (hcshare != nullptr) *hcshare = f.fvapor + f.fliqhc > 0.0 ? f.fvapor / (f.fvapor + f.fliqhc) : 0.0;
+  if (failed != nullptr) *failed = f.iffail > 0;
   if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
     return false;
   // Close to a critical point the flash can also end on two phases that
@@ -123,21 +125,12 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
   const double spread = flrlnkspread(a);
   const bool wide = spread >= kNearTrivialSpread;
-  // A point of wide K-values is flashed where the search has met points
-  // inside the two-phase region: a feed with free water, and the K-value
-  // methods of the library that the Gibbs flash's cubic does not evaluate
-  // (the pair-parameter, corresponding-states, hard-sphere-chain and
-  // correlation methods; not the add-on package's); the cubic sets'
-  // water-free points had stable feed phases throughout. A water dew point
-  // can have two hydrocarbon phases beside its incipient water: it stands
-  // as it is.
-  const auto served = [&] {
-    std::string why;
-    const int32_t k1 = isoflash::flmethcode(1);
-    return (isoflash::fldecnt() >= 1 && a.zw > 0.0) ||
-           (k1 != isoflash::kNoMethod && propmethods::METHPACKAGE(k1) == 0 && isoflash::GBEOSCHECK(a.ncv, why) != 0);
-  };
-  if (spread < 0.0 || (wide && (a.specopt == kOptDeww || !served()))) return true;
+  // A point of wide K-values is flashed at the point: the search can meet
+  // an incipient phase of equal fugacities where the feed phase itself is
+  // not stable, under every set (a methane-rich liquid under Peng-Robinson
+  // too). A water dew point can have two hydrocarbon phases beside its
+  // incipient water: it stands as it is.
+  if (spread < 0.0 || (wide && a.specopt == kOptDeww)) return true;
   // The flashes start from fresh K-values, neither from the stored result
   // nor storing theirs; what they leave in the K-value storage is put back.
   const KState kept = keepkstate();
@@ -152,9 +145,14 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
     // incipient phase of equal fugacities while the feed phase itself is
     // not stable. (Close to a critical point the flash can name the feed
     // phase the other way round, with a trace of the incipient phase.)
+    // A flash that fails there leaves the feed phase unconfirmed (under
+    // Peng-Robinson a methane-rich liquid whose split the stability
+    // analysis finds but the set's roots do not carry): the point does not
+    // stand either.
     double v = 0.0, hc = 0.0;
+    bool failed = false;
     ++a.inner;
-    const bool inside = twophases(a, a.t, a.p, v, &hc) && std::min(hc, 1.0 - hc) > kFarFraction;
+    const bool inside = (twophases(a, a.t, a.p, v, &hc, &failed) && std::min(hc, 1.0 - hc) > kFarFraction) || failed;
     save = save0;
     isoflash::JFLNEW = jflnew;
     restorekstate(kept);

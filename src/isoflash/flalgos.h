@@ -76,8 +76,9 @@ void FLASHP(TpFlashArgs& a, std::span<double> scratch);
 // DKPCT below FLASHTOL entry 4 with an FLIQHC change of at most entry 6
 // (5 x after pass 60, 50 x at pass 100), or with IFIXLW >= 1 on |GFLSH| or
 // its change within GTOL; after one pass with KXFLAG 1; at once for an
-// empty feed (TRATE <= 1e-30: zeros). IFFAIL 1 after 100 passes, when the
-// last liquid-fraction loop ran out of root steps, when a K-value
+// empty feed (TRATE <= 1e-30: zeros); a two-phase answer then gets
+// FLSPLITCHECK (flkr.h). IFFAIL 1 after 100 passes, with IFIXLW >= 1 on
+// |GFLSH| above 1e4, when the last liquid-fraction loop ran out of root steps, when a K-value
 // evaluation reports a failure or a K-value that is not a number, or when
 // the phase of a single-phase mixture cannot be settled (a second restart
 // request within one pass); the fractions and compositions are those of

@@ -352,8 +352,10 @@ bool Flash3::twophase(int32_t region) {
     std::copy_n(w_.v(51).begin(), n_, a_.y.begin());
     std::copy_n(w_.v(50).begin(), n_, a_.x.begin());
   } else {
+    // The incipient vapour z K, normalised as the one-phase answers have it.
     a_.fvapor = 0.0;
     for (std::size_t i = 0; i < n_; ++i) a_.y[i] = a_.z[i] * old[i];
+    numerics::VECNORMCHK(a_.ncomp, a_.y);
     std::copy_n(a_.z.begin(), n_, a_.x.begin());
   }
   std::copy_n(old.begin(), n_, a_.k.begin());

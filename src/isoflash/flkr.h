@@ -27,6 +27,10 @@ struct KrState {
   double target = 1.0;  // FLIQHC of an all-liquid answer
   bool rooted = false;  // the first root step of the call is made: acceptance tests apply
   bool slow = false;    // the split ended a slow contraction (FLKRPOLISH finishes it)
+  // DKPCT of the last pass without the stall factor; the step (sum of
+  // |x - XSTOR| and |y - YSTOR|) to the compositions of the next pass's
+  // K-values, and that of the pass before.
+  double lastchange = 0.0, evalstep = 0.0, laststep = 0.0;
   // Composition changes of this pass and the one before (the caller's
   // vectors, or the scheme's own where the caller passes none), and the
   // split's compositions of a relaxed pass.
@@ -61,6 +65,36 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // residual of 1e-12) finish the answer instead, to a ln K change below 1e-9
 // in at most 2000 passes (IFFAIL 1 beyond, or when a pass fails).
 void FLKRPOLISH(TpFlashArgs& a);
+
+// FLKRSETTLE: plain substitution on the set's own K-values from the split
+// in a: new K-values of the present phases and the liquid-fraction loop's
+// split for them (solved to a residual of 1e-12), pass after pass, until
+// ln K (components of at least 1e-4 of the feed) changes by less than
+// `settled` in a pass; at most `passes` passes. False when they run out or
+// a K-value evaluation or the loop fails (a.iffail may then be 1).
+bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
+
+// FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
+// FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a water-free feed, a set
+// without a liquid-liquid method) that may not give equal fugacities: a
+// split of K-values all within 0.61..1.65 (near a critical point the passes
+// can stop on their K test at a near-trivial split beside a stable one
+// phase), a split with a phase of less than 5 % of the feed (next to a
+// bubble or dew point), or one whose next K change could exceed 2e-5 (the
+// last pass's DKPCT scaled by the step from its compositions to the
+// answer's over the step before it). The K-values of the answer's own
+// phases (one more K-value evaluation) must give |ln(K x / y)| at most
+// 1e-4 for every component present in both phases. Where they do not, the
+// split is settled by at most 20 passes of FLKRSETTLE to a ln K change
+// below 1e-4, except a narrow split under a set the Gibbs flash evaluates.
+// A split that does not settle so goes, under such a set, to the Gibbs
+// flash's finish from the scheme's answer (FLKRPOLISH), whose split is
+// tested again (IFFAIL 1 when the finish fails or its split does not give
+// equal fugacities); under another set a narrow split is left to
+// FLONESTABLE's trial phases and a wider one fails the flash (IFFAIL 1).
+// The answer that passes keeps its K-values, records and pseudo-root
+// flags. `next` is the predicted K change.
+void FLSPLITCHECK(TpFlashArgs& a, double next);
 
 // FLTHREEAPART: whether a vapour answered beside the two liquids of the
 // stream's two-liquid record (a split by the set's liquid-liquid K-values)

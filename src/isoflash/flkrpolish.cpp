@@ -57,11 +57,9 @@ void gibbsfinish(TpFlashArgs& a) {
   a.gflsh = 0.0;
 }
 
-// New K-values of the present split and the split of the liquid-fraction
-// loop for them, pass after pass, until ln K changes by less than
-// kFinishChange, with each split solved to kFinishResidual; IFFAIL 1 when a
-// K-value evaluation or the loop fails, or the passes run out.
-void substitutionfinish(TpFlashArgs& a) {
+}  // namespace
+
+bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes) {
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> before(n);
   // The split's own tolerance would let the loop accept a liquid fraction
@@ -70,7 +68,8 @@ void substitutionfinish(TpFlashArgs& a) {
   const double gtol = a.gtol;
   a.gtol = std::min(gtol, kFinishResidual);
   KrState s;
-  for (int32_t pass = 1; pass <= kFinishPasses; ++pass) {
+  bool done = false;
+  for (int32_t pass = 1; pass <= passes && !done; ++pass) {
     std::copy_n(a.k.begin(), n, before.begin());
     if (!FLKVALUES(a, a.y, a.x, a.k, 1, s.kflag)) break;
     double change = 0.0;
@@ -79,16 +78,11 @@ void substitutionfinish(TpFlashArgs& a) {
         change = std::max(change, std::fabs(std::log(a.k[i] / before[i])));
     a.iffail = 0;
     if (FLRLOOP(a, s) != RLoop::Done || a.iffail != 0) break;
-    if (change < kFinishChange) {
-      a.gtol = gtol;
-      return;
-    }
+    done = change < settled;
   }
   a.gtol = gtol;
-  a.iffail = 1;
+  return done;
 }
-
-}  // namespace
 
 void FLKRPOLISH(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
@@ -97,7 +91,7 @@ void FLKRPOLISH(TpFlashArgs& a) {
   // K-value of free water, which the Gibbs flash's cubic does not know.
   const int32_t w = fldecnt();
   if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0 && !(a.fwater > absent)) {
-    substitutionfinish(a);
+    if (!FLKRSETTLE(a, kFinishChange, kFinishPasses)) a.iffail = 1;
   } else {
     std::string why;
     if (a.nflash > kGbMaxComp || GBEOSCHECK(a.nflash, why) != 0) return;

@@ -238,6 +238,16 @@ double kchange(const TpFlashArgs& a, double factor) {
   return factor * d;
 }
 
+// The sum of |x - x0| and |y - y0| over the components (x0 and y0 taken
+// as 0 when empty).
+double stepsize(std::span<const double> x, std::span<const double> x0, std::span<const double> y,
+                std::span<const double> y0, std::size_t n) {
+  double d = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    d += std::fabs(x[i] - (x0.empty() ? 0.0 : x0[i])) + std::fabs(y[i] - (y0.empty() ? 0.0 : y0[i]));
+  return d;
+}
+
 void listchanges(const TpFlashArgs& a, double dkpct, double factor) {
   for (std::size_t j = 0; j < static_cast<std::size_t>(a.nflash); ++j) {
     const double d = kdelta(a, j);
@@ -363,6 +373,7 @@ void passes(TpFlashArgs& a, KrState& s) {
     std::copy_backward(std::begin(fvhist), std::end(fvhist) - 1, std::end(fvhist));
     fvhist[0] = a.fvapor;
     const double dkpct = kchange(a, factor);
+    s.lastchange = dkpct / factor;
     if (a.print >= 2 && pass >= 2) listchanges(a, dkpct, factor);
 
     // K convergence, with the shortcut for a split that looks single-phase.
@@ -403,6 +414,8 @@ void passes(TpFlashArgs& a, KrState& s) {
       std::copy_n(s.xsplit.begin(), n, a.x.begin());
       std::copy_n(s.ysplit.begin(), n, a.y.begin());
     };
+    s.laststep = s.evalstep;
+    s.evalstep = stepsize(a.x, a.xstor, a.y, a.ystor, n);
     std::copy_n(a.x.begin(), n, a.xstor.begin());
     std::copy_n(a.y.begin(), n, a.ystor.begin());
     std::copy_n(a.k.begin(), n, a.xkstor.begin());
@@ -446,6 +459,8 @@ void passes(TpFlashArgs& a, KrState& s) {
         skip = s.kriter < kPassLimit && notconv;
       }
       if (!skip) {
+        // A divergent residual ends the passes as a failure.
+        if (g > 1e4) a.iffail = 1;
         if (g > 1e4 || std::fabs(dr) <= a.gtol || g <= a.gtol) return leave();
         if (s.kriter >= kPassLimit) {
           a.iffail = 1;
@@ -527,7 +542,15 @@ void scheme(TpFlashArgs& a, KrState& s) {
     passes(a, s);
   }
   if (s.iigo == 1) return;  // handed over: no finish
-  if (s.slow && a.finalchecks) FLKRPOLISH(a);
+  if (s.slow && a.finalchecks) {
+    FLKRPOLISH(a);
+  } else if (!s.vlle) {
+    // The next pass's K change: the last one scaled by the step from the
+    // compositions of the last K-values to the answer's over the step that
+    // gave that change.
+    const double step = stepsize(s.dx, {}, s.dy, {}, n);
+    FLSPLITCHECK(a, s.laststep > 0.0 ? s.lastchange * step / s.laststep : s.lastchange);
+  }
   s.iigo = 2;
   a.gabs = std::fabs(a.gflsh);
   // The vapour-liquid-liquid pass writes its table at print level 3 only.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "isoflash/flalgos.h"
+#include "isoflash/flanswer.h"
 #include "isoflash/flfugstable.h"
 #include "isoflash/flset.h"
 #include "isoflash/gbeos.h"
@@ -22,62 +23,6 @@ namespace isoflash {
 namespace {
 
 constexpr int32_t kGibbsOption = 10;
-
-// A split is checked when every present component's K lies within
-// 1/kNarrowK..kNarrowK (|ln K| at most 0.5): near a critical point, where
-// the scheme and the two-phase flash can settle on two almost equal phases
-// beside the stable split (every such answer met had |ln K| below 0.36;
-// ordinary splits have a component far outside and skip the check). The
-// Gibbs flash's split replaces it when its Gibbs energy is lower by more
-// than kGibbsMargin (in RT a mole): a split that is only less tightly
-// converged than the Gibbs flash's differs by far less.
-constexpr double kNarrowK = 1.6487212707;  // e^0.5
-
-// What the scheme answered, kept while the analysis runs.
-struct Answer {
-  double ftotlq, fliqhc, fwater, fvapor, gflsh, gabs, zv, zl;
-  int32_t iseudl, iseudv, iseudi;
-  std::vector<double> x, y, k, xkstor;
-};
-
-Answer keep(const TpFlashArgs& a) {
-  const auto n = static_cast<std::ptrdiff_t>(a.nflash);
-  const propmethods::MethodData& m = propmethods::METHODDATA;
-  return {a.ftotlq,
-          a.fliqhc,
-          a.fwater,
-          a.fvapor,
-          a.gflsh,
-          a.gabs,
-          a.vaprec.empty() ? 0.0 : a.vaprec[0],
-          a.liqrec.empty() ? 0.0 : a.liqrec[0],
-          m.iseudl,
-          m.iseudv,
-          m.iseudi,
-          {a.x.begin(), a.x.begin() + n},
-          {a.y.begin(), a.y.begin() + n},
-          {a.k.begin(), a.k.begin() + n},
-          {a.xkstor.begin(), a.xkstor.begin() + n}};
-}
-
-void putback(TpFlashArgs& a, const Answer& s) {
-  a.ftotlq = s.ftotlq;
-  a.fliqhc = s.fliqhc;
-  a.fwater = s.fwater;
-  a.fvapor = s.fvapor;
-  a.gflsh = s.gflsh;
-  a.gabs = s.gabs;
-  if (!a.vaprec.empty()) a.vaprec[0] = s.zv;
-  if (!a.liqrec.empty()) a.liqrec[0] = s.zl;
-  propmethods::METHODDATA.iseudl = s.iseudl;
-  propmethods::METHODDATA.iseudv = s.iseudv;
-  propmethods::METHODDATA.iseudi = s.iseudi;
-  std::copy(s.x.begin(), s.x.end(), a.x.begin());
-  std::copy(s.y.begin(), s.y.end(), a.y.begin());
-  std::copy(s.k.begin(), s.k.end(), a.k.begin());
-  std::copy(s.xkstor.begin(), s.xkstor.end(), a.xkstor.begin());
-  a.iffail = 0;
-}
 
 // A vapour answer the scheme's K-values place clearly on the vapour side:
 // sum z/K at most 0.9 (the incipient liquid those K-values describe lies
@@ -98,13 +43,6 @@ bool clearvapour(const TpFlashArgs& a) {
     liquid += a.z[i] / a.k[i];
   }
   return liquid <= 0.9 * feed;
-}
-
-// Whether every present component's K lies within 1/kNarrowK..kNarrowK.
-bool narrowsplit(const TpFlashArgs& a) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)
-    if (a.z[i] > 0.0 && (a.k[i] > kNarrowK || a.k[i] * kNarrowK < 1.0)) return false;
-  return true;
 }
 
 // Whether the set's own fugacity routines see the phase w as the Gibbs
@@ -136,21 +74,31 @@ bool FLONESTABLE(TpFlashArgs& a) {
   // the whole feed would not agree with that record.
   if (a.fliqhc > absent && fltwoliquids()) return false;
   const bool split = a.fvapor > absent && a.fvapor < whole;
-  if (split ? !narrowsplit(a) : clearvapour(a)) return false;
+  if (split ? !flnarrowsplit(a) : clearvapour(a)) return false;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) {
     return FLFUGSTABLE(a);
   }
-  const Answer scheme = keep(a);
+  const FlAnswer scheme = flkeep(a);
   const double before = split ? FLSPLITG(a) : 0.0;
   FLALGOS.flasgb(a, kGibbsOption);
-  // A one-phase answer gives way to a split, a split to a split of lower
-  // Gibbs energy. A split is kept when the analysis finds the feed stable:
-  // close to a critical point it can miss a weak instability that the
-  // split shows.
-  const bool other = a.fvapor > absent && a.fvapor < whole && (!split || FLSPLITG(a) < before - kGibbsMargin);
+  // A one-phase answer gives way to a split, a split (a narrow one only:
+  // flnarrowsplit) to a split lower in Gibbs energy by more than
+  // kGibbsMargin (in RT a mole; a split only less tightly converged than
+  // the Gibbs flash's differs by far less). A split is kept when the
+  // analysis finds the feed stable (close to a critical point it can miss a
+  // weak instability that the split shows) only where it lies below that
+  // one phase; a split above it is no equilibrium, and the one phase is
+  // the answer.
+  const bool two = a.fvapor > absent && a.fvapor < whole;
+  const bool other = two && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
-    putback(a, scheme);
+    if (split && !two && a.iffail == 0 && !(before < FLSPLITG(a))) {
+      if (a.print > 0)
+        platform::write_record(a.unit, " FLASHT - SPLIT ABOVE THE ONE PHASE: THE GIBBS FLASH'S ONE PHASE");
+      return false;
+    }
+    flputback(a, scheme);
     return false;
   }
   GBKRESET();
@@ -160,7 +108,7 @@ bool FLONESTABLE(TpFlashArgs& a) {
     // The split exists but the set's vapour-liquid method cannot carry it:
     // the flash fails rather than answer phases whose properties would be
     // those of another root.
-    putback(a, scheme);
+    flputback(a, scheme);
     a.iffail = 1;
     if (a.print > 0)
       platform::write_record(a.unit, " FLASHT - UNSTABLE: THE GIBBS FLASH'S SPLIT HAS A PHASE OFF THE SET'S ROOT");

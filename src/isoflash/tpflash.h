@@ -71,8 +71,9 @@ struct TpFlashArgs {
   std::span<const double> tc;            // 44 critical temperatures, K
   int32_t kpass = 0;                     // 45 K-value pass-through
   // Whether the general flash's answer gets the checks beyond its own
-  // tests: the stability analysis of a one-phase answer (FLONESTABLE) and
-  // the finish of a split reached by a slow contraction (FLKRPOLISH). The
+  // tests: the stability analysis of a one-phase answer (FLONESTABLE), the
+  // finish of a split reached by a slow contraction (FLKRPOLISH) and the
+  // fugacity check of a split (FLSPLITCHECK). The
   // fixed-fraction search turns them off for its trial flashes, which only
   // tell on which side of the boundary a trial lies; the point it answers
   // is confirmed by flashes that keep them on.
@@ -84,8 +85,9 @@ void FLASTP(TpFlashArgs& a);
 // FLASHT, the general flash: the electrolyte package, the polymer hook (a
 // route only when a hook kept a phase), the Gibbs flash or the
 // ideal-restart flash of a water-free feed under their switches, else the
-// K/R scheme (FLKRSCHEME, flalgos.h) with the check of a one-phase answer
-// (FLONESTABLE); every route but a failed hook ends
+// K/R scheme (FLKRSCHEME, flalgos.h) with the checks of a split
+// (FLSPLITCHECK, flkr.h) and of a one-phase answer (FLONESTABLE); every
+// route but a failed hook ends
 // in the pressure step, the save area, the debug records and timing.
 // IFFAIL 0 converged, above 0 failed (the value of the route that failed).
 void FLASHT(TpFlashArgs& a);
@@ -105,7 +107,9 @@ void FLASHT(TpFlashArgs& a);
 // The Gibbs flash's split is the answer (with its IFFAIL: 1 when the split
 // did not settle) when it splits a one-phase answer, or when its Gibbs
 // energy on that equation lies more than 1e-7 RT a mole below the answered
-// split's; otherwise the answer is left as it was. An answer under a set
+// split's; the one phase it finds is the answer in place of a split whose
+// Gibbs energy does not lie below that phase's; otherwise the answer is
+// left as it was. An answer under a set
 // the Gibbs flash does not evaluate goes to FLFUGSTABLE instead; a liquid
 // that the set's liquid-liquid K-values have split in two is not checked.
 // Returns FLFUGSTABLE's word (an answer kept with a trial below its plane),

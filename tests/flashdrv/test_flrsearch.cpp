@@ -31,14 +31,16 @@ using namespace ufltest;
 struct Script {
   double c[2] = {4.0, 1.0}, alpha = 0.0, beta = 1000.0, tjump = 1e30, jump = 1.0;
   double ttrivial = 1e30;  // above it the flash finds one phase twice (equal roots, K near 1)
-  std::vector<double> temps;  // T of every flash
+  std::vector<double> temps;  // T of every flash of the search
   double k(int i, double t) const { return c[i] * std::exp(alpha - beta / t) * (t > tjump ? jump : 1.0); }
   double residual(double t) const { return 1.0 - 0.5 / k(0, t) - 0.5 / k(1, t); }
 };
 Script g_s;
 
 void scripted(isoflash::TpFlashArgs& a) {
-  g_s.temps.push_back(a.t);
+  // The search's flashes iterate on T; the flash that confirms the
+  // accepted point (at it, nothing iterated) is not one of them.
+  if (a.itpfix != 0) g_s.temps.push_back(a.t);
   const bool trivial = a.t > g_s.ttrivial;
   for (int i = 0; i < 2; ++i) a.k[static_cast<std::size_t>(i)] = trivial ? 1.0 + 1e-4 * (1 - 2 * i) : g_s.k(i, a.t);
   a.vaprec[0] = trivial ? 0.5 : 0.9;

@@ -195,7 +195,15 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
 // sums to 1 and matches its fugacities (the set's ln phi on both phases),
 // with two phases 1 % inside the region (below a pressure, above a
 // temperature) and one liquid 1 % outside it. The points rejected share
-// the first two identities; the last two tell them apart.
+// the first two identities; the last two tell them apart. The feed has a
+// second bubble temperature at 4000 kPa close to its critical point,
+// 524.32 K (PR) and 525.00 K (SRK): the isothermal flash once split it
+// there with a vapour fraction near 0.1 (a split whose phases' fugacities
+// were not equal); it splits below that temperature (under SRK 0.4 %
+// vapour at 524.99 K) and is one phase above it. From these starts the
+// request answers that point: the same identities hold, with two phases
+// 1 % below it and one phase (a vapour by its pseudo-critical test) 1 %
+// above.
 TEST_F(SatTest, BubblePointFromAStartThatLeadsInsideTheTwoPhaseRegion) {
   open(eostest::kC2Nc7);
   const struct {
@@ -223,7 +231,11 @@ TEST_F(SatTest, BubblePointFromAStartThatLeadsInsideTheTwoPhaseRegion) {
     const Products o = flash(f, bypressure ? 6 : 7, set);
     ASSERT_EQ(o.status, flashdrv::kUflOk);
     const double t = bypressure ? c.given : fromset5(o.liq[1], 1), p = bypressure ? fromset5(o.liq[2], 4) : c.given;
-    EXPECT_NEAR(bypressure ? p : t, ref, bypressure ? 1e-4 * ref : 1e-4);
+    // The reference point, or the feed's upper bubble temperature.
+    const bool upper = !bypressure && t > ref + 10.0;
+    if (!upper) {
+      EXPECT_NEAR(bypressure ? p : t, ref, bypressure ? 1e-4 * ref : 1e-4);
+    }
     EXPECT_EQ(o.vap[0], 0.0f);
     // The feed as single precision carried it, and its incipient vapour.
     Vec x(2), y(2);
@@ -233,16 +245,18 @@ TEST_F(SatTest, BubblePointFromAStartThatLeadsInsideTheTwoPhaseRegion) {
       sum += y[i] = x[i] * o.k[i];
     }
     EXPECT_NEAR(sum, 1.0, 1e-5);
-    EXPECT_GT(std::fabs(std::log(o.k[0] / o.k[1])), 0.3);  // far from the near-trivial points rejected
+    if (!upper) {
+      EXPECT_GT(std::fabs(std::log(o.k[0] / o.k[1])), 0.3);  // far from the near-trivial points rejected
+    }
     // Within the K-values' own convergence this close to the critical
     // point (1.1e-4 seen for n-heptane by Peng-Robinson).
     const Vec lv = lnphi(true, y, t, p), ll = lnphi(false, x, t, p);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(y[i]) + lv[i], std::log(x[i]) + ll[i], 2e-4) << i;
-    const double in = bypressure ? 0.99 : 1.01, out = bypressure ? 1.01 : 0.99;
+    const double in = bypressure || upper ? 0.99 : 1.01, out = bypressure || upper ? 1.01 : 0.99;
     const Products inside = flash(at(t, p, in), 1, set), outside = flash(at(t, p, out), 1, set);
     EXPECT_GT(inside.vap[0], 0.0f);
     EXPECT_GT(inside.liq[0], 0.0f);
-    EXPECT_EQ(outside.vap[0], 0.0f);
+    EXPECT_TRUE(upper ? outside.vap[0] == 0.0f || outside.liq[0] == 0.0f : outside.vap[0] == 0.0f);
   }
 }
 

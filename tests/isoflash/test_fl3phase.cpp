@@ -5,6 +5,7 @@
 // leave a NaN. The residual routine's Jacobian against central differences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -485,3 +486,56 @@ TEST_F(Fl3Phase, TwoPhasePassSavedStateRule) {
 }
 
 }  // namespace
+
+// The whole three-phase flash where the closing loop of a vapour beside
+// one liquid ends with everything in the liquid: the K-values of the
+// script (vapour and liquid 1, no liquid 2) through the stages, then, from
+// the loop's first evaluation of its own, K-values of 0.5 for every
+// component (sum z K = 0.5). The answer is the liquid, with the incipient
+// vapour z K normalised as the one-phase answers have it.
+std::vector<const double*> g_kouts;
+bool g_low = false;
+int32_t closinglow(int32_t nc, std::span<const double> y, std::span<const double> v, std::span<double> k, double t,
+                   double p, int32_t option, std::span<int32_t> flags, int32_t kpass) {
+  if (std::find(g_kouts.begin(), g_kouts.end(), k.data()) == g_kouts.end()) g_kouts.push_back(k.data());
+  // The stages write their K-values into two vectors; a third is the loop's.
+  g_low = g_low || g_kouts.size() >= 3;
+  const int32_t status = fl3test::scripted(nc, y, v, k, t, p, option, flags, kpass);
+  if (g_low) std::fill_n(k.begin(), nc, 0.5);
+  return status;
+}
+
+TEST_F(Fl3Phase, ClosingLoopAllLiquidNormalisesTheVapour) {
+  const Answer a(kY, kX, kZvirtual, 0.4, 0.6, 0.0);
+  a.script();
+  g_kouts.clear();
+  g_low = false;
+  isoflash::FL3K.kcalc1 = closinglow;
+  // The two-phase pass reports a second liquid at once, with the answer's
+  // K-values and distribution coefficients x/z.
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t nc, std::span<const double>, std::span<const double>,
+                               std::span<double> k, double, double, double&, double&, int32_t&, int32_t, int32_t,
+                               int32_t&, int32_t, int32_t& status) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
+      k[i] = SCRIPT.kx[i];
+      kvalfug::TWOLIQREC.s1[i] = SCRIPT.kz[i] / SCRIPT.kx[i];
+    }
+    kvalfug::vllectl(kvalfug::kVllIhvlle) = 1;
+    status = 0;
+  };
+  fltest::Flash f(a.feed);
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-10;
+  f.a.print = 2;
+  isoflash::FLAS3P(f.a, 2);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+  const std::vector<std::string> l = lines();
+  ASSERT_TRUE(g_low);
+  EXPECT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(count(l, " SOLVED - TWO PHASES - IPHTYP=2"), 1);
+  EXPECT_EQ(f.a.fvapor, 0.0);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < 4; ++i) sum += f.y[i];
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i], 1e-12) << i;
+}

@@ -146,6 +146,21 @@ TEST_F(KrScheme, EmptyFeedOnePassAndHeldLiquid) {
   EXPECT_EQ(splits(), static_cast<int>(SCRIPT.code.size()));
 }
 
+// With the liquid fraction held, a split residual above 1e4 ends the
+// passes as a failure: nearly all liquid held (FLIQHC 1 - 1e-6) with a
+// K-value of 1e12 gives GFLSH = sum z (K - 1) / (L + V K) of about 5e5.
+TEST_F(KrScheme, HeldLiquidWithADivergentResidualFails) {
+  SCRIPT.k = {1e12, 0.5};
+  Flash h({0.5, 0.5});
+  h.a.ifixlw = 1;
+  h.a.initfl = 1;
+  h.a.fliqhc = 1.0 - 1e-6;
+  flasht(h);
+  EXPECT_GT(h.a.gflsh, 1e4);
+  EXPECT_EQ(h.a.gabs, std::fabs(h.a.gflsh));
+  EXPECT_EQ(h.a.iffail, 1);
+}
+
 // A saved two-phase state asked for (save switch 2, KXOPT 1) spares the
 // first pass its K-value call; a saved single phase with trusted K-values too.
 TEST_F(KrScheme, SavedStateReuse) {
@@ -215,10 +230,14 @@ TEST_F(KrScheme, PassLimit) {
   struct Case {
     double swing;
     int32_t iffail;
+    std::size_t calls;
   };
   // A K swing of 2e-5 moves FLIQHC by about 2e-5 (above 5 x 1e-5 late, within 5e-4 at
-  // the 100th); a swing of 2e-3 by about 2e-3.
-  const Case cases[] = {{2e-5, 0}, {2e-3, 1}};
+  // the 100th); a swing of 2e-3 by about 2e-3. The answered split, whose
+  // K-values changed by 4e-5 in its last pass, has them evaluated once more
+  // at its own phases (the check of a split that may not give equal
+  // fugacities; they agree within 1e-4).
+  const Case cases[] = {{2e-5, 0, 102u}, {2e-3, 1, 101u}};
   for (const Case& c : cases) {
     SCRIPT = Script{};
     SCRIPT.vary = [&](int call, std::span<double> k) { k[0] *= call % 2 ? 1.0 + c.swing : 1.0 - c.swing; };
@@ -227,7 +246,7 @@ TEST_F(KrScheme, PassLimit) {
     flasht(f);
     simdb::FLASHTOLINIT();
     EXPECT_EQ(f.a.iffail, c.iffail) << c.swing;
-    EXPECT_EQ(SCRIPT.code.size(), 101u) << c.swing;
+    EXPECT_EQ(SCRIPT.code.size(), c.calls) << c.swing;
     // The compositions are the last split's, not relaxed ones.
     for (std::size_t i = 0; i < 2; ++i)
       EXPECT_NEAR(f.a.fvapor * f.y[i] + f.a.fliqhc * f.x[i], f.z[i], 1e-14) << c.swing;

@@ -330,3 +330,28 @@ TEST_F(OneStable, RecordsHoldTheAnswersOwnZ) {
     }
   }
 }
+
+// A split of K-values close to 1 whose Gibbs energy lies above that of the
+// feed as one phase is no equilibrium, even where the stability analysis
+// finds no other split: the stable liquid carbon dioxide/propane 0.5/0.5
+// at 290 K and 5000 kPa (one liquid in the reference flashes), handed over
+// as two almost equal phases. The check answers the one phase.
+TEST_F(OneStable, NarrowSplitAboveTheOnePhaseGivesWay) {
+  const Textbook tb = carbondioxidepropane();
+  const Vec z{0.5, 0.5}, x{0.49, 0.51}, y{0.51, 0.49};
+  const double t = 290.0, p = 5000.0;
+  ASSERT_GE(tb.mintpd(z, t, p), -1e-9);
+  ASSERT_GT(0.5 * tb.gibbs(x, t, p) + 0.5 * tb.gibbs(y, t, p), tb.gibbs(z, t, p));
+  fltest::Flash f(z, t, p);
+  f.a.ieos = 1;
+  f.a.fvapor = f.a.fliqhc = f.a.ftotlq = 0.5;
+  for (std::size_t i = 0; i < 2; ++i) {
+    f.x[i] = x[i];
+    f.y[i] = y[i];
+    f.k[i] = y[i] / x[i];
+  }
+  isoflash::FLONESTABLE(f.a);
+  EXPECT_EQ(f.a.iffail, 0);
+  EXPECT_TRUE(f.a.fvapor == 0.0 || f.a.fvapor == 1.0) << f.a.fvapor;
+  EXPECT_EQ(f.a.fvapor + f.a.fliqhc, 1.0);
+}

@@ -1,0 +1,80 @@
+// FLSPLITCHECK: a two-phase answer of the general flash's K/R scheme that
+// may not give equal fugacities (a narrow split, or passes that still
+// contracted slowly when they stopped on their K test), tested with the
+// K-values of its own phases and settled or finished where it fails.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "isoflash/flanswer.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flkr.h"
+#include "isoflash/flset.h"
+#include "isoflash/fltwophase.h"
+#include "isoflash/gbeos.h"
+#include "isoflash/gibbsflash.h"
+#include "simdb/flashtol.h"
+
+namespace isoflash {
+
+namespace {
+
+// The K change of the next pass up to which a split of wider K-values is
+// taken as it stands, unless a phase is less than kNearBoundary of the feed
+// (next to a bubble or dew point the passes can stop far from the split);
+// the largest |ln f^V - ln f^L| of an answered split; the substitution
+// passes that may settle a split of wider K-values.
+constexpr double kNextChange = 2e-5, kNearBoundary = 0.05, kFugacity = 1e-4;
+constexpr int32_t kSettlePasses = 20;
+
+// The largest |ln(K x / y)| over the components present in both phases,
+// K of the answer's own phases (the phase records take their Z); not a
+// number when the evaluation fails.
+double apart(TpFlashArgs& a) {
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
+  int32_t kflag = 0;
+  if (!FLKVALUES(a, a.y, a.x, k, 1, kflag)) return std::nan("");
+  double d = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (a.x[i] > 0.0 && a.y[i] > 0.0) d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] / a.y[i])));
+  return d;
+}
+
+}  // namespace
+
+void FLSPLITCHECK(TpFlashArgs& a, double next) {
+  const double absent = simdb::flashtol(8);
+  if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1) return;
+  if (!(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod) return;
+  const int32_t w = fldecnt();
+  if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
+  const bool narrow = flnarrowsplit(a);
+  if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary) return;
+  const FlAnswer scheme = flkeep(a);
+  const double d = apart(a);
+  if (d <= kFugacity) {
+    flputback(a, scheme);
+    return;
+  }
+  if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));
+  std::string why;
+  const bool gibbs = a.nflash <= kGbMaxComp && GBEOSCHECK(a.nflash, why) == 0;
+  if (!(narrow && gibbs) && FLKRSETTLE(a, kFugacity, kSettlePasses) && a.fvapor > absent && a.fliqhc > absent) {
+    a.iffail = 0;
+    return;
+  }
+  flputback(a, scheme);
+  if (!gibbs) {
+    if (!narrow) a.iffail = 1;
+    return;
+  }
+  FLKRPOLISH(a);
+  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent)) return;
+  const FlAnswer finished = flkeep(a);
+  const bool equal = apart(a) <= kFugacity;
+  flputback(a, finished);
+  if (!equal) a.iffail = 1;
+}
+
+}  // namespace isoflash
