@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the database open and of the flash exports
-# (clang's libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)
-# from the library sources they need, and fuzzes each for a bounded time,
-# starting from the seed inputs in fuzz/corpus and fuzz/corpus-flash, on the
-# databases that the normal build's mkdb writes (the normal build also lists
-# those sources). Fails on any finding: a crash, a hang, a leak, undefined
-# behaviour, too much memory, or a check of the target that fails.
-# The inputs of findings are written to <build>/fuzz-artifacts; the inputs
-# found along the way are kept in <build>/fuzz-corpus for the next run.
+# (clang's libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer) in
+# the sanitizer build (scripts/sanbuild.sh), and fuzzes each for a bounded
+# time, starting from the seed inputs in fuzz/corpus and fuzz/corpus-flash,
+# on the databases that the normal build's mkdb writes. Fails on any finding:
+# a crash, a hang, a leak, undefined behaviour, too much memory, or a check
+# of the target that fails. The inputs of findings are written to
+# <asan build>/fuzz-artifacts; the inputs found along the way are kept in
+# <asan build>/fuzz-corpus for the next run.
 #
 #   BUILD_DIR       the normal build (default build)
-#   FUZZ_BUILD_DIR  the fuzz build (default build-fuzz)
+#   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
 #   FUZZ_RUNS       inputs of the open to run (default 10000), from a fixed
 #                   seed and the committed seed inputs only, so that the run
 #                   is repeatable
@@ -18,16 +18,14 @@
 #   FUZZ_SECONDS    fuzz for this long instead, continuing the kept inputs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+normal=${BUILD_DIR:-$root/build}
+build=${ASAN_BUILD_DIR:-$normal-asan}
 runs=${FUZZ_RUNS:-10000}
 flashruns=${FUZZ_FLASH_RUNS:-1000}
 seconds=${FUZZ_SECONDS:-}
 
-bash "$root/scripts/deps.sh" clang libclang-rt-14-dev
-
-# The normal build writes the databases and lists the sources.
-BUILD_DIR=${BUILD_DIR:-$root/build} bash "$root/scripts/build.sh" mkdb fuzz_dbopen_probe fuzz_flash_probe
-normal=${BUILD_DIR:-$root/build}
+# The normal build writes the databases.
+BUILD_DIR=$normal bash "$root/scripts/build.sh" mkdb
 databases=$build/databases
 rm -rf "$databases"
 mkdir -p "$databases"
@@ -36,10 +34,7 @@ for sample in small gasplant; do
 done
 "$normal/mkdb" "$root/fuzz/flashdb.json" "$databases" >/dev/null
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEVLON_FUZZ=ON \
-  -DMEVLON_TESTS=OFF -DMEVLON_BENCH=OFF -DMEVLON_FUZZ_SOURCES="$normal/fuzz_dbopen.sources" \
-  -DMEVLON_FUZZ_FLASH_SOURCES="$normal/fuzz_flash.sources" >/dev/null
-cmake --build "$build" --target fuzz_dbopen fuzz_flash -j "$(nproc)"
+BUILD_DIR=$normal ASAN_BUILD_DIR=$build bash "$root/scripts/sanbuild.sh" fuzz_dbopen fuzz_flash
 
 # The database copies live in a folder of their own, in memory where possible
 # (the journal's syncs of an update then cost nothing).

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the library, the client, the tests and the benchmarks and runs
-# every test, each in a process of its own and each test program once whole,
-# and the test of the installed library; then builds the Windows library and
-# runs its tests under wine (scripts/windows.sh); then builds the tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs each test program
-# whole once; then fuzzes the open of corrupted databases for 10,000 inputs
-# and the flash exports for 1,000, each from a fixed seed.
+# Builds the library, the clients, the tools, the tests and the benchmarks
+# and runs every test, each in a process of its own and each test program
+# once whole, and the test of the installed library; then builds the Windows
+# library and runs its tests under wine (scripts/windows.sh); then builds the
+# library and the tests again with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/sanbuild.sh) and runs each test program
+# whole once; then fuzzes, with the fuzz targets of that build, the open of
+# corrupted databases for 10,000 inputs and the flash exports for 1,000,
+# each from a fixed seed (scripts/fuzz.sh). Each stage prints the wall and
+# CPU time it took as it ends, and all of them again at the end.
 #
 #   BUILD_DIR       the build (default build)
 #   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
@@ -14,22 +17,34 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+export BUILD_DIR=${BUILD_DIR:-$root/build}
+export ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-$BUILD_DIR-asan}
 
-bash "$root/scripts/build.sh"
-build=${BUILD_DIR:-$root/build}
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The CPU seconds (user and system) of this shell's finished children.
+childcpu() { times | awk 'NR == 2 {split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2]}'; }
+stages=()
+stage() {
+  local name=$1 start=$SECONDS cpu
+  shift
+  cpu=$(childcpu)
+  "$@"
+  stages+=("$(awk -v n="$name" -v w=$((SECONDS - start)) -v a="$cpu" -v b="$(childcpu)" \
+    'BEGIN {printf "stage %-16s %6d s wall %8.0f s CPU", n, w, b - a}')")
+  echo "${stages[-1]}"
+}
 
-# The Windows library, cross-built: its export check and its tests under wine.
-BUILD_DIR=$build bash "$root/scripts/windows.sh"
+linuxtests() { (cd "$BUILD_DIR" && ctest --output-on-failure -j "$jobs" --timeout 600); }
+sanitizertests() {
+  (cd "$ASAN_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs" --timeout 1800)
+}
 
-# The sanitizers report lines and routines: line tables (-g1) serve them and
-# compile faster than full debugging information.
-asan=${ASAN_BUILD_DIR:-$build-asan}
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMEVLON_SANITIZE=ON \
-  -DMEVLON_BENCH=OFF -DMEVLON_TEST_EACH=OFF >/dev/null
-cmake --build "$asan" -j "$jobs"
-(cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 1800)
-
-# Bounded fuzz runs: the open of corrupted databases, the flash exports.
-BUILD_DIR=$build bash "$root/scripts/fuzz.sh"
+total=$SECONDS
+stage build bash "$root/scripts/build.sh"
+stage tests linuxtests
+stage windows bash "$root/scripts/windows.sh"
+stage sanitizer-build bash "$root/scripts/sanbuild.sh"
+stage sanitizer-tests sanitizertests
+stage fuzz bash "$root/scripts/fuzz.sh"
+printf '%s\n' "${stages[@]}"
+awk -v w=$((SECONDS - total)) -v c="$(childcpu)" 'BEGIN {printf "stage %-16s %6d s wall %8.0f s CPU\n", "all", w, c}'

@@ -454,7 +454,7 @@ TEST_F(Messages, ShippedMessageFileHoldsEveryNumberTheLibraryIssues) {
     for (int k = 1; k <= kMsgReals; ++k) msgreal(k) = 1.5f;
     MSGARGS.line = "TEXT LINE";
     if (severity == 4) {
-      EXPECT_TRUE(stops([n] { ISSUEMSG(n); }));
+      EXPECT_TRUE(stops([n = n] { ISSUEMSG(n); }));
     } else {
       ISSUEMSG(n);
     }

@@ -158,11 +158,10 @@ class Textbook {
         Vec ly;
         const bool yl = gibbsroot(y, t, p);
         lnphi(y, t, p, yl, ly);
-        double sy = 0.0, change = 0.0;
+        double change = 0.0;
         Vec yn(n);
         for (std::size_t i = 0; i < n; ++i) {
           yn[i] = std::exp(d[i] - ly[i]);
-          sy += yn[i];
           change = std::max(change, std::fabs(yn[i] - y[i]));
         }
         y = yn;

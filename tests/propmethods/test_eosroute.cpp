@@ -316,7 +316,7 @@ TEST(CubicDescriptions, WhatCannotBeStoredIsRefused) {
   };
   for (const Case& c : list) {
     json d = description(kC2Nc7);
-    d["method_sets"] = json::array({json{{"name", "X"}, {"codes", {{"7", 102}}}, {"method_data", {c.data}}}});
+    d["method_sets"] = json::array({json{{"name", "X"}, {"codes", {{"7", 102}}}, {"method_data", json::array({c.data})}}});
     try {
       dbbuild::parse_description(d.dump(), source("data/components.tsv"));
       ADD_FAILURE() << c.what;

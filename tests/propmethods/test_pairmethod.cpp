@@ -161,7 +161,7 @@ TEST(PairMethod, LnPhiIsTheIsothermIntegralOfZ) {
     EXPECT_NEAR(g, integral, 1e-7) << t;
     for (std::size_t j = 0; j < x.size() && x.size() > 1; ++j) {
       const double h = 1e-5;
-      auto ng = [&](double dn) {
+      auto ng = [&, &x = x, t = t, p = p](double dn) {
         std::vector<double> nv = x;
         nv[j] += dn;
         double tot = 0.0;

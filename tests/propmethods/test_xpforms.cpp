@@ -239,7 +239,7 @@ TEST_F(XpForms, EveryFormMatchesItsEquationAndItsDerivativeTheDifference) {
       if (unit != kKelvin && (k.form == 2 || k.form == 22 || k.form == 3 || k.form == 16 || k.form == 42)) continue;
       SCOPED_TRACE(unit);
       const XpForm g = formof(k, unit);
-      const auto value = [&](double theta) {
+      const auto value = [&, a3 = a3, a4 = a4](double theta) {
         double v = 0.0, dv = 0.0;
         XPEQN(g, a3 * theta + a4, 0, v, dv);
         return v;
