@@ -283,6 +283,38 @@ TEST_F(AltPackage, TransportVectorsHoldEverySlot) {
   EXPECT_GT(r2, 0.0);
 }
 
+// A liquid without a water-free part (A = 0, free water B = 1): when the
+// water amount f is above 0.99 of the total e it is practically all free
+// water, and R2 takes the water's value R3 with R1 missing; below, nothing
+// is set.
+TEST_F(AltPackage, LiquidThatIsPracticallyAllFreeWater) {
+  const std::vector<double> none{0.0, 0.0}, water{0.0, 1.0};
+  for (const double share : {0.995, 0.985}) {
+    SCOPED_TRACE(share);
+    AltTransport in;
+    in.prop = 1;
+    in.phase = 1;
+    in.w = 2;
+    in.nc = 2;
+    in.method = 765;
+    in.t = 300.0;
+    in.p = 101.325;
+    in.a = in.b = none;
+    in.c = in.d = water;
+    in.e = 2.0;
+    in.f = share * in.e;
+    in.g = 0.0;
+    in.h = 1.0;
+    double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+    int32_t status = -1;
+    ALTTDRIVER(in, r1, r2, r3, status);
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(r3, 0.0);
+    EXPECT_EQ(r2, share > 0.99 ? r3 : 0.0);
+    EXPECT_EQ(r1, share > 0.99 ? -1.5e35 : 0.0);
+  }
+}
+
 // A package table of two rows (codes 36 and 6), the completion of an
 // own-code record (critical pressure, acentric factor and the further
 // column), and the counts the end call received.
