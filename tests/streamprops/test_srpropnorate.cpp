@@ -1,0 +1,46 @@
+// A stream without a rate (the gas plant's spare line: all vapour, flow 0)
+// asked for all phases: the vapour is evaluated before the total, whose
+// missing rate ends the request with status 10 and nothing written back;
+// after the database is closed and opened again the stream has no
+// phase-total records.
+#include <gtest/gtest.h>
+
+#include "../propmethods/builtdb.h"
+#include "simdb/srslot.h"
+#include "simdb/srsub.h"
+#include "streamprops/srphaserecs.h"
+#include "streamprops/srprop.h"
+
+namespace {
+
+class SrpropNoRate : public builtdb::BuiltDbTest {};
+
+TEST_F(SrpropNoRate, NothingIsWrittenBack) {
+  const std::string db = builtdb::write(
+      dbbuild::read_description(builtdb::source("data/samples/gasplant.json"), builtdb::source("data/components.tsv")),
+      (dir / "gp").string());
+  builtdb::open(db);
+  opened = true;
+  int32_t st = -1;
+  streamprops::SRPROP(11, simdb::ISRNO("SPARE-LINE"), 99, 0, st);
+  EXPECT_EQ(st, streamprops::kSrpNoRate);
+  PACLOS();
+  builtdb::open(db);
+  simdb::SRSET(simdb::ISRNO("SPARE-LINE"), 0);
+  for (int32_t kind : {6, 7}) {
+    simdb::SRSUBIO(1, kind, 1, st);
+    EXPECT_NE(st, 0) << "sub-record " << kind;
+  }
+  // A stream with a rate writes them.
+  streamprops::SRPROP(11, simdb::ISRNO("WELL-01"), 99, 0, st);
+  ASSERT_EQ(st, 0);
+  PACLOS();
+  builtdb::open(db);
+  simdb::SRSET(simdb::ISRNO("WELL-01"), 0);
+  for (int32_t kind : {6, 7}) {
+    simdb::SRSUBIO(1, kind, 1, st);
+    EXPECT_EQ(st, 0) << "sub-record " << kind;
+  }
+}
+
+}  // namespace
