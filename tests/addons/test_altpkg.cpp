@@ -291,20 +291,9 @@ TEST_F(AltPackage, LiquidThatIsPracticallyAllFreeWater) {
   const std::vector<double> none{0.0, 0.0}, water{0.0, 1.0};
   for (const double share : {0.995, 0.985}) {
     SCOPED_TRACE(share);
-    AltTransport in;
-    in.prop = 1;
-    in.phase = 1;
-    in.w = 2;
-    in.nc = 2;
-    in.method = 765;
-    in.t = 300.0;
-    in.p = 101.325;
-    in.a = in.b = none;
-    in.c = in.d = water;
-    in.e = 2.0;
-    in.f = share * in.e;
-    in.g = 0.0;
-    in.h = 1.0;
+    const AltTransport in{.prop = 1, .phase = 1, .w = 2, .nc = 2, .method = 765, .t = 300.0, .p = 101.325,
+                          .a = none, .b = none, .c = water, .d = water, .e = 2.0, .f = share * 2.0, .g = 0.0,
+                          .h = 1.0};
     double r1 = 0.0, r2 = 0.0, r3 = 0.0;
     int32_t status = -1;
     ALTTDRIVER(in, r1, r2, r3, status);

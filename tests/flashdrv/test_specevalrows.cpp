@@ -25,17 +25,6 @@ struct Row {
   int32_t notmet;
 };
 
-Item item(int32_t op, Term a, Term b, double target, double tol, int32_t tolsrc = 0) {
-  Item it;
-  it.op = op;
-  it.t1 = a;
-  it.t2 = b;
-  it.target = target;
-  it.tol = tol;
-  it.tolsrc = tolsrc;
-  return it;
-}
-
 // The problem's default tolerance of source 2: -0.5 K, an absolute
 // temperature difference; in degF, 1 K = 9/5 degF.
 constexpr double kDefault2 = -0.5;
@@ -43,12 +32,14 @@ constexpr double kDefault2 = -0.5;
 const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
       // Inverted: the target moves onto term 1, target + term 2 = 7 + 3.
-      {"inverted difference", item(2, konst(10.0), konst(3.0), 7.0, -0.001), 10, 10.0, 10.0, 0.0, -0.001, 0},
+      {"inverted difference", Item{.op = 2, .t1 = konst(10.0), .t2 = konst(3.0), .target = 7.0, .tol = -0.001}, 10,
+       10.0, 10.0, 0.0, -0.001, 0},
       // Term 2 of a kind outside 1 to 8 keeps its start, 1 for a product.
-      {"product by a term without value", item(4, konst(6.0), kind(9), 6.0, -0.001), 0, 6.0, 6.0, 0.0, -0.001, 0},
+      {"product by a term without value", Item{.op = 4, .t1 = konst(6.0), .t2 = kind(9), .target = 6.0, .tol = -0.001},
+       0, 6.0, 6.0, 0.0, -0.001, 0},
       // 10.7 against 10 with -0.9 degF: met (with -0.5 it would not be).
-      {"default tolerance 2 in set 5", item(0, konst(10.7), {}, 10.0, 0.0, 2), 0, 10.0, 10.7, 0.7,
-       kDefault2 * 9.0 / 5.0, 0},
+      {"default tolerance 2 in set 5", Item{.tolsrc = 2, .t1 = konst(10.7), .t2 = {}, .target = 10.0}, 0, 10.0,
+       10.7, 0.7, kDefault2 * 9.0 / 5.0, 0},
   };
   return r;
 }

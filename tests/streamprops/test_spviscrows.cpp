@@ -114,9 +114,8 @@ class SpV50 : public builtdb::BuiltDbTest {
     json kvis = refinery::prop(1, 373, 3, {lnlnfor(kV[0]), lnlnfor(kV[1])});
     kvis["second"] = {0.0, 0.0};
     json props = json::array({kvis, refinery::prop(35, 378, 3)});
-    const json d{{"name", "LIGHT"},
-                 {"components", comps},
-                 {"method_sets", json::array({{{"name", "LIGHT"}, {"codes", {{"8", 301}}}, {"special_properties", props}}})}};
+    const json set{{"name", "LIGHT"}, {"codes", {{"8", 301}}}, {"special_properties", props}};
+    const json d{{"name", "LIGHT"}, {"components", comps}, {"method_sets", json::array({set})}};
     openbuilt(d.dump(), "light");
     int32_t a = 0, b = 0, c = 0, e = 0;
     propmethods::THSETSELECT(a, b, c, e, 1);

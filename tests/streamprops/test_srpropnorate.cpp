@@ -5,6 +5,8 @@
 // phase-total records.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "../propmethods/builtdb.h"
 #include "simdb/srslot.h"
 #include "simdb/srsub.h"
@@ -21,26 +23,25 @@ TEST_F(SrpropNoRate, NothingIsWrittenBack) {
       (dir / "gp").string());
   builtdb::open(db);
   opened = true;
+  // The statuses of reading sub-records 6 and 7 of stream id after the
+  // database is closed and opened again.
+  const auto stored = [&](const char* id) {
+    PACLOS();
+    builtdb::open(db);
+    simdb::SRSET(simdb::ISRNO(id), 0);
+    std::array<int32_t, 2> st{};
+    simdb::SRSUBIO(1, 6, 1, st[0]);
+    simdb::SRSUBIO(1, 7, 1, st[1]);
+    return st;
+  };
   int32_t st = -1;
   streamprops::SRPROP(11, simdb::ISRNO("SPARE-LINE"), 99, 0, st);
   EXPECT_EQ(st, streamprops::kSrpNoRate);
-  PACLOS();
-  builtdb::open(db);
-  simdb::SRSET(simdb::ISRNO("SPARE-LINE"), 0);
-  for (int32_t kind : {6, 7}) {
-    simdb::SRSUBIO(1, kind, 1, st);
-    EXPECT_NE(st, 0) << "sub-record " << kind;
-  }
+  for (int32_t s : stored("SPARE-LINE")) EXPECT_NE(s, 0);
   // A stream with a rate writes them.
   streamprops::SRPROP(11, simdb::ISRNO("WELL-01"), 99, 0, st);
   ASSERT_EQ(st, 0);
-  PACLOS();
-  builtdb::open(db);
-  simdb::SRSET(simdb::ISRNO("WELL-01"), 0);
-  for (int32_t kind : {6, 7}) {
-    simdb::SRSUBIO(1, kind, 1, st);
-    EXPECT_EQ(st, 0) << "sub-record " << kind;
-  }
+  for (int32_t s : stored("WELL-01")) EXPECT_EQ(s, 0);
 }
 
 }  // namespace
