@@ -541,6 +541,8 @@ TEST(Nonln, AcceptanceWindowOfTheSearchOnMu) {
     EXPECT_GE(ratio, 1.0 - gamma0) << it << "\n" << r.report;
     EXPECT_LE(ratio, 1.0 + gamma0 / 3.0) << it << "\n" << r.report;
   }
+  // The second iteration ends at a ratio only the wide window takes.
+  EXPECT_GT(t[1].back().ds / t[1].back().theta, 1.0 + 0.075 / 3.0) << r.report;
 }
 
 // Bounded one-variable problems F1 = x - c + 1, F2 = x - c - 1, whose
