@@ -21,6 +21,7 @@
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
 #include "propmethods/phaseentropy.h"
+#include "propmethods/thsethead.h"
 #include "propmethods/transport.h"
 #include "propmethods/vapenthalpy.h"
 #include "propmethods/xpcomp.h"
@@ -47,6 +48,7 @@ struct Fake {
   float water[3] = {1.0f, 0.6f, 0.07f};    // words 23, 24, 25 of water
   int32_t trancount = 0;
   int vapourcalls = 0;
+  bool bycomposition = false;  // the mixture's words: 1 + 10 c(slot 1) + 100 c(slot 2)
 };
 Fake fake;
 
@@ -95,7 +97,9 @@ void package(PkgEntry e, PkgWords w) {
       float* r = static_cast<float*>(w[4]);
       const bool purewater = word<float>(w, 4) == 1.0f;
       const std::size_t k = word<int32_t>(w, 6) - 1;
-      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) = purewater ? fake.water[k] : fake.liquid[k];
+      const float* c = static_cast<float*>(w[2]);  // element 1 is 1, then the slots
+      const float mixture = fake.bycomposition ? 1.0f + 10.0f * c[1] + 100.0f * c[2] : fake.liquid[k];
+      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) = purewater ? fake.water[k] : mixture;
       break;
     }
     default:
@@ -302,6 +306,31 @@ TEST_F(AltPackage, LiquidThatIsPracticallyAllFreeWater) {
     EXPECT_EQ(r2, share > 0.99 ? r3 : 0.0);
     EXPECT_EQ(r1, share > 0.99 ? -1.5e35 : 0.0);
   }
+}
+
+// The liquid's free water goes to the package with the liquid: the
+// water-free liquid d by slot with the water share B / (A + B) added to the
+// slot of the set's free-water component (here component 2 in slot 2), the
+// water-free call with b alone. The fake's answer depends on the
+// composition (1 + 10 c1 + 100 c2 in slots 1 and 2); surface tensions mix
+// linearly, so the liquid's own value is ((A + B) R2 - B R3) / A, and its
+// ratio to the water-free value R1 is the ratio of the fake's answers.
+TEST_F(AltPackage, FreeWaterGoesToItsSlot) {
+  fake.bycomposition = true;
+  ALTPKG.slot2 = {1, 2};
+  propmethods::THSETHEAD.fwpos = 2;
+  const std::vector<double> b{0.6, 0.4}, d{0.7, 0.3};
+  const double a = 3.0, w = 1.0;
+  const AltTransport in{.prop = 3, .phase = 1, .w = 2, .nc = 2, .method = 765, .t = 300.0, .p = 101.325, .a = b,
+                        .b = b, .c = d, .d = d, .e = a + w, .f = w, .g = a, .h = w};
+  double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+  int32_t status = -1;
+  ALTTDRIVER(in, r1, r2, r3, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_GT(r1, 0.0);
+  const double share = w / (a + w), own = ((a + w) * r2 - w * r3) / a;
+  const double want = (1.0 + 10.0 * d[0] + 100.0 * (d[1] + share)) / (1.0 + 10.0 * b[0] + 100.0 * b[1]);
+  EXPECT_NEAR(own / r1, want, 1e-6 * want);
 }
 
 // A package table of two rows (codes 36 and 6), the completion of an
