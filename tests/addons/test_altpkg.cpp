@@ -52,6 +52,7 @@ struct Fake {
   float water[3] = {1.0f, 0.6f, 0.07f};    // words 23, 24, 25 of water
   int32_t trancount = 0, slots = 2;
   int vapourcalls = 0;
+  bool bycomposition = false;  // the mixture's words: 1 + 10 c(slot 1) + 100 c(slot 2)
 };
 Fake fake;
 
@@ -106,8 +107,9 @@ void package(PkgEntry e, PkgWords w) {
       float* r = static_cast<float*>(w[4]);
       const bool purewater = word<float>(w, 4) == 1.0f;
       const std::size_t k = word<int32_t>(w, 6) - 1;
-      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) =
-          (purewater ? fake.water[k] : fake.liquid[k]) * slotfactor(static_cast<float*>(w[2]));
+      const float* c = static_cast<float*>(w[2]);  // element 1 is 1, then the slots
+      const float mixture = fake.bycomposition ? 1.0f + 10.0f * c[1] + 100.0f * c[2] : fake.liquid[k] * slotfactor(c);
+      (purewater ? r[22 + k] : r[16 + (k == 2 ? 3 : k)]) = purewater ? fake.water[k] * slotfactor(c) : mixture;
       break;
     }
     default:
@@ -306,6 +308,52 @@ TEST_F(AltPackage, TransportVectorsHoldEverySlot) {
   ALTTDRIVER(in, r1, r2, r3, status);
   EXPECT_EQ(status, 0);
   EXPECT_GT(r2, 0.0);
+}
+
+// A liquid without a water-free part (A = 0, free water B = 1): when the
+// water amount f is above 0.99 of the total e it is practically all free
+// water, and R2 takes the water's value R3 with R1 missing; below, nothing
+// is set.
+TEST_F(AltPackage, LiquidThatIsPracticallyAllFreeWater) {
+  const std::vector<double> none{0.0, 0.0}, water{0.0, 1.0};
+  for (const double share : {0.995, 0.985}) {
+    SCOPED_TRACE(share);
+    const AltTransport in{.prop = 1, .phase = 1, .w = 2, .nc = 2, .method = 765, .t = 300.0, .p = 101.325,
+                          .a = none, .b = none, .c = water, .d = water, .e = 2.0, .f = share * 2.0, .g = 0.0,
+                          .h = 1.0};
+    double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+    int32_t status = -1;
+    ALTTDRIVER(in, r1, r2, r3, status);
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(r3, 0.0);
+    EXPECT_EQ(r2, share > 0.99 ? r3 : 0.0);
+    EXPECT_EQ(r1, share > 0.99 ? -1.5e35 : 0.0);
+  }
+}
+
+// The liquid's free water goes to the package with the liquid: the
+// water-free liquid d by slot with the water share B / (A + B) added to the
+// slot of the set's free-water component (here component 2 in slot 2), the
+// water-free call with b alone. The fake's answer depends on the
+// composition (1 + 10 c1 + 100 c2 in slots 1 and 2); surface tensions mix
+// linearly, so the liquid's own value is ((A + B) R2 - B R3) / A, and its
+// ratio to the water-free value R1 is the ratio of the fake's answers.
+TEST_F(AltPackage, FreeWaterGoesToItsSlot) {
+  fake.bycomposition = true;
+  ALTPKG.slot2 = {1, 2};
+  propmethods::THSETHEAD.fwpos = 2;
+  const std::vector<double> b{0.6, 0.4}, d{0.7, 0.3};
+  const double a = 3.0, w = 1.0;
+  const AltTransport in{.prop = 3, .phase = 1, .w = 2, .nc = 2, .method = 765, .t = 300.0, .p = 101.325, .a = b,
+                        .b = b, .c = d, .d = d, .e = a + w, .f = w, .g = a, .h = w};
+  double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+  int32_t status = -1;
+  ALTTDRIVER(in, r1, r2, r3, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_GT(r1, 0.0);
+  const double share = w / (a + w), own = ((a + w) * r2 - w * r3) / a;
+  const double want = (1.0 + 10.0 * d[0] + 100.0 * (d[1] + share)) / (1.0 + 10.0 * b[0] + 100.0 * b[1]);
+  EXPECT_NEAR(own / r1, want, 1e-6 * want);
 }
 
 // A package table of two rows (codes 36 and 6), the completion of an

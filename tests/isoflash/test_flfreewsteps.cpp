@@ -741,4 +741,106 @@ TEST_F(FreeWaterSteps, ThreePhaseSplitWithinItsRange) {
   }
 }
 
+// The phase decision over scripted K-value sequences, with a tolerance
+// base TOLK of 2^-13, so that the relative K changes below are exact: the
+// outer loop ends at DKMAX = KTOL = 2 TOLK exactly (one evaluation), the
+// single-phase tightening goes on at DKMAX = TOLK (a second pass); a
+// liquid stuck at its largest fraction without vapour for five outer
+// passes is declared solved, as a vapour stuck without liquid; K-values
+// that never settle fail at the 62nd outer iteration (61 iterations, 60
+// evaluations: IERR 40, 90 with the failure count below 200).
+TEST_F(FreeWaterSteps, PhaseDecisionByScriptedKValues) {
+  constexpr double kTolk = 1.0 / 8192.0;
+  using Script = flscript::KScript;
+  const auto sequence = [](std::vector<Vec> ks) -> Script {
+    return [ks](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      const Vec& v = ks[std::min(static_cast<std::size_t>(call), ks.size()) - 1];
+      std::copy(v.begin(), v.end(), k.begin());
+    };
+  };
+  const auto scaled = [](Vec base, double growth) -> Script {
+    return [base, growth](int call, std::span<const double>, std::span<const double>, std::span<double> k, int32_t&) {
+      for (std::size_t i = 0; i < k.size(); ++i) k[i] = base[i] * (1.0 + growth * call);
+    };
+  };
+  const auto alternating = [](int call, std::span<const double>, std::span<const double>, std::span<double> k,
+                              int32_t&) {
+    const Vec v = call % 2 == 1 ? Vec{2.2, 0.45, 30.0} : Vec{2.0, 0.5, 30.0};
+    std::copy(v.begin(), v.end(), k.begin());
+  };
+  struct Row {
+    const char* what;
+    Vec z, k0;  // feed, K-values on entry
+    Script script;
+    int32_t ierr;
+    std::size_t calls;  // K-value evaluations
+    int passes;         // tightening passes
+    const char* line;   // a trace line expected, or none
+  };
+  const Row rows[] = {
+      {"outer loop at DKMAX = KTOL", {0.4, 0.4, 0.2}, {2.0 - 1.0 / 2048.0, 0.5, 32.0},
+       sequence({{2.0, 0.5, 32.0}}), 0, 1, 0, nullptr},
+      {"tightening at DKMAX = TOLK", {0.5, 0.49, 0.01}, {64.0 - 1.0 / 128.0, 64.0, 64.0},
+       sequence({{64.0 - 1.0 / 128.0, 64.0, 64.0}, {64.0, 64.0, 64.0}}), 0, 3, 2,
+       "IPHTYP=1 - SINGLE PHASE VAPOR - ITERATE TO TIGHTEN KVALUES"},
+      {"liquid stuck without vapour", {0.5, 0.3, 0.2}, {0.02, 0.01, 0.001}, scaled({0.02, 0.01, 0.001}, 0.1), 0, 5, 0,
+       "\"FLIQHC\" IS STUCK, NO VAPOR, DECLARE SOLVED"},
+      {"vapour stuck without liquid", {0.5, 0.49, 0.01}, {50.0, 50.0, 50.0}, scaled({50.0, 50.0, 50.0}, 0.1), 0, 8, 3,
+       "\"FLIQHC\" IS STUCK, NO HC LIQUID, DECLARE SOLVED"},
+      {"K-values that never settle", {0.4, 0.4, 0.2}, {2.0, 0.5, 30.0}, alternating, 90, 60, 0,
+       "FLWPH1 - MAXIMUM NUMBER OF OUTER LOOP ITERATIONS"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    flscript::use(r.script);
+    Flash f(r.z);
+    FwState s(3);
+    s.tolk = kTolk;
+    s.threshold = 9;  // the failure text on the debug unit, not as a message
+    int32_t ierr = -1;
+    const std::vector<std::string> out = decide(f, s, r.k0, 1, ierr);
+    EXPECT_EQ(ierr, r.ierr);
+    EXPECT_EQ(flscript::KCALLS.size(), r.calls);
+    EXPECT_EQ(count(out, " ITER1="), r.passes);
+    if (r.line != nullptr) {
+      EXPECT_EQ(count(out, r.line), 1);
+    }
+    if (r.ierr == 0) {
+      EXPECT_EQ(count(out, " LEAVING FLWPH1 - IERR=0"), 1);
+    }
+  }
+}
+
+// The liquid rebuilt once from the vapour (equation of state 1, K-values
+// within a factor of ten so that the conditions count as near-critical,
+// all vapour, y = z): x_i = y_i / K_i / S over
+// the components other than water whose critical temperature is above T
+// (here the first; the second's lies below), 0 for the rest, S their sum
+// of y_i / K_i; a sum of 0.01 exactly (0.5 / 50) rebuilds nothing, leaving
+// the liquid of the search's all-vapour split, x_i = z_i / K_i. The
+// evaluation after the rebuild is the second.
+TEST_F(FreeWaterSteps, LiquidRebuiltFromTheVapour) {
+  const Vec k{50.0, 20.0, 30.0};
+  for (const double z1 : {0.6, 0.5}) {
+    SCOPED_TRACE(z1);
+    flscript::use(flscript::constant(k));
+    Flash f({z1, 0.99 - z1, 0.01});
+    f.tc = {500.0, 250.0, 500.0};
+    f.a.tc = f.tc;
+    f.a.ieos = 1;
+    FwState s(3);
+    int32_t ierr = -1;
+    decide(f, s, {45.0, 20.0, 30.0}, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    ASSERT_GE(flscript::KCALLS.size(), 2u);
+    const Vec& x = flscript::KCALLS[1].x;
+    const double sum = z1 / k[0];
+    Vec want{1.0, 0.0, 0.0};
+    if (!(sum > 0.01))
+      for (std::size_t i = 0; i < 3; ++i) want[i] = f.z[i] / k[i];
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(x[i], want[i], 1e-12) << i;
+    EXPECT_EQ(flscript::KCALLS[1].y, f.z);
+  }
+}
+
 }  // namespace

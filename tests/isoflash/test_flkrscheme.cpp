@@ -17,6 +17,7 @@
 #include "flfixture.h"
 #include "isoflash/rrsolve.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/thsethead.h"
 #include "simdb/flashtol.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct Script {
   int32_t flag = 0, status = 0;
   double zv = 0.9, zl = 0.1;
   std::vector<int32_t> kphase, code;  // arguments 10 and 12 of each call
+  std::vector<Vec> y, x;              // the compositions of each call
 };
 Script SCRIPT;
 
@@ -44,9 +46,11 @@ void drifting(const Vec& k) {
   };
 }
 
-void scripted(int32_t, int32_t nc, std::span<const double>, std::span<const double>, std::span<double> k, double,
-              double, double& zv, double& zl, int32_t& phasesel, int32_t, int32_t koption, int32_t& pkgstat, int32_t,
-              int32_t& status) {
+void scripted(int32_t, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
+              double, double, double& zv, double& zl, int32_t& phasesel, int32_t, int32_t koption, int32_t& pkgstat,
+              int32_t, int32_t& status) {
+  SCRIPT.y.emplace_back(y.begin(), y.begin() + nc);
+  SCRIPT.x.emplace_back(x.begin(), x.begin() + nc);
   SCRIPT.kphase.push_back(phasesel);
   SCRIPT.code.push_back(koption);
   for (int32_t i = 0; i < nc; ++i) k[static_cast<std::size_t>(i)] = SCRIPT.k[static_cast<std::size_t>(i)];
@@ -404,6 +408,141 @@ TEST_F(KrScheme, GtolZeroOrNotANumber) {
     for (double v : {f.a.fliqhc, f.a.gflsh, f.x[0], f.x[1], f.x[2], f.y[0], f.y[1], f.y[2]})
       EXPECT_TRUE(std::isfinite(v)) << gtol;
   }
+}
+
+// Passes of a one-phase split near critical conditions (equation of state
+// 1, K-values within a factor of ten, vapour and liquid Z 0.05 apart): the
+// first K/R iteration restarts once to estimate the missing liquid (a call
+// with option code 0), and from the second the K-values count as settled
+// when (ZV - ZL) DKPCT is below 0.005. K-values that all grow by the
+// factor 1 + r each call change by DKPCT = r / (1 + r): 0.099 settles at
+// the second K/R iteration (five calls); 0.101 only at the tenth, when the
+// vapour fraction has stood still for four passes and the stall factor
+// 0.001 shrinks DKPCT (13 calls).
+TEST_F(KrScheme, NearCriticalOnePhaseSettlesOnTheZDifference) {
+  for (const double dkpct : {0.099, 0.101}) {
+    SCOPED_TRACE(dkpct);
+    SCRIPT = Script{};
+    SCRIPT.k = {3.0, 2.0};
+    SCRIPT.zv = 0.35;
+    SCRIPT.zl = 0.3;
+    const double r = dkpct / (1.0 - dkpct);
+    SCRIPT.vary = [r](int call, std::span<double> k) {
+      for (double& v : k) v *= std::pow(1.0 + r, call);
+    };
+    Flash f({0.5, 0.5});
+    flasht(f);
+    EXPECT_EQ(f.a.iffail, 0);
+    EXPECT_EQ(f.a.fvapor, 1.0);
+    std::vector<int32_t> codes{0, 1, 0, 1, 1};  // settled at the second K/R iteration
+    if (0.05 * dkpct >= 0.005) codes.resize(13, 1);
+    EXPECT_EQ(SCRIPT.code, codes);
+  }
+}
+
+// The first pass never ends the scheme, whatever the K phase flag says: a
+// flag of 2 (all vapour) from the start still leaves two calls.
+TEST_F(KrScheme, KPhaseFlagIsNotTakenOnTheFirstPass) {
+  SCRIPT.flag = 2;
+  Flash f({0.5, 0.5});
+  flasht(f);
+  EXPECT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(SCRIPT.code, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(f.a.fvapor, 1.0);
+}
+
+// The incipient phase of a one-phase split (equation of state 1, K-values
+// within a factor of ten, Z 0.05 apart) from the K-values of an extra call
+// with option code 0: the liquid of a vapour, x_i = y_i / K_i / S over the
+// components other than water (here the last, taken out as free water)
+// whose critical temperature is above T, S their sum of y_i / K_i; the
+// vapour of a liquid, y_i = K_i x_i / S over those whose critical
+// temperature is below T. A sum of 0.01 or less leaves the phase as it
+// was. The call after the estimate sees it. Which phase the split left
+// (y = z: vapour, x = z: liquid) is read from the estimate's call.
+TEST_F(KrScheme, IncipientPhaseEstimate) {
+  propmethods::THSETHEAD.fwpos = 4;
+  // T 300 K; the critical temperatures the estimate reads (the database's
+  // components, methane, n-pentane, water and n-octane, make a feed rich
+  // in the first a vapour and one rich in the others a liquid).
+  const Vec k0{3.0, 2.0, 1.5, 2.5}, tc{250.0, 500.0, 400.0, 647.0};
+  const Vec feeds[] = {{0.6, 0.1, 0.2, 0.1}, {0.89, 0.005, 0.005, 0.1}, {0.02, 0.68, 0.2, 0.1},
+                       {0.003, 0.5, 0.397, 0.1}};
+  int seen[2][2] = {};  // [vapour][estimated]
+  for (const Vec& z : feeds) {
+    SCOPED_TRACE(testing::Message() << z[0] << " " << z[1]);
+    SCRIPT = Script{};
+    SCRIPT.k = k0;
+    SCRIPT.zv = 0.35;
+    SCRIPT.zl = 0.3;
+    SCRIPT.vary = [](int call, std::span<double> k) {
+      for (double& v : k) v *= 1.0 + 0.01 * call;
+    };
+    Flash f(z);
+    f.tc = tc;
+    f.a.tc = f.tc;
+    flasht(f);
+    // The estimate's call: the first with option code 0 after the first pass.
+    std::size_t j = 1;
+    while (j < SCRIPT.code.size() && SCRIPT.code[j] != 0) ++j;
+    ASSERT_LT(j + 1, SCRIPT.code.size());
+    Vec k(k0);
+    for (double& v : k) v *= 1.0 + 0.01 * static_cast<double>(j + 1);  // that call's K-values
+    const auto is = [&](const Vec& c) {
+      for (std::size_t i = 0; i < 3; ++i)
+        if (std::fabs(c[i] - z[i]) > 1e-14) return false;
+      return true;
+    };
+    const bool vapour = is(SCRIPT.y[j]);
+    ASSERT_TRUE(vapour || is(SCRIPT.x[j]));
+    const Vec& present = vapour ? SCRIPT.y[j] : SCRIPT.x[j];
+    const auto takes = [&](std::size_t i) { return i != 3 && (vapour ? tc[i] > 300.0 : tc[i] < 300.0); };
+    const auto term = [&](std::size_t i) { return vapour ? present[i] / k[i] : k[i] * present[i]; };
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 4; ++i)
+      if (takes(i)) sum += term(i);
+    Vec want = vapour ? SCRIPT.x[j] : SCRIPT.y[j];
+    if (sum > 0.01)
+      for (std::size_t i = 0; i < 4; ++i) want[i] = takes(i) ? term(i) / sum : 0.0;
+    ++seen[vapour][sum > 0.01];
+    const Vec& got = vapour ? SCRIPT.x[j + 1] : SCRIPT.y[j + 1];
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+  }
+  // Both phases estimated, and each left alone once.
+  for (int v = 0; v < 2; ++v)
+    for (int e = 0; e < 2; ++e) EXPECT_EQ(seen[v][e], 1) << v << " " << e;
+}
+
+// With K-values that count as settled (DKPCT below 1e-3) but alternate so
+// that the liquid fraction swings by about 2e-5 each pass: above FLASHTOL
+// entry 6 (1e-5), within five times it, which the passes after the 60th
+// accept: the first pass and 61 K/R iterations.
+TEST_F(KrScheme, FiveTimesTheToleranceAfterPassSixty) {
+  SCRIPT.vary = [](int call, std::span<double> k) { k[0] *= call % 2 ? 1.0 + 2e-5 : 1.0 - 2e-5; };
+  Flash f({0.5, 0.5});
+  flasht(f);
+  EXPECT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(SCRIPT.code.size(), 62u);
+}
+
+// A held liquid fraction with KXFLAG 3: the scheme ends as stalled when
+// |GFLSH| is above 0.1 and moves by less than 2e-6 between passes, even
+// though the K-values have not settled (a trace component, z = 1e-4,
+// changes by 1 % a pass). Without the stall exit the passes would run to
+// their limit and fail.
+TEST_F(KrScheme, HeldFractionStallExit) {
+  SCRIPT.k = {2.0, 0.5, 0.01};
+  SCRIPT.vary = [](int call, std::span<double> k) { k[2] *= 1.0 + 0.01 * call; };
+  Flash f({0.5, 0.4999, 1e-4});
+  f.a.ifixlw = 1;
+  f.a.initfl = 1;
+  f.a.fliqhc = 0.1;
+  f.a.kxflag = 3;
+  flasht(f);
+  EXPECT_EQ(f.a.iffail, 0);
+  EXPECT_EQ(f.a.fliqhc, 0.1);
+  EXPECT_GT(std::fabs(f.a.gflsh), 0.1);
+  EXPECT_EQ(SCRIPT.code.size(), 2u);
 }
 
 }  // namespace

@@ -197,6 +197,10 @@ TEST_F(Vlle, RegionsWithEqualFugacitiesAndTheBalance) {
     // The K-values returned are those of the answer: with two liquids the
     // incipient vapour is K times the feed.
     for (int i = 0; i < 3 && two && fv <= 0.0; ++i) EXPECT_NEAR(f.y[i], f.k[i] * c.z[i], 1e-12) << what;
+    // With a vapour beside two liquids K is the vapour over the whole
+    // liquid: y = K (f1 x1 + f2 x2) / (f1 + f2).
+    for (int i = 0; i < 3 && two && fv > 0.0; ++i)
+      EXPECT_NEAR(f.y[i], f.k[i] * (f1 * x1[i] + f2 * x2[i]) / (f1 + f2), 1e-12) << what << " K " << i;
     if (fv >= 1.0) {
       EXPECT_GT(1.0 / dew, c.p) << what;
     }

@@ -8,10 +8,14 @@
 
 #include <unistd.h>
 
+#include <csignal>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,9 +36,33 @@ struct Call {
 };
 std::vector<Call> g_calls;
 
+// An iteration that a fault makes endless must fail fast, not fill the
+// memory: the record stops at kMaxCalls calls, and every solver test has
+// kTimeLimit seconds before the process ends with a message.
+constexpr std::size_t kMaxCalls = 100000;
+constexpr unsigned kTimeLimit = 30;
+
 void logcall(int32_t iflag, std::span<const double> x, std::span<const double> f) {
-  g_calls.push_back({iflag, Vec(x.begin(), x.end()), Vec(f.begin(), f.end())});
+  if (g_calls.size() < kMaxCalls) g_calls.push_back({iflag, Vec(x.begin(), x.end()), Vec(f.begin(), f.end())});
 }
+
+void timeout(int) {
+  static const char text[] = "solver test exceeded its time limit: the iteration does not end\n";
+  [[maybe_unused]] const auto w = ::write(2, text, sizeof text - 1);
+  ::_exit(1);
+}
+
+class TimeLimit : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    std::signal(SIGALRM, timeout);
+    ::alarm(kTimeLimit);
+  }
+  void OnTestEnd(const testing::TestInfo&) override { ::alarm(0); }
+};
+const bool kTimeLimited = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new TimeLimit);
+  return true;
+}();
 
 // Rosenbrock's function as two residuals (More, Garbow and Hillstrom 1981,
 // problem 1): F1 = 10 (x2 - x1^2), F2 = 1 - x1; minimum 0 at (1, 1).
@@ -422,6 +450,141 @@ TEST(Nonln, PrintOptionsWriteTheirParts) {
     EXPECT_LE(r.ifail, 0);
     for (const char* t : c.present) EXPECT_TRUE(r.says(t)) << c.iprint << ": " << t << "\n" << r.report;
     for (const char* t : c.absent) EXPECT_FALSE(r.says(t)) << c.iprint << ": " << t;
+  }
+}
+
+// ---- The search on MU and the bounds, on one-variable problems.
+
+// A large-residual valley: F1 = 1 + x^2, F2 = x; minimum S = 1 at x = 0,
+// where the residuals' own curvature (F1 F1'' = 2) outweighs J^T J = 1: the
+// Gauss-Newton step overshoots, and the first trial of an iteration is
+// rejected.
+void valley(int32_t& iflag, int32_t m, int32_t, std::span<const double> x, std::span<double> f,
+            std::span<double> df) {
+  f[0] = 1.0 + x[0] * x[0];
+  f[1] = x[0];
+  if (iflag != 1) {
+    df[0] = 2.0 * x[0];
+    df[static_cast<std::size_t>(m) - 1] = 1.0;
+  }
+  logcall(iflag, x, f);
+}
+
+// The Marquardt trials of each iteration read from a report of print
+// option 20: MU, GAMMA, the actual change DS and the predicted THETA.
+struct Trial {
+  double mu, gamma, ds, theta;
+};
+std::vector<std::vector<Trial>> trials(const std::string& report) {
+  std::vector<std::vector<Trial>> out;
+  std::istringstream in(report);
+  bool table = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("NR.") != std::string::npos) {
+      out.emplace_back();
+      table = true;
+      continue;
+    }
+    int nr = 0;
+    Trial t{};
+    table = table && std::sscanf(line.c_str(), "%d %lf %lf %lf %lf", &nr, &t.mu, &t.gamma, &t.ds, &t.theta) == 5;
+    if (table) out.back().push_back(t);
+  }
+  return out;
+}
+
+// The first rejected trial of an iteration estimates MUEST = 0.5 Q / S0 /
+// 1e-14 with Q = sum (g_j / D_j)^2, g = 2 J^T F, D_j the column norms: a
+// bracket MUHI still at its start 1 above MUEST becomes 0.6 MUEST, the MU
+// of the next trial. Started 1.67e-8 from the valley's floor, Q/S0 is about
+// 1e-14: MUEST = 0.5 (its steps then change S by some 1e-15, so that the
+// search ends by its inner criterion at the start).
+TEST(Nonln, MarquardtBracketFromTheEstimate) {
+  const double x = 1.67e-8;
+  Solve r(2, 1, {x}, {-kBig}, {kBig});
+  r.iprint = 20;
+  r.solve(valley, 10);
+  const double f1 = 1.0 + x * x, f2 = x, j1 = 2.0 * x, j2 = 1.0;
+  const double g = 2.0 * (j1 * f1 + j2 * f2), d2 = j1 * j1 + j2 * j2, s0 = f1 * f1 + f2 * f2;
+  const double muest = 0.5 * (g * g / d2) / s0 / 1e-14;
+  ASSERT_LT(muest, 1.0);
+  const auto t = trials(r.report);
+  ASSERT_FALSE(t.empty()) << r.report;
+  ASSERT_GE(t[0].size(), 2u) << r.report;
+  EXPECT_EQ(t[0][0].mu, 0.0);
+  EXPECT_NEAR(t[0][1].mu, 0.6 * muest, 1e-7 * muest) << r.report;
+  EXPECT_TRUE(r.ifail == -2 || r.ifail == 0) << r.ifail;
+}
+
+// The acceptance window of the search on MU: the ratio DS/THETA of the
+// trial that ends an iteration's search lies in [1 - GAMMA0, 1 + GAMMA0/3].
+// GAMMA0 is 0.075 in an iteration whose first trial is rejected while MUHI
+// is still at its start 1 (the first one here), 0.75 otherwise (the later
+// ones, after MUHI moved). The valley from 0.001 converges linearly to its
+// floor: NDIGIT 10 asks for steps below 1e-10, so the call ends by the
+// unchanged sum of squares (test b, below 1e-12), within 1e-6 of x = 0,
+// never by the accuracy test (a), which needs a negligible step.
+TEST(Nonln, AcceptanceWindowOfTheSearchOnMu) {
+  Solve r(2, 1, {0.001}, {-kBig}, {kBig});
+  r.iprint = 20;
+  r.solve(valley, 10);
+  EXPECT_EQ(r.ifail, 0);
+  EXPECT_NEAR(r.x[0], 0.0, 1e-6);
+  EXPECT_TRUE(r.says("NO SIGNIFICANT CHANGE OF THE SUM OF SQUARES.")) << r.report;
+  const auto t = trials(r.report);
+  ASSERT_GE(t.size(), 2u) << r.report;
+  for (std::size_t it = 0; it < 2; ++it) {
+    ASSERT_GE(t[it].size(), 3u) << it;
+    const Trial& first = t[it].front();
+    EXPECT_GT(first.ds, 0.25 * first.theta) << it;  // rejected: less than a quarter of the decrease
+    const double gamma0 = it == 0 ? 0.075 : 0.75, ratio = t[it].back().ds / t[it].back().theta;
+    EXPECT_GE(ratio, 1.0 - gamma0) << it << "\n" << r.report;
+    EXPECT_LE(ratio, 1.0 + gamma0 / 3.0) << it << "\n" << r.report;
+  }
+  // The second iteration ends at a ratio only the wide window takes.
+  EXPECT_GT(t[1].back().ds / t[1].back().theta, 1.0 + 0.075 / 3.0) << r.report;
+}
+
+// Bounded one-variable problems F1 = x - c + 1, F2 = x - c - 1, whose
+// minimum over [lo, hi] is x = c clamped to the box, started on a bound. A
+// variable on its bound is held there only when the gradient points out of
+// the box; pointing inward it moves off the bound to the minimum. The
+// affine problem is solved by the first step; the next step is 0 (the
+// gradient vanishes there, or every variable is held), so the call ends by
+// the accuracy test: code 0 with the variable free, -1 on its bound.
+double g_centre = 0.0;
+void pair(int32_t& iflag, int32_t m, int32_t, std::span<const double> x, std::span<double> f, std::span<double> df) {
+  f[0] = x[0] - g_centre + 1.0;
+  f[1] = x[0] - g_centre - 1.0;
+  if (iflag != 1) df[0] = df[static_cast<std::size_t>(m) - 1] = 1.0;
+  logcall(iflag, x, f);
+}
+
+TEST(Nonln, VariableOnABoundFollowsItsGradient) {
+  struct Case {
+    const char* what;
+    double lo, hi, start, centre;
+  };
+  const Case cases[] = {{"lower bound, gradient inward", 0.0, 10.0, 0.0, 4.0},
+                        {"lower bound, gradient outward", 0.0, 10.0, 0.0, -4.0},
+                        {"upper bound, gradient inward", -10.0, 0.0, 0.0, -4.0},
+                        {"upper bound, gradient outward", -10.0, 0.0, 0.0, 4.0}};
+  for (const Case& c : cases) {
+    g_centre = c.centre;
+    Solve r(2, 1, {c.start}, {c.lo}, {c.hi});
+    r.iprint = 1;
+    r.solve(pair, 10);
+    const double want = std::clamp(c.centre, c.lo, c.hi);
+    const bool bound = want == c.lo || want == c.hi;
+    EXPECT_EQ(r.ifail, bound ? -1 : 0) << c.what;
+    EXPECT_NEAR(r.x[0], want, 1e-12) << c.what;
+    EXPECT_NEAR(r.ssq, 2.0 + 2.0 * (want - c.centre) * (want - c.centre), 1e-12) << c.what;
+    EXPECT_TRUE(r.says("REQUIRED ACCURACY ACHIEVED.")) << c.what << "\n" << r.report;
+    // Never a point outside the box.
+    for (const Call& k : g_calls) {
+      EXPECT_GE(k.x[0], c.lo) << c.what;
+      EXPECT_LE(k.x[0], c.hi) << c.what;
+    }
   }
 }
 
