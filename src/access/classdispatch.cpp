@@ -45,6 +45,7 @@ void CLASSREGISTER(std::string_view name, ClassTable table) {
 }
 
 void datarequest() {
+  ++MSGREQUESTS;
   DATABUF.nreal = 0;
   DATABUF.nint = 0;
 }

@@ -24,6 +24,10 @@ inline constexpr int kMsgSinkLine = 200;
 // report file (or standard error) and calls OTHIST with flag 0.
 void MSGSINK(std::string_view text);
 
+// The data requests begun (datarequest counts them), so that a line told
+// once per request can tell one request from the next.
+inline uint64_t MSGREQUESTS = 0;
+
 // A text item of width w / an integer item of width w.
 std::string fmta(std::string_view text, std::size_t w);
 std::string fmti(int64_t value, std::size_t w);

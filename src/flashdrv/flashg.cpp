@@ -655,7 +655,10 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     const double vartol = std::max(flashtol(19) * var, flashtol(19));
     const double ratio = std::fabs(sperr) / std::max(std::fabs(a.sptol), 1e-300);
     const int32_t near = ratio < 5.0 ? 1 : ratio < 20.0 ? 2 : 0;
-    const double error = sperr;
+    // A general specification moves on the value's difference from its
+    // target (the evaluator's error is relative for a positive tolerance,
+    // its sign turned by a negative target), the others on their test's.
+    const double error = a.spec > 0 ? spcalc - a.spvalu : sperr;
     if (TPRANGE(0, a.t, a.p)) {
       rangefailure(a);
       return itrial + iftril;

@@ -11,9 +11,11 @@ namespace propmethods {
 
 namespace {
 
-// The last line written, and whether a new request began since.
+// The last line written, the data request it belongs to, and whether a
+// new flash or property request began since.
 struct LastLine {
   std::string text;
+  uint64_t request = 0;
   bool fresh = true;
 };
 LastLine LASTNODATA;
@@ -22,8 +24,9 @@ LastLine LASTNODATA;
 
 void NODATALINE(std::string_view what) {
   const std::string line = "METHOD SET " + std::to_string(THSETHEAD.loadedset) + ": NO " + std::string(what);
-  if (!LASTNODATA.fresh && line == LASTNODATA.text) return;
-  LASTNODATA = {line, false};
+  const bool fresh = LASTNODATA.fresh || LASTNODATA.request != accessif::MSGREQUESTS;
+  if (!fresh && line == LASTNODATA.text) return;
+  LASTNODATA = {line, accessif::MSGREQUESTS, false};
   accessif::MSGSINK(line);
 }
 

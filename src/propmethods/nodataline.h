@@ -10,7 +10,8 @@ namespace propmethods {
 
 // One message line (access interface's MSGSINK): "METHOD SET n: NO "
 // followed by what, n the loaded set; a line that repeats the last one
-// within the same request is not written again.
+// within the same request (a flash, a stream-vector property, a data
+// request of the access interface) is not written again.
 void NODATALINE(std::string_view what);
 
 // A new request (a flash or a stream-vector property): its first line is

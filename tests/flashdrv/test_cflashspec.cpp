@@ -87,6 +87,12 @@ const std::vector<ItemCase>& itemcases() {
        1e-4},
       {"enthalpy flow, absolute", general(current(212), -1.0e6, -100.0), 12, 12, -100.0},
       {"molar entropy", general(current(213), 203.0, -0.01), 12, 12, -0.01},
+      // The enthalpy flow less 5e6 kJ/h: below 0 where the stream is all
+      // vapour (the target is that of 450 K at the stream's pressure).
+      {"enthalpy flow less 5e6 above the dew point",
+       general(current(212), -2430121.329, 1e-4, 0, konst(-5.0e6)), 12, 12, 1e-4},
+      {"enthalpy flow less 5e6 above the dew point, absolute",
+       general(current(212), -2430121.329, -243.0121329, 0, konst(-5.0e6)), 12, 12, -243.0121329},
   };
   return c;
 }
@@ -249,21 +255,36 @@ TEST_F(CflashSpec, EnthalpyFlowsMet) {
 
 // A target below 0 with a relative tolerance, where the evaluator's
 // relative error has the sign turned, is iterated as the same target with
-// the same tolerance given absolute: the same flashes to the same answer.
+// the same tolerance given absolute: the same flashes to the same answer,
+// in the L/F iterations (a two-phase answer) and in the iterations on T
+// that follow them where the answer lies above the dew point.
 TEST_F(CflashSpec, NegativeTargetIteratesOnTheValuesDifference) {
-  double t[2] = {0.0, 0.0};
-  int32_t inner[2] = {0, 0};
-  const char* names[2] = {"enthalpy flow", "enthalpy flow, absolute"};
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(names[k]);
-    int32_t status = -1;
-    flashdrv::CFLASH(kWell, 1, 12, item(names[k]), 0.0, 0, 0, 303.57, 0.0, status, &inner[k]);
-    ASSERT_EQ(status, flashdrv::kCflOk);
-    EXPECT_LE(std::fabs(enthalpyflow(0) + 1.0e6), 100.0);
-    t[k] = flashdrv::rv(1);
+  struct Case {
+    const char* relative;
+    const char* absolute;
+    double shift;  // the constant term, kJ/h
+    double target, tol;
+  };
+  const Case cases[] = {
+      {"enthalpy flow", "enthalpy flow, absolute", 0.0, -1.0e6, 100.0},
+      {"enthalpy flow less 5e6 above the dew point", "enthalpy flow less 5e6 above the dew point, absolute", -5.0e6,
+       -2430121.329, 243.0121329},
+  };
+  for (const Case& c : cases) {
+    double t[2] = {0.0, 0.0};
+    int32_t inner[2] = {0, 0};
+    const char* names[2] = {c.relative, c.absolute};
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(names[k]);
+      int32_t status = -1;
+      flashdrv::CFLASH(kWell, 1, 12, item(names[k]), 0.0, 0, 0, 303.57, 0.0, status, &inner[k]);
+      ASSERT_EQ(status, flashdrv::kCflOk);
+      EXPECT_LE(std::fabs(enthalpyflow(0) + c.shift - c.target), c.tol);
+      t[k] = flashdrv::rv(1);
+    }
+    EXPECT_EQ(inner[0], inner[1]) << c.relative;
+    EXPECT_EQ(t[0], t[1]) << c.relative;
   }
-  EXPECT_EQ(inner[0], inner[1]);
-  EXPECT_EQ(t[0], t[1]);
 }
 
 // A specification on the molar entropy of the stream being flashed (code

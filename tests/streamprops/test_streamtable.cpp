@@ -247,6 +247,41 @@ TEST_F(StreamEntropy, RefusedWhereTheMethodSetCannotGiveIt) {
   EXPECT_EQ(refused.v[0], 0.0f);
 }
 
+// A stream whose method set lacks stored data that a property needs (its
+// liquid density correlation without the correlation's data): every
+// request that meets the want says what is missing, the second like the
+// first, before the line of the request itself.
+class StreamNoData : public builtdb::BuiltDbTest {
+ protected:
+  void TearDown() override {
+    accessif::set_msgsink_observer(nullptr);
+    BuiltDbTest::TearDown();
+  }
+};
+TEST_F(StreamNoData, EveryRequestSaysWhatIsMissing) {
+  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+  descjson::Value d = descjson::Value::parse(in);
+  d["method_sets"][0]["codes"]["8"] = 1;
+  d["method_sets"][0]["incomplete"] = true;
+  d["correlations"][0]["types"] = descjson::Value::parse("[110, 211, 903, 1001, 1121, 1122, 1221, 1222, 1223]");
+  openbuilt(d.dump(), "nodensity");
+  ASSERT_FALSE(HasFatalFailure());
+  int nc = 0, ns = 0, nu = 0, st = 0;
+  PAMISC(&nc, &ns, &nu, &st);
+  accessif::set_msgsink_observer([](std::string_view l) {
+    lines.emplace_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  });
+  const std::vector<std::string> told = {
+      "METHOD SET 1: NO CORRELATION DATA OF TYPE 1231 IN THE DATABASE",
+      "STREAM SEP-LIQ LiqDensityAct NOT AVAILABLE: THE STREAM'S METHOD SET AND DATA DO NOT GIVE IT"};
+  for (int k = 1; k <= 2; ++k) {
+    lines.clear();
+    const auto r = padatr("STREAM", "LiqDensityAct", "SEP-LIQ");
+    EXPECT_EQ(r.ierr, 1) << "request " << k;
+    EXPECT_EQ(lines, told) << "request " << k;
+  }
+}
+
 // Requests that cannot be answered: the flags the class gives, and the
 // one line that says why (none for a request answered).
 TEST_F(StreamTable, BadRequestsAndEdgeCases) {
