@@ -371,7 +371,8 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * names no stream, or no database is open (then props is not written), or
  * the database holds no method set for the stream; -1 the composition sum
  * is not a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
- * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
+ * flash returned UFLSH status e (-405 also a missing temperature or
+ * pressure); -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
  * transport properties failed (the others are still written). A method
  * set whose entropies are not available answers -33 with the entropy 0

@@ -1,8 +1,9 @@
 // The variable a flash type holds must be given: only the start of the
 // variable it solves may be missing (-1.5e35 in its unit). A missing held
 // temperature or pressure is refused before any flash by both flash
-// exports, for every type, with the status of a bad input and every output
-// word 0; a missing start of the solved variable is taken.
+// exports, for every type, and by the property export, with the status of
+// a bad input and every output word 0; a missing start of the solved
+// variable is taken.
 #include <gtest/gtest.h>
 
 #include "vflfixture.h"
@@ -62,6 +63,12 @@ TEST_F(VflashTest, ReflashRefusesAMissingHeldVariable) {
         EXPECT_NE(o.ierr, -105);  // a start: taken
       }
     }
+  }
+  // The property export's flash holds both: refused, the properties 0.
+  for (const bool temperature : {true, false}) {
+    const Vp o = vprops("FEEDPR", temperature ? kMissing : 300.0, temperature ? 2000.0 : kMissing, {0.5, 0.5}, 1);
+    EXPECT_EQ(o.ierr, -405) << temperature;
+    for (double v : o.props) EXPECT_EQ(v, 0.0) << temperature;
   }
 }
 
