@@ -277,7 +277,10 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * or no component amount positive; 4 the problem has more than 200
  * components (nothing written); 5 a feed word that is not a finite
  * number, or a negative amount, or a product word that would not be one (a
- * feed rate so large that a phase's enthalpy flow overflows a float).
+ * feed rate so large that a phase's enthalpy flow overflows a float), or a
+ * missing (below -1e35) temperature or pressure that the type holds: type
+ * 1 holds both, the even types the temperature, the odd types from 3 the
+ * pressure; only the start of the variable a type solves may be missing.
  * Statuses 1 (no method set), 2, 3 and 5 leave words 1 to 10 + NC of each
  * vector and the NC values of compvals 0, NC the problem's component
  * count; the words after 10 + NC are not written. */
@@ -301,7 +304,10 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * types, *presin for even ones) is given as its start; a start the client
  * does not have is passed missing: *tempin -1.5e35, *presin -1.5e38 (which
  * is -1.5e35 kPa). A start of 0 is no missing value but a temperature of
- * 0 K or a pressure of 0, out of range (-101).
+ * 0 K or a pressure of 0, out of range (-101). The variable a type holds
+ * (both for type 1, *tempin for the even types, *presin for the odd types
+ * and type 12) must be given: a missing one is refused before any flash
+ * (-105).
  * The J/kmol and J/(kmol K) of *enthin, *entrin, *hmin, *hmax and of the
  * enthalpies and entropies returned hold when the database's unit set 5
  * has the duty and enthalpy units of the samples: the export converts
@@ -325,7 +331,8 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * pointer, a bad length, *ncomp above the problem's component count, or a
  * problem of more than 200 components); -100 - e the flash returned UFLSH
  * status e (-102 a type outside 1 to 12, -105 a temperature, pressure or
- * composition that is not a finite number, or a negative amount); type
+ * composition that is not a finite number, a negative amount, or a missing
+ * held temperature or pressure); type
  * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
  * flash of the search, -1010 no vapour fraction of the target between the
  * limits, -1020 the search ended without meeting *tol, -1030 a *vfrac
@@ -364,7 +371,8 @@ MEVLON511_API void MEVLON511_CALL VFLASH(const int* idebug, const char* strmid, 
  * names no stream, or no database is open (then props is not written), or
  * the database holds no method set for the stream; -1 the composition sum
  * is not a positive finite number; -5 a bad argument (as VFLASH); -400 - e the
- * flash returned UFLSH status e; -23 enthalpy (also a phase other than 1 or
+ * flash returned UFLSH status e (-405 also a missing temperature or
+ * pressure); -23 enthalpy (also a phase other than 1 or
  * 2), -33 entropy, -43 compressibility, -53 volume flows failed; -13 the
  * transport properties failed (the others are still written). A method
  * set whose entropies are not available answers -33 with the entropy 0

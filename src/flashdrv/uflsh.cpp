@@ -28,8 +28,9 @@ constexpr int32_t kInternal = 1, kVectorSet = 5;
 constexpr int32_t kClsTemp = 1, kClsPres = 4, kClsDuty = 26, kClsEntropy = 29, kClsRate = 31;
 constexpr int kThKValueVector = 5;
 
-// FLASHVAR and FLASHSPEC of flash types 1 to 11.
-constexpr int32_t kVar[12] = {0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1};
+// FLASHVAR of flash types 1 to 12 (the vapour-fraction type 12 solves the
+// temperature) and FLASHSPEC of types 1 to 11.
+constexpr int32_t kVar[13] = {0, 0, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1};
 constexpr int32_t kSpec[12] = {0, 1, 2, 2, 8, 8, 11, 11, 3, 3, 9, 9};
 
 double in(double x, int32_t cls) { return accessif::UOMCONVERT(x, cls, kVectorSet, kInternal); }
@@ -124,6 +125,11 @@ bool finiteproducts(const float* vapour, const float* liquid, const float* water
 
 }  // namespace
 
+bool heldgiven(int32_t type, double t, double p) {
+  const int32_t var = type >= 1 && type <= 12 ? kVar[type] : 0;
+  return (var == 1 || t >= -1e35) && (var == 2 || p >= -1e35);
+}
+
 int32_t uflshdefaultset() {
   if (simdb::UNCOPYUNITS.table > 0) {
     // A unit's data is decoded: its first integer word names the unit's set.
@@ -154,7 +160,7 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
     status = kUflNoFeed;
     return;
   }
-  if (!goodfeed(feed, nc)) {
+  if (!goodfeed(feed, nc) || !heldgiven(type, feed[1], feed[2])) {
     status = kUflBadFeed;
     return;
   }

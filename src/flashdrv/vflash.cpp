@@ -108,6 +108,8 @@ int32_t vflash(const Args& a) {
   dbgtext("Before Flash...              ", "");
   if (a.type < 1 || a.type > 12) return -102;
   if (a.type == 12 && !(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
+  // Only the start of the variable the type solves may be missing.
+  if (!heldgiven(a.type, dtemp, dpres)) return -(100 + kUflBadFeed);
   int32_t e = 0;
   const auto flash = [&](int32_t type) {
     uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), type, e, set);

@@ -34,11 +34,15 @@ double steamdensity(double tw, double t, double tf, double pw, double tol, int32
   evals = 0;
   double rho = 0.0;
   if (phase == 1) {
-    if (tf <= 32.0) return 4.8467e-06;
+    // Steam at the pressure asked for, at or below 32 F too (there without
+    // the search): a vapour's free water below 32 F is taken at its own
+    // partial pressure like any other. The equation takes T from 45 K, as
+    // the correlation route does.
     double v = 0.0;
-    KKSTMVOL(tw, pw / kWpPsiaPerAtm, v);
+    KKSTMVOL(std::max(tw, 45.0), pw / kWpPsiaPerAtm, v);
     if (v <= 0.0) v = 0.02;
     rho = 1.0 / (kWpCm3GPerFt3Lb * v);
+    if (tf <= 32.0) return rho;
   } else {
     if (tf <= 32.0) return 0.99975;
     rho = liquidstart(t);

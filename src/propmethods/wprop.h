@@ -42,12 +42,14 @@ inline constexpr int32_t kWpLiquid = 2;
 // Steam asked for above its vapour pressure has the enthalpy and entropy of
 // steam at the vapour pressure (on the correlation route above 705.4 F at
 // the critical pressure; the fundamental route there takes any pressure);
-// its volume is taken at the pressure asked for.
+// its volume is taken at the pressure asked for (at or below 32 F from the
+// Keenan-Keyes equation without the density search).
 // Entropy's DWPDT is not an entropy derivative: dPsat/dT on the correlation
 // route, otherwise 0. The enthalpy is shifted by -287575.8 kJ/kmol when the
 // loaded set's liquid (phase 2) or vapour (phase 1) enthalpy method is 5.
 // Ranges are handled by limits (pressure at least 1e-10 psia, bounded
-// exponents, saturation temperatures within 199.81 to 647.26 K); a T, P or
+// exponents, the steam equation's T at least 45 K, saturation temperatures
+// within 199.81 to 647.26 K); a T, P or
 // pref that is not a finite number, or a state for which no route yields a
 // finite value (T at or below 0 K where the steam equation needs ln T, for
 // example), ends the run with message 1990020010 naming WPROP.

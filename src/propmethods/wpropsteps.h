@@ -64,9 +64,10 @@ double STMHELMF(double t, double rho);
 void STMFUNDPR(double t, double rho, double& result, int32_t mode);
 
 // The density (g/cm3) of the fundamental-equation route at the working
-// temperature tw (K): the start density (phase 1 Keenan-Keyes steam, phase 2
-// the saturated-liquid correlation at the caller's T; fixed values at or
-// below 32 F, taken without search), then, when search is true, a secant
+// temperature tw (K): the start density (phase 1 Keenan-Keyes steam at pw,
+// taken without search at or below 32 F; phase 2 the saturated-liquid
+// correlation at the caller's T, a fixed value at or below 32 F taken
+// without search), then, when search is true, a secant
 // search on the pressure pw (psia) to the relative tolerance tol, at most 10
 // pressure evaluations. evals counts the evaluations made.
 double steamdensity(double tw, double t, double tf, double pw, double tol, int32_t phase, bool search,

@@ -5,14 +5,16 @@
 // (free water, transport methods), the transport values against the stream
 // transport routine called directly, the entropy of liquid water alone
 // against IAPWS-95, the water of a wet gas, the
-// component vapour pressures at published normal boiling points, and
-// single-precision water properties at published saturation states.
+// component vapour pressures at published normal boiling points,
+// single-precision water properties at published saturation states, and
+// the vapour of a composition that is a liquid, against the set's cubic.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "flashdrv/vecphprop.h"
 #include "flashdrv/waterprop.h"
+#include "gasplantpr.h"
 #include "propmethods/liqenthalpy.h"
 #include "propmethods/phaseentropy.h"
 #include "propmethods/vapenthalpy.h"
@@ -216,6 +218,49 @@ TEST_F(VflashTest, WetGasGivesPureFreeWaterWithTheSteamTableEntropy) {
   EXPECT_EQ(dry.f[2], 0.0);
   EXPECT_EQ(dry.h[2], 0.0);
   EXPECT_NEAR(dry.s[2], o.s[2], 1e-3 * std::fabs(o.s[2]));
+}
+
+// The Keenan-Keyes (1936) steam volume, m3/kmol, at T (K) and p (kPa), the
+// equation's own constants, with the limit that takes a volume the
+// equation makes non-positive as 0.02 ft3/lb.
+double steamvolume(double t, double pkpa) {
+  const double p = pkpa / 101.325, tau = 1.0 / t;  // atm
+  const double b0 = 1.89 - 2641.62 * tau * std::exp(186211.262 * tau * tau);
+  const double g1 = 82.546 * tau - 162460.0 * tau * tau, g2 = 0.21828 - 126970.0 * tau * tau;
+  const double g3 = 0.0003635 - 6.768e-8 * std::pow(1e6 * tau * tau, 12);
+  const double r = p * tau * b0;
+  double v = 4.55504 * t / p + b0 * (1.0 + g1 * r + g2 * std::pow(r, 3) - g3 * std::pow(r, 12));  // cm3/g
+  if (v <= 0.0) v = 0.02 / 0.016018461;
+  return v * 18.015 / 1000.0;
+}
+
+// The vapour asked of the gas plant's thirteen components in equal parts at
+// 251.55 K and 1446 kPa, a composition that is a liquid there. The vapour
+// density takes the water-free part on the set's cubic at its partial
+// pressure, which has one root there (liquid-like: the route takes the root
+// that exists), and the free water as steam at its own partial pressure,
+// added by Dalton's law: Z = (1 - xw) Z_dry + xw Z_water. The steam, far
+// above its vapour pressure below 0 C, is condensed-like by the steam
+// equation's limit (saturated steam of 0 C at every pressure, 200 times its
+// ideal volume here, would make Z 15).
+TEST_F(VflashTest, VapourOfALiquidCompositionTakesTheRootThatExists) {
+  open("GASPLANT");
+  const double t = 251.55, p = 1446.0, xw = 1.0 / 13.0;
+  const std::size_t water = 3;
+  Vec dry(13, 1.0);
+  dry[water] = 0.0;
+  const gbtest::Textbook pr = gasplantpr::textbook();
+  Vec lnphi;
+  const double pd = (1.0 - xw) * p;
+  const double zdry = pr.lnphi(dry, t, pd, true, lnphi);
+  ASSERT_NEAR(pr.lnphi(dry, t, pd, false, lnphi), zdry, 1e-12);  // one real root
+  ASSERT_LT(zdry, 0.1);
+  const double zwater = xw * p * steamvolume(t, xw * p) / (kR * t);
+  const double z = (1.0 - xw) * zdry + xw * zwater;
+  const Vp o = vprops("WELL-01", t, p, Vec(13, 1.0), 1);
+  EXPECT_EQ(o.ierr, 0);
+  EXPECT_NEAR(o.props[6], z, 1e-5 * z);
+  EXPECT_NEAR(o.props[8], o.props[6] * kR * t / p, 1e-5 * o.props[8]);  // the wet volume, m3/kmol
 }
 
 // Vapour pressures of the stored correlations at published normal boiling

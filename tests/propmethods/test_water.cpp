@@ -119,8 +119,13 @@ TEST(Water, EdgeCasesOfTheRoutesAndTheLiquidLimits) {
        (1075.4 + 0.4 * (wpfahrenheit(260.0) - 32.0)) * kBtuLb, 1e-12},
       {"steam entropy at 32 F on the fundamental route", wprop(kWpEntropy, 1, 260.0, 0.1, 1).value,
        (2.187 - 0.0035 * (wpfahrenheit(260.0) - 32.0)) * 1.8 * kBtuLb, 1e-12},
-      {"steam volume at 32 F on the fundamental route", wprop(kWpVolume, 1, 260.0, 0.1, 1).value,
-       0.018015 / 4.8467e-06, 1e-12},
+      // Dilute steam below 32 F has its volume at the pressure asked: the
+      // ideal gas's within its second virial term (-3 m3/kmol at 260 K,
+      // 1.3e-4 of the volume at 0.1 kPa), on both routes.
+      {"steam volume below 32 F on the fundamental route", wprop(kWpVolume, 1, 260.0, 0.1, 1).value,
+       8.314471 * 260.0 / 0.1, 1e-3},
+      {"steam volume below 32 F on the correlation route", wprop(kWpVolume, 0, 250.0, 0.05, 1).value,
+       8.314471 * 250.0 / 0.05, 1e-3},
       {"correlation-route steam above Psat is saturated steam", wprop(kWpEnthalpy, 0, 400.0, 1000.0, 1).value,
        wprop(kWpEnthalpy, 0, 400.0, antoine(400.0, 0), 1).value, 1e-9},
       {"correlation-route steam above 705.4 F is capped at exp(8.072) psia",
@@ -382,9 +387,10 @@ TEST_F(WaterBadInput, APhaseOtherThanSteamOrLiquidIsReported) {
 
 TEST_F(WaterBadInput, TheLimitsServeWhereTheyGiveAValue) {
   // Pressures at or below zero are taken as 1e-10 psia; T at or below 0 K
-  // falls under the -300 F and 32 F limits.
+  // falls under the -300 F limit and, for the steam volume, the 45 K of the
+  // steam equation, whose volume there is not positive: 0.02 ft3/lb.
   EXPECT_EQ(wprop(kWpVapPres, 0, 0.0, 101.325, 1).value, std::exp(-60.0));
-  EXPECT_EQ(wprop(kWpVolume, 1, -5.0, 101.325, 1).value, 0.018015 / 4.8467e-06);
+  EXPECT_NEAR(wprop(kWpVolume, 1, -5.0, 101.325, 1).value, 0.02 * 0.062428 * kMw, 1e-5);
   EXPECT_DOUBLE_EQ(wprop(kWpEnthalpy, 0, 200.0, 101.325, 2).value, 1.01 * (wpfahrenheit(200.0) - 32.0) * kBtuLb);
   const double h0 = wprop(kWpEnthalpy, 0, 400.0, 0.0, 1).value;
   EXPECT_NEAR(h0, wprop(kWpEnthalpy, 0, 400.0, 1e-10 / 0.14503801, 1).value, 1e-9 * h0);
