@@ -167,7 +167,11 @@ inline constexpr double kNearTrivialSpread = 0.3;
 // variable times 1 - d and 1 + d, for d of 1e-6, 1e-5, ... 1e-2 (the
 // nearest first), find two distinct phases that are an equilibrium
 // (flrsettled; close to a critical point the flash can end on phases that
-// have not settled) on one side and not on the other; two phases on both
+// have not settled) on one side and not on the other, and those phases
+// continue the point's incipient phase: their ln K-values, taken as they
+// stand or inverted, lie within the point's own largest |ln K| of the
+// point's (a boundary whose phases do not, the two-phase region of another
+// point within the flashes' reach, rejects the point); two phases on both
 // sides at some d, with vapour fractions more than 0.02 from vheld on
 // both, reject the point without farther flashes. The flashes are
 // counted in a.inner; the stored-result switch, JFLNEW and the K-value

@@ -38,9 +38,9 @@ constexpr double kFarFraction = 0.02;
 // inside the phase-fraction limits, K-values that are not all one) that
 // are an equilibrium, with their vapour fraction v and (when asked) the
 // vapour's share of the vapour and hydrocarbon liquid, free water left out,
-// and (when asked) whether the flash failed.
+// whether the flash failed and its K-values.
 bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcshare = nullptr,
-               bool* failed = nullptr) {
+               bool* failed = nullptr, std::vector<double>* kout = nullptr) {
   using Args = isoflash::TpFlashArgs;
   static constexpr std::array<std::span<double> Args::*, 12> kVectors = {
       &Args::x,     &Args::y,  &Args::k,     &Args::xstor,  &Args::ystor,  &Args::dx,
@@ -68,6 +68,7 @@ bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcsha
   f.zwater = a.zw;
   isoflash::FLASTP(f);
   v = f.fvapor;
+  if (kout != nullptr) kout->assign(f.k.begin(), f.k.begin() + a.ncv);
   if (hcshare != nullptr) *hcshare = f.fvapor + f.fliqhc > 0.0 ? f.fvapor / (f.fvapor + f.fliqhc) : 0.0;
   if (failed != nullptr) *failed = f.iffail > 0;
   if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
@@ -88,6 +89,32 @@ bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcsha
   b.fvapor = f.fvapor;
   double distance = 0.0;
   return flrsettled(b, distance);
+}
+
+// The phases found next to a point continue its incipient phase: the
+// largest |ln K - ln K0| over the feed's present components (free water
+// left out), K0 the point's K-values taken as they stand or inverted
+// (close to a critical point the flash can name the phases the other way
+// round), is at most the point's own largest |ln K0|. Next to a true point
+// the phases found grow out of its incipient phase (ln K within 1e-3 of
+// the point's at the nearest flashes of near-critical ones); a near-trivial
+// point that is no saturation point, an incipient phase all but the feed
+// itself, can have the two-phase region of another point within the
+// flashes' reach, whose phases are far from it (K-values 1.01 and 0.998
+// against 1.42 and 0.90 there).
+bool continues(const FlashRArgs& a, const std::vector<double>& k) {
+  const int32_t w = isoflash::fldecnt();
+  double own = 0.0, same = 0.0, swapped = 0.0;
+  for (int32_t i = 1; i <= a.ncv; ++i) {
+    const auto j = static_cast<std::size_t>(i - 1);
+    if (i == w || a.z[j] <= 0.0) continue;
+    if (!(k[j] > 0.0)) return false;
+    const double k0 = std::log(a.k[j]), k1 = std::log(k[j]);
+    own = std::max(own, std::fabs(k0));
+    same = std::max(same, std::fabs(k1 - k0));
+    swapped = std::max(swapped, std::fabs(k1 + k0));
+  }
+  return std::min(same, swapped) <= own;
 }
 
 }  // namespace
@@ -168,18 +195,23 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   for (const double step : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
     d = step;
     std::array<bool, 2> two{};
+    std::array<std::vector<double>, 2> k;
     for (std::size_t side = 0; side < 2; ++side) {
       const double f = side == 0 ? 1.0 - d : 1.0 + d;
       ++a.inner;
-      two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side]) : twophases(a, a.t, a.p * f, v[side]);
+      two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side], nullptr, nullptr, &k[side])
+                                : twophases(a, a.t, a.p * f, v[side], nullptr, nullptr, &k[side]);
     }
-    found = two[0] != two[1];
+    // A boundary is the point's only where its two phases continue the
+    // point's incipient phase; another one within reach rejects it.
+    const bool boundary = two[0] != two[1];
+    found = boundary && continues(a, k[two[0] ? 0 : 1]);
     inside = two[0] && two[1];
     // Flashes farther away need not be asked: close to a critical point
     // they can end on phases that have not settled, which count as one
     // phase and would make a boundary of the region's inside.
     far = inside && std::fabs(v[0] - vheld) > kFarFraction && std::fabs(v[1] - vheld) > kFarFraction;
-    if (found || far) break;
+    if (boundary || far) break;
   }
   save = save0;
   isoflash::JFLNEW = jflnew;

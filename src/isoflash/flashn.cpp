@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,7 @@ void passes(FlnState& s, Run& r) {
       return;
     }
     const double dkpct = kchange(s, tolk);
+    a.kchange = dkpct;
     if (a.print > 0) {
       if (r.header) flnout(s, " K/R ITER         DKPCT            ZV            ZL        FLIQHC        FVAPOR");
       r.header = a.print >= 2;
@@ -313,6 +315,7 @@ void FLASHN(TpFlashArgs& a, int32_t threshold) {
     r.realroot = 1;
   }
   a.fliqhc = a.fwater = a.ftotlq = a.fvapor = a.gflsh = a.gabs = 0.0;
+  a.kchange = std::numeric_limits<double>::infinity();
   a.vaprec[0] = a.liqrec[0] = 0.0;
   const int32_t kxopt = a.kxopt;
   flnoscinit(s);

@@ -16,6 +16,7 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flkr.h"
 #include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
@@ -246,9 +247,14 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
     iseudi("After  ");
     second = true;
   }
-  // A one phase with a trial below its plane that no split replaced goes to
-  // the general flash: under the pair-parameter equation the two-phase
-  // flash and its Newton try can end on one phase where a split exists.
+  // Their split gets the general flash's check of equal fugacities (their
+  // K test leaves ln f up to 1e-3 apart close to a critical line), the
+  // two-phase flash's next K change predicted by its last one: settled or
+  // finished there, or the general flash takes over. A one phase with a
+  // trial below its plane that no split replaced goes to the general flash
+  // too: under the pair-parameter equation the two-phase flash and its
+  // Newton try can end on one phase where a split exists.
+  FLSPLITCHECK(a, second ? kUnknownChange : a.kchange);
   if (a.iffail == 0 && FLONESTABLE(a)) a.iffail = 1;
   if (a.iffail <= 0) return true;
   if (ep >= 1 && a.iffail != kNewtonFailNoLine) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -93,7 +94,12 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // equal fugacities); under another set a narrow split is left to
 // FLONESTABLE's trial phases and a wider one fails the flash (IFFAIL 1).
 // The answer that passes keeps its K-values, records and pseudo-root
-// flags. `next` is the predicted K change.
+// flags. `next` is the predicted K change: the two-phase flash under
+// FLASTP, whose K test leaves ln f up to 1e-3 apart close to a critical
+// line, passes the K change of its last pass (a split that fails goes to
+// the general flash), its Newton try kUnknownChange, which tests every
+// split.
+inline constexpr double kUnknownChange = std::numeric_limits<double>::infinity();
 void FLSPLITCHECK(TpFlashArgs& a, double next);
 
 // FLTHREEAPART: whether a vapour answered beside the two liquids of the

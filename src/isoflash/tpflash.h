@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "datamgr/timing.h"
@@ -78,6 +79,10 @@ struct TpFlashArgs {
   // tell on which side of the boundary a trial lies; the point it answers
   // is confirmed by flashes that keep them on.
   bool finalchecks = true;
+  // Out: the relative K change of the two-phase flash's last pass (FLASHN;
+  // infinite before its first), by which the check of its split predicts
+  // the next one.
+  double kchange = std::numeric_limits<double>::infinity();
 };
 
 void FLASTP(TpFlashArgs& a);

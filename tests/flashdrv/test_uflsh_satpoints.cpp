@@ -179,6 +179,42 @@ TEST_F(SatTest, NoFalseDewPointAboveTheLastSaturationPoint) {
   }
 }
 
+// The same feed under the sets as the plain fixture writes them (no
+// equation-of-state word in the K option, so no search past trivial
+// points). Its vapour is one phase from 525.0016 K up, where the set's
+// only saturation point is the reference's, found as the feed's upper
+// bubble temperature (the ethane-richer incipient phase named vapour).
+// From these starts the dew temperature search met K-values within 2 % of
+// 1 at 525.9 to 529.4 K, with status 0: the flashes that confirm such a
+// point, at up to 1 % from it, reached the two-phase region below 525 K,
+// whose phases (ethane K 1.23 to 1.42) are none that grows out of the
+// point's incipient phase. A dew temperature is the reference point or a
+// failure; the bubble temperature from the same starts is the reference's
+// lower one, 510.49 K.
+TEST_F(UflshTest, NoNearTrivialDewPointNextToTheTwoPhaseRegion) {
+  open(eostest::kC2Nc7);
+  double dew = 0.0, bubble = 0.0;
+  for (const Sat& r : points()) {
+    if (r.system != "C2-NC7" || r.eos != "SRK" || r.given != 4000.0 || r.z[0] != 0.2) continue;
+    if (r.kind == "dew_T") dew = r.value;
+    if (r.kind == "bubble_T") bubble = r.value;
+  }
+  ASSERT_GT(dew, 0.0);
+  ASSERT_GT(bubble, 0.0);
+  for (const double start : {480.0, 505.0, 510.0, 512.5, 515.0, 517.5, 520.0, 522.5, 525.0, 527.5, 530.0, 560.0}) {
+    SCOPED_TRACE("started at " + std::to_string(start));
+    const Products o = flash(feed(1.0, start, 4000.0, {0.2, 0.8}), 5, 2);
+    if (o.status == 0) {
+      EXPECT_NEAR(fromset5(o.vap[1], 1), dew, 1e-4);
+    }
+    if (start == 480.0 || start == 560.0) {
+      const Products b = flash(feed(1.0, start, 4000.0, {0.2, 0.8}), 7, 2);
+      ASSERT_EQ(b.status, 0);
+      EXPECT_NEAR(fromset5(b.liq[1], 1), bubble, 1e-4);
+    }
+  }
+}
+
 // Bubble points whose request leads inside the two-phase region. The
 // C2-NC7 0.6/0.4 feed at 450 K splits from its bubble pressure (the
 // reference rows, near the critical point) down to well below it. From

@@ -7,21 +7,26 @@
 // the reference binaries ethane/n-heptane and carbon dioxide/propane at
 // their two feeds (tests/kvalfug/data/cubic_systems.json) from 300 to 560 K
 // and 220 to 372 K; an eleven-component natural gas from 200 to 300 K and
-// 4,000 to 16,000 kPa. Each answers one phase, or a split with equal
-// fugacities (the set's own ln phi on the returned compositions, real
-// roots) and closed component balances. Bubble temperatures where no bubble
-// point exists fail.
+// 4,000 to 16,000 kPa. The two-phase flash (flash algorithm option 2,
+// run-control word 41) stopped on its own K test at splits up to 1e-3 apart
+// in ln f in the same sweeps, 365 of 4428 splits above 1e-4. Each answers
+// one phase, or a split with equal fugacities (the set's own ln phi on the
+// returned compositions, real roots) and closed component balances. Bubble
+// temperatures where no bubble point exists fail.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "simdb/runswitches.h"
 #include "uflfixture.h"
 
 namespace {
 
 using namespace ufltest;
 using eostest::json;
+
+constexpr int kAlgorithmWord = 41;  // the isothermal flash's algorithm option
 
 // Set 1 Peng-Robinson, set 2 Soave-Redlich-Kwong, each with the Wilson
 // K-values as its estimate and the interaction parameters kij.
@@ -72,13 +77,15 @@ class SplitCheckTest : public UflshTest {
   }
 };
 
-// A state: the database, the set, the feed, T (K), P (kPa), and the ln f
-// apart of the split answered before (for the record).
+// A state: the database, the set, the feed, T (K), P (kPa), the ln f
+// apart of the split answered before (for the record) and the flash
+// algorithm option.
 struct State {
   const char* db;
   int32_t set;
   Vec z;
   double t, p, apart;
+  int32_t option = 0;
 };
 const State kStates[] = {
     {"C1NC10", 1, {0.5, 0.5}, 596.0, 9000.0, 2.47e-3},    {"C1NC10", 2, {0.5, 0.5}, 592.0, 8500.0, 2.24e-3},
@@ -90,17 +97,25 @@ const State kStates[] = {
     {"CO2-C3", 2, {0.5, 0.5}, 361.0, 8900.0, 1.39e-3},    {"CO2-C3", 1, {0.5, 0.5}, 335.0, 6400.0, 1.13e-3},
     {"GAS", 1, kGas, 244.0, 11750.0, 6.18e-3},            {"GAS", 1, kGas, 248.0, 12500.0, 5.95e-3},
     {"GAS", 2, kGas, 244.0, 11750.0, 5.13e-3},            {"GAS", 2, kGas, 280.0, 13500.0, 2.13e-3},
+    {"C1NC10", 1, {0.5, 0.5}, 564.0, 11000.0, 4.10e-4, 2},   {"C1NC10", 2, {0.5, 0.5}, 570.0, 11000.0, 4.67e-4, 2},
+    {"C1NC10", 1, {0.25, 0.75}, 602.0, 4500.0, 3.18e-4, 2},  {"C1NC10", 2, {0.25, 0.75}, 604.0, 4500.0, 3.85e-4, 2},
+    {"C1NC10", 1, {0.9, 0.1}, 380.0, 35500.0, 9.90e-4, 2},   {"C1NC10", 2, {0.9, 0.1}, 352.0, 39000.0, 9.93e-4, 2},
+    {"C2-NC7", 1, {0.6, 0.4}, 454.0, 7750.0, 3.26e-4, 2},    {"C2-NC7", 2, {0.6, 0.4}, 462.0, 7625.0, 3.40e-4, 2},
+    {"C2-NC7", 1, {0.2, 0.8}, 526.0, 3800.0, 3.07e-4, 2},    {"C2-NC7", 2, {0.2, 0.8}, 524.0, 4000.0, 2.86e-4, 2},
+    {"GAS", 1, kGas, 244.0, 11000.0, 9.79e-4, 2},            {"GAS", 2, kGas, 248.0, 11500.0, 9.90e-4, 2},
 };
 
 TEST_F(SplitCheckTest, AnswersOnePhaseOrASplitOfEqualFugacities) {
   std::string current;
   for (const State& s : kStates) {
     SCOPED_TRACE(std::string(s.db) + (s.set == 1 ? " PR" : " SRK") + " z1 " + std::to_string(s.z[0]) + " T " +
-                 std::to_string(s.t) + " P " + std::to_string(s.p));
+                 std::to_string(s.t) + " P " + std::to_string(s.p) + " option " + std::to_string(s.option));
     if (current != s.db) openkey(current = s.db);
     const std::size_t n = s.z.size();
     const Vector f = feed(1.0, s.t, s.p, s.z);
+    simdb::runswitch(kAlgorithmWord) = s.option;
     const Products o = flash(f, 1, s.set);
+    simdb::runswitch(kAlgorithmWord) = 0;
     ASSERT_EQ(o.status, 0);
     for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i], f[10 + i], 2e-6 * f[0]) << i;
     if (!(o.vap[0] > 0.0f && o.liq[0] > 0.0f)) continue;

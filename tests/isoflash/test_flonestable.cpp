@@ -141,8 +141,10 @@ TEST_F(OneStable, UnstableOnePhaseAnswersSplit) {
 // trial phases, and answered them with IFFAIL 0. The answer must be the
 // stable split: equal fugacities of each component on each phase's root of
 // lower Gibbs energy, the component balances, and no trial phase below the
-// tangent plane at either phase. Stable near-critical splits of K-values
-// as close to 1 are kept as the scheme answered them.
+// tangent plane at either phase. The Gibbs flash finds it, from the split
+// check (those splits' ln f lie 2e-4 to 1e-3 apart) or from the stability
+// check. Stable near-critical splits of K-values as close to 1 are kept as
+// the scheme answered them.
 TEST_F(OneStable, NearCriticalSplitsAreTheStableOnes) {
   struct Case {
     const eostest::Eos* eos;
@@ -176,7 +178,10 @@ TEST_F(OneStable, NearCriticalSplitsAreTheStableOnes) {
     const auto trace = flash(f, c.option, (dir / "trace.txt").string());
     EXPECT_EQ(f.a.iffail, 0) << at;
     ASSERT_TRUE(f.a.fvapor > 0.0 && f.a.fvapor < 1.0) << at << " FV " << f.a.fvapor;
-    EXPECT_EQ(gbtest::count(trace, "SPLIT UNSTABLE: THE GIBBS FLASH ANSWERS IT"), c.replaced ? 1 : 0) << at;
+    EXPECT_EQ(gbtest::count(trace, "SPLIT UNSTABLE: THE GIBBS FLASH ANSWERS IT") +
+                  gbtest::count(trace, "SLOW SPLIT FINISHED"),
+              c.replaced ? 1 : 0)
+        << at;
     Vec lx, ly;
     tb.lnphi(f.x, c.t, c.p, tb.gibbsroot(f.x, c.t, c.p), lx);
     tb.lnphi(f.y, c.t, c.p, tb.gibbsroot(f.y, c.t, c.p), ly);
