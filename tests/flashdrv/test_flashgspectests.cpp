@@ -82,7 +82,7 @@ TEST_F(FlashGSpecTests, EnthalpyAndEntropyRows) {
     int32_t jerr = -1;
     double spcalc = 0.0, sperr = 0.0, sptol = r.sptol;
     if (r.entropy) {
-      flashdrv::SPECTESTS(jerr, spcalc, r.spvalu, sperr, r.gtol, sptol, r.fliqhc, r.fwater);
+      flashdrv::SPECTESTS(jerr, spcalc, r.spvalu, sperr, r.gtol, sptol, r.fliqhc, r.fwater, r.fvapor);
       EXPECT_EQ(spcalc, r.words.at(13));
     } else {
       flashdrv::SPECTESTH(jerr, spcalc, r.spvalu, sperr, r.gtol, sptol, r.fliqhc, r.fwater, r.fvapor, r.total);
