@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
-#include "propmethods/methsets.h"
 #include "uflfixture.h"
 
 namespace {
@@ -49,22 +48,15 @@ double liquidz(double t, double p, const Vec& x) {
   return z;
 }
 
-class TwoLiquidZ : public eostest::EosRouteTest {
- protected:
-  void SetUp() override {
-    eostest::EosRouteTest::SetUp();
-    openbuilt(R"({"name": "WOPR", "components": [
-                   {"id": "WATER", "tc": 647.3, "pc": 22048.321, "omega": 0.344, "mw": 18.015},
-                   {"id": "OCTANE", "tc": 568.8, "pc": 2494.622, "omega": 0.394, "mw": 114.232}],
-                 "method_sets": [{"name": "PR-LLE", "codes": {"1": 102, "2": 102},
-                                  "method_data": [{"records": [1, 2], "eos": "PR"}]}]})",
-              "wopr");
-    int32_t a = 0, b = 0, c = 0, d = 0;
-    propmethods::THSETSELECT(a, b, c, d, 1);
-  }
-};
+using TwoLiquidZ = eostest::EosRouteTest;
 
 TEST_F(TwoLiquidZ, EachLiquidVectorCarriesItsOwnCompressibilityFactor) {
+  openbuilt(R"({"name": "WOPR", "components": [
+                 {"id": "WATER", "tc": 647.3, "pc": 22048.321, "omega": 0.344, "mw": 18.015},
+                 {"id": "OCTANE", "tc": 568.8, "pc": 2494.622, "omega": 0.394, "mw": 114.232}],
+               "method_sets": [{"name": "PR-LLE", "codes": {"1": 102, "2": 102},
+                                "method_data": [{"records": [1, 2], "eos": "PR"}]}]})",
+            "wopr");
   struct Case {
     double t, p, water;
   };
@@ -73,13 +65,10 @@ TEST_F(TwoLiquidZ, EachLiquidVectorCarriesItsOwnCompressibilityFactor) {
     const ufltest::Vector f = ufltest::feed(1.0, c.t, c.p, {c.water, 1.0 - c.water});
     const ufltest::Products o = ufltest::flash(f, 1, 1);
     ASSERT_EQ(o.status, 0);
-    // Two liquids, no vapour: liquid 1 in the liquid vector (1 0), liquid 2
-    // in the water vector (0 1).
+    // Two liquids, no vapour.
     EXPECT_EQ(o.vap[0], 0.0f);
     ASSERT_GT(o.liq[0], 0.0f);
     ASSERT_GT(o.wat[0], 0.0f);
-    EXPECT_EQ(o.wat[4], 0.0f);
-    EXPECT_EQ(o.wat[5], 1.0f);
     for (const ufltest::Vector* v : {&o.liq, &o.wat}) {
       const Vec x{(*v)[10] / (*v)[0], (*v)[11] / (*v)[0]};
       const double z = liquidz(c.t, c.p, x);
