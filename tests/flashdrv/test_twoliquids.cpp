@@ -26,6 +26,7 @@
 #include "flashdrv/flstream.h"
 #include "flashdrv/uflsh.h"
 #include "flashdrv/vlledump.h"
+#include "isoflash/fl3phase.h"
 #include "kvalfug/twoliq.h"
 #include "mevlon511.h"
 #include "platform/units.h"
@@ -225,15 +226,31 @@ TEST_F(TwoLiquids, ElectrolyteSwitchWithALiquidLiquidMethodFailsTheFlash) {
   EXPECT_EQ(o.wat[0], 0.0f);
 }
 
+// The K-value entry of the three-phase stages with every evaluation after
+// the closing loop of a one-liquid answer (its option 112) failing: the
+// tangent-plane test of that answer cannot be made.
+bool g_closed = false;
+int32_t untestable(int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k, double t,
+                   double p, int32_t option, std::span<int32_t> flags, int32_t kpass) {
+  if (option == 112) {
+    g_closed = true;
+  } else if (g_closed) {
+    return 1;
+  }
+  return isoflash::FL3KCALC1(nc, y, x, k, t, p, option, flags, kpass);
+}
+
 // The stream-vector flash by the specific algorithms (flash option 2),
 // which take the vapour-liquid-liquid flash for this set. A feed read from
 // single-precision amounts sums to 1 only to some 1e-8: a benzene-rich feed
 // still splits into two liquids. Water with a little benzene at 6 kPa lies
 // between its dew and bubble pressures: vapour and liquid, not the one
-// liquid a least-squares stage stopped at a false minimum would leave.
-// Each answer: the phases expected, the balance, and equal fugacities of
-// both components in every phase (x gamma Psat of a liquid by the UNIQUAC
-// equations written out, y P of the ideal vapour).
+// liquid a least-squares stage stopped at a false minimum would leave,
+// also when the tangent-plane test of that liquid cannot be evaluated (the
+// liquid above its bubble point is refused before it). Each answer: the
+// phases expected, the balance, and equal fugacities of both components
+// in every phase (x gamma Psat of a liquid by the UNIQUAC equations
+// written out, y P of the ideal vapour).
 TEST_F(TwoLiquids, VapourLiquidLiquidAlgorithmFindsThePhases) {
   const auto psat = [](int i) {
     const double* c = kVp[i];
@@ -246,6 +263,7 @@ TEST_F(TwoLiquids, VapourLiquidLiquidAlgorithmFindsThePhases) {
     Vec z;
     double p;
     bool vapour, liquids;  // the phases expected: a vapour, two liquids
+    bool untested = false;  // the stages' evaluations fail after a one-liquid closing loop
   };
   const Vec rich{0.1, 0.9}, lean{0.999, 0.001};
   // Why: the rich feed as one liquid is unstable against a water-rich
@@ -262,10 +280,15 @@ TEST_F(TwoLiquids, VapourLiquidLiquidAlgorithmFindsThePhases) {
   ASSERT_GT(bubble, 6.0);
   ASSERT_LT(1.0 / dew, 6.0);
   simdb::runswitch(41) = 2;
-  for (const Case& c : {Case{rich, kP, false, true}, Case{lean, 6.0, true, false}}) {
-    SCOPED_TRACE(testing::Message() << "z1 " << c.z[0] << " P " << c.p);
+  for (const Case& c :
+       {Case{rich, kP, false, true}, Case{lean, 6.0, true, false}, Case{lean, 6.0, true, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "z1 " << c.z[0] << " P " << c.p << (c.untested ? " untested" : ""));
     const ufltest::Vector f = ufltest::feed(2.0, kT, c.p, c.z);
+    g_closed = false;
+    if (c.untested) isoflash::FL3K.kcalc1 = untestable;
     const ufltest::Products o = ufltest::flash(f, 1, 1);
+    isoflash::FL3K = isoflash::Fl3K{};
+    EXPECT_EQ(g_closed, c.untested);
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(o.vap[0] > 0.0f, c.vapour);
     EXPECT_EQ(o.wat[0] > 0.0f, c.liquids);
