@@ -81,14 +81,19 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // split of K-values all within 0.61..1.65 (near a critical point the passes
 // can stop on their K test at a near-trivial split beside a stable one
 // phase), a split with a phase of less than 5 % of the feed (next to a
-// bubble or dew point), or one whose next K change could exceed 2e-5 (the
+// bubble or dew point), or one whose next K change could exceed 1e-5 (the
 // last pass's DKPCT scaled by the step from its compositions to the
-// answer's over the step before it). The K-values of the answer's own
-// phases (one more K-value evaluation) must give |ln(K x / y)| at most
-// 1e-4 for every component present in both phases. Where they do not, the
+// answer's over the step before it; unknown after more than eight K/R
+// iterations, whose relaxed, accelerated or averaged compositions leave
+// the K change of a pass no measure of the remaining error). The K-values
+// of the answer's own phases (one more K-value evaluation) must give
+// |ln(K x / y)| at most 1e-4 for every component present in both phases,
+// x and y each scaled to a sum of 1 as they leave (the split's residual
+// lets their sums differ by up to its tolerance). Where they do not, the
 // split is settled by at most 20 passes of FLKRSETTLE to a ln K change
-// below 1e-4, except a narrow split under a set the Gibbs flash evaluates.
-// A split that does not settle so goes, under such a set, to the Gibbs
+// below 1e-4, except a narrow split under a set the Gibbs flash evaluates,
+// and the settled split is tested again. A split that does not settle so
+// goes, under such a set, to the Gibbs
 // flash's finish from the scheme's answer (FLKRPOLISH), whose split is
 // tested again (IFFAIL 1 when the finish fails or its split does not give
 // equal fugacities); under another set a narrow split is left to

@@ -36,6 +36,10 @@ constexpr int32_t kPassLimit = 100, kWarnMessage = 1000000213, kFailLimit = 200;
 // The corresponding-states K-value method and its status of a liquid with
 // no root on its branch (the method names the phase whose search failed).
 constexpr int32_t kCorrStates = 204, kNoLiquidRoot = 2;
+// The K/R iterations after which the last K change is no measure of the
+// split's remaining error: relaxed, accelerated and averaged compositions
+// (from the sixth iteration) move the K-values off the steps between them.
+constexpr int32_t kMeasuredPasses = 8;
 
 std::string num(int64_t v) { return std::to_string(v); }
 double tol(int k) { return simdb::flashtol(k); }
@@ -547,9 +551,10 @@ void scheme(TpFlashArgs& a, KrState& s) {
   } else if (!s.vlle) {
     // The next pass's K change: the last one scaled by the step from the
     // compositions of the last K-values to the answer's over the step that
-    // gave that change.
+    // gave that change; unknown after kMeasuredPasses iterations.
     const double step = stepsize(s.dx, {}, s.dy, {}, n);
-    FLSPLITCHECK(a, s.laststep > 0.0 ? s.lastchange * step / s.laststep : s.lastchange);
+    const double next = s.laststep > 0.0 ? s.lastchange * step / s.laststep : s.lastchange;
+    FLSPLITCHECK(a, s.kriter > kMeasuredPasses ? kUnknownChange : next);
   }
   s.iigo = 2;
   a.gabs = std::fabs(a.gflsh);

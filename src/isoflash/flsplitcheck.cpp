@@ -24,21 +24,37 @@ namespace {
 // (next to a bubble or dew point the passes can stop far from the split);
 // the largest |ln f^V - ln f^L| of an answered split; the substitution
 // passes that may settle a split of wider K-values.
-constexpr double kNextChange = 2e-5, kNearBoundary = 0.05, kFugacity = 1e-4;
+constexpr double kNextChange = 1e-5, kNearBoundary = 0.05, kFugacity = 1e-4;
 constexpr int32_t kSettlePasses = 20;
 
 // The largest |ln(K x / y)| over the components present in both phases,
-// K of the answer's own phases (the phase records take their Z); not a
-// number when the evaluation fails.
+// K of the answer's own phases (the phase records take their Z) and x and y
+// as the answer leaves, each scaled to a sum of 1 (the split's residual
+// leaves their sums up to its tolerance apart); not a number when the
+// evaluation fails.
 double apart(TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
   int32_t kflag = 0;
   if (!FLKVALUES(a, a.y, a.x, k, 1, kflag)) return std::nan("");
+  double sx = 0.0, sy = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sx += a.x[i];
+    sy += a.y[i];
+  }
   double d = 0.0;
   for (std::size_t i = 0; i < n; ++i)
-    if (a.x[i] > 0.0 && a.y[i] > 0.0) d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] / a.y[i])));
+    if (a.x[i] > 0.0 && a.y[i] > 0.0) d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] * sy / (a.y[i] * sx))));
   return d;
+}
+
+// Whether the split in a gives equal fugacities (apart within kFugacity),
+// a left as it was with IFFAIL 0.
+bool equal(TpFlashArgs& a) {
+  const FlAnswer split = flkeep(a);
+  const double d = apart(a);
+  flputback(a, split);
+  return d <= kFugacity;
 }
 
 }  // namespace
@@ -60,10 +76,9 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));
   std::string why;
   const bool gibbs = a.nflash <= kGbMaxComp && GBEOSCHECK(a.nflash, why) == 0;
-  if (!(narrow && gibbs) && FLKRSETTLE(a, kFugacity, kSettlePasses) && a.fvapor > absent && a.fliqhc > absent) {
-    a.iffail = 0;
+  if (!(narrow && gibbs) && FLKRSETTLE(a, kFugacity, kSettlePasses) && a.fvapor > absent && a.fliqhc > absent &&
+      equal(a))
     return;
-  }
   flputback(a, scheme);
   if (!gibbs) {
     if (!narrow) a.iffail = 1;
@@ -71,10 +86,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   }
   FLKRPOLISH(a);
   if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent)) return;
-  const FlAnswer finished = flkeep(a);
-  const bool equal = apart(a) <= kFugacity;
-  flputback(a, finished);
-  if (!equal) a.iffail = 1;
+  if (!equal(a)) a.iffail = 1;
 }
 
 }  // namespace isoflash

@@ -9,7 +9,9 @@
 // and 220 to 372 K; an eleven-component natural gas from 200 to 300 K and
 // 4,000 to 16,000 kPa. The two-phase flash (flash algorithm option 2,
 // run-control word 41) stopped on its own K test at splits up to 1e-3 apart
-// in ln f in the same sweeps, 365 of 4428 splits above 1e-4. Each answers
+// in ln f in the same sweeps, 365 of 4428 splits above 1e-4. The same
+// sweeps on a grid shifted by half a step gave further states whose
+// general-flash splits passed the check 1e-4 to 3.4e-3 apart. Each answers
 // one phase, or a split with equal fugacities (the set's own ln phi on the
 // returned compositions, real roots) and closed component balances. Bubble
 // temperatures where no bubble point exists fail.
@@ -103,6 +105,17 @@ const State kStates[] = {
     {"C2-NC7", 1, {0.6, 0.4}, 454.0, 7750.0, 3.26e-4, 2},    {"C2-NC7", 2, {0.6, 0.4}, 462.0, 7625.0, 3.40e-4, 2},
     {"C2-NC7", 1, {0.2, 0.8}, 526.0, 3800.0, 3.07e-4, 2},    {"C2-NC7", 2, {0.2, 0.8}, 524.0, 4000.0, 2.86e-4, 2},
     {"GAS", 1, kGas, 244.0, 11000.0, 9.79e-4, 2},            {"GAS", 2, kGas, 248.0, 11500.0, 9.90e-4, 2},
+    // Splits that the check took as they stood: reached after many relaxed
+    // passes, whose last K change (4e-6 to 2e-5) was no measure of the
+    // remaining error; one (PR ethane/n-heptane at 436 K) within 1e-4 on
+    // compositions whose sums were 9e-6 apart but not once each is scaled to
+    // 1; and one (option 2) left 2.4e-4 apart after the substitution passes
+    // that were to settle it.
+    {"C2-NC7", 1, {0.6, 0.4}, 442.0, 7625.0, 4.13e-4},       {"C2-NC7", 2, {0.6, 0.4}, 446.0, 7625.0, 3.56e-4},
+    {"C2-NC7", 1, {0.6, 0.4}, 436.0, 7500.0, 1.08e-4},       {"C1NC10", 1, {0.9, 0.1}, 304.0, 34500.0, 3.49e-4},
+    {"C1NC10", 2, {0.9, 0.1}, 306.0, 34250.0, 5.64e-4},      {"C1NC10", 2, {0.9, 0.1}, 308.0, 36500.0, 3.38e-4},
+    {"C1NC10", 2, {0.5, 0.5}, 558.0, 11500.0, 2.47e-4},      {"GAS", 1, kGas, 226.0, 8875.0, 3.40e-3},
+    {"GAS", 2, kGas, 250.0, 11125.0, 4.51e-4},               {"GAS", 2, kGas, 238.0, 10625.0, 2.39e-4, 2},
 };
 
 TEST_F(SplitCheckTest, AnswersOnePhaseOrASplitOfEqualFugacities) {

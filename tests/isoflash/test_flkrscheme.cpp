@@ -516,13 +516,14 @@ TEST_F(KrScheme, IncipientPhaseEstimate) {
 // With K-values that count as settled (DKPCT below 1e-3) but alternate so
 // that the liquid fraction swings by about 2e-5 each pass: above FLASHTOL
 // entry 6 (1e-5), within five times it, which the passes after the 60th
-// accept: the first pass and 61 K/R iterations.
+// accept: the first pass and 61 K/R iterations, and the evaluation that
+// checks the fugacities of a split reached after more than eight.
 TEST_F(KrScheme, FiveTimesTheToleranceAfterPassSixty) {
   SCRIPT.vary = [](int call, std::span<double> k) { k[0] *= call % 2 ? 1.0 + 2e-5 : 1.0 - 2e-5; };
   Flash f({0.5, 0.5});
   flasht(f);
   EXPECT_EQ(f.a.iffail, 0);
-  EXPECT_EQ(SCRIPT.code.size(), 62u);
+  EXPECT_EQ(SCRIPT.code.size(), 63u);
 }
 
 // A held liquid fraction with KXFLAG 3: the scheme ends as stalled when
