@@ -253,7 +253,10 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * the molar rate, 2 temperature, 3 pressure, 4 enthalpy flow (a duty x
  * 1000; -1.5e35, missing, in a product whose enthalpy the method set's
  * stored data cannot give), 11 onward the component amounts (the problem's components, at most
- * 200; the composition is amount / word 1, not renormalised). feed is read;
+ * 200). The amounts are flashed as given, not scaled to word 1: the
+ * feed's total is their sum (word 1 where they add up to it in single
+ * precision), by which word 4 and the entropy specification are divided,
+ * and the products balance each amount. feed is read;
  * vapour, liquid and water receive the product phases (word 5 and 6 tell
  * the phase: vapour 0 0, liquid 1 0, free water 1 1; when the liquid splits
  * in two, liquid holds the first and water the second, 0 1; word 7 the phase's
@@ -261,7 +264,7 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * component). *flashtype: 1 at the feed's T and P, 3 at its enthalpy
  * solving T (2 solving P), 9 at the entropy stored beforehand in the
  * library's entropy specification solving T (8 solving P; the
- * specification is left divided by word 1); dew (4, 5), bubble (6, 7) and
+ * specification is left divided by the feed's total); dew (4, 5), bubble (6, 7) and
  * water dew point (10, 11) temperatures (odd) and pressures (even).
  * The flash uses the method set of the unit whose data was read last (when
  * its data names one), else the set last selected, else the problem's default.

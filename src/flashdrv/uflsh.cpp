@@ -2,6 +2,7 @@
 #include "flashdrv/uflsh.h"
 
 #include <cmath>
+#include <limits>
 
 #include "access/openstate.h"
 #include "access/resulttables.h"
@@ -107,6 +108,16 @@ bool goodfeed(const float* feed, int32_t nc) {
   return true;
 }
 
+// The feed's total: the sum of its amounts, which are flashed as given
+// whether or not they add up to word 1; word 1 itself where they add up to
+// it within the rounding of the vector's single-precision words.
+double feedtotal(const float* feed, int32_t nc) {
+  double sum = 0.0;
+  for (int32_t i = 1; i <= nc; ++i) sum += feed[9 + i];
+  const double rounding = (nc + 1) * static_cast<double>(std::numeric_limits<float>::epsilon());
+  return std::fabs(sum - feed[0]) <= rounding * feed[0] ? feed[0] : sum;
+}
+
 // Words 1 to 10 + NC of the product vectors and the NC per-component values 0.
 void clearproducts(float* vapour, float* liquid, float* water, float* compvals, int32_t nc) {
   for (int32_t i = 0; i < nc; ++i) compvals[i] = 0.0f;
@@ -169,16 +180,24 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
     return;
   }
 
+  // One feed for the flash: a composition that sums to 1 (within the
+  // vector's rounding where word 1 is the total) and the total of
+  // the amounts, by which the enthalpy flow and the entropy are divided.
+  const double total = feedtotal(feed, nc);
+  if (!(total > 0.0)) {
+    status = kUflNoFeed;  // no amount positive
+    return;
+  }
   int32_t stream = 0, st = 0;
   simdb::SRCREA(simdb::kSrTemporary, "            ", stream, st);
-  for (int32_t i = 1; i <= nc; ++i) setcv(Comp::Z, i, static_cast<double>(feed[9 + i]) / feed[0]);
-  setrv(11, in(feed[0], kClsRate));
+  for (int32_t i = 1; i <= nc; ++i) setcv(Comp::Z, i, feed[9 + i] / total);
+  setrv(11, in(total, kClsRate));
   setrv(1, in(feed[1], kClsTemp));
   setrv(2, in(feed[2], kClsPres));
   setrv(12, in(feed[3] / 1000.0f, kClsDuty) / rv(11));
   iwd(20) = methodset;
   if (type == 8 || type == 9) {
-    const float s = SPECENTROPY / feed[0];
+    const float s = SPECENTROPY / static_cast<float>(total);
     setrv(13, in(s, kClsEntropy));
     SPECENTROPY = s;
   }

@@ -91,10 +91,13 @@ TEST_F(SlowSplitTest, NearCriticalWellStreamsAreOneStablePhase) {
     ASSERT_EQ(o.status, flashdrv::kUflOk);
     ASSERT_TRUE(o.vap[0] == 0.0f || o.liq[0] == 0.0f);
     const Vector& phase = o.vap[0] > 0.0f ? o.vap : o.liq;
-    double dry = 0.0;
-    for (std::size_t i = 0; i < c.z.size(); ++i)
+    double dry = 0.0, all = 0.0;
+    for (std::size_t i = 0; i < c.z.size(); ++i) {
+      all += c.z[i];
       if (i != kWater) dry += c.z[i];
-    EXPECT_NEAR((phase[0] + o.wat[0]) / ufltest::toset5(1.0, 31), 1.0, 1e-6);
+    }
+    // The products hold the amounts given (WELL-07's without its water).
+    EXPECT_NEAR((phase[0] + o.wat[0]) / ufltest::toset5(1.0, 31), all, 1e-6);
     Vec w(c.z.size());
     for (std::size_t i = 0; i < c.z.size(); ++i) {
       if (i == kWater) continue;

@@ -17,6 +17,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/runswitches.h"
+#include "watersat.h"
 
 namespace {
 
@@ -318,15 +319,7 @@ TEST_F(FreeWater, FeedsOfWaterOnlyOrWithoutWater) {
 // saturation-pressure equation of the IAPWS industrial formulation 1997
 // (region 4), written out here and checked against its published values.
 TEST_F(FreeWater, SaturationWaterOfTheVapourAtLowPressure) {
-  const auto psat = [](double t) {  // MPa
-    constexpr double n[] = {0.11670521452767e4,  -0.72421316703206e6, -0.17073846940092e2, 0.12020824702470e5,
-                            -0.32325550322333e7, 0.14915108613530e2,  -0.48232657361591e4, 0.40511340542057e6,
-                            -0.23855557567849,   0.65017534844798e3};
-    const double th = t + n[8] / (t - n[9]);
-    const double a = th * th + n[0] * th + n[1], b = n[2] * th * th + n[3] * th + n[4];
-    const double c = n[5] * th * th + n[6] * th + n[7];
-    return std::pow(2.0 * c / (-b + std::sqrt(b * b - 4.0 * a * c)), 4.0);
-  };
+  const auto psat = testsupport::watersat;  // MPa
   // The formulation's own check values: 300 K, 500 K, 600 K.
   EXPECT_NEAR(psat(300.0), 0.353658941e-2, 1e-11);
   EXPECT_NEAR(psat(500.0), 0.263889776e1, 1e-8);
