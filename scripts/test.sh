@@ -20,15 +20,25 @@ jobs=$(nproc)
 export BUILD_DIR=${BUILD_DIR:-$root/build}
 export ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-$BUILD_DIR-asan}
 
-# The CPU seconds (user and system) of this shell's finished children.
-childcpu() { times | awk 'NR == 2 {split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2]}'; }
+# The CPU seconds (user and system) of this shell's finished children, in
+# CPU: `times` is asked in this shell itself (in a subshell it would count
+# the subshell's children only).
+timesfile=$(mktemp)
+trap 'rm -f "$timesfile"' EXIT
+childcpu() {
+  times >"$timesfile"
+  CPU=$(awk 'NR == 2 {split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2]}' \
+    "$timesfile")
+}
 stages=()
 stage() {
-  local name=$1 start=$SECONDS cpu
+  local name=$1 start=$SECONDS before
   shift
-  cpu=$(childcpu)
+  childcpu
+  before=$CPU
   "$@"
-  stages+=("$(awk -v n="$name" -v w=$((SECONDS - start)) -v a="$cpu" -v b="$(childcpu)" \
+  childcpu
+  stages+=("$(awk -v n="$name" -v w=$((SECONDS - start)) -v a="$before" -v b="$CPU" \
     'BEGIN {printf "stage %-16s %6d s wall %8.0f s CPU", n, w, b - a}')")
   echo "${stages[-1]}"
 }
@@ -47,4 +57,5 @@ stage sanitizer-build bash "$root/scripts/sanbuild.sh"
 stage sanitizer-tests sanitizertests
 stage fuzz bash "$root/scripts/fuzz.sh"
 printf '%s\n' "${stages[@]}"
-awk -v w=$((SECONDS - total)) -v c="$(childcpu)" 'BEGIN {printf "stage %-16s %6d s wall %8.0f s CPU\n", "all", w, c}'
+childcpu
+awk -v w=$((SECONDS - total)) -v c="$CPU" 'BEGIN {printf "stage %-16s %6d s wall %8.0f s CPU\n", "all", w, c}'

@@ -71,9 +71,11 @@ inline void need(bool ok, int64_t word, int32_t value) {
 // sector reaches count x width words from its offset, the minimum for a
 // code that is not positive, and, for a block held at base, the word a
 // REAL or DOUBLE sector at an odd word reaches past its values (its
-// position rounds up).
+// position rounds up). A held REAL sector starts at an even word: the
+// layout writes REAL sectors so, and only a damaged block has one elsewhere.
 void check_sectors(const int32_t* block, int k, int32_t n, int32_t dir, int64_t base, bool held) {
   const int64_t nsz = block[6], hdrlen = block[4], total = block[2];
+  const bool even = held && k == kSbReal;
   const int32_t* code = block + dir;
   const int32_t* offset = code + n;
   const int32_t* width = k <= kSbVat ? code + 2 * n : nullptr;
@@ -87,7 +89,8 @@ void check_sectors(const int32_t* block, int k, int32_t n, int32_t dir, int64_t 
     const int64_t count = c >= 0 ? c : named ? block[sizing - c] : 0;
     const int64_t words = c > 0 ? count * w : std::max(count * w, least);
     const int64_t end = o + words + ((base + o) & odd);
-    if (!(named && w >= 0 && o >= hdrlen && end <= total)) [[unlikely]] bad_sector(block, k, n, dir, i);
+    const bool aligned = !even || (base + o) % 2 == 0;
+    if (!(named && w >= 0 && o >= hdrlen && end <= total && aligned)) [[unlikely]] bad_sector(block, k, n, dir, i);
   }
 }
 

@@ -103,13 +103,14 @@ inline int32_t sbwidth(int kind, int n) {
   assert(kind <= kSbVat);
   return SBSECTORS.width[kind - 1][n - 1];
 }
-// Position of sector n of a kind. A REAL or DOUBLE sector must start at an
-// even word (base + offset even) for its position to name its first value;
-// the layout guarantees that for REAL sectors and for DOUBLE sectors of
-// blocks that also hold REAL sectors, so this is checked only in debug builds.
+// Position of sector n of a kind. A REAL sector starts at an even word
+// (base + offset even), so that its position names its first value: the
+// layout writes REAL sectors so and SBLOAD refuses a block that has one
+// elsewhere (checked again here in debug builds). A DOUBLE sector at an
+// odd word has its position rounded up, where SBLOAD counted its values.
 inline int32_t sbpos(int kind, int n) {
   sbcheck_sector(kind, n);
-  assert(kind < kSbReal || SBSECTORS.offset[kind - 1][n - 1] == kSbUnset ||
+  assert(kind != kSbReal || SBSECTORS.offset[kind - 1][n - 1] == kSbUnset ||
          (int64_t{SBSECTORS.base} + SBSECTORS.offset[kind - 1][n - 1]) % 2 == 0);
   return SBSECTORS.pos[kind - 1][n - 1];
 }

@@ -355,6 +355,17 @@ TEST_F(SbIo, SectorsOutsideTheBlockAreRefused) {
   odd[2] = total;
   SBSETA(odd);
   EXPECT_EQ(sboffset(kSbDouble, 1), total - 5);
+  // A REAL sector at an odd word is refused: the layout never writes one,
+  // and its position would not name its first value.
+  std::vector<int32_t> oddreal = words;
+  const auto at = static_cast<std::size_t>(words[14 + kSbReal] + words[6 + kSbReal]);
+  oddreal[at] -= 1;
+  ASSERT_NE(oddreal[at] % 2, 0);
+  ASSERT_GE(oddreal[at], hdrlen);
+  const auto rr = stops([&] { SBSETA(oddreal); });
+  EXPECT_EQ(rr.message, "STORAGE BLOCK LAYOUT INVALID");
+  EXPECT_EQ(rr.entries, (std::vector<std::string>{"WORD " + std::to_string(at),
+                                                  "VALUE " + std::to_string(oddreal[at])}));
 }
 
 // A stored block whose header claims more words than its pointer names is
