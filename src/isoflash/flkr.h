@@ -30,7 +30,8 @@ struct KrState {
   bool slow = false;    // the split ended a slow contraction (FLKRPOLISH finishes it)
   // DKPCT of the last pass without the stall factor; the step (sum of
   // |x - XSTOR| and |y - YSTOR|) to the compositions of the next pass's
-  // K-values, and that of the pass before.
+  // K-values, and that of the pass before (0, unknown, for the first pass,
+  // whose stores are empty).
   double lastchange = 0.0, evalstep = 0.0, laststep = 0.0;
   // Composition changes of this pass and the one before (the caller's
   // vectors, or the scheme's own where the caller passes none), and the
@@ -83,7 +84,9 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // phase), a split with a phase of less than 5 % of the feed (next to a
 // bubble or dew point), or one whose next K change could exceed 1e-5 (the
 // last pass's DKPCT scaled by the step from its compositions to the
-// answer's over the step before it; unknown after more than eight K/R
+// answer's over the step before it, or the DKPCT itself where that step is
+// unknown, as after the second pass, whose step before it started from
+// the first K-values' estimate; unknown after more than eight K/R
 // iterations, whose relaxed, accelerated or averaged compositions leave
 // the K change of a pass no measure of the remaining error). The K-values
 // of the answer's own phases (one more K-value evaluation) must give

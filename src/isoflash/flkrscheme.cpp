@@ -418,8 +418,11 @@ void passes(TpFlashArgs& a, KrState& s) {
       std::copy_n(s.xsplit.begin(), n, a.x.begin());
       std::copy_n(s.ysplit.begin(), n, a.y.begin());
     };
+    // The first pass's stores are empty: its step is unknown (0), not the
+    // distance from zero compositions, which made a second pass's K change
+    // look settled.
     s.laststep = s.evalstep;
-    s.evalstep = stepsize(a.x, a.xstor, a.y, a.ystor, n);
+    s.evalstep = pass > 1 ? stepsize(a.x, a.xstor, a.y, a.ystor, n) : 0.0;
     std::copy_n(a.x.begin(), n, a.xstor.begin());
     std::copy_n(a.y.begin(), n, a.ystor.begin());
     std::copy_n(a.k.begin(), n, a.xkstor.begin());

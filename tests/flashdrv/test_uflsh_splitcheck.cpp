@@ -116,6 +116,12 @@ const State kStates[] = {
     {"C1NC10", 2, {0.9, 0.1}, 306.0, 34250.0, 5.64e-4},      {"C1NC10", 2, {0.9, 0.1}, 308.0, 36500.0, 3.38e-4},
     {"C1NC10", 2, {0.5, 0.5}, 558.0, 11500.0, 2.47e-4},      {"GAS", 1, kGas, 226.0, 8875.0, 3.40e-3},
     {"GAS", 2, kGas, 250.0, 11125.0, 4.51e-4},               {"GAS", 2, kGas, 238.0, 10625.0, 2.39e-4, 2},
+    // Option 2 splits the general flash answered after the two-phase flash
+    // failed, stopping at its second K/R iteration: the check predicted the
+    // next K change from the first pass's step, measured from empty stores,
+    // and took them as they stood.
+    {"C1NC10", 2, {0.9, 0.1}, 340.0, 40000.0, 2.43e-4, 2},   {"C1NC10", 2, {0.9, 0.1}, 370.0, 38750.0, 3.30e-4, 2},
+    {"C1NC10", 1, {0.9, 0.1}, 338.0, 38250.0, 2.60e-4, 2},
 };
 
 TEST_F(SplitCheckTest, AnswersOnePhaseOrASplitOfEqualFugacities) {
