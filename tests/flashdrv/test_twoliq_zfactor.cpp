@@ -16,10 +16,11 @@ namespace {
 
 using Vec = std::vector<double>;
 
-// Constants of H2O and NC8 (/work/shared/data/pure/components.tsv: Tc, Pc
-// and the acentric factor from the PSRK revision IV appendix, Horstmann et
-// al., Fluid Phase Equilib. 227 (2005) 157; molar masses CIAAW).
-constexpr double kTc[2] = {647.3, 568.8}, kPc[2] = {22048.321, 2494.622}, kOmega[2] = {0.344, 0.394};
+// Constants of H2O and NC8 as the project's component table gives them
+// (data/components.tsv, the lines the database below names: Tc, Pc and the
+// acentric factor from Poling, Prausnitz and O'Connell, The Properties of
+// Gases and Liquids, 5th edition (2001), Appendix A).
+constexpr double kTc[2] = {647.14, 568.70}, kPc[2] = {22064.0, 2490.0}, kOmega[2] = {0.344, 0.399};
 constexpr double kR = 8.314471;
 
 // The liquid root (the smallest above B) of Peng and Robinson (1976) with
@@ -52,8 +53,7 @@ using TwoLiquidZ = eostest::EosRouteTest;
 
 TEST_F(TwoLiquidZ, EachLiquidVectorCarriesItsOwnCompressibilityFactor) {
   openbuilt(R"({"name": "WOPR", "components": [
-                 {"id": "WATER", "tc": 647.3, "pc": 22048.321, "omega": 0.344, "mw": 18.015},
-                 {"id": "OCTANE", "tc": 568.8, "pc": 2494.622, "omega": 0.394, "mw": 114.232}],
+                 {"id": "WATER", "library": "H2O"}, {"id": "OCTANE", "library": "NC8"}],
                "method_sets": [{"name": "PR-LLE", "codes": {"1": 102, "2": 102},
                                 "method_data": [{"records": [1, 2], "eos": "PR"}]}]})",
             "wopr");
