@@ -249,6 +249,11 @@ void heldfractions(FlashGArgs& a) {
 // Usable result of an inner flash: 0 or 3.
 bool usable(const FlashGArgs& a) { return a.iffail == 0 || a.iffail == 3; }
 
+// A component makes more than bound of the feed.
+bool feedabove(const FlashGArgs& a, double bound) {
+  return std::any_of(a.z.begin(), a.z.begin() + a.ncv, [bound](double zi) { return zi > bound; });
+}
+
 // The fractions cleaned after a flash (no fraction held).
 void cleanfractions(FlashGArgs& a) {
   if (a.fwater < flashtol(18)) a.fwater = 0.0;
@@ -510,9 +515,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       FLGSTEPTEST(a, s, 3, jerr, e, itrial > 1, dvar, ifixlw == 2 ? a.fvapor : a.ftotlq, sperr);
     }
     if (jerr == 0) {
-      const bool dominant =
-          std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > flashtol(15); });
-      if (dominant) {
+      if (feedabove(a, flashtol(15))) {
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -620,13 +623,11 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     nxpass = 2;
     FGTRACEMODE(a, 551, nxpass);
     FGTRACECROSSPASS(a, nxpass);
-    const auto above = [&a](double bound) {
-      return std::any_of(a.z.begin(), a.z.begin() + a.ncv, [bound](double zi) { return zi > bound; });
-    };
     // A pure feed, a step-size test met away from the single-phase path, or
     // a state that comes from a plain flash with fresh K-values at this T
     // and P (the check would repeat it) stands as it is.
-    if (above(flashtol(15)) || (s.on && s.kvar != 3 && !expected && !above(0.95)) || repeatsfresh(a, w)) {
+    if (feedabove(a, flashtol(15)) || (s.on && s.kvar != 3 && !expected && !feedabove(a, 0.95)) ||
+        repeatsfresh(a, w)) {
       a.iffail = 0;
       return true;
     }
@@ -864,8 +865,7 @@ void solve(FlashGArgs& a) {
   }
   if (a.initfl > 0) {
     const bool pure = a.ncv == 1 && a.ncl == 1;
-    const bool dominant = std::any_of(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.999; });
-    if (pure || a.fliqhc < flashtol(17) || a.fliqhc > flashtol(16) || dominant) a.initfl = 0;
+    if (pure || a.fliqhc < flashtol(17) || a.fliqhc > flashtol(16) || feedabove(a, 0.999)) a.initfl = 0;
   }
   double spcalc = 0.0;
   int32_t trials = 0;

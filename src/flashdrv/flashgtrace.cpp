@@ -41,7 +41,7 @@ std::string i(int64_t v, int width) {
   return b;
 }
 
-void line(const FlashGArgs& a, const std::string& text) {
+void line(const FlashGArgs& a, std::string_view text) {
   if (fgprint(a) > 0) platform::write_record(a.unit, text);
 }
 
@@ -55,6 +55,15 @@ std::string f(double v, int width, int precision) {
 const char* varname(int32_t what) { return what == 1 ? "TEMP" : what == 2 ? "PRESS" : "L/F"; }
 
 bool cross() { return simdb::runswitch(kCrossTraceWord) > 0; }
+
+// The start of a timed call's entry or leave line (which: "ENTER" or
+// "LEAVE"), with the K-value save words at trace levels 5 and 6.
+std::string callline(const FlashGArgs& a, const char* which, int32_t level) {
+  std::string text = std::string(" ") + which + " FLASHG - " + name(a.kftype) + " T=" + g(a.t) + " P=" + g(a.p);
+  if (level == 5 || level == 6)
+    text += " IHVDAT=" + i(cflashctl(kCflSaveSwitch), 3) + " IKVPNT=" + i(cflashctl(kCflSaveArea), 10);
+  return text;
+}
 
 }  // namespace
 
@@ -118,9 +127,7 @@ void FGTRACEFAIL(const FlashGArgs& a, int32_t iopt, int32_t trials, double spcal
   if (fgprint(a) <= 2) isoflash::FLHIST(2, 2, a.unit, a.t, a.p, a.ncv, a.z);
 }
 
-void FGTRACETEXT(const FlashGArgs& a, std::string_view text) {
-  if (fgprint(a) > 0) platform::write_record(a.unit, std::string(text));
-}
+void FGTRACETEXT(const FlashGArgs& a, std::string_view text) { line(a, text); }
 
 void FGTRACESTEPSETUP(const FlashGArgs& a, int32_t kvar, double dvart1, double dvarp1, double dvarlf) {
   if (fgprint(a) <= 0) return;  // nothing to compose
@@ -183,10 +190,7 @@ FlgTiming FGTIMEENTER(const FlashGArgs& a) {
   int32_t& level = simdb::runswitch(kFlashTraceWord);
   if (level >= 9) level = 1;
   if (level < 2) return t;
-  std::string text = " ENTER FLASHG - " + name(a.kftype) + " T=" + g(a.t) + " P=" + g(a.p);
-  if (level == 5 || level == 6)
-    text += " IHVDAT=" + i(cflashctl(kCflSaveSwitch), 3) + " IKVPNT=" + i(cflashctl(kCflSaveArea), 10);
-  platform::write_record(a.unit, text);
+  platform::write_record(a.unit, callline(a, "ENTER", level));
   return t;
 }
 
@@ -198,9 +202,7 @@ void FGTIMELEAVE(const FlashGArgs& a, const FlgTiming& t) {
   if (seconds > 0.0) total += static_cast<float>(seconds);
   const int32_t level = simdb::runswitch(kFlashTraceWord);
   if (level < 2) return;
-  std::string text = " LEAVE FLASHG - " + name(a.kftype) + " T=" + g(a.t) + " P=" + g(a.p);
-  if (level == 5 || level == 6)
-    text += " IHVDAT=" + i(cflashctl(kCflSaveSwitch), 3) + " IKVPNT=" + i(cflashctl(kCflSaveArea), 10);
+  std::string text = callline(a, "LEAVE", level);
   text += " IFFAIL=" + i(a.iffail, 3);
   if (level < 7) {
     text += "  FLSHRS=" + i(datamgr::TIMETABLE.count[kTimeFLASHR] - t.flashr, 4) +

@@ -53,6 +53,15 @@ bool mdincore() {
   return m.idatabase > 0 && m.idatalen > 0 && m.rdatabase > 0 && m.rdatalen > 0;
 }
 
+// No method-data block in core for the route's code (a set that names an
+// equation of state for a property without storing its method data):
+// nothing to read; one message line.
+bool nodata(int32_t code) {
+  if (mdincore()) return false;
+  NODATALINE("METHOD DATA FOR THE EQUATION-OF-STATE METHOD " + std::to_string(code));
+  return true;
+}
+
 // n reals of the method data from element k into v.
 void copyd(int32_t k, std::size_t n, std::vector<double>& v) {
   v.resize(n);
@@ -180,13 +189,7 @@ int32_t excess(const EosRouteCall& c, bool nrtl, EosRouteArea& r) {
 
 bool EOSROUTESERVES(int32_t code, EosCaller caller) { return mixing(code, caller == EosCaller::Fugacity) != Mix::None; }
 
-bool EOSNODATA(int32_t code, EosCaller caller) {
-  // A set that names an equation of state for a property without storing
-  // its method data: nothing to read.
-  if (!EOSROUTESERVES(code, caller) || mdincore()) return false;
-  NODATALINE("METHOD DATA FOR THE EQUATION-OF-STATE METHOD " + std::to_string(code));
-  return true;
-}
+bool EOSNODATA(int32_t code, EosCaller caller) { return EOSROUTESERVES(code, caller) && nodata(code); }
 
 void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
   status = 0;
@@ -196,7 +199,7 @@ void EOSROUTE(const EosRouteCall& c, kvalfug::CubicOut& out, int32_t& status) {
     status = 100;
     return;
   }
-  if (EOSNODATA(c.code, c.caller)) {
+  if (nodata(c.code)) {
     status = kXpNoData;
     return;
   }
