@@ -71,7 +71,7 @@ void FIATCH(int32_t igroup, int32_t& iseq, int32_t irsiz1, int32_t irw, int32_t 
   const int32_t wanted = access_of(irw);
   if (wanted == 0) bad_request("I/O OPT ", irw, "BAD FILE ACCESS REQUEST");
 
-  const int32_t recsize = 125 << (irsiz1 - 1);
+  const int32_t recsize = recordwords(irsiz1);
   const std::string stem(fullname.substr(0, static_cast<std::size_t>(std::max(TRIMLEN(fullname), 1))));
   add_file(seq, igroup, 1, lun, recsize, kFileClosed, wanted, stem);
   const int32_t first = t.nfiles;

@@ -37,6 +37,9 @@ inline constexpr int32_t kGroupInactive = 0;
 inline constexpr int32_t kGroupReading = 1;
 inline constexpr int32_t kGroupWriting = 2;
 
+// The words of a record of size code code (1 to 4: 125, 250, 500 or 1000).
+inline constexpr int32_t recordwords(int32_t code) { return 125 << (code - 1); }
+
 // Attaches the group igroup whose first file has the record size code irsiz1
 // (1 to 4: 125, 250, 500 or 1000 words). fullname is the common name without
 // the file digit. irw 1, 10 or 11 asks for reading, 2, 20, 21 or 22 for

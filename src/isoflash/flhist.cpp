@@ -72,6 +72,17 @@ std::string flnum(double v) {
   return buf;
 }
 
+void FLXYKROWS(int32_t unit, int32_t n, std::span<const double> z, std::span<const double> y,
+               std::span<const double> x, std::span<const double> k) {
+  for (int32_t i = 0; i < n; ++i) {
+    const auto j = static_cast<std::size_t>(i);
+    if (!(z[j] > 0.0)) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "%5d %15.8G %15.8G %15.8G", i + 1, y[j], x[j], k[j]);
+    platform::write_record(unit, line);
+  }
+}
+
 void FLLINE(int32_t level, int32_t print, int32_t unit, std::span<char> text, int32_t length) {
   if (!(print > 0 || print >= level)) return;
   const std::span<char> part = text.first(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), 0, text.size()));

@@ -39,6 +39,11 @@ void set_flsink_observer(FlSinkObserver observer);
 // A number as the flash traces show it (8 significant digits).
 std::string flnum(double v);
 
+// FLXYKROWS: the rows of a trace's composition table written to unit, one
+// for each of components 1..n with z above 0: its number, y, x and K.
+void FLXYKROWS(int32_t unit, int32_t n, std::span<const double> z, std::span<const double> y,
+               std::span<const double> x, std::span<const double> k);
+
 // One piece of a trace line appended to line: text as it stands, an
 // integer in decimal, a floating-point number as flnum shows it.
 template <typename Piece>

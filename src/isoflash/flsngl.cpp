@@ -2,7 +2,6 @@
 // present at the feed composition and its incipient partner.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "datamgr/messages.h"
@@ -52,13 +51,7 @@ double largestchange(const FlsNglCall& c) {
 void table(const FlsNglCall& c) {
   const TpFlashArgs& a = c.a;
   out(a, "XKVALU WAS CALCD FROM VAPOR AND XLIQ");
-  for (int32_t i = 0; i < a.nflash; ++i) {
-    const auto j = static_cast<std::size_t>(i);
-    if (!(c.z[j] > 0.0)) continue;
-    char line[96];
-    std::snprintf(line, sizeof line, "%5d %15.8G %15.8G %15.8G", i + 1, a.y[j], a.x[j], a.k[j]);
-    out(a, line);
-  }
+  FLXYKROWS(a.unit, a.nflash, c.z, a.y, a.x, a.k);
 }
 
 }  // namespace

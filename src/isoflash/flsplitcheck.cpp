@@ -13,6 +13,7 @@
 #include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
+#include "isoflash/flwork.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -37,12 +38,8 @@ double apart(TpFlashArgs& a) {
   std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
   int32_t kflag = 0;
   if (!FLKVALUES(a, a.y, a.x, k, 1, kflag)) return std::nan("");
-  double sx = 0.0, sy = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    sx += a.x[i];
-    sy += a.y[i];
-  }
-  double d = 0.0;
+  double sx = 0.0, sy = 0.0, sumdiff = 0.0, d = 0.0;
+  FLSUMDIFF(a.nflash, a.x, a.y, sx, sy, sumdiff);
   for (std::size_t i = 0; i < n; ++i)
     if (a.x[i] > 0.0 && a.y[i] > 0.0) d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] * sy / (a.y[i] * sx))));
   return d;

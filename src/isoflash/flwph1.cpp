@@ -47,12 +47,8 @@ double kchange(const TpFlashArgs& a, const FwState& s) {
 void table(const TpFlashArgs& a, const FwState& s) {
   if (a.print < 3) return;
   out(a, " COMP       VAPOR            XLIQ          XKVALU");
+  FLXYKROWS(a.unit, a.nflash, s.zc, a.y, a.x, a.k);
   char row[80];
-  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
-    if (!(s.zc[i] > 0.0)) continue;
-    std::snprintf(row, sizeof row, "%5zu %15.8G %15.8G %15.8G", i + 1, a.y[i], a.x[i], a.k[i]);
-    out(a, row);
-  }
   double sx = 0.0, sy = 0.0, d = 0.0;
   FLSUMDIFF(a.nflash, a.x, a.y, sx, sy, d);
   std::snprintf(row, sizeof row, " SUMS %15.8G %15.8G", sy, sx);

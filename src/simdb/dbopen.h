@@ -21,6 +21,7 @@
 #include <span>
 #include <string_view>
 
+#include "datamgr/fiattach.h"
 #include "datamgr/sbpointer.h"
 
 namespace simdb {
@@ -46,7 +47,7 @@ void MOLVOLRTP(double t, double p, double& v);
 // The support file's group and the size code of its records (250 words).
 inline constexpr int32_t kSupportGroup = 3;
 inline constexpr int32_t kSupportSizeCode = 2;
-inline constexpr int32_t kSupportRecordWords = 125 << (kSupportSizeCode - 1);
+inline constexpr int32_t kSupportRecordWords = datamgr::recordwords(kSupportSizeCode);
 
 // Attaches the support file (group 3) and restores its records "DM1" and "VI".
 void SUPOPEN(int32_t unit, std::string_view name, int32_t option, int32_t mode);
