@@ -1,7 +1,8 @@
 // Example client of the library: opens a simulation database, prints its
 // problem title, its counts, its component table in a chosen unit set with
-// the unit labels, the ids of its streams and unit operations, and each
-// unit operation's kind, description, feeds, products and main results in
+// the unit labels, the ids of its streams and unit operations, each
+// stream's main attributes (the density of each phase it has), each unit
+// operation's kind, description, feeds, products and main results in
 // the same unit set (with a column's tray profile), re-flashes a stream (the
 // sample gas plant's deethanizer overhead, or the database's first stream)
 // at a temperature and pressure, at its dew point and at an enthalpy and
@@ -106,26 +107,58 @@ Column column(const char* attr, int ncomp, int uom) {
 }
 
 // A stream's main attributes in the unit set: each value with its unit
-// label, or not ok when the stream does not answer it (no flow, say).
+// label, or not ok when the stream does not answer it or the client does
+// not ask.
 struct StreamValue {
   const char* attr;
   float value = 0.0f;
   std::string unit;
   bool ok = false;
 };
-constexpr const char* kStreamAttrs[] = {"TotalMolarRate", "Temperature", "Pressure", "VaporFraction",
-                                        "BulkMolecularWeight", "VapDensityAct", "LiqDensityAct"};
 
+// The attributes shown, and for a phase's own value the fraction of that
+// phase, which must be above 0 for the value to be asked.
+struct StreamAttr {
+  const char* attr;
+  const char* phase = nullptr;
+};
+constexpr StreamAttr kStreamAttrs[] = {{"TotalMolarRate"},
+                                       {"Temperature"},
+                                       {"Pressure"},
+                                       {"VaporFraction"},
+                                       {"BulkMolecularWeight"},
+                                       {"VapDensityAct", "VaporFraction"},
+                                       {"LiqDensityAct", "LiquidFraction"}};
+
+// A stream's values, each phase's density only where the stream has that
+// phase: its vapour fraction (and liquid fraction, the liquid besides free
+// water) read first. A stream without flow fails that first request (error
+// flag -1), and nothing more is asked. A request the library cannot answer
+// writes a line into the report file; asking only what the stream has
+// leaves none.
 std::vector<StreamValue> streamvalues(const std::string& id, int uom) {
-  std::vector<StreamValue> out;
-  for (const char* a : kStreamAttrs) {
+  const auto ask = [&](const char* a) {
     StreamValue v{a, 0.0f, "", false};
     int ndata = 0, set = uom, idim = 0, ierr = 0;
     PADATR("STREAM", 6, a, static_cast<int>(std::strlen(a)), id.data(), static_cast<int>(id.size()), &v.value,
            &ndata, &set, &idim, &ierr);
     v.ok = ierr == 0 && ndata == 1;
     v.unit = idim != 0 ? unitlabel(idim, set) : "";
-    out.push_back(v);
+    return v;
+  };
+  const StreamValue vapour = ask("VaporFraction");
+  const StreamValue liquid = vapour.ok ? ask("LiquidFraction") : StreamValue{"LiquidFraction", 0.0f, "", false};
+  std::vector<StreamValue> out;
+  for (const StreamAttr& a : kStreamAttrs) {
+    const bool absent =
+        a.phase != nullptr && !((std::strcmp(a.phase, "VaporFraction") == 0 ? vapour : liquid).value > 0.0f);
+    if (std::strcmp(a.attr, "VaporFraction") == 0) {
+      out.push_back(vapour);
+    } else if (!vapour.ok || absent) {
+      out.push_back(StreamValue{a.attr, 0.0f, "", false});
+    } else {
+      out.push_back(ask(a.attr));
+    }
   }
   return out;
 }
@@ -624,9 +657,16 @@ int main(int argc, char** argv) {
   list("Streams", streamsok, streams);
   if (!streamvals.empty()) {
     std::printf("\nStreams and their main attributes in unit set %d:\n\n  %-12s", o.uom, "Stream");
-    for (const char* a : kStreamAttrs) std::printf(" %13.13s", a);
+    for (const StreamAttr& a : kStreamAttrs) std::printf(" %13.13s", a.attr);
+    // Each column's unit label, from the first stream that answered it.
     std::printf("\n  %-12s", "");
-    for (const StreamValue& v : streamvals.front()) std::printf(" %13.13s", v.unit.c_str());
+    for (std::size_t c = 0; c < std::size(kStreamAttrs); ++c) {
+      std::string unit;
+      for (const auto& values : streamvals) {
+        if (values[c].ok && unit.empty()) unit = values[c].unit;
+      }
+      std::printf(" %13.13s", unit.c_str());
+    }
     std::printf("\n");
     for (std::size_t k = 0; k < streamvals.size(); ++k) {
       std::printf("  %-12s", streams[k].c_str());
