@@ -139,11 +139,40 @@ extern "C" {
  * flag -1 and no values.
  *
  * Missing values. A real value below -1e35 (the library writes -1.5e35)
- * is missing. Delivered with the error flag 0 it means "not available":
- * "STREAM" requests answer so for the petroleum and special properties
- * (flash, cloud, pour and freeze points, aromatics ... octane numbers) and
- * the Reid and true vapour pressures wherever they cannot be given for the
- * stream (docs/attributes.md lists them). Test each value for it.
+ * is missing, and so is the integer -2111111111, the integer missing
+ * marker (PADATI delivers it for a count or flag the database does not
+ * hold, such as the "UNIT" "NumberSides" of a unit whose data store no side
+ * count). Delivered with the error flag 0 a missing value means "not
+ * available": "STREAM" requests answer so for the petroleum and special
+ * properties that the database does not define for the stream (flash,
+ * cloud, pour and freeze points, aromatics ... octane numbers), and for the
+ * true and Reid vapour pressures where no value can be formed, a stream
+ * without a bubble pressure at their temperature among others (the note
+ * under "STREAM" in docs/attributes.md says where). Test each value for it.
+ *
+ * Units. A real value is in the unit of its dimension code in the unit set
+ * asked for (PAUOM1 gives its label), except where its values are in one
+ * unit in every set (docs/attributes.md notes each under its class): the
+ * specific and API gravities of "COMPS" ("SpecGravity", "ApiGravity") and of
+ * a stream's liquid ("LiqSpecGravity", "LiqApiGravity"), which return the
+ * code of the gravity class, 21; "STREAM" "BulkStandardDensity", a specific
+ * gravity with the code 0; and "STREAM" "ReidVapPres", in psi (pounds per
+ * square inch) with the code 0.
+ *
+ * Entropies. The molar entropies the library computes (the "STREAM"
+ * entropies, VFLASH's and VPROPS's) are not third-law (absolute) values.
+ * Under an equation-of-state or another departure route, as in the sample
+ * databases' sets, each component's ideal gas has entropy 0 at 5/9 K (1
+ * degree Rankine) and 101.325 kPa, its heat capacity held below the lower
+ * limit of its correlation at the value there, and a phase adds its ideal
+ * mixing and its departure from the ideal gas; free water counts from
+ * liquid water at its triple point, the zero of the steam tables. Under the
+ * correlation route the liquid's heat capacities are integrated from 5/9 K
+ * and the vapour's stored correlations carry the database's own basis. So
+ * methane vapour at 298.15 K and 101.325 kPa has 217.3 kJ/(kmol K) under
+ * the sample gas plant's set, where third-law tables give about 186 (JANAF:
+ * 186.25, the ideal gas at 1 bar). Use differences between states, and
+ * compare an entropy only with the library's own.
  */
 
 /* Version of this library, "5.11". */
@@ -304,10 +333,15 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * *presin, searched within the molar enthalpies *hmin to *hmax, or,
  * with *iesti 0, between the bubble and dew points, in at most |*maxit|
  * flashes to within *tol. The variable a type solves (*tempin for odd
- * types, *presin for even ones) is given as its start; a start the client
- * does not have is passed missing: *tempin -1.5e35, *presin -1.5e38 (which
- * is -1.5e35 kPa). A start of 0 is no missing value but a temperature of
- * 0 K or a pressure of 0, out of range (-101). The variable a type holds
+ * types, *presin for even ones) is given as its start, where the search
+ * begins: a start near the answer (the stream's own temperature or
+ * pressure, or the answer at a neighbouring condition) helps it converge,
+ * and where a mixture has more than one such point (an upper and a lower
+ * dew pressure) the start can decide which is found. A start the client
+ * does not have is passed missing, and the search begins from an estimate
+ * of its own: *tempin -1.5e35, *presin -1.5e38 (which is -1.5e35 kPa). A
+ * start of 0 is no missing value but a temperature of 0 K or a pressure of
+ * 0, out of range (-101). The variable a type holds
  * (both for type 1, *tempin for the even types, *presin for the odd types
  * and type 12) must be given: a missing one is refused before any flash
  * (-105).

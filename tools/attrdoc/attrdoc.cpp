@@ -41,16 +41,20 @@ using accessif::ClassFrame;
 // The sets whose unit labels the reference shows.
 constexpr int kSets[] = {1, 2, 4};
 
-// Attributes whose values are in one unit in every set, while the unit
-// that PAUOM1 gives their dimension code (the gravity class, 21) depends
-// on the set: the table shows PAUOM1's labels, and a note under it what
-// the values are.
+// Attributes whose values are in one unit in every set, while their
+// dimension code says otherwise: the gravity class, 21, whose unit PAUOM1
+// gives by the set, or 0, no unit at all. The table shows the code and its
+// labels, and a note under it what the values are.
 struct ValueNote {
   std::string_view cls, attr, values;
 };
 constexpr ValueNote kValueNotes[] = {
     {"COMPS", "SpecGravity", "specific gravities"},
     {"COMPS", "ApiGravity", "degrees API"},
+    {"STREAM", "BulkStandardDensity", "specific gravities"},
+    {"STREAM", "ReidVapPres", "pounds per square inch (psi, the unit of the Reid methods; 1 psi = 6.894757 kPa)"},
+    {"STREAM", "LiqSpecGravity", "specific gravities"},
+    {"STREAM", "LiqApiGravity", "degrees API"},
 };
 
 // What a missing value delivered without an error means, under the table of
@@ -58,9 +62,13 @@ constexpr ValueNote kValueNotes[] = {
 constexpr std::string_view kMissingClass = "STREAM";
 constexpr std::string_view kMissingNote =
     "A value of -1.5e35 with the error flag 0 means \"not available\": the stream's data and its method set give no\n"
-    "such value. The petroleum and special properties (\"FlashPt\" to \"MotOctaneNumb\"), \"ReidVapPres\" and\n"
-    "\"TrueVapPres\" answer so wherever they cannot be given for the stream; a caller tests each value for it (any\n"
-    "value below -1e35 is missing).";
+    "such value. The petroleum and special properties (\"FlashPt\" to \"MotOctaneNumb\") answer so wherever the\n"
+    "database does not define them for the stream. \"TrueVapPres\" and \"ReidVapPres\" answer so where no value can\n"
+    "be formed: the stream's K-values come from the add-on property package; the stream has no bubble pressure at\n"
+    "the temperature the value is taken at (the problem's true-vapour-pressure temperature, 100 F for the Reid\n"
+    "methods); or, for \"ReidVapPres\", the problem chooses no Reid method, its method cannot form the value for the\n"
+    "stream, or more than 95 % of the stream is water or one of three other components marked as having none. A\n"
+    "caller tests each value for it (any value below -1e35 is missing).";
 
 // One request through the dispatcher; the type is preset to a value no
 // table uses, so that a table that sets none is found out.
@@ -315,9 +323,11 @@ std::string reference(const std::vector<ClassDoc>& docs) {
        "- **entity id**: what the `entityid` argument names for the class. Trailing blanks of an id are\n"
        "  accepted, leading blanks are not (\" FLASH-1\" is no id).\n"
        "- **missing values**: a real value of -1.5e35 (any value below -1e35) delivered with the error flag 0\n"
-       "  means \"not available\" (see the note under \"STREAM\"). A request that fails gives the error flag 1 (-1\n"
-       "  for a stream without flow) and one message line saying why, in the report file while the database has\n"
-       "  one, else on standard error.\n\n"
+       "  means \"not available\" (see the note under \"STREAM\"); so does an integer value of -2111111111, the\n"
+       "  integer missing marker (a count or flag the database does not hold, such as the \"NumberSides\" of a unit\n"
+       "  whose data store none). A request that fails gives the error flag 1 (-1 for a stream without flow) and\n"
+       "  one message line saying why, in the report file while the database has one, else on standard error.\n"
+       "- **entropies**: not third-law (absolute) values; their zero is the one `include/mevlon511.h` states.\n\n"
        "Classes, in the order the dispatcher compares their names: ";
   std::vector<std::string> classes;
   for (const ClassDoc& d : docs) classes.insert(classes.end(), d.names.begin(), d.names.end());
@@ -346,8 +356,15 @@ std::string reference(const std::vector<ClassDoc>& docs) {
     for (const std::string& note : d.notes) o << "\n" << note << "\n";
     for (const ValueNote& u : kValueNotes) {
       if (std::find(d.names.begin(), d.names.end(), u.cls) == d.names.end()) continue;
-      o << "\n\"" << u.attr << "\" returns the code of the gravity class, 21, whose unit `PAUOM1` gives by the set "
-        << "(the labels above), but its values are " << u.values << " in every unit set, whatever the label says.\n";
+      const auto a = std::find_if(d.attrs.begin(), d.attrs.end(), [&](const Attr& x) { return x.name == u.attr; });
+      if (a == d.attrs.end()) {
+        failures.push_back(std::string(u.cls) + " " + std::string(u.attr) + ": a value note for no attribute");
+        continue;
+      }
+      o << "\n\"" << u.attr << "\" returns the dimension code " << a->code
+        << (a->units.empty() ? " (no unit)," : ", whose unit `PAUOM1` gives by the set (the labels above),")
+        << " but its values are " << u.values << " in every unit set"
+        << (a->units.empty() ? "" : ", whatever the label says") << ".\n";
     }
     if (d.names.front() == kMissingClass) o << "\n" << kMissingNote << "\n";
   }
