@@ -99,7 +99,10 @@ typedef struct mevlon511_useradd50 {
 /* A thermodynamic routine (no arguments), and a transport routine: phase 1 vapour or 2
  * liquid; property 1 thermal conductivity, 2 viscosity, 3 surface tension;
  * vector the stream vector of MEVLON511_USER_VECTOR words (word 1 the
- * amount 1.0, 2 temperature, 3 pressure, 11 onward the composition);
+ * amount 1.0, 2 temperature, 3 pressure, 4 to 10 zero, 11 onward the
+ * composition, not normalised: the layout of the stream vector of UFLSH,
+ * so that a routine written for it reads the composition from word 11,
+ * never from word 4);
  * result in the input unit set, 0 on entry. A transport routine that
  * cannot serve the request sets iustat of an area to 99 (and iunew of the
  * full area when it answers there). Both are set with the entries below. */

@@ -165,6 +165,9 @@ void TRAYPROPTABLE(ClassFrame& f, int32_t unit, int32_t nt) {
   f.dtype = kDtReal;
   const auto p = std::find_if(std::begin(kProps), std::end(kProps),
                               [&](const TrayProp& x) { return attris(f, x.name); });
+  // A name no table answers fails on both paths, the stored one included:
+  // answering there with no values and IERR 0 would pass an unknown name
+  // off as a property without data.
   if (p == std::end(kProps)) {
     MSGNOATTR(f.attr, "COLUMN/SIDE");
     f.ierr = 1;

@@ -10,6 +10,7 @@
 #include "addons/pkgflashcall.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "datamgr/timing.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/cflspec.h"
 #include "flashdrv/entropyready.h"
@@ -26,6 +27,7 @@
 #include "numerics/flashtol.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methsets.h"
+#include "propmethods/propcachewords.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/dbfileunits.h"
@@ -234,11 +236,9 @@ void solidsback(int32_t stream, int32_t a, int32_t b) {
   setrv(2, p);
 }
 
-}  // namespace
-
-void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, int32_t extra,
-            double t, double p, int32_t& status, int32_t* inner) {
-  (void)extra;
+// The flash of CFLASH, apart from its timing.
+void flash(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, double t,
+           double p, int32_t& status, int32_t* inner) {
   status = kCflOk;
   if (inner != nullptr) *inner = 0;
   if (simdb::runswitch(kDumpSwitchWord) > 0) {
@@ -295,8 +295,11 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   const auto writeback = [&] {
     if (twoliquid && FLTWOLIQWRITE() && iwd(8) == kPhaseStateFlashed) iwd(8) += kPhaseStateSplit;
   };
-  // The two-liquid dump of a flash that reached its end, when the run asks for it.
+  // The close of a flash that reached its end: the property refresh made
+  // stale (the flash's phases may have left another set or temperature
+  // behind it) and the two-liquid dump when the run asks for it.
   const auto dump = [&] {
+    propmethods::PROPCACHEWORDS.vappres.t1 = 0.0;
     if (twoliquid && simdb::runswitch(kVlleDumpWord) > 0) VLLEDUMP(simdb::fileunit(simdb::kFuReport), ncf);
   };
   if (rv(11) < 1e-30 && !(rv(35) >= 1e-30 && (spec == 1 || spec == 2 || spec == 4 || spec == 12))) {
@@ -465,6 +468,16 @@ void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double valu
   finish();
   for (int32_t copy : {copya, copyb})
     if (copy > 0) simdb::SRKILL(copy);
+}
+
+}  // namespace
+
+void CFLASH(int32_t stream, int32_t var, int32_t spec, int32_t item, double value, int32_t options, int32_t extra,
+            double t, double p, int32_t& status, int32_t* inner) {
+  (void)extra;
+  const double stamp = datamgr::TIMERENTER(kTimeCFLASH);
+  flash(stream, var, spec, item, value, options, t, p, status, inner);
+  datamgr::TIMERLEAVE(kTimeCFLASH, stamp);
 }
 
 }  // namespace flashdrv

@@ -12,6 +12,10 @@ namespace flashdrv {
 inline constexpr int32_t kCflOk = 0, kCflBadSpec = 1, kCflNoFeed = 3, kCflBadVar = 4, kCflFailed = 6,
                          kCflDissolving = 7;
 
+// The timing slot of CFLASH: its calls under the timing level, its seconds
+// under the elapsed-time switch.
+inline constexpr int kTimeCFLASH = 5;
+
 // The dump switch, a word of RUNSWITCHES (0 by default; no stored layout
 // fixes it): above 0 a caller's stored-result request (CFLASHCTL words 13
 // and 14) is cleared on entry, so that every flash of a dumped run starts

@@ -106,7 +106,11 @@ void compute(EosParams& s, int32_t code, int32_t level, int32_t nc, double t) {
   EOSALPHA(s.acrit, s.params, s.types, level, 3, nc, t, s.tc, s.sqrta, s.a, s.dadt, s.d2adt2);
   if (nc < 2) return;
   // Pair factors of the quadratic rule from the first set's interaction
-  // parameter k = k0 + k1/T + k2/T^2: M = 1 - k.
+  // parameter k = k0 + k1/T + k2/T^2: M = 1 - k, for every code. Codes
+  // 111, 114, 116, 117, 121, 122, 502 and the liquid-liquid methods take
+  // 1 - (...) too, as the K-value route takes them, not the sum itself:
+  // that would make the cross attraction of a pair with k near 0 nearly
+  // zero, and the Gibbs flash would split what the K-values call one phase.
   const int32_t p0 = 6 * nc + 3, stride = pairstride(code) * nb;
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   for (int32_t p = 0; p < nb; ++p) {

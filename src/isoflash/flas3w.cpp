@@ -1,9 +1,11 @@
 // FLAS3W: the three-phase split of the flash with free water on the
 // fractions THETAX and THETAZ of the hydrocarbon liquid and the water.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "isoflash/flfreew.h"
 #include "isoflash/flhist.h"
@@ -38,11 +40,22 @@ std::string outofrange(double ty, double tx, double tz) {
   return "FLAS3W - " + names + (several ? " FRACTIONS ARE OUT OF RANGE" : " FRACTION IS OUT OF RANGE");
 }
 
+// The tables of print level 4: the phases of the components of the feed
+// above TOLK, the K-values and ratios of those above 0, as far as the
+// print count (all components from print level 6, else at most 20).
+void tables(const TpFlashArgs& a, const FwState& s) {
+  const int32_t last = a.print >= 6 ? a.nflash : std::min(a.nflash, 20);
+  platform::write_record(a.unit, " COMP              Y               X               Z");
+  FLROWS(a.unit, 1, last, s.zc, {s.y, s.x, s.zw}, false, s.tolk);
+  platform::write_record(a.unit, " COMP         XKVALU             KXY             KZY");
+  FLROWS(a.unit, 1, last, s.zc, {a.k, s.kxy, s.kzy});
+}
+
 // The damped Newton solve of the two balances with the ratios less one
-// a (X/Y - 1) and b (Z/Y - 1); ierr 31 (fractions out of range, reported)
-// or 1 (steps used up), else left.
+// a (X/Y - 1) and b (Z/Y - 1) in outer iteration iter; ierr 31 (fractions
+// out of range, reported) or 1 (steps used up), else left.
 void newton(const TpFlashArgs& a, FwState& s, std::span<const double> ra, std::span<const double> rb,
-            double ntol, int32_t& ierr) {
+            double ntol, int32_t iter, int32_t& ierr) {
   const auto n = static_cast<std::size_t>(a.nflash);
   for (int32_t it = 1; it <= kNewtonSteps; ++it) {
     const std::string range = outofrange(s.thetay, s.thetax, s.thetaz);
@@ -76,11 +89,16 @@ void newton(const TpFlashArgs& a, FwState& s, std::span<const double> ra, std::s
       if (t < 0.0) alpha = std::min(alpha, -(1.0 + ra[i] * s.thetax + rb[i] * s.thetaz) / t);
     }
     if (alpha != 1.0) alpha *= 0.9;
+    if (a.print >= 3) {
+      FLTRACE(a.print, 3, a.unit, " ###### ITER = ", iter, " ######", " IT = ", it, " ######");
+      FLTRACE(a.print, 3, a.unit, " THETAX = ", s.thetax, " THETAZ = ", s.thetaz);
+      FLTRACE(a.print, 3, a.unit, " SUM1   = ", f1, " SUM2   = ", f2);
+      FLTRACE(a.print, 3, a.unit, " NORM  = ", f1 * f1 + f2 * f2);
+      FLTRACE(a.print, 3, a.unit, " D1     = ", d1, " D2     = ", d2);
+      FLTRACE(a.print, 3, a.unit, " XL     = ", alpha);
+    }
     s.thetax += alpha * d1;
     s.thetaz += alpha * d2;
-    if (a.print >= 3)
-      out(a, " IT = " + std::to_string(it) + " THETAX = " + flnum(s.thetax) + " THETAZ = " + flnum(s.thetaz) +
-                 " SUM1   = " + flnum(f1) + " SUM2   = " + flnum(f2) + " XL     = " + flnum(alpha));
     if (std::fabs(d1) + std::fabs(d2) + std::fabs(d1 + d2) < ntol) return;
   }
   ierr = 1;
@@ -95,7 +113,9 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
   const double& ywd = propmethods::THSETHEAD.kwpure;
   const double ktol = std::max(simdb::flashtol(5) / 100.0, 1e-9), ntol = ktol / 1000.0;
   out(a, " ENTERED FLAS3W");
-  if (a.print > 0) out(a, " DECKZY=" + flnum(s.deckzy) + "  KVALUE TOLERANCE=" + flnum(ktol));
+  FLTRACE(a.print, 1, a.unit, " DECKZY=", s.deckzy, "  KVALUE TOLERANCE=", ktol);
+  FLTRACE(a.print, 2, a.unit, " XWD =", propmethods::THSETHEAD.xwsol, " YWD =", ywd);
+  fwthetas(a, 2, s);
   const double iny = s.thetay, inx = s.thetax, inz = s.thetaz;
   if (ratiostart != 0) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -112,6 +132,10 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
     ++iter;
     s.thetay = 1.0 - s.thetax - s.thetaz;
     ierr = 0;
+    if (a.print >= 3) {
+      FLTRACE(a.print, 3, a.unit, " -100-- ITER =", iter);
+      fwthetas(a, 3, s);
+    }
     bool empty = false;
     for (auto [v, name] : {std::pair{&s.y, "Y"}, std::pair{&s.x, "X"}, std::pair{&s.zw, "Z"}}) {
       bool any = false;
@@ -151,9 +175,8 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
       fwwarn(a, s.threshold, "FLAS3W - KVALUE CALCS FAILED");
       break;
     }
-    if (a.print >= 3)
-      out(a, " ITER=" + std::to_string(iter) + "  KVALUE(WATER)=" + flnum(a.k[w]) + "              XWD, YWD       =" +
-                 flnum(propmethods::THSETHEAD.xwsol) + " " + flnum(ywd));
+    FLTRACE(a.print, 3, a.unit, " ITER=", iter, "  KVALUE(WATER)=", a.k[w], "              XWD, YWD       =",
+            propmethods::THSETHEAD.xwsol, " ", ywd);
     bool nearone = true;
     for (std::size_t i = 0; i < n; ++i) {
       ra[i] = a.k[i] > 0.0 ? 1.0 / a.k[i] - 1.0 : kFar;
@@ -176,7 +199,7 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
         s.thetaz = std::clamp(s.thetaz, 0.0, 1.0);
       }
     }
-    newton(a, s, ra, rb, ntol, ierr);
+    newton(a, s, ra, rb, ntol, iter, ierr);
     if (ierr == 31) break;
     for (std::size_t i = 0; i < n; ++i) {
       if (!(s.zc[i] > 0.0)) continue;
@@ -194,22 +217,46 @@ void FLAS3W(TpFlashArgs& a, FwState& s, int32_t ratiostart, int32_t& ierr) {
       numerics::VECNORM(a.nflash, s.y);
       numerics::VECNORM(a.nflash, s.x);
     }
-    if (iter == 1 && ratiostart == 0) continue;
-    dkmax = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (s.zc[i] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.kxy[i] - s.kxyold[i]) / s.kxy[i]);
-    if (s.zc[w] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.kzy[w] - s.kzyold[w]) / s.kzy[w]);
-    if (a.print > 0)
-      out(a, " ITER=" + std::to_string(iter) + " " + flnum(1.0 - s.thetax - s.thetaz) + " " + flnum(s.thetax) + " " +
-                 flnum(s.thetaz) + " " + flnum(dkmax));
-    if (dkmax < ktol) {
+    if (a.print >= 4) tables(a, s);
+    const bool tested = !(iter == 1 && ratiostart == 0);
+    if (tested) {
+      dkmax = 0.0;
+      for (std::size_t i = 0; i < n; ++i)
+        if (s.zc[i] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.kxy[i] - s.kxyold[i]) / s.kxy[i]);
+      if (s.zc[w] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.kzy[w] - s.kzyold[w]) / s.kzy[w]);
+    }
+    if (a.print > 0) {
+      FLTRACE(a.print, 3, a.unit, " ITER    THETAY         THETAX         THETAZ          ERROR         DKMAX");
+      const double ty = 1.0 - s.thetax - s.thetaz;
+      if (tested) {
+        FLTRACE(a.print, 1, a.unit, " ITER=", iter, " ", ty, " ", s.thetax, " ", s.thetaz, " ", dkmax);
+      } else {
+        FLTRACE(a.print, 1, a.unit, " ITER=", iter, " ", ty, " ", s.thetax, " ", s.thetaz);
+      }
+    }
+    if (tested && dkmax < ktol) {
       s.thetay = 1.0 - s.thetax - s.thetaz;
       for (std::size_t i = 0; i < n; ++i) s.kxy[i] = a.k[i];
       s.kzy[w] = ywd;
       if (a.print > 1) {
+        // The change of each fraction from the entry, absolute and
+        // relative to its entry value (0 where that is 0).
+        const std::array<double, 3> in{iny, inx, inz}, now{s.thetay, s.thetax, s.thetaz};
+        std::array<double, 3> diff{}, rel{};
+        for (std::size_t j = 0; j < 3; ++j) {
+          diff[j] = in[j] - now[j];
+          rel[j] = in[j] != 0.0 ? diff[j] / in[j] : 0.0;
+        }
+        const auto row = [&](const char* label, const std::array<double, 3>& v) {
+          FLTRACE(a.print, 2, a.unit, label, " Y X Z =", v[0], " ", v[1], " ", v[2]);
+        };
+        out(a, "");
         out(a, " CHANGE IN THETAS");
-        if (a.print > 0) out(a, "IN   Y X Z =" + flnum(iny) + " " + flnum(inx) + " " + flnum(inz));
-        if (a.print > 0) out(a, "OUT  Y X Z =" + flnum(s.thetay) + " " + flnum(s.thetax) + " " + flnum(s.thetaz));
+        row("IN  ", in);
+        row("OUT ", now);
+        row("DIFF", diff);
+        row("REL ", rel);
+        out(a, "");
       }
       break;
     }

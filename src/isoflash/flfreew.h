@@ -39,6 +39,7 @@ struct FwState {
   double deckzy = 0.0;                              // 1/YWD - 1 (1e30 without YWD)
   double tolk = 1e-4;                               // feed fraction that counts; tolerance base
   int32_t threshold = 2;                            // print level from which failures are messages
+  int32_t printcount = kFlashMaxComps;              // the components the trace tables list
   FwKRecord klast;                                  // the last evaluation of FLWPH1, FLAS3W, FLWTWO
   FwState() = default;
   explicit FwState(std::size_t n);
@@ -60,6 +61,10 @@ void fwreset(FwState& s, std::size_t n);
 void fwwarn(const TpFlashArgs& a, int32_t threshold, const std::string& text);
 // The same without the threshold test.
 void fwissue(const TpFlashArgs& a, const std::string& text);
+
+// The trace line of the three phase fractions THETAY, THETAX, THETAZ of s,
+// written from print level `level`.
+void fwthetas(const TpFlashArgs& a, int32_t level, const FwState& s);
 
 // K-values for the compositions y and x into a.k (K option code koption,
 // phase option kphase: 12 both phases, 112 the liquid side of the last

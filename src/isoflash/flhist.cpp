@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "datamgr/coremem.h"
 #include "datamgr/msgargs.h"
@@ -72,13 +73,21 @@ std::string flnum(double v) {
   return buf;
 }
 
-void FLXYKROWS(int32_t unit, int32_t n, std::span<const double> z, std::span<const double> y,
-               std::span<const double> x, std::span<const double> k) {
-  for (int32_t i = 0; i < n; ++i) {
-    const auto j = static_cast<std::size_t>(i);
-    if (!(z[j] > 0.0)) continue;
-    char line[96];
-    std::snprintf(line, sizeof line, "%5d %15.8G %15.8G %15.8G", i + 1, y[j], x[j], k[j]);
+void FLROWS(int32_t unit, int32_t first, int32_t last, std::span<const double> z,
+            std::initializer_list<std::span<const double>> columns, bool lastifpositive, double above) {
+  for (int32_t i = std::max(first, 1); i <= last; ++i) {
+    const auto j = static_cast<std::size_t>(i - 1);
+    if (!(z[j] > above)) continue;
+    char number[16];
+    std::snprintf(number, sizeof number, "%5d", i);
+    std::string line = number;
+    std::size_t c = 0;
+    for (const std::span<const double> v : columns) {
+      if (++c == columns.size() && lastifpositive && !(v[j] > 0.0)) break;
+      char cell[24];
+      std::snprintf(cell, sizeof cell, " %15.8G", v[j]);
+      line += cell;
+    }
     platform::write_record(unit, line);
   }
 }

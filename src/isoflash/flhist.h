@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,10 +40,18 @@ void set_flsink_observer(FlSinkObserver observer);
 // A number as the flash traces show it (8 significant digits).
 std::string flnum(double v);
 
-// FLXYKROWS: the rows of a trace's composition table written to unit, one
-// for each of components 1..n with z above 0: its number, y, x and K.
-void FLXYKROWS(int32_t unit, int32_t n, std::span<const double> z, std::span<const double> y,
-               std::span<const double> x, std::span<const double> k);
+// FLROWS: the rows of a trace table written to unit, one for each of
+// components first..last (from 1) with z above `above`: its number and its
+// value in each column, 8 significant digits each. With lastifpositive the
+// last column is left out of a row where it is not above 0.
+void FLROWS(int32_t unit, int32_t first, int32_t last, std::span<const double> z,
+            std::initializer_list<std::span<const double>> columns, bool lastifpositive = false,
+            double above = 0.0);
+// The rows of a composition table for components 1..n: y, x and K.
+inline void FLXYKROWS(int32_t unit, int32_t n, std::span<const double> z, std::span<const double> y,
+                      std::span<const double> x, std::span<const double> k) {
+  FLROWS(unit, 1, n, z, {y, x, k});
+}
 
 // One piece of a trace line appended to line: text as it stands, an
 // integer in decimal, a floating-point number as flnum shows it.

@@ -12,6 +12,7 @@
 #include "isoflash/fls3rg.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
+#include "isoflash/flwork.h"
 #include "isoflash/rrsolve.h"
 #include "numerics/vecnormchk.h"
 #include "platform/units.h"
@@ -26,6 +27,24 @@ constexpr double kFar = 1e30, kKFloor = 1e-12, kLow = -0.02, kHigh = 1.02;
 
 void out(const TpFlashArgs& a, int32_t level, std::string_view text) {
   if (a.print >= level) platform::write_record(a.unit, text);
+}
+
+// The components the trace tables list: all of them from print level 4,
+// else at most 20, but always as far as the water.
+int32_t printcount(const TpFlashArgs& a, int32_t water) {
+  return std::max(a.print >= 4 ? a.ncomp : std::min(a.ncomp, 20), water);
+}
+
+// The K-value table (feed and K of each component first..last present in
+// the feed) and the composition table (vapour, liquid, the working
+// hydrocarbon liquid and, where there is some, the water phase).
+void ktable(const TpFlashArgs& a, int32_t first, int32_t last) {
+  out(a, 0, " FLS3W1-  COMP            FEED          XKVALU");
+  FLROWS(a.unit, first, last, a.z, {a.z, a.k});
+}
+void xtable(const TpFlashArgs& a, const FwState& s, int32_t first, int32_t last) {
+  out(a, 0, " FLS3W1-  COMP               Y            XLIQ               X               Z");
+  FLROWS(a.unit, first, last, a.z, {a.y, a.x, s.x, s.zw}, true);
 }
 
 // The composition estimate: the hydrocarbon split of the feed less an
@@ -57,10 +76,11 @@ void estimate(TpFlashArgs& a, FwState& s, std::size_t w, int32_t threshold) {
   s.thetay = evapor;
   s.thetax = etotlq > 0.0 ? eliqhc / etotlq : eliqhc;
   s.thetaz = etotlq > 0.0 ? freew / etotlq : freew;
-  if (a.print >= 2)
-    out(a, 2, " FLS3W1-  EVAPOR ELIQHC EWATER=" + flnum(evapor) + " " + flnum(eliqhc) + " " + flnum(freew));
-  if (a.print >= 2)
-    out(a, 2, " FLS3W1- THETAY THETAX THETAZ =" + flnum(s.thetay) + " " + flnum(s.thetax) + " " + flnum(s.thetaz));
+  FLTRACE(a.print, 2, a.unit, "AFTER FLS3W2 - N0CV=", a.ncomp);
+  if (a.print >= 3) xtable(a, s, 1, s.printcount);
+  FLTRACE(a.print, 2, a.unit, " FLS3W1-  EVAPOR ELIQHC EWATER=", evapor, " ", eliqhc, " ", freew);
+  FLTRACE(a.print, 2, a.unit, " FLS3W1-  ETOTLQ=ELIQHC+EWATER=", etotlq);
+  FLTRACE(a.print, 2, a.unit, " FLS3W1- THETAY THETAX THETAZ =", s.thetay, " ", s.thetax, " ", s.thetaz);
 }
 
 // The rest of the flash after the check of the water component; IFFAIL 0 or 1.
@@ -68,27 +88,31 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
   const int32_t reduced = a.print >= 2 ? a.print : 0;
   int32_t iigo = 0;
   FLS3W2(a, reduced, iigo);
-  if (a.print >= 2) out(a, 2, "AFTER FLS3W2 - IIGO=" + std::to_string(iigo));
+  FLTRACE(a.print, 2, a.unit, "AFTER FLS3W2 - IIGO=", iigo);
+  FLTRACE(a.print, 2, a.unit, " FV=", a.fvapor, " FL=", a.fliqhc, " FW=", a.fwater, " GF=", a.gflsh);
   if (iigo == 2) return 1;
   const double xwd = propmethods::THSETHEAD.xwsol, ywd = propmethods::THSETHEAD.kwpure;
-  if (a.print >= 2) out(a, 2, " FLS3W1- YWD=" + flnum(ywd) + "   XWD=" + flnum(xwd));
+  FLTRACE(a.print, 2, a.unit, " FLS3W1- YWD=", ywd, "   XWD=", xwd);
   FwState& s = FWSTATE;
-  fwreset(s, static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
   s.threshold = threshold;
   s.tolk = simdb::flashtol(5) / 10.0;
   s.deckzy = ywd > 0.0 ? 1.0 / ywd - 1.0 : kFar;
   a.k[w] = xwd > 0.0 ? ywd / xwd : kFar;
+  s.printcount = printcount(a, static_cast<int32_t>(w) + 1);
+  if (a.print >= 2) ktable(a, 1, s.printcount);
   estimate(a, s, w, threshold);
   int32_t ierr = 0;
   FLWPH1(a, s, ierr);
-  if (a.print >= 2) out(a, 2, "AFTER FLWPH1 - IERR3=" + std::to_string(ierr));
+  FLTRACE(a.print, 2, a.unit, "AFTER FLWPH1 - IERR3=", ierr);
+  fwthetas(a, 1, s);
   if (ierr == 90) FLHIST(1, 1, 1, a.t, a.p, a.nflash, a.z);
   if (ierr != 0) return 1;
   int32_t iphtyp = 0;
   FLS3RG(a.unit, reduced, s.thetax, s.thetay, s.thetaz, iphtyp);
   if (iphtyp == kRegionYXZ) {
     FLAS3W(a, s, 1, ierr);
-    if (a.print >= 2) out(a, 2, "AFTER FLAS3W - IERR3=" + std::to_string(ierr));
+    FLTRACE(a.print, 2, a.unit, "AFTER FLAS3W - IERR3=", ierr);
+    fwthetas(a, 1, s);
     const auto outside = [](double f) { return f > kHigh || f < kLow; };
     if (ierr == 0 && (outside(s.thetaz) || outside(s.thetax) || outside(s.thetay))) {
       ierr = 1;
@@ -97,6 +121,7 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
     if (ierr != 0) return 1;
     FLS3RG(a.unit, reduced, s.thetax, s.thetay, s.thetaz, iphtyp);
   }
+  FLTRACE(a.print, 2, a.unit, " FLS3W1- THETAY THETAX THETAZ =", s.thetay, " ", s.thetax, " ", s.thetaz);
   int32_t fwpath = 0;
   FLWONE(a, reduced, s, iphtyp, fwpath);
   // A region FLWONE does not know is no result.
@@ -119,12 +144,25 @@ int32_t solve(TpFlashArgs& a, int32_t threshold, std::size_t w) {
 
 void FLS3W1(TpFlashArgs& a, int32_t threshold) {
   const int32_t water = fldecnt();
-  if (a.print >= 1)
-    out(a, 1, " ENTERED FLS3W1 T=" + flnum(a.t) + " P=" + flnum(a.p) + "  IDECNT=" + std::to_string(water));
-  a.iffail = water <= 0 || water > a.ncomp ? 1 : solve(a, threshold, static_cast<std::size_t>(water - 1));
-  if (a.print >= 2)
-    out(a, 2, " FLS3W1-  FVAPOR FLIQHC FWATER=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
-  if (a.print >= 1) out(a, 1, " LEAVING FLS3W1 - IFFAIL=" + std::to_string(a.iffail));
+  FLTRACE(a.print, 1, a.unit, " ENTERED FLS3W1 T=", a.t, " P=", a.p, "  IDECNT=", water);
+  const bool inrange = water > 0 && water <= a.ncomp;
+  fwreset(FWSTATE, static_cast<std::size_t>(std::max(a.ncomp, a.nflash)));
+  a.iffail = inrange ? solve(a, threshold, static_cast<std::size_t>(water - 1)) : 1;
+  if (a.print >= 2) {
+    FLTRACE(a.print, 2, a.unit, "IFFAIL=", a.iffail);
+    FLTRACE(a.print, 2, a.unit, " FLS3W1-  FVAPOR FLIQHC FWATER=", a.fvapor, " ", a.fliqhc, " ", a.fwater);
+    FLTRACE(a.print, 2, a.unit, " FLS3W1-  FTOTLQ=FLIQHC+FWATER=", a.ftotlq);
+    FLTRACE(a.print, 2, a.unit, " FLS3W1- YWD=", propmethods::THSETHEAD.kwpure, "   XWD=",
+            propmethods::THSETHEAD.xwsol);
+    // Print level 2 shows only the water's rows.
+    const int32_t first = a.print == 2 ? water : 1, last = a.print == 2 ? water : printcount(a, water);
+    if (inrange) xtable(a, FWSTATE, first, last);
+    double sy = 0.0, sx = 0.0, d = 0.0;
+    FLSUMDIFF(a.ncomp, a.y, a.x, sy, sx, d);
+    FLTRACE(a.print, 2, a.unit, "  SUM=", sy, " ", sx, " ", d);
+    if (inrange) ktable(a, first, last);
+  }
+  FLTRACE(a.print, 1, a.unit, " LEAVING FLS3W1 - IFFAIL=", a.iffail);
 }
 
 }  // namespace isoflash

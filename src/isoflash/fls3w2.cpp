@@ -43,10 +43,35 @@ bool nearone(std::span<const double> k, std::size_t n) {
   return within || ratio >= 0.999;
 }
 
-// The vapour-fraction balance on the K-values in a.k.
-void balance(TpFlashArgs& a, int32_t print) {
+// The table of the balance (print level 4, and 3 when the pass finishes
+// the flash): the feed, the phases, the K-values and those of the pass
+// before of each component of the feed, with the amounts.
+void balancetable(const TpFlashArgs& a) {
+  platform::write_record(a.unit, " COMP            FEED               Y               X               K"
+                                 "           YSTOR           XSTOR          XKSTOR");
+  FLROWS(a.unit, 1, a.nflash, a.z, {a.z, a.y, a.x, a.k, a.ystor, a.xstor, a.xkstor});
+  FLTRACE(1, 1, a.unit, "TRATE=", a.trate, "  FVAPOR=", a.fvapor, "  FTOTLQ=", a.ftotlq);
+}
+
+// The lines of the K-values in use: the fractions, YWD, XWD and IHVLLE,
+// and at print level 3 exactly the table of the pass.
+void kstate(const TpFlashArgs& a, int32_t print) {
+  if (print <= 0) return;
+  FLTRACE(print, 1, a.unit, " FLS3W2- 1930  FV FLHC FW=", a.fvapor, " ", a.fliqhc, " ", a.fwater);
+  FLTRACE(print, 1, a.unit, " FLS3W2- 1930  YWD= ", propmethods::THSETHEAD.kwpure, "  XWD= ",
+          propmethods::THSETHEAD.xwsol, " FLS3W2- 1930  IHVLLE=", kvalfug::vllectl(kvalfug::kVllIhvlle));
+  if (print != 3) return;
+  FLTRACE(print, 3, a.unit, " KXITER =", 0);
+  platform::write_record(a.unit, " COMP               Y               X               K          XKSTOR");
+  FLROWS(a.unit, 1, a.nflash, a.z, {a.y, a.x, a.k, a.xkstor});
+}
+
+// The vapour-fraction balance on the K-values in a.k; its root-search
+// steps into iriter.
+void balance(TpFlashArgs& a, int32_t print, int32_t& iriter) {
   const double absent = simdb::flashtol(8);
-  int32_t iriter = 0, status = 0;
+  int32_t status = 0;
+  iriter = 0;
   a.iffail = 0;
   const double start = fltarget(a);
   double xlo = 0.0, xcur = 0.0, xhi = 0.0, flo = 0.0, fcur = 0.0, fhi = 0.0;
@@ -55,10 +80,11 @@ void balance(TpFlashArgs& a, int32_t print) {
     FLWATSPLIT(a.ncomp, a.nflash, a.ifixlw, a.zwater, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z, a.x,
                a.y, a.k);
     flashdrv::cflashctl(flashdrv::kCflBalance) = 0;
+    if (print >= 4) balancetable(a);
     if (a.ifixlw > 0) return;
-    if (print >= 2)
-      out(a, print, std::to_string(iriter) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater) + " " + flnum(a.ftotlq) +
-                        " " + flnum(a.fvapor) + " " + flnum(a.gflsh));
+    if (print >= 2 && (iriter == 0 || print >= 4))
+      out(a, print, "  IRITER          FLIQHC          FWATER          FTOTLQ          FVAPOR           GFLSH");
+    FLTRACE(print, 2, a.unit, iriter, " ", a.fliqhc, " ", a.fwater, " ", a.ftotlq, " ", a.fvapor, " ", a.gflsh);
     // An exact root is accepted even before the first root step: from it
     // the search could form no bracket around a sign change.
     if (a.gflsh == 0.0) return;
@@ -83,10 +109,32 @@ void balance(TpFlashArgs& a, int32_t print) {
   }
 }
 
+// The largest relative change of the K-values from those of the pass
+// before over the components of the feed from 1e-4 on, each limited to
+// 1e-15..1e15.
+double kchange(const TpFlashArgs& a) {
+  double d = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
+    if (!(a.z[i] >= 1e-4)) continue;
+    const double kc = std::clamp(a.k[i], 1e-15, 1e15), ks = std::clamp(a.xkstor[i], 1e-15, 1e15);
+    d = std::max(d, std::fabs(kc - ks) / kc);
+  }
+  return d;
+}
+
 // Keeps the pass just made as the pass before: the changes of x and y and
-// XSTOR, YSTOR, XKSTOR.
-void keep(TpFlashArgs& a) {
+// XSTOR, YSTOR, XKSTOR; the line of the pass (print level above 0) before.
+void keep(TpFlashArgs& a, int32_t print, int32_t iriter) {
   const auto n = static_cast<std::size_t>(a.nflash);
+  if (print > 0) {
+    const double dkpct = kchange(a), zv = a.vaprec.empty() ? 0.0 : a.vaprec[0],
+                 zl = a.liqrec.empty() ? 0.0 : a.liqrec[0];
+    out(a, print, "  K/R ITER          DKPCT    AVG              ZV              ZL          FLIQHC"
+                  "          FWATER          FVAPOR           GFLSH");
+    FLTRACE(print, 1, a.unit, "TP ", 0, "/", iriter, "/", 0, "/", dkpct < 1e-3 ? 0 : 1, "/", 1, "/", a.kxnew, " ",
+            dkpct, " ", 0.5, " ", zv, " ", zl, " ", a.fliqhc, " ", a.fwater, " ", a.fvapor, " ",
+            a.gflsh);
+  }
   if (a.fvapor <= 0.0) {
     numerics::VECNORMCHK(a.nflash, a.y);
   } else if (a.fvapor >= 1.0) {
@@ -111,10 +159,8 @@ void keep(TpFlashArgs& a) {
 void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
   int32_t& ihvlle = kvalfug::vllectl(kvalfug::kVllIhvlle);
   const auto n = static_cast<std::size_t>(a.nflash), nk = static_cast<std::size_t>(a.ncomp);
-  if (print > 0)
-    out(a, print, " ENTERED FLS3W2 T=" + flnum(a.t) + " P=" + flnum(a.p) + " GTOL=" + flnum(a.gtol) + " IFIXLW=" +
-                      std::to_string(a.ifixlw) + " KXFLAG=" + std::to_string(a.kxflag) + " KXOPT=" +
-                      std::to_string(a.kxopt) + " INITFL=" + std::to_string(a.initfl));
+  FLTRACE(print, 1, a.unit, " ENTERED FLS3W2 T=", a.t, " P=", a.p, " GTOL=", a.gtol, " IFIXLW=", a.ifixlw,
+          " ITPFIX=", a.itpfix, "  IEOS=", a.ieos, " KXFLAG=", a.kxflag, " KXOPT=", a.kxopt, " INITFL=", a.initfl);
   ihvlle = 2;
   iigo = 0;
   a.iffail = 0;
@@ -125,6 +171,7 @@ void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
   std::fill_n(a.xkstor.begin(), nk, 0.0);
   const auto finish = [&] {
     a.gabs = std::fabs(a.gflsh);
+    if (print == 3) balancetable(a);
     iigo = 2;
   };
   if (!(a.trate > kEmptyFeed)) {
@@ -142,13 +189,13 @@ void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
       fixed = split || !nearone(a.k, nk);
     }
     if (fixed) {
-      if (print > 0)
-        out(a, print, " FLS3W2- 1930  FV FLHC FW=" + flnum(a.fvapor) + " " + flnum(a.fliqhc) + " " + flnum(a.fwater));
-      balance(a, print);
+      kstate(a, print);
+      int32_t iriter = 0;
+      balance(a, print, iriter);
       if (a.kxflag == 1) {
         finish();
       } else {
-        keep(a);
+        keep(a, print, iriter);
         a.kxopt = 2;
       }
     }
@@ -157,14 +204,12 @@ void FLS3W2(TpFlashArgs& a, int32_t print, int32_t& iigo) {
       const bool ok = fwkcalc(a, a.y, a.x, a.kxopt - 1, kFwBothPhases, kxfail);
       ihvlle = 1;
       iigo = ok ? 1 : 2;
-      if (print > 0)
-        out(a, print, " FLS3W2- 1930  YWD= " + flnum(propmethods::THSETHEAD.kwpure) + "  XWD= " +
-                          flnum(propmethods::THSETHEAD.xwsol) + " FLS3W2- 1930  IHVLLE=" + std::to_string(ihvlle));
+      kstate(a, print);
       if (!ok) out(a, print, " FLS3W2 - KVALUE CALCS FAILED");
     }
   }
   ihvlle = 0;
-  if (print > 0) out(a, print, " LEAVING FLS3W2 - IIGO=" + std::to_string(iigo));
+  FLTRACE(print, 1, a.unit, " LEAVING FLS3W2 - IIGO=", iigo);
 }
 
 }  // namespace isoflash

@@ -29,9 +29,12 @@ struct Fractions {
 };
 
 // A result's fractions: vapour, liquid 1, liquid 2. With a liquid-liquid
-// method they are those of the final trace of the T-P flash: liquid 1 the
-// share MPFRC1 of the liquid (or the hydrocarbon liquid without a second
-// liquid), liquid 2 the rest.
+// method they are those of the final trace of the T-P flash: the vapour
+// FVAPOR, liquid 1 the share MPFRC1 of the liquid 1 - FVAPOR (or the
+// hydrocarbon liquid without a second liquid), liquid 2 the rest, not
+// MPFRC2 and MPFRC1 as they stand: those are shares of the liquid, and
+// compared as fractions of the feed they would report results that agree
+// as different.
 Fractions fractions(const FlsDifCall& c, double fliqhc, double fwater, double fvapor, double mpfrc1) {
   Fractions f{fvapor, fliqhc, 0.0};
   if (c.llcode == kNoMethod) {

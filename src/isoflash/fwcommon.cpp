@@ -9,6 +9,7 @@
 #include "datamgr/msgargs.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flfreew.h"
+#include "isoflash/flhist.h"
 #include "isoflash/flset.h"
 #include "kvalfug/kwork.h"
 #include "numerics/vecsum.h"
@@ -100,6 +101,10 @@ void fwissue(const TpFlashArgs& a, const std::string& text) {
   datamgr::MSGARGS.line = text;
   if (a.print > 0) platform::write_record(a.unit, " ** WARNING ** " + text.substr(0, kLineWidth));
   datamgr::ISSUEMSG(kWarnMessage);
+}
+
+void fwthetas(const TpFlashArgs& a, int32_t level, const FwState& s) {
+  FLTRACE(a.print, level, a.unit, "  THETA Y X Z =", s.thetay, " ", s.thetax, " ", s.thetaz);
 }
 
 void fwwarn(const TpFlashArgs& a, int32_t threshold, const std::string& text) {

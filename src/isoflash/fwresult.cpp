@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datamgr/msgargs.h"
 #include "isoflash/flfreew.h"
@@ -30,15 +31,29 @@ void out(const TpFlashArgs& a, int32_t print, std::string_view text) {
   if (print > 0) platform::write_record(a.unit, text);
 }
 
+// The quiet failure of FLWTWO (9851): no phase fractions.
+void quiet(TpFlashArgs& a, int32_t& fwpath) {
+  fwpath = kFwQuiet;
+  a.fvapor = a.fliqhc = a.fwater = a.ftotlq = 0.0;
+}
+
 // A failure of FLWTWO: the text for FLS3W1 at print level threshold or
-// more (9850), else quietly (9851); the fractions stay as they were.
-void failed(const TpFlashArgs& a, const FwState& s, std::string_view text, int32_t& fwpath) {
+// more (9850, the fractions stay as they were), else quietly.
+void failed(TpFlashArgs& a, const FwState& s, std::string_view text, int32_t& fwpath) {
   if (a.print >= s.threshold) {
     datamgr::MSGARGS.line = text;
     fwpath = kFwFailed;
   } else {
-    fwpath = kFwQuiet;
+    quiet(a, fwpath);
   }
+}
+
+// A table of FLWTWO (print level 3): its heading and the rows of the
+// components of the feed copy above 0 among the first the tables list.
+void table(const TpFlashArgs& a, const FwState& s, std::string_view heading,
+           std::initializer_list<std::span<const double>> columns) {
+  platform::write_record(a.unit, heading);
+  FLROWS(a.unit, 1, std::min(s.printcount, a.ncomp), s.zc, columns);
 }
 
 }  // namespace
@@ -93,14 +108,20 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
   const auto w = static_cast<std::size_t>(fldecnt() - 1);
   const int32_t print = a.print;
   out(a, print, " ENTERED FLWTWO");
+  if (print >= 2) {
+    const char* what = iphtyp == kRegionYX   ? "VAPOR AND LIQUID"
+                       : iphtyp == kRegionYZ ? "VAPOR AND WATER"
+                       : iphtyp == kRegionXZ ? "LIQUID AND WATER"
+                                             : "";
+    FLTRACE(print, 2, a.unit, " FLWTWO- ", what);
+  }
+  if (print >= 3)
+    table(a, s, " FLWTWO-  COMP      YD= VAPOR      XD= LIQ1     ZD= WATER      XKVALU", {s.yd, s.xd, s.zd, a.k});
   if (iphtyp == kRegionYX && s.xd[w] >= kWaterLiquid) {
     if (print >= 2) out(a, print, "RESET PHASE REGION TO VAPOR AND WATER");
     iphtyp = kRegionYZ;
   }
-  if (iphtyp != kRegionYX && iphtyp != kRegionYZ && iphtyp != kRegionXZ) {
-    fwpath = kFwQuiet;
-    return;
-  }
+  if (iphtyp != kRegionYX && iphtyp != kRegionYZ && iphtyp != kRegionXZ) return quiet(a, fwpath);
   // The K-values of the split: the vapour-liquid ones in region 2, else
   // only the water distributes (its fraction in the first phase).
   const auto splitk = [&] {
@@ -114,6 +135,7 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
   int32_t iterk = 0;
   for (;;) {
     ++iterk;
+    FLTRACE(print, 3, a.unit, "  TOP OF LOOP - ITERK=", iterk);
     s.kxyold = s.xkd;
     numerics::VECNORMCHK(a.ncomp, a.y);
     numerics::VECNORMCHK(a.ncomp, a.x);
@@ -126,9 +148,11 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
     int32_t iriter = 0, status = 0;
     FLASHK(a.ncomp, s.zc, s.xkd, simdb::FLSMALL, s.xd, s.yd, teta, iriter, status);
     if (status == 4) return failed(a, s, "FLWTWO - TWO PHASE SYSTEM - FLASHK FAILED", fwpath);
-    if (print >= 3)
-      out(a, print, "  AFTER FLASHK ITERK=" + std::to_string(iterk) + " IRITER=" + std::to_string(iriter) +
-                        " TETA=" + flnum(teta) + " IERR=" + std::to_string(status));
+    if (print >= 3) {
+      FLTRACE(print, 3, a.unit, "  AFTER FLASHK ITERK=", iterk, " IRITER=", iriter, " TETA=", teta, " IERR=", status);
+      table(a, s, " COMP             YD              XD", {s.yd, s.xd});
+      FLTRACE(print, 3, a.unit, " SUM=", numerics::VECSUM(a.ncomp, s.yd), " ", numerics::VECSUM(a.ncomp, s.xd));
+    }
     if (iphtyp != kRegionYX) {
       std::fill_n(s.xd.begin(), n, 0.0);
       s.xd[w] = 1.0;
@@ -149,9 +173,14 @@ void FLWTWO(TpFlashArgs& a, FwState& s, double& teta, int32_t& iphtyp, int32_t& 
     dkmax = 0.0;
     for (std::size_t i = 0; i < n; ++i)
       if (s.zc[i] > s.tolk) dkmax = std::max(dkmax, std::fabs(s.xkd[i] - s.kxyold[i]) / s.xkd[i]);
-    if (print > 0)
-      out(a, print, "  ITERK=" + std::to_string(iterk) + " IRITER=" + std::to_string(iriter) + " TETA=" + flnum(teta) +
-                        " DKMAX=" + flnum(dkmax));
+    FLTRACE(print, 1, a.unit, "  ITERK=", iterk, " IRITER=", iriter, " TETA=", teta, " DKMAX=", dkmax);
+    if (print >= 3) {
+      table(a, s, " COMP        Y PHASE     X PHASE", {a.y, a.x});
+      std::vector<double> rel(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i)
+        if (s.xkd[i] > 0.0) rel[i] = std::fabs(s.xkd[i] - s.kxyold[i]) / s.xkd[i];
+      table(a, s, " COMP         KXYOLD   XKD= KVALUE  REL DIFFERENCE", {s.kxyold, s.xkd, rel});
+    }
     if (iterk == 41 || iterk == 61) tol *= 10.0;
     if (dkmax < tol) break;
     if (iterk >= kPassLimit) {

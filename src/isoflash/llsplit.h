@@ -6,8 +6,9 @@
 // components l1key and l2key of liquid 1 and liquid 2 (0: to be chosen,
 // from 1), the second-liquid key wkey, stored (non-zero: xl1 and xl2 hold a
 // stored split), the method class mclass (0 to 3, passed to KCLLE; trial
-// purity 1e-4 for class 0, else 0.02), nc, ncv, the print level and output
-// unit (no traces are written), P (kPa), T (K), the liquid x, fracl1 (out:
+// purity 1e-4 for class 0, else 0.02), nc, ncv, the print level (traces
+// above 1, the closing line above 0) and output unit, P (kPa), T (K), the
+// liquid x, fracl1 (out:
 // the fraction of the liquid in liquid 1, -1 without a split), ierr (out: 0
 // two liquids, 1 no split), xl1 and xl2 (in/out), the vapour y (passed to
 // KCLLE), dcoef (out: xl1/xl2 at equilibrium), gl1 and gl2 (out: KCLLE's
@@ -35,6 +36,10 @@ struct LlArgs {
   double& z1;
   double& z2;
 };
+
+// The timing slot of TLSPLT: its calls under the timing level, its seconds
+// under the elapsed-time switch.
+inline constexpr int kTimeTLSPLT = 8;
 
 // TLSPLT: the split by successive substitution on the distribution
 // coefficients with a bracketed search of the liquid fraction, damped

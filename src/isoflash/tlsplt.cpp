@@ -1,10 +1,15 @@
 // TLSPLT: the split of a liquid into two liquids at given T and P.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "datamgr/timing.h"
 #include "isoflash/flaids.h"
+#include "isoflash/flhist.h"
 #include "isoflash/llkeys.h"
 #include "isoflash/llsplit.h"
+#include "isoflash/lltrace.h"
+#include "platform/units.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -27,9 +32,26 @@ double balance(const LlArgs& a, double f1) {
   return g;
 }
 
+constexpr std::string_view kTable = " COMP   ... XL1 ...    ... XL2 ...   ... GL1 ...    ... GL2 ...   ... DCOEF ...";
+
+void split(const LlArgs& a, int32_t& kxiter);
+
 }  // namespace
 
 void TLSPLT(const LlArgs& a) {
+  const double stamp = datamgr::TIMERENTER(kTimeTLSPLT);
+  int32_t kxiter = 0;
+  split(a, kxiter);
+  FLTRACE(a.print, 1, a.unit, " END TLSPLT FRACL1 =", a.fracl1, " KXITER= ", kxiter, "  IERR=", a.ierr,
+          "  L1KEY=", a.l1key, "  L2KEY=", a.l2key);
+  datamgr::TIMERLEAVE(kTimeTLSPLT, stamp);
+}
+
+namespace {
+
+// The split, apart from its closing line and timing; kxiter receives the
+// outer passes of the last start.
+void split(const LlArgs& a, int32_t& kxiter) {
   const int32_t nc = a.nc;
   a.ierr = 0;
   const double keep12 = simdb::flashtol(12), keep13 = simdb::flashtol(13);
@@ -46,8 +68,12 @@ void TLSPLT(const LlArgs& a) {
   int32_t partner1 = 0, partner2 = 0;
   bool split = true, retried = false;
   if (chosen) split = LLKEYS(a, false, eps, partner1, partner2);
+  if (split) LLTRACEKEYS(a, " BEGIN TLSPLT-");
   if (split && (a.l1key == 0 || a.l2key == 0)) split = false;
-  if (split && both && a.wkey > 0 && a.l1key == a.wkey) std::swap(a.l1key, a.l2key);
+  if (split && both && a.wkey > 0 && a.l1key == a.wkey) {
+    std::swap(a.l1key, a.l2key);
+    LLTRACESWAP(a);
+  }
   while (split) {
     // Start.
     if (a.stored == 0 || retried) {
@@ -76,6 +102,7 @@ void TLSPLT(const LlArgs& a) {
       double w = 1.0, s1prev = 1e6, s2prev = 1e6;
       int32_t improving = 0, mode = 0;
       for (int32_t kx = 1;; ++kx) {
+        kxiter = kx;
         if (kx > 100) {
           retry = true;
           break;
@@ -86,16 +113,29 @@ void TLSPLT(const LlArgs& a) {
           split = false;
           break;
         }
+        if (a.print > 1) {
+          FLTRACE(a.print, 2, a.unit, " OUTER LOOP KXITER = ", kx);
+          if (kx == 1 || a.mclass == 1) LLTRACETABLE(a, kTable);
+          FLTRACE(a.print, 2, a.unit, "   IRITER   FRACL1    GFLSH   D(FRACL1)");
+        }
         a.fracl1 = std::clamp(a.fracl1, 0.0, 1.0);
         double f2 = 1.0 - a.fracl1;
         int32_t it = 0, lim = 0, st = 0;
         double xlo = 0.0, xcur = 0.0, xhi = 0.0, flo = 0.0, fcur = 0.0, fhi = 0.0;
+        double g = 0.0;
         for (;;) {
-          const double g = balance(a, a.fracl1);
+          g = balance(a, a.fracl1);
           if (std::fabs(g) <= tol || (g > 0.0 && f2 <= small) || (g < 0.0 && a.fracl1 <= small)) break;
           FLROOTSTEP(it, 60, f2, xlo, xcur, xhi, flo, fcur, fhi, g, 1.0, lim, st);
           a.fracl1 = 1.0 - f2;
+          if (st == 2) g = 0.0;  // a collapsed bracket counts as balanced
           if (st != 0) break;
+          FLTRACE(a.print, 2, a.unit, it, " ", a.fracl1, " ", g, " ", a.fracl1 - start1);
+        }
+        if (a.print > 1) {
+          platform::write_record(a.unit, "");
+          LLTRACETABLE(a, kTable);
+          FLTRACE(a.print, 2, a.unit, " GFLSH = ", g);
         }
         const double f1 = a.fracl1;
         // A liquid the balance leaves empty is the incipient one, d x (or
@@ -181,5 +221,7 @@ void TLSPLT(const LlArgs& a) {
   simdb::flashtol(12) = keep12;
   simdb::flashtol(13) = keep13;
 }
+
+}  // namespace
 
 }  // namespace isoflash

@@ -90,6 +90,8 @@ void ACPOLYSEGK(int32_t nc, double t, std::span<const double> x, std::span<doubl
   std::vector<Dual> ld(n);
   polyseg_lng(n, xt, rt, chit, ld);
   gex = 0.0;
+  // H^E/RT^2 = -sum x d ln(gamma)/dT, not left 0: the liquid enthalpy of
+  // an activity method takes it, and the segment parameters depend on T.
   hex = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     lng[i] = lv[i];

@@ -30,6 +30,8 @@ void ACSOLPAR(ActModel& m, int32_t code, int32_t waterpos) {
     ACFLORY(m.status, ld, m.nc, m.t, m.x, m.lng, m.dlngt, m.dlngx, m.rdata.subspan(0, n), m.rdata.subspan(n, n),
             m.rdata.subspan(2 * n, n2), m.rdata.subspan(2 * n + n2, n2));
   }
+  // H^E/RT^2 = -sum x d ln(gamma)/dT, not left 0: the liquid enthalpy of
+  // an activity method takes it, and these models' gammas do depend on T.
   for (std::size_t i = 0; i < n; ++i) {
     m.gex += m.x[i] * m.lng[i];
     m.hex -= m.x[i] * m.dlngt[i];

@@ -54,7 +54,10 @@ void CSPHI0COEF(int32_t& status, int32_t nc, double p, double t, std::span<doubl
         d1 += w * (8.65808 + 1.2206 / (tr * tr) - 9.45672 * tr * tr);
         d2 += w * (-18.91344 * tr - 2.4412 / (tr * tr * tr));
       } else {
-        // Constant in Tr above the critical point, so no slope of its own.
+        // Constant in Tr above the critical point, so no slope of its own:
+        // the first derivative gets nothing here (not the 0.42196 of the
+        // subcritical form's end), so that it stays the derivative of the
+        // value added, and the enthalpies built on it integrate to it.
         val += w * (0.04631 - 0.025 * (pr - 0.6));
       }
     }

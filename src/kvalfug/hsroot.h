@@ -43,7 +43,10 @@ int32_t TMMULLER(HsResidual f, std::span<double> start, std::span<double> roots,
 // root in 0..0.7405, or the one found is negative, a scan of f over 0..0.7405
 // in 400 steps takes the first (vapour) or last (liquid) place where f falls
 // through 0; only where f does not, 1e-4 (vapour) or 0.45 (liquid), and a
-// negative vapour root gives 1e-6. The answer depends on the state alone.
+// negative vapour root gives 1e-6. The answer depends on the state alone:
+// no root of an earlier call is kept to start from or to prefer, for with
+// such a cache the same state could get another root after another
+// evaluation (a client's earlier request, the order of a flash's passes).
 double TMHSROOT(HsResidual f, std::span<const double> rec, int32_t phase);
 
 }  // namespace kvalfug

@@ -16,6 +16,8 @@
 #include "propmethods/methodset.h"
 #include "propmethods/nodataline.h"
 #include "propmethods/xpcalc.h"
+#include "simdb/dbfileunits.h"
+#include "simdb/runswitches.h"
 
 namespace kvalfug {
 
@@ -41,6 +43,12 @@ bool llready() {
     return false;
   }
   return !(m == 3 || propmethods::setoption(21) > 0) || propmethods::XPREADY(propmethods::kXpLiquidKCorrelation);
+}
+
+// The print level of the split routines, from the run's print switches.
+int32_t llprint() {
+  if (simdb::runswitch(kDetailPrintWord) >= 2) return 2;
+  return simdb::runswitch(kGeneralPrintWord) >= 3 ? 1 : 0;
 }
 
 void copyvec(int k, std::span<const double> v) {
@@ -81,7 +89,7 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   if (liquid && !reuse) {
     const std::span<double> x1(r.x1.data(), n), x2(r.x2.data(), n);
     const isoflash::LlArgs a{flags,   key1,   key2,   water,   prev ? 1 : 0, m,      nc,     ncv,
-                             0,       0,      p,      t,       x,            beta,   status, x1,
+                             llprint(), simdb::fileunit(simdb::kFuReport), p, t, x, beta, status, x1,
                              x2,      y,      std::span<double>(r.s1.data(), n),     std::span<double>(r.v1.data(), n),
                              std::span<double>(r.v2.data(), n),  std::span<double>(r.s2.data(), n),
                              std::span<double>(r.s3.data(), n),  r.z1,   r.z2};

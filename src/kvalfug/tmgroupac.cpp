@@ -48,6 +48,7 @@ void TMGROUPAC(ActModel& m, std::span<const double> molvol) {
   if (ktderv_d(m.ktderv) == 1)
     for (std::size_t i = 0; i < nc; ++i) m.diag[i] = m.dlngx[i * nc + i];
   // G^E/RT and H^E/RT^2 = -d(G^E/RT)/dT: the kernel always gives d ln gamma/dT.
+  // H^E is formed, not left 0, for the liquid enthalpy of the method takes it.
   for (std::size_t i = 0; i < nc; ++i) {
     m.gex += m.x[i] * m.lng[i];
     m.hex -= m.x[i] * m.dlngt[i];

@@ -19,7 +19,10 @@ namespace {
 
 using std::size_t;
 
-constexpr double kExpo = 1.0 / 3.0;  // exponent of the contact-value size ratio
+// Exponent of the contact-value size ratio: 1/3 exactly, not its
+// single-precision value 0.3333333432674408, so that a_ii = zeta b_ii^(1/3)
+// keeps the pure component's hard-sphere limit to double precision.
+constexpr double kExpo = 1.0 / 3.0;
 constexpr int kTheta = -2;           // direction ln T
 constexpr int kVol = -1;             // direction V; n_i is direction i
 constexpr int kNoDir = -3;           // no direction: values alone

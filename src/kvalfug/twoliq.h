@@ -22,6 +22,13 @@ struct TwoLiqRec {
 };
 inline TwoLiqRec TWOLIQREC{};
 
+// The run's general and detailed print switches (words of RUNSWITCHES; no
+// stored layout fixes them: they are the two trace switches the flash
+// reads too). The two-liquid route hands the split routines print level 2
+// when the detailed switch is 2 or more, else 1 when the general switch is
+// 3 or more, else 0.
+inline constexpr int kGeneralPrintWord = 2, kDetailPrintWord = 36;
+
 // Sizes every vector of the record to n values at least; a record sized
 // anew holds no split (X1, X2 missing, fractions -1, Z 0).
 void TWOLIQSIZE(std::size_t n);

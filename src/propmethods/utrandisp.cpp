@@ -22,7 +22,9 @@ namespace {
 constexpr int32_t kSetInternal = 1, kSetUser = 5;
 constexpr int32_t kClassTemp = 1, kClassPres = 4, kClassCond = 35, kClassVisc = 40, kClassSurf = 42;
 // Where the composition starts in the stream vector (after the total,
-// temperature, pressure and seven further words).
+// temperature, pressure and seven further words): word 11, the layout of
+// the exported stream vector, which the user routines are written to, not
+// word 4 right after the pressure.
 constexpr int kVectorComp = 10;
 
 }  // namespace

@@ -278,7 +278,9 @@ bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
   if (attris(f, "LiqVolumeRateStd")) {
     // The liquid with its free water: the molecular weight and standard
     // density of the water-including record, so that the water counts with
-    // its own standard volume.
+    // its own standard volume. The hydrocarbon liquid's record would give
+    // the water in the rate (R14) the hydrocarbons' molecular weight and
+    // density.
     const double mw = phasevalue(kRecWet, 2, 5), sg = phasevalue(kRecWet, 2, 11);
     const bool ok = mw > -1e35 && sg > 0.0;
     return answer(f, ok ? (r(25) + r(14)) * r(11) * mw / sg : kMissing, 33, 33), true;

@@ -7,12 +7,14 @@
 #include <cmath>
 
 #include "datamgr/coremem.h"
+#include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "flashdrv/cflash.h"
 #include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/tpflash.h"
+#include "propmethods/propcachewords.h"
 #include "simdb/runswitches.h"
 #include "simdb/srslot.h"
 #include "uflfixture.h"
@@ -135,6 +137,31 @@ TEST_F(UflshTest, StopAtCallAndDumpSwitch) {
     EXPECT_EQ(flashdrv::cflashctl(flashdrv::kCflSaveSwitch), 0);  // cleared on exit either way
   }
   datamgr::CMFRER(h);
+}
+
+// The driver's timing row counts every call under the timing level, one
+// that ends early too (var 3: status 4), and none without it; a flash that
+// reaches its end leaves the property refresh stale, so that the next
+// property call evaluates its component values afresh.
+TEST_F(UflshTest, TimingRowAndPropertyRefresh) {
+  open(eostest::kC2Nc7);
+  const int32_t s = simdb::ISRNO("FEED");
+  struct Restore {
+    ~Restore() { simdb::runswitch(simdb::kTimingLevelWord) = 0; }
+  } restore;
+  for (const int timing : {0, 1}) {
+    SCOPED_TRACE(timing);
+    simdb::runswitch(simdb::kTimingLevelWord) = timing;
+    const int32_t before = datamgr::TIMETABLE.count[flashdrv::kTimeCFLASH];
+    propmethods::PROPCACHEWORDS.vappres.t1 = 300.0;
+    int32_t status = -1;
+    flashdrv::CFLASH(s, 0, 1, 0, 0.0, 0, 0, 300.0, 1000.0, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(propmethods::PROPCACHEWORDS.vappres.t1, 0.0);
+    flashdrv::CFLASH(s, 3, 1, 0, 0.0, 0, 0, 300.0, 1000.0, status);
+    EXPECT_EQ(status, flashdrv::kCflBadVar);
+    EXPECT_EQ(datamgr::TIMETABLE.count[flashdrv::kTimeCFLASH] - before, 2 * timing);
+  }
 }
 
 }  // namespace

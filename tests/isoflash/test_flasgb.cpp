@@ -333,7 +333,10 @@ TEST_F(FlasgbTest, CacheResetMakesBothRoutesFormTheirParametersAgain) {
 TEST_F(FlasgbTest, EveryCubicCodeFlashesAsTheQuadraticRule) {
   // The sets of the reference binary differ only in the pair-data layout of
   // their code (every first-set k_ij = 0.01, further sets alike): the Gibbs
-  // flash reads the first set of each and mixes by 1 - k_ij.
+  // flash reads the first set of each and mixes by 1 - k_ij, the codes 111,
+  // 114, 116, 117, 121, 122 and 502 too (their factor taken as the sum k_ij
+  // itself would all but remove the cross attraction and split the feed
+  // otherwise).
   open(gbtest::description(eostest::kC2Nc7), "q");
   const cubicref::Flash f = c2nc7split();
   pick(gbtest::ownset(eostest::kPr));

@@ -3,12 +3,18 @@
 // against the published UNIQUAC equations evaluated in the test.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../kvalfug/uniquacref.h"
 #include "../propmethods/eosroutefix.h"
+#include "datamgr/timing.h"
 #include "isoflash/flaids.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/llsplit.h"
@@ -17,7 +23,10 @@
 #include "kvalfug/vllectl.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "platform/units.h"
 #include "propmethods/thsethead.h"
+#include "simdb/dbfileunits.h"
+#include "simdb/runswitches.h"
 #include "simdb/flashtol.h"
 
 namespace {
@@ -269,6 +278,83 @@ TEST_F(LlSplitTest, TwoLiquidRouteThroughTheEntry) {
   EXPECT_LT(r.x1[0], -1e35);
   const Vec gm = uniquac({0.999, 0.001}, t);
   for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(one[i] / (std::exp(gm[i]) * psat(t) / p), 1.0, 1e-6) << i;
+}
+
+// The split routines under the two-liquid route: their print level from
+// the run's print switches (2 from the detailed switch at 2, 1 from the
+// general switch at 3, else 0), their lines on the report unit; the split's
+// timing row (slot 8) counts its calls under the timing level.
+TEST_F(LlSplitTest, TwoLiquidRouteTracesAndTimesTheSplit) {
+  open(description(), "trace");
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  propmethods::THSETSELECT(a, b, c, d, 1);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("llsplit" + std::to_string(::getpid()));
+  const int32_t report = simdb::fileunit(simdb::kFuReport);
+  struct Restore {
+    int32_t report;
+    ~Restore() {
+      simdb::fileunit(simdb::kFuReport) = report;
+      for (int w : {kvalfug::kGeneralPrintWord, kvalfug::kDetailPrintWord, simdb::kTimingLevelWord}) simdb::runswitch(w) = 0;
+      kvalfug::vllectl(kvalfug::kVllIhvlle) = 0;
+    }
+  } restore{report};
+  simdb::fileunit(simdb::kFuReport) = 63;
+  // The lines one evaluation writes with the switches given, and the calls the split's row counted.
+  const auto evaluate = [&](int general, int detail, int timing, int32_t ihvlle, int& counted) {
+    simdb::runswitch(kvalfug::kGeneralPrintWord) = general;
+    simdb::runswitch(kvalfug::kDetailPrintWord) = detail;
+    simdb::runswitch(simdb::kTimingLevelWord) = timing;
+    kvalfug::vllectl(kvalfug::kVllIhvlle) = ihvlle;
+    kvalfug::TWOLIQSIZE(2);
+    kvalfug::TWOLIQREC.x1.assign(kvalfug::TWOLIQREC.x1.size(), -1.5e35);  // no split stored
+    EXPECT_EQ(platform::open_sequential(63, file.string(), platform::FileStatus::Unknown,
+                                        platform::FileForm::Formatted, false),
+              0);
+    const int32_t before = datamgr::TIMETABLE.count[isoflash::kTimeTLSPLT];
+    const Vec x{0.7, 0.3}, y{0.5, 0.5};
+    Vec k(2);
+    double zv = 0.0, zl = 0.0;
+    int32_t phasesel = 12, pkgstat = -1, status = -1;
+    kvalfug::KCALC(2, 2, y, x, k, 298.15, 101.325, zv, zl, phasesel, 0, 1, pkgstat, 0, status);
+    counted = datamgr::TIMETABLE.count[isoflash::kTimeTLSPLT] - before;
+    platform::close_unit(63, true);
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    std::filesystem::remove(file);
+    return out;
+  };
+  const auto has = [](const std::vector<std::string>& out, const std::string& head) {
+    return std::any_of(out.begin(), out.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+  };
+  struct Case {
+    int general, detail, timing;
+    int32_t ihvlle;
+    bool closing, detailed;  // the closing line (print level 1), the lines of level 2
+    int counted;
+  };
+  for (const Case cs : {Case{0, 0, 0, 0, false, false, 0}, Case{3, 0, 1, 0, true, false, 1},
+                        Case{0, 2, 1, 0, true, true, 1}, Case{2, 1, 0, 0, false, false, 0},
+                        Case{0, 2, 1, 2, true, true, 0}}) {
+    SCOPED_TRACE(std::to_string(cs.general) + " " + std::to_string(cs.detail) + " " + std::to_string(cs.ihvlle));
+    int counted = -1;
+    const std::vector<std::string> out = evaluate(cs.general, cs.detail, cs.timing, cs.ihvlle, counted);
+    EXPECT_EQ(counted, cs.counted);
+    if (cs.ihvlle == 2) {
+      // The second-liquid check in place of the split: its own lines.
+      EXPECT_TRUE(has(out, " ENTERED FLAS3L"));
+      EXPECT_TRUE(has(out, " FLAS3L- PRESSURE ="));
+      EXPECT_TRUE(has(out, " COMP   .. XL1 ...    .. XL2 ..."));
+      EXPECT_TRUE(has(out, " LEAVING FLAS3L - IHVLLE =1"));
+      EXPECT_FALSE(has(out, " END TLSPLT"));
+      continue;
+    }
+    EXPECT_EQ(has(out, " END TLSPLT FRACL1 ="), cs.closing);
+    for (const char* head : {" BEGIN TLSPLT- PRESSURE =", " COMP   ... FEED ...", " OUTER LOOP KXITER = ",
+                             " COMP   ... XL1 ...    ... XL2 ...", "   IRITER   FRACL1    GFLSH   D(FRACL1)",
+                             " GFLSH = "})
+      EXPECT_EQ(has(out, head), cs.detailed) << head;
+  }
 }
 
 TEST_F(LlSplitTest, SecondLiquidCheckFindsTheKeys) {
