@@ -104,6 +104,20 @@ int32_t FL3KCALC1(int32_t nc, std::span<const double> y, std::span<const double>
                   double p, int32_t option, std::span<int32_t> flags, int32_t kpass);
 void FL3LNPHIL(int32_t nc, std::span<double> lnphi);
 
+// FL3APART: how far a vapour y beside two liquids x1 and x2 is from
+// equilibrium with them: the largest |ln(K x / y)| over the components of
+// the feed, each liquid on K-values of its own composition (FL3K.kcalc1
+// with option 12, then 1012 reusing the vapour side, into k1 and k2), the
+// three compositions each scaled to a sum of 1, a component not tested in
+// a liquid that holds it below 1e-14 of its vapour fraction (the stages
+// bound that ratio at 1e-15); not a number when an evaluation fails or a
+// K-value is not above 0. The three-phase answers of
+// the stages and of the general flash must lie within kFl3Fugacity.
+inline constexpr double kFl3Fugacity = 1e-4;
+double FL3APART(int32_t nc, std::span<const double> feed, std::span<const double> y, std::span<const double> x1,
+                std::span<const double> x2, std::span<double> k1, std::span<double> k2, double t, double p,
+                std::span<int32_t> flags, int32_t kpass);
+
 // The entries the stages call; a test puts its own K-values in and
 // restores the table (FL3K = Fl3K{}) afterwards.
 struct Fl3K {

@@ -366,7 +366,8 @@ bool Flash3::twophase(int32_t region) {
 
 // From the region of the least-squares stage (or of a restart) to the
 // answer: the theta loop when three phases, then the closing step of the
-// region it gives.
+// region it gives. The theta loop stops on its K change; three phases it
+// leaves out of equilibrium (FL3APART) fail the flash.
 bool Flash3::close(int32_t& region) {
   if (region == kRegionYXZ) {
     FLASH3(call(w_.v(57), w_.v(58)));
@@ -376,6 +377,14 @@ bool Flash3::close(int32_t& region) {
     }
     if (ierr_ != 0) return false;
     FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
+  }
+  if (region == kRegionYXZ) {
+    const double d = FL3APART(a_.ncomp, a_.z, w_.v(54), w_.v(53), w_.v(55), w_.v(56), w_.v(58), a_.t, a_.p,
+                              a_.flags, a_.kpass);
+    if (!(d <= kFl3Fugacity)) {
+      if (a_.print > 0) out(" THREE PHASES NOT IN EQUILIBRIUM: LN F APART BY" + flnum(d));
+      return false;
+    }
   }
   std::copy_n(w_.v(53).begin(), n_, w_.v(50).begin());
   std::copy_n(w_.v(54).begin(), n_, w_.v(51).begin());

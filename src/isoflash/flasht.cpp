@@ -157,11 +157,12 @@ bool route(TpFlashArgs& a) {
       a.iffail = 0;
     }
   }
-  // An activity set whose liquid-liquid method is its vapour-liquid one
-  // can hand three phases that the scheme leaves out of equilibrium to the
-  // vapour-liquid-liquid flash, from the state the flash was entered with.
+  // An activity or equation-of-state set whose liquid-liquid method is its
+  // vapour-liquid one can hand three phases that the scheme leaves out of
+  // equilibrium to the vapour-liquid-liquid flash, from the state the flash
+  // was entered with.
   const int32_t code = flmethcode(1);
-  const bool handover = code == flmethcode(2) && propmethods::ISACTMETH(code);
+  const bool handover = code == flmethcode(2) && (propmethods::ISACTMETH(code) || fleosmethod(code));
   const auto n = static_cast<std::ptrdiff_t>(a.nflash);
   // That state (the arguments, x, y, K and the two-liquid record), kept
   // only where the flash can be handed over.

@@ -112,15 +112,16 @@ void FLSPLITCHECK(TpFlashArgs& a, double next);
 
 // FLTHREEAPART: whether a vapour answered beside the two liquids of the
 // stream's two-liquid record (a split by the set's liquid-liquid K-values)
-// is out of equilibrium with them: the vapour-weighted mean of
-// |ln(K x / y)| against either liquid, on that liquid's own K-values of
-// the last evaluation, above the K test's tolerance (FLASHTOL entry 4).
+// is out of equilibrium with them: |ln(K x / y)| against either liquid, on
+// K-values of the answer's own phases (FL3APART, one evaluation for each
+// liquid), above 1e-4 for some component, as for a split of two phases.
 // The K passes can stop on a small K change where no such answer exists (a
 // binary away from its three-phase pressure: the combined K-values carry
 // the whole liquid onto a vapour that neither liquid is in equilibrium
-// with), and a one-phase answer split afterwards by the stability check
-// can find a record left by an earlier pass. False under a set without a
-// liquid-liquid method, whose record is another set's.
+// with), or short of it where a phase is about to vanish (a ternary as it
+// enters three phases), and a one-phase answer split afterwards by the
+// stability check can find a record left by an earlier pass. False under a
+// set without a liquid-liquid method, whose record is another set's.
 bool FLTHREEAPART(const TpFlashArgs& a);
 
 // The liquid-fraction target: 1, or (1 - ZWATER)/(1 - XWD) with a

@@ -570,13 +570,11 @@ void scheme(TpFlashArgs& a, KrState& s) {
 bool FLTHREEAPART(const TpFlashArgs& a) {
   if (!(a.fvapor > tol(8) && a.fliqhc > tol(8) && fltwoliquids())) return false;
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  const auto apart = [&](const std::vector<double>& k, const std::vector<double>& x) {
-    double d = 0.0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i)
-      if (a.y[i] > 0.0 && k[i] * x[i] > 0.0) d += a.y[i] * std::fabs(std::log(k[i] * x[i] / a.y[i]));
-    return d;
-  };
-  return std::max(apart(r.k1, r.x1), apart(r.k2, r.x2)) > tol(4);
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::vector<double> k1(n), k2(n);
+  const double d = FL3APART(a.nflash, a.z, a.y, r.x1, r.x2, k1, k2, a.t, a.p, a.flags, a.kpass);
+  if (a.print > 0) flkrout(a, " FLASHT - VAPOUR AND TWO LIQUIDS: LN F APART BY" + flnum(d));
+  return !(d <= kFl3Fugacity);
 }
 
 void FLKRSCHEME(TpFlashArgs& a) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "access/openstate.h"
@@ -96,7 +97,10 @@ TEST_F(OpenMistakeTest, FilesThatCannotBeReadAreTold) {
 }
 
 // A support file emptied or cut short (a broken copy) is refused like a
-// missing one, and the run goes on (its first read used to end it).
+// missing one, and the run goes on (its first read used to end it). So is
+// a file of another group, or of another record size, in its place (its
+// header's group word, word 1, or its record length, word 21, not the
+// support file's): its records would be read at the wrong places.
 TEST_F(OpenMistakeTest, ASupportFileEmptyOrCutShortIsRefused) {
   const std::string support = folder + "/novrk.sp1";
   const std::vector<char> whole = file_bytes(support);
@@ -104,10 +108,22 @@ TEST_F(OpenMistakeTest, ASupportFileEmptyOrCutShortIsRefused) {
   ASSERT_GT(whole.size(), 4 * record);
   const std::string line = "SUPPORT FILE IS EMPTY OR INCOMPLETE: " + support +
                            " - COPY IT AGAIN FROM THE LIBRARY'S INSTALLATION";
+  std::vector<std::pair<std::string, std::vector<char>>> broken;
   for (const std::size_t size : {std::size_t{0}, std::size_t{100}, 2 * record, 3 * record, whole.size() / 2,
-                                 whole.size() - record, whole.size() - 1}) {
-    SCOPED_TRACE(size);
-    std::ofstream(support, std::ios::binary | std::ios::trunc).write(whole.data(), static_cast<std::streamsize>(size));
+                                 whole.size() - record, whole.size() - 1})
+    broken.emplace_back("cut to " + std::to_string(size), std::vector<char>(whole.begin(), whole.begin() + size));
+  for (const auto& [word, change] : {std::pair<std::size_t, int32_t>{0, 1}, {20, 250}}) {
+    std::vector<char> changed = whole;
+    int32_t value = 0;
+    std::memcpy(&value, changed.data() + 4 * word, 4);
+    value += change;
+    std::memcpy(changed.data() + 4 * word, &value, 4);
+    broken.emplace_back("header word " + std::to_string(word + 1) + " changed", changed);
+  }
+  for (const auto& [what, bytes] : broken) {
+    SCOPED_TRACE(what);
+    std::ofstream(support, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const auto before = folder_files(dir);
     const std::string failed = in_child(!kUnprivileged, [&] {
       observed().clear();

@@ -388,4 +388,52 @@ TEST_F(ActVapour, SplitAfterATwoLiquidFlashUnderAnotherSet) {
   }
 }
 
+// The T-P flash under set 2 (the liquid-liquid method the vapour-liquid
+// one) at 1 atm, every 0.01 K over the narrow band where these feeds enter
+// three phases (about 341.14 K and 341.25 K). Its first three-phase answers
+// came back with status 0 with ln f of the three phases 4e-4 to 1e-3 apart
+// and vapour fractions far from the equilibrium's (z = 0.35/0.15/0.5 at
+// 341.14 K: 0.103 for two phases at 0.807). Each row answers phases with
+// equal ln f of every component within 1e-4 (x gamma Psat = y P of the
+// model written out) that balance the feed, or fails.
+TEST_F(ActVapour, ThreePhaseBandAnswersAnEquilibriumOrFails) {
+  open(true);
+  const double p = 101.325;
+  int answered = 0;
+  for (const Vec& z0 : {Vec{0.35, 0.15, 0.5}, Vec{0.5, 0.1, 0.4}}) {
+    for (int step = 0; step <= 20; ++step) {
+      const ufltest::Vector f = ufltest::feed(1.0, 341.10 + 0.01 * step, p, z0);
+      const double t = ufltest::fromset5(f[1], 1);
+      const std::string at = std::to_string(z0[0]) + "/" + std::to_string(z0[1]) + " at " + std::to_string(t) + " K";
+      const Vec z = fractions(f, 3);
+      const ufltest::Products o = ufltest::flash(f, 1, 2);
+      if (o.status != 0) continue;
+      ++answered;
+      // The vapour, the first and the second liquid with their fractions.
+      const ufltest::Vector* vecs[3] = {&o.vap, &o.liq, &o.wat};
+      Vec frac(3), lnf[3];
+      double total = 0.0;
+      for (int ph = 0; ph < 3; ++ph) {
+        total += frac[ph] = ufltest::fromset5((*vecs[ph])[0], 31);
+        if (!(frac[ph] > 0.0)) continue;
+        const Vec c = fractions(*vecs[ph], 3);
+        lnf[ph] = ph == 0 ? Vec{std::log(c[0] * p), std::log(c[1] * p), std::log(c[2] * p)} : lnfliq(true, c, t);
+      }
+      EXPECT_NEAR(total, 1.0, 1e-5) << at;
+      for (std::size_t i = 0; i < 3; ++i) {
+        double amount = 0.0;
+        for (int ph = 0; ph < 3; ++ph)
+          if (frac[ph] > 0.0) amount += frac[ph] * fractions(*vecs[ph], 3)[i];
+        EXPECT_NEAR(amount, z[i], 1e-5) << at << " balance " << i;
+        for (int a = 0; a < 3; ++a)
+          for (int b = a + 1; b < 3; ++b)
+            if (frac[a] > 0.0 && frac[b] > 0.0) {
+              EXPECT_NEAR(lnf[a][i], lnf[b][i], 1e-4) << at << " phases " << a << " and " << b << ", component " << i;
+            }
+      }
+    }
+  }
+  EXPECT_GT(answered, 0);
+}
+
 }  // namespace

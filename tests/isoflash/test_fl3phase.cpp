@@ -487,32 +487,31 @@ TEST_F(Fl3Phase, TwoPhasePassSavedStateRule) {
 
 }  // namespace
 
-// The whole three-phase flash where the closing loop of a vapour beside
-// one liquid ends with everything in the liquid: the K-values of the
-// script (vapour and liquid 1, no liquid 2) through the stages, then, from
-// the loop's first evaluation of its own, K-values of 0.5 for every
-// component (sum z K = 0.5). The answer is the liquid, with the incipient
-// vapour z K normalised as the one-phase answers have it.
+// The whole three-phase flash where a closing loop meets K-values other
+// than the stages': the K-values of the script through the stages, then,
+// from the loop's first evaluation of its own, the K-values g_lowk.
 std::vector<const double*> g_kouts;
 bool g_low = false;
+Vec g_lowk;
 int32_t closinglow(int32_t nc, std::span<const double> y, std::span<const double> v, std::span<double> k, double t,
                    double p, int32_t option, std::span<int32_t> flags, int32_t kpass) {
   if (std::find(g_kouts.begin(), g_kouts.end(), k.data()) == g_kouts.end()) g_kouts.push_back(k.data());
   // The stages write their K-values into two vectors; a third is the loop's.
   g_low = g_low || g_kouts.size() >= 3;
   const int32_t status = fl3test::scripted(nc, y, v, k, t, p, option, flags, kpass);
-  if (g_low) std::fill_n(k.begin(), nc, 0.5);
+  if (g_low) std::copy_n(g_lowk.begin(), nc, k.begin());
   return status;
 }
 
-TEST_F(Fl3Phase, ClosingLoopAllLiquidNormalisesTheVapour) {
-  const Answer a(kY, kX, kZvirtual, 0.4, 0.6, 0.0);
+// FLAS3P on the feed of a with the closing loop's K-values lowk, the
+// two-phase pass reporting a second liquid at once with the answer's
+// K-values and distribution coefficients x/z.
+void closingflash(const Answer& a, const Vec& lowk, fltest::Flash& f) {
   a.script();
   g_kouts.clear();
   g_low = false;
+  g_lowk = lowk;
   isoflash::FL3K.kcalc1 = closinglow;
-  // The two-phase pass reports a second liquid at once, with the answer's
-  // K-values and distribution coefficients x/z.
   isoflash::FLALGOS.kcalc = [](int32_t, int32_t nc, std::span<const double>, std::span<const double>,
                                std::span<double> k, double, double, double&, double&, int32_t&, int32_t, int32_t,
                                int32_t&, int32_t, int32_t& status) {
@@ -523,19 +522,61 @@ TEST_F(Fl3Phase, ClosingLoopAllLiquidNormalisesTheVapour) {
     kvalfug::vllectl(kvalfug::kVllIhvlle) = 1;
     status = 0;
   };
-  fltest::Flash f(a.feed);
   f.a.kxopt = 1;
   f.a.gtol = 1e-10;
   f.a.print = 2;
   isoflash::FLAS3P(f.a, 2);
   isoflash::FLALGOS = isoflash::FlAlgos{};
-  const std::vector<std::string> l = lines();
-  ASSERT_TRUE(g_low);
-  EXPECT_EQ(f.a.iffail, 0);
-  EXPECT_EQ(count(l, " SOLVED - TWO PHASES - IPHTYP=2"), 1);
-  EXPECT_EQ(f.a.fvapor, 0.0);
-  double sum = 0.0;
-  for (std::size_t i = 0; i < 4; ++i) sum += f.y[i];
-  EXPECT_NEAR(sum, 1.0, 1e-12);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i], 1e-12) << i;
+}
+
+// The closing loop of a vapour beside one liquid (the script's vapour and
+// liquid 1, no liquid 2) that ends with everything in the liquid: K-values
+// of 0.5 for every component, or K-values that differ by component (sum
+// z K about 0.51). The answer is the liquid, with the incipient vapour
+// z K / sum z K, as the one-phase answers have it.
+TEST_F(Fl3Phase, ClosingLoopAllLiquidNormalisesTheVapour) {
+  const Answer a(kY, kX, kZvirtual, 0.4, 0.6, 0.0);
+  for (const Vec& lowk : {Vec{0.5, 0.5, 0.5, 0.5}, Vec{0.9, 0.6, 0.3, 0.2}}) {
+    const std::string what = "K of the first component " + std::to_string(lowk[0]);
+    fltest::Flash f(a.feed);
+    closingflash(a, lowk, f);
+    const std::vector<std::string> l = lines();
+    ASSERT_TRUE(g_low) << what;
+    EXPECT_EQ(f.a.iffail, 0) << what;
+    EXPECT_EQ(count(l, " SOLVED - TWO PHASES - IPHTYP=2"), 1) << what;
+    EXPECT_EQ(f.a.fvapor, 0.0) << what;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) sum += a.feed[i] * lowk[i];
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i] * lowk[i] / sum, 1e-12) << what << " " << i;
+  }
+}
+
+// A one-phase answer holds only while its incipient phase does not sum
+// above 1. The stages find the feed one liquid (its vapour, summing to
+// 0.5, and liquid 2 not formed); the one-phase loop's own K-values then
+// put its bubble point below (sum z K = 0.5: the liquid with the vapour
+// z K / sum z K) or above the feed (sum z K = 1.6: a vapour would form,
+// the liquid is no answer and the flash fails).
+TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneFails) {
+  const Vec yvirtual{0.30, 0.10, 0.05, 0.05};
+  const Answer a(yvirtual, kX, kZvirtual, 0.0, 1.0, 0.0);
+  struct Case {
+    Vec k;
+    int32_t iffail;
+  };
+  const Case cases[] = {{{1.0, 0.5, 0.4, 0.25}, 0}, {{3.0, 2.0, 1.5, 1.0}, 1}};
+  for (const Case& c : cases) {
+    const std::string what = "K of the first component " + std::to_string(c.k[0]);
+    fltest::Flash f(a.feed);
+    closingflash(a, c.k, f);
+    const std::vector<std::string> l = lines();
+    ASSERT_TRUE(g_low) << what;
+    EXPECT_GE(count(l, "LEAVING FLS3RG - IPHTYP=5"), 1) << what;
+    EXPECT_EQ(f.a.iffail, c.iffail) << what;
+    if (c.iffail != 0) continue;
+    EXPECT_EQ(f.a.fvapor, 0.0) << what;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) sum += a.feed[i] * c.k[i];
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i] * c.k[i] / sum, 1e-12) << what << " " << i;
+  }
 }

@@ -546,4 +546,81 @@ TEST_F(KrScheme, HeldFractionStallExit) {
   EXPECT_EQ(SCRIPT.code.size(), 2u);
 }
 
+// The K phase flag (1 liquid, 2 vapour) ends the passes of a split that
+// looks single-phase only after the oscillation watch (pass 30): before it,
+// K-values that still move (by 10 % a call, away from 1, so that the
+// near-one-phase test's DKPCT stays above 0.05) go on being evaluated, here
+// until the vapour fraction, unchanged four passes from pass 10 on, scales
+// DKPCT below the tolerance (eleven evaluations).
+TEST_F(KrScheme, KPhaseFlagWaitsForTheWatchPass) {
+  struct Case {
+    int32_t flag;
+    double k, step;  // the K-values k and k/2 times step^call
+    double fvapor;
+  };
+  const Case cases[] = {{2, 3.0, 1.1, 1.0}, {1, 0.3, 1.0 / 1.1, 0.0}};
+  for (const Case& c : cases) {
+    SCRIPT = Script{};
+    SCRIPT.k = {c.k, c.k / 2.0};
+    SCRIPT.flag = c.flag;
+    static double step;
+    step = c.step;
+    SCRIPT.vary = [](int call, std::span<double> k) {
+      for (double& e : k) e *= std::pow(step, call);
+    };
+    Flash f({0.5, 0.5});
+    flasht(f);
+    const std::string what = "flag " + std::to_string(c.flag);
+    EXPECT_EQ(f.a.fvapor, c.fvapor) << what;
+    EXPECT_EQ(SCRIPT.code.size(), 11u) << what;
+  }
+}
+
+// The check of a split with a vapour of 2.5 % of the feed (z = 0.05/0.95,
+// K = 3 and 0.9: Rachford-Rice V = 0.025), which the scheme reaches on its
+// second call: its phase below 5 % of the feed is the check's only reason
+// to look (K-values wider than 0.61..1.65, no K change left). The K-values
+// of the calls after it differ: the check must end on a split of equal
+// fugacities under them or fail.
+//  - A constant K of 3.2 for the first component settles by substitution:
+//    the answer is the Rachford-Rice split of those K-values (V = 0.068).
+//  - K-values that alternate by 10 % from call to call never settle: under
+//    a set the Gibbs flash does not evaluate (ideal K-values) the flash
+//    fails; under Peng-Robinson the Gibbs flash's finish gives its own
+//    split, which the scripted K-values do not make equal: it fails too.
+TEST_F(KrScheme, SplitCheckSettlesOrFails) {
+  struct Case {
+    int32_t set;
+    bool alternating;
+    int32_t iffail;
+  };
+  const Case cases[] = {{kIdeal, false, 0}, {kIdeal, true, 1}, {kPr, true, 1}};
+  for (const Case& c : cases) {
+    const std::string what = "set " + std::to_string(c.set) + (c.alternating ? " alternating" : " settling");
+    select(c.set);
+    SCRIPT = Script{};
+    SCRIPT.k = {3.0, 0.9};
+    if (c.alternating) {
+      SCRIPT.vary = [](int call, std::span<double> k) {
+        if (call <= 2) return;
+        const double f = call % 2 == 0 ? 1.1 : 1.0 / 1.1;
+        k[0] *= f;
+        k[1] /= f;
+      };
+    } else {
+      SCRIPT.vary = [](int call, std::span<double> k) {
+        if (call > 2) k[0] = 3.2;
+      };
+    }
+    Flash f({0.05, 0.95});
+    flasht(f);
+    EXPECT_EQ(f.a.iffail, c.iffail) << what;
+    EXPECT_GT(SCRIPT.code.size(), 2u) << what;  // the check evaluated the split
+    if (c.iffail != 0) continue;
+    const Vec k{3.2, 0.9};
+    EXPECT_NEAR(f.a.fvapor, vapour(f.z, k), 1e-9) << what;
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(std::log(k[i] * f.x[i] / f.y[i]), 0.0, 1e-4) << what << " " << i;
+  }
+}
+
 }  // namespace

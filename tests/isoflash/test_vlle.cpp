@@ -450,3 +450,61 @@ TEST_F(Vlle, GeneralFlashThreePhasesInEquilibrium) {
 }
 
 }  // namespace
+
+namespace {
+
+// The T-P flash at 1 atm every 0.01 K over the narrow band where these
+// feeds enter three phases (about 341.14 K and 341.25 K), by the general
+// flash (whose K passes stopped short of three phases in equilibrium: ln f
+// up to 1e-3 apart, z = 0.35/0.15/0.5 at 341.14 K answered a vapour
+// fraction of 0.104 for two phases at 0.807) and by the vapour-liquid-
+// liquid flash. Each row answers phases with equal ln f of every
+// component within 1e-4 (x gamma Psat = y P, the UNIQUAC equations and
+// vapour pressures at T written out) that balance the feed, or fails.
+TEST_F(Vlle, ThreePhaseBandAnswersAnEquilibriumOrFails) {
+  const double p = 101.325;
+  for (int algorithm : {0, 2}) {
+    simdb::runswitch(41) = algorithm;
+    for (const Vec& z : {Vec{0.35, 0.15, 0.5}, Vec{0.5, 0.1, 0.4}}) {
+      for (int step = 0; step <= 20; ++step) {
+        const double t = 341.10 + 0.01 * step;
+        const std::string what = "algorithm option " + std::to_string(algorithm) + ", z1 " + std::to_string(z[0]) +
+                                 " at " + std::to_string(t) + " K";
+        fltest::Flash f(z, t, p);
+        f.x = f.y = z;
+        f.a.kxopt = 1;
+        f.a.gtol = 1e-10;
+        kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
+        isoflash::FLASTP(f.a);
+        if (f.a.iffail != 0) continue;
+        const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+        const bool two = r.fracl1 > 0.0 && r.fracl2 > 0.0;
+        const double fv = f.a.fvapor, fl = 1.0 - fv;
+        // The phases present: fractions, compositions and ln f.
+        std::vector<double> frac;
+        std::vector<Vec> comp;
+        std::vector<bool> liquid;
+        if (fv > 0.0) frac.push_back(fv), comp.push_back(f.y), liquid.push_back(false);
+        if (two) {
+          frac.push_back(r.fracl1 * fl), comp.emplace_back(r.x1.begin(), r.x1.begin() + 3), liquid.push_back(true);
+          frac.push_back(r.fracl2 * fl), comp.emplace_back(r.x2.begin(), r.x2.begin() + 3), liquid.push_back(true);
+        } else if (fl > 0.0) {
+          frac.push_back(fl), comp.push_back(f.x), liquid.push_back(true);
+        }
+        for (int i = 0; i < 3; ++i) {
+          double amount = 0.0;
+          Vec lnf;
+          for (std::size_t ph = 0; ph < frac.size(); ++ph) {
+            amount += frac[ph] * comp[ph][i];
+            lnf.push_back(liquid[ph] ? std::log(comp[ph][i]) + lngamma(comp[ph], t)[i] + std::log(psat(i, t))
+                                     : std::log(comp[ph][i] * p));
+          }
+          EXPECT_NEAR(amount, z[i], 1e-6) << what << " balance " << i;
+          for (double v : lnf) EXPECT_NEAR(v, lnf[0], 1e-4) << what << " component " << i;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
