@@ -1,6 +1,7 @@
 # Installation (cmake --install): the shared library with its SONAME link,
 # the headers (the exports and the user-added methods' interface), the
-# attribute reference docs/attributes.md (<docdir>/attributes.md), the
+# attribute reference docs/attributes.md and the limits docs/limits.md (in
+# <docdir>), the
 # run-time data files (the message file and the support
 # file, found through the work name <datadir>/mevlon511/novrk), a
 # pkg-config file and a CMake package configuration (find_package(mevlon511)
@@ -14,7 +15,8 @@ install(TARGETS mevlon511 EXPORT mevlon511Targets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/include/mevlon511.h ${CMAKE_SOURCE_DIR}/include/mevlon511_useradd.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/attributes.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/attributes.md ${CMAKE_SOURCE_DIR}/docs/limits.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/novrk.err DESTINATION ${MEVLON_INSTALL_DATADIR})
 if(TARGET mevlon_supportfile)
   install(FILES ${CMAKE_BINARY_DIR}/data/novrk.sp1 DESTINATION ${MEVLON_INSTALL_DATADIR})
