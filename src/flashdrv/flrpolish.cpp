@@ -81,7 +81,12 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   std::vector<std::size_t> present;
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
     if (a.z[i] > 0.0) present.push_back(i);
-  std::vector<double> u(n, 0.0), x(n), y(n), k(n), dk(n), u1(n), x1(n), y1(n), k1(n);
+  // The work vectors in one allocation: ln K, the phases, K and dK, and
+  // the same for the perturbed evaluations.
+  std::vector<double> work(9 * n, 0.0);
+  const auto part = [&](std::size_t i) { return std::span<double>(work).subspan(i * n, n); };
+  const std::span<double> u = part(0), x = part(1), y = part(2), k = part(3), dk = part(4), u1 = part(5),
+                          x1 = part(6), y1 = part(7), k1 = part(8);
   for (std::size_t i : present) {
     if (!(a.k[i] > 0.0)) return false;
     u[i] = std::log(a.k[i]);
@@ -93,8 +98,8 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   double& var = a.itpfix == 1 ? v.t : v.p;
   const double maxstep = a.itpfix == 1 ? kMaxTStep : kMaxPStep;
   const std::size_t m = present.size();
-  std::vector<double> jac((m + 1) * (m + 2));
-  std::vector<int32_t> perm(m + 1);
+  std::vector<double> jac, g;
+  std::vector<int32_t> perm;
   double gap = 0.0;
   for (int step = 0;; ++step) {
     // The fugacity test: one K-value evaluation at the point's two phases.
@@ -121,8 +126,9 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
     // phase's sum at 1; the K-values' composition derivatives by
     // perturbation, their T or P derivative from the evaluation.
     const auto at = [&](std::size_t r, std::size_t c) -> double& { return jac[c * (m + 1) + r]; };
-    std::fill(jac.begin(), jac.end(), 0.0);
-    std::vector<double> g(m + 1);
+    jac.assign((m + 1) * (m + 2), 0.0);
+    g.assign(m + 1, 0.0);
+    perm.resize(m + 1);
     for (std::size_t r = 0; r < m; ++r) {
       const std::size_t i = present[r];
       g[r] = u[i] - std::log(k[i]);
@@ -131,9 +137,9 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
       at(m, r) = a.z[i] * std::exp(dew ? -u[i] : u[i]) * (dew ? -1.0 : 1.0);
     }
     g[m] = s - 1.0;
-    const std::vector<double> kbase = k;
+    const std::vector<double> kbase(k.begin(), k.end());
     for (std::size_t c = 0; c < m; ++c) {
-      u1 = u;
+      std::copy(u.begin(), u.end(), u1.begin());
       u1[present[c]] += kPerturb;
       v.x = x1;
       v.y = y1;
