@@ -41,11 +41,25 @@ json ternary() {
           {"correlations", json::array({json{{"set", 1}, {"types", {110}}, {"library", true}}})}};
 }
 
+// A natural gas of the components of data/components.tsv under SRK with
+// the published interaction parameters of data/cubic_kij.tsv.
+const char* const kGasKeys[] = {"N2", "CO2", "C1", "C2", "C3", "IC4", "NC4", "IC5", "NC5", "NC6", "NC8"};
+json naturalgas() {
+  json comps = json::array();
+  for (const char* k : kGasKeys) comps.push_back({{"id", k}, {"library", k}});
+  json set{{"name", "SRK"},
+           {"codes", {{"1", 101}}},
+           {"options", {{"1", 2}}},
+           {"method_data", json::array({json{{"records", {1}}, {"eos", "SRK"}, {"kij", "library"}}})}};
+  return {{"name", "GAS"}, {"components", comps}, {"method_sets", json::array({set})}};
+}
+
 class SecondStartTest : public UflshTest {
  protected:
   static void SetUpTestSuite() {
     dir = builtdb::temp_folder("uflstart");
     dbs["C1C3NC4"] = builtdb::write(ternary().dump(), (dir / "c1c3nc4").string());
+    dbs["GAS"] = builtdb::write(naturalgas().dump(), (dir / "gas").string());
   }
 };
 
@@ -73,6 +87,22 @@ TEST_F(SecondStartTest, BubblePressureFromAMissingStart) {
     found.push_back(p);
   }
   for (const double p : found) EXPECT_NEAR(p, found.back(), 1e-4 * found.back());
+}
+
+// The natural gas 0.01/0.02/0.84/0.06/0.03/0.008/0.012/0.005/0.005/0.006/
+// 0.004 at 7,200 kPa: its bubble temperature from a missing start and
+// from 300, 214 and 200 K is one answer (within the search's tolerance).
+TEST_F(SecondStartTest, NaturalGasBubbleTemperatureFromAnyStart) {
+  open("GAS");
+  const Vec z{0.01, 0.02, 0.84, 0.06, 0.03, 0.008, 0.012, 0.005, 0.005, 0.006, 0.004};
+  std::vector<double> found;
+  for (const double start : {-1.5e35, 300.0, 214.0, 200.0}) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const Products o = flash(feed(1.0, start, 7200.0, z), 7, 1);
+    EXPECT_EQ(o.status, 0);
+    if (o.status == 0) found.push_back(fromset5(o.liq[1], 1));
+  }
+  for (const double t : found) EXPECT_NEAR(t, found.front(), 1e-5 * t);
 }
 
 }  // namespace
