@@ -4,6 +4,7 @@
 #include "flashdrv/flashr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -250,22 +251,51 @@ void FLASHR(FlashRArgs& a) {
   // request is searched once more from a start on the side where the
   // vapour fraction moves towards the held one, and that answer is
   // confirmed the same way.
+  const bool saturation = vheld <= 0.0 || vheld >= 1.0;
+  // A bubble or dew point stands only with its phases' fugacities equal
+  // (polished onto the boundary where the search stopped short of it), at
+  // most a trace of the held vapour fraction away, and confirmed.
   double restart = 0.0;
-  if (a.iffail == 0 && (vheld <= 0.0 || vheld >= 1.0) && !FLRCONFIRM(a, print, vheld, restart)) {
-    a.iffail = 1;
-    if (restart > 0.0) {
-      const int32_t inner = a.inner;
-      a = entry;
-      a.inner = inner;
-      std::copy(x0.begin(), x0.end(), a.x.begin());
-      std::copy(y0.begin(), y0.end(), a.y.begin());
-      std::copy(k0.begin(), k0.end(), a.k.begin());
-      s = entrysetup;
-      (a.itpfix == 1 ? a.t : a.p) = restart;
-      out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
-      route();
-      if (a.iffail == 0 && !FLRCONFIRM(a, print, vheld, restart)) a.iffail = 1;
+  const auto stands = [&] {
+    if (a.iffail != 0 || !saturation) return;
+    bool ok = FLRPOLISH(a, print, vheld);
+    if (ok && std::fabs(a.fvapor - vheld) > kHeldTrace) {
+      out(print, a, " FLASHR - VAPOUR FRACTION" + flnum(a.fvapor) + " IS NO SATURATION POINT");
+      ok = false;
     }
+    // Also a point off the boundary is confirmed: from inside the
+    // two-phase region the confirmation gives the start of a new search.
+    if (!FLRCONFIRM(a, print, vheld, restart)) ok = false;
+    if (!ok) a.iffail = 1;
+  };
+  // Routing again from another start of the solved variable.
+  const auto again = [&](double start) {
+    const int32_t inner = a.inner;
+    a = entry;
+    a.inner = inner;
+    std::copy(x0.begin(), x0.end(), a.x.begin());
+    std::copy(y0.begin(), y0.end(), a.y.begin());
+    std::copy(k0.begin(), k0.end(), a.k.begin());
+    s = entrysetup;
+    (a.itpfix == 1 ? a.t : a.p) = start;
+    out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
+    route();
+    restart = 0.0;
+    stands();
+  };
+  const bool routed = a.iffail == 0;
+  stands();
+  // From inside the two-phase region: once more from the start
+  // FLRCONFIRM gives.
+  if (a.iffail != 0 && restart > 0.0) again(restart);
+  // A saturation point the search missed from its start is looked for
+  // once more from the Wilson estimate of the point, where that differs
+  // from the start (a start given, or none made for the general search).
+  if (a.iffail != 0 && saturation && !routed) {
+    double t = entry.t, p = entry.p;
+    WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, entry.z, vheld, t, p);
+    const double first = a.itpfix == 1 ? entry.t : entry.p, second = a.itpfix == 1 ? t : p;
+    if (std::fabs(second - first) > 1e-3 * first) again(second);
   }
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");

@@ -78,11 +78,14 @@ struct FlashRArgs {
 // otherwise FLASL2, then FLASL1 (FLASL2 status 10 skips it), then the
 // general search unless the no-fallback word is set; with the fast-route
 // word FLASL1 alone. The add-on package route answers failure (IFFAIL 1)
-// while the package is absent. A bubble or dew point that FLRCONFIRM
-// rejects from inside the two-phase region is routed once more from its
-// restart, with the held fractions, K-values and search set-up of the
-// first routing; a second rejection fails. An all-water feed ends with FLIQHC 0 and
-// FWATER = FTOTLQ = 1 - FVAPOR.
+// while the package is absent. A bubble or dew point stands after
+// FLRPOLISH, with its vapour fraction within kHeldTrace of the held one,
+// and confirmed by FLRCONFIRM; one that FLRCONFIRM rejects from inside the
+// two-phase region is routed once more from its restart, and one whose
+// routing failed once more from the Wilson estimate of the point where
+// that is not the start it had (each with the held fractions, K-values
+// and search set-up of the first routing); a second failure stands. An
+// all-water feed ends with FLIQHC 0 and FWATER = FTOTLQ = 1 - FVAPOR.
 void FLASHR(FlashRArgs& a);
 
 // The fixed-vapour-fraction flash's arguments at a's state: its counts,
@@ -160,6 +163,27 @@ double flrlnkspread(const FlashRArgs& a);
 // feed can have an incipient phase of equal fugacities close to itself
 // (ln K spreads of 0.11 to 0.14 seen) while it splits otherwise.
 inline constexpr double kNearTrivialSpread = 0.3;
+
+// A bubble or dew point's vapour fraction lies within this of the held 0
+// or 1 (a trace of the other phase aside).
+inline constexpr double kHeldTrace = 1e-4;
+
+// The largest |ln(K x / y)| of a bubble or dew point's two phases, K
+// evaluated at them (FLRPOLISH).
+inline constexpr double kPointLnfTol = 1e-4;
+
+// FLRPOLISH: the fugacity test of a bubble (vheld 0) or dew point (vheld
+// 1) at a's T, P and K-values: one K-value evaluation at its feed phase
+// and its incipient phase (z K or z / K, normalised) must give |ln(K x /
+// y)| at most kPointLnfTol for every present component. A point that
+// fails it is polished by Newton steps on ln K and the logarithm of the
+// solved variable (the K-values' composition derivatives by perturbation)
+// to a tenth of that bound, and answered with its new T or P, K-values and
+// phases; false when the steps do not get there, an evaluation fails, or
+// the polished point is trivial (flrtrivial). Not tested: water dew
+// points and feeds with free water, whose water K-value comes from its
+// own route.
+bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
 // below kNearTrivialSpread stands only at a phase boundary: plain

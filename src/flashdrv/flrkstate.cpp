@@ -16,6 +16,7 @@ namespace {
 // The words [first, last] of the work array.
 std::vector<int32_t> words(int64_t first, int64_t last) {
   std::vector<int32_t> v;
+  v.reserve(static_cast<std::size_t>(last - first + 1));  // one allocation
   for (int64_t w = first; w <= last; ++w) v.push_back(datamgr::iw(w));
   return v;
 }

@@ -337,8 +337,11 @@ TEST_F(Search, AnAcceptedPointIsRejectedWhenItsKValuesWouldStillMoveFar) {
   // The script's flash solves the dew point at 320 K; the K-value routine
   // that confirms it answers `factor` times the flash's K-values, so that
   // substitution moves ln K by ln factor once. The spread of ln K of the
-  // binary is ln 4: the point stands while ln factor / ln 4 is within 0.2,
-  // and a rejected point fails the search (status 1: no caller takes it).
+  // binary is ln 4: the search takes the point while ln factor / ln 4 is
+  // within 0.2, and a rejected point fails the search (status 1: no caller
+  // takes it). A point the search takes still needs its phases' fugacities
+  // equal within 1e-4 in ln f at the end: ln 1.2 off, with no temperature
+  // derivative from this K-value routine to polish it by, fails there.
   // A feed of one component has no spread and is not checked.
   struct Case {
     double factor;
@@ -346,7 +349,7 @@ TEST_F(Search, AnAcceptedPointIsRejectedWhenItsKValuesWouldStillMoveFar) {
     int32_t status;
   };
   static double factor = 1.0;
-  for (const Case c : {Case{1.0, false, 0}, Case{1.2, false, 0}, Case{2.0, false, 1}, Case{1.0 + 1e-9, true, 0}}) {
+  for (const Case c : {Case{1.0, false, 0}, Case{1.2, false, 1}, Case{2.0, false, 1}, Case{1.0 + 1e-9, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.factor) + (c.pure ? " pure" : " binary"));
     g_s = Script{};
     route(0);

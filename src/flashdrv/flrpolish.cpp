@@ -1,0 +1,189 @@
+// FLRPOLISH: the fugacity test of a bubble or dew point, and the Newton
+// steps that bring a point that fails it onto the phase boundary.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "flashdrv/flashg.h"
+#include "flashdrv/flashr.h"
+#include "flashdrv/flrkstate.h"
+#include "isoflash/flhist.h"
+#include "isoflash/flset.h"
+#include "numerics/linin.h"
+#include "platform/units.h"
+#include "propmethods/methoddata.h"
+
+namespace flashdrv {
+
+namespace {
+
+// The largest change of ln K and of the solved variable's logarithm in one
+// Newton step.
+constexpr double kMaxLnKStep = 0.5, kMaxTStep = 0.02, kMaxPStep = 0.1;
+// Newton steps at most; the perturbation of ln K for the Jacobian.
+constexpr int kMaxSteps = 12;
+constexpr double kPerturb = 1e-6;
+
+// The point's phases from ln K (u, present components only): the feed is
+// the liquid (bubble) or the vapour (dew), the incipient phase z e^u or
+// z e^-u normalised; returns the unnormalised sum of the incipient phase.
+double phases(const FlashRArgs& a, bool dew, std::span<const double> u, std::span<double> x, std::span<double> y) {
+  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  double s = 0.0;
+  std::span<double> inc = dew ? x : y, feed = dew ? y : x;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double z = i < nv ? a.z[i] : 0.0;
+    feed[i] = z;
+    inc[i] = z > 0.0 ? z * std::exp(dew ? -u[i] : u[i]) : 0.0;
+    s += inc[i];
+  }
+  for (std::size_t i = 0; i < n; ++i) inc[i] /= s;
+  return s;
+}
+
+}  // namespace
+
+namespace {
+
+// The test and the Newton steps of FLRPOLISH, under real roots.
+bool polish(FlashRArgs& a, int32_t print, double vheld);
+
+}  // namespace
+
+bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
+  // Each phase on a real root of its own: the pseudo roots that the
+  // searches allow can make an incipient phase of equal fugacities where
+  // the real phases are not at equilibrium.
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
+  md.iseudi = md.iseudp = 1;
+  // A point that stands as it was found leaves the K-value storage as the
+  // search left it; a polished one as its last evaluation, at the point.
+  const KState kept = keepkstate();
+  const double var = a.itpfix == 1 ? a.t : a.p;
+  const bool ok = polish(a, print, vheld);
+  if (!ok || (a.itpfix == 1 ? a.t : a.p) == var) restorekstate(kept);
+  md.iseudi = iseudi;
+  md.iseudp = iseudp;
+  return ok;
+}
+
+namespace {
+
+bool polish(FlashRArgs& a, int32_t print, double vheld) {
+  const int32_t w = isoflash::fldecnt();
+  if (a.specopt == kOptDeww || (w > 0 && a.zw > 0.0) || flrlnkspread(a) < 0.0) return true;
+  const bool dew = vheld >= 1.0;
+  const auto n = static_cast<std::size_t>(a.ncl);
+  std::vector<std::size_t> present;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
+    if (a.z[i] > 0.0) present.push_back(i);
+  // The work vectors in one allocation: ln K, the phases, K and dK, and
+  // the same for the perturbed evaluations.
+  std::vector<double> work(9 * n, 0.0);
+  const auto part = [&](std::size_t i) { return std::span<double>(work).subspan(i * n, n); };
+  const std::span<double> u = part(0), x = part(1), y = part(2), k = part(3), dk = part(4), u1 = part(5),
+                          x1 = part(6), y1 = part(7), k1 = part(8);
+  for (std::size_t i : present) {
+    if (!(a.k[i] > 0.0)) return false;
+    u[i] = std::log(a.k[i]);
+  }
+  isoflash::FixedVfArgs v = fixedvfargs(a);
+  v.x = x;
+  v.y = y;
+  v.k = k;
+  double& var = a.itpfix == 1 ? v.t : v.p;
+  const double maxstep = a.itpfix == 1 ? kMaxTStep : kMaxPStep;
+  const std::size_t m = present.size();
+  std::vector<double> jac, g;
+  std::vector<int32_t> perm;
+  double gap = 0.0;
+  for (int step = 0;; ++step) {
+    // The fugacity test: one K-value evaluation at the point's two phases.
+    const double s = phases(a, dew, u, x, y);
+    if (!isoflash::FLVFKCALC(v, dk)) return false;
+    gap = 0.0;
+    for (std::size_t i : present) {
+      if (!(k[i] > 0.0)) return false;
+      gap = std::max(gap, std::fabs(std::log(k[i] * x[i] / y[i])));
+    }
+    // A point that passes as it was found is answered as it was found; a
+    // polished one goes on to a tenth of the test's bound, so that its
+    // K-values also put its incipient phase's sum at 1.
+    if (step == 0 && gap <= kPointLnfTol) return true;
+    if (gap <= 0.1 * kPointLnfTol && std::fabs(std::log(s)) <= 0.1 * kPointLnfTol) break;
+    if (step == kMaxSteps) {
+      if (gap <= kPointLnfTol) break;
+      if (print >= 1)
+        platform::write_record(a.unit, " FLASHR - NOT ON THE PHASE BOUNDARY - LN F APART" + isoflash::flnum(gap));
+      return false;
+    }
+    // Newton on ln K of the present components and the logarithm of the
+    // solved variable: ln K - ln K(x, y, var) = 0 and the incipient
+    // phase's sum at 1; the K-values' composition derivatives by
+    // perturbation, their T or P derivative from the evaluation.
+    const auto at = [&](std::size_t r, std::size_t c) -> double& { return jac[c * (m + 1) + r]; };
+    jac.assign((m + 1) * (m + 2), 0.0);
+    g.assign(m + 1, 0.0);
+    perm.resize(m + 1);
+    for (std::size_t r = 0; r < m; ++r) {
+      const std::size_t i = present[r];
+      g[r] = u[i] - std::log(k[i]);
+      at(r, r) = 1.0;
+      at(r, m) = -var * dk[i] / k[i];
+      at(m, r) = a.z[i] * std::exp(dew ? -u[i] : u[i]) * (dew ? -1.0 : 1.0);
+    }
+    g[m] = s - 1.0;
+    const std::vector<double> kbase(k.begin(), k.end());
+    for (std::size_t c = 0; c < m; ++c) {
+      std::copy(u.begin(), u.end(), u1.begin());
+      u1[present[c]] += kPerturb;
+      v.x = x1;
+      v.y = y1;
+      v.k = k1;
+      phases(a, dew, u1, x1, y1);
+      const bool ok = isoflash::FLVFKCALC(v, {});
+      v.x = x;
+      v.y = y;
+      v.k = k;
+      if (!ok) return false;
+      for (std::size_t r = 0; r < m; ++r) {
+        const std::size_t i = present[r];
+        if (!(k1[i] > 0.0)) return false;
+        at(r, c) -= (std::log(k1[i]) - std::log(kbase[i])) / kPerturb;
+      }
+    }
+    for (std::size_t r = 0; r <= m; ++r) at(r, m + 1) = -g[r];
+    double det = 0.0;
+    int32_t ierr = 0;
+    numerics::LININ(static_cast<int32_t>(m + 1), 1, static_cast<int32_t>(m + 1), jac, det, perm, 0, a.unit, ierr);
+    if (ierr != 0) return false;
+    // The step, shortened as a whole to its limits.
+    double scale = 1.0;
+    for (std::size_t r = 0; r < m; ++r) scale = std::min(scale, kMaxLnKStep / std::max(std::fabs(at(r, m + 1)), 1e-300));
+    scale = std::min(scale, maxstep / std::max(std::fabs(at(m, m + 1)), 1e-300));
+    for (std::size_t r = 0; r < m; ++r) u[present[r]] += scale * at(r, m + 1);
+    var *= std::exp(scale * at(m, m + 1));
+    if (print >= 1)
+      platform::write_record(a.unit, " FLASHR - POLISHING - LN F APART" + isoflash::flnum(gap) + " T=" +
+                                         isoflash::flnum(v.t) + " P=" + isoflash::flnum(v.p));
+  }
+  // The polished point: its T or P, K-values and phases.
+  a.t = v.t;
+  a.p = v.p;
+  phases(a, dew, u, x, y);
+  for (std::size_t i = 0; i < n; ++i) {
+    a.x[i] = x[i];
+    a.y[i] = y[i];
+  }
+  for (std::size_t i : present) a.k[i] = std::exp(u[i]);
+  a.var = a.itpfix == 1 ? a.t : a.p;
+  return !flrtrivial(a, a.k);
+}
+
+}  // namespace
+
+}  // namespace flashdrv

@@ -1,0 +1,107 @@
+// Test support: fugacity coefficients of the published cubic equations of
+// state, written out independently of the library: Peng and Robinson
+// (1976) and Soave (1972) with the Omega_a and Omega_b of the reference
+// (tests/kvalfug/data/cubic_systems.json), van der Waals mixing with a
+// constant k_ij, R = 8.314471, each phase on its root of lowest Gibbs
+// energy.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace cubicpoint {
+
+using Vec = std::vector<double>;
+
+constexpr double kR = 8.314471;
+
+struct Cubic {
+  Vec tc, pc, w;
+  std::vector<Vec> kij;  // symmetric, zero diagonal
+  bool pr = true;
+  double d1() const { return pr ? 1.0 + std::sqrt(2.0) : 1.0; }
+  double d2() const { return pr ? 1.0 - std::sqrt(2.0) : 0.0; }
+  double oa() const { return pr ? 0.45723552892138225 : 0.4274802335403413; }
+  double ob() const { return pr ? 0.07779607390388849 : 0.0866403499649577; }
+  double m(double om) const {
+    return pr ? 0.37464 + 1.54226 * om - 0.26992 * om * om : 0.480 + 1.574 * om - 0.176 * om * om;
+  }
+
+  // ln phi of composition c at t (K), p (kPa) on the root of lowest Gibbs energy.
+  Vec lnphi(const Vec& c, double t, double p) const {
+    const std::size_t n = c.size();
+    Vec ai(n), bi(n), sa(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double al = 1.0 + m(w[i]) * (1.0 - std::sqrt(t / tc[i]));
+      ai[i] = oa() * kR * kR * tc[i] * tc[i] / pc[i] * al * al;
+      bi[i] = ob() * kR * tc[i] / pc[i];
+    }
+    double a = 0.0, b = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) sa[i] += c[j] * std::sqrt(ai[i] * ai[j]) * (1.0 - kij[i][j]);
+      a += c[i] * sa[i];
+      b += c[i] * bi[i];
+    }
+    const double A = a * p / (kR * kR * t * t), B = b * p / (kR * t), u = d1() + d2(), v = d1() * d2();
+    // Z^3 + c2 Z^2 + c1 Z + c0 = 0.
+    const double c2 = (u - 1.0) * B - 1.0, c1 = A + (v - u) * B * B - u * B, c0 = -(A * B + v * B * B * (B + 1.0));
+    Vec roots;
+    const double q = (3.0 * c1 - c2 * c2) / 9.0, r = (9.0 * c2 * c1 - 27.0 * c0 - 2.0 * c2 * c2 * c2) / 54.0;
+    const double disc = q * q * q + r * r;
+    if (disc > 0.0) {
+      roots.push_back(std::cbrt(r + std::sqrt(disc)) + std::cbrt(r - std::sqrt(disc)) - c2 / 3.0);
+    } else {
+      const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
+      for (int k = 0; k < 3; ++k) roots.push_back(2.0 * std::sqrt(-q) * std::cos((th + 2.0 * M_PI * k) / 3.0) - c2 / 3.0);
+    }
+    Vec best;
+    double gbest = std::numeric_limits<double>::infinity();
+    for (double z : roots) {
+      for (int it = 0; it < 3; ++it) {  // Newton polish of the root
+        const double f = ((z + c2) * z + c1) * z + c0, d = (3.0 * z + 2.0 * c2) * z + c1;
+        if (d != 0.0) z -= f / d;
+      }
+      if (!(z > B)) continue;
+      Vec out(n);
+      double g = 0.0;
+      const double ln = std::log((z + d1() * B) / (z + d2() * B));
+      for (std::size_t i = 0; i < n; ++i) {
+        out[i] = bi[i] / b * (z - 1.0) - std::log(z - B) - A / (B * (d1() - d2())) * (2.0 * sa[i] / a - bi[i] / b) * ln;
+        if (c[i] > 0.0) g += c[i] * (std::log(c[i]) + out[i]);
+      }
+      if (g < gbest) {
+        gbest = g;
+        best = out;
+      }
+    }
+    return best;
+  }
+
+  // The largest |ln(w phi(w)) - ln(z phi(z))| over the components of z.
+  double lnfgap(const Vec& z, const Vec& inc, double t, double p) const {
+    const Vec a = lnphi(z, t, p), b = lnphi(inc, t, p);
+    double gap = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+      if (z[i] > 0.0) gap = std::max(gap, std::fabs(std::log(inc[i]) + b[i] - std::log(z[i]) - a[i]));
+    return gap;
+  }
+
+  // A binary: the smallest tangent-plane distance of trial phases w1 =
+  // 0.0005 .. 0.9995 against the feed z at t, p.
+  double mintpd(const Vec& z, double t, double p) const {
+    const Vec lz = lnphi(z, t, p);
+    double least = 0.0;
+    for (int k = 1; k < 2000; ++k) {
+      const Vec tw{k / 2000.0, 1.0 - k / 2000.0};
+      const Vec lw = lnphi(tw, t, p);
+      double tm = 0.0;
+      for (std::size_t i = 0; i < 2; ++i) tm += tw[i] * (std::log(tw[i]) + lw[i] - std::log(z[i]) - lz[i]);
+      least = std::min(least, tm);
+    }
+    return least;
+  }
+};
+
+}  // namespace cubicpoint

@@ -1,0 +1,106 @@
+// Bubble and dew points near the critical line of carbon dioxide/propane
+// (k_ij 0.13) under Peng-Robinson and Soave-Redlich-Kwong, requested from a
+// missing start through UFLSH and VFLASH. Every answer of status 0 must be
+// a saturation point: the feed and its incipient phase (from the answer's
+// K-values) of equal fugacity within 1e-4 in ln f, and the feed stable
+// there (no trial phase below its tangent plane), both by the published
+// equations written out in cubicpoint.h. A request may fail instead.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cubicpoint.h"
+#include "vflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// The constants with which the false points were first met: Tc 304.2 and
+// 369.8 K, Pc 7376.5 and 4245.5 kPa, acentric factors 0.225 and 0.152.
+const eostest::System kCo2C3Met{"CO2-C3-MET", "CO2", "PROPANE", {304.2, 369.8}, {7376.5, 4245.5}, {0.225, 0.152},
+                                0.13};
+
+class CritLineTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflcrit");
+    dbs[kCo2C3Met.name] = builtdb::write(vfltest::binary(kCo2C3Met).dump(), (dir / kCo2C3Met.name).string());
+  }
+};
+
+struct Row {
+  const eostest::System* system;
+  bool pr;
+  double z0;
+  int32_t type;  // 4 dew P, 5 dew T, 6 bubble P, 7 bubble T
+  double given;  // T (K) for types 4 and 6, P (kPa) for 5 and 7
+};
+
+// The requests first met (each answered status 0 off the boundary:
+// 359.3591 K, 6,258.05, 6,378.04 and 6,489.43 kPa, ln f apart by 3.1e-2,
+// 8.5e-3, 3.3e-2 and 2.8e-2; the boundary lies at 357.8793 K, 6,342.49,
+// 6,314.65 and 6,437.76 kPa).
+const Row kRows[] = {
+    {&kCo2C3Met, true, 0.2, 5, 5176.61},  {&kCo2C3Met, true, 0.8, 4, 308.4951},
+    {&kCo2C3Met, true, 0.8, 6, 305.4951}, {&kCo2C3Met, false, 0.8, 6, 307.3307},
+};
+
+// An answer of the row: status, T (K), P (kPa) and the K-values.
+struct Answer {
+  int status = -1;
+  double t = 0.0, p = 0.0;
+  Vec k;
+};
+
+void checkrow(const Row& r, const Answer& o, const std::string& via) {
+  SCOPED_TRACE(via);
+  if (o.status != 0) return;
+  const cubicpoint::Cubic eos{{r.system->tc[0], r.system->tc[1]},
+                               {r.system->pc[0], r.system->pc[1]},
+                               {r.system->w[0], r.system->w[1]},
+                               {{0.0, r.system->kij}, {r.system->kij, 0.0}},
+                               r.pr};
+  const bool dew = r.type <= 5;
+  const double t = o.t, p = o.p;
+  const Vec z{r.z0, 1.0 - r.z0};
+  Vec w(2);
+  double s = 0.0;
+  for (std::size_t i = 0; i < 2; ++i) s += w[i] = dew ? z[i] / o.k[i] : z[i] * o.k[i];
+  for (double& v : w) v /= s;
+  EXPECT_LE(eos.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
+  EXPECT_GE(eos.mintpd(z, t, p), -1e-7) << "the feed splits at T " << t << " P " << p;
+}
+
+TEST_F(CritLineTest, SaturationPointsNearTheCriticalLineAreOnTheBoundary) {
+  for (const Row& r : kRows) {
+    open(*r.system);
+    const bool bypressure = r.type == 4 || r.type == 6;
+    SCOPED_TRACE(r.system->name + (r.pr ? " PR" : " SRK") + " z1 " + std::to_string(r.z0) + " type " +
+                 std::to_string(r.type) + " at " + std::to_string(r.given));
+    const double missing = -1.5e35, t = bypressure ? r.given : missing, p = bypressure ? missing : r.given;
+    const Vec z{r.z0, 1.0 - r.z0};
+    const Products u = flash(feed(1.0, t, p, z), r.type, r.pr ? 1 : 2);
+    Answer a{u.status, fromset5(u.vap[1], 1), fromset5(u.vap[2], 4), {u.k[0], u.k[1]}};
+    checkrow(r, a, "UFLSH");
+    vfltest::VfIn in;
+    in.id = r.pr ? "FEEDPR" : "FEEDSRK";
+    in.type = r.type;
+    in.t = t;
+    in.p = p;
+    in.z = z;
+    const vfltest::Vf v = vflash(in);
+    // VFLASH flashes the same request: its answer is UFLSH's (checked
+    // above) or a failure.
+    if (v.ierr == 0) {
+      EXPECT_EQ(a.status, 0) << "VFLASH answers where UFLSH fails";
+      EXPECT_NEAR(v.t, a.t, 1e-5 * a.t);
+      EXPECT_NEAR(v.p, a.p, 1e-5 * a.p);
+    }
+  }
+}
+
+}  // namespace
