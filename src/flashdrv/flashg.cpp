@@ -334,6 +334,15 @@ int32_t mode(const FlashGArgs& a) {
   return a.kftype == 1 ? 0 : 4;
 }
 
+// At the check of a converged state of a general or fraction
+// specification: the fixed-fraction flashes take their general search for
+// the rest of the call (FLASHG gives the caller's word back at its exit),
+// so that iterations resumed after a rejected state cannot reach it again
+// by the fast route and end there unchecked.
+void forcesearch(const FlashGArgs& a) {
+  if (mode(a) == 4) simdb::runswitch(kForceSearchWord) = 1;
+}
+
 // The single-phase temperature or pressure step.
 double singlephasestep(int32_t itpfix, double t, double p) {
   if (itpfix == 1) return t > kHotterT ? 120.0 : t > kHotT ? 60.0 : 30.0;
@@ -520,6 +529,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
         return itrial + iftril;
       }
       s.restart();
+      forcesearch(a);
       checkflash(a, w, 0);
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
@@ -631,6 +641,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       a.iffail = 0;
       return true;
     }
+    forcesearch(a);
     tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
     if (!usable(a)) {
       FGTRACEINNER(a, "3RD FLASTP");
@@ -674,7 +685,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     // not for an adiabatic flash of an all-liquid state under a set whose
     // second flag is 1).
     const bool liquidkept = a.kftype == 2 && a.flag2 == 1 && a.ftotlq == 1.0;
-    if (!converged && a.kftype != 9 && nxpass == 0 && singlephase(a) && (0.5 - a.ftotlq) * error <= 0.0 &&
+    if (!converged && mode(a) == 3 && nxpass == 0 && singlephase(a) && (0.5 - a.ftotlq) * error <= 0.0 &&
         !liquidkept) {
       nxpass = 1;  // a single-phase solution is expected
       expected = true;
@@ -986,7 +997,11 @@ void FLASHG(FlashGArgs& a) {
   count = count >= 1000000000 ? 0 : count + 1;
   if (simdb::runswitch(kStopAtCallWord) > 0 && simdb::runswitch(kStopAtCallWord) == count) FLSTOPHOOK(count);
   const FlgTiming timing = FGTIMEENTER(a);
+  // The resumed iterations of a general specification may force the
+  // fixed-fraction flash's general search; the caller's word comes back.
+  const int32_t callersearch = simdb::runswitch(kForceSearchWord);
   solve(a);
+  simdb::runswitch(kForceSearchWord) = callersearch;
   FGTIMELEAVE(a, timing);
 }
 

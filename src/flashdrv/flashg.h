@@ -72,7 +72,12 @@ inline constexpr int kCrossTraceWord = 81;
 // through SPECEVALHOOK); a term without a value fails at once with message
 // 1000001010; after the reversal of the fraction iterations it switches
 // to iterations on T or P, unless its term depends on composition alone.
-// A converged state is checked by an isothermal flash with fresh K-values.
+// A converged state is checked by an isothermal flash with fresh K-values;
+// from the check of a general or fraction specification's state on, its
+// fixed-fraction flashes take their general search (the force-search word
+// of FLASHR, given its entry value back at the exit). The single-phase path
+// (the property alone at a new T or P) serves the enthalpy and entropy
+// specifications only.
 // The problem's calculation-control words (GCL) steer the iterations: word
 // 24 at 1 takes the first fixed-fraction flash of a fraction or general
 // specification as the answer; word 25 above 0 adds the step-size test

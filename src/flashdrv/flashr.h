@@ -13,7 +13,8 @@
 namespace flashdrv {
 
 // Words of RUNSWITCHES that steer the fixed-fraction flash (all 0 by
-// default): the general search forced (FLASHG sets it for its retry), the
+// default): the general search forced (FLASHG sets it from the check of a
+// general or fraction specification's converged state to its exit), the
 // fast route alone, no Wilson estimate, no general search after a failed
 // fast route; the strict-convergence switch (positive: the general search
 // also asks for a small last step); the range of components that always

@@ -27,6 +27,7 @@
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
+#include "propmethods/xpcomp.h"
 #include "propmethods/transcomp.h"
 #include "simdb/probdims.h"
 
@@ -35,6 +36,11 @@ namespace kvalfug {
 namespace {
 
 constexpr double kMissing = -1e35;
+
+// REAL sectors of the component block beside those of xpcomp.h: the
+// saturated liquid's molar volume at 25 C (m3/kmol) and the Rackett
+// constant, which only the Poynting correction reads.
+constexpr int kCompLiqVol = 12, kCompRackett = 13;
 
 // Step 2: the model of the activity code.
 void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
@@ -91,17 +97,22 @@ void model(const AcCall& c, AcOut& o, int32_t nc, double& gex, double& hex) {
   o.status = m.status;
 }
 
+// The no-data status of the evaluation, unless the model has failed already.
+void nodata(AcOut& o) {
+  if (o.status == 0) o.status = propmethods::kXpNoData;
+}
+
 // Step 6: the pure-liquid volumes of the ncv components. The density
-// correlations asked for but not in the database fail the evaluation
-// (status kXpNoData unless the model has failed already) and make no
-// correction (volume 0).
+// correlations asked for but not in the database, and a stored liquid
+// volume needed but missing, fail the evaluation (nodata, with its line)
+// and make no correction (volume 0) for the components concerned.
 void volumes(double t, double p, int32_t ncv, AcOut& o) {
   const std::size_t n = static_cast<std::size_t>(ncv);
   const int32_t word = propmethods::setoption(9);
   if (word == 1 && !propmethods::XPREADY(propmethods::kXpLiquidDensity)) {
     std::fill_n(o.vl.begin(), n, 0.0);
     std::fill_n(o.dvlt.begin(), n, 0.0);
-    if (o.status == 0) o.status = propmethods::kXpNoData;
+    nodata(o);
     return;
   }
   if (word == 1) {
@@ -116,18 +127,25 @@ void volumes(double t, double p, int32_t ncv, AcOut& o) {
   }
   for (int32_t i = 1; i <= ncv; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
-    // No stored liquid volume and no Rackett parameter are kept with the components here: both count as missing,
-    // and a missing volume makes no correction (volume 0).
-    const double vls = -1.5e35, zra = -1.5e35;
-    o.vl[k] = vls > kMissing ? vls : 0.0;
     o.dvlt[k] = 0.0;
-    if (word != 302 && word != 305) continue;
-    const double zr = zra > kMissing ? zra : propmethods::compconst(propmethods::kCompZc, i),
-                 pc = propmethods::compconst(propmethods::kCompPc, i),
-                 tc = propmethods::compconst(propmethods::kCompTc, i);
-    if (zr > kMissing && pc > kMissing && tc > kMissing)
-      LIQVOLRACK(1, std::span(&pc, 1), std::span(&tc, 1), t, std::span(&zr, 1), o.dvlt.subspan(k, 1),
-                 o.vl.subspan(k, 1));
+    if (word == 302 || word == 305) {
+      // The Rackett volume, with Zc where the Rackett constant is missing.
+      const double zra = propmethods::compconst(kCompRackett, i);
+      const double zr = zra > kMissing ? zra : propmethods::compconst(propmethods::kCompZc, i),
+                   pc = propmethods::compconst(propmethods::kCompPc, i),
+                   tc = propmethods::compconst(propmethods::kCompTc, i);
+      if (zr > kMissing && pc > kMissing && tc > kMissing) {
+        LIQVOLRACK(1, std::span(&pc, 1), std::span(&tc, 1), t, std::span(&zr, 1), o.dvlt.subspan(k, 1),
+                   o.vl.subspan(k, 1));
+        continue;
+      }
+    }
+    // The stored volume at 25 C.
+    const double vls = propmethods::compconst(kCompLiqVol, i);
+    o.vl[k] = vls > kMissing ? vls : 0.0;
+    if (vls > kMissing) continue;
+    propmethods::NODATALINE("LIQUID MOLAR VOLUME OF COMPONENT " + std::to_string(i));
+    nodata(o);
   }
 }
 
@@ -185,7 +203,7 @@ void ACCALC(const AcCall& c, AcOut& o) {
   if (!propmethods::PROPREFRESHREADY() && !propmethods::XPREADY(propmethods::kXpVapourPressure)) {
     std::copy_n(o.lng.begin(), n, o.lnfx.begin());
     if (kt == 1) std::copy_n(o.dlngt.begin(), n, o.dlnfxt.begin());
-    if (o.status == 0) o.status = propmethods::kXpNoData;
+    nodata(o);
     return;
   }
   propmethods::PROPREFRESH(kt, c.t, c.p);

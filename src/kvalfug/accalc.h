@@ -52,7 +52,10 @@ struct AcOut {
 // NCV is the vapour-side count of PROBDIMS (at most NC = x.size()).
 // ACTVARIANT of the activity entry: units digit 1 applies the Poynting
 // correction with the liquid volume by set option word 9 (1 the liquid
-// density correlation, 302 or 305 LIQVOLRACK, other the stored volume);
+// density correlation, 302 or 305 LIQVOLRACK with the component's Rackett
+// constant or else its Zc, other the stored volume at 25 C; a component
+// without the volume it needs gets no correction, and the call status
+// kXpNoData with a no-data line);
 // tens digit 1 with set option word 24 not 0 the reference correction by
 // the vapour-fugacity method (position 17). An activity code outside the
 // table ends the run with message 1990020001.

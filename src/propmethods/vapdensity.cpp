@@ -14,18 +14,44 @@
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/methodset.h"
 #include "propmethods/pmbadinput.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
+#include "simdb/srsub.h"
 
 namespace propmethods {
 
 namespace {
 
 constexpr double kR = 8.314471;
+
+// Word 9 of the set-up stream from a whole-vapour density that could be
+// formed: P/(R T rhov), or 1.0 below 1e-7; a missing one leaves the word
+// as it stands (1.0 in its place would pass for an ideal gas).
+void setvapourz(const simdb::SrCurrentSet& s, double t, double p, double rhov) {
+  if (rhov > -1e35) datamgr::set_dw(int64_t{s.real[0]} + 9, rhov < 1e-7 ? 1.0 : p / (kR * t * rhov));
+}
+
+// The vapour density an add-on package flash stored in the stream's
+// sub-record kind 2 (value 1; values 2 and 3 are its liquid densities):
+// rhov that value, status that of the read (1: the stream holds none,
+// rhov stays missing). The stream is made current for the read and the
+// previous current stream again after it.
+void packagevapour(int32_t stream, double t, double p, double& rhov, int32_t& status) {
+  const int32_t previous = simdb::srcurrent(2).number;
+  if (previous != stream) {
+    simdb::SRSET(stream, 10);
+    simdb::SRSETT(stream);  // making it current may move its record
+  }
+  simdb::SRSUBIO(1, 2, 1, status);
+  if (status == 0) rhov = datamgr::dw(simdb::SRPOINTERS.k2[0]);
+  setvapourz(simdb::srcurrent(1), t, p, rhov);
+  if (previous != stream && previous > 0) simdb::SRSET(previous, 0);
+}
 
 void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status) {
   status = 0;
@@ -47,6 +73,14 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   const double t = word(1), p = word(2);
   PMSTATECHECK("VAPDENSITY", t, p, static_cast<int32_t>(x.size()), x);
   double z = word(3) > 0.0 ? word(3) : 1.0;
+
+  // A stream that holds a package flash's results has its stored density
+  // (no water-free density).
+  if (METHPACKAGE(methlist(1)) == 1) {
+    vf = word(19);
+    packagevapour(stream, t, p, rhov, status);
+    return;
+  }
 
   std::vector<double> y(x.size());
   std::vector<int32_t> flags(x.size());
@@ -106,9 +140,7 @@ void vapdensity(int32_t stream, double& rhod, double& rhov, double& dryvf, doubl
   }
   vf = word(19);
   dryvf = (1.0 - xw) * vf;
-  // A density that could not be formed leaves the stream's compressibility
-  // factor as it stands: 1.0 in its place would pass for an ideal gas.
-  if (rhov > -1e35) datamgr::set_dw(int64_t{s.real[0]} + 9, rhov < 1e-7 ? 1.0 : p / (kR * t * rhov));
+  setvapourz(s, t, p, rhov);
 }
 
 }  // namespace

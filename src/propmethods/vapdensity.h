@@ -23,7 +23,11 @@ inline constexpr int kTimeVAPDENSITY = 43;
 // water-free pressure; 125 to 128 the hard-sphere-chain methods on the
 // vapour with its water at P; the equation-of-state codes take the
 // equation-of-state route at the water-free pressure (124 with its volume
-// shift). status 0, or 99 when the compressibility factor came out 0 or below
+// shift). Under a set whose K-value method is the add-on package's
+// (METHPACKAGE of its first method code 1) rhov is the vapour density the
+// package's flash stored in the stream (sub-record kind 2, value 1), rhod
+// stays missing and dryvf 0; status is then that of the read (1: nothing
+// stored, rhov missing). status 0, or 99 when the compressibility factor came out 0 or below
 // (rhod missing, -1.5e35). A stream T or P that is not a finite number above
 // 0, or a vapour amount that is not finite, ends the run (message 1990020012).
 void VAPDENSITY(int32_t stream, double& rhod, double& rhov, double& dryvf, double& vf, int32_t& status);

@@ -3,6 +3,7 @@
 #include "datamgr/fbindex.h"
 #include "datamgr/fixedtext.h"
 #include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
 #include "propmethods/compoverride.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methodcodes.h"
@@ -61,6 +62,13 @@ void DBMETHINIT() {
   // no default set to load: its results are read without thermodynamics,
   // and the requests that need a set answer their failure status.
   if (THREC.h.setindex != kUnset && h.setcount > 0) select(h.defaultset);
+  // The flash driver's words that the open's reset leaves as the last
+  // session left them: the set's flags, the running flag, the
+  // substitute-temperature index (which the phase-property routines follow
+  // while it is not 0) and the balance-adjusted word.
+  for (int k : {flashdrv::kCflEos, flashdrv::kCflFlag2, flashdrv::kCflInFlash, flashdrv::kCflSubstTemp,
+                flashdrv::kCflBalance})
+    flashdrv::cflashctl(k) = 0;
 
   for (int32_t k = 1; k <= thsethighest(); ++k) {
     if (thsetstate(k) != 2) continue;

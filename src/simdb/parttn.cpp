@@ -6,6 +6,7 @@
 #include "datamgr/coremem.h"
 #include "datamgr/fixedtext.h"
 #include "flashdrv/methsetentry.h"
+#include "propmethods/flphaseptr.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
@@ -106,6 +107,8 @@ void report(std::string_view what, int32_t total) {
 
 void PARTTN(int32_t& realtotal, int32_t& inttotal, int32_t option) {
   THWORKPTRS = ThWorkPtrs{};
+  // The phase pointers of a stream of the last session point nowhere now.
+  propmethods::STRMPHPTRS = propmethods::StrmPhPtrs{};
   propmethods::THSETHEAD.loadedset = 0;
   const int64_t n1 = probdim(kPdVapourCount), n2 = probdim(kPdLiquidCount);
   int64_t m = 0;

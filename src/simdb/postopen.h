@@ -45,12 +45,14 @@ inline int32_t& settingsb(int k) { return SETTINGSB.word[k - 1]; }
 // settings block B, and distributes block B.
 void DBSETTINGS();
 
-// Selects the default method set (loading it) and sets up the method sets
-// whose K-value method is user-added.
+// Selects the default method set (loading it), clears the flash driver's
+// words that the open's reset leaves (CFLASHCTL words 1, 2, 4, 5 and 11)
+// and sets up the method sets whose K-value method is user-added.
 void DBMETHINIT();
 
-// Builds THWORKPTRS for every live method set and returns the total lengths
-// of the double and integer vectors. Option 1 lays the vectors out from 0;
+// Clears the stream phase pointers (STRMPHPTRS), builds THWORKPTRS for
+// every live method set and returns the total lengths of the double and
+// integer vectors. Option 1 lays the vectors out from 0;
 // any other option inside the flash work areas, growing an area that is too
 // small for them.
 void PARTTN(int32_t& realtotal, int32_t& inttotal, int32_t option);

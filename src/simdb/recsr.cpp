@@ -2,6 +2,7 @@
 
 #include "simdb/recslots.h"
 #include "simdb/srcurrent.h"
+#include "simdb/srsub.h"
 
 namespace simdb {
 
@@ -10,6 +11,8 @@ void SRRESTORE(std::span<int32_t> mb, int32_t option) {
   ixopen(kSrIndex, SRREC.h.index, SRREC.p(1));
   scopen(kSrMainSlots, option, SRREC.h.main);
   for (SlotCtl& sc : SRREC.h.sub) scopen(kSrSubSlots, option, sc);
+  // The sub-record slots are new: none holds a stream's sub-record.
+  SRSUBOWNER = SrSubOwner{};
   srcurclear();
 }
 

@@ -455,6 +455,18 @@ TEST(ComponentFile, ConstantsAgreeWithIndependentValues) {
   for (const Ref& r : refs) EXPECT_NEAR(rows.at(r.key).*(r.field), r.value, r.tolerance) << r.key;
   EXPECT_EQ(rows.at("H2O").library, 16020200);
   EXPECT_EQ(rows.at("N2").hform, 0.0);
+  // The liquid volumes at 25 C: water's against IAPWS-95 (997.047 kg/m3 at
+  // 25 C and 0.1 MPa); none above the critical temperature (nitrogen,
+  // methane); each below the critical volume. No Rackett constants.
+  EXPECT_NEAR(rows.at("H2O").vliq, 18.015 / 997.047, 2e-6);
+  for (const auto& [key, c] : rows) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(c.vliq == dbbuild::kDescRealMissing, c.tc < 298.15);
+    if (c.vliq != dbbuild::kDescRealMissing) {
+      EXPECT_LT(c.vliq, c.vc);
+    }
+    EXPECT_EQ(c.zra, dbbuild::kDescRealMissing);
+  }
 }
 
 TEST(ComponentFile, UnreadableFilesAreRefused) {

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../propmethods/eosroutefix.h"
+#include "access/msgsink.h"
 #include "actcase.h"
 #include "datamgr/msgstate.h"
 #include "datamgr/stdunits.h"
@@ -24,6 +27,7 @@
 #include "platform/stop.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methsets.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/virialpc.h"
 #include "propmethods/xpcache.h"
 #include "propmethods/xpcalc.h"
@@ -166,7 +170,9 @@ TEST_F(FlcalcTest, PoyntingWithRackettVolume) {
   use(1);
   const Vec l0 = flcalc(x, t, p);
   use(7);
-  const Vec ls = flcalc(x, t, p);
+  int32_t status = -1;
+  const Vec ls = flcalc(x, t, p, 0, 0, &status);
+  EXPECT_EQ(status, propmethods::kXpNoData);  // the stored volumes these components lack
   const double ps[2] = {psat(kEtohVp, t), psat(kH2oVp, t)};
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(ls[i], l0[i]);  // no stored volume: no correction
@@ -617,6 +623,63 @@ TEST_F(FlcalcTest, DensityCorrelationVolumesAndSegmentModel) {
     EXPECT_NE(lng[i], 0.0);
   }
   EXPECT_NEAR(kvalfug::ACEXCESS.gex, gex, 1e-13);
+}
+
+// The lines the message sink received.
+std::vector<std::string> lines;
+void keepline(std::string_view line) { lines.emplace_back(line); }
+
+// The Poynting correction by the set's liquid-volume word: 0, the stored
+// volume at 25 C; 302 and 305, the Rackett volume with the component's
+// Rackett constant, or its Zc where it has none. Methane (no liquid at
+// 25 C, so no stored volume), propane (a Rackett constant given here, other
+// than its Zc) and n-butane, the others' constants from the component data
+// file. ln of the Poynting factor is (P - PS) VL / RT; methane gets none
+// under word 0, and the call reports the missing volume.
+TEST_F(FlcalcTest, PoyntingVolumeByTheSetsLiquidVolumeWord) {
+  const json wil{{"model", "WILSON"}, {"volumes", {{"C1", 0.038}, {"C3", 0.076}, {"NC4", 0.1}}}};
+  json comps = json::array();
+  for (const char* k : {"C1", "C3", "NC4"}) comps.push_back({{"id", k}, {"library", k}});
+  constexpr double kZraC3 = 0.2770;
+  comps[1]["zra"] = kZraC3;
+  json sets = json::array({actset("POY-0", 404, wil, json{{"8", 1}, {"9", 0}}, 107),
+                           actset("POY-302", 404, wil, json{{"8", 1}, {"9", 302}}, 107),
+                           actset("POY-305", 404, wil, json{{"8", 1}, {"9", 305}}, 107)});
+  json corr = json::array({json{{"set", 1}, {"types", {1001}}, {"library", true}}});
+  open(json{{"name", "VLS"}, {"components", comps}, {"method_sets", sets}, {"correlations", corr}}, "vls");
+  // data/components.tsv: Tc (K), Pc (kPa), Zc; the liquid volumes at 25 C
+  // (m3/kmol), 1/rho of Perry's DIPPR 105 at 298.15 K (none for methane).
+  const double tc[3] = {190.56, 369.83, 425.12}, pc[3] = {4599.0, 4248.0, 3796.0};
+  const double zr[3] = {0.286, kZraC3, 0.274}, stored[3] = {0.0, 0.08980, 0.10139};
+  const double t = 180.0, p = 3000.0, rt = 8.314471 * t;
+  const Vec x{0.2, 0.3, 0.5};
+  for (int32_t set = 1; set <= 3; ++set) {
+    SCOPED_TRACE(set);
+    use(set);
+    int32_t status = -1;
+    lines.clear();
+    propmethods::NODATANEWREQUEST();
+    accessif::set_msgsink_observer(keepline);
+    flcalc(x, t, p, 1, 0, &status);
+    accessif::set_msgsink_observer(nullptr);
+    for (int i = 0; i < 3; ++i) {
+      double vl = stored[i];
+      if (set > 1) {
+        // LIQVOLRACK's exponent, written out.
+        const double tr = t / tc[i];
+        const double e = tr <= 0.75 ? 1.0 + std::pow(1.0 - tr, 2.0 / 7.0) : 1.6 + 0.00693026 / (tr - 0.655);
+        vl = 8.314471 * tc[i] * std::pow(zr[i], e) / pc[i];
+      }
+      const double ps = propmethods::thvec(propmethods::kThVapPres, i + 1);
+      EXPECT_NEAR(kvalfug::FLACTVECS.vliq[i], vl, 1e-12 * vl) << i;
+      EXPECT_NEAR(kvalfug::FLACTVECS.lnpoy[i], (p - ps) * vl / rt, 1e-12) << i;
+    }
+    EXPECT_EQ(status, set == 1 ? propmethods::kXpNoData : 0);
+    ASSERT_EQ(lines.size(), set == 1 ? 1u : 0u);
+    if (set == 1) {
+      EXPECT_NE(lines[0].find("NO LIQUID MOLAR VOLUME OF COMPONENT 1"), std::string::npos) << lines[0];
+    }
+  }
 }
 
 TEST(Liqvolrack, BranchesMeetAndDerivative) {

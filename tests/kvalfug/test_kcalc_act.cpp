@@ -69,8 +69,6 @@ const Recipe kRecipes[] = {{kSetWilson, Model::wilson, nullptr, false, false, fa
                            {kSetNrtl, Model::nrtl, &kNrtlGmehling, false, false, false},
                            {kSetUniquac, Model::uniquac, nullptr, false, false, false},
                            {kSetWilsonPoy, Model::wilson, nullptr, true, false, false},
-                           // The stored volumes are missing: no Poynting correction.
-                           {kSetWilsonPoy0, Model::wilson, nullptr, false, false, false},
                            {kSetNrtlDechema, Model::nrtl, &kNrtlDechema, false, false, false},
                            {kSetUniquacPr, Model::uniquac, nullptr, false, false, true},
                            {kSetNrtlAll, Model::nrtl, &kNrtlGmehling, true, true, true}};
@@ -232,7 +230,9 @@ TEST_F(KcalcActTest, DerivativesAgainstCentralDifferences) {
   const Vec x{0.35, 0.65}, y{0.6, 0.4};
   const double t = 345.0, p = 120.0, ht = 1e-3, hx = 1e-6, hp = 1e-3;
   for (int32_t set = 1; set <= kSetNrtlAll; ++set) {
-    if (set == kSetWilsonRef) continue;  // its vapour code has no mixture route: below
+    // Below: the vapour code of the first has no mixture route, the second
+    // needs stored liquid volumes these components lack.
+    if (set == kSetWilsonRef || set == kSetWilsonPoy0) continue;
     const Vec k = kvalues(set, x, y, t, p, 101);
     const Vec dkdt{work(kvalfug::kDkDtVec, 0), work(kvalfug::kDkDtVec, 1)};
     const Vec dkdp{work(kvalfug::kDkDpVec, 0), work(kvalfug::kDkDpVec, 1)};
@@ -248,7 +248,7 @@ TEST_F(KcalcActTest, DerivativesAgainstCentralDifferences) {
     const Vec kp = kvalues(set, x, y, t + ht, p), km = kvalues(set, x, y, t - ht, p);
     const Vec pp = kvalues(set, x, y, t, p + hp), pm = kvalues(set, x, y, t, p - hp);
     const bool exactp =
-        set == kSetWilson || set == kSetNrtl || set == kSetUniquac || set == kSetWilsonPoy0 || set == kSetNrtlDechema;
+        set == kSetWilson || set == kSetNrtl || set == kSetUniquac || set == kSetNrtlDechema;
     for (std::size_t i = 0; i < 2; ++i) {
       EXPECT_NEAR(dkdt[i] / k[i], (std::log(kp[i]) - std::log(km[i])) / (2 * ht), 1e-7) << set << " " << i;
       EXPECT_NEAR(dkdp[i], -k[i] / p, 1e-15 * k[i]) << set << " " << i;
@@ -345,6 +345,17 @@ TEST_F(KcalcActTest, VapourMethodWithoutRouteIsReported) {
   for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(second.k[i], first.k[i]) << i;
   // The next set with a route reports success again.
   kvalues(kSetUniquacPr, x, y, 345.0, 120.0);
+}
+
+// The Poynting correction with the stored liquid volumes, which these
+// components do not have: the K-values are not available (status 11), not
+// served without the correction.
+TEST_F(KcalcActTest, PoyntingWithoutStoredVolumesIsReported) {
+  const Vec x{0.35, 0.65}, y{0.6, 0.4};
+  select(kSetWilsonPoy0);
+  Call c;
+  c.run(y, x, 345.0, 120.0);
+  EXPECT_EQ(c.status, 11);
 }
 
 }  // namespace

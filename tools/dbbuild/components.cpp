@@ -33,10 +33,10 @@ std::map<std::string, ComponentDesc> read_component_file(const std::string& path
     if (line.empty() || line[0] == '#') continue;
     const std::string where = path + ":" + std::to_string(n);
     std::istringstream fields(line);
-    std::string key, library, f[10];
+    std::string key, library, f[12];
     fields >> key >> library;
     for (std::string& x : f) fields >> x;
-    if (f[9].empty()) throw std::runtime_error(where + ": 12 columns are expected");
+    if (f[11].empty()) throw std::runtime_error(where + ": 14 columns are expected");
     ComponentDesc c;
     c.id = key;
     if (key.size() > 16) throw std::runtime_error(where + ": key longer than 16 characters");
@@ -57,6 +57,8 @@ std::map<std::string, ComponentDesc> read_component_file(const std::string& path
     c.omega = value(f[7], where);
     c.hform = scaled(value(f[8], where), 1000.0);   // kJ/mol -> kJ/kmol
     c.gform = scaled(value(f[9], where), 1000.0);
+    c.vliq = scaled(value(f[10], where), 0.001);    // cm3/mol -> m3/kmol
+    c.zra = value(f[11], where);
     if (!rows.emplace(key, c).second) throw std::runtime_error(where + ": key '" + key + "' given twice");
   }
   return rows;

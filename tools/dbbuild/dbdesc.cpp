@@ -154,7 +154,8 @@ ComponentDesc component(const json& j, const std::map<std::string, ComponentDesc
       {"mw", &ComponentDesc::mw}, {"sg", &ComponentDesc::sg},       {"tb", &ComponentDesc::tb},
       {"tc", &ComponentDesc::tc}, {"pc", &ComponentDesc::pc},       {"vc", &ComponentDesc::vc},
       {"zc", &ComponentDesc::zc}, {"omega", &ComponentDesc::omega}, {"hform", &ComponentDesc::hform},
-      {"gform", &ComponentDesc::gform}, {"ghv", &ComponentDesc::ghv},     {"nhv", &ComponentDesc::nhv}};
+      {"gform", &ComponentDesc::gform}, {"ghv", &ComponentDesc::ghv},     {"nhv", &ComponentDesc::nhv},
+      {"vliq", &ComponentDesc::vliq},   {"zra", &ComponentDesc::zra}};
   for (const auto& [key, field] : reals) {
     if (const json* x = member(j, key)) c.*field = toreal(*x, where + "." + key);
   }

@@ -55,6 +55,9 @@ struct ComponentDesc {
   double mw = kDescRealMissing, sg = kDescRealMissing, tb = kDescRealMissing, tc = kDescRealMissing,
          pc = kDescRealMissing, vc = kDescRealMissing, zc = kDescRealMissing, omega = kDescRealMissing,
          hform = kDescRealMissing, gform = kDescRealMissing, ghv = kDescRealMissing, nhv = kDescRealMissing;
+  // The saturated liquid's molar volume at 25 C (m3/kmol) and the Rackett
+  // constant, which the Poynting correction of the activity methods reads.
+  double vliq = kDescRealMissing, zra = kDescRealMissing;
 };
 
 // The problem settings block ("B"), its companion block "A" and the sizes of

@@ -39,7 +39,8 @@ BLOCKPTR constants(const std::vector<ComponentDesc>& comps, int32_t lists) {
   const std::pair<int, double ComponentDesc::*> reals[] = {
       {1, &ComponentDesc::mw},    {2, &ComponentDesc::sg},  {3, &ComponentDesc::tb},     {5, &ComponentDesc::tc},
       {6, &ComponentDesc::pc},    {7, &ComponentDesc::vc},  {8, &ComponentDesc::zc},     {9, &ComponentDesc::omega},
-      {10, &ComponentDesc::ghv},   {11, &ComponentDesc::nhv},   {17, &ComponentDesc::hform}, {18, &ComponentDesc::gform}};
+      {10, &ComponentDesc::ghv},   {11, &ComponentDesc::nhv},   {12, &ComponentDesc::vliq},  {13, &ComponentDesc::zra},
+      {17, &ComponentDesc::hform}, {18, &ComponentDesc::gform}};
   for (std::size_t i = 0; i < comps.size(); ++i) {
     b.ints[kLibrary - 1][i] = comps[i].library;
     b.ints[kNumber - 1][i] = static_cast<int32_t>(i + 1);
