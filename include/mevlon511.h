@@ -262,10 +262,13 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * in two, liquid holds the first and water the second, 0 1; word 7 the phase's
  * compressibility factor), compvals the K-values of the flash (one per
  * component). *flashtype: 1 at the feed's T and P, 3 at its enthalpy
- * solving T (2 solving P), 9 at the entropy stored beforehand in the
- * library's entropy specification solving T (8 solving P; the
- * specification is left divided by the feed's total); dew (4, 5), bubble (6, 7) and
- * water dew point (10, 11) temperatures (odd) and pressures (even).
+ * solving T (2 solving P); dew (4, 5), bubble (6, 7) and water dew point
+ * (10, 11) temperatures (odd) and pressures (even); 9 and 8 at an entropy
+ * solving T and P. No export sets the entropy types' specification (no
+ * vector word carries an entropy): a client flashes at an entropy with
+ * VFLASH types 8 and 9 (*entrin), which hold their specification for
+ * their own flash only. UFLSH types 8 and 9 called by a client find none
+ * and fail: status 1 with one line saying so.
  * The flash uses the method set of the unit whose data was read last (when
  * its data names one), else the set last selected, else the problem's default.
  * Types 2, 3 fail (status 1) when the set's enthalpies cannot be formed.
@@ -284,9 +287,9 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * missing (below -1e35) temperature or pressure that the type holds: type
  * 1 holds both, the even types the temperature, the odd types from 3 the
  * pressure; only the start of the variable a type solves may be missing.
- * Statuses 1 (no method set), 2, 3 and 5 leave words 1 to 10 + NC of each
- * vector and the NC values of compvals 0, NC the problem's component
- * count; the words after 10 + NC are not written. */
+ * Statuses 1 (no method set, no entropy specification), 2, 3 and 5 leave
+ * words 1 to 10 + NC of each vector and the NC values of compvals 0, NC
+ * the problem's component count; the words after 10 + NC are not written. */
 MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
                                         const int* flashtype, int* status);
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <span>
 
+#include "access/msgsink.h"
 #include "datamgr/coremem.h"
 #include "flashdrv/dbgfile.h"
 #include "isoflash/flalgos.h"
