@@ -340,9 +340,11 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * composition that is not a finite number, a negative amount, or a missing
  * held temperature or pressure); type
  * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
- * flash of the search, -1010 no vapour fraction of the target between the
- * limits, -1020 the search ended without meeting *tol, -1030 a *vfrac
- * outside 0 to 1 or not a number (refused before any flash); -200 - e and
+ * flash of the search, -1010 the target does not lie between the vapour
+ * fractions at the two limits (known after their two flashes), -1020 the
+ * search ended without meeting *tol; refused before any flash: -1030 a
+ * *vfrac outside 0 to 1, -1040 a *tol outside (0, 1), -1050 with *iesti
+ * not 0 a *hmin above *hmax, each also when not a number; -200 - e and
  * -300 - e the vapour and liquid entropies (-300 - e also the second
  * liquid's). A method set whose entropies are not available (no stored
  * entropy correlations) answers -203 with the

@@ -107,7 +107,11 @@ int32_t vflash(const Args& a) {
   dbgint(" Thermo set number ", set);
   dbgtext("Before Flash...              ", "");
   if (a.type < 1 || a.type > 12) return -102;
-  if (a.type == 12 && !(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
+  if (a.type == 12) {
+    if (!(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
+    if (!(a.tol > 0.0 && a.tol < 1.0)) return kFracBadTolerance;
+    if (a.iesti != 0 && !(std::isfinite(dhmin) && std::isfinite(dhmax) && dhmin <= dhmax)) return kFracBadLimits;
+  }
   // Only the start of the variable the type solves may be missing.
   if (!heldgiven(a.type, dtemp, dpres)) return -(100 + kUflBadFeed);
   int32_t e = 0;
