@@ -291,10 +291,13 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * in two, liquid holds the first and water the second, 0 1; word 7 the phase's
  * compressibility factor), compvals the K-values of the flash (one per
  * component). *flashtype: 1 at the feed's T and P, 3 at its enthalpy
- * solving T (2 solving P), 9 at the entropy stored beforehand in the
- * library's entropy specification solving T (8 solving P; the
- * specification is left divided by the feed's total); dew (4, 5), bubble (6, 7) and
- * water dew point (10, 11) temperatures (odd) and pressures (even).
+ * solving T (2 solving P); dew (4, 5), bubble (6, 7) and water dew point
+ * (10, 11) temperatures (odd) and pressures (even); 9 and 8 at an entropy
+ * solving T and P. No export sets the entropy types' specification (no
+ * vector word carries an entropy): a client flashes at an entropy with
+ * VFLASH types 8 and 9 (*entrin), which hold their specification for
+ * their own flash only. UFLSH types 8 and 9 called by a client find none
+ * and fail: status 1 with one line saying so.
  * The flash uses the method set of the unit whose data was read last (when
  * its data names one), else the set last selected, else the problem's default.
  * Types 2, 3 fail (status 1) when the set's enthalpies cannot be formed.
@@ -313,9 +316,9 @@ MEVLON511_API void MEVLON511_CALL PACLOS(void);
  * missing (below -1e35) temperature or pressure that the type holds: type
  * 1 holds both, the even types the temperature, the odd types from 3 the
  * pressure; only the start of the variable a type solves may be missing.
- * Statuses 1 (no method set), 2, 3 and 5 leave words 1 to 10 + NC of each
- * vector and the NC values of compvals 0, NC the problem's component
- * count; the words after 10 + NC are not written. */
+ * Statuses 1 (no method set, no entropy specification), 2, 3 and 5 leave
+ * words 1 to 10 + NC of each vector and the NC values of compvals 0, NC
+ * the problem's component count; the words after 10 + NC are not written. */
 MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals,
                                         const int* flashtype, int* status);
 
@@ -371,9 +374,11 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * composition that is not a finite number, a negative amount, or a missing
  * held temperature or pressure); type
  * 12: -150 - e and -250 - e the bubble and dew point estimates, -1000 - e a
- * flash of the search, -1010 no vapour fraction of the target between the
- * limits, -1020 the search ended without meeting *tol, -1030 a *vfrac
- * outside 0 to 1 or not a number (refused before any flash); -200 - e and
+ * flash of the search, -1010 the target does not lie between the vapour
+ * fractions at the two limits (known after their two flashes), -1020 the
+ * search ended without meeting *tol; refused before any flash: -1030 a
+ * *vfrac outside 0 to 1, -1040 a *tol outside (0, 1), -1050 with *iesti
+ * not 0 a *hmin above *hmax, each also when not a number; -200 - e and
  * -300 - e the vapour and liquid entropies (-300 - e also the second
  * liquid's). A method set whose entropies are not available (no stored
  * entropy correlations) answers -203 with the

@@ -39,6 +39,8 @@ using numerics::flashtol;
 constexpr int32_t kMsgEvalFailed = 1000001010, kMsgRange = 1000001020, kMsgSpecFailed = 1000001030,
                   kMsgFlashFailed = 1000001040;
 constexpr int kMaxMarching = 50, kMaxExtrapolation = 30;
+// Halvings of a step whose trial flash fails, back toward the state left.
+constexpr int kMaxStepHalvings = 5;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
 
 // The work vectors of the isothermal flash, one set per call (kept
@@ -788,6 +790,18 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (kxopt == 2 && FLGPHASERESET(a, phases)) kxopt = 1;
     tpflash(a, w, kxopt, a.itpfix);
+    // A step can land where the feed does not flash (a liquid split the
+    // set's flash does not serve, some 20 K below a saturated liquid of
+    // carbon dioxide and propane) while the answer lies close to the state
+    // left, which flashed: the step is halved back toward that state, from
+    // fresh K-values, before the search gives up.
+    for (int h = 0; h < kMaxStepHalvings && !usable(a); ++h) {
+      FGTRACEINNER(a, "2ND FLASTP");
+      var = xvar + 0.5 * (var - xvar);
+      dvar = var - xvar;
+      FGTRACESTEP(a, a.itpfix, dvar);
+      tpflash(a, w, 1, a.itpfix);
+    }
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
       return itrial + iftril;

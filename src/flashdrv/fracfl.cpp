@@ -13,7 +13,7 @@ namespace flashdrv {
 void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow, double hhigh, float* feed,
             float* vapour, float* liquid, float* water, float* compvals, int32_t& status, int32_t* trials) {
   int32_t state = kFrStart, n = 0, flashes = 0;
-  double h = 0.0, e = 0.0, vf = 0.0, lasterror = HUGE_VAL;
+  double h = 0.0, e = 0.0, vf = 0.0, lasterror = HUGE_VAL, lowerror = 0.0;
   if (debug > 0) dbgline("Debug from Fracfl ... ");
   status = 0;
   for (;;) {
@@ -31,6 +31,13 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
       vf = vapour[0] / feed[0];
       e = lasterror = target - vf;
       if (debug > 0) dbgtext("Iter = ", std::to_string(n) + " Error = " + dbgnumber(e));
+      // The first two flashes are those at the limits: a target that does
+      // not lie between their fractions is not searched for within them.
+      if (flashes == 1) lowerror = e;
+      if (flashes == 2 && lowerror * e > 0.0 && std::fabs(e) > tol) {
+        status = kFracNoBracket;
+        break;
+      }
       continue;
     }
     if (state == kFrSolved) {

@@ -31,16 +31,20 @@ inline constexpr int32_t kFrStart = 0, kFrEvaluate = 1, kFrSolved = 2, kFrNoBrac
 // may be overwritten.
 void FRACROOT(int32_t& state, double lower, double upper, double tolerance, double& x, double& f, int32_t limit);
 
-// Status values of Fracfl; kFracBadTarget: a target vapour fraction
-// outside 0 to 1 (or not a number), which the re-flash export refuses
-// before any flash.
-inline constexpr int32_t kFracNoBracket = -1010, kFracMissed = -1020, kFracBadTarget = -1030;
+// Status values of Fracfl; and what the re-flash export refuses before
+// any flash: kFracBadTarget a target vapour fraction outside 0 to 1,
+// kFracBadTolerance a tolerance outside (0, 1), kFracBadLimits enthalpy
+// limits reversed (the lower above the upper), each also when not a number.
+inline constexpr int32_t kFracNoBracket = -1010, kFracMissed = -1020, kFracBadTarget = -1030,
+                         kFracBadTolerance = -1040, kFracBadLimits = -1050;
 
 // The feed (word 1 its total) flashed at its pressure with the enthalpy
 // between hlow and hhigh (set 5 molar enthalpies; word 4 overwritten) until
 // its vapour fraction is within tol of target. The products of the last
 // flash are left in vapour, liquid, water and compvals. status 0 solved;
-// -1000 - e a flash that returned e; -1010 no sign change within the limit;
+// -1000 - e a flash that returned e; -1010 the target does not lie between
+// the vapour fractions at the two limits (known after flashing them), or
+// no sign change within the limit;
 // -1020 the limit reached after bracketing, or a search that ended without
 // its last flash meeting the tolerance. debug > 0 writes the search on the
 // debug file. trials (optional) receives

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "access/msgsink.h"
 #include "access/openstate.h"
 #include "access/resulttables.h"
 #include "access/uomconvert.h"
@@ -177,6 +179,14 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
   }
   if (!propmethods::setexists(methodset)) {
     status = kUflFailed;  // no method set to flash with (a database without sets)
+    return;
+  }
+  if ((type == 8 || type == 9) && !specentropygiven()) {
+    // The entropy types flash at a specification that their caller stores;
+    // none is there (no export leaves one behind).
+    accessif::MSGSINK("UFLSH FLASH TYPE " + std::to_string(type) +
+                      ": NO ENTROPY SPECIFICATION GIVEN (VFLASH TYPES 8 AND 9 FLASH AT AN ENTROPY)");
+    status = kUflFailed;
     return;
   }
 

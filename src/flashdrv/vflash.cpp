@@ -107,7 +107,11 @@ int32_t vflash(const Args& a) {
   dbgint(" Thermo set number ", set);
   dbgtext("Before Flash...              ", "");
   if (a.type < 1 || a.type > 12) return -102;
-  if (a.type == 12 && !(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
+  if (a.type == 12) {
+    if (!(a.vfrac >= 0.0 && a.vfrac <= 1.0)) return kFracBadTarget;
+    if (!(a.tol > 0.0 && a.tol < 1.0)) return kFracBadTolerance;
+    if (a.iesti != 0 && !(std::isfinite(dhmin) && std::isfinite(dhmax) && dhmin <= dhmax)) return kFracBadLimits;
+  }
   // Only the start of the variable the type solves may be missing.
   if (!heldgiven(a.type, dtemp, dpres)) return -(100 + kUflBadFeed);
   int32_t e = 0;
@@ -115,13 +119,17 @@ int32_t vflash(const Args& a) {
     uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), type, e, set);
     return e;
   };
-  if (a.type < 12) {
-    if (a.type == 8 || a.type == 9) {
-      // An entropy-specified flash needs the set's entropies.
-      if (!ENTROPYREADY(Phases::Both)) return -(100 + kUflFailed);
-      SPECENTROPY = static_cast<float>(dentr);
-      dbgline("Entropy specification     : ", {dentr});
-    }
+  if (a.type == 8 || a.type == 9) {
+    // An entropy-specified flash needs the set's entropies. The
+    // specification is the flash's for this call only.
+    if (!ENTROPYREADY(Phases::Both)) return -(100 + kUflFailed);
+    const float held = SPECENTROPY;
+    SPECENTROPY = static_cast<float>(dentr);
+    dbgline("Entropy specification     : ", {dentr});
+    flash(a.type);
+    SPECENTROPY = held;
+    if (e != 0) return -(100 + e);
+  } else if (a.type < 12) {
     if (flash(a.type) != 0) return -(100 + e);
   } else {
     double hlow = dhmin, hhigh = dhmax;

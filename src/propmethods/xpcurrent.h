@@ -1,15 +1,22 @@
 // XPCURRENT: the correlation-data block of one (data type, set) that XPFIND
-// brought into core last: the positions of its INTEGER sectors 1 (header),
-// 2 (component list) and 3 (entries) and of its REAL sector 1 (the
+// found last: the positions of its INTEGER sectors 1 (header), 2
+// (component list) and 3 (entries) and of its REAL sector 1 (the
 // per-component records), and header words 2, 3, 4 and 6. The block lies
-// in the correlation-data area, a real core area that grows to the longest
-// block read (handle 2111111111: none yet). The open forgets the area and
-// the (type, set) last found (XPFINDRESET).
+// in a real core area of its own (handle 2111111111: none yet).
+//
+// XPKEPT: every block XPFIND read since the open, one per (type, set),
+// kept in core with its positions. Nothing writes a correlation-data block
+// while a database is open (the open reads their directory; the blocks
+// are the database's as it was written), so a block read once stays as
+// stored and is not read again: a flash that takes the data of several
+// types in turn reads none after the first. The open starts core memory
+// anew and forgets them with the (type, set) last found (XPFINDRESET).
 #pragma once
 
 #include <cstdint>
 
 #include "datamgr/coremem.h"
+#include "simdb/xpdatadir.h"
 
 namespace propmethods {
 
@@ -26,6 +33,13 @@ struct XpCurrent {
 };
 inline XpCurrent XPCURRENT{};
 
+// At most one block per row of the directory.
+struct XpKept {
+  XpCurrent block[simdb::kXpRows];
+  int32_t count = 0;
+};
+inline XpKept XPKEPT{};
+
 // The problem switch word of XPSETNUMBER: 1 stores data types 110, 211,
 // 903, 1001 and 1231 under the loaded set number + 1. No stored record
 // carries it, so it stays 0 unless a caller sets it.
@@ -38,12 +52,13 @@ constexpr int64_t xpkey(int32_t type, int32_t set) { return int64_t{type} * 1000
 // data set of (type, set): its sector positions and header words.
 void XPPUBLISH(int32_t type, int32_t set);
 
-// Forgets the pair last found and the area (core memory was started anew).
+// Forgets the pair last found and the blocks kept (core memory was started anew).
 inline void XPFINDRESET() {
   XPCURRENT.type = 0;
   XPCURRENT.set = 0;
   XPCURRENT.area = datamgr::kCmFreedHandle;
   XPCURRENT.areasize = 0;
+  XPKEPT.count = 0;
 }
 
 }  // namespace propmethods

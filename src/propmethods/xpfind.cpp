@@ -16,6 +16,14 @@ void XPFIND(int32_t type, int32_t set, int32_t& found) {
     found = type;
     return;
   }
+  XpKept& kept = XPKEPT;
+  for (int32_t k = 0; k < kept.count; ++k) {
+    if (kept.block[k].type == type && kept.block[k].set == set) {
+      x = kept.block[k];
+      found = type;
+      return;
+    }
+  }
   const int64_t key = xpkey(type, set);
   const int n = std::clamp(simdb::xpword(1), 0, simdb::kXpRows);
   int row = 0;
@@ -27,15 +35,19 @@ void XPFIND(int32_t type, int32_t set, int32_t& found) {
   const int32_t blockkey = simdb::xpcell(2, row), length = simdb::xpcell(3, row);
   if (length < 1) return;
 
-  const int32_t doubles = (length + 1) / 2;
-  if (x.area == datamgr::kCmFreedHandle || x.areasize < doubles) {
-    if (x.area != datamgr::kCmFreedHandle) datamgr::CMFRER(x.area);
-    x.area = datamgr::ICMGTR(doubles, 0);
-    x.areasize = doubles;
+  // A block of its own (a full table, which the directory's rows cannot
+  // fill, starts again).
+  if (kept.count == simdb::kXpRows) {
+    for (int32_t k = 0; k < kept.count; ++k) datamgr::CMFRER(kept.block[k].area);
+    kept.count = 0;
   }
+  const int32_t doubles = (length + 1) / 2;
+  x.area = datamgr::ICMGTR(doubles, 0);
+  x.areasize = doubles;
   // Double h + 1 of the area starts at word 2h + 1: the block's word 0.
   datamgr::SBWRD(2 * x.area, length, blockkey);
   XPPUBLISH(type, set);
+  kept.block[kept.count++] = x;
   found = type;
 }
 

@@ -36,7 +36,7 @@ void DBDEFAULTS() {
   accessif::RPTSTATE.setheading32.blank();
   accessif::RPTSTATE.setheading80.blank();
   TRAYCOMPTEXT = TrayCompText{};
-  flashdrv::SPECENTROPY = 0.0f;
+  flashdrv::SPECENTROPY = flashdrv::kNoSpecEntropy;
   datamgr::TIMERESET();
   for (int32_t& w : RUNSWITCHES.word) w = 0;
   flashdrv::CFLASHCTLRESET();

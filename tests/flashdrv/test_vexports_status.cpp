@@ -8,6 +8,7 @@
 #include <limits>
 #include <span>
 
+#include "access/msgsink.h"
 #include "datamgr/coremem.h"
 #include "flashdrv/dbgfile.h"
 #include "isoflash/flalgos.h"
@@ -199,6 +200,145 @@ TEST_F(VflashTest, VapourFractionTargetOutsideZeroToOneIsRefused) {
     EXPECT_EQ(o.ierr, 0) << v;
     EXPECT_NEAR(o.f[0], v, 1e-4) << v;
   }
+}
+
+// A tolerance outside (0, 1) and enthalpy limits given reversed are
+// refused before any flash (-1040, -1050), each also when not a number.
+// Before, a tolerance of 2 or 1e10 answered the first limit as solved (a
+// vapour fraction of 0.766 for 0.5) and reversed limits a state far above
+// the dew point at a fraction of 1.
+TEST_F(VflashTest, VapourFractionToleranceAndReversedLimitsAreRefused) {
+  open("C2-NC7");
+  VfIn in;
+  in.t = 350.0, in.p = 2000.0, in.z = {0.6, 0.4};
+  const Vf lo = vflash(in);
+  in.t = 400.0;
+  const Vf hi = vflash(in);
+  ASSERT_EQ(lo.ierr, 0);
+  ASSERT_EQ(hi.ierr, 0);
+  const double hlo = lo.f[0] * lo.h[0] + lo.f[1] * lo.h[1], hhi = hi.f[0] * hi.h[0] + hi.f[1] * hi.h[1];
+  in.type = 12, in.iesti = 1, in.maxit = 5000;
+  in.vfrac = 0.5 * (lo.f[0] + hi.f[0]);
+  struct Case {
+    const char* what;
+    int iesti;
+    double tol, hmin, hmax;
+    int ierr;
+  } cases[] = {
+      {"tolerance 2", 1, 2.0, hlo, hhi, -1040},
+      {"tolerance 1e10", 1, 1e10, hlo, hhi, -1040},
+      {"tolerance 1", 1, 1.0, hlo, hhi, -1040},
+      {"tolerance 0", 1, 0.0, hlo, hhi, -1040},
+      {"negative tolerance", 1, -1e-5, hlo, hhi, -1040},
+      {"tolerance not a number", 1, kNan, hlo, hhi, -1040},
+      {"tolerance 2 with the limits estimated", 0, 2.0, 0.0, 0.0, -1040},
+      {"reversed limits", 1, 1e-5, hhi, hlo, -1050},
+      {"lower limit not a number", 1, 1e-5, kNan, hhi, -1050},
+      {"upper limit infinite", 1, 1e-5, hlo, std::numeric_limits<double>::infinity(), -1050},
+      {"equal limits are no reversed limits", 1, 1e-5, hlo, hlo, -1010},
+      {"reversed limits are not read when estimated", 0, 1e-5, hhi, hlo, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    in.iesti = c.iesti, in.tol = c.tol, in.hmin = c.hmin, in.hmax = c.hmax;
+    const Vf o = vflash(in);
+    EXPECT_EQ(o.ierr, c.ierr);
+    if (c.ierr != 0) {
+      EXPECT_EQ(o.t, 0.0);
+      EXPECT_EQ(o.f[0], 0.0);
+    } else {
+      EXPECT_NEAR(o.f[0], in.vfrac, c.tol);
+    }
+  }
+}
+
+// A target that does not lie between the vapour fractions at the two
+// limits is reported after the flashes at the limits (the debug file's
+// "Iter =" lines count the flashes), not after the search's limit of
+// flashes: both limits below the bubble point, both above the dew point.
+TEST_F(VflashTest, VapourFractionOutsideTheLimitsFractionsFailsAfterTheirFlashes) {
+  open("C2-NC7");
+  VfIn in;
+  in.p = 2000.0, in.z = {0.6, 0.4};
+  const auto total = [&in](double t) {
+    VfIn at = in;
+    at.t = t;
+    const Vf o = vflash(at);
+    EXPECT_EQ(o.ierr, 0);
+    return o.f[0] * o.h[0] + o.f[1] * o.h[1];
+  };
+  in.type = 7;
+  in.t = 300.0;
+  const Vf bubble = vflash(in);
+  in.type = 5;
+  const Vf dew = vflash(in);
+  ASSERT_EQ(bubble.ierr, 0);
+  ASSERT_EQ(dew.ierr, 0);
+  in.type = 1;
+  const double liquid[2] = {total(bubble.t - 40.0), total(bubble.t - 20.0)};
+  const double vapour[2] = {total(dew.t + 20.0), total(dew.t + 40.0)};
+  in.type = 12, in.iesti = 1, in.maxit = 5000, in.tol = 1e-6, in.debug = 1;
+  for (const double* limits : {liquid, vapour}) {
+    for (double target : {0.0, 0.5, 1.0}) {
+      SCOPED_TRACE(std::string(limits == liquid ? "liquid" : "vapour") + " limits, target " + std::to_string(target));
+      in.hmin = limits[0], in.hmax = limits[1], in.vfrac = target;
+      const Vf o = vflash(in);
+      int flashes = 0;
+      for (const std::string& l : lines("VFlash.txt")) flashes += l.find("Iter =") != std::string::npos;
+      const bool met = target == (limits == liquid ? 0.0 : 1.0);
+      EXPECT_EQ(o.ierr, met ? 0 : -1010);
+      EXPECT_EQ(flashes, met ? 1 : 2);
+    }
+  }
+}
+
+// The lines the message sink received.
+std::vector<std::string> sunk;
+void sink(std::string_view line) { sunk.emplace_back(line); }
+
+// The entropy types of UFLSH flash at a specification that no export lets
+// a client store: called by a client they fail with status 1 and one line,
+// on a fresh session and after a VFLASH of type 9 alike, which holds its
+// specification for its own flash only. Before, the VFLASH left its
+// entropy there and the same UFLSH call then answered status 0 (an all
+// liquid state at the leftover divided again by this feed's total).
+TEST_F(VflashTest, UflshEntropyTypesFindNoSpecificationLeftByAnotherExport) {
+  open("CO2-C3");
+  const ufltest::Vector feed = ufltest::feed(2.0, 250.0, 1000.0, {0.5, 0.5});
+  const auto uflsh = [&feed](int type) {
+    ufltest::Vector v{}, l{}, w{};
+    std::array<float, flashdrv::kVectorComps> k{};
+    int status = -1;
+    sunk.clear();
+    UFLSH(feed.data(), v.data(), l.data(), w.data(), k.data(), &type, &status);
+    for (const ufltest::Vector* p : {&v, &l, &w})
+      for (int i = 0; i < 12; ++i) EXPECT_EQ((*p)[static_cast<std::size_t>(i)], 0.0f) << type << " word " << i + 1;
+    return status;
+  };
+  accessif::set_msgsink_observer(sink);
+  const auto refused = [&](const char* when) {
+    for (int type : {8, 9}) {
+      SCOPED_TRACE(std::string(when) + ", type " + std::to_string(type));
+      EXPECT_EQ(uflsh(type), 1);
+      ASSERT_EQ(sunk.size(), 1u);
+      EXPECT_NE(sunk[0].find("NO ENTROPY SPECIFICATION"), std::string::npos) << sunk[0];
+    }
+  };
+  refused("fresh session");
+  VfIn in;
+  in.t = 250.0, in.p = 1000.0;
+  const Vf iso = vflash(in);
+  ASSERT_EQ(iso.ierr, 0);
+  in.type = 9;
+  in.s = iso.f[0] * iso.s[0] + iso.f[1] * iso.s[1];
+  in.t = 240.0;
+  const Vf isen = vflash(in);
+  ASSERT_EQ(isen.ierr, 0);
+  EXPECT_NEAR(isen.t, 250.0, 0.05);
+  refused("after VFLASH type 9");
+  // VFLASH's own entropy types are unchanged by the refusals.
+  EXPECT_EQ(vflash(in).t, isen.t);
+  accessif::set_msgsink_observer(nullptr);
 }
 
 // The labels of a debug file in order (the text before the values).

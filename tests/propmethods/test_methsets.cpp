@@ -307,6 +307,41 @@ TEST_F(MethSetTest, CorrelationBlocksAreFoundByTypeAndSetAndReadOnce) {
   EXPECT_EQ(XPCURRENT.set, 1);
 }
 
+// The blocks found are kept while the database is open: a pair found
+// again after another is not read again (the data changed in core stays),
+// and only the open's reset forgets them. Before, the one block in core
+// was read again whenever a flash took the data of another type in
+// between (on the gas plant six reads for every flash after the first).
+TEST_F(MethSetTest, CorrelationBlocksFoundAreKeptUntilTheReset) {
+  const datamgr::BLOCKPTR a = dbbuild::newblock({{{0, 2, 1, 5, 0, 9}, {1, 2}, {1}}, {{3.0}}, {}, {}, {}});
+  const datamgr::BLOCKPTR b = dbbuild::newblock({{{0, 2, 1, 5, 0, 9}, {2, 1}, {1}}, {{4.0}}, {}, {}, {}});
+  simdb::XPDATADIRRESET();
+  simdb::xpword(1) = 2;
+  simdb::xpcell(1, 1) = static_cast<int32_t>(xpkey(1001, 1));
+  simdb::xpcell(2, 1) = a(8);
+  simdb::xpcell(3, 1) = a(4);
+  simdb::xpcell(1, 2) = static_cast<int32_t>(xpkey(110, 1));
+  simdb::xpcell(2, 2) = b(8);
+  simdb::xpcell(3, 2) = b(4);
+  XPFINDRESET();
+  int32_t found = 0;
+  XPFIND(1001, 1, found);
+  ASSERT_EQ(found, 1001);
+  iw(int64_t{XPCURRENT.int2} + 2) = 77;
+  XPFIND(110, 1, found);
+  ASSERT_EQ(found, 110);
+  EXPECT_EQ(iw(int64_t{XPCURRENT.int2} + 1), 2);
+  EXPECT_DOUBLE_EQ(datamgr::dw(int64_t{XPCURRENT.real1} + 1), 4.0);
+  XPFIND(1001, 1, found);
+  ASSERT_EQ(found, 1001);
+  EXPECT_EQ(iw(int64_t{XPCURRENT.int2} + 2), 77);  // kept, not read again
+  EXPECT_DOUBLE_EQ(datamgr::dw(int64_t{XPCURRENT.real1} + 1), 3.0);
+  XPFINDRESET();
+  XPFIND(1001, 1, found);
+  ASSERT_EQ(found, 1001);
+  EXPECT_EQ(iw(int64_t{XPCURRENT.int2} + 2), 2);  // read afresh after the reset
+}
+
 TEST_F(MethSetTest, SetNumberOfCorrelationTypes) {
   ASSERT_EQ(select(2), 2);
   struct Case {

@@ -254,7 +254,7 @@ TEST_F(DbOpen, ResetRestoresEveryDefault) {
     EXPECT_EQ(accessif::RPTSTATE.setheading80, "");
     EXPECT_EQ(TRAYCOMPTEXT.text, "");
     EXPECT_EQ(TRAYCOMPTEXT.count, 0);
-    EXPECT_EQ(flashdrv::SPECENTROPY, 0.0f);
+    EXPECT_EQ(flashdrv::SPECENTROPY, flashdrv::kNoSpecEntropy);
     EXPECT_EQ(datamgr::TIMETABLE.count[49], 0);
     EXPECT_EQ(runswitch(100), 0);
     EXPECT_EQ(RXCURRENT.loaded[2].handle, 0);
