@@ -140,5 +140,52 @@ TEST_F(ResultsTest, EveryUnitCountsItsFeedsProductsAndSides) {
   check(isom);
 }
 
+// A distillation curve cannot fall. On both samples the D86 and D1160
+// curves converted from the components' TBP curves answer, with the error
+// flag 0, only points that rise: a point that an earlier point lies above,
+// or a later one below, is missing, and one line says so. The isomerization
+// plant's FEED falls from 10 to 50 % (the D86 laws add 21 K at 10 % and 9 K
+// at 30 % at its temperatures): its first two points stand, the points of
+// the fall are missing.
+TEST_F(ResultsTest, DistillationCurvesAnswerOnlyPointsThatRise) {
+  const auto check = [](const std::string& plant) {
+    const Texts ids = texts("STREAM", "IDS", "", 12);
+    ASSERT_EQ(ids.ierr, 0);
+    for (const std::string& item : ids.items) {
+      const std::string id = trimmed(item);
+      for (const char* curve : {"TBPCurve", "D86Curve", "D1160Curve"}) {
+        SCOPED_TRACE(plant + " " + id + " " + curve);
+        observed().clear();
+        const Reals r = reals("STREAM", curve, id, 1);
+        if (r.ierr != 0) continue;  // a stream without flow
+        ASSERT_EQ(r.ndata, 13);
+        float high = -1e30f;
+        int missing = 0;
+        for (int k = 0; k < 13; ++k) {
+          if (r.v[k] < -1e35f) {
+            ++missing;
+            continue;
+          }
+          EXPECT_GE(r.v[k], high) << "point " << k + 1;
+          high = std::max(high, r.v[k]);
+        }
+        EXPECT_EQ(observed().size(), missing > 0 ? 1u : 0u);
+      }
+    }
+  };
+  openplant();
+  check("isomplant");
+  const Reals feed = reals("STREAM", "D86Curve", "FEED", 1);
+  EXPECT_EQ(feed.ierr, 0);
+  EXPECT_GT(feed.v[0], 0.0f);
+  EXPECT_GT(feed.v[1], feed.v[0]);
+  for (int k : {2, 3, 4, 5, 6}) EXPECT_LT(feed.v[k], -1e35f) << "point " << k + 1;
+  EXPECT_EQ(observed().back(), "STREAM FEED D86Curve NOT AVAILABLE: SOME POINTS: THE CONVERTED CURVE FALLS THERE");
+  PACLOS();
+  int ncomp = 0, nstrm = 0, nunit = 0;
+  open_counted(sample(), ncomp, nstrm, nunit);
+  check("gasplant");
+}
+
 }  // namespace
 }  // namespace exptest
