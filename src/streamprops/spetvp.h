@@ -22,8 +22,8 @@ namespace streamprops {
 // iterate; message 1030001199 with the stream's label), or no pressure
 // (tvp -1.5e35) for a composition without a positive sum, a temperature
 // or amount that is not a positive number, or a sum met by the trivial
-// solution (every K of the liquid within 1e-3 of 1 in ln K: one phase,
-// where the composition has no bubble point at t). The method set
+// solution (every K of the liquid within 1e-3 of 1 in ln K and the vapour's
+// and liquid's compressibility factors within 1e-3: one phase). The method set
 // loaded on entry is selected again on return.
 void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<const double> z, std::span<double> y,
             std::span<double> k, int32_t& ier, double& tvp);

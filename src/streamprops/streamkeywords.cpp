@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -104,18 +105,20 @@ std::string_view attrname(const accessif::ClassFrame& f) {
 }
 
 // The points of a curve that hold: a distillation curve cannot fall, so a
-// point that an earlier point lies above, or a later one below, is no
-// point of it. Marks the others in out; returns whether any failed.
+// point that an earlier point lies above, or a later one below, by more
+// than a relative 1e-6 (the rounding of a flat stretch) is no point of it.
+// Marks the others in out; returns whether any failed.
 bool curvepoints(std::span<const double, 21> c, std::array<bool, 21>& out) {
+  constexpr double kFlat = 1e-6;
   bool fell = false;
   double high = -std::numeric_limits<double>::infinity();
   for (std::size_t i = 0; i < c.size(); ++i) {
-    out[i] = c[i] >= high;
+    out[i] = c[i] >= high - kFlat * std::fabs(high);
     high = std::max(high, c[i]);
   }
   double low = std::numeric_limits<double>::infinity();
   for (std::size_t i = c.size(); i-- > 0;) {
-    out[i] = out[i] && c[i] <= low;
+    out[i] = out[i] && c[i] <= low + kFlat * std::fabs(low);
     low = std::min(low, c[i]);
     fell = fell || !out[i];
   }

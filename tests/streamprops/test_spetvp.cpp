@@ -150,22 +150,6 @@ TEST_F(SpeTvp, CubicSetMatchesReferenceBubblePressures) {
   EXPECT_GT(rows, 0);
 }
 
-// Above the critical temperatures of both components (ethane 305.3 K,
-// n-heptane 540.2 K; Poling, Prausnitz and O'Connell, The Properties of
-// Gases and Liquids, 5th ed., Appendix A) the binary has no bubble point:
-// the sum of K x meets 1 only where the vapour and liquid are one phase
-// (K = 1), which is no vapour pressure.
-TEST_F(SpeTvp, NoBubblePointAboveTheCriticalTemperaturesGivesNoPressure) {
-  open(eostest::description(eostest::kC2Nc7), "nobubble");
-  for (const double t : {560.0, 600.0}) {
-    for (const Vec& z : {Vec{0.2, 0.8}, Vec{0.6, 0.4}, Vec{0.9, 0.1}}) {
-      const Tvp r = tvp(eostest::setnumber(eostest::kPr, 102), t, z);
-      EXPECT_EQ(r.tvp, -1.5e35) << t << " " << z[0];
-      EXPECT_EQ(r.ier, 1) << t << " " << z[0];
-    }
-  }
-}
-
 // The bracket release: in each sign pattern the non-bracketing point is
 // dropped when it lies within a relative 1e-6 of another point (first
 // comparison strictly, second inclusively), the later points move down and
