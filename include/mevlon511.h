@@ -189,8 +189,7 @@ MEVLON511_API const char* MEVLON511_CALL mevlon511_version(void);
  * error, the open goes on without a report).
  * *ierr: 0 opened; 1 not opened (nothing is opened, *iout unchanged; see
  * below).
- * Does not return (exit status 15) when the simulation's output
- * calculations are not complete, or when the database is damaged. */
+ * Does not return (exit status 15) when the database is damaged. */
 MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
                                          int* iout, int* ierr);
 
@@ -207,6 +206,9 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
  *   - the support file is empty or cut short ("SUPPORT FILE IS EMPTY OR
  *     INCOMPLETE"): copy it again from the library's installation;
  *   - the database's lock cannot be taken (see the lock above);
+ *   - the simulation's output calculations are not complete ("OUTPUT
+ *     CALCULATIONS ARE NOT COMPLETE"): the database files are left as they
+ *     were; complete them in the simulator and save the database again;
  *   - a bad argument (a null pointer, a length out of range, a NUL or
  *     another byte below 32 in dbpath or workname): no message.
  * Read-only: when the database files or their folder cannot be written,

@@ -31,8 +31,10 @@ inline OpenState OPENSTATE{};
 // converted output (DBUOMFACT, DBUOMCONV); the export passes 0. dbfiles:
 // the stem of the database files attached when they are not dbpath's own
 // (the private copy of a read-only session); every other name comes from
-// dbpath.
-void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt,
+// dbpath. False when the simulation's output calculations are not
+// complete: after one message line nothing of the open is kept (the
+// database files as they were, no file open, the lock released).
+bool PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt,
                 std::string_view dbfiles = {});
 // Closes what the last open opened: the database, the support file, then
 // the report and message files; a read-only session's copy is removed.

@@ -12,7 +12,6 @@
 #include "access/rptwrite.h"
 #include "datamgr/coremem.h"
 #include "datamgr/dmstartup.h"
-#include "datamgr/errreport.h"
 #include "datamgr/filenames.h"
 #include "datamgr/fileunits.h"
 #include "datamgr/messages.h"
@@ -36,10 +35,8 @@ namespace {
 
 constexpr std::string_view kZippedRemedy = "UNZIP IT, OR SAVE THE DATABASE AS A .nv1 FILE";
 constexpr std::string_view kReadOnlyNote = "IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION IS WRITTEN BACK";
-constexpr std::string_view kIncompleteText =
-    "... NOVRAK Output calculations must be completed in order  to run this application.  Take the "
-    "following steps to  satisfy this requirement:  1.  Reopen the database in VISTRAM.  2.  Select "
-    "Output->Perform Output Calculations.  3.  Save the database as a .nv1 file.";
+constexpr std::string_view kIncompleteRemedy =
+    "REOPEN IT IN VISTRAM, SELECT OUTPUT->PERFORM OUTPUT CALCULATIONS AND SAVE IT AS A .nv1 FILE";
 
 // The size of the name field of the existence checks.
 constexpr std::size_t kCheckName = 200;
@@ -62,9 +59,23 @@ void flashareas() {
   w.handle[i] = datamgr::ICMGTI(w.size[i], 0);
 }
 
+// Leaves an open that cannot go on as if it had not been made, with the
+// line that says why: the database's unfinished update is undone, every file
+// the open opened is closed (the report file keeps its headings), the lock
+// released and the state of the open forgotten.
+void openabandon(std::string_view dbpath, std::string_view what, std::string_view remedy) {
+  platform::set_report_unit(0);
+  platform::close_all_units();
+  platform::unlock_file();
+  simdb::DBRESET();
+  OPENSTATE = OpenState{};
+  // As the other refusals of the open, the line goes to standard error.
+  MSGOPEN(what, dbfilename(dbpath, ".nv1"), remedy);
+}
+
 }  // namespace
 
-void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt,
+bool PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iout, int32_t convopt,
                 std::string_view dbfiles) {
   using simdb::fileunit;
   datamgr::DMSTARTUP();
@@ -120,8 +131,12 @@ void PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   int32_t complete = 0;
   simdb::SOLSTAT("COMPLETE", 0, complete);
   simdb::outputstatus() %= 10;
-  if (complete != 1) datamgr::ERRREPORT(" ", " ", " ", kIncompleteText);
+  if (complete != 1) {
+    openabandon(dbpath, "OUTPUT CALCULATIONS ARE NOT COMPLETE", kIncompleteRemedy);
+    return false;
+  }
   simdb::DBUNITPASS();
+  return true;
 }
 
 }  // namespace accessif
@@ -182,9 +197,12 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
     platform::unlock_file();
     return;
   }
-  *ierr = 0;
   int32_t unit = *iout;
-  PAOPENWORK(path, work, unit, 0, copystem);
+  if (!PAOPENWORK(path, work, unit, 0, copystem)) {
+    rocopydrop(copyfolder);
+    return;
+  }
+  *ierr = 0;
   *iout = unit;
   rocopyfolder() = copyfolder;
   if (!unwritable.empty()) MSGOPEN("DATABASE OPENED READ-ONLY", unwritable, kReadOnlyNote);

@@ -1,8 +1,10 @@
-// Issuing numbered messages: ISSUEMSG, MSGABORT and the emission of the lines.
+// Issuing numbered messages: ISSUEMSG, ISSUEFAIL, MSGABORT and the emission of
+// the lines.
 #include <string>
 
 #include "datamgr/errreport.h"
 #include "datamgr/messages.h"
+#include "datamgr/msgfail.h"
 #include "datamgr/textutil.h"
 
 namespace datamgr {
@@ -12,14 +14,19 @@ namespace {
 // The DU1 macro shows this text; nothing sets another.
 void set_du1() { MSGSTATE.du1 = "$MACRO ERROR$"; }
 
-}  // namespace
+// The caller's name in the text line, when not blank.
+void setcaller(std::string_view caller) {
+  if (TRIMLEN(caller) > 0) {
+    FText<20> called;
+    called = std::string("- CALLED FROM ").append(caller);
+    MSGARGS.line = called.sv();
+  }
+}
 
-void ISSUEMSG(int32_t n) {
+// Counts the fetched message by its severity, wraps and emits it, and
+// resets the arguments.
+void issuefetched() {
   auto& st = MSGSTATE;
-  set_du1();
-  MSGFETCH(n);
-  // A hidden warning is not counted, and its arguments stay for the next message.
-  if (st.severity == 2 && st.warning == 0) return;
   switch (st.severity) {
     case 1: ++st.mcount; break;
     case 2: ++st.wcount; break;
@@ -32,12 +39,27 @@ void ISSUEMSG(int32_t n) {
   msgargs_reset(MSGARGS, false);
 }
 
+}  // namespace
+
+void ISSUEMSG(int32_t n) {
+  auto& st = MSGSTATE;
+  set_du1();
+  MSGFETCH(n);
+  // A hidden warning is not counted, and its arguments stay for the next message.
+  if (st.severity == 2 && st.warning == 0) return;
+  issuefetched();
+}
+
+void ISSUEFAIL(int32_t n, std::string_view caller) {
+  setcaller(caller);
+  set_du1();
+  MSGFETCH(n);
+  if (MSGSTATE.severity == 4) MSGSTATE.severity = 3;
+  issuefetched();
+}
+
 void MSGABORT(int32_t n, std::string_view caller) {
-  if (TRIMLEN(caller) > 0) {
-    FText<20> called;
-    called = std::string("- CALLED FROM ").append(caller);
-    MSGARGS.line = called.sv();
-  }
+  setcaller(caller);
   set_du1();
   MSGFETCH(n);
   MSGWRAP();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "datamgr/messages.h"
+#include "datamgr/msgfail.h"
 #include "datamgr/msgargs.h"
 #include "datamgr/textutil.h"
 #include "kvalfug/sourwater.h"
@@ -118,8 +118,8 @@ void SWUPDATE(const SwData& d, const SwProps& pr, double T, SwSpecies& sp) {
   sp.Kp[6] = std::exp(-s1 - 0.4) * sp.Kp[6] / w;
 }
 
-void EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, std::span<const double> A,
-          SwSpecies& sp, bool current) {
+int32_t EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, std::span<const double> A,
+             SwSpecies& sp, bool current) {
   EqphState& st = EQPHSTATE;
   int32_t first = 0;
   datamgr::INIDAT(st.inislot, first);
@@ -144,10 +144,13 @@ void EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, 
   if (!current) SWINIT(havepH, pH, a, sp);
   st.count = 0;
   for (;;) {
-    SWBALANCE(sp.Kp, a, sp);
+    if (SWBALANCE(sp.Kp, a, sp) != 0) return 1;
     if (++st.count >= 100) {
+      // The speciation follows from stored data: its failure is the K-value
+      // evaluation's status, not the end of the run.
       datamgr::msgint(1) = st.count;
-      datamgr::MSGABORT(1990111203, "EQPH");
+      datamgr::ISSUEFAIL(1990111203, "EQPH");
+      return 1;
     }
     const std::array<double, kSwReactions> old = sp.Kp;
     SWACTCO(d, T, pr.V, sp.xm, sp.xi, sp.xo, sp.g);
@@ -157,7 +160,7 @@ void EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, 
       const double tol = std::abs(old[j]) < 1e-30 ? 1e-30 : 1e-4 * std::abs(old[j]);
       if (std::abs(sp.Kp[j] - old[j]) > tol) done = false;
     }
-    if (done) break;
+    if (done) return 0;
   }
 }
 

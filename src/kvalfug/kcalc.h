@@ -57,7 +57,8 @@ void KCROUTE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const
 // in/out). Bounds: K clamped to [kKMin, kKMax] on the correlation routes,
 // ln K clipped to +-70 on the fugacity route. status 11 (not available)
 // when the set calls for the per-component K correlation (set option 20)
-// or for liquid densities the database holds no data for.
+// or for liquid densities the database holds no data for; status 2 when the
+// rigorous sour-water speciation did not settle (K then incomplete).
 void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t phasesel, int32_t kderiv, int32_t koption,
             int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t arg17, int32_t& status);
@@ -82,7 +83,8 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
 // phi of liquid 2 over phi of liquid 1 (the exponent clipped to +-70);
 // phi1, phi2 out; z1, z2 out; skip 1 or 2 leaves that liquid out (its
 // values stay as they were). status out: 0, or 2 when a fugacity routine
-// failed, a rigorous sour-water K-value was not positive or the database
+// failed, a rigorous sour-water K-value was not positive or its speciation
+// did not settle, or the database
 // holds no data of the correlation the call asks for (nothing is set).
 void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, double p, double t,
            std::span<double> x1, std::span<double> x2, std::span<const double> y, std::span<double> kll,
@@ -91,8 +93,9 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
 // KSOURW: the K-values (and dK/dT when d = 1) of the sour species of the
 // liquid x and vapour y by method 503 (correlation) or 510 (rigorous), on
 // the data at the moved bases of METHODDATA. Only the sour species' K are
-// written.
-void KSOURW(int32_t nc, double t, double p, double a4, std::span<const double> x, std::span<const double> y,
+// written. Returns 0, or 1 when the rigorous speciation failed (its message
+// issued as an error; nothing written).
+int32_t KSOURW(int32_t nc, double t, double p, double a4, std::span<const double> x, std::span<const double> y,
             std::span<double> k, int32_t code, std::span<double> dkdt, int32_t d);
 
 }  // namespace kvalfug

@@ -474,12 +474,17 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
           if (kc == 511) {
             double hex = 0.0;
             SPLIQCALL(nc, t, p, x, k, dkdt, d, d == 1 ? 2 : 1, hex);
-          } else {
-            KSOURW(nc, t, p, 0.0, x, y, k, kc, dkdt, d);
+          } else if (KSOURW(nc, t, p, 0.0, x, y, k, kc, dkdt, d) != 0) {
+            // A sour-water speciation that did not settle fails the
+            // evaluation, as a failed fugacity routine does.
+            status = 2;
+            next = kExit;
           }
           md.idatabase = ib;
           md.rdatabase = rb;
         }
+      }
+      if (next != kExit) {
         if (lle && !shortcut) {
           const RealVec dvt = kwork(kDlnPhiVT), dlt = kwork(kDlnPhiLT);
           for (int32_t i = 0; i < ncv; ++i) {

@@ -144,8 +144,10 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
       for (int32_t w = 1; w <= 4; ++w)
         if (present(mdint(w))) update(mdint(w));
     } else if (c == 510) {
-      KSOURW(nc, t, p, 0.0, x2, y, r.k2, c, dkdt, 0);
-      const int32_t ns = mdint(1);
+      // A speciation that did not settle gives no distribution.
+      const bool failed = KSOURW(nc, t, p, 0.0, x2, y, r.k2, c, dkdt, 0) != 0;
+      if (failed) status = 2;
+      const int32_t ns = failed ? 0 : mdint(1);
       for (int32_t s = 1; s <= ns; ++s) {
         const int32_t i = mdint(1 + mdint(kSwOrderWord - 1 + s));
         if (present(i) && !update(i)) {

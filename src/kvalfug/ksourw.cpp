@@ -22,7 +22,7 @@ double realword(int32_t j) { return datamgr::dw(int64_t{propmethods::METHODDATA.
 
 }  // namespace
 
-void KSOURW(int32_t nc, double t, double p, double /*a4*/, std::span<const double> x, std::span<const double> y,
+int32_t KSOURW(int32_t nc, double t, double p, double /*a4*/, std::span<const double> x, std::span<const double> y,
             std::span<double> k, int32_t code, std::span<double> dkdt, int32_t d) {
   const int32_t request = d == 1 ? 2 : 1;
   const int32_t force = propmethods::setoption(15);
@@ -36,7 +36,7 @@ void KSOURW(int32_t nc, double t, double p, double /*a4*/, std::span<const doubl
     for (int32_t j = 0; j < 4; ++j) positions[j] = intword(1 + j);
     SWKVAL2(cd, flags, request, p, t, x, y, k, dkdt, positions, force);
     for (int32_t j = 0; j < 6; ++j) datamgr::iw(int64_t{propmethods::METHODDATA.idatabase} + 5 + j) = flags[j];
-    return;
+    return 0;
   }
   const int32_t ns = intword(1);
   std::vector<int32_t> ints(static_cast<std::size_t>(swintwords(std::clamp(ns, 4, kSwMaxSlots))));
@@ -45,7 +45,7 @@ void KSOURW(int32_t nc, double t, double p, double /*a4*/, std::span<const doubl
   for (std::size_t j = 0; j < reals.size(); ++j) reals[j] = realword(static_cast<int32_t>(j) + 1);
   const SwData sd = swdataread(ints, reals);
   const std::span<const int32_t> all(ints);
-  SWKVAL(sd, t, p, x, y, nc, force, all.subspan(kSwOrderWord - 1, static_cast<std::size_t>(ns)),
+  return SWKVAL(sd, t, p, x, y, nc, force, all.subspan(kSwOrderWord - 1, static_cast<std::size_t>(ns)),
          all.subspan(1, static_cast<std::size_t>(ns)), k, dkdt, request);
 }
 

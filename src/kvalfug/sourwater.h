@@ -135,11 +135,13 @@ void SWEQK(const SwData& d, double T, std::array<double, kSwReactions>& lnk);
 struct SwBalanceState {
   std::array<double, 15> S{};
   double A1 = 0, A2 = 0, A3 = 0, A4 = 0, Arest = 0;
+  int32_t status = 0;  // 1 once GPSWAT has failed: nothing more is solved
 };
 
 // GPSWAT: the ammonia and carbon-dioxide balances for S4 and S9 at fixed S1,
-// S3 and the species total st (Newton on S4, steps held within S4/2). Ends
-// the run (message 1990020004) after 50 Newton steps.
+// S3 and the species total st (Newton on S4, steps held within S4/2). Not
+// settled in 50 Newton steps: message 1990020004 (an error) and status 1
+// in s, after which it leaves S4 and S9 as they are.
 void GPSWAT(const std::array<double, kSwReactions>& Kp, SwBalanceState& s, double st);
 
 // SWROOT: the species at u = (S1, ln S3, ST) and the oxygen, charge and sum
@@ -151,7 +153,8 @@ void SWROOT(const std::array<double, kSwReactions>& Kp, const std::array<double,
 // the pH (at most 50 steps) and a Newton solve on (S1, ln S3, ST) to residuals
 // below 1e-6 (at most 50 steps; the last iterate stands). Mole fractions of
 // the groups and ST out (further species: their apparent amount over ST).
-void SWBALANCE(const std::array<double, kSwReactions>& Kp, std::span<const double> A, SwSpecies& sp);
+// Returns 0, or 1 when GPSWAT failed (sp then unchanged).
+int32_t SWBALANCE(const std::array<double, kSwReactions>& Kp, std::span<const double> A, SwSpecies& sp);
 
 // SWINIT: the first K' (from SWKEQ) and the first estimate of the species;
 // returns the estimate's pH, held within 5..12 unless havepH gives it.
@@ -165,10 +168,11 @@ void SWUPDATE(const SwData& d, const SwProps& pr, double T, SwSpecies& sp);
 // are normalised to sum 1) at T. SWKEQ is re-evaluated when T differs from
 // the cached temperature by 0.01 K or more, or the coefficients changed.
 // havepH = true takes pH as the first estimate's pH; current = true starts
-// from the speciation already in sp. Ends the run (message 1990111203) after
-// 100 outer passes.
-void EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, std::span<const double> A,
-          SwSpecies& sp, bool current);
+// from the speciation already in sp. Returns 0, or 1 when the speciation
+// failed: not converged in 100 outer passes (message 1990111203, an error)
+// or a balance that GPSWAT could not settle.
+int32_t EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, std::span<const double> A,
+             SwSpecies& sp, bool current);
 
 // ---- K-values ----------------------------------------------------------------
 
@@ -176,7 +180,8 @@ void EQPH(bool havepH, double pH, const SwData& d, const SwProps& pr, double T, 
 // over 0.1 K) of the n species at T (K) and PS (atm, the partial pressure
 // of the species), from liquid x and vapour y of the species (normalised).
 // A species with x = 0 gets K = 1 and a derivative 0. PS must be positive.
-void SWKDRIVER(const SwData& d, double T, double PS, std::span<const double> x, std::span<const double> y,
+// Returns 0, or 1 when the speciation failed (Ks, dKs then incomplete).
+int32_t SWKDRIVER(const SwData& d, double T, double PS, std::span<const double> x, std::span<const double> y,
                std::span<double> Ks, std::span<double> dKs, int32_t request);
 
 // SWKVAL: the sour-water K-values of the components that the species list
@@ -187,8 +192,8 @@ void SWKDRIVER(const SwData& d, double T, double PS, std::span<const double> x, 
 // the species' components only when the model applies (and T is below
 // 647.3 K, where its Henry and water-volume forms end). Without species in
 // the vapour the K-values are their limit as the species' vapour fraction
-// goes to 0.
-void SWKVAL(const SwData& d, double T, double P, std::span<const double> x, std::span<const double> y, int nc,
+// goes to 0. Returns 0, or 1 when the speciation failed (nothing written).
+int32_t SWKVAL(const SwData& d, double T, double P, std::span<const double> x, std::span<const double> y, int nc,
             int32_t force, std::span<const int32_t> slotorder, std::span<const int32_t> positions,
             std::span<double> K, std::span<double> dKdT, int32_t request);
 

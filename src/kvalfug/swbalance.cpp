@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datamgr/messages.h"
+#include "datamgr/msgfail.h"
 #include "datamgr/textutil.h"
 #include "kvalfug/sourwater.h"
 
@@ -79,6 +79,7 @@ double maxabs(const std::array<double, 3>& r) { return std::max({std::abs(r[0]),
 }  // namespace
 
 void GPSWAT(const Kvec& k, SwBalanceState& s, double st) {
+  if (s.status != 0) return;
   auto& S = s.S;
   const double a2 = s.A2, a3 = s.A3;
   const double r = 1.0 + S[3] * (kp(k, 5) + kp(k, 6) * S[3] / S[1]) / st;
@@ -94,7 +95,13 @@ void GPSWAT(const Kvec& k, SwBalanceState& s, double st) {
   if (a2 * a3 <= 0.0) return;
   double a = a2 / l;
   for (int it = 1;; ++it) {
-    if (it > 50) datamgr::MSGABORT(1990020004, "GPSWAT");
+    if (it > 50) {
+      // The balances follow from stored reaction data: their failure is the
+      // K-value evaluation's status, not the end of the run.
+      datamgr::ISSUEFAIL(1990020004, "GPSWAT");
+      s.status = 1;
+      return;
+    }
     const double c = r + a * (t + v * a);
     const double g = a * (t + 2.0 * v * a);
     const double f = l * a - a2 + a3 * g / c;
@@ -121,7 +128,7 @@ void SWROOT(const Kvec& k, const std::array<double, 3>& u, SwBalanceState& s, st
   res[2] = total(s) / st - 1.0;
 }
 
-void SWBALANCE(const Kvec& k, std::span<const double> A, SwSpecies& sp) {
+int32_t SWBALANCE(const Kvec& k, std::span<const double> A, SwSpecies& sp) {
   SwBalanceState s;
   s.A1 = A[0];
   s.A2 = A[1];
@@ -134,7 +141,7 @@ void SWBALANCE(const Kvec& k, std::span<const double> A, SwSpecies& sp) {
 
   // Start: a secant search on the pH for charge neutrality at fixed water.
   double y0 = -0.5 * std::log10(kp(k, 1) * S[1] * st);
-  for (int it = 0; it < 50; ++it) {
+  for (int it = 0; it < 50 && s.status == 0; ++it) {
     const double y1 = y0 + y0 / 1000.0;
     const double f0 = phtrial(k, s, st, y0);
     const double f1 = phtrial(k, s, st, y1);
@@ -150,7 +157,7 @@ void SWBALANCE(const Kvec& k, std::span<const double> A, SwSpecies& sp) {
   // Newton on (S1, ln S3, ST) with a forward-difference Jacobian.
   std::array<double, 3> u{S[1], std::log(S[3]), st}, r{};
   SWROOT(k, u, s, r);
-  for (int it = 0; it < 50 && maxabs(r) >= 1e-6; ++it) {
+  for (int it = 0; it < 50 && s.status == 0 && maxabs(r) >= 1e-6; ++it) {
     std::array<std::array<double, 3>, 3> jac{};
     for (int c = 0; c < 3; ++c) {
       std::array<double, 3> up = u, rp{};
@@ -164,6 +171,7 @@ void SWBALANCE(const Kvec& k, std::span<const double> A, SwSpecies& sp) {
     SWROOT(k, u, s, r);
   }
 
+  if (s.status != 0) return s.status;
   st = u[2];
   sp.ST = st;
   const auto nn = A.size();
@@ -177,6 +185,7 @@ void SWBALANCE(const Kvec& k, std::span<const double> A, SwSpecies& sp) {
   for (std::size_t j = 0; j < kSwIons; ++j) sp.xi[j] = S[static_cast<std::size_t>(ions[j])] / st;
   sp.xo[0] = S[13] / st;
   sp.xo[1] = S[14] / st;
+  return 0;
 }
 
 }  // namespace kvalfug

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "addons/pkgcalls.h"
-#include "datamgr/messages.h"
-#include "datamgr/msgargs.h"
-#include "datamgr/msgstate.h"
+#include "datamgr/msgfail.h"
 #include "propmethods/thsethead.h"
 #include "streamprops/complib.h"
 
@@ -24,19 +22,6 @@ struct Curve {
 constexpr Curve kCurves[] = {{400, "T@TBP   ", "V@TBPT  "}, {401, "T@D86   ", "V@D86T  "},
                              {407, "T@D158  ", "V@D158T "}, {403, "T@D1160 ", "V@D1160T"},
                              {408, "T@HIVAC ", "V@HIVACT"}};
-
-// Message 1990060004 with the lines and count of an error: a stored method
-// choice reaches the package request, so its failure is the caller's
-// status, not the end of the run.
-void packagefailed() {
-  auto& st = datamgr::MSGSTATE;
-  datamgr::MSGFETCH(1990060004);
-  if (st.severity == 4) st.severity = 3;
-  ++st.ecount;
-  datamgr::MSGWRAP();
-  datamgr::MSGEMIT();
-  datamgr::msgargs_reset(datamgr::MSGARGS, false);
-}
 
 }  // namespace
 
@@ -70,7 +55,9 @@ int32_t DISTPOINT(int32_t code, int32_t basis, int32_t direction, std::span<cons
   for (std::size_t k = 11; k < 20; ++k) words[k] = &spare[k - 11];
   words[20] = &status;
   addons::PKGCALL(addons::PkgEntry::PKGCOMPCALL, words);
-  if (status != 0) packagefailed();
+  // A stored method choice reaches the package request, so its failure is
+  // the caller's status, not the end of the run.
+  if (status != 0) datamgr::ISSUEFAIL(1990060004);
   return status;
 }
 

@@ -1,8 +1,10 @@
 // Stream property codes 701 to 716 (gas quality and further stored values)
 // and 801 to 899 (the electrolyte value) of a specification term.
+#include <string>
+
+#include "access/msgsink.h"
 #include "datamgr/sbtables.h"
 #include "datamgr/workarray.h"
-#include "platform/stop.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/srslot.h"
@@ -85,7 +87,14 @@ void SPE700(SpecTerm t, double& value, int32_t amount) {
 }
 
 void SPE800(SpecTerm t, double& value) {
-  if (t.w(13) != 801) platform::stop(15, " HALTED IN SPE800 - ILLEGAL INVOCATION FOR ELECTROLYTES");
+  // The code comes from the database: another code of the group fails the
+  // specification's evaluation (no value), after one line.
+  if (const int32_t code = t.w(13); code != 801) {
+    accessif::MSGSINK(" SPE800 - ILLEGAL INVOCATION FOR ELECTROLYTES: STREAM PROPERTY CODE " + std::to_string(code) +
+                      " HAS NO VALUE");
+    value = kSpecMissing;
+    return;
+  }
   value = surv(29);
 }
 

@@ -27,9 +27,28 @@ namespace {
 
 constexpr double kGfTol = 1e-5;
 constexpr int kMaxIter = 99;
+constexpr double kTrivialBand = 1e-3;
 
 // Sign classes of the release table: -1 below 0, +1 above, 0 at 0.
 int sign(double v) { return v < 0.0 ? -1 : v > 0.0 ? 1 : 0; }
+
+// Whether the sum was met by the trivial solution: vapour and liquid one
+// phase, every component of the liquid but the free water (at least one)
+// within 1e-3 of K = 1 (in ln K) and the two compressibility factors within
+// 1e-3 of each other (a pure component's bubble point has K = 1 between a
+// vapour and a liquid). A bubble point that close to its critical point
+// gives no pressure worth reporting.
+bool trivial(int32_t nc, int32_t fw, std::span<const double> z, std::span<const double> k, double zv, double zl) {
+  if (!(std::fabs(zv - zl) <= kTrivialBand * std::max(std::fabs(zv), std::fabs(zl)))) return false;
+  bool any = false;
+  for (int32_t i = 1; i <= nc; ++i) {
+    const auto j = static_cast<std::size_t>(i - 1);
+    if (i == fw || !(z[j] > 0.0)) continue;
+    if (!(std::fabs(std::log(k[j])) <= kTrivialBand)) return false;
+    any = true;
+  }
+  return any;
+}
 
 void trace(const std::string& line) { accessif::RPTWRITE(line); }
 std::string itertext(int32_t iter) { return "SPETVP ITER=" + std::to_string(iter); }
@@ -109,8 +128,10 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
     double base = tvp;
     std::array<double, 3> pv{}, gv{};
     int32_t step = 0, iter = 1;
+    double zv = 1.0, zl = 0.0;
     for (; iter <= kMaxIter; ++iter) {
-      double zv = 1.0, zl = 0.0;
+      zv = 1.0;
+      zl = 0.0;
       int32_t phasesel = 12, pkg = 0, status = 0;
       kvalfug::KCALC(nc, nc, y, z, k, t, tvp, zv, zl, phasesel, 0, 1, pkg, 1, status);
       if (lv >= 2) trace(itertext(iter) + " VAP Z=" + vpnum(zv) + " LIQ Z=" + vpnum(zl));
@@ -170,7 +191,13 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       tr.vapour(iter, z, y);
       for (std::size_t i = 0; i < n; ++i) y[i] = kx(i);
     }
-    if (iter > kMaxIter) {
+    if (iter <= kMaxIter && trivial(nc, fw, z, k, zv, zl)) {
+      // The sum met at K = 1: vapour and liquid are one phase, at a pressure
+      // where the composition has no bubble point.
+      if (lv >= 1) trace("SPETVP TRIVIAL SOLUTION - NO BUBBLE POINT AT TVP=" + vpnum(tvp));
+      ier = 1;
+      tvp = -1.5e35;
+    } else if (iter > kMaxIter) {
       ier = 1;
       datamgr::MSGARGS.longtext[0] = STREAMLABEL(11, isrnum, "", "");
       datamgr::MSGARGS.ival[1] = 2;

@@ -20,8 +20,10 @@ namespace streamprops {
 // the add-on package (ier then untouched: callers set it to 0 first).
 // ier: 0 converged; 1 not converged in 99 iterations (tvp the last
 // iterate; message 1030001199 with the stream's label), or no pressure
-// (tvp -1.5e35) for a composition without a positive sum or a temperature
-// or amount that is not a positive number. The method set
+// (tvp -1.5e35) for a composition without a positive sum, a temperature
+// or amount that is not a positive number, or a sum met by the trivial
+// solution (every K of the liquid within 1e-3 of 1 in ln K and the vapour's
+// and liquid's compressibility factors within 1e-3: one phase). The method set
 // loaded on entry is selected again on return.
 void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<const double> z, std::span<double> y,
             std::span<double> k, int32_t& ier, double& tvp);

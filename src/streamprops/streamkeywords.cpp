@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,27 @@ std::string_view attrname(const accessif::ClassFrame& f) {
   return a;
 }
 
+// The points of a curve that hold: a distillation curve cannot fall, so a
+// point that an earlier point lies above, or a later one below, by more
+// than a relative 1e-6 (the rounding of a flat stretch) is no point of it.
+// Marks the others in out; returns whether any failed.
+bool curvepoints(std::span<const double, 21> c, std::array<bool, 21>& out) {
+  constexpr double kFlat = 1e-6;
+  bool fell = false;
+  double high = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    out[i] = c[i] >= high - kFlat * std::fabs(high);
+    high = std::max(high, c[i]);
+  }
+  double low = std::numeric_limits<double>::infinity();
+  for (std::size_t i = c.size(); i-- > 0;) {
+    out[i] = out[i] && c[i] <= low + kFlat * std::fabs(low);
+    low = std::min(low, c[i]);
+    fell = fell || !out[i];
+  }
+  return fell;
+}
+
 }  // namespace
 
 void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_t& status) {
@@ -119,10 +142,16 @@ void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_
   }
   status = 0;
   KWTBPCURVE(type, order, b, e, curve, status);
+  // The conversions are correlations of petroleum fractions: on a light or
+  // narrow-boiling stream their points, and the spline through them, can
+  // fall (the D86 laws add 21 K at 10 % and 9 K at 30 % near 280 K).
+  std::array<bool, 21> holds{};
+  const bool fell = status == 0 && curvepoints(curve, holds);
   for (std::size_t k = 0; k < 13 && k < rvals.size(); ++k) {
-    rvals[k] = status != 0 ? 0.0
-                           : accessif::UOMCONVERT(curve[static_cast<std::size_t>(kCurvePoints[k] - 1)], 1, 1, iuom);
+    const auto i = static_cast<std::size_t>(kCurvePoints[k] - 1);
+    rvals[k] = status != 0 ? 0.0 : holds[i] ? accessif::UOMCONVERT(curve[i], 1, 1, iuom) : kMissing;
   }
+  if (fell) status = 2;
 }
 
 int32_t STREAMRECORDWORDS(accessif::ClassFrame& f) {
@@ -201,10 +230,13 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f) {
     for (int32_t k = 1; k <= 13; ++k) putreal(k, v[static_cast<std::size_t>(k - 1)]);
     f.ndata = 13;
     // A curve that cannot be formed is this keyword's failure, not an
-    // attribute the class does not know.
-    if (st != 0) {
+    // attribute the class does not know; points of a curve that falls are
+    // missing values.
+    if (st == 1) {
       f.ierr = 1;
       accessif::MSGNOVALUE("STREAM", f.id, f.attr, "THE STREAM'S DISTILLATION CURVE CANNOT BE FORMED");
+    } else if (st == 2) {
+      accessif::MSGNOVALUE("STREAM", f.id, f.attr, "SOME POINTS: THE CONVERTED CURVE FALLS THERE");
     }
     return 0;
   }

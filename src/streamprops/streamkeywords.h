@@ -25,8 +25,10 @@ int32_t STREAMKEYWORDS(accessif::ClassFrame& f);
 int32_t STREAMRECORDWORDS(accessif::ClassFrame& f);
 
 // Curve type 1 TBP, 2 D86, 5 D1160: the points at 0, 5, 10, 20, ..., 90,
-// 95 and 100 % into rvals (13), converted from set 1 to iuom; all 0 and a
-// status other than 0 when no curve was computed.
+// 95 and 100 % into rvals (13), converted from set 1 to iuom; all 0 and
+// status 1 when no curve was computed. A curve cannot fall: status 2 when
+// some of its 21 points lie below an earlier point or above a later one;
+// those points are missing (-1.5e35), the others stand.
 void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_t& status);
 
 }  // namespace streamprops

@@ -30,6 +30,9 @@ void STRMVAPPRES(double& rvp, double& tvp, int32_t option) {
   int32_t ier = 0;
   tvp = -1.5e35;
   SPETVP(stream, VAPPRESSETS.tvpset > 0 ? VAPPRESSETS.tvpset : own, n, tv, z, y, k, ier, tvp);
+  // A search that found no bubble point leaves no vapour pressure, not its
+  // last iterate.
+  if (ier != 0) tvp = -1.5e35;
   rvp = -1.5e35;
   if (option != 1) return;
   // The slope of the D86 curve between 5 and 15 % (K per per cent).
@@ -52,6 +55,7 @@ void STRMVAPPRES(double& rvp, double& tvp, int32_t option) {
     ier100 = 0;
     tvp100 = -1.5e35;
     SPETVP(stream, set, n, kRvpT100, z, y, k, ier100, tvp100);
+    if (ier100 != 0) tvp100 = -1.5e35;
   }
   switch (method) {
     case 1:

@@ -16,7 +16,8 @@ struct VapPresSets {
 inline VapPresSets VAPPRESSETS{};
 
 // tvp (kPa): the true vapour pressure at the problem's temperature (GCL
-// real 2), -1.5e35 when unavailable. option 1 also gives rvp (psi) by the
+// real 2), -1.5e35 when unavailable (the composition has no bubble point
+// there, or the search found none). option 1 also gives rvp (psi) by the
 // problem's Reid method (GCL integer 18): 1 and 2 the correlations with the
 // true vapour pressure at 100 F (1 also with the slope of the D86 curve
 // between 5 and 15 %), 3 to 6 the simulated tests, 7 the add-on package;

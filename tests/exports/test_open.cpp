@@ -451,19 +451,53 @@ TEST_F(OpenTest, AZippedDatabaseBesideMissingFilesIsToldAndTheRunGoesOn) {
   EXPECT_EQ(observed(), expected);
 }
 
-// ---- Run-ending failures: the process exits, the client gets no return.
-
-using OpenDeathTest = OpenTest;
-
-TEST_F(OpenDeathTest, IncompleteOutputCalculationsEndTheRunAndLeaveTheDatabaseAsItWas) {
+// Incomplete output calculations: the error flag and one line naming the
+// database and what to do, the database files exactly as they were (no
+// journal left), nothing kept open: the run goes on, a second open gives
+// the same answer (the lock was released) and another database opens (it
+// used to end the process).
+TEST_F(OpenTest, IncompleteOutputCalculationsAreRefusedAndTheRunGoesOn) {
   json d = basic_description("INCOMPLETE", three_components(), {"FEED"});
   // An exchanger whose output calculations were requested and not done.
   d["cases"][0]["units"] = json::array({json{{"id", "E-1"}, {"type", 20001}, {"requested", 1}, {"done", 0}}});
   const std::string db = build(d, "db");
-  const auto before = file_bytes(db + ".nv1");
-  int iout = 0, ierr = 0;
-  EXPECT_EXIT(open(db, iout, ierr), ::testing::ExitedWithCode(15), "Output calculations");
-  EXPECT_EQ(file_bytes(db + ".nv1"), before);
+  const std::string other = build(basic_description("COMPLETE", three_components(), {"FEED"}), "other");
+  const std::vector<std::string> line = {"OUTPUT CALCULATIONS ARE NOT COMPLETE: " + db +
+                                         ".nv1 - REOPEN IT IN VISTRAM, SELECT OUTPUT->PERFORM OUTPUT CALCULATIONS "
+                                         "AND SAVE IT AS A .nv1 FILE"};
+  std::vector<std::pair<std::string, std::vector<char>>> before;
+  for (const auto& f : folder_files(dir / "db"))
+    if (f.first.ends_with(".nv1") || f.first.ends_with(".nv2") || f.first.ends_with(".nv3")) before.push_back(f);
+  const std::string failed = in_child(!kUnprivileged, [&] {
+    std::vector<std::string> told[2];
+    int iout[2] = {77, 77}, ierr[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+      observed().clear();
+      open(db, iout[k], ierr[k]);
+      told[k] = observed();
+      PACLOS();
+    }
+    std::vector<std::pair<std::string, std::vector<char>>> after;
+    bool journal = false;
+    for (const auto& f : folder_files(dir / "db")) {
+      journal = journal || f.first.ends_with("-journal");
+      if (f.first.ends_with(".nv1") || f.first.ends_with(".nv2") || f.first.ends_with(".nv3")) after.push_back(f);
+    }
+    int oiout = 0, oierr = -1;
+    open(other, oiout, oierr);
+    int c = 0, s = 0, u = 0, istat = -1;
+    PAMISC(&c, &s, &u, &istat);
+    PACLOS();
+    return first_failed({{ierr[0] == 1 && ierr[1] == 1, "error flags " + std::to_string(ierr[0]) + " " +
+                                                            std::to_string(ierr[1])},
+                         {iout[0] == 77 && iout[1] == 77, "iout changed"},
+                         {told[0] == line, "the open's lines:\n" + joined(told[0])},
+                         {told[1] == line, "the second open's lines:\n" + joined(told[1])},
+                         {after == before, "the database files changed"},
+                         {!journal, "a journal was left"},
+                         {oierr == 0 && istat == 0 && c == 3, "the other database did not open"}});
+  });
+  EXPECT_EQ(failed, "");
 }
 
 }  // namespace

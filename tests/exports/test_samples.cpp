@@ -140,5 +140,77 @@ TEST_F(ResultsTest, EveryUnitCountsItsFeedsProductsAndSides) {
   check(isom);
 }
 
+// The gas plant's well streams have no bubble point at the problem's
+// vapour-pressure temperature: the search does not converge (its last
+// iterates lay at 923,949 to 6.39e8 kPa, where vapour and liquid are one
+// phase). "TrueVapPres" and "ReidVapPres" answer the missing value with the
+// error flag 0; a stream with a bubble point still answers it.
+TEST_F(ResultsTest, VapourPressuresWithoutABubblePointAreMissing) {
+  int ncomp = 0, nstrm = 0, nunit = 0;
+  open_counted(sample(), ncomp, nstrm, nunit);
+  for (const char* id : {"WELL-01", "WELL-02", "WELL-03", "WELL-04", "WELL-05", "WELL-06", "WELL-09", "WELL-10",
+                         "SEP-VAP", "GG-HOT-OUT", "JT-OUT"}) {
+    for (const char* attr : {"TrueVapPres", "ReidVapPres"}) {
+      SCOPED_TRACE(std::string(id) + " " + attr);
+      const Reals r = reals("STREAM", attr, id, 1);
+      EXPECT_EQ(r.ierr, 0);
+      EXPECT_LT(r.v[0], -1e35f);
+    }
+  }
+  const Reals btms = reals("STREAM", "TrueVapPres", "DEETH-BTMS", 1);
+  EXPECT_EQ(btms.ierr, 0);
+  EXPECT_GT(btms.v[0], 0.0f);
+}
+
+// A distillation curve cannot fall. On both samples the D86 and D1160
+// curves converted from the components' TBP curves answer, with the error
+// flag 0, only points that rise: a point that an earlier point lies above,
+// or a later one below, is missing, and one line says so. The isomerization
+// plant's FEED falls from 10 to 50 % (the D86 laws add 21 K at 10 % and 9 K
+// at 30 % at its temperatures): its first two points stand, the points of
+// the fall are missing.
+TEST_F(ResultsTest, DistillationCurvesAnswerOnlyPointsThatRise) {
+  const auto check = [](const std::string& plant) {
+    // texts() holds 20 items; the gas plant has more streams.
+    std::vector<char> ids(12 * 984, ' ');
+    int lenitem = 0, nids = 0, ierr = -1;
+    padatc({"STREAM", "IDS", ""}, ids.data(), 12, lenitem, nids, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int n = 0; n < nids; ++n) {
+      const std::string id = trimmed(std::string(ids.data() + 12 * n, 12));
+      for (const char* curve : {"TBPCurve", "D86Curve", "D1160Curve"}) {
+        SCOPED_TRACE(plant + " " + id + " " + curve);
+        observed().clear();
+        const Reals r = reals("STREAM", curve, id, 1);
+        if (r.ierr != 0) continue;  // a stream without flow
+        ASSERT_EQ(r.ndata, 13);
+        float high = -1e30f;
+        int missing = 0;
+        for (int k = 0; k < 13; ++k) {
+          if (r.v[k] < -1e35f) {
+            ++missing;
+            continue;
+          }
+          EXPECT_GE(r.v[k], high) << "point " << k + 1;
+          high = std::max(high, r.v[k]);
+        }
+        EXPECT_EQ(observed().size(), missing > 0 ? 1u : 0u);
+      }
+    }
+  };
+  openplant();
+  check("isomplant");
+  const Reals feed = reals("STREAM", "D86Curve", "FEED", 1);
+  EXPECT_EQ(feed.ierr, 0);
+  EXPECT_GT(feed.v[0], 0.0f);
+  EXPECT_GT(feed.v[1], feed.v[0]);
+  for (int k : {2, 3, 4, 5, 6}) EXPECT_LT(feed.v[k], -1e35f) << "point " << k + 1;
+  EXPECT_EQ(observed().back(), "STREAM FEED D86Curve NOT AVAILABLE: SOME POINTS: THE CONVERTED CURVE FALLS THERE");
+  PACLOS();
+  int ncomp = 0, nstrm = 0, nunit = 0;
+  open_counted(sample(), ncomp, nstrm, nunit);
+  check("gasplant");
+}
+
 }  // namespace
 }  // namespace exptest

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <numeric>
 
-#include "platform/stop.h"
+#include "access/msgsink.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/gvalues.h"
 #include "propmethods/methsets.h"
@@ -421,15 +425,26 @@ TEST_F(SpecEval, InvertedToleranceOfAnOffsetUnit) {
   }
 }
 
-TEST_F(SpecEval, IllegalElectrolyteCodeStopsTheRun) {
-  platform::set_stop_action(platform::throw_on_stop);
-  try {
-    eval(propitem(propcases().size()));
-    ADD_FAILURE() << "the run went on";
-  } catch (const platform::RunStopped& s) {
-    EXPECT_EQ(s.text, " HALTED IN SPE800 - ILLEGAL INVOCATION FOR ELECTROLYTES");
-  }
-  platform::set_stop_action(nullptr);
+// Code 802 (a code of the electrolyte group the database may hold) fails
+// the specification's evaluation with one line, in a child process that
+// goes on to evaluate the next term (the code used to end the process).
+TEST_F(SpecEval, IllegalElectrolyteCodeFailsTheSpecificationAndTheRunGoesOn) {
+  const auto child = [] {
+    static std::vector<std::string> lines;
+    accessif::set_msgsink_observer([](std::string_view l) {
+      lines.emplace_back(l.substr(0, l.find_last_not_of(' ') + 1));
+    });
+    const Result r = eval(propitem(propcases().size()));
+    accessif::set_msgsink_observer(nullptr);
+    const Result next = eval(celsiusitem(0));
+    const bool ok = r.spcalc == kMissing && r.notmet == -1 && next.notmet != -1 && next.spcalc != kMissing &&
+                    lines == std::vector<std::string>{"SPE800 - ILLEGAL INVOCATION FOR ELECTROLYTES: STREAM "
+                                                      "PROPERTY CODE 802 HAS NO VALUE"};
+    std::fprintf(stderr, "spcalc %g notmet %d lines %zu%s\n", r.spcalc, r.notmet, lines.size(),
+                 ok ? " went on" : "");
+    std::exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "datamgr/msgstate.h"
 #include "dbbuild/sourwater.h"
 #include "kvalfug/sourwater.h"
 
@@ -247,6 +251,31 @@ KResult kvalues(double T, double P, const std::array<double, 4>& x, const std::a
   const std::array<int32_t, 4> order{1, 2, 3, 4}, pos{1, 2, 3, 4};
   kvalfug::SWKVAL(data(), T, P, x, y, 4, force, order, pos, r.K, r.dK, request);
   return r;
+}
+
+// A water dissociation constant at the top of its range (reaction 1's A
+// far below its stored value) leaves the ammonia balance of GPSWAT
+// unsettled after 50 Newton steps: the K-value evaluation fails with status
+// 1, writes no K-value and issues message 1990020004, in a child process
+// that goes on to evaluate with the stored data (the failure used to end
+// the process).
+TEST(SourWaterK, UnsettledSpeciationFailsTheEvaluationAndTheRunGoesOn) {
+  const auto child = [] {
+    SwData d = data();
+    d.rA[0] = -1e9;
+    const std::array<double, 4> x{0.9, 0.05, 0.03, 0.02}, y{0.2, 0.3, 0.3, 0.2};
+    const std::array<int32_t, 4> order{1, 2, 3, 4}, pos{1, 2, 3, 4};
+    std::array<double, 4> K{-1.0, -1.0, -1.0, -1.0}, dK{};
+    const int32_t status = kvalfug::SWKVAL(d, 333.15, 200.0, x, y, 4, 0, order, pos, K, dK, 1);
+    // The message file is not open here: the line shows the number.
+    const std::string key(datamgr::MSGSTATE.lines[0].sv());
+    const KResult next = kvalues(333.15, 200.0, x, y);
+    const bool ok = status == 1 && K == std::array<double, 4>{-1.0, -1.0, -1.0, -1.0} &&
+                    key.find("1990020004") != std::string::npos && next.K[1] > 0.0;
+    std::fprintf(stderr, "status %d message %s%s\n", status, key.c_str(), ok ? " went on" : "");
+    std::exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
 }
 
 TEST(SourWaterK, PartialPressuresOverDiluteSolutionsAgainstHenrysLaw) {

@@ -57,7 +57,18 @@ TEST_F(PetroKeywords, DistillationCurves) {
     EXPECT_EQ(one.ierr, 0) << attr;
     EXPECT_EQ(mix.ndata, 13) << attr;
     EXPECT_EQ(mix.idim, 1) << attr;
-    for (int i = 0; i < 13; ++i) EXPECT_GT(mix.v[i], 200.0) << attr << " " << i;  // D1160 at 10 mmHg lies low
+    // The points given lie above 200 K (D1160 at 10 mmHg lies low) and
+    // rise; the D86 laws make the mixture's D86 curve fall over the flat
+    // first 40 % of its TBP curve (at 340 K they add 26 K at 0 %, 20 K at
+    // 10 % and 8 K at 30 %), and those points are missing.
+    float high = 0.0f;
+    for (int i = 0; i < 13; ++i) {
+      if (mix.v[i] < -1e35f) continue;
+      EXPECT_GT(mix.v[i], 200.0) << attr << " " << i;
+      EXPECT_GE(mix.v[i], high) << attr << " " << i;
+      high = mix.v[i];
+    }
+    if (std::string(attr) == "D86Curve") EXPECT_LT(mix.v[1], -1e35f);
     if (std::string(attr) == "TBPCurve") {
       for (int i = 1; i < 13; ++i) EXPECT_GE(mix.v[i], mix.v[i - 1]) << i;
       for (int i = 0; i < 13; ++i) EXPECT_NEAR(one.v[i], 400.0, 1e-3) << i;

@@ -3,7 +3,9 @@
 // densities of a stream without solids.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "access/uomconvert.h"
@@ -82,16 +84,23 @@ TEST_F(KeyProp, VapourPressures) {
   EXPECT_EQ(key("WELL-01", "TOTAL", "TVP", st), -1.5e35);
   EXPECT_EQ(st, 0);
   simdb::GCLVALUES.reals[1] = 310.928;
-  simdb::SRSET(simdb::ISRNO("WELL-01"), 0);
-  const int32_t n = simdb::probdim(simdb::kPdComponents);
-  std::vector<double> z(static_cast<std::size_t>(n)), y(z.size()), k(z.size());
-  for (int32_t i = 1; i <= n; ++i) z[static_cast<std::size_t>(i - 1)] = flashdrv::cv(flashdrv::Comp::Z, i);
-  int32_t ier = 0;
-  double tvp = 0.0;
-  streamprops::SPETVP(0, flashdrv::iwd(20), n, 310.928, z, y, k, ier, tvp);
-  ASSERT_GT(tvp, 0.0);
-  EXPECT_NEAR(key("WELL-01", "TOTAL", "TVP", st), accessif::UOMCONVERT(tvp, 4, 1, 0), 1e-9 * tvp);
-  EXPECT_EQ(st, 0);
+  // The well stream has no bubble point there (the search does not
+  // converge): no pressure; the column bottoms has one.
+  for (const char* id : {"WELL-01", "DEETH-BTMS"}) {
+    SCOPED_TRACE(id);
+    simdb::SRSET(simdb::ISRNO(id), 0);
+    const int32_t n = simdb::probdim(simdb::kPdComponents);
+    std::vector<double> z(static_cast<std::size_t>(n)), y(z.size()), k(z.size());
+    for (int32_t i = 1; i <= n; ++i) z[static_cast<std::size_t>(i - 1)] = flashdrv::cv(flashdrv::Comp::Z, i);
+    int32_t ier = 0;
+    double tvp = 0.0;
+    streamprops::SPETVP(0, flashdrv::iwd(20), n, 310.928, z, y, k, ier, tvp);
+    const bool found = std::string_view(id) != "WELL-01";
+    EXPECT_EQ(ier, found ? 0 : 1);
+    const double want = found ? accessif::UOMCONVERT(tvp, 4, 1, 0) : -1.5e35;
+    EXPECT_NEAR(key(id, "TOTAL", "TVP", st), want, 1e-9 * std::fabs(want));
+    EXPECT_EQ(st, 0);
+  }
   EXPECT_EQ(key("WELL-01", "TOTAL", "RVP", st), -1.5e35);
   EXPECT_EQ(st, 0);
 }
