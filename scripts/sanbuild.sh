@@ -16,7 +16,7 @@ if [ -f "$asan/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clan
   rm -rf "$asan"
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DMEVLON_SANITIZE=ON -DMEVLON_FUZZ=ON -DMEVLON_BENCH=OFF -DMEVLON_TEST_EACH=OFF >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DMEVLON_SANITIZE=ON -DMEVLON_FUZZ=ON -DMEVLON_BENCH=OFF -DMEVLON_TEST_EACH=ON >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$asan" -j "$(nproc)" "${targets[@]}"

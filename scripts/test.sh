@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the library, the clients, the tools, the tests and the benchmarks
-# and runs every test, each in a process of its own and each test program
-# once whole, and the test of the installed library; then builds the Windows
-# library and runs its tests under wine (scripts/windows.sh); then builds the
-# library and the tests again with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer (scripts/sanbuild.sh) and runs each test program
-# whole once; then fuzzes, with the fuzz targets of that build, the open of
-# corrupted databases for 10,000 inputs and the flash exports for 1,000,
-# each from a fixed seed (scripts/fuzz.sh). Each stage prints the wall and
-# CPU time it took as it ends, and all of them again at the end.
+# Builds the library, the clients, the tools and the benchmarks and runs the
+# tests that need no test program: the test of the installed library, the
+# example clients and the generated files; then builds the Windows library
+# and runs its tests under wine (scripts/windows.sh); then builds the library
+# and the test programs with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/sanbuild.sh) and runs every test there,
+# each in a process of its own, and each test program once whole; then
+# fuzzes, with the fuzz targets of that build, the open of corrupted
+# databases for 10,000 inputs and the flash exports for 1,000, each from a
+# fixed seed (scripts/fuzz.sh). The test programs are compiled once, in the
+# sanitizer build. Each stage prints the wall and CPU time it took as it
+# ends, and all of them again at the end, under a line naming the processor
+# and the number of processors they were taken on.
 #
 #   BUILD_DIR       the build (default build)
 #   ASAN_BUILD_DIR  the sanitizer build (default <build>-asan)
@@ -43,6 +46,9 @@ stage() {
   echo "${stages[-1]}"
 }
 
+machine="stages on $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), nproc $jobs"
+echo "$machine"
+
 linuxtests() { (cd "$BUILD_DIR" && ctest --output-on-failure -j "$jobs" --timeout 600); }
 sanitizertests() {
   (cd "$ASAN_BUILD_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -50,12 +56,13 @@ sanitizertests() {
 }
 
 total=$SECONDS
+export MEVLON_TEST_PROGRAMS=OFF
 stage build bash "$root/scripts/build.sh"
 stage tests linuxtests
 stage windows bash "$root/scripts/windows.sh"
 stage sanitizer-build bash "$root/scripts/sanbuild.sh"
 stage sanitizer-tests sanitizertests
 stage fuzz bash "$root/scripts/fuzz.sh"
-printf '%s\n' "${stages[@]}"
+printf '%s\n' "$machine" "${stages[@]}"
 childcpu
 awk -v w=$((SECONDS - total)) -v c="$CPU" 'BEGIN {printf "stage %-16s %6d s wall %8.0f s CPU\n", "all", w, c}'
