@@ -145,10 +145,14 @@ extern "C" {
  * count). Delivered with the error flag 0 a missing value means "not
  * available": "STREAM" requests answer so for the petroleum and special
  * properties that the database does not define for the stream (flash,
- * cloud, pour and freeze points, aromatics ... octane numbers), and for the
- * true and Reid vapour pressures where no value can be formed, a stream
- * without a bubble pressure at their temperature among others (the note
- * under "STREAM" in docs/attributes.md says where). Test each value for it.
+ * cloud, pour and freeze points, aromatics ... octane numbers), for the
+ * true and Reid vapour pressures where no value can be formed, a
+ * bubble-point search at their temperature that does not converge among
+ * others (the note under "STREAM" in docs/attributes.md says where; a
+ * stream without a bubble pressure can still answer a value, where that
+ * search converges on a point that is none), and for a point of a
+ * distillation curve ("TBPCurve", "D86Curve", "D1160Curve") that would
+ * make the curve fall. Test each value for it.
  *
  * Units. A real value is in the unit of its dimension code in the unit set
  * asked for (PAUOM1 gives its label), except where its values are in one
@@ -380,7 +384,8 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * fractions at the two limits (known after their two flashes), -1020 the
  * search ended without meeting *tol; refused before any flash: -1030 a
  * *vfrac outside 0 to 1, -1040 a *tol outside (0, 1), -1050 with *iesti
- * not 0 a *hmin above *hmax, each also when not a number; -200 - e and
+ * not 0 a *hmin above *hmax or a limit that is infinite, each also when
+ * not a number; -200 - e and
  * -300 - e the vapour and liquid entropies (-300 - e also the second
  * liquid's). A method set whose entropies are not available (no stored
  * entropy correlations) answers -203 with the

@@ -64,11 +64,16 @@ constexpr std::string_view kMissingNote =
     "A value of -1.5e35 with the error flag 0 means \"not available\": the stream's data and its method set give no\n"
     "such value. The petroleum and special properties (\"FlashPt\" to \"MotOctaneNumb\") answer so wherever the\n"
     "database does not define them for the stream. \"TrueVapPres\" and \"ReidVapPres\" answer so where no value can\n"
-    "be formed: the stream's K-values come from the add-on property package; the stream has no bubble pressure at\n"
-    "the temperature the value is taken at (the problem's true-vapour-pressure temperature, 100 F for the Reid\n"
-    "methods); or, for \"ReidVapPres\", the problem chooses no Reid method, its method cannot form the value for the\n"
-    "stream, or more than 95 % of the stream is water or one of three other components marked as having none. A\n"
-    "caller tests each value for it (any value below -1e35 is missing).";
+    "be formed: the stream's K-values come from the add-on property package; the search for the stream's bubble\n"
+    "pressure at the temperature the value is taken at (the problem's true-vapour-pressure temperature, 100 F for\n"
+    "the Reid methods) does not converge or ends on one phase (K-values all 1); or, for \"ReidVapPres\", the problem\n"
+    "chooses no Reid method, its method cannot form the value for the stream, or more than 95 % of the stream is\n"
+    "water or one of three other components marked as having none. A stream without a bubble pressure can still\n"
+    "answer a value with the error flag 0, where that search converges on a point that is none (`limits.md` gives\n"
+    "the cases). A point of a distillation curve (\"TBPCurve\", \"D86Curve\", \"D1160Curve\") that would make the\n"
+    "curve fall is missing, with one message line (the curves converted by correlations, \"D86Curve\" and\n"
+    "\"D1160Curve\", can fall on light or narrow-boiling streams); the points where the curve rises stand. A caller\n"
+    "tests each value for it (any value below -1e35 is missing).";
 
 // One request through the dispatcher; the type is preset to a value no
 // table uses, so that a table that sets none is found out.
