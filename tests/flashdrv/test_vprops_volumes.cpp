@@ -10,7 +10,9 @@
 // the export's flash (its fraction of the feed).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "englishsets.h"
 #include "flashdrv/flstream.h"
@@ -25,6 +27,7 @@ namespace {
 using namespace vfltest;
 
 class VpropsEnglish : public builtdb::BuiltDbTest {};
+class VpropsUnitSet : public builtdb::BuiltDbTest {};
 
 TEST_F(VpropsEnglish, LiquidVolumesWithFreeWater) {
   const std::string db = dbbuild::write_database(dbbuild::parse_description(gasplant().dump(),
@@ -84,6 +87,58 @@ TEST_F(VpropsEnglish, LiquidVolumesWithFreeWater) {
   EXPECT_NEAR(o.props[8], wet, 1e-6 * wet);
   EXPECT_NEAR(o.props[7], dry, 1e-6 * dry);
   EXPECT_LT(o.props[7], o.props[8]);
+}
+
+// Each phase's volume flows leave in the volume class of that phase (the
+// vapour's fluid volume, the liquid's volume): in a database whose set 5
+// holds the volumes in barrels and the fluid volumes in cubic feet, the
+// export hands them back as m3 by each unit's factor (NIST SP 811: 1 bbl =
+// 0.158987294928 m3, 1 ft3 = 0.3048^3 m3) times what it hands back where
+// set 5 keeps both in m3. There the light gas at 400 K and 100 kPa, one
+// kmol/h in set 5, comes within 1 % of the ideal gas's N R T / P.
+TEST_F(VpropsUnitSet, VolumeFlowsInTheUnitsOfTheirPhase) {
+  const dbbuild::DbDesc desc =
+      dbbuild::parse_description(gasplant().dump(), builtdb::source("data/components.tsv"));
+  const std::string inm3 = dbbuild::write_database(desc, (dir / "m3").string(), builtdb::options());
+  const auto bblft3 = [](int cls, std::string* set) {
+    if (cls == 16) set[4] = "13";  // bbl
+    if (cls == 17) set[4] = "11";  // ft3
+  };
+  const std::string mixed =
+      dbbuild::write_database(desc, (dir / "mixed").string(), englishsets::options(dir / "uom", bblft3));
+  struct Case {
+    int phase;
+    double t, p;
+    Vec z;
+    double factor;
+  };
+  const double ft3 = 0.3048 * 0.3048 * 0.3048;
+  const Case cases[] = {
+      {1, 400.0, 100.0, {0.01, 0.01, 0.0, 0.0, 0.9, 0.05, 0.03, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ft3},
+      {2, 300.0, 1000.0, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.2, 0.2, 0.3, 0.3}, 0.158987294928},
+  };
+  std::array<Vp, 2> m3;
+  builtdb::open(inm3);
+  opened = true;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    m3[i] = vprops("WELL-01", c.t, c.p, c.z, c.phase);
+    ASSERT_TRUE(m3[i].ierr == 0 || m3[i].ierr == -13) << m3[i].ierr;
+    ASSERT_GT(m3[i].props[8], 0.0);
+  }
+  const double ideal = 8.314462618 * 400.0 / 100.0;  // CODATA 2018 R
+  EXPECT_NEAR(m3[0].props[8], ideal, 0.01 * ideal);
+  PACLOS();
+  opened = false;
+  builtdb::open(mixed);
+  opened = true;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.phase);
+    const Vp o = vprops("WELL-01", c.t, c.p, c.z, c.phase);
+    ASSERT_TRUE(o.ierr == 0 || o.ierr == -13) << o.ierr;
+    for (const int k : {7, 8}) EXPECT_NEAR(o.props[k], c.factor * m3[i].props[k], 1e-7 * m3[i].props[k]) << k;
+  }
 }
 
 }  // namespace
