@@ -27,12 +27,10 @@ target_compile_options(mevlon_objs PRIVATE -Wno-format)
 # would raise the alignment of a global block (an inline variable) in some
 # files and not in others, and make the linker's copies differ in size.
 # GCC 12 also warns of overlapping copies inside std::string where a length
-# would pass 2 GB, which a 32-bit program cannot reach, and of copies past
-# a short string's inline buffer that only run when the string is long
-# (with the standard headers precompiled it sees more of them inlined).
+# would pass 2 GB, which a 32-bit program cannot reach.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   target_compile_options(mevlon_objs PRIVATE -msse2 -mfpmath=sse -mstackrealign -fno-tree-slp-vectorize -Wno-restrict
-                                             -Wno-stringop-overflow -Wno-array-bounds)
+                                             -Wno-stringop-overflow)
 endif()
 
 # Every program and the library carry the C and C++ run-times of the
