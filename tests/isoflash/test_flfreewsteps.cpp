@@ -18,6 +18,7 @@
 #include "datamgr/msgstate.h"
 #include "datamgr/workarray.h"
 #include "flfixture.h"
+#include "fwfixture.h"
 #include "flscript.h"
 #include "isoflash/flfreew.h"
 #include "isoflash/fls3rg.h"
@@ -35,24 +36,11 @@ using fltest::Flash;
 using isoflash::FwSearch;
 using isoflash::FwState;
 
-constexpr double kXwd = 0.001, kYwd = 0.02;
+using fltest::kXwd;
+using fltest::kYwd;
 
-class FreeWaterSteps : public fltest::FlashTest {
+class FreeWaterSteps : public fltest::FreeWaterTest {
  protected:
-  void SetUp() override {
-    FlashTest::SetUp();
-    isoflash::FLALGOS = isoflash::FlAlgos{};
-    propmethods::THSETHEAD.fwpos = 3;
-    propmethods::THSETHEAD.xwsol = kXwd;
-    propmethods::THSETHEAD.kwpure = kYwd;
-    datamgr::MSGARGS.line.blank();
-  }
-  void TearDown() override {
-    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 0;
-    flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
-    isoflash::flmsgcnt(5) = 0;
-    FlashTest::TearDown();
-  }
   // The number after label in the nth line (from 0) that holds it; NaN when none.
   static double value(const std::vector<std::string>& lines, const std::string& label, int nth = 0) {
     for (const std::string& l : lines) {

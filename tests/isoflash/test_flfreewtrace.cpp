@@ -13,6 +13,7 @@
 #include "datamgr/msgargs.h"
 #include "datamgr/workarray.h"
 #include "flfixture.h"
+#include "fwfixture.h"
 #include "flscript.h"
 #include "isoflash/flfreew.h"
 #include "isoflash/fls3rg.h"
@@ -25,23 +26,11 @@ using Vec = std::vector<double>;
 using fltest::Flash;
 using isoflash::FwState;
 
-constexpr double kXwd = 0.001, kYwd = 0.02;
+using fltest::kXwd;
+using fltest::kYwd;
 
-class FreeWaterTrace : public fltest::FlashTest {
+class FreeWaterTrace : public fltest::FreeWaterTest {
  protected:
-  void SetUp() override {
-    FlashTest::SetUp();
-    isoflash::FLALGOS = isoflash::FlAlgos{};
-    propmethods::THSETHEAD.fwpos = 3;
-    propmethods::THSETHEAD.xwsol = kXwd;
-    propmethods::THSETHEAD.kwpure = kYwd;
-    datamgr::MSGARGS.line.blank();
-  }
-  void TearDown() override {
-    flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 0;
-    flashdrv::cflashctl(flashdrv::kCflSaveArea) = 0;
-    FlashTest::TearDown();
-  }
   // The lines that start with head.
   static int starting(const std::vector<std::string>& lines, const std::string& head) {
     int n = 0;
