@@ -11,6 +11,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/flashgmarch.h"
 #include "flashdrv/flashgtrace.h"
 #include "flashdrv/flkept.h"
 #include "flashdrv/flashr.h"
@@ -452,8 +453,9 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
                   const std::function<double(int32_t&, double&)>& error, bool* reversed = nullptr,
                   bool solved = false) {
   std::array<double, 3> eh{}, vh{};
-  int32_t itrial = 0, iftril = 0, idirsw = 1, clamps = 0;
-  double lasterr = 0.0, xstart = 0.0, estart = 0.0, vstart = 0.0, dvar = 0.0;
+  int32_t itrial = 0, iftril = 0, clamps = 0;
+  double lasterr = 0.0, dvar = 0.0;
+  FlgMarch march;
   bool checked = false;
   double& var = a.itpfix == 1 ? a.t : a.p;
   // The last two fractions flashed and their solved T or P (newest last).
@@ -494,7 +496,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
     return ok;
   };
   // The marching direction: against the error, for the vapour fraction and
-  // the hydrocarbon-liquid specification reversed, and after the reversal.
+  // the hydrocarbon-liquid specification reversed.
   const double flip = (ifixlw == 2 ? -1.0 : 1.0) * (a.kftype == 5 || a.kftype == 6 ? -1.0 : 1.0);
   if (solved && ifixlw == 2 && a.iffail == 0 && a.fvapor == std::clamp(first, lo, hi)) {
     remember(a.fvapor);
@@ -561,28 +563,23 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
     if (itrial > 1) {
       numerics::XEXTRP(itrial, e, xvar, eh, vh, stepmax, dvar);
     } else {
-      if (iftril == 1) {
-        estart = e;
-        xstart = xvar;
-        vstart = var;
-      }
+      if (iftril == 1) march.start(e, xvar, var);
       eh[0] = e;
       vh[0] = xvar;
-      dvar = std::fabs(stepmax) * sign(e) * flip * (idirsw == 2 ? -1.0 : 1.0);
+      dvar = march.step(stepmax, e, flip);
     }
     const bool atbound = (xvar <= lo && dvar < 0.0) || (xvar >= hi && dvar > 0.0);
     if (!atbound && lfflash(std::clamp(xvar + dvar, lo, hi))) continue;
-    if (idirsw == 2) {
+    if (!march.reverse()) {
       if (atbound && reversed != nullptr) *reversed = true;
       break;
     }
-    idirsw = 2;
-    var = vstart;
+    var = march.vstart;
     known = 0;
-    remember(xstart);
+    remember(march.xstart);
     iftril = 1;
     itrial = 0;
-    if (!lfflash(std::clamp(xstart - 0.05 * sign(estart) * flip, lo, hi))) break;
+    if (!lfflash(std::clamp(march.xstart + march.step(0.05, march.estart, flip), lo, hi))) break;
   }
   a.iffail = 1;
   return itrial + iftril;
@@ -607,7 +604,8 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // The enthalpy, entropy or water dew-point iteration (iopt 3 and 2) after
 // the first flash, and a general specification's after its L/F iterations:
 // iterations on T or P over isothermal flashes, marching until the error
-// changes sign, then extrapolating; a single-phase state whose error points
+// changes sign (a general specification's march turns once where it moves
+// away from the target), then extrapolating; a single-phase state whose error points
 // away from the two-phase region moves T or P by the property alone (a
 // hotter-vapour specification flashes at every step). A converged state is
 // checked once by an isothermal flash with fresh K-values (not for a feed
@@ -620,6 +618,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   double lasterr = 0.0, dvar = 0.0, fvlast = 0.0;
   bool expected = false;  // a single-phase solution was expected
   std::array<double, 3> eh{}, vh{};
+  FlgMarch march;
   FlgPhaseFlags phases;
   phases.on = s.secondliquid;
   const bool temperature = a.itpfix == 1;
@@ -735,16 +734,28 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       if (check()) return itrial + iftril;
       continue;
     }
-    // Marching until the error changes sign, then extrapolation.
+    // Marching until the error changes sign, then extrapolation. The march
+    // steps as if the value rose with T and fell with P, as the enthalpy,
+    // the entropy and the water dew-point function do across a phase
+    // change; their iterations keep that. A general specification's value
+    // may move either way (1000 K over T falls as T rises): where a step
+    // moved it away from its target, the march goes back to its start and
+    // on the other way, once.
+    double marcherr = error;
     if (itrial == 0) {
       if (++iftril > kMaxMarching) break;
-      if (iftril > 1 && sign(error) != sign(lasterr)) itrial = 1;
+      if (iftril > 1 && sign(error) != sign(lasterr)) {
+        itrial = 1;
+      } else if (iftril > 1 && mode(a) == 4 && march.turn(error, lasterr)) {
+        var = march.vstart;
+        marcherr = march.estart;
+      }
     }
     if (itrial > 0 && ++itrial > kMaxExtrapolation) {
       FGTRACETEXT(a, " FLASHG FALL THRU TO 517");
       return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;
     }
-    lasterr = error;
+    lasterr = marcherr;
     double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
     if (temperature && stepmax > a.t) stepmax = a.t / 2.0;
     if (temperature && itrial == 0 && a.t > kHotT) stepmax *= 2.0;
@@ -773,10 +784,10 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
         return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;  // stalled
       }
     } else {
-      eh[0] = error;
+      if (iftril == 1) march.start(error, xvar, xvar);
+      eh[0] = marcherr;
       vh[0] = xvar;
-      dvar = std::fabs(stepmax) * sign(error);
-      if (temperature) dvar = -dvar;
+      dvar = march.step(stepmax, marcherr, temperature ? -1.0 : 1.0);
     }
     var = FLCLAMPTP(a.itpfix, xvar + dvar, xvar, clamps);
     FGTRACESTEP(a, a.itpfix, dvar);

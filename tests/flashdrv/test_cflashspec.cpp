@@ -93,6 +93,13 @@ const std::vector<ItemCase>& itemcases() {
        general(current(212), -2430121.329, 1e-4, 0, konst(-5.0e6)), 12, 12, 1e-4},
       {"enthalpy flow less 5e6 above the dew point, absolute",
        general(current(212), -2430121.329, -243.0121329, 0, konst(-5.0e6)), 12, 12, -243.0121329},
+      // Values that fall as the solved variable rises: 1000 K over the
+      // temperature, 1e6 kPa^2 over the pressure; and the pressure itself.
+      {"1000 K over the temperature", quotient(general(konst(1000.0), 1000.0 / 450.0, -1e-6, 0, current(201))), 12,
+       12, -1e-6},
+      {"pressure", general(current(202), 200.0, -0.01), 12, 12, -0.01},
+      {"1e6 kPa2 over the pressure", quotient(general(konst(1.0e6), 1.0e6 / 200.0, -1e-6, 0, current(202))), 12, 12,
+       -1e-6},
   };
   return c;
 }
@@ -208,6 +215,58 @@ TEST_F(CflashSpec, SpecificationsMet) {
   // Met at the start: the first isothermal flash, made with fresh K-values,
   // is the solution and its own check (one flash).
   expectfirstflash(item("temperature"));
+}
+
+// A general specification whose answer lies in one phase is met by the
+// iterations on T or P that follow the L/F iterations, whichever way its
+// value moves with the solved variable: 1000 K over the temperature falls
+// as T rises (the temperature itself rises); at the stream's temperature,
+// below the dew pressure of its water, the pressure rises with P (1e6
+// kPa^2 over it falls). At each answer the value computed here from
+// its T or P meets the target, the item evaluated there is met, and an
+// isothermal flash at that T and P finds the same vapour.
+TEST_F(CflashSpec, MetWhicheverWayTheValueMoves) {
+  struct Case {
+    const char* item;
+    int32_t var;      // 1 temperature, 2 pressure solved
+    double t;         // the temperature given (0: none)
+    double over;      // the value is this over T or P (0: T or P itself)
+    double target, tol;  // absolute
+  };
+  const Case cases[] = {
+      {"1000 K over the temperature", 1, 0.0, 1000.0, 1000.0 / 450.0, 1e-6},
+      {"temperature above the dew point", 1, 0.0, 0.0, 450.0, 0.01},
+      {"pressure", 2, 303.57, 0.0, 200.0, 0.01},
+      {"1e6 kPa2 over the pressure", 2, 303.57, 1.0e6, 1.0e6 / 200.0, 1e-6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    int32_t status = -1;
+    flashdrv::CFLASH(kWell, c.var, 12, item(c.item), 0.0, 0, 0, c.t, 0.0, status);
+    EXPECT_EQ(status, flashdrv::kCflOk);
+    if (status != flashdrv::kCflOk) continue;
+    const double t = flashdrv::rv(1), p = flashdrv::rv(2);
+    const double solved = c.var == 1 ? t : p;
+    const double value = c.over > 0.0 ? c.over / solved : solved;
+    EXPECT_LE(std::fabs(value - c.target), c.tol) << solved;
+    if (c.var == 2) {
+      EXPECT_EQ(t, c.t);
+    }
+    double spvalu = 0.0, spcalc = 0.0, error = 0.0, sptol = 0.0;
+    int32_t notmet = -2;
+    streamprops::SPECEVAL(item(c.item), 0, spvalu, spcalc, error, sptol, notmet);
+    EXPECT_EQ(notmet, 0) << spcalc;
+    EXPECT_EQ(flashdrv::rv(19), 1.0);
+    expectbalance(1e-6);
+    flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, t, p, status);
+    ASSERT_EQ(status, flashdrv::kCflOk);
+    EXPECT_EQ(flashdrv::rv(19), 1.0);
+  }
+  // The stream back at its stored temperature and pressure, which the
+  // database keeps for the tests that follow.
+  int32_t status = -1;
+  flashdrv::CFLASH(kWell, 0, 1, 0, 0.0, 0, 0, 303.57, 7432.0, status);
+  EXPECT_EQ(status, flashdrv::kCflOk);
 }
 
 // The enthalpy flow (code 212) of the stream, of its vapour or of its
