@@ -229,20 +229,20 @@ TEST_F(CflashSpec, MetWhicheverWayTheValueMoves) {
   struct Case {
     const char* item;
     int32_t var;      // 1 temperature, 2 pressure solved
-    double t;         // the temperature given (0: none)
     double over;      // the value is this over T or P (0: T or P itself)
     double target, tol;  // absolute
   };
   const Case cases[] = {
-      {"1000 K over the temperature", 1, 0.0, 1000.0, 1000.0 / 450.0, 1e-6},
-      {"temperature above the dew point", 1, 0.0, 0.0, 450.0, 0.01},
-      {"pressure", 2, 303.57, 0.0, 200.0, 0.01},
-      {"1e6 kPa2 over the pressure", 2, 303.57, 1.0e6, 1.0e6 / 200.0, 1e-6},
+      {"1000 K over the temperature", 1, 1000.0, 1000.0 / 450.0, 1e-6},
+      {"temperature above the dew point", 1, 0.0, 450.0, 0.01},
+      {"pressure", 2, 0.0, 200.0, 0.01},
+      {"1e6 kPa2 over the pressure", 2, 1.0e6, 1.0e6 / 200.0, 1e-6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     int32_t status = -1;
-    flashdrv::CFLASH(kWell, c.var, 12, item(c.item), 0.0, 0, 0, c.t, 0.0, status);
+    // From the stream's stored temperature and pressure.
+    flashdrv::CFLASH(kWell, c.var, 12, item(c.item), 0.0, 0, 0, 303.57, 7432.0, status);
     EXPECT_EQ(status, flashdrv::kCflOk);
     if (status != flashdrv::kCflOk) continue;
     const double t = flashdrv::rv(1), p = flashdrv::rv(2);
@@ -250,7 +250,7 @@ TEST_F(CflashSpec, MetWhicheverWayTheValueMoves) {
     const double value = c.over > 0.0 ? c.over / solved : solved;
     EXPECT_LE(std::fabs(value - c.target), c.tol) << solved;
     if (c.var == 2) {
-      EXPECT_EQ(t, c.t);
+      EXPECT_EQ(t, 303.57);
     }
     double spvalu = 0.0, spcalc = 0.0, error = 0.0, sptol = 0.0;
     int32_t notmet = -2;
