@@ -184,20 +184,28 @@ TEST_F(NoEnthalpyMethod, SetWithLiquidEnthalpiesAnswersTheLatentHeat) {
 }
 
 // The re-flash of the stream of the set without a liquid-enthalpy method
-// fails (it answered status 0), each of its requests telling why.
+// fails (type 1 answered status 0), an enthalpy-specified one at once (type
+// 2), each of their requests telling why.
 TEST_F(NoEnthalpyMethod, VflashFailsWithoutTheLiquidEnthalpy) {
-  Vec comp{0.1, 0.9}, cv(2), cl(2), cw(2);
-  const int debug = 0, type = 1, ncomp = 2, iesti = 1, maxit = 50;
-  const double t = kT, p = kP * 1000.0, zero = 0.0, tol = 1e-5;
-  double tout = 0, pout = 0, h[3] = {}, s[3] = {}, f[3] = {};
-  int ierr = 99;
-  const std::string id = "FEED";
-  VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &p, &zero, &zero, &zero, comp.data(), &type, &ncomp,
-         &iesti, &zero, &zero, &maxit, &tol, &tout, &pout, &h[0], &h[1], &h[2], &s[0], &s[1], &s[2], &f[0], &f[1],
-         &f[2], cv.data(), cl.data(), cw.data(), &ierr);
-  EXPECT_LT(ierr, 0);
-  ASSERT_FALSE(sunk.empty());
-  for (const std::string& l : sunk) EXPECT_EQ(l, kLine);
+  for (const int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    Vec comp{0.1, 0.9}, cv(2), cl(2), cw(2);
+    const int debug = 0, ncomp = 2, iesti = 1, maxit = 50;
+    const double t = kT, p = kP * 1000.0, zero = 0.0, tol = 1e-5;
+    double tout = 0, pout = 0, h[3] = {}, s[3] = {}, f[3] = {};
+    int ierr = 99;
+    const std::string id = "FEED";
+    sunk.clear();
+    VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &p, &zero, &zero, &zero, comp.data(), &type, &ncomp,
+           &iesti, &zero, &zero, &maxit, &tol, &tout, &pout, &h[0], &h[1], &h[2], &s[0], &s[1], &s[2], &f[0], &f[1],
+           &f[2], cv.data(), cl.data(), cw.data(), &ierr);
+    EXPECT_LT(ierr, 0);
+    if (type == 2) {
+      EXPECT_EQ(ierr, -101);  // the flash failed
+    }
+    ASSERT_FALSE(sunk.empty());
+    for (const std::string& l : sunk) EXPECT_EQ(l, kLine);
+  }
 }
 
 }  // namespace
