@@ -4,6 +4,7 @@
 #include "propmethods/liqenthalpy.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "addons/pkgenthcall.h"
@@ -20,6 +21,7 @@
 #include "propmethods/densadapt.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
+#include "propmethods/nodataline.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
@@ -127,38 +129,54 @@ void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double>
   if (!hl.empty()) std::copy(HL.begin(), HL.end(), hl.begin());
 }
 
+bool useradded(int32_t code) { return code >= 901 && code <= 915; }
+
+// The liquid departure kernels by code; None for a code that no route
+// serves (no method named, or one without a liquid departure).
+enum class Kernel { None, Tables, CsMix, Pair, Chain, Eos };
+
+Kernel kernel(int32_t code) {
+  if (code == 201 || (code >= 215 && code <= 218)) return Kernel::Tables;
+  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) return Kernel::CsMix;
+  if (code == 110) return Kernel::Pair;
+  if (code >= 125 && code <= 128) return Kernel::Chain;
+  return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Kernel::Eos : Kernel::None;
+}
+
 // The departure HDEPRT = (H - Hig)/(R T) of the liquid at T and P by the
 // code's kernel (y normalised and water-free, x as given), with dep the
 // temperature term d(T HDEPRT)/dT at request r >= 3 (derivative digit u for
 // the mixture methods) and the partial departures pd at request 4 (cubic
-// codes).
-void departure(int32_t code, int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
-               int32_t u, int32_t r, double& hd, double& dep, std::span<double> pd) {
+// codes). Returns 0, or the failure of the excess-energy model of the
+// equation-of-state route.
+int32_t departure(int32_t code, int32_t nc, double T, double P, std::span<const double> x, std::span<const double> y,
+                  int32_t u, int32_t r, double& hd, double& dep, std::span<double> pd) {
   hd = dep = 0.0;
   double z = 0.0;  // the liquid root of the kernels, not handed back
-  switch (code) {
-    case 201: case 215: case 216: case 217: case 218: {
+  switch (kernel(code)) {
+    case Kernel::Tables: {
       const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
       double wm = 0, pr = 0, tr = 0;
       int32_t st = 0;
       CSDEPARTURE(2, nc, code, d, METHODDATA.rdatalen, y, T, P, wm, pr, tr, hd, dep, st);
-      return;
+      return 0;
     }
-    case 203: case 204: case 211: case 212: case 213: case 214:
+    case Kernel::CsMix:
       CSMIXH(T, P, y, hd, dep, z, 2, u, code);
-      return;
-    case 110:
+      return 0;
+    case Kernel::Pair:
       PAIRH(T, P, y, hd, dep, z, 2, u);
-      return;
-    case 125: case 126: case 127: case 128:
-    {
+      return 0;
+    case Kernel::Chain: {
       const HscResults hsc = HSCRESULTS(code, 2, r, nc, T, P, x);
       hd = hsc.hr;
       dep = hsc.cpr;
       z = hsc.z;
-      return;
+      return 0;
     }
-    default:
+    case Kernel::None:
+      return 0;  // a user-added code (LIQENTHDATA refuses the others): the ideal gas
+    case Kernel::Eos:
       break;
   }
   kvalfug::CubicWork& w = LIQHWORK.cubic;
@@ -166,12 +184,13 @@ void departure(int32_t code, int32_t nc, double T, double P, std::span<const dou
   kvalfug::CubicOut& o = w.out;
   int32_t st = 0;
   EOSROUTE({.code = code, .phase = 2, .level = r, .nc = nc, .t = T, .p = P, .y = y}, o, st);
-  if (st != 0) return;  // a code the route does not serve: the ideal-gas part alone
+  if (st != 0) return st;
   hd = o.hr;
   dep = o.cpr;
   if (r >= 4 && !pd.empty()) {
     for (int32_t i = 0; i < nc; ++i) pd[at(i)] = o.hr + w.dhrdn[at(i)];
   }
+  return 0;
 }
 
 void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,
@@ -179,7 +198,7 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
   out = LiqEnthalpyOut{};
   const int32_t code = METHODCODES.liqenth.code, option = METHODCODES.liqenth.option;
   const int32_t u = opt % 10, t = opt / 10 % 10;
-  const bool user = code >= 901 && code <= 915;
+  const bool user = useradded(code);
   if (!user && METHPACKAGE(code) == 0) MDLIQH();
   auto& head = THSETHEAD;
   const int32_t w = head.fwpos;
@@ -225,8 +244,9 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
     return;
   }
   if (!LIQENTHDATA(route)) {
-    // A client's set may name a route whose data the database lacks: the
-    // liquid's enthalpy is missing, free water has its steam tables.
+    // A client's set may name a route whose data the database lacks, or no
+    // liquid-enthalpy method: the liquid's enthalpy is missing, free water
+    // has its steam tables.
     if (w > 0) water(T, P, out.hw, out.dhwdt);
     out.h = out.dhdt = kXpMissingValue;
     out.status = kXpNoData;
@@ -283,6 +303,7 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
   work.pd.assign(at(nc), 0.0);
   const std::span<double> pd = work.pd;
   double hd = 0.0, dep = 0.0;
+  int32_t st = 0;
   if (f > 0.0) {
     int32_t r = u == 1 ? 3 : 2;
     if (t >= 2) r = 4;
@@ -294,12 +315,19 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
       // Backward difference of T HDEPRT over 1e-4 T.
       const double dT = 1e-4 * T;
       double hd1 = 0.0, unused = 0.0;
-      departure(code, nc, T - dT, P, x, y, u, 2, hd1, unused, pd);
-      departure(code, nc, T, P, x, y, u, 3, hd, unused, pd);
+      st = departure(code, nc, T - dT, P, x, y, u, 2, hd1, unused, pd);
+      if (st == 0) st = departure(code, nc, T, P, x, y, u, 3, hd, unused, pd);
       dep = (T * hd - (T - dT) * hd1) / dT;
     } else {
-      departure(code, nc, T, P, x, y, u, r, hd, dep, pd);
+      st = departure(code, nc, T, P, x, y, u, r, hd, dep, pd);
     }
+  }
+  if (st != 0) {
+    // A failed excess-energy model leaves no departure: without it the
+    // liquid would be the ideal gas, with no latent heat below the vapour.
+    out.h = out.dhdt = kXpMissingValue;
+    out.status = st;
+    return;
   }
   out.hdeprt = hd;
   out.h = f * kR * T * hd + hig;
@@ -321,9 +349,15 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
 bool LIQENTHDATA(int32_t route) {
   const int32_t code = METHODCODES.liqenth.code;
   if (METHPACKAGE(code) >= 2) return true;
-  if (METHODCODES.liqenth.option != 3 && route != 2 && (code == 511 || code == 1 || code == 5))
-    return XPHASDATA(kLiqEnthalpyType);
-  return XPCACHEREADY();
+  const bool departs = METHODCODES.liqenth.option == 3 || route == 2;
+  if (!departs && (code == 511 || code == 1 || code == 5)) return XPHASDATA(kLiqEnthalpyType);
+  if (!XPCACHEREADY()) return false;
+  if ((!departs && code == 202) || useradded(code) || kernel(code) != Kernel::None) return true;
+  // Without a departure the liquid would be the ideal gas, no latent heat
+  // below the vapour: not available.
+  NODATALINE(code <= 0 ? std::string("LIQUID ENTHALPY METHOD")
+                       : "LIQUID ENTHALPY DEPARTURE FOR METHOD " + std::to_string(code));
+  return false;
 }
 
 void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int32_t opt, int32_t& pflag,

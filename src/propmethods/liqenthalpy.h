@@ -47,13 +47,16 @@ inline constexpr int kTimeLIQENTHALPY = 42;
 // corresponding-states codes 201 and 215 to 218, the corresponding-states
 // mixture codes 203, 204 and 211 to 214, the pair-parameter code 110 and the
 // hard-sphere-chain codes 125 to 128; code 202 is the Chao-Seader route
-// (per-component enthalpies into hl with t > 0). A code the equation-of-state
-// route does not serve answers the ideal-gas part alone (HDEPRT 0). The
-// user-added codes 901 to 915 are answered by their user routine; when it
-// does not answer, the code goes on as above; a method that is not
-// available, or a route whose correlation data the database does not hold
-// (LIQENTHDATA), gives status 11 and h, dH/dT missing (free water still
-// from the steam tables). status 2 on every route when
+// (per-component enthalpies into hl with t > 0). The user-added codes 901 to
+// 915 are answered by their user routine; when it does not answer, the code
+// goes on as above (on the departure route the ideal-gas part alone). A
+// method that is not available, a route whose correlation data the
+// database does not hold, or a departure route whose code has no liquid
+// departure (no liquid-enthalpy method: the ideal gas alone would have no
+// latent heat) (LIQENTHDATA), gives status 11 and h, dH/dT missing (free
+// water still from the steam tables); so does a failed excess-energy model
+// of the equation-of-state route, with its own status. status 2 on every
+// route when
 // the liquid holds nothing. A T or P that is not a finite number above 0, or
 // an amount of x that is not finite, ends the run (message 1990020012).
 // Excess enthalpies of the ideal-solution route: 418 from the activity
@@ -64,8 +67,10 @@ void LIQENTHALPY(int32_t nc, double T, double P, std::span<const double> x, int3
 // Whether the database holds the correlation data of the loaded set's
 // liquid-enthalpy route (route: the user routine's route word, 0 without
 // one): the liquid enthalpy (type 211) for the ideal-solution codes 1, 5
-// and 511, else the ideal-gas vectors (XPCACHEREADY); a method of the
-// alternative package needs none.
+// and 511, else the ideal-gas vectors (XPCACHEREADY) and, on the departure
+// route, a code with a liquid departure (or a user-added code; else one
+// line "... NO LIQUID ENTHALPY METHOD", or "... NO LIQUID ENTHALPY
+// DEPARTURE FOR METHOD c"); a method of the alternative package needs none.
 bool LIQENTHDATA(int32_t route);
 
 }  // namespace propmethods

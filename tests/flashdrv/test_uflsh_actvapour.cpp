@@ -46,7 +46,8 @@ const double kZc3[3] = {0.2294, 0.2484, 0.2712}, kOm3[3] = {0.344, 0.635, 0.212}
 std::vector<int> members(bool ternary) { return ternary ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 2}; }
 
 // UNIQUAC with an ideal vapour (107), set 1 without and set 2 with the
-// liquid-liquid method; no free water.
+// liquid-liquid method; no free water; the liquid enthalpy by
+// Peng-Robinson.
 std::string description(bool ternary) {
   const std::vector<int> m = members(ternary);
   json comps = json::array(), pairs = json::object(), r = json::object(), q = json::object(), entries = json::array(),
@@ -70,7 +71,7 @@ std::string description(bool ternary) {
   const json act{{"model", "UNIQUAC"}, {"pairs", pairs}, {"r", r}, {"q", q}};
   json sets = json::array();
   for (bool lle : {false, true}) {
-    json codes{{"1", 403}, {"17", 107}}, options{{"1", 4}};
+    json codes{{"1", 403}, {"6", 102}, {"17", 107}}, options{{"1", 4}};
     if (lle) {
       codes["2"] = 403;
       options["2"] = 4;
@@ -78,7 +79,8 @@ std::string description(bool ternary) {
     sets.push_back({{"name", lle ? "UIDL" : "UID"},
                     {"codes", codes},
                     {"options", options},
-                    {"method_data", json::array({{{"records", lle ? json{1, 2} : json{1}}, {"activity", act}}})}});
+                    {"method_data", json::array({{{"records", lle ? json{1, 2} : json{1}}, {"activity", act}},
+                                                 {{"records", {6}}, {"eos", "PR"}}})}});
   }
   return json{{"name", "ACTV"},
               {"components", comps},

@@ -2,8 +2,8 @@
 // published UNIQUAC parameters of tests/isoflash/test_vlle.cpp; the
 // description of its database (set 1 UNIQUAC with a liquid-liquid method,
 // set 2 the same with free water, set 3 free water without the
-// liquid-liquid method) with one equimolar stream "FEED" at 298.15 K and
-// 1 atm.
+// liquid-liquid method; the liquid enthalpy by Peng-Robinson, the vapour
+// the ideal gas) with one equimolar stream "FEED" at 298.15 K and 1 atm.
 #pragma once
 
 #include <string>
@@ -45,7 +45,7 @@ inline json description() {
            {"q", {{"H2O", kQu[0]}, {"BENZENE", kQu[1]}}}};
   json sets = json::array();
   for (const char* name : {"UNIQUAC", "UNIQUAC-FW", "UNIQUAC-FW1"}) {
-    json codes{{"1", 403}, {"2", 403}, {"8", 302}, {"17", 107}};
+    json codes{{"1", 403}, {"2", 403}, {"6", 102}, {"8", 302}, {"17", 107}};
     if (std::string(name) == "UNIQUAC-FW1") codes.erase("2");  // free water, no liquid-liquid method
     json set{{"name", name},
              {"codes", codes},
@@ -53,7 +53,8 @@ inline json description() {
              {"method_data",
               json::array({json{{"records", {1, 2}}, {"activity", act}},
                            json{{"records", {8}},
-                                {"liquid_density", {{"method", 302}, {"library", {"H2O", "BENZENE"}}}}}})}};
+                                {"liquid_density", {{"method", 302}, {"library", {"H2O", "BENZENE"}}}}},
+                           json{{"records", {6}}, {"eos", "PR"}}})}};
     if (std::string(name) != "UNIQUAC") set["set_options"] = {{"1", 1}};  // water is component 1
     sets.push_back(set);
   }
