@@ -234,20 +234,20 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart);
 bool flrtwophases(const FlashRArgs& a, double t, double p, double& v);
 
 // FLRBRACKET: a start for a bubble (vheld 0) or dew point (vheld 1) search
-// that ended on no point: from the solved variable's value from, which
-// the plain flashes of flrtwophases find one phase at, the nearest value
-// that they find two phases at, looked for at from times 1 -+ d for d of
-// 0.5 %, 1 %, 2 % ... 32 % (first on the side where a bubble point's
-// vapour and a dew point's liquid form: a bubble temperature above, a
-// bubble pressure below), then narrowed by halving against the last value
-// of one phase to 1e-5 of it. That value of two phases is returned (0
-// when none was found, or from itself has two phases); the search from
-// it begins beside the phase boundary instead of on the trivial solution
-// of a dense feed, where the residual of its held fractions can vanish
-// (within GTOL) while the phases coincide. The flashes are counted in
-// a.inner; the stored-result switch, JFLNEW and the K-value storage are
-// as they were afterwards. width is the narrowed bracket's, the returned
-// value less the last value of one phase (0 with no start).
+// that ended on no point: the nearest value of the solved variable, from
+// from, at which the plain flashes of flrtwophases change between one
+// phase and two. It is looked for at from times 1 -+ d for d of 0.5 %,
+// 1 %, 2 % ... 32 % (from one phase first on the side where a bubble
+// point's vapour and a dew point's liquid form: a bubble temperature
+// above, a bubble pressure below; from two phases first on the other),
+// then narrowed by halving to 1e-5 of it; its value of two phases is
+// returned (0 when none was found). The search from it begins beside the
+// boundary instead of on the trivial solution of a dense feed, where the
+// residual of its held fractions can vanish (within GTOL) while the
+// phases coincide, or inside the two-phase region. The flashes are
+// counted in a.inner; the stored-result switch, JFLNEW and the K-value
+// storage are as they were afterwards. width is the narrowed bracket's,
+// the returned value less its value of one phase (0 with no start).
 double FLRBRACKET(FlashRArgs& a, int32_t print, double vheld, double from, double& width);
 
 }  // namespace flashdrv

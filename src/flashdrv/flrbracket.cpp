@@ -1,6 +1,5 @@
-// FLRBRACKET: the start of a bubble or dew point search bracketed from the
-// one-phase side: the nearest value of the solved variable at which the
-// feed has two phases.
+// FLRBRACKET: the start of a bubble or dew point search beside the nearest
+// phase boundary of the solved variable that plain flashes find.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,34 +30,38 @@ double FLRBRACKET(FlashRArgs& a, int32_t print, double vheld, double from, doubl
     return temp ? flrtwophases(a, var, a.p, v) : flrtwophases(a, a.t, var, v);
   };
   // A bubble point's vapour forms as T rises or P falls, a dew point's
-  // liquid as T falls or P rises.
-  const double toward = (vheld <= 0.0) == temp ? 1.0 : -1.0;
+  // liquid as T falls or P rises: from one phase that side is looked at
+  // first, from two phases the other.
+  const bool inside = two(from);
+  const double first = (vheld <= 0.0) == temp ? 1.0 : -1.0;
   double found = 0.0;
-  if (!two(from)) {
-    std::array<double, 2> last{from, from};  // the farthest value of one phase on each side
-    for (double d = 0.005; d < 0.5 && found == 0.0; d *= 2.0) {
-      for (std::size_t side = 0; side < 2 && found == 0.0; ++side) {
-        const double var = std::clamp(from * (1.0 + (side == 0 ? toward : -toward) * d), lo, hi);
-        if (!two(var)) {
-          last[side] = var;
-          continue;
-        }
-        double one = last[side];
-        found = var;
-        while (std::fabs(found - one) > 1e-5 * one) {
-          const double mid = 0.5 * (one + found);
-          (two(mid) ? found : one) = mid;
-        }
-        width = found - one;
+  std::array<double, 2> last{from, from};  // the farthest value of from's kind on each side
+  for (double d = 0.005; d < 0.5 && found == 0.0; d *= 2.0) {
+    for (std::size_t side = 0; side < 2 && found == 0.0; ++side) {
+      const double sign = (side == 0) != inside ? first : -first;
+      const double var = std::clamp(from * (1.0 + sign * d), lo, hi);
+      if (two(var) == inside) {
+        last[side] = var;
+        continue;
       }
+      // The boundary lies between last[side] and var: halved down to 1e-5
+      // of it, its value of two phases is the start.
+      double in = inside ? last[side] : var, out = inside ? var : last[side];
+      while (std::fabs(in - out) > 1e-5 * std::fabs(out)) {
+        const double mid = 0.5 * (in + out);
+        (two(mid) ? in : out) = mid;
+      }
+      found = in;
+      width = in - out;
     }
   }
   save = save0;
   isoflash::JFLNEW = jflnew;
   restorekstate(kept);
   if (print >= 1)
-    platform::write_record(a.unit, " FLASHR - TWO PHASES FROM " + isoflash::flnum(found) + " - ONE PHASE AT " +
-                                       isoflash::flnum(from));
+    platform::write_record(a.unit, " FLASHR - PHASE BOUNDARY FROM T=" + isoflash::flnum(temp ? from : a.t) + " P=" +
+                                       isoflash::flnum(temp ? a.p : from) + " AT" + isoflash::flnum(found) +
+                                       " - WIDTH" + isoflash::flnum(width));
   return found;
 }
 

@@ -165,7 +165,7 @@ TEST_F(BubbleStartTest, GasPlantBubbleTemperatureFromAnyStart) {
     std::vector<double> starts;
   };
   const Row rows[] = {{"GG-HOT-OUT", 6950.0, {kMissing, 300.0, 280.0, 220.0}},
-                      {"SEP-VAP", 7000.0, {kMissing, 263.15}}};
+                      {"SEP-VAP", 7000.0, {kMissing, 303.15, 263.15}}};
   for (const Row& row : rows) {
     std::vector<double> found;
     for (const double start : row.starts) {
