@@ -324,9 +324,9 @@ void FLASHR(FlashRArgs& a) {
     if (std::fabs(second - first) > 1e-3 * first) again(second);
   }
   // A bubble or dew point still not found is looked for once more beside
-  // the phase boundary that plain flashes find from the one-phase side:
-  // from a dense feed's one phase the search can end on its trivial
-  // solution, where the residual vanishes too (a gas of the gas plant,
+  // the phase boundary that plain flashes find nearest to that point
+  // (FLRBRACKET): from a dense feed's one phase the search can end on its
+  // trivial solution, where the residual vanishes too (a gas of the gas plant,
   // chilled: its bubble temperature at 6,950 kPa searched from 209 or
   // 300 K ended at 216.7 K with K-values within 0.2 % of each other). The
   // search starts three widths of the narrowed bracket inside the two-phase
