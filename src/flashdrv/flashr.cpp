@@ -205,6 +205,25 @@ void FLASHR(FlashRArgs& a) {
   const auto nl = static_cast<std::ptrdiff_t>(a.ncl);
   const std::vector<double> x0(a.x.begin(), a.x.begin() + nl), y0(a.y.begin(), a.y.begin() + nl),
       k0(a.k.begin(), a.k.begin() + nl);
+  // A routing's answer in the water: where the water split made
+  // hydrocarbon liquid that the last flash did not have, the flash's own
+  // fractions stand (a bubble point that the closing rule of free water
+  // ends on can so turn out a vapour, which the point's check then fails).
+  const auto waterreset = [&] {
+    if (!(win && a.ifixlw == 2 && s.last[1] <= 1e-10 && a.fliqhc > 1e-10)) return;
+    const double g = a.gflsh;
+    out(print, a, " FLASHR BEFORE RESET V=" + flnum(a.fvapor) + " L=" + flnum(a.fliqhc) + " W=" + flnum(a.fwater) +
+                      " TLQ=" + flnum(a.ftotlq) + " GFLSH=" + flnum(a.gflsh));
+    a.ftotlq = s.last[0];
+    a.fliqhc = s.last[1];
+    a.fwater = s.last[2];
+    a.fvapor = s.last[3];
+    isoflash::FLWATSPLIT(a.ncl, a.ncv, s.lastifixlw, a.zw, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z, a.x,
+                         a.y, a.k);
+    a.gflsh = g;
+    out(print, a, " FLASHR  AFTER RESET V=" + flnum(a.fvapor) + " L=" + flnum(a.fliqhc) + " W=" + flnum(a.fwater) +
+                      " TLQ=" + flnum(a.ftotlq) + " GFLSH=" + flnum(a.gflsh));
+  };
   // The general search, and whether it ran.
   const int32_t inner0 = a.inner;
   bool searched = false;
@@ -241,6 +260,7 @@ void FLASHR(FlashRArgs& a) {
     } else {
       fastroute(a, false, print);
     }
+    if (saved.empty()) waterreset();
     a.firstflash = searched && a.inner - inner0 == 1 && saved.empty() && s.lastifixlw == 0 && !s.laststored;
     a.flashed = s.last;
   };
@@ -268,8 +288,9 @@ void FLASHR(FlashRArgs& a) {
     if (!FLRCONFIRM(a, print, vheld, restart)) ok = false;
     if (!ok) a.iffail = 1;
   };
-  // Routing again from another start of the solved variable.
-  const auto again = [&](double start) {
+  // Routing again from another start of the solved variable, a
+  // temperature searched with steps of at most tstep when one is given.
+  const auto again = [&](double start, double tstep = 0.0) {
     const int32_t inner = a.inner;
     a = entry;
     a.inner = inner;
@@ -278,6 +299,7 @@ void FLASHR(FlashRArgs& a) {
     std::copy(k0.begin(), k0.end(), a.k.begin());
     s = entrysetup;
     (a.itpfix == 1 ? a.t : a.p) = start;
+    if (tstep > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], tstep);
     out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
     route();
     restart = 0.0;
@@ -285,6 +307,10 @@ void FLASHR(FlashRArgs& a) {
   };
   const bool routed = a.iffail == 0;
   stands();
+  // Where a routing's point was rejected, the bracketing below starts from
+  // it (it lies beside the phase boundary the search went for), else from
+  // the start the routing had.
+  const double from = a.itpfix == 1 ? (routed ? a.t : entry.t) : (routed ? a.p : entry.p);
   // From inside the two-phase region: once more from the start
   // FLRCONFIRM gives.
   if (a.iffail != 0 && restart > 0.0) again(restart);
@@ -297,31 +323,41 @@ void FLASHR(FlashRArgs& a) {
     const double first = a.itpfix == 1 ? entry.t : entry.p, second = a.itpfix == 1 ? t : p;
     if (std::fabs(second - first) > 1e-3 * first) again(second);
   }
+  // A bubble or dew point still not found is looked for once more beside
+  // the phase boundary that plain flashes find nearest to that point
+  // (FLRBRACKET): from a dense feed's one phase the search can end on its
+  // trivial solution, where the residual vanishes too (a gas of the gas plant,
+  // chilled: its bubble temperature at 6,950 kPa searched from 209 or
+  // 300 K ended at 216.7 K with K-values within 0.2 % of each other). The
+  // search starts three widths of the narrowed bracket inside the two-phase
+  // region, its temperature steps three widths long: a first step of the
+  // usual 30 K (a quarter of it beside the root) goes back to the trivial
+  // solution, and close to a critical point the residual on the one-phase
+  // side stays within GTOL for tenths of a kelvin, so that a first step
+  // deep into it ends the search there. Its answer must lie within ten
+  // widths of the boundary: the isothermal flash from fresh K-values at
+  // the held fraction has a root of its own on the one-phase side there
+  // (0.1 K below the bubble temperature of that gas at 7,000 kPa, where its
+  // liquid is still stable by the tangent plane).
+  if (a.iffail != 0 && saturation) {
+    double width = 0.0;
+    const double boundary = FLRBRACKET(a, print, vheld, from, width);
+    if (boundary > 0.0) {
+      again(boundary + 3.0 * width, 3.0 * std::fabs(width));
+      const double got = a.itpfix == 1 ? a.t : a.p;
+      if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width)) {
+        out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));
+        a.iffail = 1;
+      }
+    }
+  }
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
     std::copy(saved.begin(), saved.end(), a.z.begin());
     a.zw = a.z[wi];
-  } else {
-    if (win && a.ifixlw == 2 && s.last[1] <= 1e-10 && a.fliqhc > 1e-10) {
-      // The water split made hydrocarbon liquid that the last flash did not
-      // have: the flash's own fractions stand.
-      const double g = a.gflsh;
-      out(print, a, " FLASHR BEFORE RESET V=" + flnum(a.fvapor) + " L=" + flnum(a.fliqhc) + " W=" +
-                        flnum(a.fwater) + " TLQ=" + flnum(a.ftotlq) + " GFLSH=" + flnum(a.gflsh));
-      a.ftotlq = s.last[0];
-      a.fliqhc = s.last[1];
-      a.fwater = s.last[2];
-      a.fvapor = s.last[3];
-      isoflash::FLWATSPLIT(a.ncl, a.ncv, s.lastifixlw, a.zw, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z,
-                           a.x, a.y, a.k);
-      a.gflsh = g;
-      out(print, a, " FLASHR  AFTER RESET V=" + flnum(a.fvapor) + " L=" + flnum(a.fliqhc) + " W=" +
-                        flnum(a.fwater) + " TLQ=" + flnum(a.ftotlq) + " GFLSH=" + flnum(a.gflsh));
-    }
-    if (wall) {
-      a.fliqhc = 0.0;
-      a.fwater = a.ftotlq = 1.0 - a.fvapor;
-    }
+  } else if (wall) {
+    a.fliqhc = 0.0;
+    a.fwater = a.ftotlq = 1.0 - a.fvapor;
   }
   if (a.iffail == 0) ownz(a);
   if (print >= 1) {

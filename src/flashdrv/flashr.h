@@ -84,9 +84,13 @@ struct FlashRArgs {
 // and confirmed by FLRCONFIRM; one that FLRCONFIRM rejects from inside the
 // two-phase region is routed once more from its restart, and one whose
 // routing failed once more from the Wilson estimate of the point where
-// that is not the start it had (each with the held fractions, K-values
-// and search set-up of the first routing); a second failure stands. An
-// all-water feed ends with FLIQHC 0 and FWATER = FTOTLQ = 1 - FVAPOR.
+// that is not the start it had, and one still not found once more from
+// the start FLRBRACKET gives beside the rejected point (or the first
+// routing's start) (each with the held fractions, K-values and search
+// set-up of the first routing); a failure then stands. A routing's answer
+// in the water whose split made hydrocarbon liquid the last flash did not
+// have takes that flash's own fractions before the check. An all-water
+// feed ends with FLIQHC 0 and FWATER = FTOTLQ = 1 - FVAPOR.
 void FLASHR(FlashRArgs& a);
 
 // The fixed-vapour-fraction flash's arguments at a's state: its counts,
@@ -222,5 +226,28 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // linear, reaches vheld (the move held within 2 to 50 %; 0 when that
 // fraction does not change); otherwise restart is 0.
 bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart);
+
+// The feed flashed at t and p as FLRCONFIRM flashes it beside a point
+// (fresh K-values, no fraction held): true when it finds two distinct
+// phases that are an equilibrium, with their vapour fraction v. The
+// caller keeps the K-value storage, the stored-result switch and JFLNEW.
+bool flrtwophases(const FlashRArgs& a, double t, double p, double& v);
+
+// FLRBRACKET: a start for a bubble (vheld 0) or dew point (vheld 1) search
+// that ended on no point: the nearest value of the solved variable, from
+// from, at which the plain flashes of flrtwophases change between one
+// phase and two. It is looked for at from times 1 -+ d for d of 0.5 %,
+// 1 %, 2 % ... 32 % (from one phase first on the side where a bubble
+// point's vapour and a dew point's liquid form: a bubble temperature
+// above, a bubble pressure below; from two phases first on the other),
+// then narrowed by halving to 1e-5 of it; its value of two phases is
+// returned (0 when none was found). The search from it begins beside the
+// boundary instead of on the trivial solution of a dense feed, where the
+// residual of its held fractions can vanish (within GTOL) while the
+// phases coincide, or inside the two-phase region. The flashes are
+// counted in a.inner; the stored-result switch, JFLNEW and the K-value
+// storage are as they were afterwards. width is the narrowed bracket's,
+// the returned value less its value of one phase (0 with no start).
+double FLRBRACKET(FlashRArgs& a, int32_t print, double vheld, double from, double& width);
 
 }  // namespace flashdrv

@@ -235,4 +235,6 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   return false;
 }
 
+bool flrtwophases(const FlashRArgs& a, double t, double p, double& v) { return twophases(a, t, p, v); }
+
 }  // namespace flashdrv
