@@ -9,9 +9,11 @@
 #include "access/rptwrite.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "flashdrv/flashr.h"
 #include "kvalfug/kcalc.h"
 #include "kvalfug/kwork.h"
 #include "numerics/xextrp.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
@@ -48,6 +50,52 @@ bool trivial(int32_t nc, int32_t fw, std::span<const double> z, std::span<const 
     any = true;
   }
   return any;
+}
+
+// The largest |ln(K x / y)| over the components of the liquid but the free
+// water: K of the last evaluation, at the vapour y (as passed, normalised
+// here), and the liquid NX as the evaluation normalised it. A bubble
+// point's incipient vapour is the K x it gives: a sum of K x at 1 with a
+// vapour that K x does not reproduce is no point of equilibrium.
+double lnfgap(int32_t fw, std::span<const double> k, std::span<const double> y) {
+  const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
+  double sy = 0.0;
+  for (double v : y) sy += v;
+  double gap = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    if (static_cast<int32_t>(i) + 1 == fw || !(nx.get(i) > 0.0)) continue;
+    const double d = std::fabs(std::log(k[i] * nx.get(i) * sy / y[i]));
+    if (std::isnan(d)) return HUGE_VAL;
+    gap = std::max(gap, d);
+  }
+  return gap;
+}
+
+// One K-value evaluation of the search: vapour y, liquid z at t and p.
+void evaluate(int32_t nc, double t, double p, std::span<const double> z, std::span<const double> y,
+              std::span<double> k, double& zv, double& zl) {
+  zv = 1.0;
+  zl = 0.0;
+  int32_t phasesel = 12, pkg = 0, status = 0;
+  kvalfug::KCALC(nc, nc, y, z, k, t, p, zv, zl, phasesel, 0, 1, pkg, 1, status);
+}
+
+// Whether the point the search met holds with each phase on a real root of
+// its own: the pseudo roots that the search may use can make a vapour and
+// liquid of equal fugacities where the real phases are not at equilibrium.
+// One evaluation at the point's vapour and liquid, unless the search
+// already took real roots only; k receives its K-values.
+bool realroots(int32_t nc, int32_t fw, double t, double p, std::span<const double> z, std::span<const double> y,
+               std::span<double> k) {
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
+  if (iseudi == 1 && iseudp == 1) return true;
+  md.iseudi = md.iseudp = 1;
+  double zv = 1.0, zl = 0.0;
+  evaluate(nc, t, p, z, y, k, zv, zl);
+  md.iseudi = iseudi;
+  md.iseudp = iseudp;
+  return lnfgap(fw, k, y.first(static_cast<std::size_t>(nc))) <= flashdrv::kPointLnfTol;
 }
 
 void trace(const std::string& line) { accessif::RPTWRITE(line); }
@@ -130,10 +178,7 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
     int32_t step = 0, iter = 1;
     double zv = 1.0, zl = 0.0;
     for (; iter <= kMaxIter; ++iter) {
-      zv = 1.0;
-      zl = 0.0;
-      int32_t phasesel = 12, pkg = 0, status = 0;
-      kvalfug::KCALC(nc, nc, y, z, k, t, tvp, zv, zl, phasesel, 0, 1, pkg, 1, status);
+      evaluate(nc, t, tvp, z, y, k, zv, zl);
       if (lv >= 2) trace(itertext(iter) + " VAP Z=" + vpnum(zv) + " LIQ Z=" + vpnum(zl));
       const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
       const double waterx = fw > 0 ? std::min(propmethods::THSETHEAD.xwsol, z[w]) : 0.0;
@@ -155,7 +200,11 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       }
       if (lv >= 2) trace(itertext(iter) + " TVP=" + vpnum(tvp) + " SUMKX=" + vpnum(sumkx));
       if (lv >= 1) trace(itertext(iter) + " TVP=" + vpnum(tvp) + " GFLSH=" + vpnum(g));
-      if (std::fabs(g) <= kGfTol) break;
+      // Converged where the K-values sum to 1 and reproduce the vapour they
+      // were evaluated at: a sum met with a vapour that is still moving is
+      // no bubble point (gases far above their critical point meet it where
+      // vapour and liquid are one phase).
+      if (std::fabs(g) <= kGfTol && lnfgap(fw, k, y.first(n)) <= flashdrv::kPointLnfTol) break;
       ++step;
       // The first two steps go by the whole limit; they head for the root:
       // up while the K-values sum above 1, down while below (the unsigned
@@ -195,6 +244,10 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       // The sum met at K = 1: vapour and liquid are one phase, at a pressure
       // where the composition has no bubble point.
       if (lv >= 1) trace("SPETVP TRIVIAL SOLUTION - NO BUBBLE POINT AT TVP=" + vpnum(tvp));
+      ier = 1;
+      tvp = -1.5e35;
+    } else if (iter <= kMaxIter && !realroots(nc, fw, t, tvp, z, y, k)) {
+      if (lv >= 1) trace("SPETVP NOT IN EQUILIBRIUM ON REAL ROOTS - NO BUBBLE POINT AT TVP=" + vpnum(tvp));
       ier = 1;
       tvp = -1.5e35;
     } else if (iter > kMaxIter) {
