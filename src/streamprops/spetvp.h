@@ -27,10 +27,12 @@ namespace streamprops {
 // or amount that is not a positive number, a sum met by the trivial
 // solution (every K of the liquid within 1e-3 of 1 in ln K and the vapour's
 // and liquid's compressibility factors within 1e-3: one phase), or a point
-// whose vapour and liquid, each on a real root of the cubic, fail that
-// fugacity test (where the problem lets the search take pseudo roots: one
-// more evaluation). The method set loaded on entry is selected again on
-// return.
+// met with pseudo roots allowed (the problem's setting) that the
+// bubble-point substitution with each phase on its real root (vapour K x,
+// pressure times the sum of K x, at most 99 evaluations from the point)
+// does not bring to the same two tests, or brings to the trivial solution;
+// where it does, tvp, y and k are those of the real roots. The method set
+// loaded on entry is selected again on return.
 void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<const double> z, std::span<double> y,
             std::span<double> k, int32_t& ier, double& tvp);
 
