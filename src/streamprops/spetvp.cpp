@@ -9,9 +9,11 @@
 #include "access/rptwrite.h"
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
+#include "flashdrv/flashr.h"
 #include "kvalfug/kcalc.h"
 #include "kvalfug/kwork.h"
 #include "numerics/xextrp.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodset.h"
 #include "propmethods/methsets.h"
@@ -48,6 +50,86 @@ bool trivial(int32_t nc, int32_t fw, std::span<const double> z, std::span<const 
     any = true;
   }
   return any;
+}
+
+// The largest |ln(K x / y)| over the components of the liquid but the free
+// water: K of the last evaluation, at the vapour y (as passed, normalised
+// here), and the liquid NX as the evaluation normalised it. A bubble
+// point's incipient vapour is the K x it gives: a sum of K x at 1 with a
+// vapour that K x does not reproduce is no point of equilibrium.
+double lnfgap(int32_t fw, std::span<const double> k, std::span<const double> y) {
+  const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
+  double sy = 0.0;
+  for (double v : y) sy += v;
+  double gap = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    if (static_cast<int32_t>(i) + 1 == fw || !(nx.get(i) > 0.0)) continue;
+    const double d = std::fabs(std::log(k[i] * nx.get(i) * sy / y[i]));
+    if (std::isnan(d)) return HUGE_VAL;
+    gap = std::max(gap, d);
+  }
+  return gap;
+}
+
+// One K-value evaluation of the search: vapour y, liquid z at t and p.
+void evaluate(int32_t nc, double t, double p, std::span<const double> z, std::span<const double> y,
+              std::span<double> k, double& zv, double& zl) {
+  zv = 1.0;
+  zl = 0.0;
+  int32_t phasesel = 12, pkg = 0, status = 0;
+  kvalfug::KCALC(nc, nc, y, z, k, t, p, zv, zl, phasesel, 0, 1, pkg, 1, status);
+}
+
+// The water term of the sum: the smaller of XWD (as the last evaluation
+// set it) and the free water's fraction of z; 0 without free water.
+double waterterm(int32_t fw, std::span<const double> z) {
+  return fw > 0 ? std::min(propmethods::THSETHEAD.xwsol, z[static_cast<std::size_t>(fw - 1)]) : 0.0;
+}
+
+// The K x term of component i (from 0) of an evaluation: K NX, for the
+// free water K WATERX.
+double kxterm(std::size_t i, int32_t fw, double waterx, const propmethods::RealVec& nx, std::span<const double> k) {
+  return static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
+}
+
+// A point met with pseudo roots allowed, brought onto the real roots: the
+// pseudo roots can make a vapour and liquid of equal fugacities where the
+// real phases are not at equilibrium, a little off the real point (a
+// dense incipient vapour with one real root) or where there is none (both
+// phases on pseudo roots above the mixture's critical point). From the
+// point's pressure and vapour, the substitution of a bubble point (vapour
+// K x, pressure times the sum of K x) with each phase on a real root of
+// its own, until the sum lies within kGfTol of 1 and K x reproduces the
+// vapour within kPointLnfTol, in at most kMaxIter evaluations; false
+// where it ends without, or at the trivial solution. tvp, y and k leave
+// as the last evaluation has them. Nothing to do where the search took
+// real roots only.
+bool onrealroots(int32_t nc, int32_t fw, double t, std::span<const double> z, std::span<double> y, std::span<double> k,
+                 double& tvp) {
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
+  if (iseudi == 1 && iseudp == 1) return true;
+  md.iseudi = md.iseudp = 1;
+  const auto n = static_cast<std::size_t>(nc);
+  bool ok = false;
+  for (int iter = 1; iter <= kMaxIter; ++iter) {
+    double zv = 1.0, zl = 0.0;
+    evaluate(nc, t, tvp, z, y, k, zv, zl);
+    const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
+    const double waterx = waterterm(fw, z);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += kxterm(i, fw, waterx, nx, k);
+    if (std::fabs(sum - 1.0) <= kGfTol && lnfgap(fw, k, y.first(n)) <= flashdrv::kPointLnfTol) {
+      ok = !trivial(nc, fw, z, k, zv, zl);
+      break;
+    }
+    if (!(sum > 0.0)) break;
+    for (std::size_t i = 0; i < n; ++i) y[i] = kxterm(i, fw, waterx, nx, k);
+    tvp = std::clamp(tvp * sum, 1e-4, 1e10);
+  }
+  md.iseudi = iseudi;
+  md.iseudp = iseudp;
+  return ok;
 }
 
 void trace(const std::string& line) { accessif::RPTWRITE(line); }
@@ -124,23 +206,16 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
     for (std::size_t i = 0; i < n; ++i) y[i] /= tvp;
     const int32_t fw = propmethods::THSETHEAD.fwpos;
     tr.start(lv, nc, fw, z, y);
-    const std::size_t w = static_cast<std::size_t>(fw - 1);
     double base = tvp;
     std::array<double, 3> pv{}, gv{};
     int32_t step = 0, iter = 1;
     double zv = 1.0, zl = 0.0;
     for (; iter <= kMaxIter; ++iter) {
-      zv = 1.0;
-      zl = 0.0;
-      int32_t phasesel = 12, pkg = 0, status = 0;
-      kvalfug::KCALC(nc, nc, y, z, k, t, tvp, zv, zl, phasesel, 0, 1, pkg, 1, status);
+      evaluate(nc, t, tvp, z, y, k, zv, zl);
       if (lv >= 2) trace(itertext(iter) + " VAP Z=" + vpnum(zv) + " LIQ Z=" + vpnum(zl));
       const propmethods::RealVec nx = kvalfug::kwork(kvalfug::kKvCompX);
-      const double waterx = fw > 0 ? std::min(propmethods::THSETHEAD.xwsol, z[w]) : 0.0;
-      // The K x term of component i: the free water counts with WATERX.
-      const auto kx = [&](std::size_t i) {
-        return static_cast<int32_t>(i) + 1 == fw ? k[i] * waterx : k[i] * nx.get(i);
-      };
+      const double waterx = waterterm(fw, z);
+      const auto kx = [&](std::size_t i) { return kxterm(i, fw, waterx, nx, k); };
       double sumkx = 0.0;
       for (std::size_t i = 0; i < n; ++i) {
         const double term = kx(i);
@@ -155,7 +230,11 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       }
       if (lv >= 2) trace(itertext(iter) + " TVP=" + vpnum(tvp) + " SUMKX=" + vpnum(sumkx));
       if (lv >= 1) trace(itertext(iter) + " TVP=" + vpnum(tvp) + " GFLSH=" + vpnum(g));
-      if (std::fabs(g) <= kGfTol) break;
+      // Converged where the K-values sum to 1 and reproduce the vapour they
+      // were evaluated at: a sum met with a vapour that is still moving is
+      // no bubble point (gases far above their critical point meet it where
+      // vapour and liquid are one phase).
+      if (std::fabs(g) <= kGfTol && lnfgap(fw, k, y.first(n)) <= flashdrv::kPointLnfTol) break;
       ++step;
       // The first two steps go by the whole limit; they head for the root:
       // up while the K-values sum above 1, down while below (the unsigned
@@ -195,6 +274,10 @@ void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<cons
       // The sum met at K = 1: vapour and liquid are one phase, at a pressure
       // where the composition has no bubble point.
       if (lv >= 1) trace("SPETVP TRIVIAL SOLUTION - NO BUBBLE POINT AT TVP=" + vpnum(tvp));
+      ier = 1;
+      tvp = -1.5e35;
+    } else if (iter <= kMaxIter && !onrealroots(nc, fw, t, z, y, k, tvp)) {
+      if (lv >= 1) trace("SPETVP NO BUBBLE POINT ON REAL ROOTS - TVP=" + vpnum(tvp));
       ier = 1;
       tvp = -1.5e35;
     } else if (iter > kMaxIter) {

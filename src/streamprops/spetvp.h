@@ -14,16 +14,24 @@ namespace streamprops {
 // and k (nc values) receive the last vapour estimate and K-values.
 // Start: Wilson's correlation, a = 5.37 (1 + w)(1 - Tc/T) held within
 // +-70, TVP = sum z Pc exp(a), at least 1e-4 kPa. Iteration on
-// G = sum K NX (+ K min(XWD, z_w) for the free water) - 1 to |G| <= 1e-5
-// with XEXTRP steps, at most 99, the pressure held within 1e-4..1e10 kPa.
+// G = sum K NX (+ K min(XWD, z_w) for the free water) - 1 with XEXTRP
+// steps, at most 99, the pressure held within 1e-4..1e10 kPa, until
+// |G| <= 1e-5 and the K-values reproduce the vapour they were evaluated
+// at: |ln(K NX / y)| at most 1e-4 (flashdrv::kPointLnfTol) for every
+// component of the liquid but the free water, y normalised.
 // tvp (kPa): the result; -1.5e35 when the set's K-value method belongs to
 // the add-on package (ier then untouched: callers set it to 0 first).
 // ier: 0 converged; 1 not converged in 99 iterations (tvp the last
 // iterate; message 1030001199 with the stream's label), or no pressure
 // (tvp -1.5e35) for a composition without a positive sum, a temperature
-// or amount that is not a positive number, or a sum met by the trivial
+// or amount that is not a positive number, a sum met by the trivial
 // solution (every K of the liquid within 1e-3 of 1 in ln K and the vapour's
-// and liquid's compressibility factors within 1e-3: one phase). The method set
+// and liquid's compressibility factors within 1e-3: one phase), or a point
+// met with pseudo roots allowed (the problem's setting) that the
+// bubble-point substitution with each phase on its real root (vapour K x,
+// pressure times the sum of K x, at most 99 evaluations from the point)
+// does not bring to the same two tests, or brings to the trivial solution;
+// where it does, tvp, y and k are those of the real roots. The method set
 // loaded on entry is selected again on return.
 void SPETVP(int32_t isrnum, int32_t metuse, int32_t nc, double t, std::span<const double> z, std::span<double> y,
             std::span<double> k, int32_t& ier, double& tvp);

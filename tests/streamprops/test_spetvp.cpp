@@ -471,3 +471,99 @@ TEST_F(SpeTvp, TraceTableOfFreeWater) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Peng-Robinson equation (1976; m = 0.37464 + 1.54226 w - 0.26992 w^2,
+// the exact critical constants of eostest::kPr, R = 8.314471) for the
+// CO2-C3 binary of eostest::kCo2C3 with one kij: ln phi of each component
+// at the largest (vapour) or smallest (liquid) real root above B.
+std::array<double, 2> prlnphi(double t, double p, const std::array<double, 2>& x, bool vapour) {
+  const eostest::System& s = eostest::kCo2C3;
+  const double r = 8.314471;
+  std::array<double, 2> a{}, b{};
+  for (int i = 0; i < 2; ++i) {
+    const double m = 0.37464 + 1.54226 * s.w[i] - 0.26992 * s.w[i] * s.w[i];
+    const double al = std::pow(1.0 + m * (1.0 - std::sqrt(t / s.tc[i])), 2);
+    a[i] = eostest::kPr.omegaa * r * r * s.tc[i] * s.tc[i] / s.pc[i] * al;
+    b[i] = eostest::kPr.omegab * r * s.tc[i] / s.pc[i];
+  }
+  const auto aij = [&](int i, int j) { return std::sqrt(a[i] * a[j]) * (i == j ? 1.0 : 1.0 - s.kij); };
+  double am = 0.0, bm = 0.0;
+  for (int i = 0; i < 2; ++i) {
+    bm += x[i] * b[i];
+    for (int j = 0; j < 2; ++j) am += x[i] * x[j] * aij(i, j);
+  }
+  const double A = am * p / (r * t * r * t), B = bm * p / (r * t);
+  // Z^3 + c2 Z^2 + c1 Z + c0 = 0: Newton from above the largest root or
+  // from B for the smallest.
+  const double c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = -(A * B - B * B - B * B * B);
+  double z = vapour ? 1.0 + std::max(A, 1.0) : B;
+  for (int n = 0; n < 200; ++n) z -= (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
+  std::array<double, 2> out{};
+  const double sq2 = std::sqrt(2.0);
+  for (int i = 0; i < 2; ++i) {
+    const double si = x[0] * aij(i, 0) + x[1] * aij(i, 1);
+    out[i] = b[i] / bm * (z - 1.0) - std::log(z - B) -
+             A / (2.0 * sq2 * B) * (2.0 * si / am - b[i] / bm) * std::log((z + (1.0 + sq2) * B) / (z + (1.0 - sq2) * B));
+  }
+  return out;
+}
+
+// The bubble pressure of z at t by substitution on real roots (y = K z,
+// P times the sum of K z) from p and y, to 1e-12.
+double prbubble(double t, const std::array<double, 2>& z, double p, std::array<double, 2> y) {
+  for (int n = 0; n < 20000; ++n) {
+    const auto fl = prlnphi(t, p, z, false), fv = prlnphi(t, p, y, true);
+    std::array<double, 2> kz{z[0] * std::exp(fl[0] - fv[0]), z[1] * std::exp(fl[1] - fv[1])};
+    const double s = kz[0] + kz[1];
+    const double change = std::fabs(kz[0] / s - y[0]) + std::fabs(s - 1.0);
+    y = {kz[0] / s, kz[1] / s};
+    p *= s;
+    if (change < 1e-12) break;
+  }
+  return p;
+}
+
+// Near the CO2-C3 binary's critical line under Peng-Robinson the search
+// meets its sum with the incipient vapour on a pseudo root: a little off
+// the real bubble point (a dense vapour with one real root), or where the
+// composition has none at all (both phases on pseudo roots). The answer is
+// either missing or a bubble point on real roots: the Peng-Robinson
+// equation written out here puts the answered vapour and the liquid
+// within 1e-4 of equal fugacity, and where the row's pressure must be
+// found it lies within 1e-4 of the bubble pressure computed here. The
+// rows that may answer missing: above the mixture's critical temperature
+// (0.8 at 310 and 313 K, 0.2 at 358 K: no bubble point), and two whose
+// bubble point lies 1.5 % below the pseudo-root point, out of the
+// substitution's reach (0.95 at 301 K: 6,665.7 kPa; 0.05 at 365 K:
+// 4,402.4 kPa).
+TEST_F(SpeTvp, NearCriticalPointsAreBubblePointsOnRealRoots) {
+  open(eostest::description(eostest::kCo2C3), "crit");
+  const struct {
+    double t, z1;
+    bool found;
+  } rows[] = {{300.0, 0.8, true},   {303.0, 0.8, true},   {304.0, 0.8, true},  {310.0, 0.8, false},
+              {313.0, 0.8, false},  {300.0, 0.95, true},  {301.0, 0.95, false}, {364.0, 0.05, true},
+              {365.0, 0.05, false}, {358.0, 0.2, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.t) + " " + std::to_string(row.z1));
+    const std::array<double, 2> z{row.z1, 1.0 - row.z1};
+    const Tvp r = tvp(eostest::setnumber(eostest::kPr, 102), row.t, {z[0], z[1]});
+    if (r.tvp < -1e35) {
+      EXPECT_EQ(r.ier, 1);
+      EXPECT_FALSE(row.found);
+      continue;
+    }
+    ASSERT_EQ(r.ier, 0);
+    const std::array<double, 2> y{r.y[0] / (r.y[0] + r.y[1]), r.y[1] / (r.y[0] + r.y[1])};
+    EXPECT_GT(std::fabs(y[0] - z[0]), 1e-3);  // not the trivial solution
+    const auto fl = prlnphi(row.t, r.tvp, z, false), fv = prlnphi(row.t, r.tvp, y, true);
+    for (int i = 0; i < 2; ++i) EXPECT_LE(std::fabs(std::log(z[i] / y[i]) + fl[i] - fv[i]), 1e-4) << i;
+    if (row.found) {
+      EXPECT_NEAR(r.tvp, prbubble(row.t, z, r.tvp, y), 1e-4 * r.tvp);
+    }
+  }
+}
+
+}  // namespace
