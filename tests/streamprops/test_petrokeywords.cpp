@@ -68,7 +68,9 @@ TEST_F(PetroKeywords, DistillationCurves) {
       EXPECT_GE(mix.v[i], high) << attr << " " << i;
       high = mix.v[i];
     }
-    if (std::string(attr) == "D86Curve") EXPECT_LT(mix.v[1], -1e35f);
+    if (std::string(attr) == "D86Curve") {
+      EXPECT_LT(mix.v[1], -1e35f);
+    }
     if (std::string(attr) == "TBPCurve") {
       for (int i = 1; i < 13; ++i) EXPECT_GE(mix.v[i], mix.v[i - 1]) << i;
       for (int i = 0; i < 13; ++i) EXPECT_NEAR(one.v[i], 400.0, 1e-3) << i;
