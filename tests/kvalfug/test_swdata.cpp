@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../simdb/dbfixture.h"
+#include "sourdb.h"
 #include "datamgr/coremem.h"
 #include "datamgr/sbio.h"
 #include "datamgr/sbtables.h"
@@ -76,22 +77,12 @@ TEST(SourWaterData, LayoutWrittenAndReadBack) {
 
 const std::string kComponents = std::string(MEVLON_SOURCE_DIR) + "/data/components.tsv";
 
-const char* const kSourDb = R"({
-  "name": "SOUR",
-  "components": [
-    {"id": "METHANE", "library": "C1"},
-    {"id": "WATER", "library": "H2O"},
-    {"id": "AMMONIA", "mw": 17.031, "tc": 405.6, "pc": 11277.47, "omega": 0.25},
-    {"id": "CO2", "library": "CO2"},
-    {"id": "H2S", "library": "H2S"}
-  ],
-  "method_sets": [
+const std::string kSourDb = sourdb::description(R"([
     {"name": "RIGOROUS", "codes": {"1": 510},
      "method_data": [{"records": [1], "sour_water": {"method": 510, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]},
     {"name": "CORREL", "codes": {"1": 503},
      "method_data": [{"records": [1], "sour_water": {"method": 503, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}
-  ]
-})";
+  ])");
 
 class SourWaterDb : public dbtest::DbTest {
  protected:

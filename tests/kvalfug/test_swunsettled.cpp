@@ -1,0 +1,138 @@
+// A sour-water speciation that cannot settle. At every pass the carbamate
+// constant is multiplied by exp(-s1 - 0.4), s1 being water's per-volume
+// value less the volume average of the liquid. A carbamate ion whose stored
+// per-volume value is -1e5 lifts s1 by about 180 once carbamate makes a few
+// per cent of the liquid; at the next pass the constant has fallen by
+// e^-180, no carbamate forms, s1 is 0 again and the constant returns. The
+// passes alternate between these two liquids and never settle.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../propmethods/builtdb.h"
+#include "sourdb.h"
+#include "access/uomconvert.h"
+#include "datamgr/msgstate.h"
+#include "dbbuild/cubicdata.h"
+#include "dbbuild/sourwater.h"
+#include "flashdrv/uflsh.h"
+#include "kvalfug/sourwater.h"
+#include "kvalfug/swlayout.h"
+
+namespace {
+
+kvalfug::SwData unsettled() {
+  kvalfug::SwData d = dbbuild::sourwater_data();
+  d.u[7] = -1e5;  // NH2COO-
+  return d;
+}
+
+// Two sets of method 510, whose blocks the test writes: set 1 with the data
+// above, set 2 with the stored data.
+const std::string kDb = sourdb::description(R"([
+    {"name": "UNSETTLED", "codes": {"1": 510}, "method_data": [{"records": [1], "block": {}}]},
+    {"name": "STORED", "codes": {"1": 510}, "method_data": [{"records": [1], "block": {}}]}
+  ])");
+
+// Method 510's stored block for the components of desc: the Peng-Robinson
+// data of its fugacity route, then the sour-water data d where the K-value
+// dispatcher's shift places them (species at positions 2 to 5).
+dbbuild::BlockDesc sourblock(const dbbuild::DbDesc& desc, const kvalfug::SwData& d) {
+  const int nc = static_cast<int>(desc.components.size());
+  dbbuild::CubicSpec pr;
+  pr.eos = "PR";
+  pr.code = 510;
+  const dbbuild::BlockSpec eos = dbbuild::cubic_method_data(pr, desc.components);
+  std::vector<int32_t> ints(eos.integer[0].begin(), eos.integer[0].begin() + kvalfug::swintshift(nc)), si;
+  std::vector<double> reals = eos.real[0], sr;
+  reals.resize(static_cast<std::size_t>(kvalfug::swrealshift(nc)), 0.0);
+  kvalfug::swdatawrite(d, std::vector<int32_t>{2, 3, 4, 5}, std::vector<int32_t>{1, 2, 3, 4}, si, sr);
+  ints.insert(ints.end(), si.begin(), si.end());
+  reals.insert(reals.end(), sr.begin(), sr.end());
+  dbbuild::BlockDesc b;
+  b.integer.count = b.real.count = 1;
+  for (std::size_t j = 0; j < ints.size(); ++j) b.integer.values[1][static_cast<int>(j) + 1] = ints[j];
+  for (std::size_t j = 0; j < reals.size(); ++j) b.real.values[1][static_cast<int>(j) + 1] = reals[j];
+  return b;
+}
+
+// K-values of the four species (positions 1 to 4) of liquid x at 333.15 K
+// and 200 kPa; the status.
+int32_t kvalues(const kvalfug::SwData& d, const std::array<double, 4>& x, std::array<double, 4>& k) {
+  const std::array<double, 4> y{0.2, 0.3, 0.3, 0.2};
+  const std::array<int32_t, 4> order{1, 2, 3, 4};
+  std::array<double, 4> dk{};
+  k.fill(-1.0);
+  return kvalfug::SWKVAL(d, 333.15, 200.0, x, y, 4, 0, order, order, k, dk, 1);
+}
+
+// The products of a T-P flash of a water-rich sour feed with method set
+// `set`.
+struct Products {
+  std::array<float, flashdrv::kVectorWords> v{}, l{}, w{};
+  std::array<float, flashdrv::kVectorComps> k{};
+  int32_t status = -1;
+  bool operator==(const Products&) const = default;
+};
+Products flash(int32_t set) {
+  const std::array<double, 5> z{0.1, 0.72, 0.09, 0.06, 0.03};
+  std::array<float, flashdrv::kVectorWords> f{};
+  f[0] = static_cast<float>(accessif::UOMCONVERT(1.0, 31, 1, 5));
+  f[1] = static_cast<float>(accessif::UOMCONVERT(333.15, 1, 1, 5));
+  f[2] = static_cast<float>(accessif::UOMCONVERT(200.0, 4, 1, 5));
+  for (std::size_t i = 0; i < z.size(); ++i) f[10 + i] = f[0] * static_cast<float>(z[i]);
+  Products r;
+  flashdrv::uflshset(f.data(), r.v.data(), r.l.data(), r.w.data(), r.k.data(), 1, r.status, set);
+  return r;
+}
+
+// The speciation gives up after its 100th pass: the K-value evaluation
+// fails with status 1, writes no K-value and issues one message
+// (1990111203, naming EQPH), and the flash that asks for those K-values
+// fails. The process goes on (the limit used to end it) and evaluates and
+// flashes with the stored data as before.
+TEST(SourWaterUnsettled, SpeciationFailsTheEvaluationAndTheFlashAndTheRunGoesOn) {
+  dbbuild::DbDesc desc = dbbuild::parse_description(kDb, builtdb::source("data/components.tsv"));
+  desc.methodsets[0].data[0].block = sourblock(desc, unsettled());
+  desc.methodsets[1].data[0].block = sourblock(desc, dbbuild::sourwater_data());
+  const std::filesystem::path dir = builtdb::temp_folder("swunsettled");
+  const std::string db = builtdb::write(desc, (dir / "sour").string());
+  const auto child = [&] {
+    builtdb::open(db);  // with the message file
+    const auto& msg = datamgr::MSGSTATE;
+    const std::array<double, 4> x{0.9, 0.05, 0.03, 0.02};
+    std::array<double, 4> k{}, next{};
+    int32_t errors = msg.ecount;
+    const int32_t status = kvalues(unsettled(), x, k);
+    const int32_t passes = kvalfug::EQPHSTATE.count, issued = msg.ecount - errors;
+    std::string text;
+    for (int i = 0; i < msg.nlines; ++i) text.append(" ").append(msg.lines[i].sv());
+    const int32_t again = kvalues(dbbuild::sourwater_data(), x, next);
+
+    const Products before = flash(2);
+    errors = msg.ecount;
+    const Products failed = flash(1);
+    const int32_t flasherrors = msg.ecount - errors;
+    const Products after = flash(2);
+    PACLOS();
+    std::fprintf(stderr, "evaluation: status %d after %d passes, %d message(s):%s\n", status, passes, issued,
+                 text.c_str());
+    std::fprintf(stderr, "stored data: status %d, K %g; flashes: status %d, %d (%d error(s)), %d\n", again, next[1],
+                 before.status, failed.status, flasherrors, after.status);
+    const bool ok = status == 1 && passes == 100 && issued == 1 && k == std::array<double, 4>{-1.0, -1.0, -1.0, -1.0} &&
+                    text.find("SPECIATION DID NOT CONVERGE IN 100 ITERATIONS") != std::string::npos &&
+                    text.find("EQPH") != std::string::npos && again == 0 && next[1] > 0.0 && before.status == 0 &&
+                    failed.status == 1 && flasherrors == 1 && failed.k == Products{}.k && after == before;
+    if (ok) std::fprintf(stderr, "went on\n");
+    std::exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
