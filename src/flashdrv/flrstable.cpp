@@ -20,9 +20,9 @@ namespace flashdrv {
 namespace {
 
 // Largest change of ln W of a settled trial.
-constexpr double kSettled = 1e-7;
+constexpr double kSettled = 1e-6;
 // Largest |ln w_i - ln w0_i| of a trial that has reached the phase w0.
-constexpr double kReached = 1e-3;
+constexpr double kReached = 1e-2;
 
 // The test's vectors (ncl values each), held from call to call: every one
 // is written before it is read in a call.
