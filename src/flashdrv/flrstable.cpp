@@ -21,8 +21,11 @@ namespace {
 
 // Largest change of ln W of a settled trial.
 constexpr double kSettled = 1e-6;
-// Largest |ln w_i - ln w0_i| of a trial that has reached the phase w0.
-constexpr double kReached = 1e-2;
+// Largest |ln w_i - ln w0_i| of a trial that has reached the point's
+// incipient phase w0, and of one that is collapsing onto the feed (which
+// draws a trial in once it is near: its distance grows from 0 as the
+// square of the trial's departure).
+constexpr double kReached = 1e-2, kNearFeed = 5e-2;
 
 // The test's vectors (ncl values each), held from call to call: every one
 // is written before it is read in a call.
@@ -38,7 +41,7 @@ struct Trial {
   const FlashRArgs* a = nullptr;
   isoflash::FixedVfArgs v;
   bool liquid = false;    // the trial is evaluated as a liquid, the feed as the vapour
-  bool ownkind = false;   // the trial is of the feed's kind (divided by K(z, z))
+  bool ownkind = false;   // of the feed's kind, both evaluated beside the point's incipient phase
   double tm = 0.0;        // the modified distance of the last pass
   bool known = false;     // it reached the point's incipient phase or the feed
 };
@@ -49,10 +52,10 @@ bool counted(const FlashRArgs& a, std::size_t i) {
   return a.z[i] > 0.0 && static_cast<int32_t>(i) + 1 != isoflash::fldecnt();
 }
 
-// Every counted component of w within kReached of w0 in ln w.
-bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0) {
+// Every counted component of w within tol of w0 in ln w.
+bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double tol) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
-    if (counted(a, i) && !(w[i] > 0.0 && std::fabs(std::log(w[i] / w0[i])) <= kReached)) return false;
+    if (counted(a, i) && !(w[i] > 0.0 && std::fabs(std::log(w[i] / w0[i])) <= tol)) return false;
   return true;
 }
 
@@ -88,7 +91,7 @@ bool trial(Trial& t) {
       [p, &failed](std::span<const double>, std::vector<double>& g) { return (failed = !gap(*p, g)) == false; },
       [p](std::span<const double> w) {
         const StableWork& s = STABLEWORK;
-        p->known = reached(*p->a, w, s.inc) || reached(*p->a, w, s.z);
+        p->known = reached(*p->a, w, s.inc, kReached) || reached(*p->a, w, s.z, kNearFeed);
         return p->known || p->tm < -kPointTpd;
       });
   if (failed || tm >= 1e30) return false;
@@ -104,8 +107,8 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   double sum = 0.0;
   for (std::size_t i = 0; i < nv; ++i) {
     s.z[i] = a.z[i] > 0.0 ? a.z[i] : 0.0;
-    if (s.z[i] > 0.0 && !(a.k[i] > 0.0)) return false;
-    sum += s.inc[i] = s.z[i] > 0.0 ? (dew ? s.z[i] / a.k[i] : s.z[i] * a.k[i]) : 0.0;
+    if (counted(a, i) && !(a.k[i] > 0.0)) return false;
+    sum += s.inc[i] = s.z[i] > 0.0 && a.k[i] > 0.0 ? (dew ? s.z[i] / a.k[i] : s.z[i] * a.k[i]) : 0.0;
   }
   for (std::size_t i = 0; i < nv; ++i) s.inc[i] /= sum;
   Trial t;
