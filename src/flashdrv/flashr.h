@@ -159,7 +159,7 @@ double flrlnkspread(const FlashRArgs& a);
 
 // Bubble and dew points whose ln K spread is below this are confirmed by
 // FLRCONFIRM's flashes on both sides before they are answered (wider ones
-// by its flash at the point). Ordinary points lie far above it
+// by the stability test of the feed at the point). Ordinary points lie far above it
 // (the cubic test binaries' points, near-critical ones too, at 0.45 and
 // more); points within it are close to a critical point, or are no
 // saturation point at all: where a dense feed has one phase on both sides,
@@ -205,18 +205,16 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // both, reject the point without farther flashes. The flashes are
 // counted in a.inner; the stored-result switch, JFLNEW and the K-value
 // storage are as they were afterwards.
-// A point of a wider spread stands unless the same flash at the point
-// itself finds two such phases, the vapour and the hydrocarbon liquid each
-// more than 0.02 of the two (free water left out), or fails: the feed
-// phase splits there (or is not confirmed), and its incipient phase of
-// equal fugacities makes no saturation point (pair-parameter
-// ethane/n-octane 0.9/0.1 at 300 K and 4067 kPa, vapour fraction 0.23;
-// Chao-Seader and Grayson-Streed dew points inside their two-phase
-// regions; Peng-Robinson methane/n-decane 0.9/0.1 bubble temperatures at
-// 520 and 2450 kPa, where the flash fails on a split the set's roots do
-// not carry). Such a point is rejected with restart 0. A water dew point
-// (specopt kOptDeww), which can have two hydrocarbon phases beside it, is
-// not checked so.
+// A point of a wider spread stands where its feed phase is stable
+// (flrfeedstable: no trial phase below the feed's tangent plane, on the
+// set's K-values, free water left out) and the test could be evaluated;
+// else its incipient phase of equal fugacities makes no saturation point
+// (pair-parameter ethane/n-octane 0.9/0.1 at 300 K and 4067 kPa, vapour
+// fraction 0.23; Chao-Seader and Grayson-Streed dew points inside their
+// two-phase regions; Peng-Robinson methane/n-decane 0.9/0.1 bubble
+// temperatures at 520 and 2450 kPa, where the liquid feed splits). Such a
+// point is rejected with restart 0. A water dew point (specopt kOptDeww),
+// which can have two hydrocarbon phases beside it, is not checked so.
 // True without a check: an activity-coefficient or the ideal method, fewer
 // than two present components, a wide spread in a water dew point, or no
 // isothermal flash (a.flash).

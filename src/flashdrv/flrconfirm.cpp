@@ -14,6 +14,7 @@
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flrkstate.h"
+#include "flashdrv/flrstable.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flset.h"
 #include "isoflash/tpflash.h"
@@ -36,11 +37,8 @@ constexpr double kFarFraction = 0.02;
 // fraction held, on copies of every vector the caller's flash arguments
 // name; true when it found two distinct phases (a vapour fraction strictly
 // inside the phase-fraction limits, K-values that are not all one) that
-// are an equilibrium, with their vapour fraction v and (when asked) the
-// vapour's share of the vapour and hydrocarbon liquid, free water left out,
-// whether the flash failed and its K-values.
-bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcshare = nullptr,
-               bool* failed = nullptr, std::vector<double>* kout = nullptr) {
+// are an equilibrium, with their vapour fraction v and its K-values kout.
+bool twophases(const FlashRArgs& a, double t, double p, double& v, std::vector<double>& kout) {
   using Args = isoflash::TpFlashArgs;
   static constexpr std::array<std::span<double> Args::*, 12> kVectors = {
       &Args::x,     &Args::y,  &Args::k,     &Args::xstor,  &Args::ystor,  &Args::dx,
@@ -68,9 +66,7 @@ bool twophases(const FlashRArgs& a, double t, double p, double& v, double* hcsha
   f.zwater = a.zw;
   isoflash::FLASTP(f);
   v = f.fvapor;
-  if (kout != nullptr) kout->assign(f.k.begin(), f.k.begin() + a.ncv);
-  if (hcshare != nullptr) *hcshare = f.fvapor + f.fliqhc > 0.0 ? f.fvapor / (f.fvapor + f.fliqhc) : 0.0;
-  if (failed != nullptr) *failed = f.iffail > 0;
+  kout.assign(f.k.begin(), f.k.begin() + a.ncv);
   if (f.iffail > 0 || !(f.fvapor > numerics::flashtol(8) && f.fvapor < numerics::flashtol(9)) || flrtrivial(a, f.k))
     return false;
   // Close to a critical point the flash can also end on two phases that
@@ -152,12 +148,22 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
   const double spread = flrlnkspread(a);
   const bool wide = spread >= kNearTrivialSpread;
-  // A point of wide K-values is flashed at the point: the search can meet
-  // an incipient phase of equal fugacities where the feed phase itself is
-  // not stable, under every set (a methane-rich liquid under Peng-Robinson
-  // too). A water dew point can have two hydrocarbon phases beside its
+  // A water dew point can have two hydrocarbon phases beside its
   // incipient water: it stands as it is.
   if (spread < 0.0 || (wide && a.specopt == kOptDeww)) return true;
+  if (wide) {
+    // A point of wide K-values stands where its feed phase is stable: the
+    // search can meet an incipient phase of equal fugacities where the
+    // feed phase itself splits, under every set (a methane-rich liquid
+    // under Peng-Robinson too). A test that cannot be evaluated leaves the
+    // feed phase unconfirmed: the point does not stand either.
+    double tpd = 0.0;
+    const bool stable = flrfeedstable(a, vheld >= 1.0, tpd);
+    if (!stable && print >= 1)
+      platform::write_record(a.unit, " FLASHR - THE FEED SPLITS AT T=" + isoflash::flnum(a.t) + " P=" +
+                                         isoflash::flnum(a.p) + " - TANGENT-PLANE DISTANCE" + isoflash::flnum(tpd));
+    return stable;
+  }
   // The flashes start from fresh K-values, neither from the stored result
   // nor storing theirs; what they leave in the K-value storage is put back.
   const KState kept = keepkstate();
@@ -165,29 +171,6 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   const int32_t save0 = save;
   save = 0;
   const int32_t jflnew = isoflash::JFLNEW;
-  if (wide) {
-    // A point of wide K-values stands unless the feed, flashed at it, splits
-    // into a vapour and a hydrocarbon liquid of more than kFarFraction of
-    // the two each (free water left out): its K-values then describe an
-    // incipient phase of equal fugacities while the feed phase itself is
-    // not stable. (Close to a critical point the flash can name the feed
-    // phase the other way round, with a trace of the incipient phase.)
-    // A flash that fails there leaves the feed phase unconfirmed (under
-    // Peng-Robinson a methane-rich liquid whose split the stability
-    // analysis finds but the set's roots do not carry): the point does not
-    // stand either.
-    double v = 0.0, hc = 0.0;
-    bool failed = false;
-    ++a.inner;
-    const bool inside = (twophases(a, a.t, a.p, v, &hc, &failed) && std::min(hc, 1.0 - hc) > kFarFraction) || failed;
-    save = save0;
-    isoflash::JFLNEW = jflnew;
-    restorekstate(kept);
-    if (inside && print >= 1)
-      platform::write_record(a.unit, " FLASHR - THE FEED SPLITS AT T=" + isoflash::flnum(a.t) + " P=" +
-                                         isoflash::flnum(a.p) + " - V" + isoflash::flnum(v));
-    return !inside;
-  }
   const double var = a.itpfix == 1 ? a.t : a.p;
   bool found = false, inside = false, far = false;
   std::array<double, 2> v{};
@@ -199,8 +182,8 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
     for (std::size_t side = 0; side < 2; ++side) {
       const double f = side == 0 ? 1.0 - d : 1.0 + d;
       ++a.inner;
-      two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side], nullptr, nullptr, &k[side])
-                                : twophases(a, a.t, a.p * f, v[side], nullptr, nullptr, &k[side]);
+      two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side], k[side])
+                                : twophases(a, a.t, a.p * f, v[side], k[side]);
     }
     // A boundary is the point's only where its two phases continue the
     // point's incipient phase; another one within reach rejects it.

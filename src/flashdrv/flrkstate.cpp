@@ -13,18 +13,22 @@ namespace flashdrv {
 
 namespace {
 
-// The words [first, last] of the work array.
-std::vector<int32_t> words(int64_t first, int64_t last) {
-  std::vector<int32_t> v;
-  v.reserve(static_cast<std::size_t>(last - first + 1));  // one allocation
+// The words [first, last] of the work array into v (its storage reused).
+void words(int64_t first, int64_t last, std::vector<int32_t>& v) {
+  v.clear();
+  v.reserve(static_cast<std::size_t>(last - first + 1));  // at most one allocation
   for (int64_t w = first; w <= last; ++w) v.push_back(datamgr::iw(w));
-  return v;
 }
 
 }  // namespace
 
 KState keepkstate() {
   KState k;
+  keepkstate(k);
+  return k;
+}
+
+void keepkstate(KState& k) {
   k.call = kvalfug::KCALLAREA;
   int64_t lo = INT64_MAX, hi = INT64_MIN;
   for (int v = 1; v <= simdb::kThRealVectors; ++v) {
@@ -34,7 +38,9 @@ KState keepkstate() {
   }
   if (lo <= hi) {
     k.rfirst = 2 * lo - 1;  // a double h is words 2h - 1 and 2h
-    k.reals = words(k.rfirst, 2 * hi);
+    words(k.rfirst, 2 * hi, k.reals);
+  } else {
+    k.reals.clear();
   }
   lo = INT64_MAX;
   hi = INT64_MIN;
@@ -45,11 +51,12 @@ KState keepkstate() {
   }
   if (lo <= hi) {
     k.ifirst = lo;
-    k.ints = words(lo, hi);
+    words(lo, hi, k.ints);
+  } else {
+    k.ints.clear();
   }
   k.xwsol = propmethods::THSETHEAD.xwsol;
   k.kwpure = propmethods::THSETHEAD.kwpure;
-  return k;
 }
 
 void restorekstate(const KState& k) {

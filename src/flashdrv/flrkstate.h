@@ -20,6 +20,9 @@ struct KState {
 };
 
 KState keepkstate();
+// The same into k, whose storage is reused (no allocation once it has held
+// a state of the same size).
+void keepkstate(KState& k);
 // Puts back what keepkstate kept; the count of K-value calls stays.
 void restorekstate(const KState& k);
 

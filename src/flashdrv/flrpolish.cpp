@@ -44,9 +44,17 @@ double phases(const FlashRArgs& a, bool dew, std::span<const double> u, std::spa
   return s;
 }
 
-}  // namespace
-
-namespace {
+// The work of FLRPOLISH, held from call to call (every vector is written
+// before it is read in a call): the present components, the vectors of
+// polish, its Newton matrix, right-hand side and pivots, and the K-value
+// state kept around it.
+struct PolishWork {
+  std::vector<std::size_t> present;
+  std::vector<double> work, kbase, jac, g;
+  std::vector<int32_t> perm;
+  KState kept;
+};
+PolishWork POLISHWORK;
 
 // The test and the Newton steps of FLRPOLISH, under real roots.
 bool polish(FlashRArgs& a, int32_t print, double vheld);
@@ -62,10 +70,10 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
   md.iseudi = md.iseudp = 1;
   // A point that stands as it was found leaves the K-value storage as the
   // search left it; a polished one as its last evaluation, at the point.
-  const KState kept = keepkstate();
+  keepkstate(POLISHWORK.kept);
   const double var = a.itpfix == 1 ? a.t : a.p;
   const bool ok = polish(a, print, vheld);
-  if (!ok || (a.itpfix == 1 ? a.t : a.p) == var) restorekstate(kept);
+  if (!ok || (a.itpfix == 1 ? a.t : a.p) == var) restorekstate(POLISHWORK.kept);
   md.iseudi = iseudi;
   md.iseudp = iseudp;
   return ok;
@@ -78,12 +86,14 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   if (a.specopt == kOptDeww || (w > 0 && a.zw > 0.0) || flrlnkspread(a) < 0.0) return true;
   const bool dew = vheld >= 1.0;
   const auto n = static_cast<std::size_t>(a.ncl);
-  std::vector<std::size_t> present;
+  std::vector<std::size_t>& present = POLISHWORK.present;
+  present.clear();
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
     if (a.z[i] > 0.0) present.push_back(i);
   // The work vectors in one allocation: ln K, the phases, K and dK, and
   // the same for the perturbed evaluations.
-  std::vector<double> work(9 * n, 0.0);
+  std::vector<double>& work = POLISHWORK.work;
+  work.assign(9 * n, 0.0);
   const auto part = [&](std::size_t i) { return std::span<double>(work).subspan(i * n, n); };
   const std::span<double> u = part(0), x = part(1), y = part(2), k = part(3), dk = part(4), u1 = part(5),
                           x1 = part(6), y1 = part(7), k1 = part(8);
@@ -98,8 +108,10 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   double& var = a.itpfix == 1 ? v.t : v.p;
   const double maxstep = a.itpfix == 1 ? kMaxTStep : kMaxPStep;
   const std::size_t m = present.size();
-  std::vector<double> jac, g;
-  std::vector<int32_t> perm;
+  std::vector<double>& jac = POLISHWORK.jac;
+  std::vector<double>& g = POLISHWORK.g;
+  std::vector<double>& kbase = POLISHWORK.kbase;
+  std::vector<int32_t>& perm = POLISHWORK.perm;
   double gap = 0.0;
   for (int step = 0;; ++step) {
     // The fugacity test: one K-value evaluation at the point's two phases.
@@ -137,7 +149,7 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
       at(m, r) = a.z[i] * std::exp(dew ? -u[i] : u[i]) * (dew ? -1.0 : 1.0);
     }
     g[m] = s - 1.0;
-    const std::vector<double> kbase(k.begin(), k.end());
+    kbase.assign(k.begin(), k.end());
     for (std::size_t c = 0; c < m; ++c) {
       std::copy(u.begin(), u.end(), u1.begin());
       u1[present[c]] += kPerturb;

@@ -1,0 +1,161 @@
+// FLRFEEDSTABLE: the tangent-plane test of a bubble or dew point's feed
+// phase, trial phases by successive substitution on the set's K-values.
+#include "flashdrv/flrstable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "flashdrv/flrkstate.h"
+#include "isoflash/flasl2.h"
+#include "isoflash/flset.h"
+#include "isoflash/fltrial.h"
+#include "kvalfug/kcorrel.h"
+#include "propmethods/methoddata.h"
+
+namespace flashdrv {
+
+namespace {
+
+// Largest change of ln W of a settled trial.
+constexpr double kSettled = 1e-6;
+// Largest |ln w_i - ln w0_i| of a trial that has reached the point's
+// incipient phase w0, and of one that is collapsing onto the feed (which
+// draws a trial in once it is near: its distance grows from 0 as the
+// square of the trial's departure).
+constexpr double kReached = 1e-2, kNearFeed = 5e-2;
+
+// The test's vectors (ncl values each), held from call to call: every one
+// is written before it is read in a call.
+struct StableWork {
+  std::vector<double> z, inc, start, kpoint, big, w, k;
+  KState kept;
+};
+StableWork STABLEWORK;
+
+// One trial: the point, the K-value arguments, the trial's kind, and what
+// its passes found.
+struct Trial {
+  const FlashRArgs* a = nullptr;
+  isoflash::FixedVfArgs v;
+  bool liquid = false;    // the trial is evaluated as a liquid, the feed as the vapour
+  bool ownkind = false;   // of the feed's kind, both evaluated beside the point's incipient phase
+  double tm = 0.0;        // the modified distance of the last pass
+  bool known = false;     // it reached the point's incipient phase or the feed
+};
+
+// A component of the trials: present in the feed, and not the free water,
+// whose K-value comes from a route of its own and whose phase is no trial's.
+bool counted(const FlashRArgs& a, std::size_t i) {
+  return a.z[i] > 0.0 && static_cast<int32_t>(i) + 1 != isoflash::fldecnt();
+}
+
+// Every counted component of w within tol of w0 in ln w.
+bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double tol) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
+    if (counted(a, i) && !(w[i] > 0.0 && std::fabs(std::log(w[i] / w0[i])) <= tol)) return false;
+  return true;
+}
+
+// g_i = ln phi_i(w) - d_i of the trial w, from one K-value evaluation, and
+// the modified distance of the amounts STABLEWORK.big it was formed from.
+bool gap(Trial& t, std::vector<double>& g) {
+  StableWork& s = STABLEWORK;
+  const std::span<double> other(t.ownkind ? s.inc : s.z);
+  t.v.x = t.liquid ? std::span<double>(s.w) : other;
+  t.v.y = t.liquid ? other : std::span<double>(s.w);
+  if (!isoflash::FLVFKCALC(t.v, {})) return false;
+  t.tm = 1.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(t.a->ncv); ++i) {
+    if (!counted(*t.a, i)) continue;
+    if (!(s.k[i] > 0.0)) return false;
+    const double lnk = std::log(t.ownkind ? s.k[i] / s.kpoint[i] : s.k[i]);
+    g[i] = (t.liquid ? lnk : -lnk) - std::log(s.z[i]);
+    if (s.big[i] > 0.0) t.tm += s.big[i] * (std::log(s.big[i]) + g[i] - 1.0);
+  }
+  return true;
+}
+
+// The trial from STABLEWORK.start; false when an evaluation failed.
+bool trial(Trial& t) {
+  StableWork& s = STABLEWORK;
+  s.big = s.start;
+  t.tm = 0.0;
+  t.known = false;
+  bool failed = false;
+  Trial* const p = &t;  // one pointer: the callbacks need no storage of their own
+  const double tm = isoflash::TRIALSUBST(
+      s.big, s.w, kSettled,
+      [p, &failed](std::span<const double>, std::vector<double>& g) { return (failed = !gap(*p, g)) == false; },
+      [p](std::span<const double> w) {
+        const StableWork& s = STABLEWORK;
+        p->known = reached(*p->a, w, s.inc, kReached) || reached(*p->a, w, s.z, kNearFeed);
+        return p->known || p->tm < -kPointTpd;
+      });
+  if (failed || tm >= 1e30) return false;
+  t.tm = tm;
+  return true;
+}
+
+// The test under real roots.
+bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
+  StableWork& s = STABLEWORK;
+  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k}) v->assign(n, 0.0);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < nv; ++i) {
+    s.z[i] = a.z[i] > 0.0 ? a.z[i] : 0.0;
+    if (counted(a, i) && !(a.k[i] > 0.0)) return false;
+    sum += s.inc[i] = s.z[i] > 0.0 && a.k[i] > 0.0 ? (dew ? s.z[i] / a.k[i] : s.z[i] * a.k[i]) : 0.0;
+  }
+  for (std::size_t i = 0; i < nv; ++i) s.inc[i] /= sum;
+  Trial t;
+  t.a = &a;
+  t.v = fixedvfargs(a);
+  t.v.k = s.k;
+  tpd = 0.0;
+  // The incipient phase's kind, from the Wilson K-values.
+  t.liquid = dew;
+  const std::span<const double> z(s.z.data(), nv);
+  if (!kvalfug::KWILSONSET(a.ncv, a.t, a.p, z, std::span<double>(s.start).first(nv)))
+    std::copy_n(a.k.begin(), nv, s.start.begin());
+  // A component the estimate gives no usable K-value (free water can get
+  // 0) takes the point's.
+  for (std::size_t i = 0; i < nv; ++i) {
+    const double k = s.start[i] > 0.0 && std::isfinite(s.start[i]) ? s.start[i] : a.k[i];
+    s.start[i] = counted(a, i) ? (dew ? s.z[i] / k : s.z[i] * k) : 0.0;
+  }
+  if (!trial(t)) return false;
+  tpd = std::min(tpd, t.known ? 0.0 : t.tm);
+  if (tpd < -kPointTpd) return true;
+  // The feed's own kind, from the point's opposite phase.
+  t.v.x = dew ? s.inc : s.z;
+  t.v.y = dew ? s.z : s.inc;
+  t.v.k = s.kpoint;
+  if (!isoflash::FLVFKCALC(t.v, {})) return false;
+  t.v.k = s.k;
+  t.liquid = !dew;
+  t.ownkind = true;
+  for (std::size_t i = 0; i < nv; ++i) s.start[i] = counted(a, i) ? s.z[i] * s.z[i] / s.inc[i] : 0.0;
+  if (!trial(t)) return false;
+  tpd = std::min(tpd, t.known ? 0.0 : t.tm);
+  return true;
+}
+
+}  // namespace
+
+bool flrfeedstable(const FlashRArgs& a, bool dew, double& tpd) {
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
+  md.iseudi = md.iseudp = 1;
+  keepkstate(STABLEWORK.kept);
+  const bool ok = feedstable(a, dew, tpd);
+  restorekstate(STABLEWORK.kept);
+  md.iseudi = iseudi;
+  md.iseudp = iseudp;
+  return ok && !(tpd < -kPointTpd);
+}
+
+}  // namespace flashdrv
