@@ -218,6 +218,9 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   return false;
 }
 
-bool flrtwophases(const FlashRArgs& a, double t, double p, double& v) { return twophases(a, t, p, v); }
+bool flrtwophases(const FlashRArgs& a, double t, double p, double& v) {
+  std::vector<double> k;
+  return twophases(a, t, p, v, k);
+}
 
 }  // namespace flashdrv
