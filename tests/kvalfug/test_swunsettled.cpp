@@ -18,7 +18,6 @@
 #include "sourdb.h"
 #include "access/uomconvert.h"
 #include "datamgr/msgstate.h"
-#include "dbbuild/cubicdata.h"
 #include "dbbuild/sourwater.h"
 #include "flashdrv/uflsh.h"
 #include "kvalfug/sourwater.h"
@@ -32,25 +31,21 @@ kvalfug::SwData unsettled() {
   return d;
 }
 
-// Two sets of method 510, whose blocks the test writes: set 1 with the data
-// above, set 2 with the stored data.
+// Two sets of method 510: set 1 with the data above in a block the test
+// writes, set 2 with the stored data in the builder's block.
 const std::string kDb = sourdb::description(R"([
     {"name": "UNSETTLED", "codes": {"1": 510}, "method_data": [{"records": [1], "block": {}}]},
-    {"name": "STORED", "codes": {"1": 510}, "method_data": [{"records": [1], "block": {}}]}
+    {"name": "STORED", "codes": {"1": 510},
+     "method_data": [{"records": [1], "sour_water": {"method": 510, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}
   ])");
 
-// Method 510's stored block for the components of desc: the Peng-Robinson
-// data of its fugacity route, then the sour-water data d where the K-value
-// dispatcher's shift places them (species at positions 2 to 5).
+// The builder's method 510 block for the components of desc (species at
+// positions 2 to 5) with the sour-water data d in place of the stored ones.
 dbbuild::BlockDesc sourblock(const dbbuild::DbDesc& desc, const kvalfug::SwData& d) {
   const int nc = static_cast<int>(desc.components.size());
-  dbbuild::CubicSpec pr;
-  pr.eos = "PR";
-  pr.code = 510;
-  const dbbuild::BlockSpec eos = dbbuild::cubic_method_data(pr, desc.components);
-  std::vector<int32_t> ints(eos.integer[0].begin(), eos.integer[0].begin() + kvalfug::swintshift(nc)), si;
-  std::vector<double> reals = eos.real[0], sr;
-  reals.resize(static_cast<std::size_t>(kvalfug::swrealshift(nc)), 0.0);
+  const dbbuild::BlockSpec built = dbbuild::sourwater_method_data(510, desc.components, {2, 3, 4, 5});
+  std::vector<int32_t> ints(built.integer[0].begin(), built.integer[0].begin() + kvalfug::swintshift(nc)), si;
+  std::vector<double> reals(built.real[0].begin(), built.real[0].begin() + kvalfug::swrealshift(nc)), sr;
   kvalfug::swdatawrite(d, std::vector<int32_t>{2, 3, 4, 5}, std::vector<int32_t>{1, 2, 3, 4}, si, sr);
   ints.insert(ints.end(), si.begin(), si.end());
   reals.insert(reals.end(), sr.begin(), sr.end());
@@ -99,7 +94,6 @@ Products flash(int32_t set) {
 TEST(SourWaterUnsettled, SpeciationFailsTheEvaluationAndTheFlashAndTheRunGoesOn) {
   dbbuild::DbDesc desc = dbbuild::parse_description(kDb, builtdb::source("data/components.tsv"));
   desc.methodsets[0].data[0].block = sourblock(desc, unsettled());
-  desc.methodsets[1].data[0].block = sourblock(desc, dbbuild::sourwater_data());
   const std::filesystem::path dir = builtdb::temp_folder("swunsettled");
   const std::string db = builtdb::write(desc, (dir / "sour").string());
   const auto child = [&] {

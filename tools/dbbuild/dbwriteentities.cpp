@@ -167,9 +167,8 @@ void write_methods(std::span<int32_t> mb, const DbDesc& desc) {
   for (const MethodSetSpec& m : desc.methodsets) {
     MethodSetDesc s = m.set;
     for (const MethodDataDesc& data : m.data) {
-      const int ncv = static_cast<int>(vector_components(desc).size());
       const BlockSpec b =
-          data.sourwater != 0       ? sourwater_method_data(data.sourwater, ncv, data.sourpositions)
+          data.sourwater != 0       ? sourwater_method_data(data.sourwater, vector_components(desc), data.sourpositions)
           : data.liqdens != 0       ? liqdens_method_data(data.liqdens, data.liqdenskeys, vector_components(desc))
           : !data.cubic.eos.empty() ? cubic_method_data(data.cubic, vector_components(desc))
           : is_cs_code(data.method.code) ? cs_method_data(data.method, vector_components(desc))

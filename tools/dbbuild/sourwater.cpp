@@ -2,6 +2,7 @@
 #include "dbbuild/sourwater.h"
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "dbbuild/cubicdata.h"
@@ -116,13 +117,27 @@ kvalfug::SwCorrData sourwater_corr_data() {
   return d;
 }
 
-BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& positions) {
+BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& components,
+                                const std::vector<int>& positions) {
+  if (method != 503 && method != 510) throw std::invalid_argument("sour-water method 503 or 510 is expected");
+  const int ncv = static_cast<int>(components.size());
   if (positions.size() != 4) throw std::invalid_argument("four sour-water species positions are expected");
   for (int p : positions) {
     if (p < 1 || p > ncv) throw std::invalid_argument("sour-water species position outside the components");
   }
-  std::vector<int32_t> ints(static_cast<std::size_t>(kvalfug::swintshift(ncv)), 0);
-  std::vector<double> reals(static_cast<std::size_t>(kvalfug::swrealshift(ncv)), 0.0);
+  if (std::set<int>(positions.begin(), positions.end()).size() != positions.size()) {
+    throw std::invalid_argument("a component is given for two sour-water species");
+  }
+  // The equation-of-state data of the method's fugacity route: the form
+  // codes (its temperature cache words are not read for these methods) and
+  // the real data, which end NC words before the sour-water data.
+  CubicSpec eos;
+  eos.eos = "PR";
+  eos.code = method;
+  const BlockSpec cubic = cubic_method_data(eos, components);
+  std::vector<int32_t> ints(cubic.integer[0].begin(), cubic.integer[0].begin() + kvalfug::swintshift(ncv));
+  std::vector<double> reals = cubic.real[0];
+  reals.resize(static_cast<std::size_t>(kvalfug::swrealshift(ncv)), 0.0);
   if (method == 510) {
     std::vector<int32_t> si;
     std::vector<double> sr;
@@ -130,7 +145,7 @@ BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& pos
     kvalfug::swdatawrite(sourwater_data(), pos, order, si, sr);
     ints.insert(ints.end(), si.begin(), si.end());
     reals.insert(reals.end(), sr.begin(), sr.end());
-  } else if (method == 503) {
+  } else {
     // Slots: ammonia, carbon dioxide, hydrogen sulphide, water; six flags;
     // the check word that the K-value dispatcher compares with the
     // vapour-side count before it takes the correlation alone.
@@ -139,8 +154,6 @@ BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& pos
     ints.push_back(ncv);
     const std::vector<double> r = kvalfug::swcorrwrite(sourwater_corr_data());
     reals.insert(reals.end(), r.begin(), r.end());
-  } else {
-    throw std::invalid_argument("sour-water method 503 or 510 is expected");
   }
   BlockSpec block;
   block.integer = {ints};

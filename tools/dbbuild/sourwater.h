@@ -22,12 +22,19 @@ kvalfug::SwData sourwater_data();
 kvalfug::SwCorrData sourwater_corr_data();
 
 // The stored K-method block of sour-water method 510 or 503 for a problem
-// of ncv vapour-side components in which the species lie at the component
-// positions given (from 1; water, ammonia, carbon dioxide, hydrogen
-// sulphide). The block holds zeros before the sour-water data, where the
-// dispatcher's base shift places them; behind the data of 503, word 11
-// holds ncv (the dispatcher's check word). Throws std::invalid_argument for
-// another method or a position outside 1..ncv.
-BlockSpec sourwater_method_data(int method, int ncv, const std::vector<int>& positions);
+// whose vapour-side components are those given, in which the species lie at
+// the component positions given (from 1; water, ammonia, carbon dioxide,
+// hydrogen sulphide). Both methods take the fugacities of their other
+// components from a cubic equation of state, so the block starts with the
+// Peng-Robinson data of the components (cubicdata.h, pair data in the
+// layout of the method code, k_ij = 0): the alpha form codes, then d1, d2
+// and the component and pair data, the real words padded with zeros up to
+// where the K-value dispatcher's base shift places the sour-water data.
+// Behind the data of 503, word 11 holds the component count (the
+// dispatcher's check word). Throws std::invalid_argument for another
+// method, a position outside the components, a species given twice or a
+// component without the critical constants of the equation.
+BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& components,
+                                const std::vector<int>& positions);
 
 }  // namespace dbbuild
