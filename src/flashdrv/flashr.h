@@ -4,6 +4,7 @@
 // FLASL1 and its general search over the isothermal flash.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -131,6 +132,13 @@ struct FlrSetup {
 };
 void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
 
+// The point's own tolerance on the solved variable (itpfix 1 T, 2 P),
+// relative to it: the bracket width at which the search closes (at most
+// 1e-5).
+inline double flrvartol(const FlrSetup& s, int32_t itpfix) {
+  return itpfix == 1 ? std::min(1e-5 * s.sf1, s.tol1) : std::min(5e-6 * s.sf2, s.tol2);
+}
+
 // The K-values of a at a's state and phase fractions are an equilibrium:
 // the distance they would still move under substitution (three steps on the
 // phase compositions of the fractions, free water split off, their largest
@@ -189,16 +197,20 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
 // below kNearTrivialSpread stands only at a phase boundary: plain
 // isothermal flashes (fresh K-values, no fraction held) at the solved
-// variable times 1 - d and 1 + d, for d of 1e-6, 1e-5, ... 1e-2 (the
-// nearest first), find two distinct phases that are an equilibrium
-// (flrsettled; close to a critical point the flash can end on phases that
-// have not settled) on one side and not on the other, and those phases
+// variable times 1 - d and 1 + d, for d of tol / 10 and tol (the point's
+// own relative tolerance on the solved variable, flrvartol), find two
+// distinct phases that are an equilibrium (flrsettled; close to a critical
+// point the flash can end on phases that have not settled) on one side
+// and not on the other, and those phases
 // continue the point's incipient phase: their ln K-values, taken as they
 // stand or inverted, lie within the point's own largest |ln K| of the
 // point's (a boundary whose phases do not, the two-phase region of another
-// point within the flashes' reach, rejects the point); two phases on both
-// sides at some d, with vapour fractions more than 0.02 from vheld on
-// both, reject the point without farther flashes. The flashes are
+// point within the flashes' reach, rejects the point). Where neither d
+// meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until they meet a
+// boundary, which rejects the point all the same (it lies farther than
+// the point's tolerance), or two phases on both sides, with vapour
+// fractions more than 0.02 from vheld on both, which reject it without
+// farther flashes. The flashes are
 // counted in a.inner; the stored-result switch, JFLNEW and the K-value
 // storage are as they were afterwards.
 // A point of a wider spread stands unless the same flash at the point
@@ -221,6 +233,6 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // variable at which the vapour fraction of the last two flashes, taken as
 // linear, reaches vheld (the move held within 2 to 50 %; 0 when that
 // fraction does not change); otherwise restart is 0.
-bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart);
+bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart);
 
 }  // namespace flashdrv

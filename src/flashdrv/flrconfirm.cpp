@@ -147,7 +147,7 @@ double flrlnkspread(const FlashRArgs& a) {
   return present >= 2 ? hi - lo : -1.0;
 }
 
-bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
+bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart) {
   restart = 0.0;
   if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
   const double spread = flrlnkspread(a);
@@ -192,7 +192,11 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   bool found = false, inside = false, far = false;
   std::array<double, 2> v{};
   double d = 0.0;
-  for (const double step : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+  // The flashes at a tenth of the point's own tolerance and at the
+  // tolerance itself confirm it: a boundary there lies within the
+  // tolerance of the point. The farther ones only tell whether the point
+  // lies inside the two-phase region, and where the held fraction lies.
+  for (const double step : {0.1 * tol, tol, 1e-4, 1e-3, 1e-2}) {
     d = step;
     std::array<bool, 2> two{};
     std::array<std::vector<double>, 2> k;
@@ -205,7 +209,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
     // A boundary is the point's only where its two phases continue the
     // point's incipient phase; another one within reach rejects it.
     const bool boundary = two[0] != two[1];
-    found = boundary && continues(a, k[two[0] ? 0 : 1]);
+    found = boundary && d <= tol && continues(a, k[two[0] ? 0 : 1]);
     inside = two[0] && two[1];
     // Flashes farther away need not be asked: close to a critical point
     // they can end on phases that have not settled, which count as one

@@ -1,6 +1,7 @@
-// Bubble and dew points near the critical line of carbon dioxide/propane
-// (k_ij 0.13) under Peng-Robinson and Soave-Redlich-Kwong, requested from a
-// missing start through UFLSH and VFLASH. Every answer of status 0 must be
+// Bubble and dew points near the critical lines of carbon dioxide/propane
+// (k_ij 0.13) and ethane/n-heptane (k_ij 0.01) under Peng-Robinson and
+// Soave-Redlich-Kwong, requested from a missing start through UFLSH and
+// VFLASH. Every answer of status 0 must be
 // a saturation point: the feed and its incipient phase (from the answer's
 // K-values) of equal fugacity within 1e-4 in ln f, and the feed stable
 // there (no trial phase below its tangent plane), both by the published
@@ -28,7 +29,8 @@ class CritLineTest : public UflshTest {
  protected:
   static void SetUpTestSuite() {
     dir = builtdb::temp_folder("uflcrit");
-    dbs[kCo2C3Met.name] = builtdb::write(vfltest::binary(kCo2C3Met).dump(), (dir / kCo2C3Met.name).string());
+    for (const eostest::System* s : {&kCo2C3Met, &eostest::kCo2C3, &eostest::kC2Nc7})
+      dbs[s->name] = builtdb::write(vfltest::binary(*s).dump(), (dir / s->name).string());
   }
 };
 
@@ -38,15 +40,39 @@ struct Row {
   double z0;
   int32_t type;  // 4 dew P, 5 dew T, 6 bubble P, 7 bubble T
   double given;  // T (K) for types 4 and 6, P (kPa) for 5 and 7
+  bool answers;  // the point is found (not only: an answer is on the boundary)
 };
 
-// The requests first met (each answered status 0 off the boundary:
-// 359.3591 K, 6,258.05, 6,378.04 and 6,489.43 kPa, ln f apart by 3.1e-2,
-// 8.5e-3, 3.3e-2 and 2.8e-2; the boundary lies at 357.8793 K, 6,342.49,
-// 6,314.65 and 6,437.76 kPa).
+// The binaries' constants of eostest::kCo2C3 and kC2Nc7 are those of the
+// cubic reference (tests/kvalfug/data/cubic_systems.json).
+const eostest::System* const kCo2C3 = &eostest::kCo2C3;
+const eostest::System* const kC2Nc7 = &eostest::kC2Nc7;
+
 const Row kRows[] = {
-    {&kCo2C3Met, true, 0.2, 5, 5176.61},  {&kCo2C3Met, true, 0.8, 4, 308.4951},
-    {&kCo2C3Met, true, 0.8, 6, 305.4951}, {&kCo2C3Met, false, 0.8, 6, 307.3307},
+    // The requests first met (each answered status 0 off the boundary:
+    // 359.3591 K, 6,258.05, 6,378.04 and 6,489.43 kPa, ln f apart by
+    // 3.1e-2, 8.5e-3, 3.3e-2 and 2.8e-2; the boundary lies at 357.8793 K,
+    // 6,342.49, 6,314.65 and 6,437.76 kPa).
+    {&kCo2C3Met, true, 0.2, 5, 5176.61, false},
+    {&kCo2C3Met, true, 0.8, 4, 308.4951, false},
+    {&kCo2C3Met, true, 0.8, 6, 305.4951, false},
+    {&kCo2C3Met, false, 0.8, 6, 307.3307, false},
+    // Met sweeping along the critical lines: points of K-values close to 1
+    // accepted by a phase boundary 0.01 to 1 % away, where the feed itself
+    // splits (6,484.37 kPa, 6,350.24, 5,172.88 and 6,365.92 kPa, 331.6217
+    // and 309.9742 K; the feed's least tangent-plane distance there -8.2e-6,
+    // -3.9e-6, -5.3e-6, -1.6e-6, -3.4e-6 and -1.6e-7).
+    {kCo2C3, false, 0.95, 4, 300.328, false},
+    {kCo2C3, true, 0.95, 4, 299.168, false},
+    {&kCo2C3Met, true, 0.2, 6, 354.24, false},
+    {kCo2C3, true, 0.95, 6, 298.908, false},
+    {kCo2C3, false, 0.5, 7, 6268.0, false},
+    {kCo2C3, false, 0.8, 5, 6418.0, false},
+    // Points close to the critical line that are found.
+    {kC2Nc7, true, 0.5, 6, 445.788, true},
+    {kC2Nc7, false, 0.8, 7, 8860.0, true},
+    {kCo2C3, true, 0.5, 5, 6226.0, true},
+    {kCo2C3, true, 0.2, 7, 5218.0, true},
 };
 
 // An answer of the row: status, T (K), P (kPa) and the K-values.
@@ -85,6 +111,9 @@ TEST_F(CritLineTest, SaturationPointsNearTheCriticalLineAreOnTheBoundary) {
     const Vec z{r.z0, 1.0 - r.z0};
     const Products u = flash(feed(1.0, t, p, z), r.type, r.pr ? 1 : 2);
     Answer a{u.status, fromset5(u.vap[1], 1), fromset5(u.vap[2], 4), {u.k[0], u.k[1]}};
+    if (r.answers) {
+      EXPECT_EQ(a.status, 0) << "UFLSH finds no point";
+    }
     checkrow(r, a, "UFLSH");
     vfltest::VfIn in;
     in.id = r.pr ? "FEEDPR" : "FEEDSRK";
