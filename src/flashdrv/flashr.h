@@ -82,8 +82,9 @@ struct FlashRArgs {
 // word FLASL1 alone. The add-on package route answers failure (IFFAIL 1)
 // while the package is absent. A bubble or dew point stands after
 // FLRPOLISH, with its vapour fraction within kHeldTrace of the held one,
-// and confirmed by FLRCONFIRM; one that FLRCONFIRM rejects from inside the
-// two-phase region is routed once more from its restart, and one whose
+// and confirmed by FLRCONFIRM; one that FLRCONFIRM rejects with a restart
+// (from inside the two-phase region, or beside its own boundary farther
+// than its tolerance) is routed once more from there, and one whose
 // routing failed once more from the Wilson estimate of the point where
 // that is not the start it had (each with the held fractions, K-values
 // and search set-up of the first routing); a second failure stands. An
@@ -206,13 +207,14 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // stand or inverted, lie within the point's own largest |ln K| of the
 // point's (a boundary whose phases do not, the two-phase region of another
 // point within the flashes' reach, rejects the point). Where neither d
-// meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until they meet a
-// boundary, which rejects the point all the same (it lies farther than
-// the point's tolerance), or two phases on both sides, with vapour
-// fractions more than 0.02 from vheld on both, which reject it without
-// farther flashes. The flashes are
-// counted in a.inner; the stored-result switch, JFLNEW and the K-value
-// storage are as they were afterwards.
+// meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until
+// they meet a boundary, which rejects the point all the same (it lies
+// farther than the point's tolerance; where it is the point's own, restart
+// is the solved variable halfway between the last two d on the side whose
+// flash changed), or two phases on both sides, with vapour fractions more
+// than 0.02 from vheld on both, which reject it without farther flashes.
+// The flashes are counted in a.inner; the stored-result switch, JFLNEW
+// and the K-value storage are as they were afterwards.
 // A point of a wider spread stands unless the same flash at the point
 // itself finds two such phases, the vapour and the hydrocarbon liquid each
 // more than 0.02 of the two (free water left out), or fails: the feed
@@ -232,7 +234,8 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // from vheld) lies inside the two-phase region: restart is then the solved
 // variable at which the vapour fraction of the last two flashes, taken as
 // linear, reaches vheld (the move held within 2 to 50 %; 0 when that
-// fraction does not change); otherwise restart is 0.
+// fraction does not change); otherwise (but for its own boundary beyond
+// its tolerance, above) restart is 0.
 bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart);
 
 }  // namespace flashdrv
