@@ -285,7 +285,7 @@ void FLASHR(FlashRArgs& a) {
     }
     // Also a point off the boundary is confirmed: from inside the
     // two-phase region the confirmation gives the start of a new search.
-    if (!FLRCONFIRM(a, print, vheld, restart)) ok = false;
+    if (!FLRCONFIRM(a, print, vheld, flrvartol(s, a.itpfix), restart)) ok = false;
     if (!ok) a.iffail = 1;
   };
   // Routing again from another start of the solved variable, a

@@ -4,6 +4,7 @@
 // FLASL1 and its general search over the isothermal flash.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -81,8 +82,9 @@ struct FlashRArgs {
 // word FLASL1 alone. The add-on package route answers failure (IFFAIL 1)
 // while the package is absent. A bubble or dew point stands after
 // FLRPOLISH, with its vapour fraction within kHeldTrace of the held one,
-// and confirmed by FLRCONFIRM; one that FLRCONFIRM rejects from inside the
-// two-phase region is routed once more from its restart, and one whose
+// and confirmed by FLRCONFIRM; one that FLRCONFIRM rejects with a restart
+// (from inside the two-phase region, or beside its own boundary farther
+// than its tolerance) is routed once more from there, and one whose
 // routing failed once more from the Wilson estimate of the point where
 // that is not the start it had, and one still not found once more from
 // the start FLRBRACKET gives beside the rejected point (or the first
@@ -134,6 +136,13 @@ struct FlrSetup {
   double dvar = 0.0;
 };
 void FLRSEARCH(FlashRArgs& a, FlrSetup& s);
+
+// The point's own tolerance on the solved variable (itpfix 1 T, 2 P),
+// relative to it: the bracket width at which the search closes (at most
+// 1e-5).
+inline double flrvartol(const FlrSetup& s, int32_t itpfix) {
+  return itpfix == 1 ? std::min(1e-5 * s.sf1, s.tol1) : std::min(5e-6 * s.sf2, s.tol2);
+}
 
 // The K-values of a at a's state and phase fractions are an equilibrium:
 // the distance they would still move under substitution (three steps on the
@@ -193,18 +202,23 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
 // below kNearTrivialSpread stands only at a phase boundary: plain
 // isothermal flashes (fresh K-values, no fraction held) at the solved
-// variable times 1 - d and 1 + d, for d of 1e-6, 1e-5, ... 1e-2 (the
-// nearest first), find two distinct phases that are an equilibrium
-// (flrsettled; close to a critical point the flash can end on phases that
-// have not settled) on one side and not on the other, and those phases
+// variable times 1 - d and 1 + d, for d of tol / 10 and tol (the point's
+// own relative tolerance on the solved variable, flrvartol), find two
+// distinct phases that are an equilibrium (flrsettled; close to a critical
+// point the flash can end on phases that have not settled) on one side
+// and not on the other, and those phases
 // continue the point's incipient phase: their ln K-values, taken as they
 // stand or inverted, lie within the point's own largest |ln K| of the
 // point's (a boundary whose phases do not, the two-phase region of another
-// point within the flashes' reach, rejects the point); two phases on both
-// sides at some d, with vapour fractions more than 0.02 from vheld on
-// both, reject the point without farther flashes. The flashes are
-// counted in a.inner; the stored-result switch, JFLNEW and the K-value
-// storage are as they were afterwards.
+// point within the flashes' reach, rejects the point). Where neither d
+// meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until
+// they meet a boundary, which rejects the point all the same (it lies
+// farther than the point's tolerance; where it is the point's own, restart
+// is the solved variable halfway between the last two d on the side whose
+// flash changed), or two phases on both sides, with vapour fractions more
+// than 0.02 from vheld on both, which reject it without farther flashes.
+// The flashes are counted in a.inner; the stored-result switch, JFLNEW
+// and the K-value storage are as they were afterwards.
 // A point of a wider spread stands where its feed phase is stable
 // (flrfeedstable: no trial phase below the feed's tangent plane, on the
 // set's K-values, free water left out) and the test could be evaluated;
@@ -222,8 +236,9 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // from vheld) lies inside the two-phase region: restart is then the solved
 // variable at which the vapour fraction of the last two flashes, taken as
 // linear, reaches vheld (the move held within 2 to 50 %; 0 when that
-// fraction does not change); otherwise restart is 0.
-bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart);
+// fraction does not change); otherwise (but for its own boundary beyond
+// its tolerance, above) restart is 0.
+bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart);
 
 // The feed flashed at t and p as FLRCONFIRM flashes it beside a point
 // (fresh K-values, no fraction held): true when it finds two distinct

@@ -143,7 +143,7 @@ double flrlnkspread(const FlashRArgs& a) {
   return present >= 2 ? hi - lo : -1.0;
 }
 
-bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
+bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart) {
   restart = 0.0;
   if (a.flash == nullptr || propmethods::ISACTMETH(propmethods::METHODCODES.kvalue.code)) return true;
   const double spread = flrlnkspread(a);
@@ -172,12 +172,18 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   save = 0;
   const int32_t jflnew = isoflash::JFLNEW;
   const double var = a.itpfix == 1 ? a.t : a.p;
-  bool found = false, inside = false, far = false;
+  bool found = false, inside = false, far = false, wasinside = false, own = false;
   std::array<double, 2> v{};
-  double d = 0.0;
-  for (const double step : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+  std::array<bool, 2> two{};
+  double d = 0.0, nearer = 0.0;
+  // The flashes at a tenth of the point's own tolerance and at the
+  // tolerance itself confirm it: a boundary there lies within the
+  // tolerance of the point. The farther ones only tell whether the point
+  // lies inside the two-phase region, and where the search may start again.
+  for (const double step : {0.1 * tol, tol, 1e-4, 1e-3, 1e-2}) {
+    nearer = d;
     d = step;
-    std::array<bool, 2> two{};
+    wasinside = inside;
     std::array<std::vector<double>, 2> k;
     for (std::size_t side = 0; side < 2; ++side) {
       const double f = side == 0 ? 1.0 - d : 1.0 + d;
@@ -188,7 +194,8 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
     // A boundary is the point's only where its two phases continue the
     // point's incipient phase; another one within reach rejects it.
     const bool boundary = two[0] != two[1];
-    found = boundary && continues(a, k[two[0] ? 0 : 1]);
+    own = boundary && continues(a, k[two[0] ? 0 : 1]);
+    found = own && d <= tol;
     inside = two[0] && two[1];
     // Flashes farther away need not be asked: close to a critical point
     // they can end on phases that have not settled, which count as one
@@ -203,6 +210,18 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double& restart) {
   if (print >= 1)
     platform::write_record(a.unit, " FLASHR - NO PHASE BOUNDARY NEAR T=" + isoflash::flnum(a.t) + " P=" +
                                        isoflash::flnum(a.p) + " - LN K SPREAD" + isoflash::flnum(spread));
+  if (own) {
+    // The point's own boundary beyond its tolerance: it lies between the
+    // last two steps on the side whose flash changed from the nearer step
+    // (from two phases to one where the point lies inside the region),
+    // where the search may start again.
+    const std::size_t side = two[0] == wasinside ? 1 : 0;
+    restart = var * (1.0 + (side == 0 ? -0.5 : 0.5) * (nearer + d));
+    if (print >= 1)
+      platform::write_record(a.unit, " FLASHR - PHASE BOUNDARY BEYOND THE TOLERANCE - NEW START" +
+                                         isoflash::flnum(restart));
+    return false;
+  }
   // Two phases on both sides: the point lies inside the two-phase region.
   // The vapour fraction there, taken as linear in the solved variable,
   // reaches the held one where the search may start again (moved by 2 to

@@ -802,7 +802,7 @@ void run(Search& q) {
           if (a.gabs < 0.04) q.dvar *= 0.5;
         }
       } else {
-        q.dvtol = q.temp ? std::min(a.t * 1e-5 * s.sf1, s.tol1 * a.t) : std::min(a.p * 5e-6 * s.sf2, s.tol2 * a.p);
+        q.dvtol = (q.temp ? a.t : a.p) * flrvartol(s, q.temp ? 1 : 2);
         const double g1before = q.gs[0], v1before = q.vs[0];
         numerics::XEXTRP(q.itrial + 1, a.gflsh, v, q.gs, q.vs, a.dvarmx, q.dvar);
         if (isoflash::JFLNEW == 1) {

@@ -56,7 +56,7 @@ struct Cubic {
       const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
       for (int k = 0; k < 3; ++k) roots.push_back(2.0 * std::sqrt(-q) * std::cos((th + 2.0 * M_PI * k) / 3.0) - c2 / 3.0);
     }
-    Vec best;
+    Vec best(n, std::numeric_limits<double>::quiet_NaN());  // no root above B: no phase
     double gbest = std::numeric_limits<double>::infinity();
     for (double z : roots) {
       for (int it = 0; it < 3; ++it) {  // Newton polish of the root

@@ -1,12 +1,16 @@
-// Bubble and dew points near the critical line of carbon dioxide/propane
-// (k_ij 0.13) under Peng-Robinson and Soave-Redlich-Kwong, requested from a
-// missing start through UFLSH and VFLASH. Every answer of status 0 must be
+// Bubble and dew points near the critical lines of carbon dioxide/propane
+// (k_ij 0.13) and ethane/n-heptane (k_ij 0.01) under Peng-Robinson and
+// Soave-Redlich-Kwong, requested from a missing start through UFLSH and
+// VFLASH. Every answer of status 0 must be
 // a saturation point: the feed and its incipient phase (from the answer's
 // K-values) of equal fugacity within 1e-4 in ln f, and the feed stable
-// there (no trial phase below its tangent plane), both by the published
-// equations written out in cubicpoint.h. A request may fail instead.
+// (no trial phase below its tangent plane) there or within the search's
+// own tolerance on the solved T or P of it (so that the phase boundary
+// lies within that tolerance), both by the published equations written
+// out in cubicpoint.h. A request may fail instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -28,7 +32,8 @@ class CritLineTest : public UflshTest {
  protected:
   static void SetUpTestSuite() {
     dir = builtdb::temp_folder("uflcrit");
-    dbs[kCo2C3Met.name] = builtdb::write(vfltest::binary(kCo2C3Met).dump(), (dir / kCo2C3Met.name).string());
+    for (const eostest::System* s : {&kCo2C3Met, &eostest::kCo2C3, &eostest::kC2Nc7})
+      dbs[s->name] = builtdb::write(vfltest::binary(*s).dump(), (dir / s->name).string());
   }
 };
 
@@ -38,15 +43,39 @@ struct Row {
   double z0;
   int32_t type;  // 4 dew P, 5 dew T, 6 bubble P, 7 bubble T
   double given;  // T (K) for types 4 and 6, P (kPa) for 5 and 7
+  bool answers;  // the point is found (not only: an answer is on the boundary)
 };
 
-// The requests first met (each answered status 0 off the boundary:
-// 359.3591 K, 6,258.05, 6,378.04 and 6,489.43 kPa, ln f apart by 3.1e-2,
-// 8.5e-3, 3.3e-2 and 2.8e-2; the boundary lies at 357.8793 K, 6,342.49,
-// 6,314.65 and 6,437.76 kPa).
+// The binaries' constants of eostest::kCo2C3 and kC2Nc7 are those of the
+// cubic reference (tests/kvalfug/data/cubic_systems.json).
+const eostest::System* const kCo2C3 = &eostest::kCo2C3;
+const eostest::System* const kC2Nc7 = &eostest::kC2Nc7;
+
 const Row kRows[] = {
-    {&kCo2C3Met, true, 0.2, 5, 5176.61},  {&kCo2C3Met, true, 0.8, 4, 308.4951},
-    {&kCo2C3Met, true, 0.8, 6, 305.4951}, {&kCo2C3Met, false, 0.8, 6, 307.3307},
+    // The requests first met (each answered status 0 off the boundary:
+    // 359.3591 K, 6,258.05, 6,378.04 and 6,489.43 kPa, ln f apart by
+    // 3.1e-2, 8.5e-3, 3.3e-2 and 2.8e-2; the boundary lies at 357.8793 K,
+    // 6,342.49, 6,314.65 and 6,437.76 kPa).
+    {&kCo2C3Met, true, 0.2, 5, 5176.61, false},
+    {&kCo2C3Met, true, 0.8, 4, 308.4951, false},
+    {&kCo2C3Met, true, 0.8, 6, 305.4951, false},
+    {&kCo2C3Met, false, 0.8, 6, 307.3307, false},
+    // Met sweeping along the critical lines: points of K-values close to 1
+    // accepted by a phase boundary 0.01 to 1 % away, where the feed itself
+    // splits (6,484.37, 6,350.24, 5,172.88 and 6,365.92 kPa, 331.6217 K;
+    // the feed's least tangent-plane distance there -8.2e-6, -3.9e-6,
+    // -5.3e-6, -1.6e-6 and -3.4e-6; the last one's boundary lies at
+    // 331.608 K).
+    {kCo2C3, false, 0.95, 4, 300.328, false},
+    {kCo2C3, true, 0.95, 4, 299.168, false},
+    {&kCo2C3Met, true, 0.2, 6, 354.24, false},
+    {kCo2C3, true, 0.95, 6, 298.908, false},
+    {kCo2C3, false, 0.5, 7, 6268.0, false},
+    // Points close to the critical line that are found.
+    {kC2Nc7, true, 0.5, 6, 445.788, true},
+    {kC2Nc7, false, 0.8, 7, 8860.0, true},
+    {kCo2C3, true, 0.5, 5, 6226.0, true},
+    {kCo2C3, true, 0.2, 7, 5218.0, true},
 };
 
 // An answer of the row: status, T (K), P (kPa) and the K-values.
@@ -72,7 +101,15 @@ void checkrow(const Row& r, const Answer& o, const std::string& via) {
   for (std::size_t i = 0; i < 2; ++i) s += w[i] = dew ? z[i] / o.k[i] : z[i] * o.k[i];
   for (double& v : w) v /= s;
   EXPECT_LE(eos.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
-  EXPECT_GE(eos.mintpd(z, t, p), -1e-7) << "the feed splits at T " << t << " P " << p;
+  // The search's own tolerance: it closes its bracket at 1e-5 of T or
+  // 5e-6 of P. Close to a critical point the feed can split a little
+  // within that of the boundary (331.6088 K for 331.608 K: -1.8e-7).
+  const bool bypressure = r.type == 4 || r.type == 6;
+  const double tol = bypressure ? 5e-6 : 1e-5;
+  double stable = -std::numeric_limits<double>::infinity();
+  for (const double f : {1.0 - tol, 1.0, 1.0 + tol})
+    stable = std::max(stable, bypressure ? eos.mintpd(z, t, p * f) : eos.mintpd(z, t * f, p));
+  EXPECT_GE(stable, -1e-7) << "the feed splits within the tolerance of T " << t << " P " << p;
 }
 
 TEST_F(CritLineTest, SaturationPointsNearTheCriticalLineAreOnTheBoundary) {
@@ -85,6 +122,9 @@ TEST_F(CritLineTest, SaturationPointsNearTheCriticalLineAreOnTheBoundary) {
     const Vec z{r.z0, 1.0 - r.z0};
     const Products u = flash(feed(1.0, t, p, z), r.type, r.pr ? 1 : 2);
     Answer a{u.status, fromset5(u.vap[1], 1), fromset5(u.vap[2], 4), {u.k[0], u.k[1]}};
+    if (r.answers) {
+      EXPECT_EQ(a.status, 0) << "UFLSH finds no point";
+    }
     checkrow(r, a, "UFLSH");
     vfltest::VfIn in;
     in.id = r.pr ? "FEEDPR" : "FEEDSRK";
