@@ -392,15 +392,26 @@ TEST_F(CflashSpecFirstFlash, FirstFixedFractionFlashIsTheAnswer) {
 // A specification on the composition of a phase alone (a component
 // fraction, a distillation temperature, a vapour pressure) cannot be met by
 // moving the phase fraction: the flash fails (no stop, a status).
+// Where the term had its value the specification is not met (1000001030),
+// the evaluator did not fail. The liquid's true vapour pressure has none at
+// the last state the iterations reach: at the method's 310.928 K that
+// liquid (75 % methane) lies above its critical temperature, its phase
+// boundary at about 15,790 kPa on the set's equation is a dew point (the
+// incipient phase a denser liquid), and it has no bubble pressure, so the
+// evaluation fails (1000001010).
 TEST_F(CflashSpec, CompositionOnlyFails) {
-  for (const char* name : {"vapour composition only", "liquid TBP at 50 % only", "liquid true vapour pressure only"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char* name;
+    const char* msgkey;
+  } rows[] = {{"vapour composition only", "1000001030"},
+              {"liquid TBP at 50 % only", "1000001030"},
+              {"liquid true vapour pressure only", "1000001010"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     int32_t status = -1;
-    flashdrv::CFLASH(kWell, 1, 12, item(name), 0.0, 0, 0, 0.0, 0.0, status);
+    flashdrv::CFLASH(kWell, 1, 12, item(row.name), 0.0, 0, 0, 0.0, 0.0, status);
     EXPECT_EQ(status, flashdrv::kCflFailed);
-    // The term had its value: the specification is not met, the evaluator
-    // did not fail.
-    EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), "1000001030");
+    EXPECT_EQ(std::string(datamgr::MSGSTATE.msgkey.sv()), row.msgkey);
   }
 }
 
