@@ -16,7 +16,6 @@
 #include "datamgr/workarray.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
-#include "isoflash/flexitstable.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flset.h"
@@ -183,10 +182,10 @@ bool route(TpFlashArgs& a) {
   // An answer that is no equilibrium: a vapour beside two liquids out of
   // equilibrium with them, or a phase the scheme cannot see (a trial phase
   // below the answer's tangent plane).
-  const char* why = a.iffail != 0        ? nullptr
-                    : FLTHREEAPART(a)    ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
-                    : FLEXITUNSTABLE(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
-                                         : nullptr;
+  const char* why = a.iffail != 0          ? nullptr
+                    : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
+                    : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
+                                           : nullptr;
   if (why == nullptr) return true;
   if (entry) {
     if (a.print > 0) out(a, std::string(" FLASHT - ") + why + ": THE VAPOUR-LIQUID-LIQUID FLASH");
