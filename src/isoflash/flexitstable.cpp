@@ -3,6 +3,7 @@
 #include "isoflash/flexitstable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, lnphi, pure, w;
+  std::vector<double> plane, other, d, lnphi, w;
 };
 ExitWork g_work;
 
@@ -44,33 +45,58 @@ void normalised(std::span<const double> v, std::vector<double>& out) {
     for (double& e : out) e /= sum;
 }
 
+// ln phi of component key (0-based) as a pure liquid (the smallest root of
+// its cubic), from the parameters of method index 1 that the last
+// evaluation formed at t: the mixture rule and the cubic for one component.
+bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
+  const EosParams& s = EOSWORK.set[0];
+  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t) return false;
+  const double one = 1.0;
+  std::array<double, 1> abar{}, dabar{}, amat{}, bbar{}, dbbar{}, bmat{}, phi{}, dphidt{}, dphidp{}, dphidn{},
+      dhrdn{}, dzdn{}, zero{};
+  kvalfug::EosMix mix{.abar = abar, .dabardt = dabar, .amat = amat, .bbar = bbar, .dbbardt = dbbar, .bmat = bmat};
+  EOSMIX({.sqrta = {&s.sqrta[key], 1}, .dadt = zero, .d2adt2 = zero, .b = {&s.b[key], 1}}, {.k1 = {&one, 1}}, 1, 1,
+         {&one, 1}, mix);
+  kvalfug::CubicOut out{.lnphi = phi, .dlnphidt = dphidt, .dlnphidp = dphidp, .dlnphidn = dphidn, .dhrdn = dhrdn,
+                        .dzdn = dzdn};
+  int32_t status = 0;
+  EOSCUBIC(mix, {.phase = 2, .level = 1, .nc = 1, .p = p, .pref = 101.325, .d1 = s.m1, .d2 = s.m2, .t = t}, out,
+           status);
+  lnphi = phi[0];
+  return status == 0 && std::isfinite(lnphi);
+}
+
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const double absent = simdb::flashtol(8);
-  const bool split = a.fvapor > absent && a.fliqhc > absent;
+  const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
   ExitWork& k = g_work;
-  normalised((a.fvapor > absent ? a.y : a.x).first(n), k.plane);
+  normalised((vapour ? a.y : a.x).first(n), k.plane);
   if (split) normalised(a.x.first(n), k.other);
   const auto answerphase = [&](std::span<const double> w) {
     return samephase(w, k.plane) || (split && samephase(w, k.other));
+  };
+  // A component that makes up most of a phase of the answer: a trial
+  // nearly pure in it is that phase.
+  const auto major = [&](std::size_t key) {
+    return k.plane[key] >= kExitMajor || (split && k.other[key] >= kExitMajor);
   };
   k.d.assign(n, 0.0);
   k.lnphi.assign(n, 0.0);
   int32_t st = 0;
   double zf = 0.0;
-  EOSPHASE(a.nflash, 1, kStabVapourRoot, st, a.t, a.p, zf, k.plane, k.lnphi, {});
+  EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.lnphi, {});
   if (st != 0) return false;
   for (std::size_t i = 0; i < n; ++i) k.d[i] = (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + k.lnphi[i];
-  const std::span<const double> z = a.z.first(n);
   for (std::size_t key = 0; key < n; ++key) {
-    if (!(z[key] > 0.0 && k.plane[key] > 0.0)) continue;
-    k.pure.assign(n, 0.0);
-    k.pure[key] = 1.0;
-    EOSPHASE(a.nflash, 1, kStabVapourRoot, st, a.t, a.p, zf, k.pure, k.lnphi, {});
-    if (st != 0) return false;
-    const double distance = k.lnphi[key] - k.d[key];
-    if (!(distance < kExitScreen)) continue;
-    if (distance < -kExitBelow && !answerphase(k.pure)) return true;
+    // Above its critical temperature a component forms no liquid of its own.
+    if (!(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key) || (key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key]))
+      continue;
+    // Without the pure component's parameters at this temperature (a
+    // liquid plane of a set whose liquid takes another method) every trial
+    // is minimised.
+    double pure = 0.0;
+    if (purelnphi(key, a.t, a.p, pure) && !(pure - k.d[key] < kExitScreen)) continue;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
