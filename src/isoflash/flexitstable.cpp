@@ -90,8 +90,8 @@ bool unstable(const TpFlashArgs& a) {
   for (std::size_t i = 0; i < n; ++i) k.d[i] = (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + k.lnphi[i];
   for (std::size_t key = 0; key < n; ++key) {
     // Above its critical temperature a component forms no liquid of its own.
-    if (!(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key) || (key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key]))
-      continue;
+    const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
+    if (!(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key) || supercritical) continue;
     // Without the pure component's parameters at this temperature (a
     // liquid plane of a set whose liquid takes another method) every trial
     // is minimised.

@@ -12,7 +12,10 @@
 // phase on its root of lower Gibbs energy): the components balance, the
 // phases' fugacities are equal, and no trial phase (nearly pure in each
 // component, or from the Wilson K-values) minimised by successive
-// substitution lies below the answer's tangent plane.
+// substitution lies below the answer's tangent plane. Under a set whose
+// liquid-liquid method is its vapour-liquid one the same gas is answered
+// in three phases, the carbon dioxide liquid beside the hydrocarbon liquid,
+// and the check of the answer must leave them standing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +149,64 @@ TEST_F(ColdGasTest, AnswerIsStableOrFails) {
     }
     EXPECT_GT(leastdistance(eq, o.vap[0] > 0.0f ? y : x, s.t, s.p), -1e-5);
   }
+}
+
+// The gas alone (the six components of the component library, whose
+// constants and interaction parameters gasplantpr.h holds) under a
+// Peng-Robinson set with the same method for its liquid-liquid K-values.
+class ColdGasThreePhaseTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    UflshTest::SetUpTestSuite();
+    eostest::json comps = eostest::json::array();
+    for (const char* k : {"N2", "CO2", "C1", "C2", "C3", "NC5"}) comps.push_back({{"id", k}, {"library", k}});
+    const eostest::json data{{"records", {1, 2}}, {"eos", "PR"}, {"kij", "library"}};
+    const eostest::json set{{"name", "PR"}, {"codes", {{"1", 102}, {"2", 102}}}, {"options", {{"1", 2}}},
+                            {"method_data", eostest::json::array({data})}};
+    dbs["COLDGAS"] = builtdb::write(
+        eostest::json{{"name", "COLDGAS"}, {"components", comps}, {"method_sets", {set}}}.dump(),
+        (dir / "coldgas").string());
+  }
+};
+
+// At 100 K and 4.93 kPa: vapour, hydrocarbon liquid and the carbon dioxide
+// liquid (the product vector of the second liquid), balanced, at equal
+// fugacities, and no trial below their plane.
+TEST_F(ColdGasThreePhaseTest, SecondLiquidOfCarbonDioxideIsAnswered) {
+  open(std::string("COLDGAS"));
+  const std::size_t keys[] = {0, 1, 4, 5, 6, 10};  // the gas plant's positions of the six
+  Vec tc, pc, w;
+  const std::vector<Vec> all = gasplantpr::kij();
+  std::vector<Vec> kij(6, Vec(6, 0.0));
+  for (std::size_t i = 0; i < 6; ++i) {
+    tc.push_back(gasplantpr::kTc[keys[i]]);
+    pc.push_back(gasplantpr::kPc[keys[i]]);
+    w.push_back(gasplantpr::kOmega[keys[i]]);
+    for (std::size_t j = 0; j < 6; ++j) kij[i][j] = all[keys[i]][keys[j]];
+  }
+  const cubicpoint::Cubic eq{tc, pc, w, kij};
+  const Vec z{0.01, 0.02, 0.79, 0.08, 0.06, 0.04};
+  const double t = 100.0, p = 4.93;
+  const Vector f = feed(1.0, t, p, z);
+  const Products o = flash(f, 1, 1);
+  ASSERT_EQ(o.status, flashdrv::kUflOk);
+  ASSERT_GT(o.vap[0], 0.0f);
+  ASSERT_GT(o.liq[0], 0.0f);
+  ASSERT_GT(o.wat[0], 0.0f);
+  Vec y(6), x(6), x2(6);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
+    y[i] = o.vap[10 + i] / o.vap[0];
+    x[i] = o.liq[10 + i] / o.liq[0];
+    x2[i] = o.wat[10 + i] / o.wat[0];
+  }
+  EXPECT_GT(x2[1], 0.99);  // the carbon dioxide liquid
+  const Vec ly = eq.lnphi(y, t, p), lx = eq.lnphi(x, t, p), lx2 = eq.lnphi(x2, t, p);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(std::log(x[i]) + lx[i], std::log(y[i]) + ly[i], 1e-4) << i;
+    EXPECT_NEAR(std::log(x2[i]) + lx2[i], std::log(y[i]) + ly[i], 1e-4) << i;
+  }
+  EXPECT_GT(leastdistance(eq, y, t, p), -1e-5);
 }
 
 }  // namespace
