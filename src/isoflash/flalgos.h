@@ -10,6 +10,7 @@
 
 #include "addons/flashthook.h"
 #include "isoflash/flasl2.h"
+#include "isoflash/flexitstable.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/kcalc.h"
@@ -120,6 +121,7 @@ struct FlAlgos {
   void (*spethparm)(std::span<int32_t>, int32_t, double&) = SPETHPARM;
   void (*spethpc)(std::span<int32_t>, int32_t, double&) = SPETHPC;
   void (*flasc1)(const FlasC1Call&) = FLASC1;
+  bool (*exitcheck)(const TpFlashArgs&) = FLEXITUNSTABLE;
 };
 inline FlAlgos FLALGOS{};
 

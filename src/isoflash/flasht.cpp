@@ -2,8 +2,9 @@
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
 // own K/R scheme) and the exit every route but a failed hook shares. The
 // K/R scheme's vapour beside two liquids that are not in equilibrium
-// (FLTHREEAPART) goes to the vapour-liquid-liquid flash where the set
-// allows it, else fails the flash (IFFAIL 1).
+// (FLTHREEAPART), and its answer with a phase below its tangent plane
+// (FLEXITUNSTABLE), go to the vapour-liquid-liquid flash where the set
+// allows it, else fail the flash (IFFAIL 1).
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -178,9 +179,16 @@ bool route(TpFlashArgs& a) {
   }
   FLALGOS.krscheme(a);
   FLONESTABLE(a);
-  if (a.iffail != 0 || !FLTHREEAPART(a)) return true;
+  // An answer that is no equilibrium: a vapour beside two liquids out of
+  // equilibrium with them, or a phase the scheme cannot see (a trial phase
+  // below the answer's tangent plane).
+  const char* why = a.iffail != 0          ? nullptr
+                    : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
+                    : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
+                                           : nullptr;
+  if (why == nullptr) return true;
   if (entry) {
-    if (a.print > 0) out(a, " FLASHT - VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM: THE VAPOUR-LIQUID-LIQUID FLASH");
+    if (a.print > 0) out(a, std::string(" FLASHT - ") + why + ": THE VAPOUR-LIQUID-LIQUID FLASH");
     a = entry->args;
     auto from = entry->xyk.begin();
     for (std::span<double> v : {a.x, a.y, a.k}) {
@@ -193,7 +201,7 @@ bool route(TpFlashArgs& a) {
   }
   // No answer: the caller's fallback runs.
   a.iffail = 1;
-  failure(a, "FLASHT  -  VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM");
+  failure(a, std::string("FLASHT  -  ") + why);
   return true;
 }
 

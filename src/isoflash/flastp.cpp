@@ -253,9 +253,11 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
   // finished there, or the general flash takes over. A one phase with a
   // trial below its plane that no split replaced goes to the general flash
   // too: under the pair-parameter equation the two-phase flash and its
-  // Newton try can end on one phase where a split exists.
+  // Newton try can end on one phase where a split exists. An answer with
+  // a phase below its tangent plane that neither can see (FLEXITUNSTABLE)
+  // goes there as well, which hands it on or fails it.
   FLSPLITCHECK(a, second ? kUnknownChange : a.kchange);
-  if (a.iffail == 0 && FLONESTABLE(a)) a.iffail = 1;
+  if (a.iffail == 0 && (FLONESTABLE(a) || FLALGOS.exitcheck(a))) a.iffail = 1;
   if (a.iffail <= 0) return true;
   if (ep >= 1 && a.iffail != kNewtonFailNoLine) {
     history(a);

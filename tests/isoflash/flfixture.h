@@ -119,6 +119,7 @@ inline void spyon(bool flasht) {
   FLALGOS.fls3w1 = [](TpFlashArgs& a, int32_t) { SPY.answer(a, "FLS3W1"); };
   FLALGOS.flas3p = [](TpFlashArgs& a, int32_t) { SPY.answer(a, "FLAS3P"); };
   FLALGOS.flasgb = [](TpFlashArgs& a, int32_t) { SPY.answer(a, "FLASGB"); };
+  FLALGOS.exitcheck = [](const TpFlashArgs&) { return false; };  // the recorded answers are no equation's
   FLALGOS.flashp = [](TpFlashArgs& a, std::span<double> s) {
     SPY.answer(a, "FLASHP");
     EXPECT_EQ(s.size(), 4 * static_cast<std::size_t>(a.nflash));  // four vectors of the component count

@@ -79,9 +79,11 @@ class KrScheme : public FlashTest {
     FlashTest::SetUp();
     FLALGOS = isoflash::FlAlgos{};
     FLALGOS.kcalc = scripted;
-    // The stability check of a one-phase answer would evaluate the set's own
-    // equation for the scripted flash: it is left out here.
+    // The stability checks of an answer (of a one-phase answer, and the
+    // trial phases of the exit) would evaluate the set's own equation for
+    // the scripted flash: they are left out here.
     FLALGOS.flasgb = [](isoflash::TpFlashArgs&, int32_t) {};
+    FLALGOS.exitcheck = [](const isoflash::TpFlashArgs&) { return false; };
     SCRIPT = Script{};
   }
   // A two-component flash through FLASHT: an equation-of-state method

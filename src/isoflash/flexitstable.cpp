@@ -1,0 +1,126 @@
+// FLEXITUNSTABLE: the pure-component trials of the exit test of a T-P
+// flash answer on the stability branch's cubic.
+#include "isoflash/flexitstable.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "isoflash/flset.h"
+#include "isoflash/fltrial.h"
+#include "isoflash/gbeos.h"
+#include "isoflash/gibbsflash.h"
+#include "isoflash/stabl.h"
+#include "simdb/flashtol.h"
+
+namespace isoflash {
+
+namespace {
+
+// The work of the test, kept between calls (no allocation once sized).
+struct ExitWork {
+  std::vector<double> plane, other, d, lnphi, w;
+};
+ExitWork g_work;
+
+// Whether the normalised composition of the amounts w is within kExitSame
+// of the phase c in every fraction.
+bool samephase(std::span<const double> w, std::span<const double> c) {
+  double sum = 0.0;
+  for (double v : w) sum += v;
+  if (!(sum > 0.0)) return false;
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (std::fabs(w[i] / sum - c[i]) > kExitSame) return false;
+  return true;
+}
+
+// The composition v (n values) normalised into out.
+void normalised(std::span<const double> v, std::vector<double>& out) {
+  out.assign(v.begin(), v.end());
+  double sum = 0.0;
+  for (double e : out) sum += e;
+  if (sum > 0.0)
+    for (double& e : out) e /= sum;
+}
+
+// ln phi of component key (0-based) as a pure liquid (the smallest root of
+// its cubic), from the parameters of method index 1 that the last
+// evaluation formed at t: the mixture rule and the cubic for one component.
+bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
+  const EosParams& s = EOSWORK.set[0];
+  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t) return false;
+  const double one = 1.0;
+  std::array<double, 1> abar{}, dabar{}, amat{}, bbar{}, dbbar{}, bmat{}, phi{}, dphidt{}, dphidp{}, dphidn{},
+      dhrdn{}, dzdn{}, zero{};
+  kvalfug::EosMix mix{.abar = abar, .dabardt = dabar, .amat = amat, .bbar = bbar, .dbbardt = dbbar, .bmat = bmat};
+  EOSMIX({.sqrta = {&s.sqrta[key], 1}, .dadt = zero, .d2adt2 = zero, .b = {&s.b[key], 1}}, {.k1 = {&one, 1}}, 1, 1,
+         {&one, 1}, mix);
+  kvalfug::CubicOut out{.lnphi = phi, .dlnphidt = dphidt, .dlnphidp = dphidp, .dlnphidn = dphidn, .dhrdn = dhrdn,
+                        .dzdn = dzdn};
+  int32_t status = 0;
+  EOSCUBIC(mix, {.phase = 2, .level = 1, .nc = 1, .p = p, .pref = 101.325, .d1 = s.m1, .d2 = s.m2, .t = t}, out,
+           status);
+  lnphi = phi[0];
+  return status == 0 && std::isfinite(lnphi);
+}
+
+bool unstable(const TpFlashArgs& a) {
+  const auto n = static_cast<std::size_t>(a.nflash);
+  const double absent = simdb::flashtol(8);
+  const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
+  ExitWork& k = g_work;
+  normalised((vapour ? a.y : a.x).first(n), k.plane);
+  if (split) normalised(a.x.first(n), k.other);
+  const auto answerphase = [&](std::span<const double> w) {
+    return samephase(w, k.plane) || (split && samephase(w, k.other));
+  };
+  // A component that makes up most of a phase of the answer: a trial
+  // nearly pure in it is that phase.
+  const auto major = [&](std::size_t key) {
+    return k.plane[key] >= kExitMajor || (split && k.other[key] >= kExitMajor);
+  };
+  k.d.assign(n, 0.0);
+  k.lnphi.assign(n, 0.0);
+  int32_t st = 0;
+  double zf = 0.0;
+  EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.lnphi, {});
+  if (st != 0) return false;
+  for (std::size_t i = 0; i < n; ++i) k.d[i] = (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + k.lnphi[i];
+  for (std::size_t key = 0; key < n; ++key) {
+    // Above its critical temperature a component forms no liquid of its own.
+    const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
+    if (!(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key) || supercritical) continue;
+    // Without the pure component's parameters at this temperature (a
+    // liquid plane of a set whose liquid takes another method) every trial
+    // is minimised.
+    double pure = 0.0;
+    if (purelnphi(key, a.t, a.p, pure) && !(pure - k.d[key] < kExitScreen)) continue;
+    if (!TRIALPURE(k.plane, key, k.w)) continue;
+    int32_t endcode = 0, flag = 0;
+    double tpd = 0.0;
+    TPDMIN(a.nflash, 1, endcode, flag, a.t, a.p, k.w, k.plane, k.d, tpd, 0);
+    if (tpd < -kExitBelow && !answerphase(k.w)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FLEXITUNSTABLE(const TpFlashArgs& a) {
+  const int32_t w = fldecnt();
+  if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) ||
+      a.nflash > kGbMaxComp || a.nflash < 2)
+    return false;
+  if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return false;
+  if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
+  std::string why;
+  if (GBEOSCHECK(a.nflash, why) != 0) return false;
+  GBKRESET();
+  const bool found = unstable(a);
+  GBKRESET();
+  return found;
+}
+
+}  // namespace isoflash

@@ -1,0 +1,32 @@
+// FLEXITUNSTABLE: the exit test of a one- or two-phase answer of the T-P
+// flash's K-value routes for a phase those routes cannot see: a liquid
+// nearly pure in one component beside the answer (carbon dioxide out of a
+// cold natural gas, which no vapour-liquid split of the mixture holds).
+#pragma once
+
+#include "isoflash/tpflash.h"
+
+namespace isoflash {
+
+// For an ordinary T-P flash answered with IFFAIL 0 (IFIXLW 0, KXFLAG not 1,
+// FINALCHECKS on, a feed amount above 0, no free water in the feed, no
+// second liquid in the stream's two-liquid record) of at most 50
+// components under a K method the stability branch's cubic evaluates
+// (GBEOSCHECK): the tangent plane d_i = ln c_i + ln phi_i(c) of the
+// answer's vapour on its root (its liquid when it has none). Each component
+// of the feed below its critical temperature (argument 44) that makes up
+// less than kExitMajor of every phase of the answer is tried as a pure
+// liquid (distance ln phi_i(pure) - d_i on the smallest root of its own
+// cubic); where that lies within kExitScreen above the plane or below it,
+// the trial nearly pure in it (TRIALPURE) is minimised by TPDMIN, on the
+// root of lower Gibbs energy (every component is so tried when the pure
+// parameters are not at hand: a liquid plane whose liquid takes the K
+// entry's second method). True when
+// a trial ends more than kExitBelow below the plane (the split's own
+// fugacity tolerance) and is no phase of the answer (every fraction within
+// kExitSame of one): the answer is no equilibrium. The answer itself is
+// left as it was.
+inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5;
+bool FLEXITUNSTABLE(const TpFlashArgs& a);
+
+}  // namespace isoflash
