@@ -314,10 +314,14 @@ void FLASHR(FlashRArgs& a) {
   // From inside the two-phase region: once more from the start
   // FLRCONFIRM gives.
   if (a.iffail != 0 && restart > 0.0) again(restart);
-  // A saturation point the search missed from its start is looked for
-  // once more from the Wilson estimate of the point, where that differs
-  // from the start (a start given, or none made for the general search).
-  if (a.iffail != 0 && saturation && !routed) {
+  // A saturation point the search missed from its start, or ended on a
+  // point that is none, is looked for once more from the Wilson estimate
+  // of the point, where that differs from the start (a start given, or
+  // none made for the general search): a dry gas with a trace of water
+  // searched from a start between its dew and bubble pressures ended on
+  // K-values of the feed itself and, bracketed from there, on the bubble
+  // pressure's side.
+  if (a.iffail != 0 && saturation) {
     double t = entry.t, p = entry.p;
     WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, entry.z, vheld, t, p);
     const double first = a.itpfix == 1 ? entry.t : entry.p, second = a.itpfix == 1 ? t : p;

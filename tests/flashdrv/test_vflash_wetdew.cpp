@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "cubicpoint.h"
+#include "gasplantpr.h"
+#include "tangentpoint.h"
 #include "vflfixture.h"
 #include "watersat.h"
 
@@ -103,6 +106,53 @@ TEST_F(WetDewTest, WaterDewPointFromAnyStart) {
       found.push_back(temp ? o.t : o.p);
     }
     for (const double v : found) EXPECT_NEAR(v, found.front(), 1e-4 * v) << row.id << " type " << row.type;
+  }
+}
+
+// Dew pressures of two gases with a trace of water (5.8e-12), searched
+// from a missing start between their dew and bubble pressures: the search
+// ended on K-values of the feed itself, was rejected there, and bracketed
+// from there went for the bubble pressure's side and failed; from the
+// stream's own pressure and from half or twice it the dew pressure was
+// found. Each answer is a dew point of the published equation (the gas
+// plant's Peng-Robinson set, written out in gasplantpr.h): the vapour has
+// an incipient liquid, water left out, of equal fugacities (1e-4 in ln f)
+// that is not the vapour itself; VFLASH's own T-P flash gives hydrocarbon
+// liquid 1 % above and none 1 % below.
+TEST_F(WetDewTest, DewPressureOfAGasWithATraceOfWaterFromAnyStart) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eos{gasplantpr::kTc, gasplantpr::kPc, gasplantpr::kOmega, gasplantpr::kij(), true};
+  for (const char* id : {"DEETH-OVHD", "FUEL-ISEN"}) {
+    const Stream s = stream(id);
+    std::vector<double> found;
+    for (const double start : {kMissing, s.p, 0.5 * s.p, 2.0 * s.p}) {
+      SCOPED_TRACE(std::string(id) + " from " + std::to_string(start));
+      VfIn in;
+      in.id = id;
+      in.type = 4;
+      in.t = s.t;
+      in.p = start;
+      in.z = s.z;
+      const Vf o = vfltest::vflash(in);
+      ASSERT_EQ(o.ierr, 0);
+      const tangentpoint::Stationary at = tangentpoint::stationary(eos, o.c[0], o.t, o.p, true, kWater);
+      EXPECT_LE(std::fabs(std::log(at.sum)), 1e-4) << "P " << o.p;
+      EXPECT_GT(at.spread, 0.1) << "P " << o.p;
+      for (const double side : {-1.0, 1.0}) {
+        VfIn tp = in;
+        tp.type = 1;
+        tp.p = o.p * (1.0 + side * 0.01);
+        const Vf f = vfltest::vflash(tp);
+        ASSERT_EQ(f.ierr, 0);
+        if (side < 0.0) {
+          EXPECT_EQ(f.f[1], 0.0) << "liquid below the dew pressure " << o.p;
+        } else {
+          EXPECT_GT(f.f[1], 0.0) << "no liquid above the dew pressure " << o.p;
+        }
+      }
+      found.push_back(o.p);
+    }
+    for (const double p : found) EXPECT_NEAR(p, found.front(), 1e-4 * p) << id;
   }
 }
 
