@@ -288,9 +288,9 @@ void FLASHR(FlashRArgs& a) {
     if (!FLRCONFIRM(a, print, vheld, restart)) ok = false;
     if (!ok) a.iffail = 1;
   };
-  // Routing again from another start of the solved variable, a
-  // temperature searched with steps of at most tstep when one is given.
-  const auto again = [&](double start, double tstep = 0.0) {
+  // Routing again from another start of the solved variable, searched
+  // with steps of at most step when one is given.
+  const auto again = [&](double start, double step = 0.0) {
     const int32_t inner = a.inner;
     a = entry;
     a.inner = inner;
@@ -299,7 +299,8 @@ void FLASHR(FlashRArgs& a) {
     std::copy(k0.begin(), k0.end(), a.k.begin());
     s = entrysetup;
     (a.itpfix == 1 ? a.t : a.p) = start;
-    if (tstep > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], tstep);
+    if (step > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], step);
+    if (step > 0.0 && a.itpfix == 2) a.pstepmax = step;
     out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
     route();
     restart = 0.0;
@@ -334,11 +335,11 @@ void FLASHR(FlashRArgs& a) {
   // chilled: its bubble temperature at 6,950 kPa searched from 209 or
   // 300 K ended at 216.7 K with K-values within 0.2 % of each other). The
   // search starts three widths of the narrowed bracket inside the two-phase
-  // region, its temperature steps three widths long: a first step of the
-  // usual 30 K (a quarter of it beside the root) goes back to the trivial
-  // solution, and close to a critical point the residual on the one-phase
-  // side stays within GTOL for tenths of a kelvin, so that a first step
-  // deep into it ends the search there. Its answer must lie within ten
+  // region, its steps three widths long: a first step of the usual 30 K
+  // (a quarter of it beside the root), or of 5 % of a pressure of 7,000
+  // kPa, goes back to the trivial solution, and close to a critical point
+  // the residual on the one-phase side stays within GTOL for tenths of a
+  // kelvin, so that a first step deep into it ends the search there. Its answer must lie within ten
   // widths of the boundary: the isothermal flash from fresh K-values at
   // the held fraction has a root of its own on the one-phase side there
   // (0.1 K below the bubble temperature of that gas at 7,000 kPa, where its
@@ -348,6 +349,7 @@ void FLASHR(FlashRArgs& a) {
     const double boundary = FLRBRACKET(a, print, vheld, from, width);
     if (boundary > 0.0) {
       again(boundary + 3.0 * width, 3.0 * std::fabs(width));
+      a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
       if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width)) {
         out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));

@@ -149,6 +149,7 @@ bool flash(Search& q) {
   a.steptp = f.steps;
   a.var = f.itval;
   a.dvarmx = f.itstep != 0.0 ? f.itstep : a.dvarmx;
+  if (a.itpfix == 2 && a.pstepmax > 0.0) a.dvarmx = std::min(a.dvarmx, a.pstepmax);
   a.zv = f.vaprec.empty() ? a.zv : f.vaprec[0];
   a.zl = f.liqrec.empty() ? a.zl : f.liqrec[0];
   q.kxnew = f.kxnew;

@@ -109,33 +109,42 @@ TEST_F(WetDewTest, WaterDewPointFromAnyStart) {
   }
 }
 
-// Dew pressures of two gases with a trace of water (5.8e-12), searched
-// from a missing start between their dew and bubble pressures: the search
-// ended on K-values of the feed itself, was rejected there, and bracketed
-// from there went for the bubble pressure's side and failed; from the
+// Dew and bubble pressures of two gases with a trace of water (5.8e-12),
+// searched from a missing start between their dew and bubble pressures:
+// the search ended on K-values of the feed itself, was rejected there, and
+// bracketed from there went for the bubble pressure's side; from the
 // stream's own pressure and from half or twice it the dew pressure was
-// found. Each answer is a dew point of the published equation (the gas
-// plant's Peng-Robinson set, written out in gasplantpr.h): the vapour has
-// an incipient liquid, water left out, of equal fugacities (1e-4 in ln f)
-// that is not the vapour itself; VFLASH's own T-P flash gives hydrocarbon
-// liquid 1 % above and none 1 % below.
-TEST_F(WetDewTest, DewPressureOfAGasWithATraceOfWaterFromAnyStart) {
+// found. The bubble pressure, bracketed, was searched from beside it with
+// the usual first step of 5 % and ended inside the two-phase region; it
+// was found from half the stream's pressure only. Each answer is a point
+// of the published equation (the gas plant's Peng-Robinson set, written
+// out in gasplantpr.h): the feed phase has an incipient phase, water left
+// out, of equal fugacities (1e-4 in ln f) that is not the feed itself;
+// VFLASH's own T-P flash gives a second phase 1 % on one side (above a
+// dew pressure, below a bubble pressure) and none 1 % on the other.
+TEST_F(WetDewTest, SaturationPressureOfAGasWithATraceOfWaterFromAnyStart) {
   open("GASPLANT");
   const cubicpoint::Cubic eos{gasplantpr::kTc, gasplantpr::kPc, gasplantpr::kOmega, gasplantpr::kij(), true};
-  for (const char* id : {"DEETH-OVHD", "FUEL-ISEN"}) {
-    const Stream s = stream(id);
+  struct Row {
+    const char* id;
+    int type;
+  };
+  for (const Row row : {Row{"DEETH-OVHD", 4}, Row{"FUEL-ISEN", 4}, Row{"FUEL-ISEN", 6}}) {
+    const Stream s = stream(row.id);
+    const bool dew = row.type == 4;
     std::vector<double> found;
     for (const double start : {kMissing, s.p, 0.5 * s.p, 2.0 * s.p}) {
-      SCOPED_TRACE(std::string(id) + " from " + std::to_string(start));
+      SCOPED_TRACE(std::string(row.id) + " type " + std::to_string(row.type) + " from " + std::to_string(start));
       VfIn in;
-      in.id = id;
-      in.type = 4;
+      in.id = row.id;
+      in.type = row.type;
       in.t = s.t;
       in.p = start;
       in.z = s.z;
       const Vf o = vfltest::vflash(in);
       ASSERT_EQ(o.ierr, 0);
-      const tangentpoint::Stationary at = tangentpoint::stationary(eos, o.c[0], o.t, o.p, true, kWater);
+      const tangentpoint::Stationary at =
+          tangentpoint::stationary(eos, dew ? o.c[0] : o.c[1], o.t, o.p, dew, kWater);
       EXPECT_LE(std::fabs(std::log(at.sum)), 1e-4) << "P " << o.p;
       EXPECT_GT(at.spread, 0.1) << "P " << o.p;
       for (const double side : {-1.0, 1.0}) {
@@ -144,15 +153,12 @@ TEST_F(WetDewTest, DewPressureOfAGasWithATraceOfWaterFromAnyStart) {
         tp.p = o.p * (1.0 + side * 0.01);
         const Vf f = vfltest::vflash(tp);
         ASSERT_EQ(f.ierr, 0);
-        if (side < 0.0) {
-          EXPECT_EQ(f.f[1], 0.0) << "liquid below the dew pressure " << o.p;
-        } else {
-          EXPECT_GT(f.f[1], 0.0) << "no liquid above the dew pressure " << o.p;
-        }
+        const bool two = f.f[0] > 0.0 && f.f[1] > 0.0;
+        EXPECT_EQ(two, dew == (side > 0.0)) << "phases at " << tp.p << " beside " << o.p;
       }
       found.push_back(o.p);
     }
-    for (const double p : found) EXPECT_NEAR(p, found.front(), 1e-4 * p) << id;
+    for (const double p : found) EXPECT_NEAR(p, found.front(), 1e-4 * p) << row.id;
   }
 }
 
