@@ -288,9 +288,9 @@ void FLASHR(FlashRArgs& a) {
     if (!FLRCONFIRM(a, print, vheld, flrvartol(s, a.itpfix), restart)) ok = false;
     if (!ok) a.iffail = 1;
   };
-  // Routing again from another start of the solved variable, a
-  // temperature searched with steps of at most tstep when one is given.
-  const auto again = [&](double start, double tstep = 0.0) {
+  // Routing again from another start of the solved variable, searched
+  // with steps of at most step when one is given.
+  const auto again = [&](double start, double step = 0.0) {
     const int32_t inner = a.inner;
     a = entry;
     a.inner = inner;
@@ -299,7 +299,8 @@ void FLASHR(FlashRArgs& a) {
     std::copy(k0.begin(), k0.end(), a.k.begin());
     s = entrysetup;
     (a.itpfix == 1 ? a.t : a.p) = start;
-    if (tstep > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], tstep);
+    if (step > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], step);
+    if (step > 0.0 && a.itpfix == 2) a.pstepmax = step;
     out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
     route();
     restart = 0.0;
@@ -314,10 +315,14 @@ void FLASHR(FlashRArgs& a) {
   // From inside the two-phase region: once more from the start
   // FLRCONFIRM gives.
   if (a.iffail != 0 && restart > 0.0) again(restart);
-  // A saturation point the search missed from its start is looked for
-  // once more from the Wilson estimate of the point, where that differs
-  // from the start (a start given, or none made for the general search).
-  if (a.iffail != 0 && saturation && !routed) {
+  // A saturation point the search missed from its start, or ended on a
+  // point that is none, is looked for once more from the Wilson estimate
+  // of the point, where that differs from the start (a start given, or
+  // none made for the general search): a dry gas with a trace of water
+  // searched from a start between its dew and bubble pressures ended on
+  // K-values of the feed itself and, bracketed from there, on the bubble
+  // pressure's side.
+  if (a.iffail != 0 && saturation) {
     double t = entry.t, p = entry.p;
     WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, entry.z, vheld, t, p);
     const double first = a.itpfix == 1 ? entry.t : entry.p, second = a.itpfix == 1 ? t : p;
@@ -330,11 +335,11 @@ void FLASHR(FlashRArgs& a) {
   // chilled: its bubble temperature at 6,950 kPa searched from 209 or
   // 300 K ended at 216.7 K with K-values within 0.2 % of each other). The
   // search starts three widths of the narrowed bracket inside the two-phase
-  // region, its temperature steps three widths long: a first step of the
-  // usual 30 K (a quarter of it beside the root) goes back to the trivial
-  // solution, and close to a critical point the residual on the one-phase
-  // side stays within GTOL for tenths of a kelvin, so that a first step
-  // deep into it ends the search there. Its answer must lie within ten
+  // region, its steps three widths long: a first step of the usual 30 K
+  // (a quarter of it beside the root), or of 5 % of a pressure of 7,000
+  // kPa, goes back to the trivial solution, and close to a critical point
+  // the residual on the one-phase side stays within GTOL for tenths of a
+  // kelvin, so that a first step deep into it ends the search there. Its answer must lie within ten
   // widths of the boundary: the isothermal flash from fresh K-values at
   // the held fraction has a root of its own on the one-phase side there
   // (0.1 K below the bubble temperature of that gas at 7,000 kPa, where its
@@ -344,6 +349,7 @@ void FLASHR(FlashRArgs& a) {
     const double boundary = FLRBRACKET(a, print, vheld, from, width);
     if (boundary > 0.0) {
       again(boundary + 3.0 * width, 3.0 * std::fabs(width));
+      a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
       if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width)) {
         out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));

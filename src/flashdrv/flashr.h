@@ -54,6 +54,7 @@ struct FlashRArgs {
   double var = 0.0;                    // out: the solved variable
   double dvarmx = 0.0;                 // in/out: the largest step
   std::array<double, 2> steptp{30.0, 0.0};  // the largest temperature and pressure steps
+  double pstepmax = 0.0;  // a bound on the pressure step that the isothermal flash sets (0 none)
   double zw = 0.0;                     // feed water fraction
   double direction = -1.0;             // sign of the first step: 2 itpfix - 3
   double zv = 1.0, zl = 0.0;           // out: compressibility factors of the last flash

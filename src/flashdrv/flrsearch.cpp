@@ -149,6 +149,7 @@ bool flash(Search& q) {
   a.steptp = f.steps;
   a.var = f.itval;
   a.dvarmx = f.itstep != 0.0 ? f.itstep : a.dvarmx;
+  if (a.itpfix == 2 && a.pstepmax > 0.0) a.dvarmx = std::min(a.dvarmx, a.pstepmax);
   a.zv = f.vaprec.empty() ? a.zv : f.vaprec[0];
   a.zl = f.liqrec.empty() ? a.zl : f.liqrec[0];
   q.kxnew = f.kxnew;
@@ -331,7 +332,13 @@ bool watercheck(Search& q) {
     return false;
   const double xw = a.x[static_cast<std::size_t>(w - 1)];
   const double t1 = xw <= xwd ? (xw - xwd) / xwd : (xw - xwd) / xw;
-  if (q.iwsoln == 3) a.gflsh = -t1;
+  // Restarted from the water solution, the search drives the water's
+  // departure from saturation to zero: it is the residual that the
+  // convergence test and the steps look at.
+  if (q.iwsoln == 3) {
+    a.gflsh = -t1;
+    a.gabs = std::fabs(t1);
+  }
   q.out(" WATER SATURATION CHECK T1=", std::fabs(t1), " XWD=", xwd, " XLIQ(IDECNT)", xw);
   if (std::fabs(t1) < 1e30) {
     q.vwat = q.var();

@@ -14,6 +14,7 @@
 #include "kvalfug/kcalc.h"
 #include "propmethods/thsethead.h"
 #include "uflfixture.h"
+#include "watersat.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ class SatStableTest : public UflshTest {
 // A request (the flash type: 4 dew pressure, 5 dew temperature, 6 bubble
 // pressure, 7 bubble temperature; the start T and P) and, where the feed
 // splits at the point the search meets, that point (the T or P it was
-// answered with before).
+// answered with before); a dew point whose first liquid is free water
+// (water at index 3) is answered there instead.
 struct Case {
   const char* what;
   const char* db;
@@ -182,6 +184,7 @@ struct Case {
   Vec z;
   double t, p;
   double unstableat;  // 0: the point holds
+  bool firstwater = false;
 };
 
 // Pair-parameter ethane/n-octane 0.9/0.1 at 300 K: an incipient vapour of
@@ -192,7 +195,10 @@ struct Case {
 // vapour splits 55 % and 82 % vapour. Peng-Robinson with free water,
 // methane/propane/n-butane/water 0.2/0.35/0.35/0.1 at 250 K: a dew
 // pressure of 97.36 kPa (all vapour), where the feed is 80.5 % vapour,
-// 9.6 % hydrocarbon liquid and 9.9 % free water. The other rows are points
+// 9.6 % hydrocarbon liquid and 9.9 % free water; its first liquid is free
+// water, at a hundredth of that pressure, where the vapour's water has the
+// vapour pressure of water (Wagner and Pruss) within the gas's
+// non-ideality. The other rows are points
 // of the same sets and feeds whose feed phase is stable, among them an SRK
 // dew pressure close to the critical point (methane/propane/n-butane
 // 0.6/0.25/0.15 at 300 K), where the isothermal flash names the feed a
@@ -201,7 +207,7 @@ const Case kCases[] = {
     {"BWRS bubble P", "C2NC8", 3, 6, {0.9, 0.1}, 300.0, 1000.0, 4067.07},
     {"CS dew T", "C2NC8", 1, 5, {0.5, 0.5}, 400.0, 5000.0, 457.795},
     {"GS dew T", "C1C3NC4", 2, 5, {0.34, 0.33, 0.33}, 400.0, 6000.0, 362.693},
-    {"PR dew P, free water", "C1C3NC4W", 1, 4, {0.2, 0.35, 0.35, 0.1}, 250.0, 3000.0, 97.3629},
+    {"PR dew P, free water", "C1C3NC4W", 1, 4, {0.2, 0.35, 0.35, 0.1}, 250.0, 3000.0, 97.3629, true},
     {"SRK dew P", "C1C3NC4", 5, 4, {0.6, 0.25, 0.15}, 300.0, 6000.0, 0.0},
     {"BWRS bubble P", "C2NC8", 3, 6, {0.5, 0.5}, 300.0, 1000.0, 0.0},
     {"CS dew T", "C2NC8", 1, 5, {0.5, 0.5}, 400.0, 1500.0, 0.0},
@@ -223,7 +229,13 @@ TEST_F(SatStableTest, APointWhoseFeedPhaseSplitsFails) {
     if (c.unstableat > 0.0) {
       const double t = bypressure ? c.t : c.unstableat, p = bypressure ? c.unstableat : c.p;
       EXPECT_LT(leastdistance(cs, c.z, dew, t, p), -1e-4) << "the feed phase at the old point";
-      EXPECT_EQ(o.status, 1);
+      if (c.firstwater) {
+        ASSERT_EQ(o.status, 0);
+        const double p = fromset5(o.vap[2], 4);
+        EXPECT_NEAR(c.z[3] * p / watersat::pressure(c.t), 1.0, 0.1) << "P " << p;
+      } else {
+        EXPECT_EQ(o.status, 1);
+      }
       continue;
     }
     ASSERT_EQ(o.status, 0);

@@ -14,6 +14,7 @@
 
 #include "cubicpoint.h"
 #include "gasplantpr.h"
+#include "tangentpoint.h"
 #include "vflfixture.h"
 
 namespace {
@@ -21,46 +22,9 @@ namespace {
 using ufltest::Vec;
 using vfltest::Vf;
 using vfltest::VfIn;
+using tangentpoint::Stationary;
 
 constexpr double kMissing = -1.5e35;
-
-// The stationary point of the tangent-plane distance of the liquid x at t,
-// p reached by successive substitution from a vapour of Wilson K-values
-// (Michelsen, Fluid Phase Equilibria 9 (1982) 1-19): the sum of its
-// unnormalised mole numbers W (above 1: x is unstable; 1 with W = x: the
-// trivial solution) and its largest |ln(W_i / x_i)|. At that point
-// ln(y_i phi_i(y)) - ln(x_i phi_i(x)) = -ln(sum W) for every component.
-struct Stationary {
-  double sum = 0.0, spread = 0.0;
-};
-Stationary stationary(const cubicpoint::Cubic& eos, const Vec& x, double t, double p) {
-  const std::size_t n = x.size();
-  const Vec lx = eos.lnphi(x, t, p);
-  Vec w(n), y(n);
-  for (std::size_t i = 0; i < n; ++i)
-    w[i] = x[i] * eos.pc[i] / p * std::exp(5.373 * (1.0 + eos.w[i]) * (1.0 - eos.tc[i] / t));
-  Stationary s;
-  for (int it = 0; it < 20000; ++it) {
-    s.sum = 0.0;
-    for (const double v : w) s.sum += v;
-    for (std::size_t i = 0; i < n; ++i) y[i] = w[i] / s.sum;
-    const Vec ly = eos.lnphi(y, t, p);
-    double change = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (x[i] <= 0.0) continue;
-      const double next = std::exp(std::log(x[i]) + lx[i] - ly[i]);
-      change = std::max(change, std::fabs(std::log(next / w[i])));
-      w[i] = next;
-    }
-    if (change < 1e-12) break;
-  }
-  s.sum = 0.0;
-  for (const double v : w) s.sum += v;
-  s.spread = 0.0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (x[i] > 0.0) s.spread = std::max(s.spread, std::fabs(std::log(w[i] / s.sum / x[i])));
-  return s;
-}
 
 // The composition of a stream of a sample database, in the order of its
 // components.
@@ -131,11 +95,11 @@ void onboundary(const cubicpoint::Cubic& eos, const VfIn& request, const Vf& o, 
   double s = 0.0;
   for (const double v : x) s += v;
   for (double& v : x) v /= s;
-  const Stationary at = stationary(eos, x, o.t, o.p);
+  const Stationary at = tangentpoint::stationary(eos, x, o.t, o.p, false);
   EXPECT_LE(std::fabs(std::log(at.sum)), 1e-4) << "T " << o.t;
   EXPECT_GT(at.spread, 0.1) << "T " << o.t;
-  EXPECT_LT(stationary(eos, x, o.t - 0.05, o.p).sum - 1.0, 1e-10) << "unstable below " << o.t;
-  EXPECT_GT(stationary(eos, x, o.t + 0.05, o.p).sum - 1.0, 1e-7) << "stable above " << o.t;
+  EXPECT_LT(tangentpoint::stationary(eos, x, o.t - 0.05, o.p, false).sum - 1.0, 1e-10) << "unstable below " << o.t;
+  EXPECT_GT(tangentpoint::stationary(eos, x, o.t + 0.05, o.p, false).sum - 1.0, 1e-7) << "stable above " << o.t;
   for (const double dt : {-0.05, 0.05}) {
     VfIn tp = request;
     tp.type = 1;
