@@ -1,6 +1,7 @@
 // EOSFUGL and EOSFUGV: the method context, the temperature cache per method
 // index, the alpha functions and pair factors, the mixture and the cubic of
-// one root; GBEOSCHECK, the methods they can evaluate; EOSCACHERESET.
+// one root; GBEOSCHECK, the methods they can evaluate; GBKVALCHECK, whether
+// they give the set's own K-values; EOSCACHERESET.
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "isoflash/gbeos.h"
+#include "kvalfug/swlayout.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
 #include "propmethods/methcodes.h"
@@ -208,6 +210,21 @@ int32_t GBEOSCHECK(int32_t nc, std::string& why) {
   if (why.empty() && k.actdatapos == 2) why = loadcheck(method(2), nc);
   k = saved;
   return why.empty() ? 0 : 1;
+}
+
+int32_t GBKVALCHECK(int32_t ncv, int32_t nc, std::string& why) {
+  if (GBEOSCHECK(nc, why) != 0) return 1;
+  auto& k = METHODCODES.kvalue;
+  const propmethods::KValueEntry saved = k;
+  propmethods::KMDLOAD(method(1).pos);
+  if (kvalfug::swdatapresent(saved.code, ncv, nc)) {
+    char text[120];
+    std::snprintf(text, sizeof text, "K METHOD %d TAKES THE SOUR SPECIES' K-VALUES FROM ITS SOUR-WATER DATA",
+                  saved.code);
+    why = text;
+  }
+  k = saved;
+  return why.empty() ? 0 : 2;
 }
 
 void EOSCACHERESET(int32_t mi) {

@@ -62,10 +62,13 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // which fails the flash. A set the Gibbs flash cannot evaluate keeps the
 // scheme's answer. Where the set's free-water component is in the feed
 // and none of it stands free, the phases hold it by the set's own water
-// K-value, which the Gibbs flash's cubic does not know: plain substitution
+// K-value, and under a sour-water set with its sour-water data the species
+// follow their sour-water K-values (GBKVALCHECK 2), neither of which the
+// Gibbs flash's cubic knows: plain substitution
 // on the set's K-values and the liquid-fraction loop (its splits solved to a
 // residual of 1e-12) finish the answer instead, to a ln K change below 1e-9
-// in at most 2000 passes (IFFAIL 1 beyond, or when a pass fails).
+// (sour water: damped, below 1e-7) in at most 2000 passes (IFFAIL 1
+// beyond, or when a pass fails).
 void FLKRPOLISH(TpFlashArgs& a);
 
 // FLKRSETTLE: plain substitution on the set's own K-values from the split
@@ -73,8 +76,15 @@ void FLKRPOLISH(TpFlashArgs& a);
 // split for them (solved to a residual of 1e-12), pass after pass, until
 // ln K (components of at least 1e-4 of the feed) changes by less than
 // `settled` in a pass; at most `passes` passes. False when they run out or
-// a K-value evaluation or the loop fails (a.iffail may then be 1).
-bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
+// a K-value evaluation or the loop fails (a.iffail may then be 1). damped:
+// the split takes K-values moved only a share of the way in ln K from the
+// pass before to the new ones, the share (1 at first) halved, down to 1/64,
+// after every pass whose change did not fall below the one before, and at
+// 1/64 a change below 10 `settled` ends the passes too: the sour-water
+// K-values, which swing with the liquid's composition, make plain
+// substitution alternate between two splits, and their own iterations
+// leave them a noise that no share brings down.
+bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped);
 
 // FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
 // FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a water-free feed, a set
@@ -94,10 +104,12 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance). Where they do not, the
 // split is settled by at most 20 passes of FLKRSETTLE to a ln K change
-// below 1e-4, except a narrow split under a set the Gibbs flash evaluates,
-// and the settled split is tested again. A split that does not settle so
-// goes, under such a set, to the Gibbs
-// flash's finish from the scheme's answer (FLKRPOLISH), whose split is
+// below 1e-4, except a narrow split under a set whose K-values the Gibbs
+// flash gives (GBKVALCHECK 0), and the settled split is tested again. A
+// split that does not settle so goes, under such a set, to the Gibbs
+// flash's finish from the scheme's answer (FLKRPOLISH), and so does every
+// such split under a sour-water set (GBKVALCHECK 2) to FLKRPOLISH's damped
+// finish; the finished split is
 // tested again (IFFAIL 1 when the finish fails or its split does not give
 // equal fugacities); under another set a narrow split is left to
 // FLONESTABLE's trial phases and a wider one fails the flash (IFFAIL 1).

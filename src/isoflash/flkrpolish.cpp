@@ -1,9 +1,11 @@
 // FLKRPOLISH: the K/R scheme's two-phase answer after a slow contraction,
 // finished by the Gibbs flash's minimisation of the hydrocarbon phases or,
-// where they hold the set's free-water component, by plain substitution on
-// the set's own K-values.
+// where they hold the set's free-water component or the set takes K-values
+// from other data than the cubic's (sour water), by substitution on the
+// set's own K-values.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,13 @@ namespace {
 // residual sum y - sum x to which its liquid-fraction loop solves a split.
 constexpr int32_t kFinishPasses = 2000;
 constexpr double kFinishChange = 1e-9, kFinishResidual = 1e-12;
+// The smallest share of a damped pass's ln K step, and how far above
+// `settled` the change may stay once the share has come down to it. The
+// largest change of ln K of the last pass of a sour-water set's finish:
+// the speciation and the pH behind its K-values are iterated to a
+// tolerance, which leaves ln K uncertain by some 1e-7 from one evaluation
+// to the next (a change that no smaller share brings down).
+constexpr double kFinishWeight = 1.0 / 64.0, kNoiseFactor = 10.0, kSourFinishChange = 1e-7;
 
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
 // held); IFFAIL 1 when the minimisation did not settle, or when it found one
@@ -59,7 +68,7 @@ void gibbsfinish(TpFlashArgs& a) {
 
 }  // namespace
 
-bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes) {
+bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> before(n);
   // The split's own tolerance would let the loop accept a liquid fraction
@@ -69,6 +78,7 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes) {
   a.gtol = std::min(gtol, kFinishResidual);
   KrState s;
   bool done = false;
+  double weight = 1.0, last = std::numeric_limits<double>::infinity();
   for (int32_t pass = 1; pass <= passes && !done; ++pass) {
     std::copy_n(a.k.begin(), n, before.begin());
     if (!FLKVALUES(a, a.y, a.x, a.k, 1, s.kflag)) break;
@@ -76,9 +86,16 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes) {
     for (std::size_t i = 0; i < n; ++i)
       if (a.z[i] >= 1e-4 && a.k[i] > 0.0 && before[i] > 0.0)
         change = std::max(change, std::fabs(std::log(a.k[i] / before[i])));
+    if (damped) {
+      // A pass that does not contract halves the step in ln K.
+      if (!(change < last)) weight = std::max(0.5 * weight, kFinishWeight);
+      last = change;
+      for (std::size_t i = 0; i < n; ++i)
+        if (a.k[i] > 0.0 && before[i] > 0.0) a.k[i] = before[i] * std::pow(a.k[i] / before[i], weight);
+    }
     a.iffail = 0;
     if (FLRLOOP(a, s) != RLoop::Done || a.iffail != 0) break;
-    done = change < settled;
+    done = change < (damped && weight == kFinishWeight ? kNoiseFactor * settled : settled);
   }
   a.gtol = gtol;
   return done;
@@ -88,13 +105,20 @@ void FLKRPOLISH(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   if (!(a.fvapor > absent && a.fliqhc > absent)) return;
   // Water dissolved wholly in the hydrocarbon phases follows the set's own
-  // K-value of free water, which the Gibbs flash's cubic does not know.
+  // K-value of free water, and the species of a sour-water set their
+  // sour-water K-values, which the Gibbs flash's cubic does not know.
   const int32_t w = fldecnt();
-  if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0 && !(a.fwater > absent)) {
-    if (!FLKRSETTLE(a, kFinishChange, kFinishPasses)) a.iffail = 1;
-  } else {
+  const bool water = w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0 && !(a.fwater > absent);
+  bool sour = false;
+  if (!water) {
     std::string why;
-    if (a.nflash > kGbMaxComp || GBEOSCHECK(a.nflash, why) != 0) return;
+    const int32_t check = a.nflash > kGbMaxComp ? 1 : GBKVALCHECK(a.ncomp, a.nflash, why);
+    if (check == 1) return;
+    sour = check == 2;
+  }
+  if (water || sour) {
+    if (!FLKRSETTLE(a, sour ? kSourFinishChange : kFinishChange, kFinishPasses, sour)) a.iffail = 1;
+  } else {
     gibbsfinish(a);
   }
   if (a.print > 0)

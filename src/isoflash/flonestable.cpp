@@ -76,7 +76,7 @@ bool FLONESTABLE(TpFlashArgs& a) {
   const bool split = a.fvapor > absent && a.fvapor < whole;
   if (split ? !flnarrowsplit(a) : clearvapour(a)) return false;
   std::string why;
-  if (GBEOSCHECK(a.nflash, why) != 0) {
+  if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) {
     return FLFUGSTABLE(a);
   }
   const FlAnswer scheme = flkeep(a);

@@ -109,6 +109,15 @@ void EOSFUGV(int32_t nc, std::span<const double> x, std::span<double> lnphip, do
 // nc components: 0, or 1 with the reason in why.
 int32_t GBEOSCHECK(int32_t nc, std::string& why);
 
+// Whether the twins give the loaded set's own K-values for nc components
+// (ncv of them on the vapour side), so that the Gibbs flash can stand in
+// for the set's K-values: 0; 1 when GBEOSCHECK refuses the set; 2 when the
+// twins evaluate its K method but the K-value entry takes some K-values
+// elsewhere (a sour-water method with its sour-water data: the species'
+// K-values come from those data, the cubic in front of them serves the
+// other components). why: the reason.
+int32_t GBKVALCHECK(int32_t ncv, int32_t nc, std::string& why);
+
 // Invalidates the temperature cache of method index mi (1 or 2): the
 // twins' parameters and, when the equation-of-state route of the K-values
 // holds the block in core, its kept values too.

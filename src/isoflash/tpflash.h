@@ -103,8 +103,9 @@ void FLASHT(TpFlashArgs& a);
 // spread with close compressibilities or a settled K change, say nothing of
 // a split), and a split of K-values all within 0.61..1.65 (near a critical
 // point the iterations can settle on two almost equal phases beside the
-// stable split). For a water-free feed of at most 50 components under a K
-// method the Gibbs flash's equation of state evaluates (GBEOSCHECK), an
+// stable split). For a water-free feed of at most 50 components under a
+// set whose K-values the Gibbs flash's equation of state gives
+// (GBKVALCHECK), an
 // ordinary T-P flash (IFIXLW 0, KXFLAG not 1, FINALCHECKS on) that answered
 // so with IFFAIL 0 is handed to the Gibbs flash, except a vapour the
 // scheme's K-values place clearly on the vapour side (sum z/K at most 0.9,

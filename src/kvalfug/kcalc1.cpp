@@ -58,20 +58,6 @@ int32_t mdint(int32_t j) {
 // Matrix k of the K work area set to 0 over n x n values (and its diagonal).
 void clearmat(int k, int32_t n) { kwork(k).fill(static_cast<std::size_t>(n) * n, 0.0); }
 
-// Whether the K method's block holds sour-water data behind its
-// equation-of-state data: for 510 a slot count of 4 to 20 whose positions
-// lie among the components, for 503 four positions among them.
-bool swdata_present(int32_t kc, int32_t ncv, int32_t nc) {
-  const int32_t ns = kc == 510 ? mdint(ncv + 1) : 4;
-  if (ns < 4 || ns > kSwMaxSlots) return false;
-  const int32_t first = kc == 510 ? ncv + 2 : ncv + 1;
-  for (int32_t j = 0; j < ns; ++j) {
-    const int32_t pos = mdint(first + j);
-    if (pos < 0 || pos > nc) return false;
-  }
-  return true;
-}
-
 // The composition-derivative matrix of one phase by differences: column j
 // from the fugacity routine at the composition moved by h = 0.01 z_j (at
 // least 1e-8) towards component j.
@@ -182,6 +168,18 @@ int32_t useradded(int32_t kc, int32_t kind, int32_t nc, std::span<const double> 
 }
 
 }  // namespace
+
+bool swdatapresent(int32_t kc, int32_t ncv, int32_t nc) {
+  if (kc != 503 && kc != 510) return false;
+  const int32_t ns = kc == 510 ? mdint(ncv + 1) : 4;
+  if (ns < 4 || ns > kSwMaxSlots) return false;
+  const int32_t first = kc == 510 ? ncv + 2 : ncv + 1;
+  for (int32_t j = 0; j < ns; ++j) {
+    const int32_t pos = mdint(first + j);
+    if (pos < 0 || pos > nc) return false;
+  }
+  return true;
+}
 
 void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t phasesel, int32_t kderiv, int32_t koption,
@@ -466,7 +464,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         // 8. Special liquid methods and Henry's law.
         propmethods::MethodData& md = propmethods::METHODDATA;
         // A block without sour-water data leaves the fugacity K-values as they are.
-        const bool sour = (kc == 503 || kc == 510) && swdata_present(kc, ncv, nc);
+        const bool sour = swdatapresent(kc, ncv, nc);
         if (sour || (kc == 511 && off > 0 && spl > 0)) {
           const int32_t ib = md.idatabase, rb = md.rdatabase;
           md.idatabase += swintshift(ncv);

@@ -38,6 +38,13 @@ constexpr int swrealshift(int ncv) { return 8 * ncv * (ncv - 1) / 2 + 7 * ncv + 
 constexpr int swintwords(int ns) { return kSwOrderWord - 1 + ns; }
 constexpr int swrealwords(int ns) { return 15 * 2 * ns + 156 + 2 * (2 * ns) * (2 * ns); }
 
+// Whether the loaded block of K method kc (METHODDATA) holds sour-water
+// data behind its equation-of-state data for ncv vapour-side components of
+// nc: under 510 a slot count of 4 to 20 whose positions lie among the
+// components, under 503 four positions among them; false for other codes.
+// The K-value dispatcher then takes the species' K-values from those data.
+bool swdatapresent(int32_t kc, int32_t ncv, int32_t nc);
+
 // The rigorous method's data of ns = ints[0] slots; throws
 // std::invalid_argument when ns lies outside 4..20 or the areas are short.
 SwData swdataread(std::span<const int32_t> ints, std::span<const double> reals);

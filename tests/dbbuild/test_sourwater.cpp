@@ -22,12 +22,7 @@
 
 namespace {
 
-const std::string kDb = sourdb::description(R"([
-    {"name": "RIGOROUS", "codes": {"1": 510},
-     "method_data": [{"records": [1], "sour_water": {"method": 510, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]},
-    {"name": "CORREL", "codes": {"1": 503},
-     "method_data": [{"records": [1], "sour_water": {"method": 503, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}
-  ])");
+const std::string kDb = sourdb::rigorous_and_correlation();
 
 dbbuild::DbDesc parsed() { return dbbuild::parse_description(kDb, builtdb::source("data/components.tsv")); }
 

@@ -21,4 +21,16 @@ inline std::string description(const std::string& methodsets) {
   "method_sets": )" + methodsets + "}";
 }
 
+// The database with two sets: 1 the rigorous method (510), 2 the
+// correlation (503), each with the builder's sour-water data of the four
+// species.
+inline std::string rigorous_and_correlation() {
+  return description(R"([
+    {"name": "RIGOROUS", "codes": {"1": 510},
+     "method_data": [{"records": [1], "sour_water": {"method": 510, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]},
+    {"name": "CORREL", "codes": {"1": 503},
+     "method_data": [{"records": [1], "sour_water": {"method": 503, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}
+  ])");
+}
+
 }  // namespace sourdb

@@ -1,0 +1,101 @@
+// T-P flashes under the sour-water sets: the answer's K-values of the sour
+// species are those of the sour-water routine at the answer's own phases,
+// not the cubic equation's whose data the method block carries in front of
+// the sour-water data.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../isoflash/flfixture.h"
+#include "../propmethods/builtdb.h"
+#include "sourdb.h"
+#include "access/uomconvert.h"
+#include "dbbuild/sourwater.h"
+#include "flashdrv/uflsh.h"
+#include "isoflash/tpflash.h"
+#include "kvalfug/sourwater.h"
+#include "kvalfug/swkval2.h"
+#include "propmethods/methsets.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+
+const std::string kDb = sourdb::rigorous_and_correlation();
+
+constexpr double kT = 333.15, kP = 200.0;
+
+// The K-values of the species (water, ammonia, carbon dioxide, hydrogen
+// sulphide at positions 2 to 5) that the sour-water routine of set 1 (510)
+// or set 2 (503) gives at the liquid x and the vapour y; -1 where it
+// writes none.
+Vec sourk(int32_t set, const Vec& x, const Vec& y) {
+  Vec k(x.size(), -1.0), dk(x.size(), 0.0);
+  if (set == 1) {
+    kvalfug::SWKVAL(dbbuild::sourwater_data(), kT, kP, x, y, static_cast<int>(x.size()), 0,
+                    std::vector<int32_t>{1, 2, 3, 4}, std::vector<int32_t>{2, 3, 4, 5}, k, dk, 1);
+  } else {
+    std::array<int32_t, 6> flags{};
+    kvalfug::SWKVAL2(dbbuild::sourwater_corr_data(), flags, 1, kP, kT, x, y, k, dk, {3, 4, 5, 2}, 0);
+  }
+  return k;
+}
+
+class SourFlash : public builtdb::BuiltDbTest {};
+
+// Water, ammonia, carbon dioxide and hydrogen sulphide 0.9/0.05/0.03/0.02,
+// alone and with 2 % methane, at 333.15 K and 200 kPa: a vapour and a
+// liquid, every component balanced, and the K-value of each species the
+// sour-water routine's at the answer's liquid and vapour (under the
+// rigorous routine ammonia's K lies below 5, where the cubic equation alone
+// gives about 90).
+TEST_F(SourFlash, SpeciesTakeTheSourWaterKValuesAtTheAnswer) {
+  openbuilt(kDb, "sf");
+  ASSERT_FALSE(HasFatalFailure());
+  const Vec feeds[] = {{0.0, 0.9, 0.05, 0.03, 0.02}, {0.02, 0.882, 0.049, 0.0294, 0.0196}};
+  for (int32_t set : {1, 2}) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, set);
+    for (const Vec& z : feeds) {
+      const std::string what = "set " + std::to_string(set) + " methane " + std::to_string(z[0]);
+      fltest::Flash f(z, kT, kP);
+      f.a.ieos = 1;
+      f.a.kxopt = 1;
+      f.a.gtol = 1e-10;
+      isoflash::FLASTP(f.a);
+      ASSERT_EQ(f.a.iffail, 0) << what;
+      ASSERT_GT(f.a.fvapor, 0.0) << what;
+      ASSERT_LT(f.a.fvapor, 1.0) << what;
+      for (std::size_t i = 0; i < z.size(); ++i) {
+        EXPECT_NEAR(f.a.fvapor * f.y[i] + f.a.fliqhc * f.x[i], z[i], 1e-9) << what << " " << i;
+        EXPECT_NEAR(f.y[i], f.k[i] * f.x[i], 1e-6 * f.y[i]) << what << " " << i;
+      }
+      const Vec want = sourk(set, f.x, f.y);
+      for (std::size_t i = 1; i < z.size(); ++i) {
+        ASSERT_GT(want[i], 0.0) << what << " " << i;
+        EXPECT_NEAR(f.k[i], want[i], 1e-6 * want[i]) << what << " " << i;
+      }
+      if (set == 1) {
+        EXPECT_LT(f.k[2], 5.0) << what;
+      }
+      // The client's flash of the same feed answers the same K-values (its
+      // products are single precision).
+      std::array<float, flashdrv::kVectorWords> feed{}, v{}, l{}, w{};
+      std::array<float, flashdrv::kVectorComps> kc{};
+      feed[0] = static_cast<float>(accessif::UOMCONVERT(1.0, 31, 1, 5));
+      feed[1] = static_cast<float>(accessif::UOMCONVERT(kT, 1, 1, 5));
+      feed[2] = static_cast<float>(accessif::UOMCONVERT(kP, 4, 1, 5));
+      for (std::size_t i = 0; i < z.size(); ++i) feed[10 + i] = feed[0] * static_cast<float>(z[i]);
+      int32_t status = -1;
+      flashdrv::uflshset(feed.data(), v.data(), l.data(), w.data(), kc.data(), 1, status, set);
+      ASSERT_EQ(status, 0) << what;
+      for (std::size_t i = 1; i < z.size(); ++i) EXPECT_NEAR(kc[i], f.k[i], 1e-4 * f.k[i]) << what << " " << i;
+    }
+  }
+}
+
+}  // namespace
