@@ -57,17 +57,17 @@ bool counted(const FlashRArgs& a, std::size_t i) {
   return a.z[i] > 0.0 && static_cast<int32_t>(i) + 1 != isoflash::fldecnt();
 }
 
-// Every counted component of w within tol of w0 in ln w.
+// Every counted component of w within tol of w0 in ln w (w0 > 0 there).
 bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double tol) {
+  const double up = std::exp(tol), down = 1.0 / up;
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
-    if (counted(a, i) && !(w[i] > 0.0 && std::fabs(std::log(w[i] / w0[i])) <= tol)) return false;
+    if (counted(a, i) && !(w[i] >= down * w0[i] && w[i] <= up * w0[i])) return false;
   return true;
 }
 
 // g_i = ln phi_i(w) - d_i of the trial w, from one evaluation of the trial
 // phase alone (phase route) or one K-value evaluation of the trial beside
-// the feed or the point's incipient phase, and the modified distance of the
-// amounts STABLEWORK.big it was formed from.
+// the feed or the point's incipient phase.
 bool gap(Trial& t, std::vector<double>& g) {
   StableWork& s = STABLEWORK;
   if (s.phaseroute) {
@@ -78,7 +78,6 @@ bool gap(Trial& t, std::vector<double>& g) {
     t.v.y = t.liquid ? other : std::span<double>(s.w);
     if (!isoflash::FLVFKCALC(t.v, {})) return false;
   }
-  t.tm = 1.0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(t.a->ncv); ++i) {
     if (!counted(*t.a, i)) continue;
     if (s.phaseroute) {
@@ -88,7 +87,6 @@ bool gap(Trial& t, std::vector<double>& g) {
       const double lnk = std::log(t.ownkind ? s.k[i] / s.kpoint[i] : s.k[i]);
       g[i] = (t.liquid ? lnk : -lnk) - std::log(s.z[i]);
     }
-    if (s.big[i] > 0.0) t.tm += s.big[i] * (std::log(s.big[i]) + g[i] - 1.0);
   }
   return true;
 }
@@ -97,7 +95,6 @@ bool gap(Trial& t, std::vector<double>& g) {
 bool trial(Trial& t) {
   StableWork& s = STABLEWORK;
   s.big = s.start;
-  t.tm = 0.0;
   t.known = false;
   bool failed = false;
   Trial* const p = &t;  // one pointer: the callbacks need no storage of their own
@@ -106,9 +103,9 @@ bool trial(Trial& t) {
       [p, &failed](std::span<const double>, std::vector<double>& g) { return (failed = !gap(*p, g)) == false; },
       [p](std::span<const double> w) {
         const StableWork& s = STABLEWORK;
-        p->known = reached(*p->a, w, s.inc, kReached) || reached(*p->a, w, s.z, kNearFeed);
-        return p->known || p->tm < -kPointTpd;
-      });
+        return p->known = reached(*p->a, w, s.inc, kReached) || reached(*p->a, w, s.z, kNearFeed);
+      },
+      -kPointTpd);
   if (failed || tm >= 1e30) return false;
   t.tm = tm;
   return true;
