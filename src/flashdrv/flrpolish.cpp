@@ -137,9 +137,10 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
     const double s = phases(a, dew, u, x, y);
     if (step == 0) {
       if (isoflash::FLOWNZSET() && flrlnphi(a, true, x, k1) && flrlnphi(a, false, y, u1)) {
-        for (std::size_t i : present) k[i] = std::exp(k1[i] - u1[i]);
-        const double own = lnfgap(present, k, x, y);
-        if (own >= 0.0 && own <= kPointLnfTol) return true;
+        double own = 0.0;
+        for (std::size_t i : present)
+          if (const double e = std::fabs(k1[i] - u1[i] + std::log(x[i] / y[i])); !(e <= own)) own = e;
+        if (own <= kPointLnfTol) return true;
       }
       keepkstate(POLISHWORK.kept);
       POLISHWORK.haskept = true;

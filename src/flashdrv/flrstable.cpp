@@ -28,6 +28,8 @@ constexpr double kSettled = 1e-6;
 // draws a trial in once it is near: its distance grows from 0 as the
 // square of the trial's departure).
 constexpr double kReached = 1e-2, kNearFeed = 5e-2;
+// The same as largest ratios of the fractions.
+const double kReachedRatio = std::exp(kReached), kNearFeedRatio = std::exp(kNearFeed);
 
 // The test's vectors (ncl values each), held from call to call: every one
 // is written before it is read in a call. On the phase route d is the
@@ -57,11 +59,10 @@ bool counted(const FlashRArgs& a, std::size_t i) {
   return a.z[i] > 0.0 && static_cast<int32_t>(i) + 1 != isoflash::fldecnt();
 }
 
-// Every counted component of w within tol of w0 in ln w (w0 > 0 there).
-bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double tol) {
-  const double up = std::exp(tol), down = 1.0 / up;
+// Every counted component of w within a factor ratio of w0 (w0 > 0 there).
+bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double ratio) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
-    if (counted(a, i) && !(w[i] >= down * w0[i] && w[i] <= up * w0[i])) return false;
+    if (counted(a, i) && !(w[i] * ratio >= w0[i] && w[i] <= ratio * w0[i])) return false;
   return true;
 }
 
@@ -103,7 +104,7 @@ bool trial(Trial& t) {
       [p, &failed](std::span<const double>, std::vector<double>& g) { return (failed = !gap(*p, g)) == false; },
       [p](std::span<const double> w) {
         const StableWork& s = STABLEWORK;
-        return p->known = reached(*p->a, w, s.inc, kReached) || reached(*p->a, w, s.z, kNearFeed);
+        return p->known = reached(*p->a, w, s.inc, kReachedRatio) || reached(*p->a, w, s.z, kNearFeedRatio);
       },
       -kPointTpd);
   if (failed || tm >= 1e30) return false;
