@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t kTrialPasses = 60;  // successive substitutions of one trial
 constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
 
-
 // The gaps and ln W of the passes, held from call to call (written before
 // they are read in a call).
 struct TrialWork {
