@@ -10,7 +10,9 @@
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flrkstate.h"
+#include "flashdrv/flrlnphi.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "numerics/linin.h"
 #include "platform/units.h"
@@ -44,15 +46,28 @@ double phases(const FlashRArgs& a, bool dew, std::span<const double> u, std::spa
   return s;
 }
 
+// The largest |ln(k x / y)| of the present components; -1 when a K-value
+// is not a positive finite number.
+double lnfgap(std::span<const std::size_t> present, std::span<const double> k, std::span<const double> x,
+              std::span<const double> y) {
+  double gap = 0.0;
+  for (std::size_t i : present) {
+    if (!(k[i] > 0.0) || !std::isfinite(k[i])) return -1.0;
+    gap = std::max(gap, std::fabs(std::log(k[i] * x[i] / y[i])));
+  }
+  return gap;
+}
+
 // The work of FLRPOLISH, held from call to call (every vector is written
 // before it is read in a call): the present components, the vectors of
 // polish, its Newton matrix, right-hand side and pivots, and the K-value
-// state kept around it.
+// state kept around it (haskept: kept in this call).
 struct PolishWork {
   std::vector<std::size_t> present;
   std::vector<double> work, kbase, jac, g;
   std::vector<int32_t> perm;
   KState kept;
+  bool haskept = false;
 };
 PolishWork POLISHWORK;
 
@@ -70,10 +85,11 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
   md.iseudi = md.iseudp = 1;
   // A point that stands as it was found leaves the K-value storage as the
   // search left it; a polished one as its last evaluation, at the point.
-  keepkstate(POLISHWORK.kept);
+  // The storage is kept before the first K-value evaluation.
+  POLISHWORK.haskept = false;
   const double var = a.itpfix == 1 ? a.t : a.p;
   const bool ok = polish(a, print, vheld);
-  if (!ok || (a.itpfix == 1 ? a.t : a.p) == var) restorekstate(POLISHWORK.kept);
+  if (POLISHWORK.haskept && (!ok || (a.itpfix == 1 ? a.t : a.p) == var)) restorekstate(POLISHWORK.kept);
   md.iseudi = iseudi;
   md.iseudp = iseudp;
   return ok;
@@ -115,13 +131,23 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   double gap = 0.0;
   for (int step = 0;; ++step) {
     // The fugacity test: one K-value evaluation at the point's two phases.
+    // The point as it was found is first tested on each phase's own route
+    // where the set's K-values are the ratios of those coefficients, which
+    // leaves the K-value storage as it is.
     const double s = phases(a, dew, u, x, y);
-    if (!isoflash::FLVFKCALC(v, dk)) return false;
-    gap = 0.0;
-    for (std::size_t i : present) {
-      if (!(k[i] > 0.0)) return false;
-      gap = std::max(gap, std::fabs(std::log(k[i] * x[i] / y[i])));
+    if (step == 0) {
+      if (isoflash::FLOWNZSET() && flrlnphi(a, true, x, k1) && flrlnphi(a, false, y, u1)) {
+        double own = 0.0;
+        for (std::size_t i : present)
+          if (const double e = std::fabs(k1[i] - u1[i] + std::log(x[i] / y[i])); !(e <= own)) own = e;
+        if (own <= kPointLnfTol) return true;
+      }
+      keepkstate(POLISHWORK.kept);
+      POLISHWORK.haskept = true;
     }
+    if (!isoflash::FLVFKCALC(v, dk)) return false;
+    gap = lnfgap(present, k, x, y);
+    if (gap < 0.0) return false;
     // A point that passes as it was found is answered as it was found; a
     // polished one goes on to a tenth of the test's bound, so that its
     // K-values also put its incipient phase's sum at 1.

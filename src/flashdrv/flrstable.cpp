@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "flashdrv/flrkstate.h"
+#include "flashdrv/flrlnphi.h"
 #include "isoflash/flasl2.h"
+#include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "isoflash/fltrial.h"
 #include "kvalfug/kcorrel.h"
@@ -26,11 +28,16 @@ constexpr double kSettled = 1e-6;
 // draws a trial in once it is near: its distance grows from 0 as the
 // square of the trial's departure).
 constexpr double kReached = 1e-2, kNearFeed = 5e-2;
+// The same as largest ratios of the fractions.
+const double kReachedRatio = std::exp(kReached), kNearFeedRatio = std::exp(kNearFeed);
 
 // The test's vectors (ncl values each), held from call to call: every one
-// is written before it is read in a call.
+// is written before it is read in a call. On the phase route d is the
+// feed's tangent plane ln z_i + ln phi_i(z) and lnphi a trial's
+// coefficients.
 struct StableWork {
-  std::vector<double> z, inc, start, kpoint, big, w, k;
+  std::vector<double> z, inc, start, kpoint, big, w, k, d, lnphi;
+  bool phaseroute = false;  // each trial alone on its own phase's fugacity route
   KState kept;
 };
 StableWork STABLEWORK;
@@ -52,28 +59,35 @@ bool counted(const FlashRArgs& a, std::size_t i) {
   return a.z[i] > 0.0 && static_cast<int32_t>(i) + 1 != isoflash::fldecnt();
 }
 
-// Every counted component of w within tol of w0 in ln w.
-bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double tol) {
+// Every counted component of w within a factor ratio of w0 (w0 > 0 there).
+bool reached(const FlashRArgs& a, std::span<const double> w, std::span<const double> w0, double ratio) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
-    if (counted(a, i) && !(w[i] > 0.0 && std::fabs(std::log(w[i] / w0[i])) <= tol)) return false;
+    if (counted(a, i) && !(w[i] * ratio >= w0[i] && w[i] <= ratio * w0[i])) return false;
   return true;
 }
 
-// g_i = ln phi_i(w) - d_i of the trial w, from one K-value evaluation, and
-// the modified distance of the amounts STABLEWORK.big it was formed from.
+// g_i = ln phi_i(w) - d_i of the trial w, from one evaluation of the trial
+// phase alone (phase route) or one K-value evaluation of the trial beside
+// the feed or the point's incipient phase.
 bool gap(Trial& t, std::vector<double>& g) {
   StableWork& s = STABLEWORK;
-  const std::span<double> other(t.ownkind ? s.inc : s.z);
-  t.v.x = t.liquid ? std::span<double>(s.w) : other;
-  t.v.y = t.liquid ? other : std::span<double>(s.w);
-  if (!isoflash::FLVFKCALC(t.v, {})) return false;
-  t.tm = 1.0;
+  if (s.phaseroute) {
+    if (!flrlnphi(*t.a, t.liquid, s.w, s.lnphi)) return false;
+  } else {
+    const std::span<double> other(t.ownkind ? s.inc : s.z);
+    t.v.x = t.liquid ? std::span<double>(s.w) : other;
+    t.v.y = t.liquid ? other : std::span<double>(s.w);
+    if (!isoflash::FLVFKCALC(t.v, {})) return false;
+  }
   for (std::size_t i = 0; i < static_cast<std::size_t>(t.a->ncv); ++i) {
     if (!counted(*t.a, i)) continue;
-    if (!(s.k[i] > 0.0)) return false;
-    const double lnk = std::log(t.ownkind ? s.k[i] / s.kpoint[i] : s.k[i]);
-    g[i] = (t.liquid ? lnk : -lnk) - std::log(s.z[i]);
-    if (s.big[i] > 0.0) t.tm += s.big[i] * (std::log(s.big[i]) + g[i] - 1.0);
+    if (s.phaseroute) {
+      g[i] = s.lnphi[i] - s.d[i];
+    } else {
+      if (!(s.k[i] > 0.0)) return false;
+      const double lnk = std::log(t.ownkind ? s.k[i] / s.kpoint[i] : s.k[i]);
+      g[i] = (t.liquid ? lnk : -lnk) - std::log(s.z[i]);
+    }
   }
   return true;
 }
@@ -82,7 +96,6 @@ bool gap(Trial& t, std::vector<double>& g) {
 bool trial(Trial& t) {
   StableWork& s = STABLEWORK;
   s.big = s.start;
-  t.tm = 0.0;
   t.known = false;
   bool failed = false;
   Trial* const p = &t;  // one pointer: the callbacks need no storage of their own
@@ -91,9 +104,9 @@ bool trial(Trial& t) {
       [p, &failed](std::span<const double>, std::vector<double>& g) { return (failed = !gap(*p, g)) == false; },
       [p](std::span<const double> w) {
         const StableWork& s = STABLEWORK;
-        p->known = reached(*p->a, w, s.inc, kReached) || reached(*p->a, w, s.z, kNearFeed);
-        return p->known || p->tm < -kPointTpd;
-      });
+        return p->known = reached(*p->a, w, s.inc, kReachedRatio) || reached(*p->a, w, s.z, kNearFeedRatio);
+      },
+      -kPointTpd);
   if (failed || tm >= 1e30) return false;
   t.tm = tm;
   return true;
@@ -103,14 +116,23 @@ bool trial(Trial& t) {
 bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
-  for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k}) v->assign(n, 0.0);
-  double sum = 0.0;
+  for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k, &s.d, &s.lnphi}) v->assign(n, 0.0);
+  double sum = 0.0, zsum = 0.0;
   for (std::size_t i = 0; i < nv; ++i) {
-    s.z[i] = a.z[i] > 0.0 ? a.z[i] : 0.0;
+    zsum += s.z[i] = a.z[i] > 0.0 ? a.z[i] : 0.0;
     if (counted(a, i) && !(a.k[i] > 0.0)) return false;
     sum += s.inc[i] = s.z[i] > 0.0 && a.k[i] > 0.0 ? (dew ? s.z[i] / a.k[i] : s.z[i] * a.k[i]) : 0.0;
   }
-  for (std::size_t i = 0; i < nv; ++i) s.inc[i] /= sum;
+  for (std::size_t i = 0; i < nv; ++i) {
+    s.z[i] /= zsum;
+    s.inc[i] /= sum;
+  }
+  // On the phase route the feed's tangent plane is formed once.
+  if (s.phaseroute) {
+    if (!flrlnphi(a, !dew, s.z, s.lnphi)) return false;
+    for (std::size_t i = 0; i < nv; ++i)
+      if (counted(a, i)) s.d[i] = std::log(s.z[i]) + s.lnphi[i];
+  }
   Trial t;
   t.a = &a;
   t.v = fixedvfargs(a);
@@ -130,12 +152,15 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   if (!trial(t)) return false;
   tpd = std::min(tpd, t.known ? 0.0 : t.tm);
   if (tpd < -kPointTpd) return true;
-  // The feed's own kind, from the point's opposite phase.
-  t.v.x = dew ? s.inc : s.z;
-  t.v.y = dew ? s.z : s.inc;
-  t.v.k = s.kpoint;
-  if (!isoflash::FLVFKCALC(t.v, {})) return false;
-  t.v.k = s.k;
+  // The feed's own kind, from the point's opposite phase (K-values: the
+  // point's, against which the trial's are taken).
+  if (!s.phaseroute) {
+    t.v.x = dew ? s.inc : s.z;
+    t.v.y = dew ? s.z : s.inc;
+    t.v.k = s.kpoint;
+    if (!isoflash::FLVFKCALC(t.v, {})) return false;
+    t.v.k = s.k;
+  }
   t.liquid = !dew;
   t.ownkind = true;
   for (std::size_t i = 0; i < nv; ++i) s.start[i] = counted(a, i) ? s.z[i] * s.z[i] / s.inc[i] : 0.0;
@@ -150,9 +175,15 @@ bool flrfeedstable(const FlashRArgs& a, bool dew, double& tpd) {
   propmethods::MethodData& md = propmethods::METHODDATA;
   const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
   md.iseudi = md.iseudp = 1;
-  keepkstate(STABLEWORK.kept);
+  // A set whose K-values are the ratios of its phases' own fugacity
+  // coefficients evaluates each trial phase alone, which leaves the K-value
+  // storage as it is; any other set evaluates K-values, and its storage is
+  // put back afterwards.
+  StableWork& s = STABLEWORK;
+  s.phaseroute = isoflash::FLOWNZSET();
+  if (!s.phaseroute) keepkstate(s.kept);
   const bool ok = feedstable(a, dew, tpd);
-  restorekstate(STABLEWORK.kept);
+  if (!s.phaseroute) restorekstate(s.kept);
   md.iseudi = iseudi;
   md.iseudp = iseudp;
   return ok && !(tpd < -kPointTpd);

@@ -1,5 +1,5 @@
 // FLRFEEDSTABLE: the tangent-plane test of a bubble or dew point's feed
-// phase on the set's K-values.
+// phase on the set's fugacities or K-values.
 #pragma once
 
 #include "flashdrv/flashr.h"
@@ -9,8 +9,12 @@ namespace flashdrv {
 // Whether the feed of the point a (its T, P, K-values; dew: the feed is
 // the vapour, else the liquid) is stable as that one phase: no trial phase
 // lies below the feed's tangent plane by more than kPointTpd. Each trial
-// is found by successive substitution (isoflash::TRIALSUBST) on one
-// K-value evaluation a pass, the feed and the trial on their own routes:
+// is found by successive substitution (isoflash::TRIALSUBST). Under a set
+// whose K-values are the ratios of its phases' own fugacity coefficients
+// (isoflash::FLOWNZSET) a pass evaluates the trial alone on its phase's
+// route (flrlnphi) against the feed's tangent plane, formed once; under
+// any other set it makes one K-value evaluation, the feed and the trial on
+// their own routes:
 //   - a trial of the incipient phase's kind (W_i = z_i K_i(z, w) for a
 //     vapour trial of a liquid feed, z_i / K_i(w, z) for a liquid trial of
 //     a vapour feed) from the Wilson K-values (for a component they give

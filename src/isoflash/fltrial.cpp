@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace isoflash {
 
@@ -12,13 +13,25 @@ namespace {
 constexpr int32_t kTrialPasses = 60;  // successive substitutions of one trial
 constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
 
+// The gaps and ln W of the passes, held from call to call (written before
+// they are read in a call).
+struct TrialWork {
+  std::vector<double> g, lnw;
+};
+TrialWork TRIALWORK;
+
 }  // namespace
 
 double TRIALSUBST(std::vector<double>& big, std::vector<double>& w, double settled, const TrialGap& gap,
-                  const std::function<bool(std::span<const double>)>& done) {
+                  const std::function<bool(std::span<const double>)>& done, double floor) {
   const std::size_t n = big.size();
+  TrialWork& s = TRIALWORK;
   w.assign(n, 0.0);
-  std::vector<double> g(n, 0.0);
+  s.g.assign(n, 0.0);
+  s.lnw.assign(n, 0.0);
+  // ln W, from the second pass on the exponent that formed W.
+  for (std::size_t i = 0; i < n; ++i)
+    if (big[i] > 0.0) s.lnw[i] = std::log(big[i]);
   double tm = 1e30;
   int32_t stalls = 0;
   for (int32_t pass = 0; pass < kTrialPasses; ++pass) {
@@ -26,17 +39,18 @@ double TRIALSUBST(std::vector<double>& big, std::vector<double>& w, double settl
     for (double v : big) sum += v;
     if (!(sum > 0.0) || !std::isfinite(sum)) return 1e30;
     for (std::size_t i = 0; i < n; ++i) w[i] = big[i] / sum;
-    if (!gap(w, g)) return 1e30;
+    if (!gap(w, s.g)) return 1e30;
     const double before = tm;
     tm = 1.0;
     double change = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
       if (!(big[i] > 0.0)) continue;
-      tm += big[i] * (std::log(big[i]) + g[i] - 1.0);
-      change = std::max(change, std::fabs(g[i] + std::log(big[i])));
-      big[i] = std::exp(std::min(-g[i], 500.0));
+      tm += big[i] * (s.lnw[i] + s.g[i] - 1.0);
+      change = std::max(change, std::fabs(s.g[i] + s.lnw[i]));
+      s.lnw[i] = std::min(-s.g[i], 500.0);
+      big[i] = std::exp(s.lnw[i]);
     }
-    if (done(w)) break;
+    if (done(w) || tm < floor) break;
     if (!(tm < before - settled)) ++stalls;
     if (change < settled || stalls >= 3) break;
   }
