@@ -190,7 +190,10 @@ inline constexpr double kPointLnfTol = 1e-4;
 // FLRPOLISH: the fugacity test of a bubble (vheld 0) or dew point (vheld
 // 1) at a's T, P and K-values: one K-value evaluation at its feed phase
 // and its incipient phase (z K or z / K, normalised) must give |ln(K x /
-// y)| at most kPointLnfTol for every present component. A point that
+// y)| at most kPointLnfTol for every present component (under a set
+// whose K-values are the ratios of its phases' own fugacity coefficients
+// the point as found is tested first on each phase's own route, FLCALC
+// and FVCALC, which leaves the K-value storage untouched). A point that
 // fails it is polished by Newton steps on ln K and the logarithm of the
 // solved variable (the K-values' composition derivatives by perturbation)
 // to a tenth of that bound, and answered with its new T or P, K-values and
