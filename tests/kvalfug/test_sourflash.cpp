@@ -19,6 +19,7 @@
 #include "isoflash/tpflash.h"
 #include "kvalfug/sourwater.h"
 #include "kvalfug/swkval2.h"
+#include "kvalfug/vllectl.h"
 #include "propmethods/methsets.h"
 
 namespace {
@@ -95,6 +96,56 @@ TEST_F(SourFlash, SpeciesTakeTheSourWaterKValuesAtTheAnswer) {
       ASSERT_EQ(status, 0) << what;
       for (std::size_t i = 1; i < z.size(); ++i) EXPECT_NEAR(kc[i], f.k[i], 1e-4 * f.k[i]) << what << " " << i;
     }
+  }
+}
+
+// Under the correlation set (503) the dispatcher takes the sour-water
+// K-values alone only when every component is a species: with 2 % methane
+// at 333.15 K and 200 kPa methane gets its K-value from the fugacity route
+// (a gas barely soluble in water: K far above 1, so y is not x; the
+// shortcut used to leave it at its start value 1), while a problem of the
+// four species alone never runs the fugacity routines (the dispatcher's
+// word that the fugacity route has been taken stays 0).
+TEST_F(SourFlash, CorrelationAloneOnlyWhenEveryComponentIsASpecies) {
+  const std::string speciesonly = R"({
+  "name": "SOUR4",
+  "components": [
+    {"id": "WATER", "library": "H2O"},
+    {"id": "AMMONIA", "mw": 17.031, "tc": 405.6, "pc": 11277.47, "omega": 0.25},
+    {"id": "CO2", "library": "CO2"},
+    {"id": "H2S", "library": "H2S"}
+  ],
+  "method_sets": [{"name": "CORREL", "codes": {"1": 503},
+     "method_data": [{"records": [1], "sour_water": {"method": 503, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}]})";
+  struct Case {
+    std::string db;
+    int32_t set;
+    Vec z;
+    bool fugacity;
+  };
+  const Case cases[] = {{kDb, 2, {0.02, 0.882, 0.049, 0.0294, 0.0196}, true},
+                        {speciesonly, 1, {0.9, 0.05, 0.03, 0.02}, false}};
+  for (const Case& c : cases) {
+    openbuilt(c.db, "sfs" + std::to_string(c.z.size()));
+    ASSERT_FALSE(HasFatalFailure());
+    int32_t a = 0, b = 0, d = 0, e = 0;
+    propmethods::THSETSELECT(a, b, d, e, c.set);
+    fltest::Flash f(c.z, kT, kP);
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    isoflash::FLASTP(f.a);
+    ASSERT_EQ(f.a.iffail, 0) << c.z.size();
+    ASSERT_GT(f.a.fvapor, 0.0) << c.z.size();
+    ASSERT_LT(f.a.fvapor, 1.0) << c.z.size();
+    EXPECT_EQ(kvalfug::vllectl(1), c.fugacity ? 1 : 0) << c.z.size();
+    if (c.fugacity) {
+      EXPECT_GT(f.k[0], 100.0);
+      EXPECT_GT(f.y[0], 100.0 * f.x[0]);
+      EXPECT_NEAR(f.a.fvapor * f.y[0] + f.a.fliqhc * f.x[0], c.z[0], 1e-9);
+    }
+    PACLOS();
+    opened = false;
   }
 }
 

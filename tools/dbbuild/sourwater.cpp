@@ -147,11 +147,13 @@ BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& co
     reals.insert(reals.end(), sr.begin(), sr.end());
   } else {
     // Slots: ammonia, carbon dioxide, hydrogen sulphide, water; six flags;
-    // the check word that the K-value dispatcher compares with the
-    // vapour-side count before it takes the correlation alone.
+    // the number of components the correlation covers (as 510's slot
+    // count): the K-value dispatcher takes the correlation alone only when
+    // it equals the vapour-side count, that is when no other component
+    // needs the fugacity route.
     for (int k : {1, 2, 3, 0}) ints.push_back(positions[static_cast<std::size_t>(k)]);
     ints.insert(ints.end(), 6, 0);
-    ints.push_back(ncv);
+    ints.push_back(static_cast<int32_t>(positions.size()));
     const std::vector<double> r = kvalfug::swcorrwrite(sourwater_corr_data());
     reals.insert(reals.end(), r.begin(), r.end());
   }

@@ -30,8 +30,10 @@ kvalfug::SwCorrData sourwater_corr_data();
 // layout of the method code, k_ij = 0): the alpha form codes, then d1, d2
 // and the component and pair data, the real words padded with zeros up to
 // where the K-value dispatcher's base shift places the sour-water data.
-// Behind the data of 503, word 11 holds the component count (the
-// dispatcher's check word). Throws std::invalid_argument for another
+// The dispatcher's check word (510: its first sour-water word, the slot
+// count; 503: word 11 behind the data) holds the number of species, 4, so
+// that the sour-water values alone are taken only when the problem has no
+// other vapour-side component. Throws std::invalid_argument for another
 // method, a position outside the components, a species given twice or a
 // component without the critical constants of the equation.
 BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& components,
