@@ -10,6 +10,7 @@
 #include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "isoflash/gbeos.h"
+#include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "propmethods/eosroute.h"
 #include "propmethods/mdload.h"
@@ -217,11 +218,17 @@ int32_t GBKVALCHECK(int32_t ncv, int32_t nc, std::string& why) {
   auto& k = METHODCODES.kvalue;
   const propmethods::KValueEntry saved = k;
   propmethods::KMDLOAD(method(1).pos);
+  char text[120];
   if (kvalfug::swdatapresent(saved.code, ncv, nc)) {
-    char text[120];
     std::snprintf(text, sizeof text, "K METHOD %d TAKES THE SOUR SPECIES' K-VALUES FROM ITS SOUR-WATER DATA",
                   saved.code);
     why = text;
+  } else if (kvalfug::spliqdatapresent(saved.code, ncv)) {
+    std::snprintf(text, sizeof text, "K METHOD %d TAKES THE AMINE SYSTEM'S K-VALUES FROM ITS AMINE DATA",
+                  saved.code);
+    why = text;
+  } else if (propmethods::setoption(20) > 0) {
+    why = "THE SET'S K CORRELATION REPLACES K-VALUES OF THE METHOD";
   }
   k = saved;
   return why.empty() ? 0 : 2;

@@ -116,7 +116,7 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return false;
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
-  if (GBEOSCHECK(a.nflash, why) != 0) return false;
+  if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
   GBKRESET();
   const bool found = unstable(a);
   GBKRESET();

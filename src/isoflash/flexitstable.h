@@ -11,8 +11,8 @@ namespace isoflash {
 // For an ordinary T-P flash answered with IFFAIL 0 (IFIXLW 0, KXFLAG not 1,
 // FINALCHECKS on, a feed amount above 0, no free water in the feed, no
 // second liquid in the stream's two-liquid record) of at most 50
-// components under a K method the stability branch's cubic evaluates
-// (GBEOSCHECK): the tangent plane d_i = ln c_i + ln phi_i(c) of the
+// components under a set whose K-values the stability branch's cubic gives
+// (GBKVALCHECK 0): the tangent plane d_i = ln c_i + ln phi_i(c) of the
 // answer's vapour on its root (its liquid when it has none). Each component
 // of the feed below its critical temperature (argument 44) that makes up
 // less than kExitMajor of every phase of the answer is tried as a pure

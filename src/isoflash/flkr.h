@@ -62,12 +62,13 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // which fails the flash. A set the Gibbs flash cannot evaluate keeps the
 // scheme's answer. Where the set's free-water component is in the feed
 // and none of it stands free, the phases hold it by the set's own water
-// K-value, and under a sour-water set with its sour-water data the species
-// follow their sour-water K-values (GBKVALCHECK 2), neither of which the
-// Gibbs flash's cubic knows: plain substitution
+// K-value, and under a set whose K-value entry takes K-values from other
+// data than the cubic's (sour-water or amine data, the K correlation of
+// set option 20: GBKVALCHECK 2) the components follow those K-values,
+// neither of which the Gibbs flash's cubic knows: plain substitution
 // on the set's K-values and the liquid-fraction loop (its splits solved to a
 // residual of 1e-12) finish the answer instead, to a ln K change below 1e-9
-// (sour water: damped, below 1e-7) in at most 2000 passes (IFFAIL 1
+// (GBKVALCHECK 2: damped, below 1e-7) in at most 2000 passes (IFFAIL 1
 // beyond, or when a pass fails).
 void FLKRPOLISH(TpFlashArgs& a);
 
@@ -108,7 +109,7 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped);
 // flash gives (GBKVALCHECK 0), and the settled split is tested again. A
 // split that does not settle so goes, under such a set, to the Gibbs
 // flash's finish from the scheme's answer (FLKRPOLISH), and so does every
-// such split under a sour-water set (GBKVALCHECK 2) to FLKRPOLISH's damped
+// such split under a set of GBKVALCHECK 2 to FLKRPOLISH's damped
 // finish; the finished split is
 // tested again (IFFAIL 1 when the finish fails or its split does not give
 // equal fugacities); under another set a narrow split is left to

@@ -181,6 +181,12 @@ bool swdatapresent(int32_t kc, int32_t ncv, int32_t nc) {
   return true;
 }
 
+bool spliqdatapresent(int32_t kc, int32_t ncv) {
+  if (kc != 511 || mdint(ncv + 1) != ncv) return false;
+  const int32_t off = mdint(ncv + 2);
+  return off > 0 && mdint(ncv + off + 4) > 0;
+}
+
 void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t phasesel, int32_t kderiv, int32_t koption,
             int32_t& pkgstat, double fv, double fl, std::span<int32_t> flags, int32_t /*arg17*/, int32_t& status) {
@@ -378,7 +384,6 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
       const bool pkg = propmethods::METHPACKAGE(kc) != 0;
       if (!pkg) propmethods::KMDLOAD(ke.datapos);
       const int32_t fug = !pkg && sub == 4 ? 1 : 0;
-      int32_t off = 0, spl = 0;
       if (kc == 510 || kc == 503) {
         const bool s510 = kc == 510;
         const int32_t check = mdint(ncv + (s510 ? 1 : 11));
@@ -390,10 +395,6 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
                           : xf(ia) > 1e-9 || xf(s1) > 1e-9 || xf(s2) > 1e-9;
       } else if (kc == 511) {
         shortcut = mdint(ncv + 1) == ncv;
-        if (shortcut) {
-          off = mdint(ncv + 2);
-          spl = mdint(ncv + off + 4);
-        }
       }
       if (!shortcut) {
         int32_t vstatus = 0;
@@ -465,7 +466,7 @@ void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
         propmethods::MethodData& md = propmethods::METHODDATA;
         // A block without sour-water data leaves the fugacity K-values as they are.
         const bool sour = swdatapresent(kc, ncv, nc);
-        if (sour || (kc == 511 && off > 0 && spl > 0)) {
+        if (sour || spliqdatapresent(kc, ncv)) {
           const int32_t ib = md.idatabase, rb = md.rdatabase;
           md.idatabase += swintshift(ncv);
           md.rdatabase += swrealshift(ncv);

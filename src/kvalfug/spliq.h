@@ -88,6 +88,13 @@ void SPLIQMETH(int32_t mode, double P, std::span<const double> PS, std::span<con
                std::span<const double> x, std::span<double> K, std::span<double> dKdT, const SpliqData& d,
                SpliqHeats& out);
 
+// Whether the loaded block of K method kc (METHODDATA) holds the amine
+// data behind its equation-of-state data for ncv vapour-side components:
+// under 511 the check word equal to ncv and the data offset and liquid
+// switch words set; false for other codes. The K-value dispatcher then
+// takes the K-values of the amine model's components from those data.
+bool spliqdatapresent(int32_t kc, int32_t ncv);
+
 // SPLIQCALL: the K-value entry of method 511 on the stored data at the
 // integer and real bases of METHODDATA (the caller has moved them past the
 // equation-of-state data). Refreshes the vapour pressures (derivative word
