@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,47 +66,68 @@ const Case kCases[] = {
     {3, {0.0, 0.05, 0.0, 0.45, 0.0, 0.5}, 300.0, 1000.0, "correlation K with carbon dioxide"},
 };
 
+// The amine set's liquid (water, carbon dioxide, hydrogen sulphide, the
+// amine) at 320 K and 30 kPa, which splits into a vapour and a liquid.
+const Case kAmineCase{1, {0.85, 0.05, 0.03, 0.07, 0.0, 0.0}, 320.0, 30.0, "amine method"};
+
 class OwnKValues : public builtdb::BuiltDbTest {};
 
-// Each answer: status 0, every component balanced, and y = K x with K the
+// The answer: status 0, every component balanced, and y = K x with K the
 // K-value entry's at the answer's liquid and vapour (a one-phase answer
 // has the feed as its phase, where the set's K-values must admit no
 // split); or a failure status.
+void checkanswer(const Case& c) {
+  int32_t a = 0, b = 0, s = 0, d = 0;
+  propmethods::THSETSELECT(a, b, s, d, c.set);
+  fltest::Flash f(c.z, c.t, c.p);
+  f.a.ieos = 1;
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-10;
+  isoflash::FLASTP(f.a);
+  if (f.a.iffail != 0) return;
+  const auto n = c.z.size();
+  for (std::size_t i = 0; i < n; ++i)
+    EXPECT_NEAR(f.a.fvapor * f.y[i] + f.a.fliqhc * f.x[i], c.z[i], 1e-9) << c.what << " " << i;
+  Vec k(n, 0.0);
+  double zv = 1.0, zl = 0.0;
+  int32_t phasesel = 0, pkg = 0, status = 0;
+  kvalfug::KCALC(static_cast<int32_t>(n), static_cast<int32_t>(n), f.y, f.x, k, c.t, c.p, zv, zl, phasesel, 0, 1,
+                 pkg, 0, status);
+  ASSERT_EQ(status, 0) << c.what;
+  if (f.a.fvapor > 0.0 && f.a.fliqhc > 0.0) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (c.z[i] > 0.0) {
+        EXPECT_NEAR(f.y[i], k[i] * f.x[i], 1e-6 * f.y[i]) << c.what << " " << i;
+      }
+  } else {
+    // One phase: the set's K-values there admit no split of the feed.
+    const bool vapour = f.a.fvapor > 0.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (c.z[i] > 0.0) sum += vapour ? c.z[i] / k[i] : c.z[i] * k[i];
+    EXPECT_LE(sum, 1.0) << c.what;
+  }
+}
+
 TEST_F(OwnKValues, AnswerFollowsTheSetsOwnKValues) {
   openbuilt(kDb, "ownk");
   ASSERT_FALSE(HasFatalFailure());
-  for (const Case& c : kCases) {
-    int32_t a = 0, b = 0, s = 0, d = 0;
-    propmethods::THSETSELECT(a, b, s, d, c.set);
-    fltest::Flash f(c.z, c.t, c.p);
-    f.a.ieos = 1;
-    f.a.kxopt = 1;
-    f.a.gtol = 1e-10;
-    isoflash::FLASTP(f.a);
-    if (f.a.iffail != 0) continue;
-    const auto n = c.z.size();
-    for (std::size_t i = 0; i < n; ++i)
-      EXPECT_NEAR(f.a.fvapor * f.y[i] + f.a.fliqhc * f.x[i], c.z[i], 1e-9) << c.what << " " << i;
-    Vec k(n, 0.0);
-    double zv = 1.0, zl = 0.0;
-    int32_t phasesel = 0, pkg = 0, status = 0;
-    kvalfug::KCALC(static_cast<int32_t>(n), static_cast<int32_t>(n), f.y, f.x, k, c.t, c.p, zv, zl, phasesel, 0, 1,
-                   pkg, 0, status);
-    ASSERT_EQ(status, 0) << c.what;
-    if (f.a.fvapor > 0.0 && f.a.fliqhc > 0.0) {
-      for (std::size_t i = 0; i < n; ++i)
-        if (c.z[i] > 0.0) {
-          EXPECT_NEAR(f.y[i], k[i] * f.x[i], 1e-6 * f.y[i]) << c.what << " " << i;
-        }
-    } else {
-      // One phase: the set's K-values there admit no split of the feed.
-      const bool vapour = f.a.fvapor > 0.0;
-      double sum = 0.0;
-      for (std::size_t i = 0; i < n; ++i)
-        if (c.z[i] > 0.0) sum += vapour ? c.z[i] / k[i] : c.z[i] * k[i];
-      EXPECT_LE(sum, 1.0) << c.what;
-    }
-  }
+  for (const Case& c : kCases) checkanswer(c);
+}
+
+// The amine set's flash runs in a child process: the process goes on
+// and the answer meets the checks above.
+TEST_F(OwnKValues, AmineSetFlashGoesOn) {
+  openbuilt(kDb, "ownk");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto child = [] {
+    checkanswer(kAmineCase);
+    const bool failed = ::testing::Test::HasFailure();
+    PACLOS();
+    std::fprintf(stderr, "went on\n");
+    std::exit(failed ? 1 : 0);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
 }
 
 // Which sets the stability branch's cubic may stand in for: none of these,

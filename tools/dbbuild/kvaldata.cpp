@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "dbbuild/dbdescentities.h"
+#include "dbbuild/sourwater.h"
 #include "kvalfug/spliq.h"
-#include "kvalfug/swlayout.h"
 
 namespace dbbuild {
 
@@ -64,8 +65,9 @@ void fill(BlockDesc& b, const std::vector<int32_t>& ints, const std::vector<doub
 }
 
 // {"water": id, "co2": id, "h2s": id, "amines": [{"id", "form", "ka": [5],
-// "kb": [5]}], "switches": {"A", "B", "C"}, "q"}: the block holds zeros
-// where the K-value dispatcher moves its bases past the equation-of-state data.
+// "kb": [5]}], "switches": {"A", "B", "C"}, "q"}: the block starts with the
+// Peng-Robinson data of list 1 that the method's fugacity route reads, past
+// which the K-value dispatcher moves its bases to the amine data.
 void amine(const json& j, const DbDesc& d, BlockDesc& b, const std::string& where) {
   const std::vector<ComponentDesc> c = comps(d);
   const auto pos = positions(c, d);
@@ -99,8 +101,16 @@ void amine(const json& j, const DbDesc& d, BlockDesc& b, const std::string& wher
   }
   if (const json* x = member(j, "q")) a.q = descjson::toreal(*x, where + ".q");
   for (const ComponentDesc& e : c) a.mw.push_back(e.mw > 0.0 ? e.mw / 1000.0 : 0.0);
-  std::vector<int32_t> ints(static_cast<std::size_t>(kvalfug::swintshift(nc)), 0), si;
-  std::vector<double> reals(static_cast<std::size_t>(kvalfug::swrealshift(nc)), 0.0), sr;
+  BlockSpec front;
+  try {
+    front = special_liquid_front(511, c);
+  } catch (const std::invalid_argument& e) {
+    fail(where, e.what());
+  }
+  std::vector<int32_t>& ints = front.integer[0];
+  std::vector<double>& reals = front.real[0];
+  std::vector<int32_t> si;
+  std::vector<double> sr;
   kvalfug::spliqwrite(a, nc, si, sr);
   ints.insert(ints.end(), si.begin(), si.end());
   reals.insert(reals.end(), sr.begin(), sr.end());

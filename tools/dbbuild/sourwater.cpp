@@ -117,6 +117,22 @@ kvalfug::SwCorrData sourwater_corr_data() {
   return d;
 }
 
+BlockSpec special_liquid_front(int method, const std::vector<ComponentDesc>& components) {
+  const int ncv = static_cast<int>(components.size());
+  // The equation-of-state data of the method's fugacity route: the form
+  // codes (its temperature cache words are not read for these methods) and
+  // the real data, which end NC words before the method's own data.
+  CubicSpec eos;
+  eos.eos = "PR";
+  eos.code = method;
+  const BlockSpec cubic = cubic_method_data(eos, components);
+  BlockSpec front;
+  front.integer = {std::vector<int32_t>(cubic.integer[0].begin(), cubic.integer[0].begin() + kvalfug::swintshift(ncv))};
+  front.real = {cubic.real[0]};
+  front.real[0].resize(static_cast<std::size_t>(kvalfug::swrealshift(ncv)), 0.0);
+  return front;
+}
+
 BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& components,
                                 const std::vector<int>& positions) {
   if (method != 503 && method != 510) throw std::invalid_argument("sour-water method 503 or 510 is expected");
@@ -128,16 +144,9 @@ BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& co
   if (std::set<int>(positions.begin(), positions.end()).size() != positions.size()) {
     throw std::invalid_argument("a component is given for two sour-water species");
   }
-  // The equation-of-state data of the method's fugacity route: the form
-  // codes (its temperature cache words are not read for these methods) and
-  // the real data, which end NC words before the sour-water data.
-  CubicSpec eos;
-  eos.eos = "PR";
-  eos.code = method;
-  const BlockSpec cubic = cubic_method_data(eos, components);
-  std::vector<int32_t> ints(cubic.integer[0].begin(), cubic.integer[0].begin() + kvalfug::swintshift(ncv));
-  std::vector<double> reals = cubic.real[0];
-  reals.resize(static_cast<std::size_t>(kvalfug::swrealshift(ncv)), 0.0);
+  BlockSpec block = special_liquid_front(method, components);
+  std::vector<int32_t>& ints = block.integer[0];
+  std::vector<double>& reals = block.real[0];
   if (method == 510) {
     std::vector<int32_t> si;
     std::vector<double> sr;
@@ -157,9 +166,6 @@ BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& co
     const std::vector<double> r = kvalfug::swcorrwrite(sourwater_corr_data());
     reals.insert(reals.end(), r.begin(), r.end());
   }
-  BlockSpec block;
-  block.integer = {ints};
-  block.real = {reals};
   return block;
 }
 
