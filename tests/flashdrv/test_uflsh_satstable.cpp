@@ -232,7 +232,7 @@ TEST_F(SatStableTest, APointWhoseFeedPhaseSplitsFails) {
       if (c.firstwater) {
         ASSERT_EQ(o.status, 0);
         const double p = fromset5(o.vap[2], 4);
-        EXPECT_NEAR(c.z[3] * p / watersat::pressure(c.t), 1.0, 0.1) << "P " << p;
+        EXPECT_NEAR(c.z[3] * p / testsupport::watersatwp(c.t), 1.0, 0.1) << "P " << p;
       } else {
         EXPECT_EQ(o.status, 1);
       }

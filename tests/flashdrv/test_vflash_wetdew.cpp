@@ -88,7 +88,7 @@ TEST_F(WetDewTest, WaterDewPointFromAnyStart) {
       const Vf o = vfltest::vflash(in);
       ASSERT_EQ(o.ierr, 0);
       EXPECT_EQ(o.f[0], 1.0);
-      const double ratio = s.z[kWater] * o.p / watersat::pressure(o.t);
+      const double ratio = s.z[kWater] * o.p / testsupport::watersatwp(o.t);
       EXPECT_NEAR(ratio, 1.0, 0.1) << "T " << o.t << " P " << o.p;
       for (const double side : {-1.0, 1.0}) {
         VfIn tp = in;

@@ -18,4 +18,14 @@ inline double watersat(double t) {
   return std::pow(2.0 * c / (-b + std::sqrt(b * b - 4.0 * a * c)), 4.0);
 }
 
+// Vapour pressure (kPa) of liquid water at t (K) by Wagner and Pruss.
+inline double watersatwp(double t) {
+  constexpr double tc = 647.096, pc = 22064.0;
+  constexpr double a[] = {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502};
+  const double u = 1.0 - t / tc;
+  return pc * std::exp(tc / t *
+                       (a[0] * u + a[1] * std::pow(u, 1.5) + a[2] * std::pow(u, 3.0) + a[3] * std::pow(u, 3.5) +
+                        a[4] * std::pow(u, 4.0) + a[5] * std::pow(u, 7.5)));
+}
+
 }  // namespace testsupport
