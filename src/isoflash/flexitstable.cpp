@@ -117,10 +117,13 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
   if (GBEOSCHECK(a.nflash, why) != 0) return false;
-  GBKRESET();
-  const bool found = unstable(a);
-  GBKRESET();
-  return found;
+  // The trials need the cubic's parameters formed from the method data now
+  // in core at exactly this temperature (the pure liquids read them), so
+  // its own cache is made stale. The K-value route keeps its values: it
+  // shares none of this work and the next K-values at this temperature
+  // need not form them again.
+  for (EosParams& s : EOSWORK.set) s.t = -1.0;
+  return unstable(a);
 }
 
 }  // namespace isoflash
