@@ -21,7 +21,7 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, lnphi, w;
+  std::vector<double> plane, other, d, lnphi, w, big, trial;
 };
 ExitWork g_work;
 
@@ -71,8 +71,11 @@ bool unstable(const TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
   ExitWork& k = g_work;
+  // other: the liquid of a split, else the phase of no amount the route
+  // left beside the answer's one (its incipient phase at a bubble or dew
+  // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
-  if (split) normalised(a.x.first(n), k.other);
+  normalised((vapour ? a.x : a.y).first(n), k.other);
   const auto answerphase = [&](std::span<const double> w) {
     return samephase(w, k.plane) || (split && samephase(w, k.other));
   };
@@ -88,6 +91,16 @@ bool unstable(const TpFlashArgs& a) {
   EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.lnphi, {});
   if (st != 0) return false;
   for (std::size_t i = 0; i < n; ++i) k.d[i] = (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + k.lnphi[i];
+  // g_i = ln phi_i(w) - d_i of a trial on its root of lower Gibbs energy.
+  const TrialGap gap = [&](std::span<const double> w, std::vector<double>& g) {
+    int32_t status = 0;
+    double z = 0.0;
+    g.resize(n);
+    EOSPHASE(a.nflash, 1, kStabVapourRoot, status, a.t, a.p, z, w, g, {});
+    if (status != 0) return false;
+    for (std::size_t i = 0; i < n; ++i) g[i] -= k.d[i];
+    return true;
+  };
   for (std::size_t key = 0; key < n; ++key) {
     // Above its critical temperature a component forms no liquid of its own.
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
@@ -98,6 +111,23 @@ bool unstable(const TpFlashArgs& a) {
     double pure = 0.0;
     if (purelnphi(key, a.t, a.p, pure) && !(pure - k.d[key] < kExitScreen)) continue;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
+    // Substitution first: a trial that falls onto a phase of the answer
+    // finds nothing there, nor one that falls onto the route's phase of no
+    // amount without going below the plane; one that goes below the plane
+    // shows the answer unstable. The minimisation takes only the others
+    // from the start.
+    k.big = k.w;
+    bool onanswer = false, onother = false;
+    const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, gap,
+                                 [&](std::span<const double> w) {
+                                   onanswer = answerphase(w);
+                                   onother = !split && samephase(w, k.other);
+                                   return onanswer || onother;
+                                 },
+                                 -kExitBelow);
+    if (onanswer) continue;
+    if (tm < -kExitBelow) return true;
+    if (onother) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
     TPDMIN(a.nflash, 1, endcode, flag, a.t, a.p, k.w, k.plane, k.d, tpd, 0);
