@@ -21,7 +21,10 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, lnphi, w;
+  std::vector<double> plane, other, d, lnphi, w, big, trial;
+  double t = 0.0, p = 0.0;
+  int32_t nc = 0;
+  bool split = false, onanswer = false, onother = false;
 };
 ExitWork g_work;
 
@@ -66,16 +69,49 @@ bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
   return status == 0 && std::isfinite(lnphi);
 }
 
+// Whether the trial w is a phase of the answer.
+bool answerphase(std::span<const double> w) {
+  const ExitWork& k = g_work;
+  return samephase(w, k.plane) || (k.split && samephase(w, k.other));
+}
+
+// TRIALSUBST's aids: the trial's g_i = ln phi_i(w) - d_i on its root of
+// lower Gibbs energy, and whether it has fallen onto a phase of the answer
+// or the route's phase of no amount. They read the work above and capture
+// nothing, so that the check allocates nothing.
+bool gap(std::span<const double> w, std::vector<double>& g) {
+  const ExitWork& k = g_work;
+  int32_t status = 0;
+  double z = 0.0;
+  g.resize(k.d.size());
+  EOSPHASE(k.nc, 1, kStabVapourRoot, status, k.t, k.p, z, w, g, {});
+  if (status != 0) return false;
+  for (std::size_t i = 0; i < k.d.size(); ++i) g[i] -= k.d[i];
+  return true;
+}
+bool onphase(std::span<const double> w) {
+  ExitWork& k = g_work;
+  k.onanswer = answerphase(w);
+  k.onother = !k.split && samephase(w, k.other);
+  return k.onanswer || k.onother;
+}
+const TrialGap trialgap = gap;
+const std::function<bool(std::span<const double>)> trialdone = onphase;
+
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const double absent = simdb::flashtol(8);
   const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
   ExitWork& k = g_work;
+  k.t = a.t;
+  k.p = a.p;
+  k.nc = a.nflash;
+  k.split = split;
+  // other: the liquid of a split, else the phase of no amount the route
+  // left beside the answer's one (its incipient phase at a bubble or dew
+  // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
-  if (split) normalised(a.x.first(n), k.other);
-  const auto answerphase = [&](std::span<const double> w) {
-    return samephase(w, k.plane) || (split && samephase(w, k.other));
-  };
+  normalised((vapour ? a.x : a.y).first(n), k.other);
   // A component that makes up most of a phase of the answer: a trial
   // nearly pure in it is that phase.
   const auto major = [&](std::size_t key) {
@@ -98,6 +134,17 @@ bool unstable(const TpFlashArgs& a) {
     double pure = 0.0;
     if (purelnphi(key, a.t, a.p, pure) && !(pure - k.d[key] < kExitScreen)) continue;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
+    // Substitution first: a trial that falls onto a phase of the answer
+    // finds nothing there, nor one that falls onto the route's phase of no
+    // amount without going below the plane; one that goes below the plane
+    // shows the answer unstable. The minimisation takes only the others
+    // from the start.
+    k.big = k.w;
+    k.onanswer = k.onother = false;
+    const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
+    if (k.onanswer) continue;
+    if (tm < -kExitBelow) return true;
+    if (k.onother) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
     TPDMIN(a.nflash, 1, endcode, flag, a.t, a.p, k.w, k.plane, k.d, tpd, 0);
@@ -117,10 +164,13 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
-  GBKRESET();
-  const bool found = unstable(a);
-  GBKRESET();
-  return found;
+  // The trials need the cubic's parameters formed from the method data now
+  // in core at exactly this temperature (the pure liquids read them), so
+  // its own cache is made stale. The K-value route keeps its values: it
+  // shares none of this work and the next K-values at this temperature
+  // need not form them again.
+  for (EosParams& s : EOSWORK.set) s.t = -1.0;
+  return unstable(a);
 }
 
 }  // namespace isoflash

@@ -18,15 +18,18 @@ namespace isoflash {
 // less than kExitMajor of every phase of the answer is tried as a pure
 // liquid (distance ln phi_i(pure) - d_i on the smallest root of its own
 // cubic); where that lies within kExitScreen above the plane or below it,
-// the trial nearly pure in it (TRIALPURE) is minimised by TPDMIN, on the
-// root of lower Gibbs energy (every component is so tried when the pure
-// parameters are not at hand: a liquid plane whose liquid takes the K
-// entry's second method). True when
+// the trial nearly pure in it (TRIALPURE) is minimised, on the root of
+// lower Gibbs energy: by substitution (TRIALSUBST, settled at
+// kExitSettled), which ends on a phase of the answer (nothing found) or
+// below the plane, and else by TPDMIN from the same start (every component
+// is so tried when the pure parameters are not at hand: a liquid plane
+// whose liquid takes the K entry's second method). True when
 // a trial ends more than kExitBelow below the plane (the split's own
 // fugacity tolerance) and is no phase of the answer (every fraction within
 // kExitSame of one): the answer is no equilibrium. The answer itself is
 // left as it was.
-inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5;
+inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
+                        kExitSettled = 1e-7;
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
 
 }  // namespace isoflash
