@@ -164,7 +164,7 @@ class ColdGasThreePhaseTest : public UflshTest {
     const eostest::json set{{"name", "PR"}, {"codes", {{"1", 102}, {"2", 102}}}, {"options", {{"1", 2}}},
                             {"method_data", eostest::json::array({data})}};
     dbs["COLDGAS"] = builtdb::write(
-        eostest::json{{"name", "COLDGAS"}, {"components", comps}, {"method_sets", {set}}}.dump(),
+        eostest::json{{"name", "COLDGAS"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
         (dir / "coldgas").string());
   }
 };
