@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace datamgr {
 
@@ -89,5 +90,14 @@ inline double dw(int64_t h) {
   return v;
 }
 inline void set_dw(int64_t h, double v) { std::memcpy(&iw(2 * h - 1), &v, sizeof v); }
+
+// n double-precision values from value h on into out (words 2h - 1 to
+// 2(h + n - 1), one region), each word checked once at either end.
+inline void dwread(int64_t h, std::span<double> out) {
+  if (out.empty()) return;
+  const int64_t last = 2 * (h + static_cast<int64_t>(out.size()) - 1);
+  iw(last);
+  std::memcpy(out.data(), &iw(2 * h - 1), out.size() * sizeof(double));
+}
 
 }  // namespace datamgr

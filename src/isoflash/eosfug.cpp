@@ -98,14 +98,12 @@ void compute(EosParams& s, int32_t code, int32_t level, int32_t nc, double t) {
   fit(s.params, 3 * n);
   fit(s.types, n);
   for (auto* v : {&s.m, &s.dm, &s.d2m}) fit(*v, static_cast<std::size_t>(nb));
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto k = static_cast<int32_t>(i);
-    s.acrit[i] = dd(3 + k);
-    s.b[i] = dd(3 + nc + k);
-    s.tc[i] = dd(3 + 5 * nc + k);
-    s.types[i] = ii(1 + k);
-    for (int32_t j = 0; j < 3; ++j) s.params[3 * i + static_cast<std::size_t>(j)] = dd(3 + 2 * nc + 3 * k + j);
-  }
+  const int64_t base = METHODDATA.rdatabase;
+  datamgr::dwread(base + 3, s.acrit);
+  datamgr::dwread(base + 3 + nc, s.b);
+  datamgr::dwread(base + 3 + 2 * nc, s.params);
+  datamgr::dwread(base + 3 + 5 * nc, s.tc);
+  for (std::size_t i = 0; i < n; ++i) s.types[i] = ii(1 + static_cast<int32_t>(i));
   EOSALPHA(s.acrit, s.params, s.types, level, 3, nc, t, s.tc, s.sqrta, s.a, s.dadt, s.d2adt2);
   if (nc < 2) return;
   // Pair factors of the quadratic rule from the first set's interaction

@@ -77,7 +77,7 @@ double eos_cubic_root(double c2, double c1, double c0, double bb, double aa, dou
   for (int k = 0; !done; ++k) {
     const double fz = f(z);
     const double fsize = std::fabs(z * z * z) + std::fabs(c2 * z * z) + std::fabs(c1 * z) + std::fabs(c0);
-    if (std::fabs(fz) <= 1e-20 * std::fmin(1.0, fsize)) break;
+    if (std::fabs(fz) <= 1e-20 * (fsize < 1.0 ? fsize : 1.0)) break;
     if (fz > 0.0)
       zhi = z;
     else

@@ -65,7 +65,7 @@ bool nodata(int32_t code) {
 // n reals of the method data from element k into v.
 void copyd(int32_t k, std::size_t n, std::vector<double>& v) {
   v.resize(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = dd(k + static_cast<int32_t>(i));
+  datamgr::dwread(int64_t{METHODDATA.rdatabase} + k, v);
 }
 
 void size(std::vector<double>& v, std::size_t n) {
