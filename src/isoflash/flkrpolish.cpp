@@ -1,7 +1,7 @@
 // FLKRPOLISH: the K/R scheme's two-phase answer after a slow contraction,
 // finished by the Gibbs flash's minimisation of the hydrocarbon phases or,
 // where they hold the set's free-water component or the set takes K-values
-// from other data than the cubic's (sour water), by substitution on the
+// from other data than the cubic's (sour water, amines, a K correlation), by substitution on the
 // set's own K-values.
 #include <algorithm>
 #include <cmath>
@@ -28,11 +28,12 @@ constexpr int32_t kFinishPasses = 2000;
 constexpr double kFinishChange = 1e-9, kFinishResidual = 1e-12;
 // The smallest share of a damped pass's ln K step, and how far above
 // `settled` the change may stay once the share has come down to it. The
-// largest change of ln K of the last pass of a sour-water set's finish:
-// the speciation and the pH behind its K-values are iterated to a
+// largest change of ln K of the last pass of the finish of a set whose
+// K-values come from other data than the cubic (GBKVALCHECK 2): a
+// sour-water speciation and the pH behind its K-values are iterated to a
 // tolerance, which leaves ln K uncertain by some 1e-7 from one evaluation
 // to the next (a change that no smaller share brings down).
-constexpr double kFinishWeight = 1.0 / 64.0, kNoiseFactor = 10.0, kSourFinishChange = 1e-7;
+constexpr double kFinishWeight = 1.0 / 64.0, kNoiseFactor = 10.0, kElsewhereFinishChange = 1e-7;
 
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
 // held); IFFAIL 1 when the minimisation did not settle, or when it found one
@@ -105,19 +106,20 @@ void FLKRPOLISH(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   if (!(a.fvapor > absent && a.fliqhc > absent)) return;
   // Water dissolved wholly in the hydrocarbon phases follows the set's own
-  // K-value of free water, and the species of a sour-water set their
-  // sour-water K-values, which the Gibbs flash's cubic does not know.
+  // K-value of free water, and under a set that takes K-values from other
+  // data (sour water, amines, a K correlation) the components those
+  // K-values, neither of which the Gibbs flash's cubic knows.
   const int32_t w = fldecnt();
   const bool water = w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0 && !(a.fwater > absent);
-  bool sour = false;
+  bool elsewhere = false;
   if (!water) {
     std::string why;
     const int32_t check = a.nflash > kGbMaxComp ? 1 : GBKVALCHECK(a.ncomp, a.nflash, why);
     if (check == 1) return;
-    sour = check == 2;
+    elsewhere = check == 2;
   }
-  if (water || sour) {
-    if (!FLKRSETTLE(a, sour ? kSourFinishChange : kFinishChange, kFinishPasses, sour)) a.iffail = 1;
+  if (water || elsewhere) {
+    if (!FLKRSETTLE(a, elsewhere ? kElsewhereFinishChange : kFinishChange, kFinishPasses, elsewhere)) a.iffail = 1;
   } else {
     gibbsfinish(a);
   }

@@ -73,12 +73,12 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));
   std::string why;
   const int32_t check = a.nflash <= kGbMaxComp ? GBKVALCHECK(a.ncomp, a.nflash, why) : 1;
-  const bool gibbs = check == 0, sour = check == 2;
-  if (!(narrow && gibbs) && !sour && FLKRSETTLE(a, kFugacity, kSettlePasses, false) && a.fvapor > absent &&
+  const bool gibbs = check == 0, elsewhere = check == 2;
+  if (!(narrow && gibbs) && !elsewhere && FLKRSETTLE(a, kFugacity, kSettlePasses, false) && a.fvapor > absent &&
       a.fliqhc > absent && equal(a))
     return;
   flputback(a, scheme);
-  if (!gibbs && !sour) {
+  if (!gibbs && !elsewhere) {
     if (!narrow) a.iffail = 1;
     return;
   }

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,8 +109,7 @@ TEST(AmineBlock, CubicDataGiveThePublishedFugacities) {
   const std::string db = builtdb::write(d, (dir / "amine").string());
   const std::vector<double> x{0.85, 0.05, 0.03, 0.07};
   const double t = 320.0, p = 30.0;
-  const auto child = [&] {
-    builtdb::open(db);
+  builtdb::goes_on(db, [&] {
     int32_t a = 0, b = 0, s = 0, e = 0, status = -1;
     propmethods::THSETSELECT(a, b, s, e, 1);
     std::vector<double> lnphi(4, 0.0), dlnphi(16, 0.0);
@@ -123,11 +121,8 @@ TEST(AmineBlock, CubicDataGiveThePublishedFugacities) {
       std::fprintf(stderr, "ln phi %zu: %.10g, equation %.10g\n", i, lnphi[i], want[i]);
       ok = ok && std::fabs(lnphi[i] - want[i]) <= 1e-6 * std::fabs(want[i]);
     }
-    PACLOS();
-    if (ok) std::fprintf(stderr, "went on\n");
-    std::exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
+    return ok;
+  });
   std::filesystem::remove_all(dir);
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -72,8 +71,7 @@ TEST(SourWaterBlock, RefusesWhatTheFugacityRouteCannotRead) {
 TEST(SourWaterBlock, FlashOfASourLiquidUnderTheWrittenSets) {
   const std::filesystem::path dir = builtdb::temp_folder("swblock");
   const std::string db = builtdb::write(parsed(), (dir / "sour").string());
-  const auto child = [&] {
-    builtdb::open(db);
+  builtdb::goes_on(db, [&] {
     const std::array<double, 5> z{0.0, 0.9, 0.05, 0.03, 0.02};
     std::array<float, flashdrv::kVectorWords> f{};
     f[0] = static_cast<float>(accessif::UOMCONVERT(1.0, 31, 1, 5));
@@ -94,11 +92,8 @@ TEST(SourWaterBlock, FlashOfASourLiquidUnderTheWrittenSets) {
         ok = ok && std::fabs(sum - f[10 + i]) <= 1e-5f * f[0];
       }
     }
-    PACLOS();
-    if (ok) std::fprintf(stderr, "went on\n");
-    std::exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
+    return ok;
+  });
   std::filesystem::remove_all(dir);
 }
 

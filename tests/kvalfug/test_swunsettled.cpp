@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,8 +95,8 @@ TEST(SourWaterUnsettled, SpeciationFailsTheEvaluationAndTheFlashAndTheRunGoesOn)
   desc.methodsets[0].data[0].block = sourblock(desc, unsettled());
   const std::filesystem::path dir = builtdb::temp_folder("swunsettled");
   const std::string db = builtdb::write(desc, (dir / "sour").string());
-  const auto child = [&] {
-    builtdb::open(db);  // with the message file
+  // Opened with its message file: the lines carry their texts.
+  builtdb::goes_on(db, [&] {
     const auto& msg = datamgr::MSGSTATE;
     const std::array<double, 4> x{0.9, 0.05, 0.03, 0.02};
     std::array<double, 4> k{}, next{};
@@ -113,7 +112,6 @@ TEST(SourWaterUnsettled, SpeciationFailsTheEvaluationAndTheFlashAndTheRunGoesOn)
     const Products failed = flash(1);
     const int32_t flasherrors = msg.ecount - errors;
     const Products after = flash(2);
-    PACLOS();
     std::fprintf(stderr, "evaluation: status %d after %d passes, %d message(s):%s\n", status, passes, issued,
                  text.c_str());
     std::fprintf(stderr, "stored data: status %d, K %g; flashes: status %d, %d (%d error(s)), %d\n", again, next[1],
@@ -122,10 +120,8 @@ TEST(SourWaterUnsettled, SpeciationFailsTheEvaluationAndTheFlashAndTheRunGoesOn)
                     text.find("SPECIATION DID NOT CONVERGE IN 100 ITERATIONS") != std::string::npos &&
                     text.find("EQPH") != std::string::npos && again == 0 && next[1] > 0.0 && before.status == 0 &&
                     failed.status == 1 && flasherrors == 1 && failed.k == Products{}.k && after == before;
-    if (ok) std::fprintf(stderr, "went on\n");
-    std::exit(ok ? 0 : 1);
-  };
-  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
+    return ok;
+  });
   std::filesystem::remove_all(dir);
 }
 

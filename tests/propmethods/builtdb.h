@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,21 @@ inline void open(const std::string& db) {
   int iout = 0, ierr = -1;
   PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
   ASSERT_EQ(ierr, 0);
+}
+
+// Runs check in a child process on the written database db, opened first
+// and closed after: the test passes when check holds and the process went
+// on to its end (where a stop of the run would have ended it).
+template <class F>
+void goes_on(const std::string& db, F&& check) {
+  const auto child = [&] {
+    open(db);
+    const bool ok = check();
+    PACLOS();
+    if (ok) std::fprintf(stderr, "went on\n");
+    std::exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
 }
 
 // A fixture with a temporary folder of its own; the database a test opens
