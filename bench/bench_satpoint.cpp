@@ -64,6 +64,24 @@ bool open(int m) {
   return db->ok();
 }
 
+// Times call, which answers whether the flash succeeded: one call first,
+// the heap allocations of the second counted, then the timed calls; false
+// (the benchmark skipped) when the flash failed.
+template <class Call>
+bool measure(benchmark::State& state, Call call) {
+  call();
+  const int64_t before = benchalloc::count();
+  const bool ok = call();
+  const int64_t allocations = benchalloc::count() - before;
+  if (!ok) {
+    state.SkipWithError("flash failed");
+    return false;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(call());
+  state.counters["allocations"] = static_cast<double>(allocations);
+  return true;
+}
+
 // Arguments: the mixture (0 or 1) and the flash type (4 to 7).
 void BM_UflshSatPoint(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
@@ -78,20 +96,11 @@ void BM_UflshSatPoint(benchmark::State& state) {
   feed[2] = static_cast<float>(accessif::UOMCONVERT(kP, 4, 1, 5));
   for (std::size_t i = 0; i < kMixtures[m].z.size(); ++i) feed[10 + i] = static_cast<float>(kMixtures[m].z[i]);
   int32_t status = -1;
-  const auto call = [&] { flashdrv::uflshset(feed.data(), vap.data(), liq.data(), wat.data(), k.data(), type, status, 1); };
-  call();
-  const int64_t before = benchalloc::count();
-  call();
-  const int64_t allocations = benchalloc::count() - before;
-  if (status != 0) {
-    state.SkipWithError("flash failed");
-    return;
-  }
-  for (auto _ : state) {
-    call();
-    benchmark::DoNotOptimize(vap.data());
-  }
-  state.counters["allocations"] = static_cast<double>(allocations);
+  const auto call = [&] {
+    flashdrv::uflshset(feed.data(), vap.data(), liq.data(), wat.data(), k.data(), type, status, 1);
+    return status == 0;
+  };
+  if (!measure(state, call)) return;
   state.counters["answer"] = type % 2 == 0 ? accessif::UOMCONVERT(vap[2], 4, 5, 1) : accessif::UOMCONVERT(vap[1], 1, 5, 1);
 }
 BENCHMARK(BM_UflshSatPoint)->ArgsProduct({{0}, {4, 5, 6, 7}})->ArgsProduct({{1}, {4, 5, 6, 7}});
@@ -117,20 +126,9 @@ void BM_VflashSatPoint(benchmark::State& state) {
     VFLASH(&debug, "FEED", 4, &t, &p, &zero, &zero, &zero, z.data(), &type, &ncomp, &iesti, &zero, &zero, &maxit,
            &tol, &tout, &pout, &h[0], &h[1], &h[2], &s[0], &s[1], &s[2], &f[0], &f[1], &f[2], cv.data(), cl.data(),
            cw.data(), &ierr);
+    return ierr == 0;
   };
-  call();
-  const int64_t before = benchalloc::count();
-  call();
-  const int64_t allocations = benchalloc::count() - before;
-  if (ierr != 0) {
-    state.SkipWithError("flash failed");
-    return;
-  }
-  for (auto _ : state) {
-    call();
-    benchmark::DoNotOptimize(f);
-  }
-  state.counters["allocations"] = static_cast<double>(allocations);
+  if (!measure(state, call)) return;
   state.counters["answer"] = type % 2 == 0 ? pout / 1000.0 : tout;
 }
 BENCHMARK(BM_VflashSatPoint)->ArgsProduct({{0}, {4, 5, 6, 7}})->ArgsProduct({{1}, {4, 5, 6, 7}});

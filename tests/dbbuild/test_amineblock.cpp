@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../isoflash/gbcase.h"
+#include "../kvalfug/aminedb.h"
 #include "../propmethods/builtdb.h"
 #include "dbbuild/dbdesc.h"
 #include "isoflash/gbeos.h"
@@ -19,15 +21,10 @@
 
 namespace {
 
-// Water, carbon dioxide, hydrogen sulphide and an amine (n-octane's
-// constants stand in its slot).
-std::string description(const char* amine_library) {
-  return std::string(R"({"name": "AMINEB", "components": [
-    {"id": "WATER", "library": "H2O"}, {"id": "CO2", "library": "CO2"}, {"id": "H2S", "library": "H2S"},
-    {"id": "AMINE", "library": ")") + amine_library + R"("}],
-  "method_sets": [{"name": "AMINE", "codes": {"1": 511},
-    "method_data": [{"records": [1], "amine": {"water": "WATER", "co2": "CO2", "h2s": "H2S",
-      "amines": [{"id": "AMINE", "form": 0, "ka": [-21.874, 0, 0, 0, 0], "kb": [-3.5, 0, 0, 0, 0]}]}}]}],
+// The four components of aminedb under its amine set.
+std::string description() {
+  return R"({"name": "AMINEB", "components": [)" + aminedb::kComponents + R"(],
+  "method_sets": [)" + aminedb::kSet + R"(],
   "correlations": [{"set": 1, "types": [1001], "library": true}]})";
 }
 
@@ -37,7 +34,7 @@ std::string description(const char* amine_library) {
 // Fundam. 15 (1976) 59) and the critical temperatures; the amine data
 // begin at the dispatcher's shift with the component count.
 TEST(AmineBlock, CubicDataOfTheComponentsBeforeTheAmineData) {
-  const dbbuild::DbDesc d = dbbuild::parse_description(description("NC8"), builtdb::source("data/components.tsv"));
+  const dbbuild::DbDesc d = dbbuild::parse_description(description(), builtdb::source("data/components.tsv"));
   const int nc = static_cast<int>(d.components.size());
   ASSERT_EQ(nc, 4);
   const dbbuild::BlockDesc& b = d.methodsets.at(0).data.at(0).block;
@@ -55,48 +52,17 @@ TEST(AmineBlock, CubicDataOfTheComponentsBeforeTheAmineData) {
   }
 }
 
-// Peng-Robinson ln phi of each component of x on the liquid root, k_ij = 0,
-// from the published equation (Peng and Robinson, Ind. Eng. Chem. Fundam.
-// 15 (1976) 59): a_i = 0.457235529 (R Tc)^2/Pc [1 + kappa (1 - sqrt Tr)]^2,
-// kappa = 0.37464 + 1.54226 w - 0.26992 w^2, b_i = 0.0777960739 R Tc/Pc.
-std::vector<double> pr_liquid_lnphi(const std::vector<dbbuild::ComponentDesc>& c, const std::vector<double>& x,
-                                    double t, double p) {
-  const std::size_t n = c.size();
-  std::vector<double> a(n), b(n);
-  double am = 0.0, bm = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double w = c[i].omega, kappa = 0.37464 + 1.54226 * w - 0.26992 * w * w;
-    const double alpha = std::pow(1.0 + kappa * (1.0 - std::sqrt(t / c[i].tc)), 2);
-    a[i] = 0.457235529 * alpha * (p / c[i].pc) * std::pow(c[i].tc / t, 2);  // A_i
-    b[i] = 0.0777960739 * (p / c[i].pc) * (c[i].tc / t);                    // B_i
-    bm += x[i] * b[i];
+// The Peng-Robinson equation written out (gbtest::Textbook) for the
+// components, k_ij = 0.
+gbtest::Textbook peng_robinson(const std::vector<dbbuild::ComponentDesc>& c) {
+  std::vector<double> tc, pc, w;
+  for (const dbbuild::ComponentDesc& ci : c) {
+    tc.push_back(ci.tc);
+    pc.push_back(ci.pc);
+    w.push_back(ci.omega);
   }
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) am += x[i] * x[j] * std::sqrt(a[i] * a[j]);
-  // Z^3 + c2 Z^2 + c1 Z + c0 = 0; the smallest root above B (trigonometric
-  // form when three roots are real).
-  const double c2 = bm - 1.0, c1 = am - 3.0 * bm * bm - 2.0 * bm, c0 = -(am * bm - bm * bm - bm * bm * bm);
-  const double q = (3.0 * c1 - c2 * c2) / 9.0, r = (9.0 * c2 * c1 - 27.0 * c0 - 2.0 * c2 * c2 * c2) / 54.0;
-  double z = 0.0;
-  if (q * q * q + r * r < 0.0) {
-    const double th = std::acos(r / std::sqrt(-q * q * q)), pi = std::acos(-1.0);
-    z = 1e300;
-    for (int k = 0; k < 3; ++k) {
-      const double root = 2.0 * std::sqrt(-q) * std::cos((th + 2.0 * pi * k) / 3.0) - c2 / 3.0;
-      if (root > bm && root < z) z = root;
-    }
-  } else {
-    const double sq = std::sqrt(q * q * q + r * r);
-    z = std::cbrt(r + sq) + std::cbrt(r - sq) - c2 / 3.0;
-  }
-  std::vector<double> lnphi(n);
-  const double s2 = std::sqrt(2.0), lg = std::log((z + (1.0 + s2) * bm) / (z + (1.0 - s2) * bm));
-  for (std::size_t i = 0; i < n; ++i) {
-    double sa = 0.0;
-    for (std::size_t j = 0; j < n; ++j) sa += x[j] * std::sqrt(a[i] * a[j]);
-    lnphi[i] = b[i] / bm * (z - 1.0) - std::log(z - bm) - am / (2.0 * s2 * bm) * (2.0 * sa / am - b[i] / bm) * lg;
-  }
-  return lnphi;
+  const std::vector<std::vector<double>> kij(c.size(), std::vector<double>(c.size(), 0.0));
+  return gbtest::Textbook(eostest::kPr, tc, pc, w, kij);
 }
 
 // The fugacity route of the written amine set evaluates its cubic data: ln
@@ -104,7 +70,7 @@ std::vector<double> pr_liquid_lnphi(const std::vector<dbbuild::ComponentDesc>& c
 // 0.05, 0.03, 0.07) at 320 K and 30 kPa equals the published equation's.
 // It runs in a child process: a block without the data ended the process.
 TEST(AmineBlock, CubicDataGiveThePublishedFugacities) {
-  const dbbuild::DbDesc d = dbbuild::parse_description(description("NC8"), builtdb::source("data/components.tsv"));
+  const dbbuild::DbDesc d = dbbuild::parse_description(description(), builtdb::source("data/components.tsv"));
   const std::filesystem::path dir = builtdb::temp_folder("amineblock");
   const std::string db = builtdb::write(d, (dir / "amine").string());
   const std::vector<double> x{0.85, 0.05, 0.03, 0.07};
@@ -115,7 +81,8 @@ TEST(AmineBlock, CubicDataGiveThePublishedFugacities) {
     std::vector<double> lnphi(4, 0.0), dlnphi(16, 0.0);
     double z = 0.0;
     isoflash::EOSPHASE(4, 0, 1, status, t, p, z, x, lnphi, dlnphi);
-    const std::vector<double> want = pr_liquid_lnphi(d.components, x, t, p);
+    std::vector<double> want;
+    peng_robinson(d.components).lnphi(x, t, p, true, want);
     bool ok = status == 0;
     for (std::size_t i = 0; i < 4; ++i) {
       std::fprintf(stderr, "ln phi %zu: %.10g, equation %.10g\n", i, lnphi[i], want[i]);

@@ -4,7 +4,6 @@
 // route reads.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../flashdrv/uflfixture.h"
 #include "../kvalfug/sourdb.h"
 #include "../propmethods/builtdb.h"
-#include "access/uomconvert.h"
 #include "dbbuild/sourwater.h"
-#include "flashdrv/uflsh.h"
 #include "kvalfug/swlayout.h"
 
 namespace {
@@ -72,18 +70,14 @@ TEST(SourWaterBlock, FlashOfASourLiquidUnderTheWrittenSets) {
   const std::filesystem::path dir = builtdb::temp_folder("swblock");
   const std::string db = builtdb::write(parsed(), (dir / "sour").string());
   builtdb::goes_on(db, [&] {
-    const std::array<double, 5> z{0.0, 0.9, 0.05, 0.03, 0.02};
-    std::array<float, flashdrv::kVectorWords> f{};
-    f[0] = static_cast<float>(accessif::UOMCONVERT(1.0, 31, 1, 5));
-    f[1] = static_cast<float>(accessif::UOMCONVERT(333.15, 1, 1, 5));
-    f[2] = static_cast<float>(accessif::UOMCONVERT(200.0, 4, 1, 5));
-    for (std::size_t i = 0; i < z.size(); ++i) f[10 + i] = f[0] * static_cast<float>(z[i]);
+    const ufltest::Vec z{0.0, 0.9, 0.05, 0.03, 0.02};
+    const ufltest::Vector f = ufltest::feed(1.0, 333.15, 200.0, z);
     bool ok = true;
     for (int32_t set : {1, 2}) {
-      std::array<float, flashdrv::kVectorWords> v{}, l{}, w{};
-      std::array<float, flashdrv::kVectorComps> k{};
-      int32_t status = -1;
-      flashdrv::uflshset(f.data(), v.data(), l.data(), w.data(), k.data(), 1, status, set);
+      const ufltest::Products r = ufltest::flash(f, 1, set);
+      const int32_t status = r.status;
+      const auto& k = r.k;
+      const auto &v = r.vap, &l = r.liq, &w = r.wat;
       std::fprintf(stderr, "set %d: status %d, K %g %g %g %g\n", set, status, k[1], k[2], k[3], k[4]);
       ok = ok && status == 0;
       for (std::size_t i = 1; i < 5; ++i) ok = ok && std::isfinite(k[i]) && k[i] > 0.0f;

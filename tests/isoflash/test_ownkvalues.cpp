@@ -8,11 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../kvalfug/aminedb.h"
 #include "../propmethods/builtdb.h"
 #include "flfixture.h"
 #include "isoflash/gbeos.h"
@@ -32,16 +31,12 @@ using Vec = std::vector<double>;
 // gives n-octane K = 50 and methane K = 40 at 1000 kPa: under these
 // K-values a methane / n-octane feed is all vapour, where the cubic splits
 // it into a vapour and an n-octane liquid.
-const char* const kDb = R"({
+const std::string kDb = R"({
   "name": "OWNK",
-  "components": [
-    {"id": "WATER", "library": "H2O"}, {"id": "CO2", "library": "CO2"}, {"id": "H2S", "library": "H2S"},
-    {"id": "AMINE", "library": "NC8"}, {"id": "N2", "library": "N2"}, {"id": "METHANE", "library": "C1"}
+  "components": [)" + aminedb::kComponents + R"(,
+    {"id": "N2", "library": "N2"}, {"id": "METHANE", "library": "C1"}
   ],
-  "method_sets": [
-    {"name": "AMINE", "codes": {"1": 511},
-     "method_data": [{"records": [1], "amine": {"water": "WATER", "co2": "CO2", "h2s": "H2S",
-       "amines": [{"id": "AMINE", "form": 0, "ka": [-21.874, 0, 0, 0, 0], "kb": [-3.5, 0, 0, 0, 0]}]}}]},
+  "method_sets": [)" + aminedb::kSet + R"(,
     {"name": "HENRY", "codes": {"1": 1, "18": 1},
      "method_data": [{"records": [18], "henry": {"solvent": "WATER",
        "solutes": {"N2": "N2", "METHANE": "CH4", "CO2": "CO2"}}}]},
@@ -118,16 +113,10 @@ TEST_F(OwnKValues, AnswerFollowsTheSetsOwnKValues) {
 // The amine set's flash runs in a child process: the process goes on
 // and the answer meets the checks above.
 TEST_F(OwnKValues, AmineSetFlashGoesOn) {
-  openbuilt(kDb, "ownk");
-  ASSERT_FALSE(HasFatalFailure());
-  const auto child = [] {
+  builtdb::goes_on(builtdb::write(kDb, (dir / "ownk").string()), [] {
     checkanswer(kAmineCase);
-    const bool failed = ::testing::Test::HasFailure();
-    PACLOS();
-    std::fprintf(stderr, "went on\n");
-    std::exit(failed ? 1 : 0);
-  };
-  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "went on");
+    return !::testing::Test::HasFailure();
+  });
 }
 
 // Which sets the stability branch's cubic may stand in for: none of these,

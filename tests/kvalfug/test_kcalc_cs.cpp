@@ -14,6 +14,7 @@
 
 #include "../propmethods/eosroutefix.h"
 #include "kcallcase.h"
+#include "sourdb.h"
 #include "dbbuild/sourwater.h"
 #include "flashdrv/cflashctl.h"
 #include "kvalfug/chaoseader.h"
@@ -451,21 +452,7 @@ TEST_F(KcalcCsTest, PerComponentCorrelationReplacesTheKValues) {
 // Sour water through the entry: a liquid that is mostly water and holds the
 // sour solutes takes its K-values from the sour-water routine alone, the
 // same as the routine gives called directly with the same state.
-const char* const kSourDb = R"({
-  "name": "SOUR",
-  "components": [
-    {"id": "WATER", "library": "H2O"},
-    {"id": "AMMONIA", "mw": 17.031, "tc": 405.6, "pc": 11277.47, "omega": 0.25},
-    {"id": "CO2", "library": "CO2"},
-    {"id": "H2S", "library": "H2S"}
-  ],
-  "method_sets": [
-    {"name": "RIGOROUS", "codes": {"1": 510},
-     "method_data": [{"records": [1], "sour_water": {"method": 510, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]},
-    {"name": "CORREL", "codes": {"1": 503},
-     "method_data": [{"records": [1], "sour_water": {"method": 503, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}
-  ]
-})";
+const std::string kSourDb = sourdb::rigorous_and_correlation(false);
 
 TEST_F(KcalcCsTest, SourWaterThroughTheEntry) {
   openbuilt(dbbuild::parse_description(kSourDb, eostest::source("data/components.tsv")), "sw");

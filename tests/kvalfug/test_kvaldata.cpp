@@ -10,6 +10,7 @@
 
 #include "../propmethods/builtdb.h"
 #include "../simdb/dbfixture.h"
+#include "aminedb.h"
 #include "datamgr/workarray.h"
 #include "dbbuild/kvaldata.h"
 #include "kvalfug/flcalc.h"
@@ -28,17 +29,13 @@ namespace {
 
 // Octane stands in the amine slot: the route, not the chemistry, is under
 // test here (test_amine.cpp checks the model).
-const char* const kDb = R"({
+const std::string kDb = R"({
   "name": "KVDATA",
-  "components": [
-    {"id": "WATER", "library": "H2O"}, {"id": "CO2", "library": "CO2"}, {"id": "H2S", "library": "H2S"},
-    {"id": "AMINE", "library": "NC8"}, {"id": "N2", "library": "N2"}, {"id": "METHANE", "library": "C1"}
+  "components": [)" + aminedb::kComponents + R"(,
+    {"id": "N2", "library": "N2"}, {"id": "METHANE", "library": "C1"}
   ],
   "correlations": [{"set": 1, "types": [1001], "library": true}],
-  "method_sets": [
-    {"name": "AMINE", "codes": {"1": 511},
-     "method_data": [{"records": [1], "amine": {"water": "WATER", "co2": "CO2", "h2s": "H2S",
-       "amines": [{"id": "AMINE", "form": 0, "ka": [-21.874, 0, 0, 0, 0], "kb": [-3.5, 0, 0, 0, 0]}]}}]},
+  "method_sets": [)" + aminedb::kSet + R"(,
     {"name": "K10", "codes": {"1": 105},
      "method_data": [{"records": [1], "k10psi": {"types": {"WATER": 12, "CO2": 3, "METHANE": 1}, "shape": {"WATER": 0.344}}}]},
     {"name": "HENRY", "codes": {"1": 1, "18": 1},

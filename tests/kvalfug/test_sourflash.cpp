@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "../flashdrv/uflfixture.h"
 #include "../isoflash/flfixture.h"
 #include "../propmethods/builtdb.h"
 #include "sourdb.h"
-#include "access/uomconvert.h"
 #include "dbbuild/sourwater.h"
-#include "flashdrv/uflsh.h"
 #include "isoflash/tpflash.h"
 #include "kvalfug/sourwater.h"
 #include "kvalfug/swkval2.h"
@@ -46,6 +45,15 @@ Vec sourk(int32_t set, const Vec& x, const Vec& y) {
   return k;
 }
 
+// The T-P flash of f under the selected set on the equation-of-state
+// route, the set's own K-values taken.
+void flastp(fltest::Flash& f) {
+  f.a.ieos = 1;
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-10;
+  isoflash::FLASTP(f.a);
+}
+
 class SourFlash : public builtdb::BuiltDbTest {};
 
 // Water, ammonia, carbon dioxide and hydrogen sulphide 0.9/0.05/0.03/0.02,
@@ -64,10 +72,7 @@ TEST_F(SourFlash, SpeciesTakeTheSourWaterKValuesAtTheAnswer) {
     for (const Vec& z : feeds) {
       const std::string what = "set " + std::to_string(set) + " methane " + std::to_string(z[0]);
       fltest::Flash f(z, kT, kP);
-      f.a.ieos = 1;
-      f.a.kxopt = 1;
-      f.a.gtol = 1e-10;
-      isoflash::FLASTP(f.a);
+      flastp(f);
       ASSERT_EQ(f.a.iffail, 0) << what;
       ASSERT_GT(f.a.fvapor, 0.0) << what;
       ASSERT_LT(f.a.fvapor, 1.0) << what;
@@ -85,14 +90,9 @@ TEST_F(SourFlash, SpeciesTakeTheSourWaterKValuesAtTheAnswer) {
       }
       // The client's flash of the same feed answers the same K-values (its
       // products are single precision).
-      std::array<float, flashdrv::kVectorWords> feed{}, v{}, l{}, w{};
-      std::array<float, flashdrv::kVectorComps> kc{};
-      feed[0] = static_cast<float>(accessif::UOMCONVERT(1.0, 31, 1, 5));
-      feed[1] = static_cast<float>(accessif::UOMCONVERT(kT, 1, 1, 5));
-      feed[2] = static_cast<float>(accessif::UOMCONVERT(kP, 4, 1, 5));
-      for (std::size_t i = 0; i < z.size(); ++i) feed[10 + i] = feed[0] * static_cast<float>(z[i]);
-      int32_t status = -1;
-      flashdrv::uflshset(feed.data(), v.data(), l.data(), w.data(), kc.data(), 1, status, set);
+      const ufltest::Products r = ufltest::flash(ufltest::feed(1.0, kT, kP, z), 1, set);
+      const int32_t status = r.status;
+      const auto& kc = r.k;
       ASSERT_EQ(status, 0) << what;
       for (std::size_t i = 1; i < z.size(); ++i) EXPECT_NEAR(kc[i], f.k[i], 1e-4 * f.k[i]) << what << " " << i;
     }
@@ -107,16 +107,7 @@ TEST_F(SourFlash, SpeciesTakeTheSourWaterKValuesAtTheAnswer) {
 // four species alone never runs the fugacity routines (the dispatcher's
 // word that the fugacity route has been taken stays 0).
 TEST_F(SourFlash, CorrelationAloneOnlyWhenEveryComponentIsASpecies) {
-  const std::string speciesonly = R"({
-  "name": "SOUR4",
-  "components": [
-    {"id": "WATER", "library": "H2O"},
-    {"id": "AMMONIA", "mw": 17.031, "tc": 405.6, "pc": 11277.47, "omega": 0.25},
-    {"id": "CO2", "library": "CO2"},
-    {"id": "H2S", "library": "H2S"}
-  ],
-  "method_sets": [{"name": "CORREL", "codes": {"1": 503},
-     "method_data": [{"records": [1], "sour_water": {"method": 503, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}]})";
+  const std::string speciesonly = sourdb::description("[" + sourdb::sourset("CORREL", 503) + "]", false);
   struct Case {
     std::string db;
     int32_t set;
@@ -131,10 +122,7 @@ TEST_F(SourFlash, CorrelationAloneOnlyWhenEveryComponentIsASpecies) {
     int32_t a = 0, b = 0, d = 0, e = 0;
     propmethods::THSETSELECT(a, b, d, e, c.set);
     fltest::Flash f(c.z, kT, kP);
-    f.a.ieos = 1;
-    f.a.kxopt = 1;
-    f.a.gtol = 1e-10;
-    isoflash::FLASTP(f.a);
+    flastp(f);
     ASSERT_EQ(f.a.iffail, 0) << c.z.size();
     ASSERT_GT(f.a.fvapor, 0.0) << c.z.size();
     ASSERT_LT(f.a.fvapor, 1.0) << c.z.size();

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "../flashdrv/uflfixture.h"
 #include "../propmethods/builtdb.h"
 #include "sourdb.h"
-#include "access/uomconvert.h"
 #include "datamgr/msgstate.h"
 #include "dbbuild/sourwater.h"
 #include "flashdrv/uflsh.h"
@@ -33,10 +33,8 @@ kvalfug::SwData unsettled() {
 // Two sets of method 510: set 1 with the data above in a block the test
 // writes, set 2 with the stored data in the builder's block.
 const std::string kDb = sourdb::description(R"([
-    {"name": "UNSETTLED", "codes": {"1": 510}, "method_data": [{"records": [1], "block": {}}]},
-    {"name": "STORED", "codes": {"1": 510},
-     "method_data": [{"records": [1], "sour_water": {"method": 510, "species": ["WATER", "AMMONIA", "CO2", "H2S"]}}]}
-  ])");
+    {"name": "UNSETTLED", "codes": {"1": 510}, "method_data": [{"records": [1], "block": {}}]}, )" +
+                                            sourdb::sourset("STORED", 510) + "]");
 
 // The builder's method 510 block for the components of desc (species at
 // positions 2 to 5) with the sour-water data d in place of the stored ones.
@@ -74,15 +72,8 @@ struct Products {
   bool operator==(const Products&) const = default;
 };
 Products flash(int32_t set) {
-  const std::array<double, 5> z{0.1, 0.72, 0.09, 0.06, 0.03};
-  std::array<float, flashdrv::kVectorWords> f{};
-  f[0] = static_cast<float>(accessif::UOMCONVERT(1.0, 31, 1, 5));
-  f[1] = static_cast<float>(accessif::UOMCONVERT(333.15, 1, 1, 5));
-  f[2] = static_cast<float>(accessif::UOMCONVERT(200.0, 4, 1, 5));
-  for (std::size_t i = 0; i < z.size(); ++i) f[10 + i] = f[0] * static_cast<float>(z[i]);
-  Products r;
-  flashdrv::uflshset(f.data(), r.v.data(), r.l.data(), r.w.data(), r.k.data(), 1, r.status, set);
-  return r;
+  const ufltest::Products r = ufltest::flash(ufltest::feed(1.0, 333.15, 200.0, {0.1, 0.72, 0.09, 0.06, 0.03}), 1, set);
+  return {r.vap, r.liq, r.wat, r.k, r.status};
 }
 
 // The speciation gives up after its 100th pass: the K-value evaluation

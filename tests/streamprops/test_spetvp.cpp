@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../isoflash/gbcase.h"
 #include "../propmethods/eosroutefix.h"
 #include "access/rptwrite.h"
 #include "access/uomconvert.h"
@@ -474,39 +475,13 @@ TEST_F(SpeTvp, TraceTableOfFreeWater) {
 
 namespace {
 
-// The Peng-Robinson equation (1976; m = 0.37464 + 1.54226 w - 0.26992 w^2,
-// the exact critical constants of eostest::kPr, R = 8.314471) for the
-// CO2-C3 binary of eostest::kCo2C3 with one kij: ln phi of each component
-// at the largest (vapour) or smallest (liquid) real root above B.
-std::array<double, 2> prlnphi(double t, double p, const std::array<double, 2>& x, bool vapour) {
-  const eostest::System& s = eostest::kCo2C3;
-  const double r = 8.314471;
-  std::array<double, 2> a{}, b{};
-  for (int i = 0; i < 2; ++i) {
-    const double m = 0.37464 + 1.54226 * s.w[i] - 0.26992 * s.w[i] * s.w[i];
-    const double al = std::pow(1.0 + m * (1.0 - std::sqrt(t / s.tc[i])), 2);
-    a[i] = eostest::kPr.omegaa * r * r * s.tc[i] * s.tc[i] / s.pc[i] * al;
-    b[i] = eostest::kPr.omegab * r * s.tc[i] / s.pc[i];
-  }
-  const auto aij = [&](int i, int j) { return std::sqrt(a[i] * a[j]) * (i == j ? 1.0 : 1.0 - s.kij); };
-  double am = 0.0, bm = 0.0;
-  for (int i = 0; i < 2; ++i) {
-    bm += x[i] * b[i];
-    for (int j = 0; j < 2; ++j) am += x[i] * x[j] * aij(i, j);
-  }
-  const double A = am * p / (r * t * r * t), B = bm * p / (r * t);
-  // Z^3 + c2 Z^2 + c1 Z + c0 = 0: Newton from above the largest root or
-  // from B for the smallest.
-  const double c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = -(A * B - B * B - B * B * B);
-  double z = vapour ? 1.0 + std::max(A, 1.0) : B;
-  for (int n = 0; n < 200; ++n) z -= (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
-  std::array<double, 2> out{};
-  const double sq2 = std::sqrt(2.0);
-  for (int i = 0; i < 2; ++i) {
-    const double si = x[0] * aij(i, 0) + x[1] * aij(i, 1);
-    out[i] = b[i] / bm * (z - 1.0) - std::log(z - B) -
-             A / (2.0 * sq2 * B) * (2.0 * si / am - b[i] / bm) * std::log((z + (1.0 + sq2) * B) / (z + (1.0 - sq2) * B));
-  }
+// The Peng-Robinson equation written out (gbtest::Textbook) for the CO2-C3
+// binary of eostest::kCo2C3 with its kij: ln phi of each component at the
+// largest (vapour) or smallest (liquid) real root above B.
+std::vector<double> prlnphi(double t, double p, const std::array<double, 2>& x, bool vapour) {
+  static const gbtest::Textbook pr = gbtest::Textbook::binary(eostest::kPr, eostest::kCo2C3);
+  std::vector<double> out;
+  pr.lnphi({x[0], x[1]}, t, p, !vapour, out);
   return out;
 }
 
