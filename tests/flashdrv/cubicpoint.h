@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "../propmethods/eosroutefix.h"
+
 namespace cubicpoint {
 
 using Vec = std::vector<double>;
@@ -27,6 +29,11 @@ struct Cubic {
   double ob() const { return pr ? 0.07779607390388849 : 0.0866403499649577; }
   double m(double om) const {
     return pr ? 0.37464 + 1.54226 * om - 0.26992 * om * om : 0.480 + 1.574 * om - 0.176 * om * om;
+  }
+
+  // Wilson's K-value of component i at t (K), p (kPa).
+  double wilson(std::size_t i, double t, double p) const {
+    return pc[i] / p * std::exp(5.373 * (1.0 + w[i]) * (1.0 - tc[i] / t));
   }
 
   // ln phi of composition c at t (K), p (kPa) on the root of lowest Gibbs energy.
@@ -103,5 +110,11 @@ struct Cubic {
     return least;
   }
 };
+
+// A reference binary on the equation (Peng-Robinson, or Soave-Redlich-Kwong
+// with pr false).
+inline Cubic binary(const eostest::System& s, bool pr = true) {
+  return {{s.tc[0], s.tc[1]}, {s.pc[0], s.pc[1]}, {s.w[0], s.w[1]}, {{0.0, s.kij}, {s.kij, 0.0}}, pr};
+}
 
 }  // namespace cubicpoint

@@ -3,9 +3,11 @@
 // interaction parameters of the set, and the textbook equation of them.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "../isoflash/gbcase.h"
+#include "cubicpoint.h"
 #include "uflfixture.h"
 
 namespace gasplantpr {
@@ -40,6 +42,25 @@ inline std::vector<Vec> kij() {
   std::vector<Vec> k(13, Vec(13, 0.0));
   for (const Pair& p : pairs) k[p.i][p.j] = k[p.j][p.i] = p.k;
   return k;
+}
+
+// The components at positions keys (all by default) on the cubic of
+// cubicpoint.h: under Peng-Robinson with the set's k_ij, under
+// Soave-Redlich-Kwong with all k_ij 0 (data/cubic_kij.tsv holds no
+// published SRK k_ij).
+inline cubicpoint::Cubic cubic(const std::vector<std::size_t>& keys = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                               bool pr = true) {
+  const std::vector<Vec> all = kij();
+  const std::size_t n = keys.size();
+  cubicpoint::Cubic eq{{}, {}, {}, std::vector<Vec>(n, Vec(n, 0.0)), pr};
+  for (std::size_t i = 0; i < n; ++i) {
+    eq.tc.push_back(kTc[keys[i]]);
+    eq.pc.push_back(kPc[keys[i]]);
+    eq.w.push_back(kOmega[keys[i]]);
+    if (pr)
+      for (std::size_t j = 0; j < n; ++j) eq.kij[i][j] = all[keys[i]][keys[j]];
+  }
+  return eq;
 }
 
 // The set's equation on these constants.

@@ -1,11 +1,13 @@
-// Test support: the stationary point of the tangent-plane distance of a
-// feed phase on the published cubic equations of cubicpoint.h, reached by
-// successive substitution from Wilson K-values (Michelsen, Fluid Phase
-// Equilibria 9 (1982) 1-19).
+// Test support: trial phases against the tangent plane of a phase on the
+// published cubic equations of cubicpoint.h, minimised by successive
+// substitution (Michelsen, Fluid Phase Equilibria 9 (1982) 1-19): the
+// stationary point reached from Wilson K-values, and the least distance
+// over several starts.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cubicpoint.h"
 
@@ -30,7 +32,7 @@ inline Stationary stationary(const cubicpoint::Cubic& eos, const Vec& z, double 
   Vec w(n, 0.0), y(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (!in(i)) continue;
-    const double k = eos.pc[i] / p * std::exp(5.373 * (1.0 + eos.w[i]) * (1.0 - eos.tc[i] / t));
+    const double k = eos.wilson(i, t, p);
     w[i] = dew ? z[i] / k : z[i] * k;
   }
   Stationary s;
@@ -54,6 +56,58 @@ inline Stationary stationary(const cubicpoint::Cubic& eos, const Vec& z, double 
   for (std::size_t i = 0; i < n; ++i)
     if (in(i)) s.spread = std::max(s.spread, std::fabs(std::log(w[i] / s.sum / z[i])));
   return s;
+}
+
+// The smallest modified tangent-plane distance 1 + sum W (ln W + ln phi(w)
+// - d - 1) against the plane d_i = ln c_i + ln phi_i(c) of the phase c,
+// over trials by successive substitution (ln W_i = d_i - ln phi_i(w), 400
+// passes) from a phase nearly pure in each component of c (0.98, the rest
+// shared evenly) and from the Wilson K-values (c K and c / K).
+inline double leastdistance(const cubicpoint::Cubic& eq, const Vec& c, double t, double p) {
+  const std::size_t n = c.size();
+  const Vec lc = eq.lnphi(c, t, p);
+  Vec d(n, 0.0);
+  std::size_t present = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (c[i] > 0.0) {
+      d[i] = std::log(c[i]) + lc[i];
+      ++present;
+    }
+  std::vector<Vec> starts;
+  for (std::size_t key = 0; key < n; ++key) {
+    if (!(c[key] > 0.0)) continue;
+    Vec w(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+      if (c[i] > 0.0) w[i] = i == key ? 0.98 : 0.02 / static_cast<double>(present - 1);
+    starts.push_back(w);
+  }
+  for (const double dir : {1.0, -1.0}) {
+    Vec w(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double k = eq.wilson(i, t, p);
+      if (c[i] > 0.0) w[i] = c[i] * std::pow(k, dir);
+    }
+    starts.push_back(w);
+  }
+  double least = 1e30;
+  for (Vec w : starts) {
+    double tm = 1e30;
+    for (int pass = 0; pass < 400; ++pass) {
+      double sum = 0.0;
+      for (double v : w) sum += v;
+      Vec x(n);
+      for (std::size_t i = 0; i < n; ++i) x[i] = w[i] / sum;
+      const Vec lw = eq.lnphi(x, t, p);
+      tm = 1.0;
+      for (std::size_t i = 0; i < n; ++i)
+        if (w[i] > 0.0) {
+          tm += w[i] * (std::log(w[i]) + lw[i] - d[i] - 1.0);
+          w[i] = std::exp(d[i] - lw[i]);
+        }
+    }
+    least = std::min(least, tm);
+  }
+  return least;
 }
 
 }  // namespace tangentpoint

@@ -7,7 +7,6 @@
 // request after the database is opened anew.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "flashdrv/specentropy.h"
@@ -16,30 +15,9 @@
 namespace {
 
 using namespace ufltest;
+using vfltest::GasStream;
+using vfltest::gasstream;
 using vfltest::VflashTest;
-
-// A stream of the sample gas plant: its flow, T (K), P (kPa) and
-// composition in the components' order.
-struct GasStream {
-  double flow = 0.0, t = 0.0, p = 0.0;
-  Vec z;
-};
-
-GasStream gasstream(const std::string& id) {
-  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
-  const eostest::json d = eostest::json::parse(in);
-  for (const auto& s : d["cases"][0]["streams"]) {
-    if (s["id"] != id) continue;
-    GasStream r{s["flow"].get<double>(), s["temperature"].get<double>(), s["pressure"].get<double>(), {}};
-    for (const auto& c : d["components"]) {
-      const std::string comp = c["id"].get<std::string>();
-      r.z.push_back(s["composition"].contains(comp) ? s["composition"][comp].get<double>() : 0.0);
-    }
-    return r;
-  }
-  ADD_FAILURE() << "no stream " << id;
-  return {};
-}
 
 // The products the header promises for a failed flash of feed f: the feed
 // as vapour (its words 1 to 3 and amounts, enthalpy 0, word 7 missing), an

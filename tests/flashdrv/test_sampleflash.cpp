@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "cubicpoint.h"
 #include "gasplantpr.h"
 #include "vflfixture.h"
 
@@ -107,11 +108,9 @@ double vapourfraction(const Vec& z, const Vec& k, Vec& x, Vec& y) {
 }
 
 Vec wilson(double t, double p) {
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
   Vec k(kN);
-  for (int i = 0; i < kN; ++i) {
-    k[i] = gasplantpr::kPc[i] / p *
-           std::exp(5.373 * (1.0 + gasplantpr::kOmega[i]) * (1.0 - gasplantpr::kTc[i] / t));
-  }
+  for (std::size_t i = 0; i < k.size(); ++i) k[i] = eq.wilson(i, t, p);
   return k;
 }
 

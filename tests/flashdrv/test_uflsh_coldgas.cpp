@@ -24,72 +24,20 @@
 
 #include "cubicpoint.h"
 #include "gasplantpr.h"
+#include "tangentpoint.h"
 #include "vflfixture.h"
 
 namespace {
 
 using namespace ufltest;
 using ColdGasTest = vfltest::VflashTest;
+using tangentpoint::leastdistance;
 
 // The gas in the gas plant's component order (N2, CO2, H2S, H2O, C1, ...).
 Vec coldgas() {
   Vec z(13, 0.0);
   z[0] = 0.01, z[1] = 0.02, z[4] = 0.79, z[5] = 0.08, z[6] = 0.06, z[10] = 0.04;
   return z;
-}
-
-cubicpoint::Cubic equation() { return {gasplantpr::kTc, gasplantpr::kPc, gasplantpr::kOmega, gasplantpr::kij()}; }
-
-// The smallest modified tangent-plane distance 1 + sum W (ln W + ln phi(w)
-// - d - 1) against the plane d_i = ln c_i + ln phi_i(c) of the phase c,
-// over trials by successive substitution (ln W_i = d_i - ln phi_i(w), 400
-// passes) from a phase nearly pure in each component of c (0.98, the rest
-// shared evenly) and from the Wilson K-values (c K and c / K).
-double leastdistance(const cubicpoint::Cubic& eq, const Vec& c, double t, double p) {
-  const std::size_t n = c.size();
-  const Vec lc = eq.lnphi(c, t, p);
-  Vec d(n, 0.0);
-  std::size_t present = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (c[i] > 0.0) {
-      d[i] = std::log(c[i]) + lc[i];
-      ++present;
-    }
-  std::vector<Vec> starts;
-  for (std::size_t key = 0; key < n; ++key) {
-    if (!(c[key] > 0.0)) continue;
-    Vec w(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i)
-      if (c[i] > 0.0) w[i] = i == key ? 0.98 : 0.02 / static_cast<double>(present - 1);
-    starts.push_back(w);
-  }
-  for (const double dir : {1.0, -1.0}) {
-    Vec w(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double k = eq.pc[i] / p * std::exp(5.373 * (1.0 + eq.w[i]) * (1.0 - eq.tc[i] / t));
-      if (c[i] > 0.0) w[i] = c[i] * std::pow(k, dir);
-    }
-    starts.push_back(w);
-  }
-  double least = 1e30;
-  for (Vec w : starts) {
-    double tm = 1e30;
-    for (int pass = 0; pass < 400; ++pass) {
-      double sum = 0.0;
-      for (double v : w) sum += v;
-      Vec x(n);
-      for (std::size_t i = 0; i < n; ++i) x[i] = w[i] / sum;
-      const Vec lw = eq.lnphi(x, t, p);
-      tm = 1.0;
-      for (std::size_t i = 0; i < n; ++i)
-        if (w[i] > 0.0) {
-          tm += w[i] * (std::log(w[i]) + lw[i] - d[i] - 1.0);
-          w[i] = std::exp(d[i] - lw[i]);
-        }
-    }
-    least = std::min(least, tm);
-  }
-  return least;
 }
 
 // States of the gas: T (K), P (kPa) and whether a stable answer exists
@@ -122,7 +70,7 @@ const State kStates[] = {
 TEST_F(ColdGasTest, AnswerIsStableOrFails) {
   open("GASPLANT");
   const Vec z = coldgas();
-  const cubicpoint::Cubic eq = equation();
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
   for (const State& s : kStates) {
     SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
     const Vector f = feed(1.0, s.t, s.p, z);
@@ -174,17 +122,7 @@ class ColdGasThreePhaseTest : public UflshTest {
 // fugacities, and no trial below their plane.
 TEST_F(ColdGasThreePhaseTest, SecondLiquidOfCarbonDioxideIsAnswered) {
   open(std::string("COLDGAS"));
-  const std::size_t keys[] = {0, 1, 4, 5, 6, 10};  // the gas plant's positions of the six
-  Vec tc, pc, w;
-  const std::vector<Vec> all = gasplantpr::kij();
-  std::vector<Vec> kij(6, Vec(6, 0.0));
-  for (std::size_t i = 0; i < 6; ++i) {
-    tc.push_back(gasplantpr::kTc[keys[i]]);
-    pc.push_back(gasplantpr::kPc[keys[i]]);
-    w.push_back(gasplantpr::kOmega[keys[i]]);
-    for (std::size_t j = 0; j < 6; ++j) kij[i][j] = all[keys[i]][keys[j]];
-  }
-  const cubicpoint::Cubic eq{tc, pc, w, kij};
+  const cubicpoint::Cubic eq = gasplantpr::cubic({0, 1, 4, 5, 6, 10});  // the gas plant's positions of the six
   const Vec z{0.01, 0.02, 0.79, 0.08, 0.06, 0.04};
   const double t = 100.0, p = 4.93;
   const Vector f = feed(1.0, t, p, z);

@@ -88,11 +88,7 @@ struct Answer {
 void checkrow(const Row& r, const Answer& o, const std::string& via) {
   SCOPED_TRACE(via);
   if (o.status != 0) return;
-  const cubicpoint::Cubic eos{{r.system->tc[0], r.system->tc[1]},
-                               {r.system->pc[0], r.system->pc[1]},
-                               {r.system->w[0], r.system->w[1]},
-                               {{0.0, r.system->kij}, {r.system->kij, 0.0}},
-                               r.pr};
+  const cubicpoint::Cubic eos = cubicpoint::binary(*r.system, r.pr);
   const bool dew = r.type <= 5;
   const double t = o.t, p = o.p;
   const Vec z{r.z0, 1.0 - r.z0};

@@ -47,11 +47,7 @@ const Row kRows[] = {
 };
 
 TEST_F(FeedStableTest, AWideKPointStandsOnlyWhereItsFeedPhaseIsStable) {
-  const cubicpoint::Cubic eos{{kC1Nc10.tc[0], kC1Nc10.tc[1]},
-                               {kC1Nc10.pc[0], kC1Nc10.pc[1]},
-                               {kC1Nc10.w[0], kC1Nc10.w[1]},
-                               {{0.0, kC1Nc10.kij}, {kC1Nc10.kij, 0.0}},
-                               true};
+  const cubicpoint::Cubic eos = cubicpoint::binary(kC1Nc10);
   open(kC1Nc10);
   for (const Row& r : kRows) {
     const bool bypressure = r.type % 2 == 0, dew = r.type <= 5;

@@ -7,7 +7,6 @@
 // missing start and was found from 280 or 220 K.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,22 +18,6 @@ namespace {
 using vfltest::Vf;
 using vfltest::VflashTest;
 using vfltest::VfIn;
-
-// The composition of a stream of the sample gas plant, in the order of
-// its components.
-ufltest::Vec composition(const std::string& id) {
-  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
-  const eostest::json d = eostest::json::parse(in);
-  ufltest::Vec z;
-  for (const auto& s : d["cases"][0]["streams"]) {
-    if (s["id"] != id) continue;
-    for (const auto& c : d["components"]) {
-      const std::string comp = c["id"].get<std::string>();
-      z.push_back(s["composition"].contains(comp) ? s["composition"][comp].get<double>() : 0.0);
-    }
-  }
-  return z;
-}
 
 TEST_F(VflashTest, BubbleTemperatureIsALiquidFromEveryStart) {
   open("GASPLANT");
@@ -48,7 +31,7 @@ TEST_F(VflashTest, BubbleTemperatureIsALiquidFromEveryStart) {
       in.type = 7;
       in.t = start;
       in.p = p;
-      in.z = composition(id);
+      in.z = vfltest::gasstream(id).z;
       const Vf o = vfltest::vflash(in);
       if (o.ierr != 0) continue;
       EXPECT_LE(o.f[0], 1e-4) << "a bubble point with vapour at " << o.t << " K";

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,22 +24,6 @@ using vfltest::VfIn;
 using tangentpoint::Stationary;
 
 constexpr double kMissing = -1.5e35;
-
-// The composition of a stream of a sample database, in the order of its
-// components.
-Vec composition(const std::string& sample, const std::string& id) {
-  std::ifstream in(builtdb::source("data/samples/" + sample + ".json"));
-  const eostest::json d = eostest::json::parse(in);
-  Vec z;
-  for (const auto& s : d["cases"][0]["streams"]) {
-    if (s["id"].get<std::string>() != id) continue;
-    for (const auto& c : d["components"]) {
-      const std::string comp = c["id"].get<std::string>();
-      z.push_back(s["composition"].contains(comp) ? s["composition"][comp].get<double>() : 0.0);
-    }
-  }
-  return z;
-}
 
 // The 11-component natural gas of data/components.tsv under
 // Soave-Redlich-Kwong (no published SRK k_ij in data/cubic_kij.tsv: all 0),
@@ -65,15 +48,6 @@ eostest::json naturalgas() {
           {"method_sets", eostest::json::array({set})},
           {"correlations", eostest::json::array({eostest::json{{"set", 1}, {"types", {110}}, {"library", true}}})},
           {"cases", eostest::json::array({eostest::json{{"streams", eostest::json::array({stream})}}})}};
-}
-
-// Tc (K), Pc (kPa) and acentric factors of those components in
-// data/components.tsv (Poling, Prausnitz and O'Connell, Appendix A).
-cubicpoint::Cubic gaseos() {
-  const Vec tc{126.20, 304.12, 190.56, 305.32, 369.83, 407.85, 425.12, 460.39, 469.70, 507.60, 568.70};
-  const Vec pc{3398, 7374, 4599, 4872, 4248, 3640, 3796, 3381, 3370, 3025, 2490};
-  const Vec w{0.037, 0.225, 0.011, 0.099, 0.152, 0.186, 0.200, 0.229, 0.252, 0.300, 0.399};
-  return {tc, pc, w, std::vector<Vec>(tc.size(), Vec(tc.size(), 0.0)), false};
 }
 
 class BubbleStartTest : public vfltest::VflashTest {
@@ -121,7 +95,7 @@ void onboundary(const cubicpoint::Cubic& eos, const VfIn& request, const Vf& o, 
 // fugacities stay within their tolerance over tenths of a kelvin).
 TEST_F(BubbleStartTest, GasPlantBubbleTemperatureFromAnyStart) {
   open("GASPLANT");
-  const cubicpoint::Cubic eos{gasplantpr::kTc, gasplantpr::kPc, gasplantpr::kOmega, gasplantpr::kij(), true};
+  const cubicpoint::Cubic eos = gasplantpr::cubic();
   constexpr int kWater = 3;
   struct Row {
     const char* id;
@@ -139,7 +113,7 @@ TEST_F(BubbleStartTest, GasPlantBubbleTemperatureFromAnyStart) {
       in.type = 7;
       in.t = start;
       in.p = row.p;
-      in.z = composition("gasplant", row.id);
+      in.z = vfltest::gasstream(row.id).z;
       const Vf o = vfltest::vflash(in);
       ASSERT_EQ(o.ierr, 0);
       EXPECT_LE(o.f[0], 1e-4);
@@ -160,7 +134,8 @@ TEST_F(BubbleStartTest, GasPlantBubbleTemperatureFromAnyStart) {
 // fraction by steps of 4e-4.)
 TEST_F(BubbleStartTest, VapourFractionSearchFromABubblePointLimit) {
   open("GAS");
-  const cubicpoint::Cubic eos = gaseos();
+  // The natural gas's components, at their positions among the gas plant's, under Soave-Redlich-Kwong.
+  const cubicpoint::Cubic eos = gasplantpr::cubic({0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false);
   VfIn bubble;
   bubble.id = "GAS";
   bubble.type = 7;

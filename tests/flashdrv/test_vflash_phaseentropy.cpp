@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "../isoflash/gbcase.h"
+#include "cubicpoint.h"
 #include "gasplantpr.h"
 #include "vflfixture.h"
 
@@ -18,32 +19,17 @@ namespace {
 
 using namespace vfltest;
 
-// A mixture's constants on the textbook equation.
-struct Mixture {
-  Vec tc, pc, w;
-  std::vector<Vec> kij;
-};
-
-// Carbon dioxide and propane of the reference binary (uflfixture.h).
-Mixture co2c3() {
-  const eostest::System& s = eostest::kCo2C3;
-  return {{s.tc[0], s.tc[1]}, {s.pc[0], s.pc[1]}, {s.w[0], s.w[1]}, {{0.0, s.kij}, {s.kij, 0.0}}};
-}
-
-// The sample gas plant's thirteen components (C7+ is n-octane).
-Mixture gasplantmix() { return {gasplantpr::kTc, gasplantpr::kPc, gasplantpr::kOmega, gasplantpr::kij()}; }
-
 // The split of z at t and p on the textbook equation: successive
 // substitution from Wilson's K-values, Rachford-Rice by bisection.
 struct Split {
   double v = 0.0;
   Vec x, y;
 };
-Split split(const Mixture& m, const Vec& z, double t, double p) {
+Split split(const cubicpoint::Cubic& m, const Vec& z, double t, double p) {
   const std::size_t n = z.size();
   const gbtest::Textbook eq(eostest::kPr, m.tc, m.pc, m.w, m.kij);
   Vec k(n);
-  for (std::size_t i = 0; i < n; ++i) k[i] = m.pc[i] / p * std::exp(5.373 * (1.0 + m.w[i]) * (1.0 - m.tc[i] / t));
+  for (std::size_t i = 0; i < n; ++i) k[i] = m.wilson(i, t, p);
   Split s;
   s.x.assign(n, 0.0);
   s.y.assign(n, 0.0);
@@ -84,7 +70,8 @@ Split split(const Mixture& m, const Vec& z, double t, double p) {
 // flash. Before, that search gave up there and the export answered -305.
 TEST_F(VflashTest, PhaseEntropiesOfASplitWhosePhasesLieOnTheirBoundary) {
   open("CO2-C3");
-  const Mixture m = co2c3();
+  // Carbon dioxide and propane of the reference binary (uflfixture.h).
+  const cubicpoint::Cubic m = cubicpoint::binary(eostest::kCo2C3);
   const Vec z{0.8, 0.2};
   const double p = 772.003;
   for (double t : {228.15, 230.0, 235.0}) {
@@ -122,7 +109,8 @@ TEST_F(VflashTest, PhaseEntropiesOfASplitWhosePhasesLieOnTheirBoundary) {
 // The export must not answer that split with status 0.
 TEST_F(VflashTest, SplitThatIsNoEquilibriumIsNotAnswered) {
   open("GASPLANT");
-  const Mixture m = gasplantmix();
+  // The sample gas plant's thirteen components (C7+ is n-octane).
+  const cubicpoint::Cubic m = gasplantpr::cubic();
   Vec z(13, 0.0);
   z[0] = 0.01, z[1] = 0.02, z[4] = 0.79, z[5] = 0.08, z[6] = 0.06, z[10] = 0.04;
   const double t = 100.0, p = 4.93;

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,28 +36,6 @@ using vfltest::VfIn;
 constexpr double kMissing = -1.5e35;
 constexpr std::size_t kWater = 3;  // H2O among the gas plant's components
 
-// A stream of the gas plant sample: its composition in the order of the
-// components, its temperature (K) and pressure (kPa).
-struct Stream {
-  Vec z;
-  double t = 0.0, p = 0.0;
-};
-Stream stream(const std::string& id) {
-  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
-  const eostest::json d = eostest::json::parse(in);
-  Stream out;
-  for (const auto& s : d["cases"][0]["streams"]) {
-    if (s["id"].get<std::string>() != id) continue;
-    out.t = s["temperature"].get<double>();
-    out.p = s["pressure"].get<double>();
-    for (const auto& c : d["components"]) {
-      const std::string comp = c["id"].get<std::string>();
-      out.z.push_back(s["composition"].contains(comp) ? s["composition"][comp].get<double>() : 0.0);
-    }
-  }
-  return out;
-}
-
 class WetDewTest : public vfltest::VflashTest {};
 
 TEST_F(WetDewTest, WaterDewPointFromAnyStart) {
@@ -71,7 +48,7 @@ TEST_F(WetDewTest, WaterDewPointFromAnyStart) {
                       {"LTS-VAP", 5},    {"SEP-VAP", 5},     {"GG-HOT-OUT", 5}, {"GG-COLD-OUT", 5},
                       {"SALES-GAS", 5},  {"COMP-ISEN", 5},   {"SPARE-LINE", 5}};
   for (const Row& row : rows) {
-    const Stream s = stream(row.id);
+    const vfltest::GasStream s = vfltest::gasstream(row.id);
     const bool temp = row.type == 5;
     // From a missing start, the stream's own value, and 40 K below it or
     // half its pressure.
@@ -124,13 +101,13 @@ TEST_F(WetDewTest, WaterDewPointFromAnyStart) {
 // dew pressure, below a bubble pressure) and none 1 % on the other.
 TEST_F(WetDewTest, SaturationPressureOfAGasWithATraceOfWaterFromAnyStart) {
   open("GASPLANT");
-  const cubicpoint::Cubic eos{gasplantpr::kTc, gasplantpr::kPc, gasplantpr::kOmega, gasplantpr::kij(), true};
+  const cubicpoint::Cubic eos = gasplantpr::cubic();
   struct Row {
     const char* id;
     int type;
   };
   for (const Row row : {Row{"DEETH-OVHD", 4}, Row{"FUEL-ISEN", 4}, Row{"FUEL-ISEN", 6}}) {
-    const Stream s = stream(row.id);
+    const vfltest::GasStream s = vfltest::gasstream(row.id);
     const bool dew = row.type == 4;
     std::vector<double> found;
     for (const double start : {kMissing, s.p, 0.5 * s.p, 2.0 * s.p}) {

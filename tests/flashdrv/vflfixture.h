@@ -105,6 +105,28 @@ inline eostest::json gasplant() {
   return eostest::json::parse(in);
 }
 
+// A stream of the sample gas plant: its flow, T (K), P (kPa) and
+// composition in the components' order.
+struct GasStream {
+  double flow = 0.0, t = 0.0, p = 0.0;
+  Vec z;
+};
+
+inline GasStream gasstream(const std::string& id) {
+  const eostest::json d = gasplant();
+  for (const auto& s : d["cases"][0]["streams"]) {
+    if (s["id"] != id) continue;
+    GasStream r{s["flow"].get<double>(), s["temperature"].get<double>(), s["pressure"].get<double>(), {}};
+    for (const auto& c : d["components"]) {
+      const std::string comp = c["id"].get<std::string>();
+      r.z.push_back(s["composition"].contains(comp) ? s["composition"][comp].get<double>() : 0.0);
+    }
+    return r;
+  }
+  ADD_FAILURE() << "no stream " << id;
+  return {};
+}
+
 // The gas plant whose set cannot give phase entropies: its entropy options
 // cleared, the vapour takes the correlation route, whose entropy
 // correlations the sample does not store.
