@@ -23,7 +23,7 @@ bool FlgMarch::reverse() {
 }
 
 bool FlgMarch::turn(double error, double last) {
-  if ((error < 0.0) != (last < 0.0) || std::fabs(error) <= std::fabs(last)) return false;
+  if (std::fabs(error) <= std::fabs(last)) return false;
   return reverse();
 }
 

@@ -20,7 +20,8 @@ struct FlgMarch {
   // The one reversal: false when it was made already.
   bool reverse();
   // The reversal where a step moved the value away from its target (the
-  // error grew keeping its sign from last); true when made.
+  // error grew from last; the caller has seen it keep its sign); true when
+  // made.
   bool turn(double error, double last);
 };
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "flashdrv/cflashctl.h"
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flrkstate.h"
@@ -32,6 +31,10 @@ namespace {
 // next to a true bubble or dew point the two-phase side's fraction tends to
 // the held one (within 0.002 at the nearest flashes of near-critical ones).
 constexpr double kFarFraction = 0.02;
+
+// The K-values flrtwophases does not hand on, their storage held from call
+// to call.
+std::vector<double> TWOPHASESK;
 
 // The isothermal flash of the feed at T and P from fresh K-values, no
 // fraction held, on copies of every vector the caller's flash arguments
@@ -164,48 +167,41 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
                                          isoflash::flnum(a.p) + " - TANGENT-PLANE DISTANCE" + isoflash::flnum(tpd));
     return stable;
   }
-  // The flashes start from fresh K-values, neither from the stored result
-  // nor storing theirs; what they leave in the K-value storage is put back.
-  const KState kept = keepkstate();
-  int32_t& save = cflashctl(kCflSaveSwitch);
-  const int32_t save0 = save;
-  save = 0;
-  const int32_t jflnew = isoflash::JFLNEW;
   const double var = a.itpfix == 1 ? a.t : a.p;
   bool found = false, inside = false, far = false, wasinside = false, own = false;
   std::array<double, 2> v{};
   std::array<bool, 2> two{};
   double d = 0.0, nearer = 0.0;
-  // The flashes at a tenth of the point's own tolerance and at the
-  // tolerance itself confirm it: a boundary there lies within the
-  // tolerance of the point. The farther ones only tell whether the point
-  // lies inside the two-phase region, and where the search may start again.
-  for (const double step : {0.1 * tol, tol, 1e-4, 1e-3, 1e-2}) {
-    nearer = d;
-    d = step;
-    wasinside = inside;
-    std::array<std::vector<double>, 2> k;
-    for (std::size_t side = 0; side < 2; ++side) {
-      const double f = side == 0 ? 1.0 - d : 1.0 + d;
-      ++a.inner;
-      two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side], k[side])
-                                : twophases(a, a.t, a.p * f, v[side], k[side]);
+  {
+    const AsideFlashes aside;
+    // The flashes at a tenth of the point's own tolerance and at the
+    // tolerance itself confirm it: a boundary there lies within the
+    // tolerance of the point. The farther ones only tell whether the point
+    // lies inside the two-phase region, and where the search may start again.
+    for (const double step : {0.1 * tol, tol, 1e-4, 1e-3, 1e-2}) {
+      nearer = d;
+      d = step;
+      wasinside = inside;
+      std::array<std::vector<double>, 2> k;
+      for (std::size_t side = 0; side < 2; ++side) {
+        const double f = side == 0 ? 1.0 - d : 1.0 + d;
+        ++a.inner;
+        two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side], k[side])
+                                  : twophases(a, a.t, a.p * f, v[side], k[side]);
+      }
+      // A boundary is the point's only where its two phases continue the
+      // point's incipient phase; another one within reach rejects it.
+      const bool boundary = two[0] != two[1];
+      own = boundary && continues(a, k[two[0] ? 0 : 1]);
+      found = own && d <= tol;
+      inside = two[0] && two[1];
+      // Flashes farther away need not be asked: close to a critical point
+      // they can end on phases that have not settled, which count as one
+      // phase and would make a boundary of the region's inside.
+      far = inside && std::fabs(v[0] - vheld) > kFarFraction && std::fabs(v[1] - vheld) > kFarFraction;
+      if (boundary || far) break;
     }
-    // A boundary is the point's only where its two phases continue the
-    // point's incipient phase; another one within reach rejects it.
-    const bool boundary = two[0] != two[1];
-    own = boundary && continues(a, k[two[0] ? 0 : 1]);
-    found = own && d <= tol;
-    inside = two[0] && two[1];
-    // Flashes farther away need not be asked: close to a critical point
-    // they can end on phases that have not settled, which count as one
-    // phase and would make a boundary of the region's inside.
-    far = inside && std::fabs(v[0] - vheld) > kFarFraction && std::fabs(v[1] - vheld) > kFarFraction;
-    if (boundary || far) break;
   }
-  save = save0;
-  isoflash::JFLNEW = jflnew;
-  restorekstate(kept);
   if (found) return true;
   if (print >= 1)
     platform::write_record(a.unit, " FLASHR - NO PHASE BOUNDARY NEAR T=" + isoflash::flnum(a.t) + " P=" +
@@ -238,8 +234,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
 }
 
 bool flrtwophases(const FlashRArgs& a, double t, double p, double& v) {
-  std::vector<double> k;
-  return twophases(a, t, p, v, k);
+  return twophases(a, t, p, v, TWOPHASESK);
 }
 
 }  // namespace flashdrv

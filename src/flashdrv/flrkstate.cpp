@@ -1,11 +1,14 @@
 // keepkstate and restorekstate: the K-value state of the accepted point
-// kept while the fixed-fraction flash evaluates K-values elsewhere.
+// kept while the fixed-fraction flash evaluates K-values elsewhere; and
+// AsideFlashes, which keeps it around the flashes made beside the point.
 #include "flashdrv/flrkstate.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "datamgr/workarray.h"
+#include "flashdrv/cflashctl.h"
+#include "isoflash/tpflash.h"
 #include "propmethods/thsethead.h"
 #include "simdb/thworkptrs.h"
 
@@ -67,6 +70,16 @@ void restorekstate(const KState& k) {
   for (std::size_t i = 0; i < k.ints.size(); ++i) datamgr::iw(k.ifirst + static_cast<int64_t>(i)) = k.ints[i];
   propmethods::THSETHEAD.xwsol = k.xwsol;
   propmethods::THSETHEAD.kwpure = k.kwpure;
+}
+
+AsideFlashes::AsideFlashes() : kept_(keepkstate()), save0_(cflashctl(kCflSaveSwitch)), jflnew_(isoflash::JFLNEW) {
+  cflashctl(kCflSaveSwitch) = 0;
+}
+
+AsideFlashes::~AsideFlashes() {
+  cflashctl(kCflSaveSwitch) = save0_;
+  isoflash::JFLNEW = jflnew_;
+  restorekstate(kept_);
 }
 
 }  // namespace flashdrv

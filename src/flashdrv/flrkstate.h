@@ -26,4 +26,20 @@ void keepkstate(KState& k);
 // Puts back what keepkstate kept; the count of K-value calls stays.
 void restorekstate(const KState& k);
 
+// Flashes made beside the point start from fresh K-values, neither from the
+// stored result nor storing theirs: while an AsideFlashes lives the save
+// switch is off; at its end the switch, JFLNEW and the K-value state are put
+// back as they were at its start.
+class AsideFlashes {
+ public:
+  AsideFlashes();
+  ~AsideFlashes();
+  AsideFlashes(const AsideFlashes&) = delete;
+  AsideFlashes& operator=(const AsideFlashes&) = delete;
+
+ private:
+  KState kept_;
+  int32_t save0_ = 0, jflnew_ = 0;
+};
+
 }  // namespace flashdrv

@@ -636,14 +636,17 @@ bool settlingdistance(const FlashRArgs& a, std::vector<double> k, double& distan
   return true;
 }
 
+// The K-value state flrsettled keeps, its storage held from call to call.
+KState SETTLEDKEPT;
+
 }  // namespace
 
 bool flrsettled(const FlashRArgs& a, double& distance) {
   const std::vector<double> k(a.k.begin(), a.k.begin() + a.ncl);
-  const KState kept = keepkstate();
+  keepkstate(SETTLEDKEPT);
   distance = 0.0;
   const bool evaluated = settlingdistance(a, k, distance);
-  restorekstate(kept);
+  restorekstate(SETTLEDKEPT);
   return evaluated && distance <= 0.2 * flrlnkspread(a);
 }
 

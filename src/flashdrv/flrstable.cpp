@@ -97,17 +97,16 @@ bool trial(Trial& t) {
   StableWork& s = STABLEWORK;
   s.big = s.start;
   t.known = false;
-  bool failed = false;
   Trial* const p = &t;  // one pointer: the callbacks need no storage of their own
   const double tm = isoflash::TRIALSUBST(
       s.big, s.w, kSettled,
-      [p, &failed](std::span<const double>, std::vector<double>& g) { return (failed = !gap(*p, g)) == false; },
+      [p](std::span<const double>, std::vector<double>& g) { return gap(*p, g); },
       [p](std::span<const double> w) {
         const StableWork& s = STABLEWORK;
         return p->known = reached(*p->a, w, s.inc, kReachedRatio) || reached(*p->a, w, s.z, kNearFeedRatio);
       },
       -kPointTpd);
-  if (failed || tm >= 1e30) return false;
+  if (tm >= 1e30) return false;
   t.tm = tm;
   return true;
 }
