@@ -80,9 +80,7 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
   // Each phase on a real root of its own: the pseudo roots that the
   // searches allow can make an incipient phase of equal fugacities where
   // the real phases are not at equilibrium.
-  propmethods::MethodData& md = propmethods::METHODDATA;
-  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
-  md.iseudi = md.iseudp = 1;
+  const propmethods::RealRootsOnly realroots;
   // A point that stands as it was found leaves the K-value storage as the
   // search left it; a polished one as its last evaluation, at the point.
   // The storage is kept before the first K-value evaluation.
@@ -90,8 +88,6 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
   const double var = a.itpfix == 1 ? a.t : a.p;
   const bool ok = polish(a, print, vheld);
   if (POLISHWORK.haskept && (!ok || (a.itpfix == 1 ? a.t : a.p) == var)) restorekstate(POLISHWORK.kept);
-  md.iseudi = iseudi;
-  md.iseudp = iseudp;
   return ok;
 }
 

@@ -171,9 +171,7 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
 }  // namespace
 
 bool flrfeedstable(const FlashRArgs& a, bool dew, double& tpd) {
-  propmethods::MethodData& md = propmethods::METHODDATA;
-  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
-  md.iseudi = md.iseudp = 1;
+  const propmethods::RealRootsOnly realroots;
   // A set whose K-values are the ratios of its phases' own fugacity
   // coefficients evaluates each trial phase alone, which leaves the K-value
   // storage as it is; any other set evaluates K-values, and its storage is
@@ -183,8 +181,6 @@ bool flrfeedstable(const FlashRArgs& a, bool dew, double& tpd) {
   if (!s.phaseroute) keepkstate(s.kept);
   const bool ok = feedstable(a, dew, tpd);
   if (!s.phaseroute) restorekstate(s.kept);
-  md.iseudi = iseudi;
-  md.iseudp = iseudp;
   return ok && !(tpd < -kPointTpd);
 }
 

@@ -10,6 +10,7 @@
 #include "datamgr/timing.h"
 #include "datamgr/workarray.h"
 #include "isoflash/gbeos.h"
+#include "isoflash/gibbsflash.h"
 #include "kvalfug/spliq.h"
 #include "kvalfug/swlayout.h"
 #include "propmethods/eosroute.h"
@@ -25,6 +26,7 @@ namespace {
 
 using propmethods::METHODCODES;
 using propmethods::METHODDATA;
+using propmethods::mdread;
 
 // Kinds per pair set in the stored pair data: 1 (a, b, c with stride NB),
 // 2 (stride 2 NB, primed kinds between), 0 for a code the branch cannot
@@ -98,11 +100,10 @@ void compute(EosParams& s, int32_t code, int32_t level, int32_t nc, double t) {
   fit(s.params, 3 * n);
   fit(s.types, n);
   for (auto* v : {&s.m, &s.dm, &s.d2m}) fit(*v, static_cast<std::size_t>(nb));
-  const int64_t base = METHODDATA.rdatabase;
-  datamgr::dwread(base + 3, s.acrit);
-  datamgr::dwread(base + 3 + nc, s.b);
-  datamgr::dwread(base + 3 + 2 * nc, s.params);
-  datamgr::dwread(base + 3 + 5 * nc, s.tc);
+  mdread(3, s.acrit);
+  mdread(3 + nc, s.b);
+  mdread(3 + 2 * nc, s.params);
+  mdread(3 + 5 * nc, s.tc);
   for (std::size_t i = 0; i < n; ++i) s.types[i] = ii(1 + static_cast<int32_t>(i));
   EOSALPHA(s.acrit, s.params, s.types, level, 3, nc, t, s.tc, s.sqrta, s.a, s.dadt, s.d2adt2);
   if (nc < 2) return;
@@ -212,6 +213,10 @@ int32_t GBEOSCHECK(int32_t nc, std::string& why) {
 }
 
 int32_t GBKVALCHECK(int32_t ncv, int32_t nc, std::string& why) {
+  if (nc > kGbMaxComp) {
+    why = "MORE COMPONENTS THAN THE GIBBS FLASH TAKES";
+    return 1;
+  }
   if (GBEOSCHECK(nc, why) != 0) return 1;
   auto& k = METHODCODES.kvalue;
   const propmethods::KValueEntry saved = k;

@@ -21,7 +21,7 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, lnphi, w, big, trial;
+  std::vector<double> plane, other, d, w, big, trial;
   double t = 0.0, p = 0.0;
   int32_t nc = 0;
   bool split = false, onanswer = false, onother = false;
@@ -117,13 +117,13 @@ bool unstable(const TpFlashArgs& a) {
   const auto major = [&](std::size_t key) {
     return k.plane[key] >= kExitMajor || (split && k.other[key] >= kExitMajor);
   };
+  // d: ln x_i + ln phi_i of the plane phase, ln phi_i written first.
   k.d.assign(n, 0.0);
-  k.lnphi.assign(n, 0.0);
   int32_t st = 0;
   double zf = 0.0;
-  EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.lnphi, {});
+  EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.d, {});
   if (st != 0) return false;
-  for (std::size_t i = 0; i < n; ++i) k.d[i] = (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + k.lnphi[i];
+  for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
   for (std::size_t key = 0; key < n; ++key) {
     // Above its critical temperature a component forms no liquid of its own.
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
@@ -156,11 +156,7 @@ bool unstable(const TpFlashArgs& a) {
 }  // namespace
 
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
-  const int32_t w = fldecnt();
-  if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) ||
-      a.nflash > kGbMaxComp || a.nflash < 2)
-    return false;
-  if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return false;
+  if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;

@@ -107,14 +107,14 @@ void FLKRPOLISH(TpFlashArgs& a) {
   if (!(a.fvapor > absent && a.fliqhc > absent)) return;
   // Water dissolved wholly in the hydrocarbon phases follows the set's own
   // K-value of free water, and under a set that takes K-values from other
-  // data (sour water, amines, a K correlation) the components those
-  // K-values, neither of which the Gibbs flash's cubic knows.
-  const int32_t w = fldecnt();
-  const bool water = w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0 && !(a.fwater > absent);
+  // data (sour water, amines, a K correlation) every component follows the
+  // set's K-values: the Gibbs flash's cubic knows neither that K-value nor
+  // those data.
+  const bool water = flwaterfed(a) && !(a.fwater > absent);
   bool elsewhere = false;
   if (!water) {
     std::string why;
-    const int32_t check = a.nflash > kGbMaxComp ? 1 : GBKVALCHECK(a.ncomp, a.nflash, why);
+    const int32_t check = GBKVALCHECK(a.ncomp, a.nflash, why);
     if (check == 1) return;
     elsewhere = check == 2;
   }

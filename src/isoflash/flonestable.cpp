@@ -65,9 +65,7 @@ bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
 bool FLONESTABLE(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const int32_t w = fldecnt();
-  if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1 || !(a.trate > 1e-30) ||
-      a.nflash > kGbMaxComp)
-    return false;
+  if (!flgibbsopen(a)) return false;
   if (w > 0 && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return false;
   // A liquid that the set's liquid-liquid K-values have split in two (the
   // stream's two-liquid record) is no one phase: the Gibbs flash's split of

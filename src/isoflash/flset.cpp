@@ -3,6 +3,8 @@
 
 #include "datamgr/fixedtext.h"
 #include "flashdrv/methsetentry.h"
+#include "isoflash/gibbsflash.h"
+#include "isoflash/tpflash.h"
 #include "kvalfug/twoliq.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/methodset.h"
@@ -40,6 +42,17 @@ int32_t fldecnt() { return propmethods::THSETHEAD.fwpos; }
 bool fltwoliquids() {
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   return flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0;
+}
+
+bool flchecksopen(const TpFlashArgs& a) {
+  return a.finalchecks && a.iffail == 0 && a.ifixlw == 0 && a.kxflag != 1;
+}
+
+bool flgibbsopen(const TpFlashArgs& a) { return flchecksopen(a) && a.trate > 1e-30 && a.nflash <= kGbMaxComp; }
+
+bool flwaterfed(const TpFlashArgs& a) {
+  const int32_t w = fldecnt();
+  return w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0;
 }
 
 double& mpfrc1() { return kvalfug::TWOLIQREC.fracl1; }

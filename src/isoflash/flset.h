@@ -8,6 +8,8 @@
 
 namespace isoflash {
 
+struct TpFlashArgs;
+
 // The integer not-set marker: a method code the set does not have.
 inline constexpr int32_t kNoMethod = -2111111111;
 
@@ -39,6 +41,19 @@ int32_t fldecnt();
 // split. Only a set with a liquid-liquid K-value method splits a liquid:
 // under another set the record is one an earlier flash left.
 bool fltwoliquids();
+
+// Whether the final checks of a T-P flash look at the answer in a at all:
+// asked for, the route ended without failure, neither the liquid water
+// (IFIXLW) nor the K-values (KXFLAG 1) held fixed.
+bool flchecksopen(const TpFlashArgs& a);
+
+// flchecksopen, and a feed (TRATE above 1e-30) of no more components than
+// the Gibbs flash takes: the gate of the Gibbs flash's checks.
+bool flgibbsopen(const TpFlashArgs& a);
+
+// The feed of a holds the free-water component (fldecnt) among the flash's
+// components.
+bool flwaterfed(const TpFlashArgs& a);
 
 // MPFRC1 and MPFRC2: the shares of liquid 1 and liquid 2 in the total
 // liquid of the current stream (-1: no second liquid).

@@ -58,10 +58,8 @@ bool equal(TpFlashArgs& a) {
 
 void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);
-  if (!a.finalchecks || a.iffail != 0 || a.ifixlw != 0 || a.kxflag == 1) return;
-  if (!(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod) return;
-  const int32_t w = fldecnt();
-  if (w > 0 && w <= a.nflash && a.z[static_cast<std::size_t>(w - 1)] > 0.0) return;
+  if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod || flwaterfed(a))
+    return;
   const bool narrow = flnarrowsplit(a);
   if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary) return;
   const FlAnswer scheme = flkeep(a);
@@ -72,7 +70,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   }
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));
   std::string why;
-  const int32_t check = a.nflash <= kGbMaxComp ? GBKVALCHECK(a.ncomp, a.nflash, why) : 1;
+  const int32_t check = GBKVALCHECK(a.ncomp, a.nflash, why);
   const bool gibbs = check == 0, elsewhere = check == 2;
   if (!(narrow && gibbs) && !elsewhere && FLKRSETTLE(a, kFugacity, kSettlePasses, false) && a.fvapor > absent &&
       a.fliqhc > absent && equal(a))

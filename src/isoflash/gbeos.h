@@ -111,13 +111,14 @@ int32_t GBEOSCHECK(int32_t nc, std::string& why);
 
 // Whether the twins give the loaded set's own K-values for nc components
 // (ncv of them on the vapour side), so that the Gibbs flash can stand in
-// for the set's K-values: 0; 1 when GBEOSCHECK refuses the set; 2 when the
-// twins evaluate its K method but the K-value entry takes some K-values
-// elsewhere: a sour-water method with its sour-water data (the species'
-// K-values come from those data, the cubic in front of them serves the
-// other components), the amine method with its amine data likewise, or a
-// set whose per-component K correlation (set option 20) replaces K-values.
-// why: the reason.
+// for the set's K-values: 0; 1 for more than kGbMaxComp components (nothing
+// loaded) or when GBEOSCHECK refuses the set; 2 when the twins evaluate its
+// K method but the K-value entry takes some K-values elsewhere: a
+// sour-water method with its sour-water data (the species' K-values come
+// from those data, the cubic in front of them serves the other components),
+// the amine method with its amine data likewise, or a set whose
+// per-component K correlation (set option 20) replaces K-values. why: the
+// reason.
 int32_t GBKVALCHECK(int32_t ncv, int32_t nc, std::string& why);
 
 // Invalidates the temperature cache of method index mi (1 or 2): the

@@ -42,18 +42,13 @@ namespace kvalfug {
 
 namespace {
 
+using propmethods::mdint;
 using propmethods::RealVec;
 using propmethods::THSETHEAD;
 
 double clampk(double v) { return std::clamp(v, kKMin, kKMax); }
 
 bool chao_code(int32_t kc) { return kc == 120 || kc == 119 || kc == 104 || kc == 103 || kc == 118; }
-
-// Integer word j (from 1) of the K method's data block; 0 beyond its end.
-int32_t mdint(int32_t j) {
-  const propmethods::MethodData& md = propmethods::METHODDATA;
-  return j >= 1 && j <= md.idatalen ? datamgr::iw(int64_t{md.idatabase} + j) : 0;
-}
 
 // Matrix k of the K work area set to 0 over n x n values (and its diagonal).
 void clearmat(int k, int32_t n) { kwork(k).fill(static_cast<std::size_t>(n) * n, 0.0); }
@@ -168,24 +163,6 @@ int32_t useradded(int32_t kc, int32_t kind, int32_t nc, std::span<const double> 
 }
 
 }  // namespace
-
-bool swdatapresent(int32_t kc, int32_t ncv, int32_t nc) {
-  if (kc != 503 && kc != 510) return false;
-  const int32_t ns = kc == 510 ? mdint(ncv + 1) : 4;
-  if (ns < 4 || ns > kSwMaxSlots) return false;
-  const int32_t first = kc == 510 ? ncv + 2 : ncv + 1;
-  for (int32_t j = 0; j < ns; ++j) {
-    const int32_t pos = mdint(first + j);
-    if (pos < 0 || pos > nc) return false;
-  }
-  return true;
-}
-
-bool spliqdatapresent(int32_t kc, int32_t ncv) {
-  if (kc != 511 || mdint(ncv + 1) != ncv) return false;
-  const int32_t off = mdint(ncv + 2);
-  return off > 0 && mdint(ncv + off + 4) > 0;
-}
 
 void KCALC1(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
             double t, double p, double& zv, double& zl, int32_t phasesel, int32_t kderiv, int32_t koption,

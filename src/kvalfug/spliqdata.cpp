@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kvalfug/spliq.h"
+#include "propmethods/methoddata.h"
 
 namespace kvalfug {
 
@@ -27,6 +28,12 @@ void need(bool ok, const char* what) {
 }
 
 }  // namespace
+
+bool spliqdatapresent(int32_t kc, int32_t ncv) {
+  if (kc != 511 || propmethods::mdint(ncv + 1) != ncv) return false;
+  const int32_t off = propmethods::mdint(ncv + 2);
+  return off > 0 && propmethods::mdint(ncv + off + 4) > 0;
+}
 
 double spliqconst(std::span<const double, 5> c, double TR) {
   const double e = c[0] + c[1] / TR + c[2] / (TR * TR) + c[3] / (TR * TR * TR) + c[4] / (TR * TR * TR * TR);

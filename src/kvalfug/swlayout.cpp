@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "propmethods/methoddata.h"
+
 namespace kvalfug {
 
 namespace {
@@ -14,6 +16,18 @@ std::array<std::vector<double>*, 14> sections(SwData& d) {
 }
 
 }  // namespace
+
+bool swdatapresent(int32_t kc, int32_t ncv, int32_t nc) {
+  if (kc != 503 && kc != 510) return false;
+  const int32_t ns = kc == 510 ? propmethods::mdint(ncv + 1) : 4;
+  if (ns < 4 || ns > kSwMaxSlots) return false;
+  const int32_t first = kc == 510 ? ncv + 2 : ncv + 1;
+  for (int32_t j = 0; j < ns; ++j) {
+    const int32_t pos = propmethods::mdint(first + j);
+    if (pos < 0 || pos > nc) return false;
+  }
+  return true;
+}
 
 SwData swdataread(std::span<const int32_t> ints, std::span<const double> reals) {
   if (ints.empty()) throw std::invalid_argument("no sour-water slot count");

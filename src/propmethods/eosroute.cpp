@@ -65,7 +65,7 @@ bool nodata(int32_t code) {
 // n reals of the method data from element k into v.
 void copyd(int32_t k, std::size_t n, std::vector<double>& v) {
   v.resize(n);
-  datamgr::dwread(int64_t{METHODDATA.rdatabase} + k, v);
+  mdread(k, v);
 }
 
 void size(std::vector<double>& v, std::size_t n) {

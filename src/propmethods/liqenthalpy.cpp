@@ -26,6 +26,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methsets.h"
+#include "propmethods/phaseentropy.h"
 #include "propmethods/pmbadinput.h"
 #include "propmethods/rkhex.h"
 #include "propmethods/thsethead.h"
@@ -129,18 +130,15 @@ void ideal(int32_t code, int32_t nc, double T, double P, std::span<const double>
   if (!hl.empty()) std::copy(HL.begin(), HL.end(), hl.begin());
 }
 
-bool useradded(int32_t code) { return code >= 901 && code <= 915; }
-
-// The liquid departure kernels by code; None for a code that no route
-// serves (no method named, or one without a liquid departure).
-enum class Kernel { None, Tables, CsMix, Pair, Chain, Eos };
-
-Kernel kernel(int32_t code) {
-  if (code == 201 || (code >= 215 && code <= 218)) return Kernel::Tables;
-  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) return Kernel::CsMix;
-  if (code == 110) return Kernel::Pair;
-  if (code >= 125 && code <= 128) return Kernel::Chain;
-  return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Kernel::Eos : Kernel::None;
+// The liquid departure kernel of code: the liquid's departure route of the
+// entropy dispatchers, but code 202, whose liquid enthalpy takes no
+// Chao-Seader departure, only where the equation-of-state route serves it.
+// None for a code that no route serves (no method named, or one without a
+// liquid departure).
+Departure kernel(int32_t code) {
+  const Departure k = departurekind(code, 2);
+  if (k != Departure::ChaoSeader) return k;
+  return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Departure::Eos : Departure::None;
 }
 
 // The departure HDEPRT = (H - Hig)/(R T) of the liquid at T and P by the
@@ -154,29 +152,31 @@ int32_t departure(int32_t code, int32_t nc, double T, double P, std::span<const 
   hd = dep = 0.0;
   double z = 0.0;  // the liquid root of the kernels, not handed back
   switch (kernel(code)) {
-    case Kernel::Tables: {
+    case Departure::Tables: {
       const std::vector<double> d = mdreals(1, METHODDATA.rdatalen);
       double wm = 0, pr = 0, tr = 0;
       int32_t st = 0;
       CSDEPARTURE(2, nc, code, d, METHODDATA.rdatalen, y, T, P, wm, pr, tr, hd, dep, st);
       return 0;
     }
-    case Kernel::CsMix:
+    case Departure::CsMix:
       CSMIXH(T, P, y, hd, dep, z, 2, u, code);
       return 0;
-    case Kernel::Pair:
+    case Departure::Pair:
       PAIRH(T, P, y, hd, dep, z, 2, u);
       return 0;
-    case Kernel::Chain: {
+    case Departure::Chain: {
       const HscResults hsc = HSCRESULTS(code, 2, r, nc, T, P, x);
       hd = hsc.hr;
       dep = hsc.cpr;
       z = hsc.z;
       return 0;
     }
-    case Kernel::None:
+    case Departure::None:
+    case Departure::Virial:      // a vapour's route only
+    case Departure::ChaoSeader:  // not a kernel of the liquid (kernel)
       return 0;  // a user-added code (LIQENTHDATA refuses the others): the ideal gas
-    case Kernel::Eos:
+    case Departure::Eos:
       break;
   }
   kvalfug::CubicWork& w = LIQHWORK.cubic;
@@ -198,7 +198,7 @@ void liqenthalpy(int32_t nc, double T, double P, std::span<const double> x, int3
   out = LiqEnthalpyOut{};
   const int32_t code = METHODCODES.liqenth.code, option = METHODCODES.liqenth.option;
   const int32_t u = opt % 10, t = opt / 10 % 10;
-  const bool user = useradded(code);
+  const bool user = ISUSERMETH(code);
   if (!user && METHPACKAGE(code) == 0) MDLIQH();
   auto& head = THSETHEAD;
   const int32_t w = head.fwpos;
@@ -352,7 +352,7 @@ bool LIQENTHDATA(int32_t route) {
   const bool departs = METHODCODES.liqenth.option == 3 || route == 2;
   if (!departs && (code == 511 || code == 1 || code == 5)) return XPHASDATA(kLiqEnthalpyType);
   if (!XPCACHEREADY()) return false;
-  if ((!departs && code == 202) || useradded(code) || kernel(code) != Kernel::None) return true;
+  if ((!departs && code == 202) || ISUSERMETH(code) || kernel(code) != Departure::None) return true;
   // Without a departure the liquid would be the ideal gas, no latent heat
   // below the vapour: not available.
   NODATALINE(code <= 0 ? std::string("LIQUID ENTHALPY METHOD")

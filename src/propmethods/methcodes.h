@@ -22,6 +22,8 @@ bool ISLLEMETH(int32_t code);
 bool ISMETH72X(int32_t code);
 // 711-715 and 719.
 bool ISMETH71X(int32_t code);
+// User-added methods, 901 to 915.
+inline bool ISUSERMETH(int32_t code) { return code >= 901 && code <= 915; }
 // The package number of a method code: 5 for 760 to 765, 2 for 711 to 715
 // and 719, 4 for 721 to 729 and 751 to 759, 1 for 601 to 660, 705 and 706,
 // else 0.

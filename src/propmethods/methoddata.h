@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace propmethods {
@@ -30,8 +31,31 @@ inline MethodData METHODDATA{};
 // The open-time values of the pseudo-root words: the first three 0, the fourth 1.
 void PSEUDOROOTRESET();
 
+// Real roots only for the life of the object: ISEUDI and ISEUDP set to 1,
+// and put back as they were at its end.
+class RealRootsOnly {
+ public:
+  RealRootsOnly() : iseudi_(METHODDATA.iseudi), iseudp_(METHODDATA.iseudp) {
+    METHODDATA.iseudi = METHODDATA.iseudp = 1;
+  }
+  ~RealRootsOnly() {
+    METHODDATA.iseudi = iseudi_;
+    METHODDATA.iseudp = iseudp_;
+  }
+  RealRootsOnly(const RealRootsOnly&) = delete;
+  RealRootsOnly& operator=(const RealRootsOnly&) = delete;
+
+ private:
+  int32_t iseudi_, iseudp_;
+};
+
+// out.size() reals of the loaded real method data from element first (from 1)
+// into out.
+void mdread(int32_t first, std::span<double> out);
 // count reals of the loaded real method data from element first (from 1).
 std::vector<double> mdreals(int32_t first, int32_t count);
+// Word j (from 1) of the loaded integer method data; 0 outside 1..idatalen.
+int32_t mdint(int32_t j);
 // count words of the loaded integer method data from word first (from 1).
 std::vector<int32_t> mdints(int32_t first, int32_t count);
 

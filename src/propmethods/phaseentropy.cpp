@@ -76,22 +76,6 @@ double mixterm(std::span<const double> x, double total) {
   return sum / total - std::log(total);
 }
 
-// The departure routes: the corresponding-states tables, the
-// corresponding-states mixture and pair-parameter methods, the
-// hard-sphere-chain methods, the virial and dimerisation methods (vapour
-// only), the Chao-Seader route and the equation-of-state route.
-enum class Departure { None, Tables, CsMix, Pair, Chain, Virial, ChaoSeader, Eos };
-
-Departure departurekind(int32_t code, int32_t phase) {
-  if (code == 201 || (code >= 215 && code <= 218)) return Departure::Tables;
-  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) return Departure::CsMix;
-  if (code == 110) return Departure::Pair;
-  if (code >= 125 && code <= 128) return Departure::Chain;
-  if (phase == 1 && (code == 115 || code == 123)) return Departure::Virial;
-  if (code == 202) return Departure::ChaoSeader;
-  return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Departure::Eos : Departure::None;
-}
-
 // The departure D of the water-free phase by code: the tables, the mixture
 // and pair-parameter methods and the equation-of-state route on y at pm; the
 // hard-sphere-chain methods on x with its water at p; the vapour of codes
@@ -198,11 +182,19 @@ void departure_route(int32_t phase, int32_t code, int32_t nc, double t, double p
 
 }  // namespace
 
+Departure departurekind(int32_t code, int32_t phase) {
+  if (code == 201 || (code >= 215 && code <= 218)) return Departure::Tables;
+  if (code == 203 || code == 204 || (code >= 211 && code <= 214)) return Departure::CsMix;
+  if (code == 110) return Departure::Pair;
+  if (code >= 125 && code <= 128) return Departure::Chain;
+  if (phase == 1 && (code == 115 || code == 123)) return Departure::Virial;
+  if (code == 202) return Departure::ChaoSeader;
+  return EOSROUTESERVES(code, EosCaller::Dispatcher) ? Departure::Eos : Departure::None;
+}
+
 bool HASDEPARTURE(int32_t code, int32_t phase) { return departurekind(code, phase) != Departure::None; }
 
 namespace {
-
-bool useradded(int32_t code) { return code >= 901 && code <= 915; }
 
 // A user-added method (codes 901 to 915) answers first: its route word is 1
 // when the result is final (S and dS/dT set; both missing when the method
@@ -211,7 +203,7 @@ bool useradded(int32_t code) { return code >= 901 && code <= 915; }
 int32_t userentropy(int32_t code, int32_t phase, int32_t nc, double t, double p, std::span<const double> x,
                     double& s, double& dsdt, double& z) {
   int32_t route = 0;
-  if (!useradded(code)) return route;
+  if (!ISUSERMETH(code)) return route;
   addons::UkhsResults res;
   double other = 0.0;  // the compressibility slot of the other phase
   addons::UKHSDISP(code, phase == 1 ? 11 : 10, 3, phase, nc, x, x, x, t, p, 0, phase == 1 ? other : z,
@@ -319,7 +311,7 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
                 int32_t /*actopt*/, int32_t /*unused*/, int32_t& /*status*/) {
   PMSTATECHECK("VAPENTROPY", t, p, nc, x);
   const MethEntry& e = METHODCODES.vapentr;
-  if (!useradded(e.code) && METHPACKAGE(e.code) == 0) MDVAPS();
+  if (!ISUSERMETH(e.code) && METHPACKAGE(e.code) == 0) MDVAPS();
   const Norm n = normalise(nc, x, p);
   if (n.total < 1e-10) {
     s = dsdt = kMissing;
@@ -346,7 +338,7 @@ void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
                 int32_t /*actopt*/, int32_t /*unused*/, std::span<const int32_t> kinds, int32_t& /*status*/) {
   PMSTATECHECK("LIQENTROPY", t, p, nc, x);
   const MethEntry& e = METHODCODES.liqentr;
-  if (!useradded(e.code) && METHPACKAGE(e.code) == 0) MDLIQS();
+  if (!ISUSERMETH(e.code) && METHPACKAGE(e.code) == 0) MDLIQS();
   const Norm n = normalise(nc, x, p);
   s = dsdt = 0.0;
   double unused = 0.0;  // a user method's dS/dT is not taken for a liquid

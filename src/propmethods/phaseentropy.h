@@ -41,6 +41,16 @@ void VAPENTROPY(int32_t nc, double t, double p, std::span<const double> x, doubl
 void LIQENTROPY(int32_t nc, double t, double p, std::span<const double> x, double& s, double& dsdt, double& z,
                 int32_t actopt, int32_t unused, std::span<const int32_t> kinds, int32_t& status);
 
+// The departure routes: the corresponding-states tables, the
+// corresponding-states mixture and pair-parameter methods, the
+// hard-sphere-chain methods, the virial and dimerisation methods (vapour
+// only), the Chao-Seader route and the equation-of-state route.
+enum class Departure { None, Tables, CsMix, Pair, Chain, Virial, ChaoSeader, Eos };
+
+// The departure route of the entropy dispatchers for the method code and
+// the phase (1 vapour, 2 liquid): None for a code that no route serves.
+Departure departurekind(int32_t code, int32_t phase);
+
 // Whether the departure route of the entropy dispatchers has a departure
 // of the method code for the phase (1 vapour, 2 liquid); a vapour of any
 // other code counts as the ideal gas, a liquid as the ideal liquid.

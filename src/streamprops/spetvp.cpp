@@ -106,10 +106,9 @@ double kxterm(std::size_t i, int32_t fw, double waterx, const propmethods::RealV
 // real roots only.
 bool onrealroots(int32_t nc, int32_t fw, double t, std::span<const double> z, std::span<double> y, std::span<double> k,
                  double& tvp) {
-  propmethods::MethodData& md = propmethods::METHODDATA;
-  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
-  if (iseudi == 1 && iseudp == 1) return true;
-  md.iseudi = md.iseudp = 1;
+  const propmethods::MethodData& md = propmethods::METHODDATA;
+  if (md.iseudi == 1 && md.iseudp == 1) return true;
+  const propmethods::RealRootsOnly realroots;
   const auto n = static_cast<std::size_t>(nc);
   bool ok = false;
   for (int iter = 1; iter <= kMaxIter; ++iter) {
@@ -127,8 +126,6 @@ bool onrealroots(int32_t nc, int32_t fw, double t, std::span<const double> z, st
     for (std::size_t i = 0; i < n; ++i) y[i] = kxterm(i, fw, waterx, nx, k);
     tvp = std::clamp(tvp * sum, 1e-4, 1e10);
   }
-  md.iseudi = iseudi;
-  md.iseudp = iseudp;
   return ok;
 }
 

@@ -14,6 +14,7 @@
 #include "../flashdrv/uflfixture.h"
 #include "../kvalfug/sourdb.h"
 #include "../propmethods/builtdb.h"
+#include "dbbuild/cubicdata.h"
 #include "dbbuild/sourwater.h"
 #include "kvalfug/swlayout.h"
 
@@ -59,6 +60,23 @@ TEST(SourWaterBlock, RefusesWhatTheFugacityRouteCannotRead) {
   EXPECT_THROW(dbbuild::sourwater_method_data(510, desc.components, {2, 3, 3, 5}), std::invalid_argument);
   desc.components[0].tc = -1.5e35;
   EXPECT_THROW(dbbuild::sourwater_method_data(510, desc.components, {2, 3, 4, 5}), std::invalid_argument);
+}
+
+// The cubic front of the K-method block needs a component, and its layout
+// is that of the sour-water and amine methods only; a single component has
+// no pair, and its front is d1, d2, six words and one free word (the
+// dispatcher's shift 8 NC(NC-1)/2 + 7 NC + 2 reals).
+TEST(SourWaterBlock, CubicFrontOfTheSpecialLiquidMethods) {
+  const dbbuild::DbDesc desc = parsed();
+  EXPECT_THROW(dbbuild::special_liquid_front(511, {}), std::invalid_argument);
+  EXPECT_THROW(dbbuild::special_liquid_front(102, desc.components), std::invalid_argument);
+  const dbbuild::BlockSpec one = dbbuild::special_liquid_front(511, {desc.components[0]});
+  ASSERT_EQ(one.integer.size(), 1u);
+  ASSERT_EQ(one.real.size(), 1u);
+  EXPECT_EQ(one.integer[0], std::vector<int32_t>{1});
+  ASSERT_EQ(static_cast<int>(one.real[0].size()), kvalfug::swrealshift(1));
+  EXPECT_EQ(one.real[0][7], desc.components[0].tc);
+  EXPECT_EQ(one.real[0][8], 0.0);
 }
 
 // A T-P flash of a sour-water liquid (water, ammonia, carbon dioxide,

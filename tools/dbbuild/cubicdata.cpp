@@ -7,6 +7,7 @@
 
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/textnum.h"
+#include "kvalfug/swlayout.h"
 
 namespace dbbuild {
 
@@ -145,6 +146,37 @@ BlockSpec cubic_method_data(const CubicSpec& spec, const std::vector<ComponentDe
   block.integer = {ints};
   block.real = {reals};
   return block;
+}
+
+BlockSpec special_liquid_front(int method, const std::vector<ComponentDesc>& components) {
+  if (method != 503 && method != 510 && method != 511) {
+    throw std::invalid_argument("a sour-water or amine method (503, 510, 511) is expected");
+  }
+  if (components.empty()) throw std::invalid_argument("no component for the equation of state");
+  const int ncv = static_cast<int>(components.size());
+  CubicSpec eos;
+  eos.eos = "PR";
+  eos.code = method;
+  const BlockSpec cubic = cubic_method_data(eos, components);
+  // What the method's fugacity route reads: the form codes (its temperature
+  // cache words are not read for these methods) and d1, d2, six words a
+  // component and the pair data (a single component's one pair vector holds
+  // no pair), which end NC words before the method's own data.
+  const auto n = static_cast<std::size_t>(ncv);
+  const auto ints = static_cast<std::size_t>(kvalfug::swintshift(ncv));
+  const auto shift = static_cast<std::size_t>(kvalfug::swrealshift(ncv));
+  const std::size_t reals = 2 + 6 * n + static_cast<std::size_t>(kinds(method)) * (n * (n - 1) / 2);
+  if (cubic.integer.size() != 1 || cubic.real.size() != 1 || cubic.integer[0].size() < ints ||
+      cubic.real[0].size() < reals || reals > shift) {
+    throw std::invalid_argument("the cubic data do not fit the K-value dispatcher's base shift");
+  }
+  const std::vector<int32_t>& ci = cubic.integer[0];
+  const std::vector<double>& cr = cubic.real[0];
+  BlockSpec front;
+  front.integer = {std::vector<int32_t>(ci.begin(), ci.begin() + static_cast<std::ptrdiff_t>(ints))};
+  front.real = {std::vector<double>(cr.begin(), cr.begin() + static_cast<std::ptrdiff_t>(reals))};
+  front.real[0].resize(shift, 0.0);
+  return front;
 }
 
 }  // namespace dbbuild

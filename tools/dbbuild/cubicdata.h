@@ -61,4 +61,15 @@ std::map<std::pair<std::string, std::string>, double> read_kij_file(const std::s
 // std::invalid_argument otherwise, or for another equation or code.
 BlockSpec cubic_method_data(const CubicSpec& spec, const std::vector<ComponentDesc>& components);
 
+// The front of the stored K-method block of a method (sour-water 510 and
+// 503, amine 511) whose other components take their fugacities from a cubic
+// equation of state: the Peng-Robinson data of the components given
+// (cubic_method_data, pair data in the layout of the method code, k_ij = 0),
+// the alpha form codes, then d1, d2 and the component and pair data, the
+// real words padded with zeros up to where the K-value dispatcher's base
+// shift places the method's own data. Throws std::invalid_argument for no
+// component, a component without the critical constants of the equation,
+// or another method code.
+BlockSpec special_liquid_front(int method, const std::vector<ComponentDesc>& components);
+
 }  // namespace dbbuild

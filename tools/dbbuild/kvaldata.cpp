@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dbbuild/cubicdata.h"
 #include "dbbuild/dbdescentities.h"
 #include "dbbuild/sourwater.h"
 #include "kvalfug/spliq.h"

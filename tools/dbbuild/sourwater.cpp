@@ -117,22 +117,6 @@ kvalfug::SwCorrData sourwater_corr_data() {
   return d;
 }
 
-BlockSpec special_liquid_front(int method, const std::vector<ComponentDesc>& components) {
-  const int ncv = static_cast<int>(components.size());
-  // The equation-of-state data of the method's fugacity route: the form
-  // codes (its temperature cache words are not read for these methods) and
-  // the real data, which end NC words before the method's own data.
-  CubicSpec eos;
-  eos.eos = "PR";
-  eos.code = method;
-  const BlockSpec cubic = cubic_method_data(eos, components);
-  BlockSpec front;
-  front.integer = {std::vector<int32_t>(cubic.integer[0].begin(), cubic.integer[0].begin() + kvalfug::swintshift(ncv))};
-  front.real = {cubic.real[0]};
-  front.real[0].resize(static_cast<std::size_t>(kvalfug::swrealshift(ncv)), 0.0);
-  return front;
-}
-
 BlockSpec sourwater_method_data(int method, const std::vector<ComponentDesc>& components,
                                 const std::vector<int>& positions) {
   if (method != 503 && method != 510) throw std::invalid_argument("sour-water method 503 or 510 is expected");

@@ -22,20 +22,11 @@ kvalfug::SwData sourwater_data();
 // hydrogen sulphide, water).
 kvalfug::SwCorrData sourwater_corr_data();
 
-// The front of the stored K-method block of a method (sour-water 510 and
-// 503, amine 511) whose other components take their fugacities from a cubic
-// equation of state: the Peng-Robinson data of the components given
-// (cubicdata.h, pair data in the layout of the method code, k_ij = 0), the
-// alpha form codes, then d1, d2 and the component and pair data, the real
-// words padded with zeros up to where the K-value dispatcher's base shift
-// places the method's own data. Throws std::invalid_argument for a
-// component without the critical constants of the equation.
-BlockSpec special_liquid_front(int method, const std::vector<ComponentDesc>& components);
-
 // The stored K-method block of sour-water method 510 or 503 for a problem
 // whose vapour-side components are those given, in which the species lie at
 // the component positions given (from 1; water, ammonia, carbon dioxide,
-// hydrogen sulphide). The block starts with special_liquid_front.
+// hydrogen sulphide). The block starts with special_liquid_front
+// (cubicdata.h).
 // The dispatcher's check word (510: its first sour-water word, the slot
 // count; 503: word 11 behind the data) holds the number of species, 4, so
 // that the sour-water values alone are taken only when the problem has no
