@@ -16,8 +16,6 @@ namespace flashdrv {
 
 namespace {
 
-bool useradded(const propmethods::MethEntry& e) { return e.code >= 901 && e.code <= 915; }
-
 // Whether the phases asked are ready, each phase's test taken only when
 // asked.
 template <class Vapour, class Liquid>
@@ -29,7 +27,7 @@ bool phasesready(Phases which, Vapour vapour, Liquid liquid) {
 // phase's entry takes, as VAPENTROPY and LIQENTROPY choose it. A phase
 // without an entropy method takes none: its phase entropy is left 0.
 bool entropyroute(const propmethods::MethEntry& e, int32_t phase) {
-  if (e.code <= 0 || useradded(e) || propmethods::METHPACKAGE(e.code) != 0) return true;
+  if (e.code <= 0 || propmethods::ISUSERMETH(e.code) || propmethods::METHPACKAGE(e.code) != 0) return true;
   if (e.option == 3) {
     // The ideal liquid of a code without a departure takes the vapour
     // pressures.
@@ -45,8 +43,8 @@ bool entropyroute(const propmethods::MethEntry& e, int32_t phase) {
 bool ENTHALPYREADY(Phases which, bool solids) {
   const propmethods::MethodCodes& m = propmethods::METHODCODES;
   return phasesready(
-             which, [&] { return useradded(m.vapenth) || propmethods::VAPENTHDATA(0); },
-             [&] { return useradded(m.liqenth) || propmethods::LIQENTHDATA(0); }) &&
+             which, [&] { return propmethods::ISUSERMETH(m.vapenth.code) || propmethods::VAPENTHDATA(0); },
+             [&] { return propmethods::ISUSERMETH(m.liqenth.code) || propmethods::LIQENTHDATA(0); }) &&
          (!solids || propmethods::solidcount() == 0 || propmethods::XPHASDATA(propmethods::kXpSolidH));
 }
 
