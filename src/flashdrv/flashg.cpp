@@ -590,8 +590,10 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
         rebuild(a);
         store(a);
         error(jerr, sperr);
-        a.iffail = 0;
-        return itrial + iftril;
+        if (jerr == 0) {
+          a.iffail = 0;
+          return itrial + iftril;
+        }
       }
       // The iterations resume once from the check's fraction; a fraction
       // they converge to that its own check flash does not come near is no
@@ -751,7 +753,6 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
                (singlephase(a) || prevsingle) && a.ftotlq != prevftotlq) {
       banded = true;
       band.start(prevvar, preverror, prevfvapor, var, error, a.fvapor);
-      FGTRACETEXT(a, " FLASHG BRACKET ACROSS A PHASE BOUNDARY");
     }
     known = true;
     prevvar = var;
