@@ -104,9 +104,10 @@ struct Row {
 };
 
 void run(const Row& r, std::size_t ncomp) {
-  const std::vector<std::size_t> keys{r.major, r.minor};
-  const cubicpoint::Cubic eos =
-      std::string(r.db) == "GASPLANT" ? gasplantpr::cubic({r.major, r.minor}) : gasplantpr::cubic({kIc4, kNc4}, r.pr);
+  // The butanes' database holds isobutane and n-butane in that order.
+  const bool gasplant = std::string(r.db) == "GASPLANT";
+  const std::vector<std::size_t> keys = gasplant ? std::vector<std::size_t>{r.major, r.minor} : std::vector<std::size_t>{0, 1};
+  const cubicpoint::Cubic eos = gasplant ? gasplantpr::cubic({r.major, r.minor}) : gasplantpr::cubic({kIc4, kNc4}, r.pr);
   const bool pressure = r.type == 2 || r.type == 8;
   VfIn base;
   base.id = r.stream;
@@ -168,9 +169,10 @@ void run(const Row& r, std::size_t ncomp) {
 // of methane on the gas plant's Peng-Robinson set (the set of its stream
 // WELL-01): at 500 kPa propane with 0.1 % ethane boils from 274.83 to
 // 274.91 K, at 7.7 kPa from 184.82 to 184.98 K; carbon dioxide with 1e-4
-// methane at 88.155 kPa within 0.01 K of 182.68 K.
+// methane at 88.155 kPa within 0.01 K of 182.68 K; and isobutane with
+// 0.1 % of n-butane, n-butane with 0.1 % of isobutane under
+// Soave-Redlich-Kwong.
 TEST_F(NarrowBandTest, NearlyPureFeedsInsideTheirLatentHeat) {
-  open("GASPLANT");
   const Row rows[] = {
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 500.0, 3, 0.05},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 500.0, 3, 0.5},
@@ -184,11 +186,16 @@ TEST_F(NarrowBandTest, NearlyPureFeedsInsideTheirLatentHeat) {
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 500.0, 3, 0.5},
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 1500.0, 9, 0.95},
       {"GASPLANT", "WELL-01", kCo2, kC1, 1e-4, true, 88.155, 3, 0.5},
+      {"BUTANES", "SRK", 0, 1, 1e-3, false, 500.0, 3, 0.5},
+      {"BUTANES", "SRK", 1, 0, 1e-3, false, 340.0, 2, 0.25},
   };
+  std::string db;
   for (const Row& r : rows) {
-    SCOPED_TRACE("type " + std::to_string(r.type) + " minor " + std::to_string(r.minor) + " x " +
-                 std::to_string(r.trace) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
-    run(r, 13);
+    SCOPED_TRACE(std::string(r.db) + " type " + std::to_string(r.type) + " minor " + std::to_string(r.minor) +
+                 " x " + std::to_string(r.trace) + " at " + std::to_string(r.fixed) + " frac " +
+                 std::to_string(r.frac));
+    if (db != r.db) open(db = r.db);
+    run(r, db == "GASPLANT" ? 13 : 2);
   }
 }
 
