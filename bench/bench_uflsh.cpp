@@ -17,6 +17,8 @@
 // flashes solving T at the same state, from the enthalpy and entropy of
 // the type 1 result; over_tp their time over the type 1 flash, inner the
 // isothermal flashes each makes.
+// BM_UflshPhNearPure: the enthalpy flash of pure propane and of propane
+// with 0.1 % of ethane inside their latent-heat jump; inner as above.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -237,5 +239,40 @@ void BM_UflshPh(benchmark::State& state) { specified(state, 3); }
 void BM_UflshPs(benchmark::State& state) { specified(state, 9); }
 BENCHMARK(BM_UflshPh)->Arg(0)->Arg(1);
 BENCHMARK(BM_UflshPs)->Arg(0)->Arg(1);
+
+// The enthalpy flash (type 3) at 500 kPa of pure propane (argument 0) and
+// of propane with 0.1 % of ethane (1), whose bubble and dew points lie
+// 0.08 K apart, at the middle of the jump of the enthalpy between them.
+void BM_UflshPhNearPure(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  const double ethane = state.range(0) == 0 ? 0.0 : 1e-3;
+  Vector f = feed({270.0, 500.0});
+  std::fill(f.begin() + 10, f.begin() + 20, 0.0f);
+  f[14] = static_cast<float>(f[0] * ethane);
+  f[15] = static_cast<float>(f[0] * (1.0 - ethane));
+  Out bubble, dew, o;
+  uflsh(f, 7, bubble);
+  uflsh(f, 5, dew);
+  if (bubble.status != 0 || dew.status != 0) {
+    state.SkipWithError("saturation points failed");
+    return;
+  }
+  f[3] = 0.5f * (bubble.vap[3] + bubble.liq[3] + dew.vap[3] + dew.liq[3]);
+  uflsh(f, 3, o);
+  if (o.status != 0) {
+    state.SkipWithError("flash failed");
+    return;
+  }
+  for (auto _ : state) {
+    uflsh(f, 3, o);
+    benchmark::DoNotOptimize(o.vap.data());
+  }
+  state.counters["inner"] = o.inner;
+  state.counters["vapour_fraction"] = o.vap[0] / f[0];
+}
+BENCHMARK(BM_UflshPhNearPure)->Arg(0)->Arg(1);
 
 }  // namespace

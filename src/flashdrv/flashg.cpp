@@ -11,6 +11,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/flashgband.h"
 #include "flashdrv/flashgmarch.h"
 #include "flashdrv/flashgtrace.h"
 #include "flashdrv/flkept.h"
@@ -42,6 +43,10 @@ constexpr int32_t kMsgEvalFailed = 1000001010, kMsgRange = 1000001020, kMsgSpecF
 constexpr int kMaxMarching = 50, kMaxExtrapolation = 30;
 // Halvings of a step whose trial flash fails, back toward the state left.
 constexpr int kMaxStepHalvings = 5;
+// Trials of the search inside a bracket across a phase boundary, and the
+// feed fraction of one component above which a feed counts as nearly pure.
+constexpr int kMaxBandTrials = 60;
+constexpr double kNearlyPure = 0.99;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
 
 // The work vectors of the isothermal flash, one set per call (kept
@@ -424,6 +429,39 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
   return sperr;
 }
 
+// A converged fixed-fraction state kept across its check flash. Where the
+// property jumps within a narrow band of T (a nearly pure feed, a pair that
+// boils within a degree), the vapour fraction of a plain isothermal flash
+// at the converged T is fixed only to within its tolerance on the
+// fugacities, which there moves the fraction by far more than the
+// specification's tolerance allows: a check that finds two phases of the
+// same K-values (within kSameSplit in ln K) at this T and P confirms the
+// held split, which then stands.
+constexpr double kSameSplit = 1e-3;
+struct HeldSplit {
+  double t, p, ftotlq, fliqhc, fwater, fvapor;
+  std::vector<double> x, y, k;
+  explicit HeldSplit(const FlashGArgs& a)
+      : t(a.t), p(a.p), ftotlq(a.ftotlq), fliqhc(a.fliqhc), fwater(a.fwater), fvapor(a.fvapor),
+        x(a.x.begin(), a.x.end()), y(a.y.begin(), a.y.end()), k(a.k.begin(), a.k.end()) {}
+  bool confirmedby(const FlashGArgs& a) const {
+    const auto split = [](double v) { return v > 0.0 && v < 1.0; };
+    if (!split(fvapor) || !split(a.fvapor) || a.fwater != fwater || a.t != t || a.p != p) return false;
+    for (int32_t i = 1; i <= a.ncl; ++i) {
+      if (!(size(a.z, i) > 0.0)) continue;
+      const double ki = k[static_cast<std::size_t>(i - 1)], kc = size(a.k, i);
+      if (!(ki > 0.0 && kc > 0.0) || std::fabs(std::log(kc / ki)) > kSameSplit) return false;
+    }
+    return true;
+  }
+  void restore(FlashGArgs& a) const {
+    a.ftotlq = ftotlq, a.fliqhc = fliqhc, a.fwater = fwater, a.fvapor = fvapor;
+    std::copy(x.begin(), x.end(), a.x.begin());
+    std::copy(y.begin(), y.end(), a.y.begin());
+    std::copy(k.begin(), k.end(), a.k.begin());
+  }
+};
+
 // The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
 // is iterated against the specification's error (error(jerr, sperr) at
 // the loop top: the error extrapolated, the calculated value minus the
@@ -534,6 +572,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       }
       s.restart();
       forcesearch(a);
+      const HeldSplit held(a);
       checkflash(a, w, 0);
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
@@ -543,6 +582,18 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       if (jerr == 0 || (checked && jerr > 0 && std::fabs(sperr) < 20.0 * std::fabs(a.sptol))) {
         a.iffail = 0;
         return itrial + iftril;
+      }
+      if (mode(a) == 3 && held.confirmedby(a)) {
+        // The check found the same two phases: the held split stands.
+        held.restore(a);
+        if (ifixlw == 2) heldfractions(a);
+        rebuild(a);
+        store(a);
+        error(jerr, sperr);
+        if (jerr == 0) {
+          a.iffail = 0;
+          return itrial + iftril;
+        }
       }
       // The iterations resume once from the check's fraction; a fraction
       // they converge to that its own check flash does not come near is no
@@ -586,12 +637,12 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
 }
 
 // The switch from iterations on T or P to L/F iterations on the vapour
-// fraction, from the present one, against the same specification; with the
+// fraction, from `first`, against the same specification; with the
 // calculation-control word 25 at 1 they take the fraction's step test.
-int32_t switchtolf(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
+int32_t switchtolf(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc, double first) {
   if (flgcl(25) == 1) s.kvar = 3;
   FGTRACEMODE(a, 517, 0);
-  return lfiterate(a, w, s, 2, a.fvapor, 0.0, 1.0, [&](int32_t& jerr, double& sperr) {
+  return lfiterate(a, w, s, 2, first, 0.0, 1.0, [&](int32_t& jerr, double& sperr) {
     a.sptol = sptol0;
     sperr = specerror(a, spcalc, jerr);
     return sperr;
@@ -621,6 +672,11 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   FlgMarch march;
   FlgPhaseFlags phases;
   phases.on = s.secondliquid;
+  // The last trial evaluated, and the bracket across a phase boundary.
+  const bool nearlypure = feedabove(a, kNearlyPure);
+  bool known = false, prevsingle = false, banded = false;
+  double prevvar = 0.0, preverror = 0.0, prevfvapor = 0.0, prevftotlq = 0.0;
+  FlgBand band;
   const bool temperature = a.itpfix == 1;
   double& var = temperature ? a.t : a.p;
   const double signword = 2.0 * a.itpfix - 3.0;
@@ -680,8 +736,47 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       if (check()) return itrial + iftril;
       continue;
     }
-    if (nxpass != 1) FLGSTEPTEST(a, s, a.itpfix, jerr, error, itrial > 1, dvar, var, sperr);
+    if (nxpass != 1) FLGSTEPTEST(a, s, a.itpfix, jerr, error, itrial > 1 || banded, dvar, var, sperr);
     bool converged = jerr == 0;
+    // A nearly pure feed whose error changed sign between two trials of
+    // which one is a single phase and the other not, or another single
+    // phase: the target lies across a phase boundary, where the property
+    // jumps within a band of T or P far narrower than the steps. The root
+    // is then searched inside the bracket, by plain isothermal flashes with
+    // fresh K-values; where the bracket closes to the smallest useful step
+    // without meeting the target (the flashes fix the vapour fraction
+    // inside the band only to within their tolerance), the vapour fraction
+    // is iterated from its interpolation between the bracket's ends.
+    if (!converged && banded) {
+      band.take(var, error, a.fvapor);
+    } else if (!converged && mode(a) == 3 && nxpass == 0 && nearlypure && known && sign(error) != sign(preverror) &&
+               (singlephase(a) || prevsingle) && a.ftotlq != prevftotlq) {
+      banded = true;
+      band.start(prevvar, preverror, prevfvapor, var, error, a.fvapor);
+    }
+    known = true;
+    prevvar = var;
+    preverror = error;
+    prevfvapor = a.fvapor;
+    prevftotlq = a.ftotlq;
+    prevsingle = singlephase(a);
+    if (!converged && banded) {
+      if (band.collapsed() || std::fabs(band.hi - band.lo) <= vartol || band.trials >= kMaxBandTrials) {
+        var = 0.5 * (band.lo + band.hi);
+        return switchtolf(a, w, s, sptol0, spcalc, std::clamp(band.tagat0(), 0.0, 1.0)) + itrial + iftril;
+      }
+      const double x = band.next();
+      dvar = x - var;
+      var = x;
+      ++itrial;
+      FGTRACESTEP(a, a.itpfix, dvar);
+      tpflash(a, w, 1, a.itpfix);
+      if (!usable(a)) {
+        FGTRACEINNER(a, "2ND FLASTP");
+        return itrial + iftril;
+      }
+      continue;
+    }
     // A single phase expected (the enthalpy or entropy iteration only;
     // not for an adiabatic flash of an all-liquid state under a set whose
     // second flag is 1).
@@ -753,7 +848,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (itrial > 0 && ++itrial > kMaxExtrapolation) {
       FGTRACETEXT(a, " FLASHG FALL THRU TO 517");
-      return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;
+      return switchtolf(a, w, s, sptol0, spcalc, a.fvapor) + itrial + iftril;
     }
     lasterr = marcherr;
     double stepmax = temperature ? 30.0 : w.pstep > 0.0 ? w.pstep : singlephasestep(2, a.t, a.p);
@@ -770,7 +865,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
         fvlast = a.fvapor;
       } else if (1000.0 * std::fabs(vh[2] - vh[1] / vh[2]) < std::fabs(fvlast - a.fvapor)) {
         FGTRACETEXT(a, " FLASHG BACK TO 517 DUE TO 1ST DVAR CHECK");
-        return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;
+        return switchtolf(a, w, s, sptol0, spcalc, a.fvapor) + itrial + iftril;
       } else {
         fvlast = a.fvapor;
       }
@@ -781,7 +876,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
           continue;
         }
         FGTRACETEXT(a, " FLASHG BACK TO 517 DUE TO 2ND DVAR CHECK");
-        return switchtolf(a, w, s, sptol0, spcalc) + itrial + iftril;  // stalled
+        return switchtolf(a, w, s, sptol0, spcalc, a.fvapor) + itrial + iftril;  // stalled
       }
     } else {
       if (iftril == 1) march.start(error, xvar, xvar);
