@@ -26,7 +26,8 @@ namespace {
 // The largest change of ln K and of the solved variable's logarithm in one
 // Newton step.
 constexpr double kMaxLnKStep = 0.5, kMaxTStep = 0.02, kMaxPStep = 0.1;
-// Newton steps at most; the perturbation of ln K for the Jacobian.
+// Newton steps at most; the perturbation of ln K for the Jacobian (and of
+// the logarithm of a pure point's solved variable for its slope).
 constexpr int kMaxSteps = 12;
 constexpr double kPerturb = 1e-6;
 // The largest |ln K| of a pure component's point: 1e-7 of the pressure
@@ -83,10 +84,12 @@ bool polish(FlashRArgs& a, int32_t print, double vheld);
 // The point of a pure component (at position i, from 0) under real roots:
 // its own K-value, the ratio of its liquid's and its vapour's fugacity
 // coefficients, within kPureLnfTol of 1 in the logarithm with the two
-// phases on distinct roots (FLVFONEROOT); else Newton steps on the logarithm of the solved variable, each at most
-// the largest step and halved back while they land where only one root is
-// real, bring it there. False where that fails, or where the point has
-// one real root only and no other to step from (above the critical point).
+// phases on distinct roots (FLVFONEROOT); else Newton steps on the
+// logarithm of the solved variable (the slope by a difference where the
+// route gives no derivative), each at most the largest step and halved
+// back while they land where only one root is real, bring it there. False
+// where that fails, or where the point has one real root only and no other
+// to step from (above the critical point).
 bool purepoint(FlashRArgs& a, int32_t print, double vheld, std::size_t i);
 
 }  // namespace
@@ -260,7 +263,15 @@ bool purepoint(FlashRArgs& a, int32_t print, double vheld, std::size_t i) {
     const bool two = !isoflash::FLVFONEROOT(v.zv, v.zl, k[i]);
     const double g = std::log(k[i]);
     if (two && std::fabs(g) <= kPureLnfTol) break;
-    if (it == 2 * kMaxSteps || (!two && good == 0.0) || (two && !(dk[i] != 0.0))) {
+    double slope = var * dk[i] / k[i];
+    if (two && !(slope != 0.0)) {
+      var *= 1.0 + kPerturb;
+      const bool ok = isoflash::FLVFKCALC(v, {}) && k[i] > 0.0;
+      var /= 1.0 + kPerturb;
+      if (!ok) return false;
+      slope = (std::log(k[i]) - g) / kPerturb;
+    }
+    if (it == 2 * kMaxSteps || (!two && good == 0.0) || (two && !(slope != 0.0))) {
       if (print >= 1)
         platform::write_record(a.unit, std::string(" FLASHR - NO SATURATION OF THE PURE COMPONENT AT T=") +
                                            isoflash::flnum(v.t) + " P=" + isoflash::flnum(v.p) +
@@ -269,7 +280,7 @@ bool purepoint(FlashRArgs& a, int32_t print, double vheld, std::size_t i) {
     }
     if (two) {
       good = var;
-      step = std::clamp(-g / (var * dk[i] / k[i]), -maxstep, maxstep);
+      step = std::clamp(-g / slope, -maxstep, maxstep);
     } else {
       step *= 0.5;
     }
@@ -289,8 +300,8 @@ bool purepoint(FlashRArgs& a, int32_t print, double vheld, std::size_t i) {
   for (std::size_t j = 0; j < n; ++j) {
     a.x[j] = x[j];
     a.y[j] = y[j];
-    a.k[j] = j == i ? k[i] : a.k[j];
   }
+  a.k[i] = k[i];
   return true;
 }
 
