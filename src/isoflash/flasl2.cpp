@@ -301,6 +301,19 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
              " P=" + flnum(a.p));
     }
   };
+  // Within a relative 1e-6 below its critical value the held variable has
+  // the critical point for its saturation: the two roots merge within that
+  // of it, where the search on real roots finds none apart.
+  if (ps.m > 0) {
+    const double held = temp ? a.p : a.t, crit = temp ? ps.pc : ps.tc;
+    if (crit > (temp ? 1e-4 : 1.0) && held > (1.0 - 1e-6) * crit) {
+      FLVFTRACE(a, 1, " PURE COMPONENT AT ITS CRITICAL POINT");
+      (temp ? a.t : a.p) = temp ? ps.tc : ps.pc;
+      const auto j = static_cast<std::size_t>(ps.m - 1);
+      a.x[j] = a.y[j] = a.k[j] = 1.0;
+      return leave();
+    }
+  }
 restart:
   hist.fill(0.0);
   std::fill(dprev.begin(), dprev.end(), 0.0);
