@@ -198,9 +198,12 @@ inline constexpr double kPointLnfTol = 1e-4;
 // solved variable (the K-values' composition derivatives by perturbation)
 // to a tenth of that bound, and answered with its new T or P, K-values and
 // phases; false when the steps do not get there, an evaluation fails, or
-// the polished point is trivial (flrtrivial). Not tested: water dew
-// points and feeds with free water, whose water K-value comes from its
-// own route.
+// the polished point is trivial (flrtrivial). A pure component's point
+// stands on its own saturation: its liquid's and its vapour's real roots
+// distinct and of equal fugacity (|ln K| within 1e-9; Newton steps on the
+// solved variable bring it there), never where only one root is real
+// (above the critical point). Not tested: water dew points and feeds with
+// free water, whose water K-value comes from its own route.
 bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is

@@ -14,6 +14,7 @@
 #include "isoflash/flhist.h"
 #include "isoflash/flownz.h"
 #include "isoflash/flset.h"
+#include "isoflash/flvfoneside.h"
 #include "numerics/linin.h"
 #include "platform/units.h"
 #include "propmethods/methoddata.h"
@@ -25,9 +26,15 @@ namespace {
 // The largest change of ln K and of the solved variable's logarithm in one
 // Newton step.
 constexpr double kMaxLnKStep = 0.5, kMaxTStep = 0.02, kMaxPStep = 0.1;
-// Newton steps at most; the perturbation of ln K for the Jacobian.
+// Newton steps at most; the perturbation of ln K for the Jacobian (and of
+// the logarithm of a pure point's solved variable for its slope).
 constexpr int kMaxSteps = 12;
 constexpr double kPerturb = 1e-6;
+// The largest |ln K| of a pure component's point: 1e-7 of the pressure
+// where its roots' Z differ by 0.01 (FLASL2's search stops at 2e-7, which
+// makes 1e-6 where they differ by 0.2, at 0.995 of the critical
+// temperature).
+constexpr double kPureLnfTol = 1e-9;
 
 // The point's phases from ln K (u, present components only): the feed is
 // the liquid (bubble) or the vapour (dew), the incipient phase z e^u or
@@ -74,6 +81,17 @@ PolishWork POLISHWORK;
 // The test and the Newton steps of FLRPOLISH, under real roots.
 bool polish(FlashRArgs& a, int32_t print, double vheld);
 
+// The point of a pure component (at position i, from 0) under real roots:
+// its own K-value, the ratio of its liquid's and its vapour's fugacity
+// coefficients, within kPureLnfTol of 1 in the logarithm with the two
+// phases on distinct roots (FLVFONEROOT); else Newton steps on the
+// logarithm of the solved variable (the slope by a difference where the
+// route gives no derivative), each at most the largest step and halved
+// back while they land where only one root is real, bring it there. False
+// where that fails, or where the point has one real root only and no other
+// to step from (above the critical point).
+bool purepoint(FlashRArgs& a, int32_t print, double vheld, std::size_t i);
+
 }  // namespace
 
 bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
@@ -95,7 +113,11 @@ namespace {
 
 bool polish(FlashRArgs& a, int32_t print, double vheld) {
   const int32_t w = isoflash::fldecnt();
-  if (a.specopt == kOptDeww || (w > 0 && a.zw > 0.0) || flrlnkspread(a) < 0.0) return true;
+  if (a.specopt == kOptDeww || (w > 0 && a.zw > 0.0)) return true;
+  if (flrlnkspread(a) < 0.0) {
+    const auto pure = std::find_if(a.z.begin(), a.z.begin() + a.ncv, [](double v) { return v > 0.0; });
+    return pure == a.z.begin() + a.ncv || purepoint(a, print, vheld, static_cast<std::size_t>(pure - a.z.begin()));
+  }
   const bool dew = vheld >= 1.0;
   const auto n = static_cast<std::size_t>(a.ncl);
   std::vector<std::size_t>& present = POLISHWORK.present;
@@ -216,6 +238,71 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   for (std::size_t i : present) a.k[i] = std::exp(u[i]);
   a.var = a.itpfix == 1 ? a.t : a.p;
   return !flrtrivial(a, a.k);
+}
+
+bool purepoint(FlashRArgs& a, int32_t print, double vheld, std::size_t i) {
+  const auto n = static_cast<std::size_t>(a.ncl);
+  std::vector<double>& work = POLISHWORK.work;
+  work.assign(4 * n, 0.0);
+  const auto part = [&](std::size_t j) { return std::span<double>(work).subspan(j * n, n); };
+  const std::span<double> x = part(0), y = part(1), k = part(2), dk = part(3);
+  x[i] = y[i] = 1.0;
+  isoflash::FixedVfArgs v = fixedvfargs(a);
+  v.x = x;
+  v.y = y;
+  v.k = k;
+  const bool temp = a.itpfix == 1;
+  double& var = temp ? v.t : v.p;
+  const double maxstep = temp ? kMaxTStep : kMaxPStep;
+  keepkstate(POLISHWORK.kept);
+  POLISHWORK.haskept = true;
+  // The last point of two real roots and the step taken from it.
+  double good = 0.0, step = 0.0;
+  for (int it = 0;; ++it) {
+    if (!isoflash::FLVFKCALC(v, dk) || !(k[i] > 0.0)) return false;
+    const bool two = !isoflash::FLVFONEROOT(v.zv, v.zl, k[i]);
+    const double g = std::log(k[i]);
+    if (two && std::fabs(g) <= kPureLnfTol) break;
+    double slope = var * dk[i] / k[i];
+    if (two && !(slope != 0.0)) {
+      var *= 1.0 + kPerturb;
+      const bool ok = isoflash::FLVFKCALC(v, {}) && k[i] > 0.0;
+      var /= 1.0 + kPerturb;
+      if (!ok) return false;
+      slope = (std::log(k[i]) - g) / kPerturb;
+    }
+    if (it == 2 * kMaxSteps || (!two && good == 0.0) || (two && !(slope != 0.0))) {
+      if (print >= 1)
+        platform::write_record(a.unit, std::string(" FLASHR - NO SATURATION OF THE PURE COMPONENT AT T=") +
+                                           isoflash::flnum(v.t) + " P=" + isoflash::flnum(v.p) +
+                                           (two ? " - LN F APART" + isoflash::flnum(std::fabs(g)) : " - ONE ROOT"));
+      return false;
+    }
+    if (two) {
+      good = var;
+      step = std::clamp(-g / slope, -maxstep, maxstep);
+    } else {
+      step *= 0.5;
+    }
+    var = good * std::exp(step);
+    if (print >= 1)
+      platform::write_record(a.unit, " FLASHR - POLISHING THE PURE COMPONENT - LN F APART" +
+                                         isoflash::flnum(std::fabs(g)) + " T=" + isoflash::flnum(v.t) +
+                                         " P=" + isoflash::flnum(v.p));
+  }
+  if (var != (temp ? a.t : a.p)) {
+    // A bubble or dew point lies a trace on the one-phase side, as FLASL2 leaves it.
+    isoflash::FLVFONESIDE(a.itpfix, vheld, var);
+    a.t = v.t;
+    a.p = v.p;
+    a.var = var;
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    a.x[j] = x[j];
+    a.y[j] = y[j];
+  }
+  a.k[i] = k[i];
+  return true;
 }
 
 }  // namespace

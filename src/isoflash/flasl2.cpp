@@ -10,8 +10,10 @@
 
 #include "isoflash/flalgos.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flvfoneside.h"
 #include "numerics/xextrp.h"
 #include "platform/units.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/xpcomp.h"
 #include "simdb/flashtol.h"
@@ -63,12 +65,66 @@ void modelk(const FixedVfArgs& a, std::span<const double> ca, std::span<const do
 }
 
 // The secant of a pure component: its position, critical constants, last
-// step and the history of XEXTRP.
+// step, the history of XEXTRP and the points it holds, the nearest values
+// of the solved variable known below and above the saturation and the last
+// one of two real roots (0: none yet).
 struct PureState {
   int32_t m = 0;
   double tc = 0.0, pc = 0.0, laststep = 0.0;
   std::array<double, 3> eh{}, vh{};
+  int32_t points = 0;
+  double below = 0.0, above = 0.0, two = 0.0;
 };
+
+// Where a pure component's evaluation at a's T and P lies against its
+// saturation: -1 below it, +1 above it (in the solved variable), 0 unknown.
+// Its K-value was taken on real roots: where only one root is real both
+// phases take it and are one (onephase, FLVFONEROOT). Then the side comes from the critical value (above it), else
+// from the root's kind, which the pseudo-root rule tells on a second
+// evaluation: a liquid-like root (the vapour's root is replaced) lies above
+// the saturation pressure and below the saturation temperature, a
+// vapour-like one the other way round; where the rule does not tell, from
+// the last point of two roots. Otherwise K above 1 (the liquid's
+// fugacity the larger) lies below the saturation pressure and above the
+// saturation temperature.
+int32_t pureside(FixedVfArgs& a, const PureState& ps, bool& onephase) {
+  const bool temp = a.itpfix == 1;
+  const double var = temp ? a.t : a.p, crit = temp ? ps.tc : ps.pc;
+  const double k = a.k[static_cast<std::size_t>(ps.m - 1)];
+  onephase = FLVFONEROOT(a.zv, a.zl, k);
+  if (!onephase) return (k > 1.0) == temp ? 1 : -1;
+  if (crit > (temp ? 1.0 : 1e-4) && var >= crit) return 1;
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  const int32_t iseudi = md.iseudi, iseudp = md.iseudp;
+  md.iseudi = md.iseudp = 0;
+  md.iseudl = md.iseudv = 1;
+  const bool evaluated = FLVFKCALC(a, {});
+  md.iseudi = iseudi;
+  md.iseudp = iseudp;
+  if (!evaluated) return 0;
+  const bool liquidlike = md.iseudv == 0, vapourlike = md.iseudl == 0;
+  if (liquidlike != vapourlike) return liquidlike == temp ? -1 : 1;
+  // Both replaced (close to the critical point the rule also replaces a
+  // root of low slope) or neither: the roots are three between the values
+  // of one, so that a point of one root lies on the side of a point of two
+  // it lies on.
+  return ps.two > 0.0 ? (var > ps.two ? 1 : -1) : 0;
+}
+
+// The next value of a pure component's search from a point on side
+// (pureside) with the secant's proposal nv: inside the bracket the
+// proposal, else the bracket's middle (geometric for a pressure); with one
+// end known, from a one-phase point halfway to the critical value upwards
+// or half the value downwards.
+double purenext(const PureState& ps, bool temp, double var, int32_t side, bool onephase, double nv) {
+  if (ps.below > 0.0 && ps.above > 0.0) {
+    if (!onephase && nv > ps.below && nv < ps.above) return nv;
+    return temp ? 0.5 * (ps.below + ps.above) : std::sqrt(ps.below * ps.above);
+  }
+  if (!onephase) return nv;
+  const double crit = temp ? ps.tc : ps.pc;
+  return side < 0 && crit > var ? 0.5 * (var + crit) : 0.5 * var;
+}
 
 // When only the phase compositions still move the K-values, each call
 // changes ln K by d = ln K - ln K used, a vector that shrinks by a steady
@@ -245,6 +301,19 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
              " P=" + flnum(a.p));
     }
   };
+  // Within a relative 1e-6 below its critical value the held variable has
+  // the critical point for its saturation: the two roots merge within that
+  // of it, where the search on real roots finds none apart.
+  if (ps.m > 0) {
+    const double held = temp ? a.p : a.t, crit = temp ? ps.pc : ps.tc;
+    if (crit > (temp ? 1e-4 : 1.0) && held > (1.0 - 1e-6) * crit) {
+      FLVFTRACE(a, 1, " PURE COMPONENT AT ITS CRITICAL POINT");
+      (temp ? a.t : a.p) = temp ? ps.tc : ps.pc;
+      const auto j = static_cast<std::size_t>(ps.m - 1);
+      a.x[j] = a.y[j] = a.k[j] = 1.0;
+      return leave();
+    }
+  }
 restart:
   hist.fill(0.0);
   std::fill(dprev.begin(), dprev.end(), 0.0);
@@ -275,7 +344,17 @@ restart:
       sumx = sumy = 1.0;
     }
     std::copy(a.k.begin(), a.k.begin() + a.nc, kused.begin());
-    if (!FLVFKCALC(a, w)) {
+    bool evaluated = false;
+    if (ps.m > 0) {
+      // A pure component's saturation lies where its two real roots have
+      // equal fugacities: a pseudo root can meet the other root's fugacity
+      // elsewhere (near the critical point 0.3 to 2 % in the pressure).
+      const propmethods::RealRootsOnly realroots;
+      evaluated = FLVFKCALC(a, w);
+    } else {
+      evaluated = FLVFKCALC(a, w);
+    }
+    if (!evaluated) {
       iffail = 1;
       return leave();
     }
@@ -284,27 +363,43 @@ restart:
     double& var = temp ? a.t : a.p;
     if (ps.m > 0) {
       const double kp = a.k[static_cast<std::size_t>(ps.m - 1)];
-      if (std::fabs(kp - 1.0) <= 2e-7 && (!temp || (iter > 1 && std::fabs(ps.laststep) <= 2e-5 * a.t))) {
-        if (v >= 1.0) var *= temp ? 1.000000001 : 0.999999999;
-        if (v <= 0.0) var *= temp ? 0.999999999 : 1.000000001;
+      bool onephase = false;
+      const int32_t side = pureside(a, ps, onephase);
+      if (side == 0) {
+        FLVFTRACE(a, 1, " ONE ROOT OF UNKNOWN KIND AT T=", a.t, " P=", a.p);
+        iffail = 1;
         return leave();
+      }
+      if (!onephase && std::fabs(kp - 1.0) <= 2e-7 &&
+          (!temp || (iter > 1 && std::fabs(ps.laststep) <= 2e-5 * a.t))) {
+        FLVFONESIDE(a.itpfix, v, var);
+        return leave();
+      }
+      if (!onephase) ps.two = var;
+      if (side < 0) {
+        ps.below = std::max(ps.below, var);
+      } else {
+        ps.above = ps.above > 0.0 ? std::min(ps.above, var) : var;
       }
       const double u = 1.0 / (temp ? std::min(var, kTHi) : std::min(var, kPHi));
       const double g = kp <= 0.0 ? -70.0 : std::log(kp);
-      FLVFTRACE(a, 3, " ITER=", iter, (temp ? " TEMP=" : " PRES="), var, "  K=", kp, "  LN(K)=", g);
-      double nv = 0.0;
-      if (iter == 1) {
+      FLVFTRACE(a, 3, " ITER=", iter, (temp ? " TEMP=" : " PRES="), var, "  K=", kp, "  LN(K)=", g,
+                onephase ? "  ONE ROOT" : "");
+      // The secant runs on the points of two phases only.
+      double nv = var;
+      if (!onephase && ++ps.points == 1) {
         const double r = std::fabs(kp - 1.0) / kp;
         const double f = temp ? (r <= 2e-7 ? 1.98e-5 : r < 1e-5 ? 2e-4 : r < 1e-3 ? 0.002 : r < 0.1 ? 0.02 : 0.2)
                               : (r < 1e-5 ? 0.01 : r < 1e-3 ? 0.05 : r < 0.1 ? 0.2 : 0.5);
         numerics::XEXTRP(1, g, u, ps.eh, ps.vh, 10000.0, nv);
         nv = kp > 1.0 ? var * (1.0 - f) : var * (1.0 + f);
-      } else {
+      } else if (!onephase) {
         double step = 0.0;
-        numerics::XEXTRP(iter, g, u, ps.eh, ps.vh, 10000.0, step);
+        numerics::XEXTRP(ps.points, g, u, ps.eh, ps.vh, 10000.0, step);
         const double s = u + step;
         nv = s > 0.0 ? 1.0 / s : 0.9 * (temp ? ps.tc : ps.pc);
       }
+      nv = purenext(ps, temp, var, side, onephase, nv);
       nv = temp ? std::clamp(nv, 1.0, 3000.0) : std::clamp(nv, 1e-4, 1e10);
       ps.laststep = nv - var;
       var = nv;
