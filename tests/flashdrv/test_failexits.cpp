@@ -1,11 +1,14 @@
 // Failure exits that ordinary requests do not reach: the polish of a
 // bubble point whose Newton steps cannot bring it onto the phase boundary,
-// and the exit check of the two-phase flash that the T-P flash tries first
-// under algorithm option 2. Every answer is checked on the Peng-Robinson
-// equation written out in cubicpoint.h.
+// the exit check of the two-phase flash that the T-P flash tries first
+// under algorithm option 2, and the exit test's liquid of a component
+// between half its critical temperature and its critical temperature.
+// Every answer is checked on the Peng-Robinson equation written out in
+// cubicpoint.h.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,32 @@ Vec bubblek(const cubicpoint::Cubic& eos, const Vec& z, double t, double p) {
     for (std::size_t i = 0; i < 2; ++i) k[i] = std::exp(lz[i] - ly[i]);
   }
   return k;
+}
+
+// A state of a T-P flash table: T (K), P (kPa) and whether a stable
+// answer of one or two phases exists there.
+struct State {
+  double t, p;
+  bool answered;
+};
+
+// The stream-vector flash (type 1, set 1) of z at each state: status 0
+// only where an answer exists, and then no trial phase below the plane of
+// its vapour (its liquid when it has none) on the equation eq.
+void stableorfailed(const cubicpoint::Cubic& eq, const Vec& z, std::span<const State> states) {
+  const std::size_t n = z.size();
+  for (const State& s : states) {
+    SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
+    const Products o = flash(feed(1.0, s.t, s.p, z), 1, 1);
+    EXPECT_EQ(o.status == flashdrv::kUflOk, s.answered);
+    if (o.status != flashdrv::kUflOk) continue;
+    Vec x(n, 0.0), y(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (o.vap[0] > 0.0f) y[i] = o.vap[10 + i] / o.vap[0];
+      if (o.liq[0] > 0.0f) x[i] = o.liq[10 + i] / o.liq[0];
+    }
+    EXPECT_GT(tangentpoint::leastdistance(eq, o.vap[0] > 0.0f ? y : x, s.t, s.p), -1e-5);
+  }
 }
 
 using FailExits = UflshTest;
@@ -121,27 +150,43 @@ TEST_F(ColdGasOption2, TwoPhaseFlashAnswerWithAPhaseBelowItsPlaneFails) {
   simdb::runswitch(kAlgorithmWord) = 2;
   Vec z(13, 0.0);
   z[0] = 0.01, z[1] = 0.02, z[4] = 0.79, z[5] = 0.08, z[6] = 0.06, z[10] = 0.04;
-  const cubicpoint::Cubic eq = gasplantpr::cubic();
-  struct State {
-    double t, p;
-    bool answered;
-  };
   const State states[] = {{100.0, 0.1, true},   {100.0, 0.5, false},  {100.0, 30.0, false},
                           {100.0, 5000.0, false}, {80.0, 4.93, false}, {130.0, 4.93, true},
                           {160.0, 1000.0, true}};
-  for (const State& s : states) {
-    SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
-    const Vector f = feed(1.0, s.t, s.p, z);
-    const Products o = flash(f, 1, 1);
-    EXPECT_EQ(o.status == flashdrv::kUflOk, s.answered);
-    if (o.status != flashdrv::kUflOk) continue;
-    Vec x(13, 0.0), y(13, 0.0);
-    for (std::size_t i = 0; i < 13; ++i) {
-      if (o.vap[0] > 0.0f) y[i] = o.vap[10 + i] / o.vap[0];
-      if (o.liq[0] > 0.0f) x[i] = o.liq[10 + i] / o.liq[0];
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, o.vap[0] > 0.0f ? y : x, s.t, s.p), -1e-5);
+  stableorfailed(gasplantpr::cubic(), z, states);
+}
+
+// Methane, water and n-octane (0.2/0.4/0.4) under a Peng-Robinson set
+// without free water (water an ordinary component, all k_ij of water 0 as
+// in the component library) at T and P by the stream-vector flash. From
+// 400 to 450 K (above half water's critical temperature, 647.14 K) and
+// 1,000 kPa and more, a water liquid lies below every split of the
+// mixture that the K-value routes find (0.26 to 1.6 below the answer's
+// plane on the equation): a set without a liquid-liquid method cannot
+// answer the three phases, and the flash must fail there. Where a stable
+// answer exists (vapour and hydrocarbon liquid at 500 K and 3,000 kPa,
+// vapour at 550 K) the flash gives it.
+class WaterAsComponent : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    UflshTest::SetUpTestSuite();
+    eostest::json comps = eostest::json::array();
+    for (const char* k : {"C1", "H2O", "NC8"}) comps.push_back({{"id", k}, {"library", k}});
+    const eostest::json data{{"records", {1, 2}}, {"eos", "PR"}, {"kij", "library"}};
+    const eostest::json set{{"name", "PR"}, {"codes", {{"1", 102}}}, {"options", {{"1", 2}}},
+                            {"method_data", eostest::json::array({data})}};
+    dbs["WATER"] = builtdb::write(
+        eostest::json{{"name", "WATER"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
+        (dir / "water").string());
   }
+};
+
+TEST_F(WaterAsComponent, WaterLiquidBelowTheAnswerFailsTheFlash) {
+  open(std::string("WATER"));
+  const State states[] = {{400.0, 1000.0, false}, {400.0, 10000.0, false}, {450.0, 3000.0, false},
+                          {500.0, 3000.0, true},  {550.0, 1000.0, true}};
+  // The gas plant's positions of the three components.
+  stableorfailed(gasplantpr::cubic({4, 3, 12}), {0.2, 0.4, 0.4}, states);
 }
 
 }  // namespace
