@@ -19,6 +19,7 @@
 #include "propmethods/methodcodes.h"
 #include "propmethods/thsethead.h"
 #include "simdb/flashtol.h"
+#include "rrroot.h"
 
 namespace {
 
@@ -61,17 +62,7 @@ void scripted(int32_t, int32_t nc, std::span<const double> y, std::span<const do
   status = SCRIPT.status;
 }
 
-// The root of the written-out Rachford-Rice function on 0..1 by bisection.
-double vapour(const Vec& z, const Vec& k) {
-  double lo = 0.0, hi = 1.0;
-  for (int it = 0; it < 100; ++it) {
-    const double v = 0.5 * (lo + hi);
-    double f = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) f += z[i] * (k[i] - 1.0) / (1.0 + v * (k[i] - 1.0));
-    (f > 0.0 ? lo : hi) = v;
-  }
-  return 0.5 * (lo + hi);
-}
+using rrtest::vapour;  // the written-out Rachford-Rice root
 
 class KrScheme : public FlashTest {
  protected:

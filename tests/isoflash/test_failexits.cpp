@@ -1,0 +1,101 @@
+// Failure exits of the general flash that no ordinary feed reaches, shown
+// with a scripted K-value routine in place of the set's: the finish of a
+// slow contraction on the set's own K-values (water dissolved in the
+// hydrocarbon phases under a free-water set) must settle or fail the flash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flfixture.h"
+#include "propmethods/thsethead.h"
+#include "simdb/flashtol.h"
+#include "rrroot.h"
+
+namespace {
+
+using namespace fltest;
+using Vec = std::vector<double>;
+
+// The scripted K-values: k on every call, multiplied by 1 + swing and
+// 1 - swing on alternate calls up to call `until` (all calls when 0).
+struct Swing {
+  Vec k;
+  double swing = 0.0;
+  int until = 0, calls = 0;
+};
+Swing SWING;
+
+void swinging(int32_t, int32_t nc, std::span<const double>, std::span<const double>, std::span<double> k, double,
+              double, double& zv, double& zl, int32_t&, int32_t, int32_t, int32_t& pkgstat, int32_t,
+              int32_t& status) {
+  ++SWING.calls;
+  const bool on = SWING.until == 0 || SWING.calls <= SWING.until;
+  const double f = on ? (SWING.calls % 2 ? 1.0 + SWING.swing : 1.0 - SWING.swing) : 1.0;
+  for (int32_t i = 0; i < nc; ++i) k[static_cast<std::size_t>(i)] = SWING.k[static_cast<std::size_t>(i)] * f;
+  // The free-water cells as the set's water route leaves them: water
+  // dissolves up to half the hydrocarbon liquid, so none stands free.
+  propmethods::THSETHEAD.xwsol = 0.5;
+  propmethods::THSETHEAD.kwpure = 0.0;
+  zv = 0.9;
+  zl = 0.1;
+  pkgstat = 0;
+  status = 0;
+}
+
+using rrtest::vapour;  // the written-out Rachford-Rice root
+
+class FailExits : public FlashTest {
+ protected:
+  void SetUp() override {
+    FlashTest::SetUp();
+    FLALGOS = isoflash::FlAlgos{};
+    FLALGOS.kcalc = swinging;
+    // The stability checks would evaluate the set's own equation for the
+    // scripted flash: left out.
+    FLALGOS.flasgb = [](isoflash::TpFlashArgs&, int32_t) {};
+    FLALGOS.exitcheck = [](const isoflash::TpFlashArgs&) { return false; };
+  }
+  void TearDown() override {
+    simdb::FLASHTOLINIT();
+    FlashTest::TearDown();
+  }
+};
+
+// The free-water set (C1, NC5, water, NC8) with 1 % water in the feed, all
+// of it dissolved. K-values that swing by 0.2 % from call to call keep the
+// K/R passes contracting slowly until they run out; the finish on the
+// set's own K-values then either meets K-values that settle (the swing
+// ends with the passes: the answer is the Rachford-Rice split of the
+// K-values, written out here) or K-values that never do, which fail the
+// flash whatever its last split looks like.
+TEST_F(FailExits, SlowSplitFinishThatNeverSettlesFails) {
+  select(kPrWater);
+  const Vec z{0.3, 0.3, 0.01, 0.39}, k{3.0, 0.9, 0.5, 0.05};
+  struct Row {
+    const char* what;
+    int until;  // the swing's last call (0: never ends)
+    int32_t iffail;
+  };
+  const Row rows[] = {{"settling", 101, 0}, {"never settling", 0, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SWING = Swing{k, 2e-3, row.until, 0};
+    simdb::flashtol(4) = 1e-9;  // the passes never count their K-values converged
+    Flash f(z);
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    f.a.zwater = z[kWater - 1];
+    isoflash::FLASHT(f.a);
+    EXPECT_GT(SWING.calls, 101);  // the finish ran
+    EXPECT_EQ(f.a.iffail, row.iffail);
+    if (row.iffail != 0) continue;
+    EXPECT_EQ(f.a.fwater, 0.0);
+    EXPECT_NEAR(f.a.fvapor, vapour(z, k), 1e-8);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], k[i] * f.x[i], 1e-8) << i;
+  }
+}
+
+}  // namespace
