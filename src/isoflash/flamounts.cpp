@@ -30,6 +30,14 @@ void FLAMOUNTS(TpFlashArgs& a) {
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || a.fwater > 0.0 || flwaterfed(a) ||
       fltwoliquids())
     return;
+  // Near a critical point (the phases' compressibilities within
+  // kAmountRoots) substitution barely contracts; the general flash's own
+  // finish serves there.
+  if (a.vaprec.empty() || a.liqrec.empty() || !(a.vaprec[0] - a.liqrec[0] >= kAmountRoots)) return;
+  // Next to a bubble or dew point a phase of a few percent holds the
+  // amounts' error in its own small amount; the searches for those points
+  // settle them.
+  if (std::fmin(a.fvapor, a.fliqhc) < kAmountEdge) return;
   const double c = flamountcondition(a);
   if (!(c > kAmountShaky)) return;
   const FlAnswer answer = flkeep(a);
