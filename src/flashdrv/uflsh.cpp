@@ -48,16 +48,17 @@ struct OutUnits {
 float out(const accessif::UomConversion& c, double x) { return static_cast<float>(accessif::uomapply(c, x)); }
 
 // One product vector: rate F * fraction, the stream's T and P, the
-// enthalpy flow of the phase (missing, -1.5e35, when its enthalpy is),
-// phase words 5 to 7, and the component amounts from composition c (none:
-// all 0).
+// enthalpy flow of the phase (missing, -1.5e35, when its enthalpy is; 0
+// for a phase without flow, whatever its enthalpy), phase words 5 to 7,
+// and the component amounts from composition c (none: all 0).
 void product(const OutUnits& u, float* v, double rate, double h, float w5, float w6, float w7, int32_t nc,
              const Comp* c) {
   v[0] = out(u.rate, rate);
   v[1] = out(u.temp, rv(1));
   v[2] = out(u.pres, rv(2));
-  v[3] = h <= propmethods::kXpMissing ? static_cast<float>(propmethods::kXpMissingValue)
-                                      : out(u.duty, rate * h) * 1000.0f;
+  v[3] = !(v[0] > 0.0f)              ? 0.0f
+         : h <= propmethods::kXpMissing ? static_cast<float>(propmethods::kXpMissingValue)
+                                        : out(u.duty, rate * h) * 1000.0f;
   v[4] = w5;
   v[5] = w6;
   v[6] = w7;

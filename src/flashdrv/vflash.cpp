@@ -22,6 +22,7 @@
 #include "flashdrv/uflsh.h"
 #include "flashdrv/waterprop.h"
 #include "mevlon511.h"
+#include "propmethods/methodcodes.h"
 
 namespace flashdrv {
 namespace {
@@ -74,6 +75,13 @@ double productenthalpy() {
   return (static_cast<double>(v.vapour[3]) + v.liquid[3] + v.water[3]) * 1.0e6;
 }
 
+// Whether the set names an entropy method for both phases: a phase without
+// one has no entropy to give (its entropy would be left 0).
+bool entropymethods() {
+  const propmethods::MethodCodes& m = propmethods::METHODCODES;
+  return m.vapentr.code > 0 && m.liqentr.code > 0;
+}
+
 // Every output of the export 0.
 void clearoutputs(const Args& a) {
   *a.tempot = *a.presot = 0.0;
@@ -122,7 +130,7 @@ int32_t vflash(const Args& a) {
   if (a.type == 8 || a.type == 9) {
     // An entropy-specified flash needs the set's entropies. The
     // specification is the flash's for this call only.
-    if (!ENTROPYREADY(Phases::Both)) return -(100 + kUflFailed);
+    if (!ENTROPYREADY(Phases::Both) || !entropymethods()) return -(100 + kUflFailed);
     const float held = SPECENTROPY;
     SPECENTROPY = static_cast<float>(dentr);
     dbgline("Entropy specification     : ", {dentr});
@@ -149,14 +157,15 @@ int32_t vflash(const Args& a) {
   const double f = vv.feed[0];
   const Vector* vec[3] = {&vv.vapour, &vv.liquid, &vv.water};
   for (int j = 0; j < 3; ++j) *a.frac[j] = (*vec[j])[0] / f;
-  // A set whose entropies are not available leaves the phase entropies 0
+  // A set whose entropies are not available (no data for its entropy
+  // route, or no entropy method for a phase) leaves the phase entropies 0
   // and answers the vapour entropy's method failure once the other
   // results are in. The second liquid of a two-liquid split (water words
   // 5 and 6 0 and 1) has its own entropy as a liquid, as it has its own
   // enthalpy; a failure there answers as the liquid's.
   const Vector& w = vv.water;
   const int phases = w[4] == 0.0f && w[5] == 1.0f ? 3 : 2;
-  const bool entropies = ENTROPYREADY(Phases::Both);
+  const bool entropies = ENTROPYREADY(Phases::Both) && entropymethods();
   for (int j = 0; j < phases && entropies; ++j) {
     float s = 0.0f, d = 0.0f;
     STRMVECPROP(2, j == 0 ? 1 : 2, vec[j]->data(), s, d, e);

@@ -14,6 +14,7 @@
 #include "datamgr/textutil.h"
 #include "datamgr/workarray.h"
 #include "isoflash/flalgos.h"
+#include "isoflash/flamounts.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
@@ -471,6 +472,8 @@ void FLASTP(TpFlashArgs& a) {
       generalflash(a);
     }
   }
+  // A narrow split's amounts follow its K-values loosely: settled, or failed.
+  FLAMOUNTS(a);
   if (solved) closing(a, timing, newton);
   ownz(a);
   if (a.print > 0) finaltrace(a, ll);

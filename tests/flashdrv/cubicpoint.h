@@ -36,8 +36,10 @@ struct Cubic {
     return pc[i] / p * std::exp(5.373 * (1.0 + w[i]) * (1.0 - tc[i] / t));
   }
 
-  // ln phi of composition c at t (K), p (kPa) on the root of lowest Gibbs energy.
-  Vec lnphi(const Vec& c, double t, double p) const {
+  // ln phi of composition c at t (K), p (kPa) on the root of lowest Gibbs
+  // energy, or with root -1 the smallest (liquid) and +1 the largest
+  // (vapour) root above B.
+  Vec lnphi(const Vec& c, double t, double p, int root = 0) const {
     const std::size_t n = c.size();
     Vec ai(n), bi(n), sa(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -64,7 +66,7 @@ struct Cubic {
       for (int k = 0; k < 3; ++k) roots.push_back(2.0 * std::sqrt(-q) * std::cos((th + 2.0 * M_PI * k) / 3.0) - c2 / 3.0);
     }
     Vec best(n, std::numeric_limits<double>::quiet_NaN());  // no root above B: no phase
-    double gbest = std::numeric_limits<double>::infinity();
+    double gbest = std::numeric_limits<double>::infinity(), zbest = 0.0;
     for (double z : roots) {
       for (int it = 0; it < 3; ++it) {  // Newton polish of the root
         const double f = ((z + c2) * z + c1) * z + c0, d = (3.0 * z + 2.0 * c2) * z + c1;
@@ -78,7 +80,8 @@ struct Cubic {
         out[i] = bi[i] / b * (z - 1.0) - std::log(z - B) - A / (B * (d1() - d2())) * (2.0 * sa[i] / a - bi[i] / b) * ln;
         if (c[i] > 0.0) g += c[i] * (std::log(c[i]) + out[i]);
       }
-      if (g < gbest) {
+      if (root != 0 ? (gbest == std::numeric_limits<double>::infinity() || (root > 0) == (z > zbest)) : g < gbest) {
+        zbest = z;
         gbest = g;
         best = out;
       }

@@ -1,0 +1,30 @@
+// FLAMOUNTS: the phase amounts of a vapour-liquid answer settled where its
+// band is narrow and the amounts follow the K-values only loosely.
+#pragma once
+
+#include "isoflash/tpflash.h"
+
+namespace isoflash {
+
+// The change of the vapour fraction V of the split in a per unit change of
+// ln K of its components: sum z K / D^2 over sum z (K - 1)^2 / D^2, D = 1 +
+// V (K - 1), the components present; 0 without a split.
+double flamountcondition(const TpFlashArgs& a);
+
+// FLAMOUNTS: a vapour-liquid answer (IFFAIL 0, the final checks open, no
+// free water in the feed and no second liquid, each phase at least
+// kAmountEdge of the feed, its phases' compressibility
+// factors at least kAmountRoots apart: away from a critical point, where
+// substitution barely contracts) whose vapour fraction a
+// K-value error moves more than kAmountShaky times as far (a narrow band,
+// phases close to the feed, where the answer's fugacities agree only to
+// the flash's test of 1e-4 in ln f) is settled by plain substitution on the
+// set's K-values (FLKRSETTLE) until ln K changes by less than 1e-6 over
+// that factor (not below 1e-12) in a pass; an answer that does not settle
+// in kAmountPasses passes, or loses a phase on the way, is put back and
+// fails (IFFAIL 1).
+inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1, kAmountEdge = 0.05;
+inline constexpr int32_t kAmountPasses = 400;
+void FLAMOUNTS(TpFlashArgs& a);
+
+}  // namespace isoflash
