@@ -72,8 +72,9 @@ constexpr std::string_view kMissingNote =
     "answer a value with the error flag 0, where that search converges on a point that is none (`limits.md` gives\n"
     "the cases). A distillation curve (\"TBPCurve\", \"D86Curve\", \"D1160Curve\") never falls: the curves\n"
     "converted by correlations can fall on light or narrow-boiling streams, where the correlations leave their\n"
-    "range, and there a point that would make the curve fall away from its 50 % point (one above a later point\n"
-    "below 50 %, or below an earlier point above it) is missing, with one message line. The 50 % point always\n"
+    "range, and there a point that would make the curve fall away from its 50 % point (below 50 %, one above the\n"
+    "next point standing towards 50 %; above it, one below the point standing before it) is missing, with one\n"
+    "message line. The 50 % point always\n"
     "stands, and so does every point that lies between the points standing beside it. A caller tests each value\n"
     "for it (any value below -1e35 is missing).";
 
