@@ -74,9 +74,8 @@ constexpr std::string_view kMissingNote =
     "converted by correlations can fall on light or narrow-boiling streams, where the correlations leave their\n"
     "range, and there a point that would make the curve fall away from its 50 % point (below 50 %, one above the\n"
     "next point standing towards 50 %; above it, one below the point standing before it) is missing, with one\n"
-    "message line. The 50 % point always\n"
-    "stands, and so does every point that lies between the points standing beside it. A caller tests each value\n"
-    "for it (any value below -1e35 is missing).";
+    "message line. The 50 % point always stands, and so does every point that lies between the points standing\n"
+    "beside it. A caller tests each value for it (any value below -1e35 is missing).";
 
 // One request through the dispatcher; the type is preset to a value no
 // table uses, so that a table that sets none is found out.
