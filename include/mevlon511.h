@@ -152,7 +152,10 @@ extern "C" {
  * stream without a bubble pressure can still answer a value, where that
  * search converges on a point that is none), and for a point of a
  * distillation curve ("TBPCurve", "D86Curve", "D1160Curve") that would
- * make the curve fall. Test each value for it.
+ * make the curve fall away from its 50 % point (the correlations of the
+ * converted curves leave their range on light or narrow-boiling streams);
+ * the 50 % point, and every point between the points standing beside it,
+ * stand. Test each value for it.
  *
  * Units. A real value is in the unit of its dimension code in the unit set
  * asked for (PAUOM1 gives its label), except where its values are in one

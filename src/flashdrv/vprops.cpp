@@ -75,7 +75,7 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
     STRMVECPROP(2, phase, vv.feed.data(), v, d, e);
     if (e != 0) {
       for (int i : {0, 1, 4, 6, 7, 8}) props[i] = datamgr::kCmMissingDouble;
-      if (phase == 2) props[2] = datamgr::kCmMissingDouble;
+      props[2] = phase == 2 ? datamgr::kCmMissingDouble : 0.0;
       return -33;
     }
     props[4] = to1(v, 29) * 1000.0;
@@ -115,6 +115,7 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
   } else {
     props[0] = to4(t[4], 35);
     props[1] = to4(t[3], 40);
+    props[2] = 0.0;  // a vapour has no surface tension
   }
   dbgline(" PROPS (input units) =  ", {t[0], t[1], t[2], t[3], t[4]});
   dbgline(" PROPRS (SI units) =  ", {props[0], props[1], props[2]});

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "simdb/compdir.h"
 #include "simdb/probdims.h"
 #include "simdb/srcurrent.h"
+#include "streamprops/curvehold.h"
 #include "streamprops/kwspecial.h"
 #include "streamprops/kwtbpcurve.h"
 #include "streamprops/kwvappres.h"
@@ -63,6 +63,7 @@ constexpr int32_t kNoRvpCodes[] = {16020040, 16020090, 16020160, 16020200};
 
 // The 13 curve points returned, of the 21 (from 1).
 constexpr int kCurvePoints[] = {1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 20, 21};
+constexpr std::size_t kCurveAnchor = 6;  // the 50 % point of the 13
 
 using flashdrv::rv;
 
@@ -104,27 +105,6 @@ std::string_view attrname(const accessif::ClassFrame& f) {
   return a;
 }
 
-// The points of a curve that hold: a distillation curve cannot fall, so a
-// point that an earlier point lies above, or a later one below, by more
-// than a relative 1e-6 (the rounding of a flat stretch) is no point of it.
-// Marks the others in out; returns whether any failed.
-bool curvepoints(std::span<const double, 21> c, std::array<bool, 21>& out) {
-  constexpr double kFlat = 1e-6;
-  bool fell = false;
-  double high = -std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    out[i] = c[i] >= high - kFlat * std::fabs(high);
-    high = std::max(high, c[i]);
-  }
-  double low = std::numeric_limits<double>::infinity();
-  for (std::size_t i = c.size(); i-- > 0;) {
-    out[i] = out[i] && c[i] <= low + kFlat * std::fabs(low);
-    low = std::min(low, c[i]);
-    fell = fell || !out[i];
-  }
-  return fell;
-}
-
 }  // namespace
 
 void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_t& status) {
@@ -142,14 +122,16 @@ void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_
   }
   status = 0;
   KWTBPCURVE(type, order, b, e, curve, status);
+  std::array<double, 13> points{};
+  for (std::size_t k = 0; k < points.size(); ++k) points[k] = curve[static_cast<std::size_t>(kCurvePoints[k] - 1)];
   // The conversions are correlations of petroleum fractions: on a light or
   // narrow-boiling stream their points, and the spline through them, can
-  // fall (the D86 laws add 21 K at 10 % and 9 K at 30 % near 280 K).
-  std::array<bool, 21> holds{};
-  const bool fell = status == 0 && curvepoints(curve, holds);
+  // fall (the D86 laws add 21 K at 10 % and 9 K at 30 % near 280 K). The
+  // points that fall away from the 50 % point are missing.
+  const bool fell = status == 0 && CURVEHOLD(points, kCurveAnchor);
   for (std::size_t k = 0; k < 13 && k < rvals.size(); ++k) {
-    const auto i = static_cast<std::size_t>(kCurvePoints[k] - 1);
-    rvals[k] = status != 0 ? 0.0 : holds[i] ? accessif::UOMCONVERT(curve[i], 1, 1, iuom) : kMissing;
+    const double t = points[k];
+    rvals[k] = status != 0 ? 0.0 : t < -1e35 ? kMissing : accessif::UOMCONVERT(t, 1, 1, iuom);
   }
   if (fell) status = 2;
 }

@@ -27,8 +27,8 @@ int32_t STREAMRECORDWORDS(accessif::ClassFrame& f);
 // Curve type 1 TBP, 2 D86, 5 D1160: the points at 0, 5, 10, 20, ..., 90,
 // 95 and 100 % into rvals (13), converted from set 1 to iuom; all 0 and
 // status 1 when no curve was computed. A curve cannot fall: status 2 when
-// some of its 21 points lie below an earlier point or above a later one;
-// those points are missing (-1.5e35), the others stand.
+// some of the 13 points fall away from the 50 % point (CURVEHOLD); those
+// points are missing (-1.5e35), the others stand.
 void STREAMDISTCURVE(int32_t type, std::span<double> rvals, int32_t iuom, int32_t& status);
 
 }  // namespace streamprops

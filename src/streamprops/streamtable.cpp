@@ -55,8 +55,14 @@ void setr(int k, double v) { datamgr::set_dw(int64_t{simdb::srcurrent(2).real[0]
 double comp(int sector, int32_t p) { return datamgr::dw(int64_t{simdb::srcurrent(2).real[sector]} + p); }
 
 // Element k of phase block 1 (total), 2 (vapour) or 3 (liquid) of the
-// water-free phase-total record.
-double block(int32_t b, int32_t k) { return phasevalue(kRecDry, b - 1, k); }
+// water-free phase-total record. A stream of water alone has no water-free
+// part, whose sums are then 0 (molecular weight 0): its total is read from
+// the water-including record, which holds the water's own constants (its
+// pseudo-critical point is water's critical point).
+double block(int32_t b, int32_t k) {
+  const bool water = b == 1 && phasevalue(kRecDry, 0, 5) == 0.0;
+  return phasevalue(water ? kRecWet : kRecDry, b - 1, k);
+}
 
 // A value of a class converted from set 1, with its dimension code.
 void answer(ClassFrame& f, double v, int32_t cls, int32_t idim) {
@@ -130,11 +136,12 @@ void liquidfractions(double& l1, double& l2) {
 
 // The vapour's Cv on a temporary copy reduced to its vapour; with two
 // liquids the copy holds their fractions l1 and l2 in its own liquid
-// sub-record.
+// sub-record. A stream without vapour has none, as it has no Cp.
 void vapcv(ClassFrame& f, bool twoliquid, double l1, double l2) {
   f.idim = 100030;
   if (r(19) < 1e-6) {
     putreal(1, 0.0);
+    fail(f, "THE STREAM HAS NO VAPOUR");
     return;
   }
   const int32_t source = simdb::srcurrent(2).number;

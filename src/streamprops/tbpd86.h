@@ -52,8 +52,15 @@ void D86TBPCONV(int32_t mode, std::span<double, 7> d86, std::span<double, 7> tbp
 // equal and the interval differences follow power laws in F.
 void SDTBPCONV(int32_t mode, std::span<double, 8> sd, std::span<double, 8> tbp);
 
+// Whether two TBP points are one temperature: equal to the rounding of the
+// curve's interpolation (a relative 1e-12), which leaves a flat stretch a
+// few units in the last place apart, where a placement's weight would be a
+// ratio of rounding errors.
+bool tbpflat(double a, double b);
+
 // Proportional placement of a middle point: the value at s on the line
-// through (s0, d0) and (s1, d1) of two curves; d0 when s0 equals s1.
+// through (s0, d0) and (s1, d1) of two curves; d0 when s0 equals s1
+// (tbpflat).
 double d86place(double s0, double s, double s1, double d0, double d1);
 
 }  // namespace streamprops

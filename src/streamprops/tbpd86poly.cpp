@@ -1,7 +1,8 @@
 // TBPD86POLY: TBP to D86 by piecewise polynomials in F (curve method 1).
 #include "streamprops/tbpd86.h"
 
-#include "numerics/fuzzycmp.h"
+#include <algorithm>
+#include <cmath>
 
 namespace streamprops {
 
@@ -31,8 +32,10 @@ constexpr Piece k10090{45, {0.003961, 0.751894, 0.0536}, 120, {-0.00356732, 1.28
 
 }  // namespace
 
+bool tbpflat(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); }
+
 double d86place(double s0, double s, double s1, double d0, double d1) {
-  if (numerics::FUZZYCMP(s0, s1) == 0) return d0;
+  if (tbpflat(s0, s1)) return d0;
   return ((s1 - s) * d0 + (s - s0) * d1) / (s1 - s0);
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "numerics/fuzzycmp.h"
 #include "platform/units.h"
 #include "streamprops/tbpd86.h"
 
@@ -43,9 +42,9 @@ void TBPD86PWR(TbpCurve tbp, D86Points d86) {
     d86[static_cast<std::size_t>(l.d86)] =
         std::pow(1.8 * tbp[static_cast<std::size_t>(l.point - 1)] / l.a, 1.0 / l.b) / 1.8;
   const double t0 = tbp[0], t5 = tbp[1], t10 = tbp[2], t90 = tbp[18], t95 = tbp[19], t100 = tbp[20];
-  const double w100 = numerics::FUZZYCMP(t95, t90) != 0 ? (t100 - t90) / (t95 - t90) : 1.0;
+  const double w100 = !tbpflat(t95, t90) ? (t100 - t90) / (t95 - t90) : 1.0;
   d86[8] = d86[6] + w100 * (d86[7] - d86[6]);
-  const double w5 = numerics::FUZZYCMP(t10, t0) != 0 ? (t5 - t0) / (t10 - t0) : 1.0;
+  const double w5 = !tbpflat(t10, t0) ? (t5 - t0) / (t10 - t0) : 1.0;
   d86[1] = d86[0] + w5 * (d86[2] - d86[0]);
 }
 

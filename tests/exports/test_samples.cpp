@@ -164,11 +164,11 @@ TEST_F(ResultsTest, VapourPressuresWithoutABubblePointAreMissing) {
 
 // A distillation curve cannot fall. On both samples the D86 and D1160
 // curves converted from the components' TBP curves answer, with the error
-// flag 0, only points that rise: a point that an earlier point lies above,
-// or a later one below, is missing, and one line says so. The isomerization
-// plant's FEED falls from 10 to 50 % (the D86 laws add 21 K at 10 % and 9 K
-// at 30 % at its temperatures): its first two points stand, the points of
-// the fall are missing.
+// flag 0, only points that rise: a point that falls away from the 50 %
+// point is missing, and one line says so. The isomerization plant's FEED
+// falls from 20 to 40 % (the D86 laws add 21 K at 10 % and 9 K at 30 % at
+// its temperatures): its first two points and its 40 and 50 % points
+// stand, the 10, 20 and 30 % points, above the 40 % point, are missing.
 TEST_F(ResultsTest, DistillationCurvesAnswerOnlyPointsThatRise) {
   const auto check = [](const std::string& plant) {
     // texts() holds 20 items; the gas plant has more streams.
@@ -204,7 +204,9 @@ TEST_F(ResultsTest, DistillationCurvesAnswerOnlyPointsThatRise) {
   EXPECT_EQ(feed.ierr, 0);
   EXPECT_GT(feed.v[0], 0.0f);
   EXPECT_GT(feed.v[1], feed.v[0]);
-  for (int k : {2, 3, 4, 5, 6}) EXPECT_LT(feed.v[k], -1e35f) << "point " << k + 1;
+  for (int k : {2, 3, 4}) EXPECT_LT(feed.v[k], -1e35f) << "point " << k + 1;
+  EXPECT_GT(feed.v[5], feed.v[1]);
+  EXPECT_GT(feed.v[6], feed.v[5]);
   EXPECT_EQ(observed().back(), "STREAM FEED D86Curve NOT AVAILABLE: SOME POINTS: THE CONVERTED CURVE FALLS THERE");
   PACLOS();
   int ncomp = 0, nstrm = 0, nunit = 0;

@@ -5,6 +5,7 @@
 // vapour pressure (psi) is not converted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ TEST_F(PetroKeywords, DistillationCurves) {
     // The points given lie above 200 K (D1160 at 10 mmHg lies low) and
     // rise; the D86 laws make the mixture's D86 curve fall over the flat
     // first 40 % of its TBP curve (at 340 K they add 26 K at 0 %, 20 K at
-    // 10 % and 8 K at 30 %), and those points are missing.
+    // 10 % and 8 K at 30 %): points there that fall away from the 50 %
+    // point are missing, the 50 % point stands.
     float high = 0.0f;
     for (int i = 0; i < 13; ++i) {
       if (mix.v[i] < -1e35f) continue;
@@ -69,7 +71,8 @@ TEST_F(PetroKeywords, DistillationCurves) {
       high = mix.v[i];
     }
     if (std::string(attr) == "D86Curve") {
-      EXPECT_LT(mix.v[1], -1e35f);
+      EXPECT_TRUE(std::any_of(mix.v.begin(), mix.v.begin() + 6, [](float v) { return v < -1e35f; }));
+      EXPECT_GT(mix.v[6], 200.0f);
     }
     if (std::string(attr) == "TBPCurve") {
       for (int i = 1; i < 13; ++i) EXPECT_GE(mix.v[i], mix.v[i - 1]) << i;

@@ -303,7 +303,7 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"SPROP(", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP( NOT SUPPORTED FOR STREAM CLASS"},
       {"SPROP(1234)", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP(1234) NOT SUPPORTED FOR STREAM CLASS"},
       {"FlashPt", "WELL-01", 0, -1.5e35f, ""},  // the sample defines no special properties: missing
-      {"VapCV", "SEP-LIQ", 0, 0.0f, ""},        // no vapour: 0 without error
+      {"VapCV", "SEP-LIQ", 1, 0.0f, "THE STREAM HAS NO VAPOUR"},  // no vapour: no Cv, as no Cp
       {"LiqCP", "GG-COLD-OUT", 0, 0.0f, ""},  // a dry vapour
       {"LiqMolarEnthalpy", "GG-COLD-OUT", 0, 0.0f, ""},
       // No vapour or no liquid: the phase's values are missing.

@@ -52,14 +52,16 @@ TEST_F(TwoLiquidStream, LiquidFractionsFollowTheLeverRule) {
   ASSERT_GT(std::fabs(x1 - x2), 0.5);
   // No vapour, no free water: liquid 1 of the 0.5 water feed a1 = (0.5 - x2) / (x1 - x2).
   const double a1 = (0.5 - x2) / (x1 - x2);
+  // Without vapour, no Cv: 0 with the error flag.
   const struct {
     const char* attr;
     double want;
-  } cases[] = {{"L1Fraction", a1}, {"L2Fraction", 1.0 - a1}, {"WaterFraction", 0.0}, {"VapCV", 0.0}};
+    int ierr;
+  } cases[] = {{"L1Fraction", a1, 0}, {"L2Fraction", 1.0 - a1, 0}, {"WaterFraction", 0.0, 0}, {"VapCV", 0.0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attr);
     const auto r = padatr("STREAM", c.attr, "FEED");
-    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.ierr, c.ierr);
     EXPECT_NEAR(r.v[0], c.want, 1e-5);
   }
   EXPECT_GT(a1, 0.05);

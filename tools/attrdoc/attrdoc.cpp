@@ -70,10 +70,12 @@ constexpr std::string_view kMissingNote =
     "chooses no Reid method, its method cannot form the value for the stream, or more than 95 % of the stream is\n"
     "water or one of three other components marked as having none. A stream without a bubble pressure can still\n"
     "answer a value with the error flag 0, where that search converges on a point that is none (`limits.md` gives\n"
-    "the cases). A point of a distillation curve (\"TBPCurve\", \"D86Curve\", \"D1160Curve\") that would make the\n"
-    "curve fall is missing, with one message line (the curves converted by correlations, \"D86Curve\" and\n"
-    "\"D1160Curve\", can fall on light or narrow-boiling streams); the points where the curve rises stand. A caller\n"
-    "tests each value for it (any value below -1e35 is missing).";
+    "the cases). A distillation curve (\"TBPCurve\", \"D86Curve\", \"D1160Curve\") never falls: the curves\n"
+    "converted by correlations can fall on light or narrow-boiling streams, where the correlations leave their\n"
+    "range, and there a point that would make the curve fall away from its 50 % point (below 50 %, one above the\n"
+    "next point standing towards 50 %; above it, one below the point standing before it) is missing, with one\n"
+    "message line. The 50 % point always stands, and so does every point that lies between the points standing\n"
+    "beside it. A caller tests each value for it (any value below -1e35 is missing).";
 
 // One request through the dispatcher; the type is preset to a value no
 // table uses, so that a table that sets none is found out.
