@@ -1,6 +1,7 @@
 #include "dbbuild/components.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +22,28 @@ double value(const std::string& field, const std::string& where) {
 
 // Scales a value that is not missing.
 double scaled(double v, double factor) { return v == kDescRealMissing ? v : v * factor; }
+
+// The gross and net heating values of the heating-value file (key, atoms
+// of C, H and S, formation enthalpy, gross, net in kJ/mol, name) into the
+// rows of their keys, in kJ/kmol.
+void read_heating_values(const std::string& path, std::map<std::string, ComponentDesc>& rows) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::string where = path + ":" + std::to_string(n);
+    std::istringstream fields(line);
+    std::string key, f[6];
+    fields >> key;
+    for (std::string& x : f) fields >> x;
+    if (f[5].empty()) throw std::runtime_error(where + ": 7 columns are expected");
+    const auto row = rows.find(key);
+    if (row == rows.end()) throw std::runtime_error(where + ": no component '" + key + "' in the component data file");
+    row->second.ghv = scaled(value(f[4], where), 1000.0);  // kJ/mol -> kJ/kmol
+    row->second.nhv = scaled(value(f[5], where), 1000.0);
+  }
+}
 
 }  // namespace
 
@@ -61,6 +84,8 @@ std::map<std::string, ComponentDesc> read_component_file(const std::string& path
     c.zra = value(f[11], where);
     if (!rows.emplace(key, c).second) throw std::runtime_error(where + ": key '" + key + "' given twice");
   }
+  const std::filesystem::path heat = std::filesystem::path(path).parent_path() / "heating_values.tsv";
+  if (std::filesystem::exists(heat)) read_heating_values(heat.string(), rows);
   return rows;
 }
 
