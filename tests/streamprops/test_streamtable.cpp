@@ -286,14 +286,7 @@ TEST_F(StreamNoData, EveryRequestSaysWhatIsMissing) {
 // and without kinematic viscosity (no data in its method set, none stored
 // in its liquid): the heating values and the kinematic viscosity of its
 // streams are missing, and one line says why.
-class StreamWithoutData : public builtdb::BuiltDbTest {
- protected:
-  void TearDown() override {
-    accessif::set_msgsink_observer(nullptr);
-    BuiltDbTest::TearDown();
-  }
-};
-TEST_F(StreamWithoutData, HeatingValuesAndKinematicViscositySayWhatIsMissing) {
+TEST_F(StreamNoData, HeatingValuesAndKinematicViscositySayWhatIsMissing) {
   std::ifstream in(builtdb::source("data/samples/gasplant.json"));
   descjson::Value d = descjson::Value::parse(in);
   for (int c : {0, 1})

@@ -1,11 +1,11 @@
 // The kinematic viscosity of a method set from the published ASTM D341
 // constants of its components (data/kinematic_viscosity_d341.tsv).
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <stdexcept>
 #include <utility>
 
+#include "dbbuild/datarows.h"
 #include "dbbuild/dbdescentities.h"
 #include "dbbuild/textnum.h"
 
@@ -15,19 +15,15 @@ namespace {
 
 // A and B of each key of the file (key, T1, T2, v1, v2, A, B).
 std::map<std::string, std::pair<double, double>> read_d341_file(const std::string& path, const std::string& where) {
-  std::ifstream in(path);
-  if (!in) fail(where, "cannot read " + path);
   std::map<std::string, std::pair<double, double>> rows;
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string key, f[6];
-    fields >> key;
-    for (std::string& x : f) fields >> x;
-    double a = 0.0, b = 0.0;
-    if (!whole_real(f[4], a) || !whole_real(f[5], b)) fail(where, path + ":" + std::to_string(n) + ": A and B are expected");
-    rows[key] = {a, b};
+  try {
+    each_data_row(path, 7, [&](const std::string& line, const std::vector<std::string>& f) {
+      double a = 0.0, b = 0.0;
+      if (!whole_real(f[5], a) || !whole_real(f[6], b)) throw std::runtime_error(line + ": A and B are expected");
+      rows[f[0]] = {a, b};
+    });
+  } catch (const std::runtime_error& e) {
+    fail(where, e.what());
   }
   return rows;
 }
