@@ -447,8 +447,9 @@ MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, 
  * otherwise (no database open, or its report file could not be written:
  * *iout -1).
  * UFLSH, VFLASH and VPROPS write a line only where the method set lacks
- * data a request needs ("METHOD SET n: NO ...") and for UFLSH types 8 and
- * 9 without an entropy specification; their other failures write none and
+ * data a request needs ("METHOD SET n: NO ..."), where a user-added method
+ * is asked for more components than its area holds, and for UFLSH types 8
+ * and 9 without an entropy specification; their other failures write none and
  * the status word alone says why: an argument refused (UFLSH status 2 to
  * 5, VFLASH and VPROPS -1, -2, -3, -5 and the refusals before a flash), a
  * flash or point search that fails (UFLSH status 1, VFLASH -100 - e and the
