@@ -39,8 +39,9 @@ struct Sample {
   std::vector<std::string> keys;
 };
 Sample sampledesc(const std::string& name) {
-  Sample s{name, dbbuild::read_description(source("data/samples/" + name + ".json"), source("data/components.tsv")), {}};
-  std::ifstream in(source("data/samples/" + name + ".json"));
+  const std::string path = source("data/samples/" + name + ".json");
+  Sample s{name, dbbuild::read_description(path, source("data/components.tsv")), {}};
+  std::ifstream in(path);
   for (const json& c : json::parse(in)["components"]) s.keys.push_back(c["library"].get<std::string>());
   return s;
 }
@@ -117,7 +118,9 @@ TEST_F(SampleData, StreamHeatingValuesAreTheMoleFractionAverage) {
           continue;
         }
         double sum = 0.0;
-        for (std::size_t i = 0; i < z.size(); ++i) sum += z[i] * (gross ? s.desc.components[i].ghv : s.desc.components[i].nhv);
+        for (std::size_t i = 0; i < z.size(); ++i) {
+          sum += z[i] * (gross ? s.desc.components[i].ghv : s.desc.components[i].nhv);
+        }
         const double expected = sum / vstd;
         ASSERT_EQ(si.ierr, 0) << attr;
         EXPECT_EQ(si.idim, -1);
@@ -154,7 +157,8 @@ class Perry {
   }
   // The range in which both correlations of the key hold.
   std::pair<double, double> range(const std::string& key) const {
-    return {std::max(entry(key, 1222).tmin, entry(key, 1231).tmin), std::min(entry(key, 1222).tmax, entry(key, 1231).tmax)};
+    const dbbuild::CorrEntry &mu = entry(key, 1222), &rho = entry(key, 1231);
+    return {std::max(mu.tmin, rho.tmin), std::min(mu.tmax, rho.tmax)};
   }
 
  private:
@@ -228,7 +232,10 @@ TEST_F(SampleData, LiquidKinematicViscosityIsTheBlendOfPublishedViscosities) {
       // 0.3 % at both temperatures.
       EXPECT_NEAR(props[0].values[i], a.back(), 1e-6);
       EXPECT_NEAR(props[0].second[i], b.back(), 1e-6);
-      for (const double t : {t1, t2}) EXPECT_NEAR(d341nu(a.back(), b.back(), t), perry.nu(s.keys[i], t), 3e-3 * perry.nu(s.keys[i], t));
+      for (const double t : {t1, t2}) {
+        const double nu = perry.nu(s.keys[i], t);
+        EXPECT_NEAR(d341nu(a.back(), b.back(), t), nu, 3e-3 * nu);
+      }
     }
     opensample(s);
     ASSERT_FALSE(HasFatalFailure());
