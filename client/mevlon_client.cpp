@@ -1,7 +1,8 @@
 // Example client of the library: opens a simulation database, prints its
 // problem title, its counts, its component table in a chosen unit set with
 // the unit labels, the ids of its streams and unit operations, each
-// stream's main attributes (the density of each phase it has), each unit
+// stream's main attributes (the density of each phase it has, its heating
+// values and its liquid's kinematic viscosity), each unit
 // operation's kind, description, feeds, products and main results in
 // the same unit set (with a column's tray profile), re-flashes a stream (the
 // sample gas plant's deethanizer overhead, or the database's first stream)
@@ -117,7 +118,8 @@ struct StreamValue {
 };
 
 // The attributes shown, and for a phase's own value the fraction of that
-// phase, which must be above 0 for the value to be asked.
+// phase, which must be above 0 for the value to be asked ("Hydrocarbons":
+// a vapour or a hydrocarbon liquid, which free water alone has not).
 struct StreamAttr {
   const char* attr;
   const char* phase = nullptr;
@@ -128,9 +130,12 @@ constexpr StreamAttr kStreamAttrs[] = {{"TotalMolarRate"},
                                        {"VaporFraction"},
                                        {"BulkMolecularWeight"},
                                        {"VapDensityAct", "VaporFraction"},
-                                       {"LiqDensityAct", "LiquidFraction"}};
+                                       {"LiqDensityAct", "LiquidFraction"},
+                                       {"GrosHeatValue", "Hydrocarbons"},
+                                       {"NetHeatValue", "Hydrocarbons"},
+                                       {"LiqKineVisc", "LiquidFraction"}};
 
-// A stream's values, each phase's density only where the stream has that
+// A stream's values, each phase's values only where the stream has that
 // phase: its vapour fraction (and liquid fraction, the liquid besides free
 // water) read first. A stream without flow fails that first request (error
 // flag -1), and nothing more is asked. A request the library cannot answer
@@ -150,8 +155,11 @@ std::vector<StreamValue> streamvalues(const std::string& id, int uom) {
   const StreamValue liquid = vapour.ok ? ask("LiquidFraction") : StreamValue{"LiquidFraction", 0.0f, "", false};
   std::vector<StreamValue> out;
   for (const StreamAttr& a : kStreamAttrs) {
-    const bool absent =
-        a.phase != nullptr && !((std::strcmp(a.phase, "VaporFraction") == 0 ? vapour : liquid).value > 0.0f);
+    const float fraction = a.phase == nullptr                            ? 1.0f
+                           : std::strcmp(a.phase, "VaporFraction") == 0  ? vapour.value
+                           : std::strcmp(a.phase, "LiquidFraction") == 0 ? liquid.value
+                                                                         : vapour.value + liquid.value;
+    const bool absent = !(fraction > 0.0f);
     if (std::strcmp(a.attr, "VaporFraction") == 0) {
       out.push_back(vapour);
     } else if (!vapour.ok || absent) {

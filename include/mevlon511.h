@@ -138,6 +138,14 @@ extern "C" {
  * *ndata held. A "STREAM" request for a stream without flow gives the error
  * flag -1 and no values.
  *
+ * The liquid of "STREAM". Its "Liq..." attributes of a phase property (the
+ * molecular weight, densities, gravities, compressibility factor, entropy,
+ * transport properties, kinematic viscosity) and "LiquidComposition" are
+ * those of the hydrocarbon liquid, not of the free water beside it (VPROPS
+ * with *iphase 2 on the water's composition gives the water's);
+ * "LiqMolarRate", "LiqVolumeRateStd", "LiqMolarEnthalpy" and "LiqCP" count
+ * the free water in.
+ *
  * Missing values. A real value below -1e35 (the library writes -1.5e35)
  * is missing, and so is the integer -2111111111, the integer missing
  * marker (PADATI delivers it for a count or flag the database does not
@@ -146,11 +154,11 @@ extern "C" {
  * available": "STREAM" requests answer so for the petroleum and special
  * properties that the database does not define for the stream (flash,
  * cloud, pour and freeze points, aromatics ... octane numbers), for the
- * true and Reid vapour pressures where no value can be formed, a
- * bubble-point search at their temperature that does not converge among
- * others (the note under "STREAM" in docs/attributes.md says where; a
- * stream without a bubble pressure can still answer a value, where that
- * search converges on a point that is none), and for a point of a
+ * true and Reid vapour pressures where no value can be formed, among
+ * others where their bubble-point search finds no point whose vapour and
+ * liquid, each on a real root, have equal fugacities (every gas of the gas
+ * plant sample; the note under "STREAM" in docs/attributes.md says where),
+ * and for a point of a
  * distillation curve ("TBPCurve", "D86Curve", "D1160Curve") that would
  * make the curve fall away from its 50 % point (the correlations of the
  * converted curves leave their range on light or narrow-boiling streams);
@@ -441,6 +449,15 @@ MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, 
  * ".pds") while a database is open with one, and to standard error
  * otherwise (no database open, or its report file could not be written:
  * *iout -1).
+ * UFLSH, VFLASH and VPROPS write a line only where the method set lacks
+ * data a request needs ("METHOD SET n: NO ..."), where a user-added method
+ * is asked for more components than its area holds, and for UFLSH types 8
+ * and 9 without an entropy specification; their other failures write none and
+ * the status word alone says why: an argument refused (UFLSH status 2 to
+ * 5, VFLASH and VPROPS -1, -2, -3, -5 and the refusals before a flash), a
+ * flash or point search that fails (UFLSH status 1, VFLASH -100 - e and the
+ * type-12 codes, VPROPS -400 - e) and a property that fails (VPROPS -13 to
+ * -53, VFLASH -200 - e and -300 - e).
  * OTHIST is the library's message sink: the library passes it each line
  * (flag 0, the line of 200 characters, blank-padded), and it does nothing
  * with it. ERSETU, the reset hook, does nothing. Both are exported so that

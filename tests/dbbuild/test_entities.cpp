@@ -7,9 +7,11 @@
 // plant" opened with the post-open set-up and checked for its counts and
 // its mass and energy balances.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -377,6 +379,13 @@ TEST_F(Entities, RefusesWhatCannotBeStored) {
        "method_sets[0].method_data[0].eos"},
       {R"({"method_sets": [{"name": "A"}, {"name": "A"}]})", "method_sets[1]"},
       {R"({"component_lists": {"1": ["NOTACOMPONENT"]}})", "component_lists.1[0]"},
+      // The published viscosity constants are those of property 1, for
+      // components with a library key.
+      {R"({"components": [{"id": "A", "library": "C3"}],
+           "method_sets": [{"name": "A", "special_properties": [{"property": 2, "library": true}]}]})",
+       "method_sets[0].special_properties[0].library"},
+      {R"({"components": ["A"], "method_sets": [{"name": "A", "special_properties": [{"property": 1, "library": true}]}]})",
+       "method_sets[0].special_properties[0].library"},
   };
   for (const auto& c : parse) {
     SCOPED_TRACE(c.json);
@@ -471,6 +480,28 @@ TEST(ComponentFile, ConstantsAgreeWithIndependentValues) {
 
 TEST(ComponentFile, UnreadableFilesAreRefused) {
   EXPECT_THROW(dbbuild::read_component_file("/nonexistent/components.tsv"), std::runtime_error);
+}
+
+// The heating values come from the file beside the component data file
+// (kJ/mol into kJ/kmol); without one they are missing, and a line of a
+// component the data file lacks is refused.
+TEST(ComponentFile, HeatingValuesFromTheFileBesideIt) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("heat-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream c(dir / "components.tsv");
+    c << "C3 - 44.097 0.50738 231.02 369.83 4.248 200.00 0.276 0.152 -104.680 -24.290 89.80 - T propane\n";
+  }
+  const auto none = dbbuild::read_component_file((dir / "components.tsv").string());
+  EXPECT_EQ(none.at("C3").ghv, dbbuild::kDescRealMissing);
+  EXPECT_EQ(none.at("C3").nhv, dbbuild::kDescRealMissing);
+  std::ofstream(dir / "heating_values.tsv") << "# gross and net\nC3 3 8 0 -104.680 2219.167 2043.119 propane\n";
+  const auto rows = dbbuild::read_component_file((dir / "components.tsv").string());
+  EXPECT_EQ(rows.at("C3").ghv, 2219167.0);
+  EXPECT_EQ(rows.at("C3").nhv, 2043119.0);
+  std::ofstream(dir / "heating_values.tsv") << "NC5 5 12 0 -146.760 3535.765 3271.693 n-pentane\n";
+  EXPECT_THROW(dbbuild::read_component_file((dir / "components.tsv").string()), std::runtime_error);
+  std::filesystem::remove_all(dir);
 }
 
 // The sample of the build, a copy opened as the open worker opens a

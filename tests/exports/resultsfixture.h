@@ -119,6 +119,8 @@ inline Reals reals(const std::string& cls, const std::string& attr, const std::s
   padatr({cls, attr, id}, r.v.data(), r.ndata, r.iuom, r.idim, r.ierr);
   return r;
 }
+// The values a request delivered.
+inline std::vector<float> values(const Reals& r) { return {r.v.begin(), r.v.begin() + r.ndata}; }
 struct Ints {
   std::vector<int> v = std::vector<int>(20000, 0);
   int ndata = 0, ierr = 0;

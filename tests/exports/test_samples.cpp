@@ -52,8 +52,6 @@ std::vector<double> peng_robinson_z(double T, double P, const std::vector<float>
   return roots;
 }
 
-std::vector<float> values(const Reals& r) { return {r.v.begin(), r.v.begin() + r.ndata}; }
-
 // A single-phase stream of the second sample: its phase holds the whole
 // composition, with the molecular weight of that composition and the
 // compressibility factor of the sample's method set (Peng-Robinson), the

@@ -317,9 +317,11 @@ TEST_F(KaySums, HeatingValueWithoutAComponentsValueIsMissing) {
                              {"water_fraction", 0.4},
                              {"composition", {{"C3", 0.6}, {"NC5", 0.0}, {"H2O", 0.4}}},
                              {"liquid", {{"C3", 1.0}, {"NC5", 0.0}, {"H2O", 0.0}}}});
-  // Propane's gross heating value (kJ/kmol); n-pentane and water have none.
+  // Propane's gross heating value (kJ/kmol); n-pentane has none (the
+  // missing marker over the component data file's value).
   desc["components"] = Value::array({Value{{"id", "C3"}, {"library", "C3"}, {"ghv", 2219170.0}},
-                                     Value{{"id", "NC5"}, {"library", "NC5"}}, Value{{"id", "H2O"}, {"library", "H2O"}}});
+                                     Value{{"id", "NC5"}, {"library", "NC5"}, {"ghv", -1.5e35}, {"nhv", -1.5e35}},
+                                     Value{{"id", "H2O"}, {"library", "H2O"}}});
   openbuilt(desc.dump(), "heatmissing");
   const double vstd = 8.314471 * 288.7055555555556 / 101.325;
   const auto c3 = streamtest::padatr("STREAM", "GrosHeatValue", "C3W", 1);

@@ -282,6 +282,45 @@ TEST_F(StreamNoData, EveryRequestSaysWhatIsMissing) {
   }
 }
 
+// The gas plant without its nitrogen's and carbon dioxide's heating values
+// and without kinematic viscosity (no data in its method set, none stored
+// in its liquid): the heating values and the kinematic viscosity of its
+// streams are missing, and one line says why.
+TEST_F(StreamNoData, HeatingValuesAndKinematicViscositySayWhatIsMissing) {
+  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+  descjson::Value d = descjson::Value::parse(in);
+  for (int c : {0, 1})
+    for (const char* hv : {"ghv", "nhv"}) d["components"][c][hv] = -1.5e35;
+  d["method_sets"][0].erase("special_properties");
+  for (std::size_t i = 0; i < d["cases"][0]["streams"].size(); ++i) {
+    descjson::Value& s = d["cases"][0]["streams"][i];
+    if (s.is_object()) s.erase("reals");
+  }
+  openbuilt(d.dump(), "nodata");
+  ASSERT_FALSE(HasFatalFailure());
+  int nc = 0, ns = 0, nu = 0, st = 0;
+  PAMISC(&nc, &ns, &nu, &st);
+  accessif::set_msgsink_observer([](std::string_view l) {
+    lines.emplace_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  });
+  const std::string noheat = "A COMPONENT OF THE STREAM HAS NO HEATING VALUE IN THE DATABASE";
+  const struct {
+    const char *attr, *id;
+    std::string why;
+  } cases[] = {
+      {"GrosHeatValue", "WELL-01", noheat},
+      {"NetHeatValue", "SEP-VAP", noheat},
+      {"LiqKineVisc", "SEP-LIQ", "THE STREAM'S METHOD SET HOLDS NO KINEMATIC VISCOSITY DATA"},
+  };
+  for (const auto& c : cases) {
+    lines.clear();
+    const auto r = padatr("STREAM", c.attr, c.id);
+    EXPECT_EQ(r.ierr, 1) << c.attr;
+    EXPECT_EQ(r.v[0], 0.0f) << c.attr;
+    EXPECT_EQ(lines, std::vector<std::string>{"STREAM " + std::string(c.id) + " " + c.attr + " NOT AVAILABLE: " + c.why});
+  }
+}
+
 // Requests that cannot be answered: the flags the class gives, and the
 // one line that says why (none for a request answered).
 TEST_F(StreamTable, BadRequestsAndEdgeCases) {
@@ -302,7 +341,7 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"temperature", "WELL-01", 1, -7.0f, "ATTRIBUTE temperature NOT SUPPORTED FOR STREAM CLASS"},
       {"SPROP(", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP( NOT SUPPORTED FOR STREAM CLASS"},
       {"SPROP(1234)", "WELL-01", 1, -7.0f, "ATTRIBUTE SPROP(1234) NOT SUPPORTED FOR STREAM CLASS"},
-      {"FlashPt", "WELL-01", 0, -1.5e35f, ""},  // the sample defines no special properties: missing
+      {"FlashPt", "WELL-01", 0, -1.5e35f, ""},  // the sample defines no flash point: missing
       {"VapCV", "SEP-LIQ", 1, 0.0f, "THE STREAM HAS NO VAPOUR"},  // no vapour: no Cv, as no Cp
       {"LiqCP", "GG-COLD-OUT", 0, 0.0f, ""},  // a dry vapour
       {"LiqMolarEnthalpy", "GG-COLD-OUT", 0, 0.0f, ""},
@@ -318,11 +357,6 @@ TEST_F(StreamTable, BadRequestsAndEdgeCases) {
       {"LiqThermalCond", "SEP-WATER", 1, 0.0f, nowater},
       {"LiqSurfTension", "SEP-WATER", 1, 0.0f, nowater},
       {"GrosHeatValue", "SEP-WATER", 1, 0.0f, "THE STREAM IS WATER"},
-      // Nitrogen and carbon dioxide carry no heating value in the sample.
-      {"GrosHeatValue", "WELL-01", 1, 0.0f, "A COMPONENT OF THE STREAM HAS NO HEATING VALUE IN THE DATABASE"},
-      {"NetHeatValue", "SEP-VAP", 1, 0.0f, "A COMPONENT OF THE STREAM HAS NO HEATING VALUE IN THE DATABASE"},
-      // The sample's method set defines no kinematic viscosity.
-      {"LiqKineVisc", "SEP-LIQ", 1, 0.0f, "THE STREAM'S METHOD SET HOLDS NO KINEMATIC VISCOSITY DATA"},
   };
   for (const Case& c : cases) {
     lines.clear();

@@ -64,17 +64,6 @@ CorrEntry entry(const json& j, const DbDesc& d, const std::string& where) {
   return e;
 }
 
-// The library key of each component (empty when it names none).
-std::vector<std::string> librarykeys(const json& whole, std::size_t n) {
-  std::vector<std::string> keys(n);
-  const json* list = member(whole, "components");
-  if (list == nullptr || !list->is_array()) return keys;
-  for (std::size_t i = 0; i < list->size() && i < n; ++i) {
-    if (const json* x = member((*list)[i], "library"); x != nullptr && x->is_string()) keys[i] = x->get<std::string>();
-  }
-  return keys;
-}
-
 // The row of a key and type, with the tie entries of its rule.
 CorrEntry libraryrow(const CorrTable& table, const std::string& key, int32_t type, const std::string& where) {
   const auto row = table.find({key, type});
@@ -88,6 +77,17 @@ CorrEntry libraryrow(const CorrTable& table, const std::string& key, int32_t typ
 }
 
 }  // namespace
+
+// The library key of each component (empty when it names none).
+std::vector<std::string> librarykeys(const json& whole, std::size_t n) {
+  std::vector<std::string> keys(n);
+  const json* list = member(whole, "components");
+  if (list == nullptr || !list->is_array()) return keys;
+  for (std::size_t i = 0; i < list->size() && i < n; ++i) {
+    if (const json* x = member((*list)[i], "library"); x != nullptr && x->is_string()) keys[i] = x->get<std::string>();
+  }
+  return keys;
+}
 
 void correlations(const json& j, const json& whole, DbDesc& d, const std::string& componentfile) {
   if (!j.is_array()) fail("correlations", "an array is expected");

@@ -42,12 +42,7 @@ CubicSpec cubic_spec(const json& md, const json& whole, const DbDesc& d, const s
       if (componentfile.empty()) fail(at, "no component data file, so no interaction parameter file");
       const auto table = read_kij_file(
           (std::filesystem::path(componentfile).parent_path() / "cubic_kij.tsv").string(), c.eos);
-      const json* list = member(whole, "components");
-      std::vector<std::string> keys(d.components.size());
-      for (std::size_t i = 0; list != nullptr && list->is_array() && i < list->size() && i < keys.size(); ++i)
-        if (const json* k = member((*list)[i], "library"); k != nullptr && k->is_string()) {
-          keys[i] = k->get<std::string>();
-        }
+      const std::vector<std::string> keys = librarykeys(whole, d.components.size());
       for (std::size_t q = 0; q < keys.size(); ++q)
         for (std::size_t m = 0; m < q; ++m) {
           const auto row = table.find({keys[m], keys[q]});

@@ -443,7 +443,10 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
     if (const json* x = member(s, "set_options")) {
       m.set.setoptions = wordmap<int32_t>(*x, propmethods::kSetOptionWords, at + ".set_options", toint);
     }
-    if (const json* x = member(s, "special_properties")) m.set.sprops = sprops_desc(*x, 1, at + ".special_properties");
+    if (const json* x = member(s, "special_properties")) {
+      m.set.sprops = sprops_desc(*x, 1, at + ".special_properties");
+      kvis_library(*x, whole, d, componentfile, m.set.sprops, at + ".special_properties");
+    }
     if (const json* x = member(s, "user_properties")) m.set.usprops = sprops_desc(*x, 2, at + ".user_properties");
     each(member(s, "method_data"), at + ".method_data", [&](const json& md, const std::string& mat) {
       MethodDataDesc data;

@@ -70,6 +70,15 @@ void method_sets(const json& j, const json& whole, DbDesc& d, const std::string&
 // "eos", "code", "omega_a", "omega_b", "kij" and "designated".
 CubicSpec cubic_spec(const json& md, const json& whole, const DbDesc& d, const std::string& componentfile,
                      const std::string& where);
+// The library key of each of the first n components of the description
+// whole (empty when it names none; dbdesccorr.cpp).
+std::vector<std::string> librarykeys(const json& whole, std::size_t n);
+// Generic special property 1 of a method set's "special_properties" entries
+// that give "library": true takes the ASTM D341 constants of the file
+// kinematic_viscosity_d341.tsv beside the component data file by the
+// components' library keys (dbdesckvis.cpp).
+void kvis_library(const json& props, const json& whole, const DbDesc& d, const std::string& componentfile,
+                  std::vector<SpropDesc>& out, const std::string& where);
 void control_items(const json& j, DbDesc& d);
 void component_lists(const json& j, DbDesc& d);
 void case_entities(const json& c, const DbDesc& d, CaseDesc& cs, const std::string& where);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "mevlon511.h"
+#include "propmethods/methsets.h"
+#include "streamprops/kinvisc.h"
 
 namespace samplestates {
 
@@ -73,6 +75,15 @@ std::pair<double, double> phaseprops(const std::string& id, double t, double p, 
                              std::to_string(ierr));
   }
   return {props[5] / 1000.0, props[6]};
+}
+
+// The kinematic viscosity (mm2/s) of a hydrocarbon liquid at t by the
+// kinematic-viscosity data of the method set (generic special property 1),
+// as the simulator stores it in the stream record; none (false) when the set
+// has no such data.
+bool kinvisc(int set, double t, const Vec& x, double& nu) {
+  propmethods::selectset(set);
+  return streamprops::SPKINVISC(t, x, static_cast<int32_t>(x.size()), nu) == 0 && nu > 0.0;
 }
 
 class Plant {
@@ -154,6 +165,11 @@ class Plant {
         s.erase(ph.comp);
       }
     }
+    // Real word 45 of the record: the liquid's kinematic viscosity.
+    double nu = 0.0;
+    if (s.contains("reals")) s["reals"].erase("45");
+    if (o.f[1] > 0.0 && kinvisc(s.value("method_set", 1), t, o.c[1], nu)) s["reals"]["45"] = kept(nu);
+    if (s.contains("reals") && s["reals"].empty()) s.erase("reals");
     enthalpy_[id] = o.enthalpy();
     entropy_[id] = o.entropy();
   }
