@@ -1,0 +1,16 @@
+// The guard of every export: what would leave an export as a C++ exception
+// (a failure no check foresaw) ends the run as a fatal failure with its
+// abort report, never unreported.
+#pragma once
+
+#include <string_view>
+
+namespace accessif {
+
+// Called from the handler of an export's function-try-block
+// (`catch (...) { accessif::exportfault("PADATR"); }`): ends the run with
+// the abort report "Internal failure in ROUTINE: WHAT" and stop code 15. The
+// stop of a test's stop action (platform::RunStopped) passes on unchanged.
+[[noreturn]] void exportfault(std::string_view routine);
+
+}  // namespace accessif
