@@ -1,6 +1,5 @@
-// The guard of every export: what would leave an export as a C++ exception
-// (a failure no check foresaw) ends the run as a fatal failure with its
-// abort report, never unreported.
+// The guard of every export: a C++ exception that would leave an export (a
+// failure no check foresaw) ends the run as a fatal failure with its report.
 #pragma once
 
 #include <string_view>
