@@ -1,6 +1,7 @@
 // The checks PAOPEN makes before it builds any state: the database files can
 // be read, the work files that the work name leads to exist and can be read,
 // and whether the database can be written or is read from a private copy.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include "access/openstate.h"
 #include "datamgr/fiattach.h"
 #include "datamgr/filenames.h"
+#include "datamgr/textpack.h"
 #include "datamgr/textutil.h"
+#include "platform/journal.h"
 #include "platform/units.h"
 #include "simdb/dbopen.h"
 
@@ -57,24 +60,41 @@ bool workfile(std::string_view what, const std::string& name, std::string_view w
   return true;
 }
 
+// The header record and the free-space map of a group's first file (its
+// first two records of recbytes bytes) and the file's size in bytes; false
+// when the file is shorter than the two records or cannot be read.
+struct GroupHead {
+  std::array<int32_t, datamgr::kHeaderWords> header{}, freemap{};
+  std::streamoff size = 0;
+};
+bool grouphead(const std::string& name, std::streamoff recbytes, GroupHead& h) {
+  std::ifstream f(platform::native_name(name), std::ios::binary | std::ios::ate);
+  h.size = f ? static_cast<std::streamoff>(f.tellg()) : 0;
+  constexpr auto wanted = static_cast<std::streamsize>(sizeof h.header);
+  if (!f || h.size < 2 * recbytes) return false;
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(h.header.data()), wanted);
+  f.seekg(recbytes);
+  f.read(reinterpret_cast<char*>(h.freemap.data()), wanted);
+  return static_cast<bool>(f);
+}
+
+std::streamoff filesize(const std::string& name) {
+  std::error_code ec;
+  const auto n = fs::file_size(platform::native_name(name), ec);
+  return ec ? 0 : static_cast<std::streamoff>(n);
+}
+
 // Whether the support file holds what the open and the requests read from
 // it: a header record of the support group and every record that its header
 // and free-space map promise. An empty file, or one cut short by a broken
 // copy, would end the run at its first read.
 bool supportwhole(const std::string& name) {
-  std::ifstream f(platform::native_name(name), std::ios::binary | std::ios::ate);
-  const std::streamoff size = f.tellg();
   constexpr std::streamoff recbytes = simdb::kSupportRecordWords * 4;
-  std::array<int32_t, datamgr::kHeaderWords> header{}, freemap{};
-  constexpr auto wanted = static_cast<std::streamsize>(sizeof header);
-  if (!f || size < 2 * recbytes) return false;
-  f.seekg(0);
-  f.read(reinterpret_cast<char*>(header.data()), wanted);
-  f.seekg(recbytes);
-  f.read(reinterpret_cast<char*>(freemap.data()), wanted);
-  if (!f) return false;
-  const int32_t records = datamgr::FIRECS(simdb::kSupportGroup, simdb::kSupportRecordWords, header, freemap);
-  return records > 0 && size >= records * recbytes;
+  GroupHead h;
+  if (!grouphead(name, recbytes, h)) return false;
+  const int32_t records = datamgr::FIRECS(simdb::kSupportGroup, simdb::kSupportRecordWords, h.header, h.freemap);
+  return records > 0 && h.size >= records * recbytes;
 }
 
 std::string trimmed(const PathText& t) {
@@ -133,6 +153,59 @@ std::string dbunwritable(std::string_view dbpath) {
   std::error_code ec;
   fs::remove(probe, ec);
   return {};
+}
+
+// Whether the database files are what the open can read, as far as their
+// headers tell before anything is attached: the first file's header is the
+// database group's, written by the product and version this library reads,
+// and every file holds the records that the header and the free-space map
+// promise; else one line saying why. After an interrupted update the files
+// are told only once its journal has been replayed (by the open), and the
+// open identifies them then.
+bool dbwhole(std::string_view dbpath) {
+  using namespace datamgr;
+  const std::string first = dbfilename(dbpath, ".nv1");
+  if (platform::file_exists(platform::journal_name(first))) return true;
+  constexpr std::string_view incomplete = "DATABASE FILE IS EMPTY OR INCOMPLETE";
+  constexpr std::string_view remedy = "COPY THE DATABASE AGAIN";
+  constexpr std::streamoff recbytes = simdb::kDbRecordWords * 4;
+  GroupHead h;
+  if (!grouphead(first, recbytes, h)) {
+    MSGOPEN(incomplete, first, remedy);
+    return false;
+  }
+  const int32_t files = h.header[kHdrFiles];
+  bool header = files >= 1 && files <= kMaxGroupFiles;
+  for (int32_t j = 1; header && j <= files; ++j) {
+    const int32_t words = h.header[static_cast<std::size_t>(kHdrRecordSize + j)];
+    header = words == 125 || words == 250 || words == 500 || words == 1000;
+  }
+  if (!header || FIRECS(simdb::kDbGroup, simdb::kDbRecordWords, h.header, h.freemap) == 0) {
+    const auto group = static_cast<uint32_t>(h.header[kHdrGroupId]);
+    MSGOPEN(group == static_cast<uint32_t>(simdb::kDbGroup) << 24
+                ? "DATABASE FILE WAS CREATED ON AN INCOMPATIBLE HARDWARE PLATFORM"
+                : "DATABASE FILE HAS NO DATABASE HEADER",
+            first);
+    return false;
+  }
+  FText<12> product, version;
+  UNPACKCH(std::span(h.header).subspan(kHdrFileText, 3), product.sp());
+  UNPACKCH(std::span(h.header).subspan(kHdrLevlText, 3), version.sp());
+  if (const std::string foreign = simdb::dbforeign(product.sv(), version.sv()); !foreign.empty()) {
+    MSGOPEN(foreign, first);
+    return false;
+  }
+  // The open has found the three files: any further one is the attach's to miss.
+  for (int32_t j = 1; j <= std::min(files, 3); ++j) {
+    const std::string name = dbfilename(dbpath, ".nv" + std::to_string(j));
+    const std::streamoff bytes = j == 1 ? h.size : filesize(name);
+    const int32_t records = FIRECS(simdb::kDbGroup, simdb::kDbRecordWords, h.header, h.freemap, j);
+    if (bytes < std::streamoff{records} * h.header[static_cast<std::size_t>(kHdrRecordSize + j)] * 4) {
+      MSGOPEN(incomplete, name, remedy);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace accessif

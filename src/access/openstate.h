@@ -55,6 +55,12 @@ void worknames(std::string_view workname, PathText& msgfile, PathText& supfile);
 // files exist and can be read, the support file whole (not empty, not cut
 // short); one message line for each that fails.
 bool opencheck(std::string_view dbpath, std::string_view workname);
+// Whether the database files are what the open can read as far as their
+// headers tell (the database group's header, of the product and version
+// this library reads, every file as long as the header and the free-space
+// map promise); one message line when not. Not told while an interrupted
+// update's journal lies beside them: the open replays it first.
+bool dbwhole(std::string_view dbpath);
 // The first database file that cannot be opened for writing, or their folder
 // when no file can be created in it; empty when the database can be updated.
 std::string dbunwritable(std::string_view dbpath);

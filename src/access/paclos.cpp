@@ -2,6 +2,7 @@
 // opened; a read-only session's private copy goes with it. A close without
 // an open, or a second close, finds nothing to do.
 #include "access/accessids.h"
+#include "access/exportguard.h"
 #include "access/openstate.h"
 #include "datamgr/fileunits.h"
 #include "mevlon511.h"
@@ -28,4 +29,8 @@ void PACLOSWORK() {
 
 }  // namespace accessif
 
-extern "C" void PACLOS(void) { accessif::PACLOSWORK(); }
+extern "C" void PACLOS(void) try {
+  accessif::PACLOSWORK();
+} catch (...) {
+  accessif::exportfault("PACLOS");
+}

@@ -6,6 +6,7 @@
 
 #include "access/classframe.h"
 #include "access/exportargs.h"
+#include "access/exportguard.h"
 #include "access/msgsink.h"
 #include "mevlon511.h"
 
@@ -53,7 +54,7 @@ int32_t delivered(const ClassFrame& f, int32_t written) { return f.ierr == 0 ? f
 
 extern "C" void PADATC(const char* classname, int classname_len, const char* attrname, int attrname_len,
                        const char* entityid, int entityid_len, char* cvals, int cvals_len, int* lenitem,
-                       int* ndata, int* ierr) {
+                       int* ndata, int* ierr) try {
   using namespace accessif;
   if (ierr == nullptr) return;
   RequestTexts t;
@@ -72,10 +73,12 @@ extern "C" void PADATC(const char* classname, int classname_len, const char* att
   *lenitem = f.lenitem;
   *ndata = f.ndata;
   *ierr = f.ierr;
+} catch (...) {
+  accessif::exportfault("PADATC");
 }
 
 extern "C" void PADATI(const char* classname, int classname_len, const char* attrname, int attrname_len,
-                       const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr) {
+                       const char* entityid, int entityid_len, int* ivals, int* ndata, int* ierr) try {
   using namespace accessif;
   if (ierr == nullptr) return;
   RequestTexts t;
@@ -94,11 +97,13 @@ extern "C" void PADATI(const char* classname, int classname_len, const char* att
   }
   *ndata = f.ndata;
   *ierr = f.ierr;
+} catch (...) {
+  accessif::exportfault("PADATI");
 }
 
 extern "C" void PADATR(const char* classname, int classname_len, const char* attrname, int attrname_len,
                        const char* entityid, int entityid_len, float* rvals, int* ndata, int* iuom, int* idim,
-                       int* ierr) {
+                       int* ierr) try {
   using namespace accessif;
   if (ierr == nullptr) return;
   RequestTexts t;
@@ -118,4 +123,6 @@ extern "C" void PADATR(const char* classname, int classname_len, const char* att
   *ndata = f.ndata;
   *idim = f.idim;
   *ierr = f.ierr;
+} catch (...) {
+  accessif::exportfault("PADATR");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "access/accessids.h"
+#include "access/exportguard.h"
 #include "access/msgsink.h"
 #include "access/openstate.h"
 #include "flashdrv/compintattr.h"
@@ -135,16 +136,18 @@ bool idtablesready() {
 
 }  // namespace accessif
 
-extern "C" void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit) {
+extern "C" void DBMISC(int* isolved, int* nstrm, int* ncomp, int* nunit) try {
   if (isolved == nullptr || nstrm == nullptr || ncomp == nullptr || nunit == nullptr) return;
   const auto c = accessif::rawcounts(false);
   *isolved = c.solved;
   *nstrm = c.nstrm;
   *ncomp = c.ncomp;
   *nunit = c.nunit;
+} catch (...) {
+  accessif::exportfault("DBMISC");
 }
 
-extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
+extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) try {
   using namespace accessif;
   if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr || istat == nullptr) return;
   auto c = rawcounts(true);
@@ -175,4 +178,6 @@ extern "C" void PAMISC(int* ncomp, int* nstrm, int* nunit, int* istat) {
   *ncomp = c.ncomp;
   *nstrm = c.nstrm;
   *nunit = c.nunit;
+} catch (...) {
+  accessif::exportfault("PAMISC");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "access/exportargs.h"
+#include "access/exportguard.h"
 #include "access/msgsink.h"
 #include "access/openstate.h"
 #include "access/rptwrite.h"
@@ -142,7 +143,7 @@ bool PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
 }  // namespace accessif
 
 extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len, int* iout,
-                       int* ierr) {
+                       int* ierr) try {
   using namespace accessif;
   if (ierr == nullptr) return;
   std::string_view path, work;
@@ -189,6 +190,12 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
             "NOT OPENED (" + platform::error_text(status) + "); COPY IT TO A FOLDER WHOSE FILE SYSTEM TAKES LOCKS");
     return;
   }
+  // A database the open could not read, or one of another version, is
+  // refused here, told by its headers.
+  if (!dbwhole(path)) {
+    platform::unlock_file();
+    return;
+  }
   // Files that can be read but not written: the session reads a private
   // copy, and nothing of it is written back.
   const std::string unwritable = dbunwritable(path);
@@ -206,4 +213,6 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
   *iout = unit;
   rocopyfolder() = copyfolder;
   if (!unwritable.empty()) MSGOPEN("DATABASE OPENED READ-ONLY", unwritable, kReadOnlyNote);
+} catch (...) {
+  accessif::exportfault("PAOPEN");
 }

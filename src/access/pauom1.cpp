@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "access/exportargs.h"
+#include "access/exportguard.h"
 #include "access/openstate.h"
 #include "access/uomlabel.h"
 #include "mevlon511.h"
@@ -21,7 +22,7 @@ bool codeknown(int32_t code) {
 
 }  // namespace accessif
 
-extern "C" void PAUOM1(int* code, int* set, int* error, char* label, int label_len) {
+extern "C" void PAUOM1(int* code, int* set, int* error, char* label, int label_len) try {
   using namespace accessif;
   if (error == nullptr) return;
   if (code == nullptr || set == nullptr || label == nullptr || !textbuffer(label, label_len)) {
@@ -37,4 +38,6 @@ extern "C" void PAUOM1(int* code, int* set, int* error, char* label, int label_l
   std::copy_n(text.c, std::min(label_len, kUomCodeLabel), label);
   // A buffer shorter than the label receives what fits and the error flag.
   *error = label_len < kUomCodeLabel ? 1 : ierr;
+} catch (...) {
+  accessif::exportfault("PAUOM1");
 }

@@ -51,13 +51,16 @@ inline constexpr int32_t recordwords(int32_t code) { return 125 << (code - 1); }
 void FIATCH(int32_t igroup, int32_t& iseq, int32_t irsiz1, int32_t irw, int32_t lun,
             std::string_view fullname, std::string_view shortname, std::span<char> file,
             std::span<char> levl, std::span<char> desc, int32_t& iumlen, int32_t& iumpnt);
-// The number of records the group igroup's first file must hold for its
-// attach and its reads, told from its header record and its free-space map
-// (records 1 and 2, kHeaderWords words each) before the file is attached:
-// the header, the map, the master block, and every record below the free
-// extent that reaches the file's last record. 0 when the header is not that
-// of the group with records of recsize words.
-int32_t FIRECS(int32_t igroup, int32_t recsize, std::span<const int32_t> header, std::span<const int32_t> freemap);
+// The number of records file `file` (1 to 9) of the group igroup must hold
+// for its attach and its reads, told from the header record and the
+// free-space map of the first file (records 1 and 2, kHeaderWords words
+// each) before the group is attached: the header and the map (first file),
+// the master block where it lies in the file, and every record below the
+// free extent that reaches the file's last record. 0 when the header is not
+// that of the group whose first file has records of recsize words, and for
+// a file that needs none.
+int32_t FIRECS(int32_t igroup, int32_t recsize, std::span<const int32_t> header, std::span<const int32_t> freemap,
+               int32_t file = 1);
 // Detaches the group in group slot iseq; mode 3 keeps its files, any other
 // mode deletes them. A write group's header and free-space map are written
 // back first.

@@ -1,5 +1,5 @@
-// The length a group's first file must have for its attach and its reads,
-// from its header record and free-space map: FIRECS.
+// The length a group's file must have for its attach and its reads, from
+// its header record and free-space map: FIRECS.
 #include <algorithm>
 
 #include "datamgr/diskblocks.h"
@@ -7,16 +7,18 @@
 
 namespace datamgr {
 
-int32_t FIRECS(int32_t igroup, int32_t recsize, std::span<const int32_t> header, std::span<const int32_t> freemap) {
+int32_t FIRECS(int32_t igroup, int32_t recsize, std::span<const int32_t> header, std::span<const int32_t> freemap,
+               int32_t file) {
   constexpr auto words = static_cast<std::size_t>(kHeaderWords);
-  if (header.size() < words || freemap.size() < words) return 0;
+  if (header.size() < words || freemap.size() < words || file < 1 || file > kMaxGroupFiles) return 0;
   if (header[kHdrGroupId] != igroup || header[kHdrRecordSize + 1] != recsize) return 0;
-  const int32_t filecode = igroup * 10 + 1;
-  // The header, the map and the master block.
-  int32_t needed = 2;
+  const int32_t filecode = igroup * 10 + file;
+  const int32_t size = header[kHdrRecordSize + file];
+  // The header and the map of the first file, and the master block.
+  int32_t needed = file == 1 ? 2 : 0;
   const int32_t master = header[kHdrMasterKey];
-  if (master / kKeyFactor == filecode) {
-    needed = std::max(needed, master % kKeyFactor + nrecords(std::max(header[kHdrMasterLength], 1), recsize) - 1);
+  if (master / kKeyFactor == filecode && size > 0) {
+    needed = std::max(needed, master % kKeyFactor + nrecords(std::max(header[kHdrMasterLength], 1), size) - 1);
   }
   // Every record below the free extent that runs to the file's last record.
   const int32_t slots = std::clamp(freemap[0], 0, kMapSlots);

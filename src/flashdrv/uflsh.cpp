@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "access/exportguard.h"
 #include "access/msgsink.h"
 #include "access/openstate.h"
 #include "access/resulttables.h"
@@ -253,7 +254,7 @@ void uflshset(const float* feed, float* vapour, float* liquid, float* water, flo
 }  // namespace flashdrv
 
 extern "C" void UFLSH(const float* feed, float* vapour, float* liquid, float* water, float* compvals, const int* type,
-                      int* status) {
+                      int* status) try {
   if (status == nullptr) return;
   if (feed == nullptr || vapour == nullptr || liquid == nullptr || water == nullptr || compvals == nullptr ||
       type == nullptr) {
@@ -269,4 +270,6 @@ extern "C" void UFLSH(const float* feed, float* vapour, float* liquid, float* wa
   int32_t st = 0;
   flashdrv::uflshset(feed, vapour, liquid, water, compvals, *type, st, flashdrv::uflshdefaultset());
   *status = st;
+} catch (...) {
+  accessif::exportfault("UFLSH");
 }

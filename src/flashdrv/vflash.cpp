@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/exportargs.h"
+#include "access/exportguard.h"
 #include "access/openstate.h"
 #include "access/uomconvert.h"
 #include "flashdrv/dbgfile.h"
@@ -231,7 +232,7 @@ extern "C" void VFLASH(const int* idebug, const char* strmid, int strmid_len, co
                        const double* hmax, const int* maxit, const double* tol, double* tempot, double* presot,
                        double* enthv, double* enthl, double* enthw, double* entrv, double* entrl, double* entrw,
                        double* fracv, double* fracl, double* fracw, double* compvap, double* compliq, double* compwat,
-                       int* ierr) {
+                       int* ierr) try {
   using namespace flashdrv;
   if (ierr == nullptr) return;
   std::string_view id;
@@ -265,4 +266,6 @@ extern "C" void VFLASH(const int* idebug, const char* strmid, int strmid_len, co
   }
   if (*ierr != 0) dbgerror(*ierr);
   dbgclose();
+} catch (...) {
+  accessif::exportfault("VFLASH");
 }

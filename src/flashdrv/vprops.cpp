@@ -6,6 +6,7 @@
 #include <string>
 
 #include "access/exportargs.h"
+#include "access/exportguard.h"
 #include "access/openstate.h"
 #include "access/uomconvert.h"
 #include "datamgr/coremem.h"
@@ -127,7 +128,7 @@ int32_t vprops(std::string_view id, double tempin, double presin, double* compin
 
 extern "C" void VPROPS(const int* idebug, const char* strmid, int strmid_len, const double* tempin,
                        const double* presin, double* compin, const int* iphase, const int* ncomp, const int* nprops,
-                       double* props, int* ierr) {
+                       double* props, int* ierr) try {
   using namespace flashdrv;
   if (ierr == nullptr) return;
   std::string_view id;
@@ -152,4 +153,6 @@ extern "C" void VPROPS(const int* idebug, const char* strmid, int strmid_len, co
   if (*ierr == 0 && !finite({}, props, 9)) *ierr = -(400 + kUflFailed);
   if (*ierr != 0) dbgerror(*ierr);
   dbgclose();
+} catch (...) {
+  accessif::exportfault("VPROPS");
 }

@@ -2,6 +2,7 @@
 // given liquids, for the liquid-liquid split routines.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "addons/ukhsdisp.h"
@@ -120,7 +121,14 @@ void KCLLE(std::span<int32_t> flags, int32_t mode, int32_t nc, int32_t ncv, doub
   }
   // The special liquid methods replace the distribution of their species by
   // the ratio of their vapour-liquid K-values against the two liquids.
-  if (r.fracl1 > 5e-7 && r.fracl2 > 5e-7 && (c == 503 || c == 510 || c == 511)) {
+  // A sour-water block without its data (the check of the K-value
+  // dispatcher) fails the evaluation, with one line.
+  const bool sour = c == 503 || c == 510;
+  const bool split = r.fracl1 > 5e-7 && r.fracl2 > 5e-7;
+  if (split && sour && !swdatapresent(c, ncv, nc)) {
+    propmethods::NODATALINE("SOUR-WATER DATA FOR THE LIQUID-LIQUID METHOD " + std::to_string(c));
+    status = 2;
+  } else if (split && (sour || c == 511)) {
     propmethods::MethodData& md = propmethods::METHODDATA;
     const int32_t ib = md.idatabase, rb = md.rdatabase;
     md.idatabase += swintshift(ncv);

@@ -322,9 +322,10 @@ TEST_F(Attach, LaterGroupsMoveDownWhenAnEarlierOneIsDetached) {
 
 }  // namespace
 
-// The length a group's first file must have, from its header and map: the
-// header, map and master block, and every record below the free extent
-// that reaches the file's last record (of the group's first file only).
+// The length a group's file must have, from the first file's header and
+// map: the header and map (first file), the master block where it lies, and
+// every record below the free extent that reaches the file's last record.
+// The second file here has records of 500 words.
 TEST(FileExtent, RecordsThatTheHeaderAndMapPromise) {
   struct Extent {
     int32_t length, key;
@@ -334,6 +335,7 @@ TEST(FileExtent, RecordsThatTheHeaderAndMapPromise) {
     int32_t group, recsize, masterkey, masterlength;
     std::vector<Extent> free;
     int32_t records;
+    int32_t file = 1;
   };
   const Case cases[] = {
       {"the support file as written", 3, 250, 31000003, 245, {{999600, 31000400}}, 399},
@@ -343,13 +345,19 @@ TEST(FileExtent, RecordsThatTheHeaderAndMapPromise) {
       {"another file's tail", 3, 250, 31000003, 245, {{999000, 32001000}}, 3},
       {"another group's header", 4, 250, 31000003, 245, {{999600, 31000400}}, 0},
       {"another record size", 3, 125, 31000003, 245, {{999600, 31000400}}, 0},
+      {"the second file's tail", 3, 250, 31000003, 245, {{999600, 31000400}, {999000, 32001000}}, 999, 2},
+      {"the second file, no tail in the map", 3, 250, 31000003, 245, {{999600, 31000400}}, 0, 2},
+      // 600 words in records of 500: records 4 and 5.
+      {"a master block in the second file", 3, 250, 32000004, 600, {}, 5, 2},
+      {"the second file of another group", 4, 250, 32000004, 600, {}, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<int32_t> header(kHeaderWords, 0), map(kHeaderWords, 0);
     header[kHdrGroupId] = 3;
-    header[kHdrFiles] = 1;
+    header[kHdrFiles] = 2;
     header[kHdrRecordSize + 1] = 250;
+    header[kHdrRecordSize + 2] = 500;
     header[kHdrMasterKey] = c.masterkey;
     header[kHdrMasterLength] = c.masterlength;
     map[0] = static_cast<int32_t>(c.free.size());
@@ -357,6 +365,6 @@ TEST(FileExtent, RecordsThatTheHeaderAndMapPromise) {
       map[1 + i] = c.free[i].length;
       map[kMapSlots + 1 + i] = c.free[i].key;
     }
-    EXPECT_EQ(FIRECS(c.group, c.recsize, header, map), c.records);
+    EXPECT_EQ(FIRECS(c.group, c.recsize, header, map, c.file), c.records);
   }
 }
