@@ -155,10 +155,7 @@ TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
     }
     ASSERT_EQ(u.status, flashdrv::kUflOk);
     const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
-    Vec w(2);
-    double s = 0.0;
-    for (std::size_t i = 0; i < 2; ++i) s += w[i] = dew ? z[i] / u.k[i] : z[i] * u.k[i];
-    for (double& e : w) e /= s;
+    const Vec w = cubicpoint::incipient(z, u.k, dew);
     EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
     EXPECT_GE(eq.mintpd(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
   }
