@@ -165,6 +165,17 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   for (std::size_t i = 0; i < nv; ++i) s.start[i] = counted(a, i) ? s.z[i] * s.z[i] / s.inc[i] : 0.0;
   if (!trial(t)) return false;
   tpd = std::min(tpd, t.known ? 0.0 : t.tm);
+  // A liquid feed then gets liquid trials nearly pure in each component:
+  // it can split into two liquids that neither trial above reaches.
+  const std::span<const double> counts(s.z.data(), nv);
+  for (std::size_t key = 0; key < nv && !dew && !(tpd < -kPointTpd); ++key) {
+    if (!counted(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
+    s.start.resize(n, 0.0);
+    for (std::size_t i = 0; i < nv; ++i)
+      if (!counted(a, i)) s.start[i] = 0.0;
+    if (!trial(t)) return false;
+    tpd = std::min(tpd, t.known ? 0.0 : t.tm);
+  }
   return true;
 }
 

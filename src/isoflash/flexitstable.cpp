@@ -3,7 +3,6 @@
 #include "isoflash/flexitstable.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +12,8 @@
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "isoflash/stabl.h"
+#include "kvalfug/kvbadinput.h"
+#include "kvalfug/tmcubic.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -22,9 +23,9 @@ namespace {
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
   std::vector<double> plane, other, d, w, big, trial;
-  double t = 0.0, p = 0.0;
+  double t = 0.0, p = 0.0, zplane = 0.0, ztrial = 0.0;
   int32_t nc = 0;
-  bool split = false, onanswer = false, onother = false;
+  bool split = false, vapour = false, onanswer = false, onother = false;
 };
 ExitWork g_work;
 
@@ -48,31 +49,38 @@ void normalised(std::span<const double> v, std::vector<double>& out) {
     for (double& e : out) e /= sum;
 }
 
-// ln phi of component key (0-based) as a pure liquid (the smallest root of
-// its cubic), from the parameters of method index 1 that the last
-// evaluation formed at t: the mixture rule and the cubic for one component.
+// ln phi of component key (0-based) as a pure liquid (the smallest real
+// root of its cubic), from the parameters of method index 1 that the last
+// evaluation formed at t: the component's a and b in the cubic of the
+// method's constants d1, d2 (the denominator (Z - d1 B)(Z - d2 B)), ln phi
+// its reduced residual Gibbs energy Z - 1 - ln(Z - B) + A ln((Z - d1 B) /
+// (Z - d2 B)) / (B (d1 - d2)) (-A/Z for d1 = d2 = 0). Solved here rather
+// than through the mixture routines: the screen runs for most components of
+// every answer.
 bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
   const EosParams& s = EOSWORK.set[0];
-  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t) return false;
-  const double one = 1.0;
-  std::array<double, 1> abar{}, dabar{}, amat{}, bbar{}, dbbar{}, bmat{}, phi{}, dphidt{}, dphidp{}, dphidn{},
-      dhrdn{}, dzdn{}, zero{};
-  kvalfug::EosMix mix{.abar = abar, .dabardt = dabar, .amat = amat, .bbar = bbar, .dbbardt = dbbar, .bmat = bmat};
-  EOSMIX({.sqrta = {&s.sqrta[key], 1}, .dadt = zero, .d2adt2 = zero, .b = {&s.b[key], 1}}, {.k1 = {&one, 1}}, 1, 1,
-         {&one, 1}, mix);
-  kvalfug::CubicOut out{.lnphi = phi, .dlnphidt = dphidt, .dlnphidp = dphidp, .dlnphidn = dphidn, .dhrdn = dhrdn,
-                        .dzdn = dzdn};
-  int32_t status = 0;
-  EOSCUBIC(mix, {.phase = 2, .level = 1, .nc = 1, .p = p, .pref = 101.325, .d1 = s.m1, .d2 = s.m2, .t = t}, out,
-           status);
-  lnphi = phi[0];
-  return status == 0 && std::isfinite(lnphi);
+  const double d1 = s.m1, d2 = s.m2;
+  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t || !(d1 < 1.0 && d2 < 1.0) || (d1 == d2 && d1 != 0.0))
+    return false;
+  const double rt = kvalfug::kRgas * t, aa = s.sqrta[key] * s.sqrta[key] * p / (rt * rt), bb = s.b[key] * p / rt;
+  const double sum = d1 + d2, prod = d1 * d2;
+  const double z = kvalfug::eos_cubic_root(-(1.0 + bb * (1.0 + sum)), aa + sum * bb + (sum + prod) * bb * bb,
+                                           -bb * (aa + prod * bb * (1.0 + bb)), bb, aa, bb + 1.0, aa, 1e-15, false, 2);
+  if (!(z > bb)) return false;
+  const double attraction = d1 == d2 ? -aa / z : aa / (bb * (d1 - d2)) * std::log((z - d1 * bb) / (z - d2 * bb));
+  lnphi = z - 1.0 - std::log(z - bb) + attraction;
+  return std::isfinite(lnphi);
 }
 
-// Whether the trial w is a phase of the answer.
-bool answerphase(std::span<const double> w) {
+// Whether the trial w is a phase of the answer. A trial of the vapour's
+// composition is that vapour only on its root (root: the trial's Z is at
+// hand): the same composition on the liquid root, lower in Gibbs energy, is
+// a liquid beside it (a "vapour" of nearly pure nitrogen above its vapour
+// pressure).
+bool answerphase(std::span<const double> w, bool root) {
   const ExitWork& k = g_work;
-  return samephase(w, k.plane) || (k.split && samephase(w, k.other));
+  const bool ownroot = !root || !k.vapour || std::fabs(k.ztrial - k.zplane) <= kExitSameZ * k.zplane;
+  return (samephase(w, k.plane) && ownroot) || (k.split && samephase(w, k.other));
 }
 
 // TRIALSUBST's aids: the trial's g_i = ln phi_i(w) - d_i on its root of
@@ -80,18 +88,19 @@ bool answerphase(std::span<const double> w) {
 // or the route's phase of no amount. They read the work above and capture
 // nothing, so that the check allocates nothing.
 bool gap(std::span<const double> w, std::vector<double>& g) {
-  const ExitWork& k = g_work;
+  ExitWork& k = g_work;
   int32_t status = 0;
   double z = 0.0;
   g.resize(k.d.size());
   EOSPHASE(k.nc, 1, kStabVapourRoot, status, k.t, k.p, z, w, g, {});
   if (status != 0) return false;
+  k.ztrial = z;
   for (std::size_t i = 0; i < k.d.size(); ++i) g[i] -= k.d[i];
   return true;
 }
 bool onphase(std::span<const double> w) {
   ExitWork& k = g_work;
-  k.onanswer = answerphase(w);
+  k.onanswer = answerphase(w, true);
   k.onother = !k.split && samephase(w, k.other);
   return k.onanswer || k.onother;
 }
@@ -107,15 +116,17 @@ bool unstable(const TpFlashArgs& a) {
   k.p = a.p;
   k.nc = a.nflash;
   k.split = split;
+  k.vapour = vapour;
   // other: the liquid of a split, else the phase of no amount the route
   // left beside the answer's one (its incipient phase at a bubble or dew
   // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
   normalised((vapour ? a.x : a.y).first(n), k.other);
-  // A component that makes up most of a phase of the answer: a trial
-  // nearly pure in it is that phase.
+  // A component that makes up most of a liquid of the answer: a trial
+  // nearly pure in it is that liquid. One that makes up most of the vapour
+  // is tried: its liquid can lie below the plane.
   const auto major = [&](std::size_t key) {
-    return k.plane[key] >= kExitMajor || (split && k.other[key] >= kExitMajor);
+    return (!vapour && k.plane[key] >= kExitMajor) || (split && k.other[key] >= kExitMajor);
   };
   // d: ln x_i + ln phi_i of the plane phase, ln phi_i written first.
   k.d.assign(n, 0.0);
@@ -123,11 +134,12 @@ bool unstable(const TpFlashArgs& a) {
   double zf = 0.0;
   EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.d, {});
   if (st != 0) return false;
+  k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
   for (std::size_t key = 0; key < n; ++key) {
     // Above its critical temperature a component forms no liquid of its own.
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
-    if (!(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key) || supercritical) continue;
+    if (supercritical || !(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key)) continue;
     // Without the pure component's parameters at this temperature (a
     // liquid plane of a set whose liquid takes another method) every trial
     // is minimised.
@@ -148,7 +160,7 @@ bool unstable(const TpFlashArgs& a) {
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
     TPDMIN(a.nflash, 1, endcode, flag, a.t, a.p, k.w, k.plane, k.d, tpd, 0);
-    if (tpd < -kExitBelow && !answerphase(k.w)) return true;
+    if (tpd < -kExitBelow && !answerphase(k.w, false)) return true;
   }
   return false;
 }

@@ -29,7 +29,7 @@ namespace isoflash {
 // kExitSame of one): the answer is no equilibrium. The answer itself is
 // left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
-                        kExitSettled = 1e-7;
+                        kExitSettled = 1e-7, kExitSameZ = 0.1;
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
 
 }  // namespace isoflash

@@ -114,6 +114,17 @@ struct Cubic {
   }
 };
 
+// The incipient phase of a saturation point of the feed z with the
+// K-values k (z K at a bubble point, z / K at a dew point), normalised.
+template <class K>
+Vec incipient(const Vec& z, const K& k, bool dew) {
+  Vec w(z.size());
+  double s = 0.0;
+  for (std::size_t i = 0; i < z.size(); ++i) s += w[i] = dew ? z[i] / k[i] : z[i] * k[i];
+  for (double& e : w) e /= s;
+  return w;
+}
+
 // A reference binary on the equation (Peng-Robinson, or Soave-Redlich-Kwong
 // with pr false).
 inline Cubic binary(const eostest::System& s, bool pr = true) {

@@ -78,10 +78,7 @@ TEST_F(FeedStableTest, AWideKPointStandsOnlyWhereItsFeedPhaseIsStable) {
     EXPECT_NEAR(v.p, p, 1e-5 * p);
     // A point of the wide-K check, on the boundary, with a stable feed.
     EXPECT_GE(std::fabs(std::log(u.k[0] / u.k[1])), 0.3);
-    Vec w(2);
-    double s = 0.0;
-    for (std::size_t i = 0; i < 2; ++i) s += w[i] = dew ? z[i] / u.k[i] : z[i] * u.k[i];
-    for (double& e : w) e /= s;
+    const Vec w = cubicpoint::incipient(z, u.k, dew);
     EXPECT_LE(eos.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
     EXPECT_GE(eos.mintpd(z, t, p), -1e-7) << "the feed splits at T " << t << " P " << p;
   }

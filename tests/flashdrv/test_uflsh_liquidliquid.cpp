@@ -1,0 +1,164 @@
+// Cold binaries whose liquid splits in two under the cubic equations:
+// nitrogen/propane (k_ij 0.0878), ethane/carbon dioxide (0.13) and
+// methane/hydrogen sulfide (0.08), under Peng-Robinson (set 1) and
+// Soave-Redlich-Kwong (set 2), and the same with the vapour-liquid method
+// as their liquid-liquid one (sets 4 and 5). The T-P flash answered a
+// "vapour" nearly pure in the light component above its vapour pressure
+// beside a liquid, or one liquid, where the stable state is two liquids;
+// bubble and dew points were answered where the feed itself splits. Every
+// answer of status 0 is checked on the published equation written out in
+// cubicpoint.h (each phase on its root of lower Gibbs energy): the
+// components balance, the phases' fugacities are equal, and no trial phase
+// lies below the answer's tangent plane (tangentpoint.h, and the binary's
+// grid of trials); a saturation point's feed is stable at the point and
+// its incipient phase has its fugacities. Rows the sets without a
+// liquid-liquid method cannot answer must fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cubicpoint.h"
+#include "tangentpoint.h"
+#include "vflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// Tc (K), Pc (kPa), acentric factor and k_ij of the cases.
+const eostest::System kN2C3{"N2-C3", "NITROGEN", "PROPANE", {126.161, 369.8}, {3394.4, 4245.5}, {0.04, 0.152}, 0.0878};
+const eostest::System kC2Co2{"C2-CO2", "ETHANE", "CO2", {305.4, 304.2}, {4883.9, 7376.5}, {0.098, 0.225}, 0.13};
+const eostest::System kC1H2s{"C1-H2S", "METHANE", "H2S", {190.555, 373.1}, {4598.84, 8963.0}, {0.01131, 0.100}, 0.08};
+const eostest::System* const kSystems[] = {&kN2C3, &kC2Co2, &kC1H2s};
+
+// Each binary's database: sets 1 and 2 of vflfixture.h, set 3 the
+// package's, sets 4 and 5 the first two with their method as the
+// liquid-liquid one.
+class LiquidLiquidTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = builtdb::temp_folder("uflll");
+    for (const eostest::System* s : kSystems) {
+      eostest::json d = vfltest::binary(*s);
+      for (int k = 0; k < 2; ++k) {
+        eostest::json m = d["method_sets"][k];
+        const int code = m["codes"]["1"].get<int>();
+        m["name"] = std::string(k == 0 ? "PR" : "SRK") + "-LL";
+        m["codes"]["2"] = code;
+        m["method_data"][0]["records"].push_back(2);
+        d["method_sets"].push_back(m);
+      }
+      dbs[s->name] = builtdb::write(d.dump(), (dir / s->name).string());
+    }
+  }
+  static bool pr(int32_t set) { return set == 1 || set == 4; }
+};
+
+// T-P flashes: the binary, its first component's fraction, T (K), P (kPa),
+// and whether the stable state holds two liquids there (the sets without a
+// liquid-liquid method then fail): the first two, the cases found by
+// hand. The others come from a sweep of 60 to 190 K and 50 to 6000 kPa,
+// where the library answered with status 0 an answer that fails the checks.
+struct TpRow {
+  const eostest::System* s;
+  double z0, t, p;
+  bool twoliquids;
+};
+const TpRow kTpRows[] = {
+    {&kN2C3, 0.5, 90.0, 637.68, true},       {&kC1H2s, 0.3, 150.0, 1946.81, true},
+    {&kN2C3, 0.7, 80.0, 200.0, false},
+    {&kN2C3, 0.5, 110.0, 2000.0, false},     {&kC1H2s, 0.1, 120.0, 600.0, false},
+    {&kC1H2s, 0.05, 130.0, 600.0, false},    {&kC1H2s, 0.9, 140.0, 600.0, false},
+};
+
+// The phases of a type 1 answer with their amounts, normalised.
+struct Phase {
+  double amount;
+  Vec c;
+};
+
+TEST_F(LiquidLiquidTest, TpAnswerIsStableOrFails) {
+  for (const TpRow& r : kTpRows) {
+    open(*r.s);
+    const Vec z{r.z0, 1.0 - r.z0};
+    for (int32_t set : {1, 2, 4, 5}) {
+      SCOPED_TRACE(r.s->name + " z1 " + std::to_string(r.z0) + " T " + std::to_string(r.t) + " P " +
+                   std::to_string(r.p) + " set " + std::to_string(set));
+      const cubicpoint::Cubic eq = cubicpoint::binary(*r.s, pr(set));
+      const Vector f = feed(1.0, r.t, r.p, z);
+      const Products o = flash(f, 1, set);
+      if (o.status != flashdrv::kUflOk) {
+        EXPECT_EQ(o.status, flashdrv::kUflFailed);
+        continue;
+      }
+      EXPECT_FALSE(r.twoliquids && set <= 2) << "two liquids answered without a liquid-liquid method";
+      std::vector<Phase> phases;
+      for (const Vector* v : {&o.vap, &o.liq, &o.wat})
+        if ((*v)[0] > 0.0f) phases.push_back({(*v)[0], {(*v)[10] / (*v)[0], (*v)[11] / (*v)[0]}});
+      ASSERT_FALSE(phases.empty());
+      for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
+      const Vec l0 = eq.lnphi(phases[0].c, r.t, r.p);
+      for (const Phase& ph : phases) {
+        const Vec l = eq.lnphi(ph.c, r.t, r.p);
+        for (std::size_t i = 0; i < 2; ++i)
+          EXPECT_NEAR(std::log(ph.c[i]) + l[i], std::log(phases[0].c[i]) + l0[i], 1e-4) << i;
+      }
+      EXPECT_GT(tangentpoint::leastdistance(eq, phases[0].c, r.t, r.p), -1e-4);
+      EXPECT_GT(eq.mintpd(phases[0].c, r.t, r.p), -1e-4);
+    }
+  }
+}
+
+// Bubble (6, 7) and dew (4, 5) points under the sets without a
+// liquid-liquid method: the binary, the set, its first component's
+// fraction, the type, the given T (K, types 4 and 6) or P (kPa, 5 and 7),
+// and the T or P the library answered where the feed splits (0: a true
+// point that stands). The first two are the cases found by hand, the
+// others from a sweep of 70 to 180 K and 10 to 3000 kPa.
+struct SatRow {
+  const eostest::System* s;
+  int32_t set;
+  double z0;
+  int32_t type;
+  double given, splitat;
+};
+const SatRow kSatRows[] = {
+    {&kN2C3, 1, 0.1, 7, 118.34, 73.2339},   {&kC2Co2, 2, 0.7, 7, 48.544, 165.0676},
+    {&kN2C3, 2, 0.3, 6, 80.0, 433.522},     {&kC2Co2, 1, 0.9, 6, 110.0, 0.149},
+    {&kC1H2s, 1, 0.1, 7, 1000.0, 129.6634}, {&kC1H2s, 2, 0.1, 6, 100.0, 287.503},
+    {&kN2C3, 1, 0.1, 6, 120.0, 0.0},        {&kN2C3, 2, 0.3, 5, 300.0, 0.0},
+    {&kC2Co2, 1, 0.1, 7, 1000.0, 0.0},      {&kC2Co2, 2, 0.3, 4, 140.0, 0.0},
+    {&kC1H2s, 1, 0.5, 5, 1000.0, 0.0},      {&kC1H2s, 2, 0.3, 4, 160.0, 0.0},
+};
+
+TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
+  for (const SatRow& r : kSatRows) {
+    open(*r.s);
+    const bool bypressure = r.type % 2 == 0, dew = r.type <= 5;
+    const Vec z{r.z0, 1.0 - r.z0};
+    SCOPED_TRACE(r.s->name + " set " + std::to_string(r.set) + " z1 " + std::to_string(r.z0) + " type " +
+                 std::to_string(r.type) + " at " + std::to_string(r.given));
+    const cubicpoint::Cubic eq = cubicpoint::binary(*r.s, pr(r.set));
+    if (r.splitat > 0.0) {
+      const double t = bypressure ? r.given : r.splitat, p = bypressure ? r.splitat : r.given;
+      EXPECT_LT(eq.mintpd(z, t, p), -1e-3) << "the feed at the point once answered";
+    }
+    const double missing = -1.5e35;
+    const Products u =
+        flash(feed(1.0, bypressure ? r.given : missing, bypressure ? missing : r.given, z), r.type, r.set);
+    if (r.splitat > 0.0) {
+      EXPECT_EQ(u.status, flashdrv::kUflFailed);
+      continue;
+    }
+    ASSERT_EQ(u.status, flashdrv::kUflOk);
+    const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
+    const Vec w = cubicpoint::incipient(z, u.k, dew);
+    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
+    EXPECT_GE(eq.mintpd(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
+  }
+}
+
+}  // namespace
