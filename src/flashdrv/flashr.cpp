@@ -343,12 +343,21 @@ void FLASHR(FlashRArgs& a) {
   // widths of the boundary: the isothermal flash from fresh K-values at
   // the held fraction has a root of its own on the one-phase side there
   // (0.1 K below the bubble temperature of that gas at 7,000 kPa, where its
-  // liquid is still stable by the tangent plane).
+  // liquid is still stable by the tangent plane). Where that search too
+  // ends on no point, it starts again 2, 4, 6 and 8 % inside the region
+  // (its answer held to the same ten widths): a dew temperature of
+  // methane/propane 0.5/0.5 at 8,000 kPa searched from 322 to 330 K or
+  // the Wilson estimate ended, from starts beside the boundary and 2 to 6 %
+  // inside, on points that are none, and was found from 8 %.
   if (a.iffail != 0 && saturation) {
     double width = 0.0;
     const double boundary = FLRBRACKET(a, print, vheld, from, width);
-    if (boundary > 0.0) {
-      again(boundary + 3.0 * width, 3.0 * std::fabs(width));
+    for (const double deeper : {0.0, 0.02, 0.04, 0.06, 0.08}) {
+      if (!(boundary > 0.0) || (deeper > 0.0 && a.iffail == 0)) break;
+      if (deeper == 0.0)
+        again(boundary + 3.0 * width, 3.0 * std::fabs(width));
+      else
+        again(boundary * (1.0 + std::copysign(deeper, width)));
       a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
       if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width)) {
