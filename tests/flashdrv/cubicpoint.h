@@ -36,8 +36,9 @@ struct Cubic {
     return pc[i] / p * std::exp(5.373 * (1.0 + w[i]) * (1.0 - tc[i] / t));
   }
 
-  // ln phi of composition c at t (K), p (kPa) on the root of lowest Gibbs energy.
-  Vec lnphi(const Vec& c, double t, double p) const {
+  // ln phi of composition c at t (K), p (kPa) on the root of lowest Gibbs
+  // energy (root 0), on the largest (1) or on the smallest (-1).
+  Vec lnphi(const Vec& c, double t, double p, int root = 0) const {
     const std::size_t n = c.size();
     Vec ai(n), bi(n), sa(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -78,6 +79,7 @@ struct Cubic {
         out[i] = bi[i] / b * (z - 1.0) - std::log(z - B) - A / (B * (d1() - d2())) * (2.0 * sa[i] / a - bi[i] / b) * ln;
         if (c[i] > 0.0) g += c[i] * (std::log(c[i]) + out[i]);
       }
+      if (root != 0) g = -root * z;
       if (g < gbest) {
         gbest = g;
         best = out;
