@@ -929,7 +929,12 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
-      return itrial + iftril;
+      if (mode(a) != 3 || !(prevfvapor > 0.0 && prevfvapor < 1.0)) return itrial + iftril;
+      // The state left holds two phases (inside a narrow band the
+      // isothermal flash can fail all around it): the fixed-fraction
+      // flashes take over from its vapour fraction.
+      var = xvar;
+      return switchtolf(a, w, s, sptol0, spcalc, prevfvapor) + itrial + iftril;
     }
   }
   a.iffail = 1;

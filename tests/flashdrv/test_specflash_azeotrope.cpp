@@ -231,7 +231,7 @@ TEST_F(AzeotropeTest, EthaneCarbonDioxideInsideTheBand) {
       {"C2-CO2", 3, pbub(250.0), 0.5, 249.0},  {"C2-CO2", 3, pbub(235.0), 0.05, 240.0},
       {"C2-CO2", 3, pbub(260.0), 0.95, 265.0}, {"C2-CO2", 9, pbub(250.0), 0.5, 245.0},
       {"C2-CO2", 9, pbub(265.0), 0.25, 265.0}, {"C2-CO2", 2, 250.0, 0.5, 1500.0},
-      {"C2-CO2", 8, 260.0, 0.75, 2000.0},      {"C2-CO2", 12, pbub(250.0), 0.5, kMissing},
+      {"C2-CO2", 8, 260.0, 0.75, 2000.0},      {"C2-CO2", 12, pbub(250.0), 0.5, 250.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
@@ -246,7 +246,7 @@ TEST_F(AzeotropeTest, AcetoneChloroformInsideTheBand) {
   const Vec z{0.2, 0.8};
   const Row rows[] = {
       {"ACNRTL", 3, 101.325, 0.5, 330.0}, {"ACNRTL", 3, 101.325, 0.5, 337.1}, {"ACNRTL", 3, 101.325, 0.1, 345.0},
-      {"ACNRTL", 2, 337.0, 0.5, 90.0}, {"ACNRTL", 12, 101.325, 0.5, kMissing},
+      {"ACNRTL", 2, 337.0, 0.5, 90.0}, {"ACNRTL", 12, 101.325, 0.5, 330.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("type " + std::to_string(r.type) + " frac " + std::to_string(r.frac) + " from " + std::to_string(r.start));
