@@ -670,7 +670,8 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // checked once by an isothermal flash with fresh K-values (not for a feed
 // with a component above FLASHTOL 15; with the step-size test on, only
 // after the single-phase path or for a feed with a component above 0.95);
-// stalled or out of trials they switch to L/F iterations.
+// stalled or out of trials, or where a trial beside a two-phase state
+// fails, they switch to L/F iterations.
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
