@@ -473,7 +473,8 @@ struct HeldSplit {
 // trials); at a bound or a failed fixed-fraction flash, once, marching
 // again from the start in the other direction. A converged fraction is
 // checked by a plain isothermal flash (not for a feed with a component
-// above FLASHTOL 15): where the check misses the specification they
+// above FLASHTOL 15; for a split that fails from fresh K-values, once
+// more from the split's own): where the check misses the specification they
 // resume once from its fraction; the check of their next converged
 // fraction answers where it misses the specification by less than 20
 // tolerances (the isothermal flash's own fractions differ from the
