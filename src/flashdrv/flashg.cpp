@@ -43,10 +43,11 @@ constexpr int32_t kMsgEvalFailed = 1000001010, kMsgRange = 1000001020, kMsgSpecF
 constexpr int kMaxMarching = 50, kMaxExtrapolation = 30;
 // Halvings of a step whose trial flash fails, back toward the state left.
 constexpr int kMaxStepHalvings = 5;
-// Trials of the search inside a bracket across a phase boundary, and the
-// feed fraction of one component above which a feed counts as nearly pure.
+// Trials of the search inside a bracket across a phase boundary, the feed
+// fraction of one component above which a feed counts as nearly pure, and
+// the widest two-phase band (K in T, a fraction of P) counted as narrow.
 constexpr int kMaxBandTrials = 60;
-constexpr double kNearlyPure = 0.99;
+constexpr double kNearlyPure = 0.99, kNarrowBandT = 1.0, kNarrowBandP = 5e-2;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
 
 // The work vectors of the isothermal flash, one set per call (kept
@@ -444,8 +445,9 @@ struct HeldSplit {
   explicit HeldSplit(const FlashGArgs& a)
       : t(a.t), p(a.p), ftotlq(a.ftotlq), fliqhc(a.fliqhc), fwater(a.fwater), fvapor(a.fvapor),
         x(a.x.begin(), a.x.end()), y(a.y.begin(), a.y.end()), k(a.k.begin(), a.k.end()) {}
+  static bool split(double v) { return v > 0.0 && v < 1.0; }
+  bool split() const { return split(fvapor); }
   bool confirmedby(const FlashGArgs& a) const {
-    const auto split = [](double v) { return v > 0.0 && v < 1.0; };
     if (!split(fvapor) || !split(a.fvapor) || a.fwater != fwater || a.t != t || a.p != p) return false;
     for (int32_t i = 1; i <= a.ncl; ++i) {
       if (!(size(a.z, i) > 0.0)) continue;
@@ -471,7 +473,8 @@ struct HeldSplit {
 // trials); at a bound or a failed fixed-fraction flash, once, marching
 // again from the start in the other direction. A converged fraction is
 // checked by a plain isothermal flash (not for a feed with a component
-// above FLASHTOL 15): where the check misses the specification they
+// above FLASHTOL 15; for a split that fails from fresh K-values, once
+// more from the split's own): where the check misses the specification they
 // resume once from its fraction; the check of their next converged
 // fraction answers where it misses the specification by less than 20
 // tolerances (the isothermal flash's own fractions differ from the
@@ -574,6 +577,12 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       forcesearch(a);
       const HeldSplit held(a);
       checkflash(a, w, 0);
+      if (!usable(a) && mode(a) == 3 && held.split()) {
+        // From fresh K-values the isothermal flash can miss the split
+        // inside a narrow band: once more from the held split's.
+        held.restore(a);
+        tpflash(a, w, 2, 0);
+      }
       if (!usable(a)) return itrial + iftril;
       cleanfractions(a);
       rebuild(a);
@@ -662,7 +671,8 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // checked once by an isothermal flash with fresh K-values (not for a feed
 // with a component above FLASHTOL 15; with the step-size test on, only
 // after the single-phase path or for a feed with a component above 0.95);
-// stalled or out of trials they switch to L/F iterations.
+// stalled or out of trials, or where a trial beside a two-phase state
+// fails, they switch to L/F iterations.
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
@@ -738,19 +748,27 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (nxpass != 1) FLGSTEPTEST(a, s, a.itpfix, jerr, error, itrial > 1 || banded, dvar, var, sperr);
     bool converged = jerr == 0;
-    // A nearly pure feed whose error changed sign between two trials of
-    // which one is a single phase and the other not, or another single
-    // phase: the target lies across a phase boundary, where the property
-    // jumps within a band of T or P far narrower than the steps. The root
-    // is then searched inside the bracket, by plain isothermal flashes with
-    // fresh K-values; where the bracket closes to the smallest useful step
-    // without meeting the target (the flashes fix the vapour fraction
-    // inside the band only to within their tolerance), the vapour fraction
-    // is iterated from its interpolation between the bracket's ends.
+    // An error that changed sign between two trials of which one is a
+    // single phase and the other not, or another single phase, for a nearly
+    // pure feed, or for any feed where the band's width extrapolated from
+    // the bracket's change of liquid fraction is narrow (near an azeotrope;
+    // between two single phases, whose labels near the critical region do
+    // not tell liquid from vapour, the bracket's own width): the target
+    // lies across a phase boundary, where the property jumps within a band
+    // of T or P far narrower than the steps. The root is then searched
+    // inside the bracket, by plain isothermal flashes with fresh K-values;
+    // where the bracket closes to the smallest useful step without meeting
+    // the target (the flashes fix the vapour fraction inside the band only
+    // to within their tolerance) or a flash there fails, the vapour
+    // fraction is iterated from its interpolation between the bracket's
+    // ends.
     if (!converged && banded) {
       band.take(var, error, a.fvapor);
-    } else if (!converged && mode(a) == 3 && nxpass == 0 && nearlypure && known && sign(error) != sign(preverror) &&
-               (singlephase(a) || prevsingle) && a.ftotlq != prevftotlq) {
+    } else if (!converged && mode(a) == 3 && nxpass == 0 && known && sign(error) != sign(preverror) &&
+               (singlephase(a) || prevsingle) &&
+               ((nearlypure && a.ftotlq != prevftotlq) ||
+                std::fabs(var - prevvar) <= (singlephase(a) && prevsingle ? 1.0 : std::fabs(a.ftotlq - prevftotlq)) *
+                                                (temperature ? kNarrowBandT : kNarrowBandP * var))) {
       banded = true;
       band.start(prevvar, preverror, prevfvapor, var, error, a.fvapor);
     }
@@ -761,10 +779,11 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     prevftotlq = a.ftotlq;
     prevsingle = singlephase(a);
     if (!converged && banded) {
-      if (band.collapsed() || std::fabs(band.hi - band.lo) <= vartol || band.trials >= kMaxBandTrials) {
+      const auto tolf = [&]() {
         var = 0.5 * (band.lo + band.hi);
         return switchtolf(a, w, s, sptol0, spcalc, std::clamp(band.tagat0(), 0.0, 1.0)) + itrial + iftril;
-      }
+      };
+      if (band.collapsed() || std::fabs(band.hi - band.lo) <= vartol || band.trials >= kMaxBandTrials) return tolf();
       const double x = band.next();
       dvar = x - var;
       var = x;
@@ -772,8 +791,10 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       FGTRACESTEP(a, a.itpfix, dvar);
       tpflash(a, w, 1, a.itpfix);
       if (!usable(a)) {
+        // The isothermal flash fails inside the band: the fixed-fraction
+        // flashes take over from the bracket.
         FGTRACEINNER(a, "2ND FLASTP");
-        return itrial + iftril;
+        return tolf();
       }
       continue;
     }
@@ -910,7 +931,12 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
-      return itrial + iftril;
+      if (mode(a) != 3 || !(prevfvapor > 0.0 && prevfvapor < 1.0)) return itrial + iftril;
+      // The state left holds two phases (inside a narrow band the
+      // isothermal flash can fail all around it): the fixed-fraction
+      // flashes take over from its vapour fraction.
+      var = xvar;
+      return switchtolf(a, w, s, sptol0, spcalc, prevfvapor) + itrial + iftril;
     }
   }
   a.iffail = 1;

@@ -1,0 +1,257 @@
+// Enthalpy, entropy and vapour-fraction flashes of mixtures near an
+// azeotrope, whose bubble and dew points lie within a band of 1e-5 to 0.3 K
+// though no component dominates: ethane / carbon dioxide 0.3/0.7 under
+// Peng-Robinson and acetone / chloroform 0.2/0.8 under NRTL with an ideal
+// vapour. The band's ends and the equilibrium of each answer come from the
+// published equations written out in the test: the cubic of cubicpoint.h,
+// and NRTL (Renon and Prausnitz 1968) with the modified Raoult law; the
+// targets are the library's own liquid enthalpy (entropy) at the bubble
+// point and vapour's at the dew point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cubicpoint.h"
+#include "vflfixture.h"
+
+namespace {
+
+using ufltest::Vec;
+using vfltest::Vf;
+using vfltest::VfIn;
+
+constexpr double kMissing = -1.5e35;
+
+// Ethane and carbon dioxide: Tc (K), Pc (kPa), omega and k_ij of the
+// request; ideal-gas heat capacities of the reference binaries' ethane and
+// carbon dioxide (cubic_systems.json).
+const eostest::System kC2Co2{"C2-CO2", "ETHANE", "CO2", {305.4, 304.2}, {4883.9, 7376.5}, {0.098, 0.225}, 0.13};
+
+eostest::json c2co2() {
+  eostest::json d = vfltest::binary(kC2Co2);
+  const eostest::json c2 = ufltest::dbdescription(eostest::kC2Nc7)["correlations"][0]["entries"][0];
+  eostest::json co2 = ufltest::dbdescription(eostest::kCo2C3)["correlations"][0]["entries"][0];
+  co2["component"] = kC2Co2.id2;
+  d["correlations"][0]["entries"] = eostest::json::array({c2, co2});
+  return d;
+}
+
+// The request's thermodynamics: ln f_i of a liquid and of a vapour phase
+// of composition c at t (K), p (kPa).
+struct Model {
+  std::function<Vec(const Vec&, double, double)> lnfliq, lnfvap;
+};
+
+// The cubic: the liquid on its smallest root, the vapour on its largest.
+Model cubicmodel() {
+  const cubicpoint::Cubic eos = cubicpoint::binary(kC2Co2);
+  const auto lnf = [eos](int root) {
+    return [eos, root](const Vec& c, double t, double p) {
+      Vec f = eos.lnphi(c, t, p, root);
+      for (std::size_t i = 0; i < c.size(); ++i) f[i] += std::log(c[i] * p);
+      return f;
+    };
+  };
+  return {lnf(-1), lnf(1)};
+}
+
+// Acetone (1) / chloroform (2): NRTL, tau_ij = A_ij / (R T) with A in
+// cal/mol (DECHEMA I/3+4, p. 92); vapour pressures ln P[Pa] = C1 + C2/T +
+// C3 ln T + C4 T^C5 (Perry's Handbook, 8th ed., Table 2-8).
+Model nrtlmodel() {
+  const double a[2][2] = {{0.0, -651.1909}, {301.8389, 0.0}}, alpha = 0.3054, rcal = 1.98720425864083;
+  const double vp[2][5] = {{69.006, -5599.6, -7.0985, 6.2237e-06, 2}, {146.43, -7792.3, -20.614, 0.024578, 1}};
+  const auto lnfliq = [=](const Vec& x, double t, double p) {
+    (void)p;
+    double tau[2][2], g[2][2], s[2] = {0.0, 0.0}, c[2] = {0.0, 0.0};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        tau[i][j] = a[i][j] / (rcal * t);
+        g[i][j] = std::exp(-alpha * tau[i][j]);
+      }
+    for (int i = 0; i < 2; ++i)
+      for (int k = 0; k < 2; ++k) {
+        s[i] += x[k] * g[k][i] * tau[k][i];
+        c[i] += x[k] * g[k][i];
+      }
+    Vec f(2);
+    for (int i = 0; i < 2; ++i) {
+      double lng = s[i] / c[i];
+      for (int j = 0; j < 2; ++j) lng += x[j] * g[i][j] / c[j] * (tau[i][j] - s[j] / c[j]);
+      const double* v = vp[i];
+      f[i] = std::log(x[i]) + lng + v[0] + v[1] / t + v[2] * std::log(t) + v[3] * std::pow(t, v[4]) - std::log(1000.0);
+    }
+    return f;
+  };
+  const auto lnfvap = [](const Vec& y, double, double p) { return Vec{std::log(y[0] * p), std::log(y[1] * p)}; };
+  return {lnfliq, lnfvap};
+}
+
+// A bubble (the liquid is z) or dew point (the vapour is z) of the binary
+// z at p when solving T, at t when solving P: successive substitution on
+// the incipient phase, the secant method on ln of the sum of its
+// unnormalised fractions.
+double saturation(const Model& m, const Vec& z, bool bubble, bool solvet, double fixed, double guess) {
+  Vec w = z;
+  const auto residual = [&](double v) {
+    const double t = solvet ? v : fixed, p = solvet ? fixed : v;
+    double sum = 1.0;
+    for (int it = 0; it < 200; ++it) {
+      const Vec fz = bubble ? m.lnfliq(z, t, p) : m.lnfvap(z, t, p);
+      const Vec fw = bubble ? m.lnfvap(w, t, p) : m.lnfliq(w, t, p);
+      Vec next(2);
+      sum = 0.0;
+      for (int i = 0; i < 2; ++i) sum += next[i] = w[i] * std::exp(fz[i] - fw[i]);
+      for (int i = 0; i < 2; ++i) w[i] = next[i] / sum;
+    }
+    return std::log(sum);
+  };
+  double v0 = guess, v1 = guess * (1.0 + 1e-4), r0 = residual(v0);
+  for (int it = 0; it < 100 && std::fabs(v1 - v0) > 1e-13 * v1; ++it) {
+    const double r1 = residual(v1), v2 = v1 - r1 * (v1 - v0) / (r1 - r0);
+    v0 = v1, r0 = r1, v1 = v2;
+  }
+  return v1;
+}
+
+class AzeotropeTest : public vfltest::VflashTest {
+ protected:
+  static void SetUpTestSuite() {
+    VflashTest::SetUpTestSuite();
+    dbs["C2-CO2"] = builtdb::write(c2co2().dump(), (dir / "c2co2").string());
+    std::ifstream in(builtdb::source("tests/flashdrv/data/acnrtl.json"));
+    dbs["ACNRTL"] = builtdb::write(eostest::json::parse(in).dump(), (dir / "acnrtl").string());
+  }
+};
+
+bool isentropic(int type) { return type == 8 || type == 9; }
+double total(const Vf& o, bool entropy) {
+  const double* v = entropy ? o.s : o.h;
+  return o.f[0] * v[0] + o.f[1] * v[1] + o.f[2] * v[2];
+}
+
+// The smallest tangent-plane distance against the fugacities lnf of trial
+// liquids and vapours w1 = 0.0005 .. 0.9995.
+double mintpd(const Model& m, const Vec& lnf, double t, double p) {
+  double least = 0.0;
+  for (int k = 1; k < 2000; ++k) {
+    const Vec w{k / 2000.0, 1.0 - k / 2000.0};
+    for (const Vec& f : {m.lnfliq(w, t, p), m.lnfvap(w, t, p)}) least = std::min(least, w[0] * (f[0] - lnf[0]) + w[1] * (f[1] - lnf[1]));
+  }
+  return least;
+}
+
+// An answer that is two phases in equilibrium on the model: equal
+// fugacities (within lnftol in ln f), no trial phase below the tangent
+// plane, the component balance of z.
+void equilibrium(const Model& m, double lnftol, const Vec& z, const Vf& o) {
+  ASSERT_EQ(o.ierr, 0);
+  ASSERT_GT(o.f[0], 0.0);
+  ASSERT_GT(o.f[1], 0.0);
+  EXPECT_EQ(o.f[2], 0.0);
+  const Vec fv = m.lnfvap(o.c[0], o.t, o.p), fl = m.lnfliq(o.c[1], o.t, o.p);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(fv[i], fl[i], lnftol) << "component " << i << " T " << o.t << " P " << o.p;
+  EXPECT_GE(mintpd(m, fv, o.t, o.p), -1e-5) << "unstable";
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], z[i], 1e-7 + 1e-5 * z[i]);
+}
+
+// One request on a stream: at `fixed` (T in K for types 2 and 8, which
+// solve P; P in kPa for the others) with the target at `frac` of the jump
+// between the liquid at the bubble point and the vapour at the dew point;
+// from a missing start and from `start`.
+struct Row {
+  const char* db;
+  int type;
+  double fixed, frac, start;
+};
+
+void run(const Model& m, const std::string& stream, const Vec& z, const Row& r) {
+  const bool pressure = r.type == 2 || r.type == 8, entropy = isentropic(r.type);
+  const bool nrtl = std::string(r.db) == "ACNRTL";
+  const double guess = pressure ? (nrtl ? 100.0 : 1500.0) : (nrtl ? 337.0 : 250.0);
+  const double bub = saturation(m, z, true, !pressure, r.fixed, guess);
+  const double dew = saturation(m, z, false, !pressure, r.fixed, bub);
+  ASSERT_TRUE(std::isfinite(bub) && std::isfinite(dew));
+  VfIn in;
+  in.id = stream;
+  in.z = z;
+  // The liquid just beyond the bubble point and the vapour just beyond the dew point, single phases.
+  const auto at = [&](double t, double p) {
+    VfIn tp = in;
+    tp.t = t, tp.p = p;
+    const Vf o = vfltest::vflash(tp);
+    EXPECT_EQ(o.ierr, 0);
+    EXPECT_TRUE(o.f[0] == 0.0 || o.f[1] == 0.0) << "two phases at " << t << " K " << p << " kPa";
+    return o;
+  };
+  const double tb = pressure ? r.fixed : bub - 0.05, pb = pressure ? bub * (1.0 + 1e-4) : r.fixed;
+  const double td = pressure ? r.fixed : dew + 0.05, pd = pressure ? dew * (1.0 - 1e-4) : r.fixed;
+  const Vf liq = at(tb, pb), vap = at(td, pd);
+  const double lo = total(liq, entropy), hi = total(vap, entropy), target = lo + r.frac * (hi - lo);
+  // An enthalpy's scale: at least 50 times the vapour's heat capacity.
+  const double scale = entropy ? 0.0 : 50.0 * (total(at(td + 1.0, pd), false) - total(vap, false));
+  in.type = r.type;
+  (pressure ? in.t : in.p) = r.fixed;
+  (entropy ? in.s : in.h) = target;
+  SCOPED_TRACE("band " + std::to_string(bub) + " .. " + std::to_string(dew));
+  for (const double start : {kMissing, r.start}) {
+    SCOPED_TRACE("from " + std::to_string(start));
+    (pressure ? in.p : in.t) = start;
+    if (r.type == 12) {
+      // Limits of their own (the bubble and the dew point).
+      in.vfrac = r.frac;
+      in.tol = 1e-4;
+      in.maxit = 100;
+      in.iesti = 0;
+    }
+    const Vf o = vfltest::vflash(in);
+    // The activity model's flashes converge ln K to some 1e-4.
+    equilibrium(m, nrtl ? 1e-4 : 1e-5, z, o);
+    if (r.type == 12) {
+      EXPECT_NEAR(o.f[0], r.frac, in.tol);
+    } else {
+      EXPECT_NEAR(total(o, entropy), target, 2e-5 * std::max(std::fabs(target), std::fabs(scale)));
+    }
+  }
+}
+
+// Ethane / carbon dioxide 0.3/0.7 at 235 to 260 K, a band of a third to some
+// hundredths of a kelvin.
+TEST_F(AzeotropeTest, EthaneCarbonDioxideInsideTheBand) {
+  open("C2-CO2");
+  const Model m = cubicmodel();
+  const Vec z{0.3, 0.7};
+  const auto pbub = [&](double t) { return saturation(m, z, true, false, t, 1000.0); };
+  const Row rows[] = {
+      {"C2-CO2", 3, pbub(250.0), 0.5, 249.0},  {"C2-CO2", 3, pbub(235.0), 0.05, 240.0},
+      {"C2-CO2", 3, pbub(260.0), 0.95, 265.0}, {"C2-CO2", 9, pbub(250.0), 0.5, 245.0},
+      {"C2-CO2", 9, pbub(265.0), 0.25, 265.0}, {"C2-CO2", 2, 250.0, 0.5, 1500.0},
+      {"C2-CO2", 8, 260.0, 0.75, 2000.0},      {"C2-CO2", 12, pbub(250.0), 0.5, 250.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
+    run(m, "FEEDPR", z, r);
+  }
+}
+
+// Acetone / chloroform 0.2/0.8 at 101.325 kPa, between 336.953 and 337.221 K.
+TEST_F(AzeotropeTest, AcetoneChloroformInsideTheBand) {
+  open("ACNRTL");
+  const Model m = nrtlmodel();
+  const Vec z{0.2, 0.8};
+  const Row rows[] = {
+      {"ACNRTL", 3, 101.325, 0.5, 330.0}, {"ACNRTL", 3, 101.325, 0.5, 337.1}, {"ACNRTL", 3, 101.325, 0.1, 345.0},
+      {"ACNRTL", 2, 337.0, 0.5, 90.0}, {"ACNRTL", 12, 101.325, 0.5, 330.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("type " + std::to_string(r.type) + " frac " + std::to_string(r.frac) + " from " + std::to_string(r.start));
+    run(m, "FEED", z, r);
+  }
+}
+
+}  // namespace
