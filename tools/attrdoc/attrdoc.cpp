@@ -68,22 +68,14 @@ constexpr std::string_view kMissingNote =
     "pressure at the temperature the value is taken at (the problem's true-vapour-pressure temperature, 100 F for\n"
     "the Reid methods) does not converge or ends on one phase (K-values all 1); or, for \"ReidVapPres\", the problem\n"
     "chooses no Reid method, its method cannot form the value for the stream, or more than 95 % of the stream is\n"
-    "water or one of three other components marked as having none. The search counts a point only where its vapour
-"
-    "and liquid, each on a real root, are within 1e-4 of equal fugacity: every gas of the gas plant sample answers
-"
-    "missing, and near a mixture's critical point some bubble pressures that exist are missing too (`limits.md` gives
-"
-    "the cases). A distillation curve (\"TBPCurve\", \"D86Curve\", \"D1160Curve\") never falls: the curves
-"
-    "converted by correlations can fall on light or narrow-boiling streams, where the correlations leave their
-"
-    "range, and there a point that would make the curve fall away from its 50 % point (below 50 %, one above the
-"
-    "next point standing towards 50 %; above it, one below the point standing before it) is missing, with one
-"
-    "message line. The 50 % point always stands, and so does every point that lies between the points standing
-"
+    "water or one of three other components marked as having none. The search counts a point only where its vapour\n"
+    "and liquid, each on a real root, are within 1e-4 of equal fugacity: every gas of the gas plant sample answers\n"
+    "missing, and near a mixture's critical point some bubble pressures that exist are missing too (`limits.md` gives\n"
+    "the cases). A distillation curve (\"TBPCurve\", \"D86Curve\", \"D1160Curve\") never falls: the curves\n"
+    "converted by correlations can fall on light or narrow-boiling streams, where the correlations leave their\n"
+    "range, and there a point that would make the curve fall away from its 50 % point (below 50 %, one above the\n"
+    "next point standing towards 50 %; above it, one below the point standing before it) is missing, with one\n"
+    "message line. The 50 % point always stands, and so does every point that lies between the points standing\n"
     "beside it. A caller tests each value for it (any value below -1e35 is missing).";
 
 // One request through the dispatcher; the type is preset to a value no
