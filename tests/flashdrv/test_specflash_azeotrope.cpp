@@ -42,9 +42,11 @@ eostest::json c2co2() {
 }
 
 // The request's thermodynamics: ln f_i of a liquid and of a vapour phase
-// of composition c at t (K), p (kPa).
+// of composition c at t (K), p (kPa); and the status of an answer, which a
+// set without entropy data gives as -203 (its entropies 0).
 struct Model {
   std::function<Vec(const Vec&, double, double)> lnfliq, lnfvap;
+  int answered = 0;
 };
 
 // The cubic: the liquid on its smallest root, the vapour on its largest.
@@ -89,7 +91,7 @@ Model nrtlmodel() {
     return f;
   };
   const auto lnfvap = [](const Vec& y, double, double p) { return Vec{std::log(y[0] * p), std::log(y[1] * p)}; };
-  return {lnfliq, lnfvap};
+  return {lnfliq, lnfvap, -203};
 }
 
 // A bubble (the liquid is z) or dew point (the vapour is z) of the binary
@@ -150,14 +152,14 @@ double mintpd(const Model& m, const Vec& lnf, double t, double p) {
 // fugacities (within lnftol in ln f), no trial phase below the tangent
 // plane, the component balance of z.
 void equilibrium(const Model& m, double lnftol, const Vec& z, const Vf& o) {
-  ASSERT_EQ(o.ierr, 0);
+  ASSERT_EQ(o.ierr, m.answered);
   ASSERT_GT(o.f[0], 0.0);
   ASSERT_GT(o.f[1], 0.0);
   EXPECT_EQ(o.f[2], 0.0);
   const Vec fv = m.lnfvap(o.c[0], o.t, o.p), fl = m.lnfliq(o.c[1], o.t, o.p);
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(fv[i], fl[i], lnftol) << "component " << i << " T " << o.t << " P " << o.p;
   EXPECT_GE(mintpd(m, fv, o.t, o.p), -1e-5) << "unstable";
-  for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], z[i], 1e-7 + 1e-5 * z[i]);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], z[i], 1e-12 + 1e-5 * z[i]);
 }
 
 // One request on a stream: at `fixed` (T in K for types 2 and 8, which
@@ -185,7 +187,7 @@ void run(const Model& m, const std::string& stream, const Vec& z, const Row& r) 
     VfIn tp = in;
     tp.t = t, tp.p = p;
     const Vf o = vfltest::vflash(tp);
-    EXPECT_EQ(o.ierr, 0);
+    EXPECT_EQ(o.ierr, m.answered);
     EXPECT_TRUE(o.f[0] == 0.0 || o.f[1] == 0.0) << "two phases at " << t << " K " << p << " kPa";
     return o;
   };

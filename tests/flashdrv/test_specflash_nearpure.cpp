@@ -85,7 +85,7 @@ void equilibrium(const cubicpoint::Cubic& eos, const std::vector<std::size_t>& k
   EXPECT_GE(eos.mintpd(x, o.t, o.p), -1e-5) << "liquid unstable";
   EXPECT_GE(eos.mintpd(y, o.t, o.p), -1e-5) << "vapour unstable";
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_NEAR(o.f[0] * y[i] + o.f[1] * x[i], z[keys[i]], 1e-7 + 1e-5 * z[keys[i]]) << "component " << keys[i];
+    EXPECT_NEAR(o.f[0] * y[i] + o.f[1] * x[i], z[keys[i]], 1e-12 + 1e-5 * z[keys[i]]) << "component " << keys[i];
   }
 }
 
