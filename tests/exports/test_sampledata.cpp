@@ -42,7 +42,8 @@ Sample sampledesc(const std::string& name) {
   const std::string path = source("data/samples/" + name + ".json");
   Sample s{name, dbbuild::read_description(path, source("data/components.tsv")), {}};
   std::ifstream in(path);
-  for (const json& c : json::parse(in)["components"]) s.keys.push_back(c["library"].get<std::string>());
+  const json d = json::parse(in);
+  for (const json& c : d["components"]) s.keys.push_back(c["library"].get<std::string>());
   return s;
 }
 
