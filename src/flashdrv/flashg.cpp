@@ -791,10 +791,14 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       FGTRACESTEP(a, a.itpfix, dvar);
       tpflash(a, w, 1, a.itpfix);
       if (!usable(a)) {
-        // The isothermal flash fails inside the band: the fixed-fraction
-        // flashes take over from the bracket.
+        // The isothermal flash fails inside the band: for a binary the
+        // fixed-fraction flashes take over from the bracket (off its
+        // three-phase temperature a binary's band holds two phases); a
+        // feed of more components can hold three there, which the
+        // fixed-fraction flashes would leave unconfirmed, so it fails.
         FGTRACEINNER(a, "2ND FLASTP");
-        return tolf();
+        const auto present = std::count_if(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.0; });
+        return present <= 2 ? tolf() : itrial + iftril;
       }
       continue;
     }
