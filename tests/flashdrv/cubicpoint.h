@@ -19,6 +19,27 @@ using Vec = std::vector<double>;
 
 constexpr double kR = 8.314471;
 
+// The real roots of Z^3 + c2 Z^2 + c1 Z + c0 = 0 (Cardano; one root where
+// the discriminant is positive, else three), each polished by three Newton
+// steps, in the order Cardano gives them.
+inline Vec cubicroots(double c2, double c1, double c0) {
+  Vec roots;
+  const double q = (3.0 * c1 - c2 * c2) / 9.0, r = (9.0 * c2 * c1 - 27.0 * c0 - 2.0 * c2 * c2 * c2) / 54.0;
+  const double disc = q * q * q + r * r;
+  if (disc > 0.0) {
+    roots.push_back(std::cbrt(r + std::sqrt(disc)) + std::cbrt(r - std::sqrt(disc)) - c2 / 3.0);
+  } else {
+    const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
+    for (int k = 0; k < 3; ++k) roots.push_back(2.0 * std::sqrt(-q) * std::cos((th + 2.0 * M_PI * k) / 3.0) - c2 / 3.0);
+  }
+  for (double& z : roots)
+    for (int it = 0; it < 3; ++it) {
+      const double f = ((z + c2) * z + c1) * z + c0, d = (3.0 * z + 2.0 * c2) * z + c1;
+      if (d != 0.0) z -= f / d;
+    }
+  return roots;
+}
+
 struct Cubic {
   Vec tc, pc, w;
   std::vector<Vec> kij;  // symmetric, zero diagonal
@@ -56,22 +77,9 @@ struct Cubic {
     const double A = a * p / (kR * kR * t * t), B = b * p / (kR * t), u = d1() + d2(), v = d1() * d2();
     // Z^3 + c2 Z^2 + c1 Z + c0 = 0.
     const double c2 = (u - 1.0) * B - 1.0, c1 = A + (v - u) * B * B - u * B, c0 = -(A * B + v * B * B * (B + 1.0));
-    Vec roots;
-    const double q = (3.0 * c1 - c2 * c2) / 9.0, r = (9.0 * c2 * c1 - 27.0 * c0 - 2.0 * c2 * c2 * c2) / 54.0;
-    const double disc = q * q * q + r * r;
-    if (disc > 0.0) {
-      roots.push_back(std::cbrt(r + std::sqrt(disc)) + std::cbrt(r - std::sqrt(disc)) - c2 / 3.0);
-    } else {
-      const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
-      for (int k = 0; k < 3; ++k) roots.push_back(2.0 * std::sqrt(-q) * std::cos((th + 2.0 * M_PI * k) / 3.0) - c2 / 3.0);
-    }
     Vec best(n, std::numeric_limits<double>::quiet_NaN());  // no root above B: no phase
     double gbest = std::numeric_limits<double>::infinity(), zbest = 0.0;
-    for (double z : roots) {
-      for (int it = 0; it < 3; ++it) {  // Newton polish of the root
-        const double f = ((z + c2) * z + c1) * z + c0, d = (3.0 * z + 2.0 * c2) * z + c1;
-        if (d != 0.0) z -= f / d;
-      }
+    for (double z : cubicroots(c2, c1, c0)) {
       if (!(z > B)) continue;
       Vec out(n);
       double g = 0.0;

@@ -45,21 +45,8 @@ struct PureCubic {
   // Real roots above B, smallest first; vapourlike: a single root lies
   // above the real part of the complex pair (the liquid-like pair merged).
   Vec roots(bool& vapourlike) const {
-    const double a2 = c2(), a1 = c1(), a0 = c0();
-    const double q = (3.0 * a1 - a2 * a2) / 9.0, r = (9.0 * a2 * a1 - 27.0 * a0 - 2.0 * a2 * a2 * a2) / 54.0;
-    const double disc = q * q * q + r * r;
-    Vec z;
-    if (disc > 0.0) {
-      z.push_back(std::cbrt(r + std::sqrt(disc)) + std::cbrt(r - std::sqrt(disc)) - a2 / 3.0);
-    } else {
-      const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
-      for (int k = 0; k < 3; ++k) z.push_back(2.0 * std::sqrt(-q) * std::cos((th + 2.0 * M_PI * k) / 3.0) - a2 / 3.0);
-    }
-    for (double& v : z)
-      for (int it = 0; it < 3; ++it) {
-        const double f = ((v + a2) * v + a1) * v + a0, d = (3.0 * v + 2.0 * a2) * v + a1;
-        if (d != 0.0) v -= f / d;
-      }
+    const double a2 = c2();
+    Vec z = cubicpoint::cubicroots(a2, c1(), c0());
     std::sort(z.begin(), z.end());
     vapourlike = z.size() == 1 && z[0] > 0.5 * (-a2 - z[0]);
     z.erase(std::remove_if(z.begin(), z.end(), [&](double v) { return !(v > B); }), z.end());
