@@ -822,6 +822,17 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       ++itrial;
       FGTRACESTEP(a, a.itpfix, dvar);
       tpflash(a, w, 1, a.itpfix);
+      if (!usable(a) && band.falseposition() != x) {
+        // The isothermal flash can fail at the midpoint of a bracket whose
+        // root lies close to one end (a liquid just below its bubble
+        // point): the false-position point is tried before the bracket
+        // is given up.
+        FGTRACEINNER(a, "2ND FLASTP");
+        var = band.falseposition();
+        dvar = var - x;
+        FGTRACESTEP(a, a.itpfix, dvar);
+        tpflash(a, w, 1, a.itpfix);
+      }
       if (!usable(a)) {
         // The isothermal flash fails inside the band: for a binary the
         // fixed-fraction flashes take over from the bracket (off its

@@ -226,8 +226,9 @@ void run(const Model& m, const std::string& stream, const Vec& z, const Row& r) 
   }
 }
 
-// Ethane / carbon dioxide 0.3/0.7 at 235 to 260 K, a band of a third to some
-// hundredths of a kelvin.
+// Ethane / carbon dioxide 0.3/0.7 at 235 to 265 K, a band of a third of a
+// kelvin to 5e-3 K; a type-12 request between its own limits and the
+// caller's.
 TEST_F(AzeotropeTest, EthaneCarbonDioxideInsideTheBand) {
   open("C2-CO2");
   const Model m = cubicmodel();
@@ -238,7 +239,7 @@ TEST_F(AzeotropeTest, EthaneCarbonDioxideInsideTheBand) {
       {"C2-CO2", 3, pbub(260.0), 0.95, 265.0}, {"C2-CO2", 9, pbub(250.0), 0.5, 245.0},
       {"C2-CO2", 9, pbub(265.0), 0.25, 265.0}, {"C2-CO2", 2, 250.0, 0.5, 1500.0},
       {"C2-CO2", 8, 260.0, 0.75, 2000.0},      {"C2-CO2", 12, pbub(250.0), 0.5, 250.0},
-      {"C2-CO2", 3, pbub(265.0), 0.95, 265.0},
+      {"C2-CO2", 12, pbub(250.0), 0.5, 250.0, true}, {"C2-CO2", 3, pbub(265.0), 0.95, 265.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
