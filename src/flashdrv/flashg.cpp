@@ -723,9 +723,13 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   double& var = temperature ? a.t : a.p;
   const double signword = 2.0 * a.itpfix - 3.0;
   // The check of a converged state; true when the iteration ends there.
+  // met: the specification's own test passed at the state (an enthalpy or
+  // entropy settled only within five of its tolerances after the check
+  // flash is no answer).
+  bool met = false;
   const auto check = [&]() {
     if (nxpass == 2) {
-      a.iffail = 0;
+      a.iffail = met || mode(a) != 3 ? 0 : 1;
       return true;
     }
     s.restart();
@@ -775,11 +779,12 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       return itrial + iftril;
     }
     if (FLGFIRSTTEST(s, jerr, sperr, a.sptol, error)) {
+      met = true;
       if (check()) return itrial + iftril;
       continue;
     }
     if (nxpass != 1) FLGSTEPTEST(a, s, a.itpfix, jerr, error, itrial > 1 || banded, dvar, var, sperr);
-    bool converged = jerr == 0;
+    bool converged = met = jerr == 0;
     // An error that changed sign between two trials of which one is a
     // single phase and the other not, or another single phase, for a nearly
     // pure feed, or for any feed where the band's width extrapolated from
