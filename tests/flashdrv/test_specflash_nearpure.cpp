@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,15 @@ TEST_F(NarrowBandTest, NearlyPureFeedsInsideTheirLatentHeat) {
   }
 }
 
+// The rows on the gas plant's set.
+void gasplantrows(std::initializer_list<Row> rows) {
+  for (const Row& r : rows) {
+    SCOPED_TRACE("type " + std::to_string(r.type) + " minor " + std::to_string(r.minor) + " x " +
+                 std::to_string(r.trace) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
+    run(r, 13);
+  }
+}
+
 // Propane with 1e-6 of ethane or n-butane near the ends of the jump (a
 // band of 1.6e-4 K with 1e-6 ethane at 500 kPa, where a plain isothermal
 // flash finds one phase), by enthalpy and by entropy, solving T and P;
@@ -214,7 +224,7 @@ TEST_F(NarrowBandTest, NearlyPureFeedsInsideTheirLatentHeat) {
 // with the bubble and dew points as the search's limits.
 TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
   open("GASPLANT");
-  const Row rows[] = {
+  gasplantrows({
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 500.0, 3, 0.95},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 150.0, 9, 0.95},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 221.9, 8, 0.95},
@@ -224,12 +234,7 @@ TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 1000.0, 3, 0.95},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 50.0, 3, 0.95},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 500.0, 12, 0.0},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE("type " + std::to_string(r.type) + " x " + std::to_string(r.trace) + " at " +
-                 std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
-    run(r, 13);
-  }
+  });
 }
 
 // Propane with 0.1 % n-butane by entropy, solving T and P, from half to
@@ -237,19 +242,14 @@ TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
 // the flash's own test.
 TEST_F(NarrowBandTest, PropaneWithButaneByEntropy) {
   open("GASPLANT");
-  const Row rows[] = {
+  gasplantrows({
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 7.66, 9, 0.05},
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 150.6, 9, 0.5},
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 2114.0, 9, 0.95},
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 203.4, 8, 0.95},
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 295.9, 8, 0.5},
       {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 351.3, 8, 0.05},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) + " frac " +
-                 std::to_string(r.frac));
-    run(r, 13);
-  }
+  });
 }
 
 // Isobutane and n-butane 0.5/0.5, whose bubble and dew points lie within a
