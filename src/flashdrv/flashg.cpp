@@ -24,6 +24,7 @@
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flwhole.h"
 #include "flashdrv/flstream.h"
+#include "isoflash/flasl2.h"
 #include "isoflash/flset.h"
 #include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
@@ -432,13 +433,18 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 
 // A converged fixed-fraction state kept across its check flash. Where the
 // property jumps within a narrow band of T (a nearly pure feed, a pair that
-// boils within a degree), the vapour fraction of a plain isothermal flash
-// at the converged T is fixed only to within its tolerance on the
-// fugacities, which there moves the fraction by far more than the
-// specification's tolerance allows: a check that finds two phases of the
-// same K-values (within kSameSplit in ln K) at this T and P confirms the
-// held split, which then stands.
-constexpr double kSameSplit = 1e-3;
+// boils within a degree), a plain isothermal flash at the converged T fixes
+// the vapour fraction only to within its tolerance on the fugacities, which
+// there moves the fraction by far more than the specification's tolerance
+// allows, or finds one phase where the band is narrower than its stability
+// test resolves (propane with 1e-6 ethane, 1.6e-4 K wide). The held split
+// then stands where the check found two phases of the same K-values
+// (within kSameSplit in ln K), or, for held phases that lie close to the
+// feed (the sum of z |ln K| at most kNarrowSplit, a band of some 6 K for
+// propane), one phase or no answer; and where the held phases, evaluated
+// afresh at its T and P, have equal fugacities: the K-values of that
+// evaluation within kHeldLnf in ln K of the held ones.
+constexpr double kSameSplit = 1e-3, kHeldLnf = 1e-5, kNarrowSplit = 0.2;
 struct HeldSplit {
   double t, p, ftotlq, fliqhc, fwater, fvapor;
   std::vector<double> x, y, k;
@@ -447,14 +453,40 @@ struct HeldSplit {
         x(a.x.begin(), a.x.end()), y(a.y.begin(), a.y.end()), k(a.k.begin(), a.k.end()) {}
   static bool split(double v) { return v > 0.0 && v < 1.0; }
   bool split() const { return split(fvapor); }
-  bool confirmedby(const FlashGArgs& a) const {
-    if (!split(fvapor) || !split(a.fvapor) || a.fwater != fwater || a.t != t || a.p != p) return false;
+  // The largest |ln(kc / k)| over the present components of a (infinite
+  // where a K-value is not positive).
+  double lnkgap(const FlashGArgs& a, std::span<const double> kc) const {
+    double gap = 0.0;
     for (int32_t i = 1; i <= a.ncl; ++i) {
       if (!(size(a.z, i) > 0.0)) continue;
-      const double ki = k[static_cast<std::size_t>(i - 1)], kc = size(a.k, i);
-      if (!(ki > 0.0 && kc > 0.0) || std::fabs(std::log(kc / ki)) > kSameSplit) return false;
+      const double ki = k[static_cast<std::size_t>(i - 1)], c = size(kc, i);
+      gap = ki > 0.0 && c > 0.0 ? std::max(gap, std::fabs(std::log(c / ki))) : HUGE_VAL;
     }
-    return true;
+    return gap;
+  }
+  // The sum of z |ln K| of the held split over the present components of a.
+  double spread(const FlashGArgs& a) const {
+    double sum = 0.0;
+    for (int32_t i = 1; i <= a.ncl; ++i) {
+      const double zi = size(a.z, i), ki = k[static_cast<std::size_t>(i - 1)];
+      if (zi > 0.0) sum += ki > 0.0 ? zi * std::fabs(std::log(ki)) : HUGE_VAL;
+    }
+    return sum;
+  }
+  // checked: the check flash answered (a holds its state).
+  bool confirmedby(const FlashGArgs& a, bool checked) const {
+    if (!split() || fwater != 0.0 || a.t != t || a.p != p) return false;
+    if (checked && split(a.fvapor) ? !(lnkgap(a, a.k) <= kSameSplit) : !(spread(a) <= kNarrowSplit)) return false;
+    std::vector<double> xs(x), ys(y), kc(k.size(), 0.0);
+    isoflash::FixedVfArgs f;
+    f.nc = f.nc2 = a.ncl;
+    f.itpfix = a.itpfix;
+    f.x = xs;
+    f.y = ys;
+    f.k = kc;
+    f.t = t;
+    f.p = p;
+    return isoflash::FLVFKCALC(f, {}) && lnkgap(a, kc) <= kHeldLnf;
   }
   void restore(FlashGArgs& a) const {
     a.ftotlq = ftotlq, a.fliqhc = fliqhc, a.fwater = fwater, a.fvapor = fvapor;
@@ -577,24 +609,23 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       forcesearch(a);
       const HeldSplit held(a);
       checkflash(a, w, 0);
-      if (!usable(a) && mode(a) == 3 && held.split()) {
-        // From fresh K-values the isothermal flash can miss the split
-        // inside a narrow band: once more from the held split's.
-        held.restore(a);
-        tpflash(a, w, 2, 0);
+      const bool answered = usable(a);
+      if (answered) {
+        cleanfractions(a);
+        rebuild(a);
+        store(a);
+        error(jerr, sperr);
+        // An enthalpy or entropy is met to its tolerance; a general
+        // specification's second check may miss it by the isothermal
+        // flash's own tolerance on its fractions (20 of its tolerances).
+        if (jerr == 0 || (mode(a) != 3 && checked && jerr > 0 && std::fabs(sperr) < 20.0 * std::fabs(a.sptol))) {
+          a.iffail = 0;
+          return itrial + iftril;
+        }
       }
-      if (!usable(a)) return itrial + iftril;
-      cleanfractions(a);
-      rebuild(a);
-      store(a);
-      error(jerr, sperr);
-      if (jerr == 0 || (checked && jerr > 0 && std::fabs(sperr) < 20.0 * std::fabs(a.sptol))) {
-        a.iffail = 0;
-        return itrial + iftril;
-      }
-      if (mode(a) == 3 && held.confirmedby(a)) {
-        // The check found the same two phases: the held split stands.
+      if (mode(a) == 3 && held.confirmedby(a, answered)) {
         held.restore(a);
+        w.fresh = false;
         if (ifixlw == 2) heldfractions(a);
         rebuild(a);
         store(a);
@@ -604,6 +635,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
           return itrial + iftril;
         }
       }
+      if (!answered) return itrial + iftril;
       // The iterations resume once from the check's fraction; a fraction
       // they converge to that its own check flash does not come near is no
       // equilibrium answer.
@@ -691,9 +723,13 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   double& var = temperature ? a.t : a.p;
   const double signword = 2.0 * a.itpfix - 3.0;
   // The check of a converged state; true when the iteration ends there.
+  // met: the specification's own test passed at the state (an enthalpy or
+  // entropy settled only within five of its tolerances after the check
+  // flash is no answer).
+  bool met = false;
   const auto check = [&]() {
     if (nxpass == 2) {
-      a.iffail = 0;
+      a.iffail = met || mode(a) != 3 ? 0 : 1;
       return true;
     }
     s.restart();
@@ -743,11 +779,12 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       return itrial + iftril;
     }
     if (FLGFIRSTTEST(s, jerr, sperr, a.sptol, error)) {
+      met = true;
       if (check()) return itrial + iftril;
       continue;
     }
     if (nxpass != 1) FLGSTEPTEST(a, s, a.itpfix, jerr, error, itrial > 1 || banded, dvar, var, sperr);
-    bool converged = jerr == 0;
+    bool converged = met = jerr == 0;
     // An error that changed sign between two trials of which one is a
     // single phase and the other not, or another single phase, for a nearly
     // pure feed, or for any feed where the band's width extrapolated from
@@ -790,6 +827,17 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       ++itrial;
       FGTRACESTEP(a, a.itpfix, dvar);
       tpflash(a, w, 1, a.itpfix);
+      if (!usable(a) && band.falseposition() != x) {
+        // The isothermal flash can fail at the midpoint of a bracket whose
+        // root lies close to one end (a liquid just below its bubble
+        // point): the false-position point is tried before the bracket
+        // is given up.
+        FGTRACEINNER(a, "2ND FLASTP");
+        var = band.falseposition();
+        dvar = var - x;
+        FGTRACESTEP(a, a.itpfix, dvar);
+        tpflash(a, w, 1, a.itpfix);
+      }
       if (!usable(a)) {
         // The isothermal flash fails inside the band: for a binary the
         // fixed-fraction flashes take over from the bracket (off its

@@ -32,8 +32,11 @@ void FlgBand::take(double x, double e, double tag) {
 }
 
 double FlgBand::next() const {
+  return trials >= 2 && lastwidth > 0.5 * width ? 0.5 * (lo + hi) : falseposition();
+}
+
+double FlgBand::falseposition() const {
   const double mid = 0.5 * (lo + hi);
-  if (trials >= 2 && lastwidth > 0.5 * width) return mid;
   const double x = ehi != elo ? hi - ehi * (hi - lo) / (ehi - elo) : mid;
   const bool inside = std::isfinite(x) && (x - lo) * (x - hi) < 0.0;
   return inside ? x : mid;

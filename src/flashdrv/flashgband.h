@@ -24,6 +24,9 @@ struct FlgBand {
   // The tags interpolated linearly in the errors to where the error is 0.
   double tagat0() const;
   double next() const;
+  // The false-position point alone (the midpoint where it does not lie
+  // inside).
+  double falseposition() const;
   // No value lies strictly between the ends any more.
   bool collapsed() const;
 };

@@ -165,11 +165,14 @@ void equilibrium(const Model& m, double lnftol, const Vec& z, const Vf& o) {
 // One request on a stream: at `fixed` (T in K for types 2 and 8, which
 // solve P; P in kPa for the others) with the target at `frac` of the jump
 // between the liquid at the bubble point and the vapour at the dew point;
-// from a missing start and from `start`.
+// from a missing start and from `start`. A type-12 request searches
+// between the bubble and the dew point, its own (limits false) or the
+// caller's: the enthalpies of the liquid and the vapour just beyond them.
 struct Row {
   const char* db;
   int type;
   double fixed, frac, start;
+  bool limits = false;
 };
 
 void run(const Model& m, const std::string& stream, const Vec& z, const Row& r) {
@@ -205,11 +208,12 @@ void run(const Model& m, const std::string& stream, const Vec& z, const Row& r) 
     SCOPED_TRACE("from " + std::to_string(start));
     (pressure ? in.p : in.t) = start;
     if (r.type == 12) {
-      // Limits of their own (the bubble and the dew point).
       in.vfrac = r.frac;
       in.tol = 1e-4;
       in.maxit = 100;
-      in.iesti = 0;
+      in.iesti = r.limits ? 1 : 0;
+      in.hmin = total(liq, false);
+      in.hmax = total(vap, false);
     }
     const Vf o = vfltest::vflash(in);
     // The activity model's flashes converge ln K to some 1e-4.
@@ -222,8 +226,9 @@ void run(const Model& m, const std::string& stream, const Vec& z, const Row& r) 
   }
 }
 
-// Ethane / carbon dioxide 0.3/0.7 at 235 to 260 K, a band of a third to some
-// hundredths of a kelvin.
+// Ethane / carbon dioxide 0.3/0.7 at 235 to 265 K, a band of a third of a
+// kelvin to 5e-3 K; a type-12 request between its own limits and the
+// caller's.
 TEST_F(AzeotropeTest, EthaneCarbonDioxideInsideTheBand) {
   open("C2-CO2");
   const Model m = cubicmodel();
@@ -234,6 +239,7 @@ TEST_F(AzeotropeTest, EthaneCarbonDioxideInsideTheBand) {
       {"C2-CO2", 3, pbub(260.0), 0.95, 265.0}, {"C2-CO2", 9, pbub(250.0), 0.5, 245.0},
       {"C2-CO2", 9, pbub(265.0), 0.25, 265.0}, {"C2-CO2", 2, 250.0, 0.5, 1500.0},
       {"C2-CO2", 8, 260.0, 0.75, 2000.0},      {"C2-CO2", 12, pbub(250.0), 0.5, 250.0},
+      {"C2-CO2", 12, pbub(250.0), 0.5, 250.0, true}, {"C2-CO2", 3, pbub(265.0), 0.95, 265.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
@@ -249,6 +255,7 @@ TEST_F(AzeotropeTest, AcetoneChloroformInsideTheBand) {
   const Row rows[] = {
       {"ACNRTL", 3, 101.325, 0.5, 330.0}, {"ACNRTL", 3, 101.325, 0.5, 337.1}, {"ACNRTL", 3, 101.325, 0.1, 345.0},
       {"ACNRTL", 2, 337.0, 0.5, 90.0}, {"ACNRTL", 12, 101.325, 0.5, 330.0},
+      {"ACNRTL", 12, 101.325, 0.5, 330.0, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("type " + std::to_string(r.type) + " frac " + std::to_string(r.frac) + " from " + std::to_string(r.start));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,14 @@ void run(const Row& r, std::size_t ncomp) {
     SCOPED_TRACE(std::string(pressure ? "from P " : "from T ") + std::to_string(start));
     (pressure ? in.p : in.t) = start;
     const Vf o = vfltest::vflash(in);
+    if (r.type == 12 && r.frac == 0.0 && o.ierr == 0 && o.f[0] == 0.0) {
+      // All liquid: the feed itself, stable, with the bubble point's
+      // enthalpy (the search's lower limit) to the flash's own test.
+      EXPECT_NEAR(o.f[1], 1.0, 1e-12);
+      EXPECT_GE(eos.mintpd(phase(o, 1, keys), o.t, o.p), -1e-5) << "liquid unstable";
+      EXPECT_NEAR(enthalpy(o), enthalpy(bub), 2e-5 * std::max(std::fabs(enthalpy(bub)), scale));
+      continue;
+    }
     equilibrium(eos, keys, in.z, o);
     if (r.type == 12) {
       EXPECT_NEAR(o.f[0], r.frac, in.tol);
@@ -197,6 +206,50 @@ TEST_F(NarrowBandTest, NearlyPureFeedsInsideTheirLatentHeat) {
     if (db != r.db) open(db = r.db);
     run(r, db == "GASPLANT" ? 13 : 2);
   }
+}
+
+// The rows on the gas plant's set.
+void gasplantrows(std::initializer_list<Row> rows) {
+  for (const Row& r : rows) {
+    SCOPED_TRACE("type " + std::to_string(r.type) + " minor " + std::to_string(r.minor) + " x " +
+                 std::to_string(r.trace) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
+    run(r, 13);
+  }
+}
+
+// Propane with 1e-6 of ethane or n-butane near the ends of the jump (a
+// band of 1.6e-4 K with 1e-6 ethane at 500 kPa, where a plain isothermal
+// flash finds one phase), by enthalpy and by entropy, solving T and P;
+// propane with 0.1 % ethane at 50 and 1,000 kPa, and its vapour fraction 0
+// with the bubble and dew points as the search's limits.
+TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
+  open("GASPLANT");
+  gasplantrows({
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 500.0, 3, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 150.0, 9, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 221.9, 8, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-6, true, 500.0, 3, 0.05},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-6, true, 258.9, 2, 0.05},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 1000.0, 3, 0.05},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 1000.0, 3, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 50.0, 3, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 500.0, 12, 0.0},
+  });
+}
+
+// Propane with 0.1 % n-butane by entropy, solving T and P, from half to
+// 0.95 of propane's critical temperature: each answer meets its entropy to
+// the flash's own test.
+TEST_F(NarrowBandTest, PropaneWithButaneByEntropy) {
+  open("GASPLANT");
+  gasplantrows({
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 7.66, 9, 0.05},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 150.6, 9, 0.5},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 2114.0, 9, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 203.4, 8, 0.95},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 295.9, 8, 0.5},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 351.3, 8, 0.05},
+  });
 }
 
 // Isobutane and n-butane 0.5/0.5, whose bubble and dew points lie within a

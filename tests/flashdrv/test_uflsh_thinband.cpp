@@ -1,10 +1,10 @@
 // Phase amounts where the two-phase band is narrow: there the phases'
 // compositions lie close to the feed's, and an answer whose fugacities
 // agree only to the flash's test of 1e-4 in ln f can carry phase amounts
-// far from the equilibrium's. Each answer of status 0 must have its vapour
+// far from the equilibrium's. Each request must answer, its vapour
 // fraction within 1e-3 of the equilibrium computed here from the published
-// cubic equations (cubicpoint.h on the sets' constants), balance the feed
-// and give equal fugacities; a request may fail instead.
+// cubic equations (cubicpoint.h on the sets' constants), balancing the feed
+// and giving equal fugacities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ double refpressure(const cubicpoint::Cubic& eq, double z1, double t, double v, d
 // phase), and on the sample gas plant's Peng-Robinson set CO2 with 1e-4
 // methane and propane with 0.1 % n-butane at the pressures where the
 // cubic's split has a vapour fraction of 0.1, 0.5 or 0.9. VFLASH type 1:
-// each answer of status 0 has the vapour fraction of the equilibrium
+// each answers (status 0) with the vapour fraction of the equilibrium
 // computed on the cubic within 1e-3, balances the feed and gives equal
 // fugacities on the cubic within 1e-4.
 class ThinBandCubic : public vfltest::VflashTest {
@@ -108,7 +108,7 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
     const vfltest::Vf o = vfltest::vflash(in);
     const double v = refvapour(c.eq, o.comp[c.i1], c.t, p);
     ASSERT_TRUE(std::isfinite(v)) << at;
-    if (o.ierr != 0) continue;
+    ASSERT_EQ(o.ierr, 0) << at;
     EXPECT_NEAR(o.f[0], v, 1e-3) << at;
     for (std::size_t i : {c.i1, c.i2})
       EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], o.comp[i], 1e-6) << at << " balance " << i;  // single-precision vectors
