@@ -17,9 +17,10 @@ namespace flashdrv {
 namespace {
 
 // The largest difference in mole fraction between a phase of the
-// vapour-liquid end and the three-phase state's, and between ln f of a
-// component in the vapour and in either liquid there.
-constexpr double kSamePhase = 1e-3, kEqualLnF = 1e-4;
+// vapour-liquid end and the three-phase state's (the end's vapour moves
+// some 0.03 per K from it), and between ln f of a component in the vapour
+// and in either liquid there.
+constexpr double kSamePhase = 1e-2, kEqualLnF = 1e-4;
 // The K-value option of a vapour against one liquid as given: the
 // rigorous route, never the two-liquid one.
 constexpr int32_t kSingleLiquid = 1001;

@@ -22,13 +22,13 @@ namespace flashdrv {
 // vapour and one liquid. Two two-liquid flashes (at that end and farther
 // from the vapour) start the three-phase point: ln sum K1 x1 of the
 // liquids extrapolated to 0, linearly in 1/T (ln P); there the liquids are
-// settled by successive substitution on their distribution ratios and the
-// point by the secant on ln sum K1 x1, with fresh K-values of the vapour
-// against each liquid (K-value option 1001), until the liquids' ln f agree
-// within 1e-9 and the sum is 1 within 1e-10. The point must lie between
+// settled by successive substitution on their distribution ratios (to 1e-9
+// in ln f, at most 60 passes) and the point by the secant on ln sum K1 x1
+// (to 1e-10, at most 8 steps), with fresh K-values of the vapour against
+// each liquid (K-value option 1001). The point must lie between
 // the far flash and the vapour's end, the vapour's ln f equal those of
 // both liquids within 1e-4, the vapour and the liquid of the vapour's end
-// within 1e-3 in mole fraction of the vapour and one liquid there, and
+// within 1e-2 in mole fraction of the vapour and one liquid there, and
 // the feed between the two liquids and between the vapour and that liquid.
 // Answered: a's state (x the liquids together, K = y/x) and the two-liquid
 // record (kvalfug::TWOLIQREC: compositions, K-values, the liquids' shares)
