@@ -1,10 +1,11 @@
-// Adiabatic flashes of water / 1-butanol 0.8/0.2 under NRTL
-// (data/wbnrtl.json) whose enthalpy lies between the two-liquid and the
-// vapour-liquid state at the binary's three-phase temperature: at a fixed
-// pressure that temperature and the three phases are fixed, and the
-// enthalpy moves only their amounts. The three-phase temperature, the
-// phases and the enthalpies come from the published equations written out
-// in the test (nrtlbinary.h and the set's correlations below).
+// Enthalpy and entropy flashes of water / 1-butanol 0.8/0.2 under NRTL
+// (data/wbnrtl.json) whose value lies between the two-liquid and the
+// vapour-liquid state at the binary's three-phase point: at a fixed
+// pressure (temperature) the three-phase temperature (pressure) and the
+// three phases are fixed, and the value moves only their amounts. The
+// three-phase temperature, the phases and the enthalpies come from the
+// published equations written out in the test (nrtlbinary.h and the set's
+// correlations below).
 #include <gtest/gtest.h>
 
 #include <array>
