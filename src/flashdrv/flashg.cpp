@@ -11,6 +11,7 @@
 #include "datamgr/messages.h"
 #include "datamgr/msgargs.h"
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/flashg3t.h"
 #include "flashdrv/flashgband.h"
 #include "flashdrv/flashgmarch.h"
 #include "flashdrv/flashgtrace.h"
@@ -817,6 +818,13 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     prevsingle = singlephase(a);
     if (!converged && banded) {
       const auto tolf = [&]() {
+        // A binary's vapour and two liquids at the bracket answer first.
+        const auto errorat = [&](int32_t& jerr) {
+          store(a);
+          a.sptol = sptol0;
+          return specerror(a, spcalc, jerr);
+        };
+        if (FLG3T(a, band, [&] { tpflash(a, w, 1, a.itpfix); }, errorat)) return itrial + iftril;
         var = 0.5 * (band.lo + band.hi);
         return switchtolf(a, w, s, sptol0, spcalc, std::clamp(band.tagat0(), 0.0, 1.0)) + itrial + iftril;
       };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cubicpoint.h"
+#include "nrtlbinary.h"
 #include "vflfixture.h"
 
 namespace {
@@ -66,30 +67,10 @@ Model cubicmodel() {
 // cal/mol (DECHEMA I/3+4, p. 92); vapour pressures ln P[Pa] = C1 + C2/T +
 // C3 ln T + C4 T^C5 (Perry's Handbook, 8th ed., Table 2-8).
 Model nrtlmodel() {
-  const double a[2][2] = {{0.0, -651.1909}, {301.8389, 0.0}}, alpha = 0.3054, rcal = 1.98720425864083;
-  const double vp[2][5] = {{69.006, -5599.6, -7.0985, 6.2237e-06, 2}, {146.43, -7792.3, -20.614, 0.024578, 1}};
-  const auto lnfliq = [=](const Vec& x, double t, double p) {
-    (void)p;
-    double tau[2][2], g[2][2], s[2] = {0.0, 0.0}, c[2] = {0.0, 0.0};
-    for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 2; ++j) {
-        tau[i][j] = a[i][j] / (rcal * t);
-        g[i][j] = std::exp(-alpha * tau[i][j]);
-      }
-    for (int i = 0; i < 2; ++i)
-      for (int k = 0; k < 2; ++k) {
-        s[i] += x[k] * g[k][i] * tau[k][i];
-        c[i] += x[k] * g[k][i];
-      }
-    Vec f(2);
-    for (int i = 0; i < 2; ++i) {
-      double lng = s[i] / c[i];
-      for (int j = 0; j < 2; ++j) lng += x[j] * g[i][j] / c[j] * (tau[i][j] - s[j] / c[j]);
-      const double* v = vp[i];
-      f[i] = std::log(x[i]) + lng + v[0] + v[1] / t + v[2] * std::log(t) + v[3] * std::pow(t, v[4]) - std::log(1000.0);
-    }
-    return f;
-  };
+  const nrtlbinary::Binary b{{{0.0, -651.1909}, {301.8389, 0.0}},
+                             0.3054,
+                             {{69.006, -5599.6, -7.0985, 6.2237e-06, 2}, {146.43, -7792.3, -20.614, 0.024578, 1}}};
+  const auto lnfliq = [b](const Vec& x, double t, double) { return b.lnfliq(x, t); };
   const auto lnfvap = [](const Vec& y, double, double p) { return Vec{std::log(y[0] * p), std::log(y[1] * p)}; };
   return {lnfliq, lnfvap, -203};
 }
