@@ -4,6 +4,11 @@
 #include <exception>
 #include <string>
 
+// The unwinding type of a cancelled thread belongs to this C++ library.
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
 #include "datamgr/errreport.h"
 #include "platform/stop.h"
 
@@ -13,6 +18,11 @@ void exportfault(std::string_view routine) {
   std::string what = "Internal failure in " + std::string(routine);
   try {
     throw;
+#if defined(__GLIBCXX__)
+  } catch (abi::__forced_unwind&) {
+    // A thread being cancelled (or ended) is unwound: that goes on.
+    throw;
+#endif
   } catch (const platform::RunStopped&) {
     throw;
   } catch (const std::exception& e) {

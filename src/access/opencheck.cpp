@@ -159,13 +159,17 @@ std::string dbunwritable(std::string_view dbpath) {
 // headers tell before anything is attached: the first file's header is the
 // database group's, written by the product and version this library reads,
 // and every file holds the records that the header and the free-space map
-// promise; else one line saying why. After an interrupted update the files
-// are told only once its journal has been replayed (by the open), and the
-// open identifies them then.
+// promise; else one line saying why. An interrupted update is undone first
+// (under the lock the caller holds), as the open would undo it before
+// reading; when its journal cannot be replayed, the open's own recovery
+// reports why.
 bool dbwhole(std::string_view dbpath) {
   using namespace datamgr;
-  const std::string first = dbfilename(dbpath, ".nv1");
-  if (platform::file_exists(platform::journal_name(first))) return true;
+  const std::array<std::string, 3> names = {dbfilename(dbpath, ".nv1"), dbfilename(dbpath, ".nv2"),
+                                            dbfilename(dbpath, ".nv3")};
+  const std::array<std::string_view, 3> views = {names[0], names[1], names[2]};
+  if (platform::journal_recover(views) != 0) return true;
+  const std::string& first = names[0];
   constexpr std::string_view incomplete = "DATABASE FILE IS EMPTY OR INCOMPLETE";
   constexpr std::string_view remedy = "COPY THE DATABASE AGAIN";
   constexpr std::streamoff recbytes = simdb::kDbRecordWords * 4;

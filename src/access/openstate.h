@@ -58,8 +58,10 @@ bool opencheck(std::string_view dbpath, std::string_view workname);
 // Whether the database files are what the open can read as far as their
 // headers tell (the database group's header, of the product and version
 // this library reads, every file as long as the header and the free-space
-// map promise); one message line when not. Not told while an interrupted
-// update's journal lies beside them: the open replays it first.
+// map promise); one message line when not. The caller holds the database's
+// lock: a journal that an interrupted update left beside the files is
+// replayed first, so that the files are told as the open will read them; a
+// journal that cannot be replayed leaves them untold, for the open to report.
 bool dbwhole(std::string_view dbpath);
 // The first database file that cannot be opened for writing, or their folder
 // when no file can be created in it; empty when the database can be updated.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exportsfixture.h"
+#include "lockelsewhere.h"
 
 namespace {
 
@@ -454,8 +455,8 @@ TEST_F(OpenTest, AZippedDatabaseBesideMissingFilesIsToldAndTheRunGoesOn) {
 // Incomplete output calculations: the error flag and one line naming the
 // database and what to do, the database files exactly as they were (no
 // journal left), nothing kept open: the run goes on, a second open gives
-// the same answer (the lock was released) and another database opens (it
-// used to end the process).
+// the same answer, another process finds the database free (the lock was
+// released) and another database opens (it used to end the process).
 TEST_F(OpenTest, IncompleteOutputCalculationsAreRefusedAndTheRunGoesOn) {
   json d = basic_description("INCOMPLETE", three_components(), {"FEED"});
   // An exchanger whose output calculations were requested and not done.
@@ -477,6 +478,7 @@ TEST_F(OpenTest, IncompleteOutputCalculationsAreRefusedAndTheRunGoesOn) {
       told[k] = observed();
       PACLOS();
     }
+    const int lock = testsupport::lock_elsewhere(db + ".nv1");
     std::vector<std::pair<std::string, std::vector<char>>> after;
     bool journal = false;
     for (const auto& f : folder_files(dir / "db")) {
@@ -495,6 +497,7 @@ TEST_F(OpenTest, IncompleteOutputCalculationsAreRefusedAndTheRunGoesOn) {
                          {told[1] == line, "the second open's lines:\n" + joined(told[1])},
                          {after == before, "the database files changed"},
                          {!journal, "a journal was left"},
+                         {lock == 0, "another process finds the database locked"},
                          {oierr == 0 && istat == 0 && c == 3, "the other database did not open"}});
   });
   EXPECT_EQ(failed, "");

@@ -4,23 +4,38 @@
 // cannot be read. A database that can be read but not written opens
 // read-only and writes nothing back. The message lines reach the report
 // file while one is open and standard error while none is.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "access/openstate.h"
 #include "platform/filelock.h"
+#include "platform/journal.h"
+#include "platform/units.h"
 #include "exportsfixture.h"
+#include "lockelsewhere.h"
 
 namespace {
 
 using namespace exptest;
+using testsupport::lock_elsewhere;
 namespace fs = std::filesystem;
+
+void put(const std::string& name, const std::vector<char>& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 class OpenMistakeTest : public ExportsTest {
  protected:
@@ -195,10 +210,6 @@ TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
       {".nv3 cut to half", 2, cut(2, whole[2].size() / 2), incomplete + nv3 + again},
       {"byte order", 0, reversed, "DATABASE FILE WAS CREATED ON AN INCOMPATIBLE HARDWARE PLATFORM: " + nv1},
   };
-  const auto put = [](const std::string& name, const std::vector<char>& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put(names[c.file], c.bytes);
@@ -209,6 +220,7 @@ TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
       const int ierr = open_with(db, folder + "/novrk", iout);
       const std::vector<std::string> lines = observed();
       const bool untouched = folder_files(dir) == before;
+      const int lock = lock_elsewhere(nv1);
       put(names[c.file], whole[c.file]);
       int iout2 = 0;
       const int good = open_with(db, folder + "/novrk", iout2);
@@ -217,11 +229,78 @@ TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
                            {iout == 77, "IOUT changed"},
                            {lines == std::vector<std::string>{c.line}, "lines:\n" + joined(lines)},
                            {untouched, "a file was written"},
+                           {lock == 0, "another process finds the database locked"},
                            {good == 0, "the whole database does not open after"}});
     });
     EXPECT_EQ(failed, "");
     put(names[c.file], whole[c.file]);
   }
+}
+
+// A database of an older version whose interrupted update left its journal
+// beside the files is refused at the door as well, once the journal has put
+// the files back: the update had torn the header so that it read as this
+// version's, and the files are told as the open would read them. The
+// folder is then as it was before the update (files, no journal, no report
+// file) and the run goes on (the open used to identify such files only
+// after the replay, and end the run).
+TEST_F(OpenMistakeTest, AnOlderDatabaseWithAJournalIsRefusedOnceTheJournalIsReplayed) {
+  const std::string nv1 = db + ".nv1";
+  const std::array<std::string, 3> names = {nv1, db + ".nv2", db + ".nv3"};
+  const std::array<std::string_view, 3> views = {names[0], names[1], names[2]};
+  // Header words 34 to 36 hold the version text; the first file's records
+  // are 125 words.
+  constexpr std::size_t kVersionByte = 4 * 33;
+  constexpr int kRecordWords = 125;
+  const auto version = [](std::vector<char> record, const std::string& v) {
+    std::string t = v;
+    t.resize(12, ' ');
+    std::copy(t.begin(), t.end(), record.begin() + kVersionByte);
+    return record;
+  };
+  put(nv1, version(file_bytes(nv1), "5.0"));
+  const auto before = folder_files(dir);
+
+  // The update writes the header record with this version's word and is
+  // killed while its commit writes that record (step 1 the journal, 2 the
+  // record): half of the record, the version word in it, reaches the file.
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    constexpr int unit = 90;
+    std::vector<char> header(4 * kRecordWords);
+    int status = platform::open_direct(unit, nv1, platform::FileStatus::Old, kRecordWords);
+    if (status == 0) status = platform::journal_begin(views);
+    if (status == 0) status = platform::read_direct(unit, 1, std::as_writable_bytes(std::span(header)));
+    header = version(header, "5.11");
+    if (status == 0) status = platform::write_direct(unit, 1, std::as_bytes(std::span(header)));
+    if (status == 0) status = platform::close_unit(unit, true);
+    platform::set_write_fault(2, platform::WriteFault::Kill);
+    if (status == 0) platform::journal_commit();
+    ::_exit(1);
+  }
+  int killed = 0;
+  ASSERT_EQ(::waitpid(pid, &killed, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+  ASSERT_TRUE(fs::exists(platform::journal_name(nv1)));
+  const std::vector<char> torn = file_bytes(nv1);
+  ASSERT_EQ(std::string(torn.begin() + kVersionByte, torn.begin() + kVersionByte + 12), "5.11        ");
+
+  const std::string failed = in_child(!kUnprivileged, [&] {
+    observed().clear();
+    int iout = 77;
+    const int ierr = open_with(db, folder + "/novrk", iout);
+    const std::vector<std::string> lines = observed();
+    return first_failed(
+        {{ierr == 1, "error flag " + std::to_string(ierr)},
+         {iout == 77, "IOUT changed"},
+         {lines == std::vector<std::string>{"Database was generated by NOVRAK version 5.0: " + nv1},
+          "lines:\n" + joined(lines)},
+         {folder_files(dir) == before, "the folder is not as it was before the update"},
+         {lock_elsewhere(nv1) == 0, "another process finds the database locked"}});
+  });
+  EXPECT_EQ(failed, "");
 }
 
 // A file system without advisory locks: the open cannot keep the database

@@ -2,8 +2,11 @@
 // routine that throws a C++ exception - ends the run at the export as a
 // fatal failure with its abort report ("Internal failure in" the export),
 // on standard error and with exit status 15; it used to leave the export
-// as an exception and end the process with no report.
+// as an exception and end the process with no report. A client thread
+// cancelled inside such a routine is no failure: it ends cancelled and the
+// process goes on.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <stdexcept>
 #include <string>
@@ -25,11 +28,17 @@ constexpr const char* kDesc = R"({"name": "THROWS",
 
 void throwing() { throw std::runtime_error("the client's routine failed"); }
 
+// A routine whose thread is cancelled, and acts on it, inside it.
+void cancelled() {
+  ::pthread_cancel(::pthread_self());
+  ::pthread_testcancel();
+}
+
 // The T-P flash of an equimolar feed at 300 K and 500 kPa, whose K-values
-// the routine of slot 1 gives.
-void flash() {
+// come from routine, put in slot 1.
+void flash(void (*routine)() = throwing) {
   int slot = 1, ierr = -1;
-  UKHSSET(&slot, throwing, &ierr);
+  UKHSSET(&slot, routine, &ierr);
   ufltest::Vector feed = ufltest::feed(1.0, 300.0, 500.0, {0.5, 0.5}), vap{}, liq{}, wat{}, k{};
   const int type = 1;
   int status = -1;
@@ -80,6 +89,25 @@ TEST_F(ExportGuard, TheProcessEndsWithStatus15) {
         flash();
       },
       ::testing::ExitedWithCode(15), "Internal failure in UFLSH: the client's routine failed");
+}
+
+// A client thread cancelled while the export runs its routine ends as a
+// cancelled thread ends, and the process goes on: the guard lets the
+// unwinding of the cancellation pass (it used to take it for a failure and
+// end the run).
+TEST_F(ExportGuard, AThreadCancelledInsideEndsCancelledAndTheRunGoesOn) {
+  builtdb::goes_on(db, [] {
+    const auto flashing = [](void*) -> void* {
+      flash(cancelled);
+      return nullptr;
+    };
+    pthread_t thread;
+    void* result = nullptr;
+    if (::pthread_create(&thread, nullptr, flashing, nullptr) != 0 || ::pthread_join(thread, &result) != 0) {
+      return false;
+    }
+    return result == PTHREAD_CANCELED;
+  });
 }
 
 }  // namespace

@@ -5,31 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "lockelsewhere.h"
 #include "platform/filelock.h"
 
 namespace fs = std::filesystem;
+using testsupport::lock_elsewhere;
 
 namespace {
-
-// The status lock_file(name) gets in a child process that holds no share
-// of its parent's lock.
-int in_child(const std::string& name) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    platform::unlock_file();
-    ::_exit(platform::lock_file(name) == platform::kIoLocked ? 1 : 0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? platform::kIoLocked : 0;
-}
 
 TEST(FileLock, OneProcessAtATime) {
   std::string tmpl = (fs::temp_directory_path() / "lock-XXXXXX").string();
@@ -41,15 +28,15 @@ TEST(FileLock, OneProcessAtATime) {
 
   ASSERT_EQ(platform::lock_file(a), 0);
   EXPECT_EQ(platform::lock_file(" " + (dir / "." / "A.nv1").string() + " "), 0) << "held, by another name";
-  EXPECT_EQ(in_child(a), platform::kIoLocked);
-  EXPECT_EQ(in_child(b), 0);
+  EXPECT_EQ(lock_elsewhere(a), platform::kIoLocked);
+  EXPECT_EQ(lock_elsewhere(b), 0);
 
   ASSERT_EQ(platform::lock_file(b), 0);
-  EXPECT_EQ(in_child(a), 0) << "let go for the other file";
-  EXPECT_EQ(in_child(b), platform::kIoLocked);
+  EXPECT_EQ(lock_elsewhere(a), 0) << "let go for the other file";
+  EXPECT_EQ(lock_elsewhere(b), platform::kIoLocked);
 
   platform::unlock_file();
-  EXPECT_EQ(in_child(b), 0);
+  EXPECT_EQ(lock_elsewhere(b), 0);
   EXPECT_EQ(platform::lock_file((dir / "missing.nv1").string()), ENOENT);
   fs::remove_all(dir);
 }
