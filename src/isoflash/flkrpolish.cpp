@@ -51,7 +51,6 @@ void gibbsfinish(TpFlashArgs& a) {
   for (std::size_t i = 0; i < n; ++i) feed[i] = (a.fvapor * a.y[i] + a.fliqhc * a.x[i]) / hc;
   // The scheme's split, kept for the comparison below.
   const FlAnswer scheme = flkeep(a);
-  const double gscheme = FLSPLITG(a);
   TpFlashArgs b = a;
   b.z = feed;
   FLALGOS.flasgb(b, 10);
@@ -72,9 +71,12 @@ void gibbsfinish(TpFlashArgs& a) {
     return;
   }
   const double gone = FLSPLITG(a);
-  if (gscheme >= gone - kGibbsMargin) return;
   const FlAnswer one = flkeep(a);
   flputback(a, scheme);
+  if (FLSPLITG(a) >= gone - kGibbsMargin) {
+    flputback(a, one);
+    return;
+  }
   if (FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
       FLSPLITG(a) < gone - kGibbsMargin)
     return;

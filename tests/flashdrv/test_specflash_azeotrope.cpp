@@ -256,4 +256,42 @@ TEST_F(AzeotropeTest, AcetoneChloroformInsideTheBand) {
   }
 }
 
+// Ethane / carbon dioxide 0.3/0.7 at 250 K between its dew and bubble
+// pressures (a band of 5.3 kPa): the T-P flash answers the split at a
+// tenth to nine tenths of the band and at 2,134 kPa, a fifth of a kPa
+// below the bubble pressure. And the bubble temperature at 2,824 kPa
+// (a band of 0.019 K), from a missing start and from starts on either side:
+// the cubic's own bubble temperature.
+TEST_F(AzeotropeTest, EthaneCarbonDioxideSplitsAndBubblePointInsideTheBand) {
+  open("C2-CO2");
+  const Model m = cubicmodel();
+  const Vec z{0.3, 0.7};
+  const double pb = saturation(m, z, true, false, 250.0, 2000.0), pd = saturation(m, z, false, false, 250.0, pb);
+  std::vector<double> pressures{2134.0};
+  for (int k = 1; k < 10; ++k) pressures.push_back(pd + 0.1 * k * (pb - pd));
+  for (const double p : pressures) {
+    SCOPED_TRACE("250 K, " + std::to_string(p) + " kPa, band " + std::to_string(pd) + " .. " + std::to_string(pb));
+    VfIn in;
+    in.z = z;
+    in.t = 250.0;
+    in.p = p;
+    const Vf o = vfltest::vflash(in);
+    equilibrium(m, 1e-5, z, o);
+  }
+  const double tb = saturation(m, z, true, true, 2824.0, 260.0), td = saturation(m, z, false, true, 2824.0, tb);
+  ASSERT_GT(td - tb, 0.01);
+  for (const double start : {kMissing, 250.0, 260.0, 270.0}) {
+    SCOPED_TRACE("bubble temperature at 2,824 kPa from " + std::to_string(start));
+    VfIn in;
+    in.z = z;
+    in.type = 7;
+    in.t = start;
+    in.p = 2824.0;
+    const Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.t, tb, 1e-4);
+    EXPECT_NEAR(o.f[1], 1.0, 1e-9);
+  }
+}
+
 }  // namespace
