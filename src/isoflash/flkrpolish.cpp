@@ -40,9 +40,9 @@ constexpr double kFinishWeight = 1.0 / 64.0, kNoiseFactor = 10.0, kElsewhereFini
 constexpr double kCycleRepeat = 1e-12, kCycleNoise = 1e-7;
 
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
-// held); IFFAIL 1 when the minimisation did not settle, or when it found one
-// phase that the scheme's split undercuts in Gibbs energy and substitution
-// from that split does not settle on a split that still undercuts it.
+// held); IFFAIL 1 when the minimisation did not settle or found one phase
+// that the scheme's split undercuts in Gibbs energy, unless substitution
+// from that split settles on a split that still undercuts the one phase.
 void gibbsfinish(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const double hc = a.fvapor + a.fliqhc;
@@ -64,24 +64,23 @@ void gibbsfinish(TpFlashArgs& a) {
   // split lies lower: a split that crept towards two phases without
   // undercutting the one phase shows no instability; a lower one shows one
   // that the analysis missed (a mixture near its azeotrope, whose band is
-  // some kPa wide, inside the band). That split is then settled by
-  // substitution, and stands where it still lies lower.
-  if (a.iffail != 0) {
-    a.iffail = 1;
-    return;
-  }
-  const double gone = FLSPLITG(a);
+  // some kPa wide, inside the band), and so does a lower one where the
+  // analysis did not settle. That split is then settled by substitution,
+  // and stands where it still lies lower.
+  const bool settled = a.iffail == 0;
+  TpFlashArgs onephase = a;
+  onephase.y = feed;
+  onephase.fvapor = hc;
+  onephase.fliqhc = 0.0;
+  const double gone = FLSPLITG(onephase);
   const FlAnswer one = flkeep(a);
   flputback(a, scheme);
-  if (FLSPLITG(a) >= gone - kGibbsMargin) {
-    flputback(a, one);
-    return;
-  }
-  if (FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
+  const bool lower = FLSPLITG(a) < gone - kGibbsMargin;
+  if (lower && FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
       FLSPLITG(a) < gone - kGibbsMargin)
     return;
   flputback(a, one);
-  a.iffail = 1;
+  a.iffail = settled && !lower ? 0 : 1;
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ TEST_F(FixedVf, PureComponentAtItsCriticalPointCarriesItsOwnCompressibility) {
   const cubicpoint::Cubic eq = cubicpoint::binary(s, false);
   const double p = s.pc[0] * (1.0 - 5e-7), pr = p / s.pc[0], A = eq.oa() * pr, B = eq.ob() * pr;
   const double u = eq.d1() + eq.d2(), w = eq.d1() * eq.d2();
-  const Vec roots = cubicpoint::cubicroots((u - 1.0) * B - 1.0, A + (w - u) * B * B - u * B, -(A * B + w * B * B * (B + 1.0)));
+  const Vec roots =
+      cubicpoint::cubicroots((u - 1.0) * B - 1.0, A + (w - u) * B * B - u * B, -(A * B + w * B * B * (B + 1.0)));
   ASSERT_EQ(roots.size(), 1u);
   for (const double v : {0.0, 1.0}) {
     SCOPED_TRACE(v);
