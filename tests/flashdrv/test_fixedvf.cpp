@@ -33,6 +33,12 @@ class FixedVf : public UflshTest {
     isoflash::FLALGOS = isoflash::FlAlgos{};
     UflshTest::TearDown();
   }
+  // The binary opened with its Soave-Redlich-Kwong set (2) loaded.
+  void opensrk() {
+    open(eostest::kC2Nc7);
+    int32_t h = 0, th = 0, tt = 0, four = 0;
+    propmethods::THSETSELECT(h, th, tt, four, 2);
+  }
 };
 
 // One parameter of set `set`, component word `comp` (i x 10000 + j), kind.
@@ -111,9 +117,7 @@ struct Binary {
 };
 
 TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   // Ethane at 101.325 kPa: its normal boiling point by the equation of
   // state, within a kelvin of the measured 184.55 K (CRC Handbook 95th ed.,
   // data/pure/components.tsv); the dew point lies a relative 1e-9 above
@@ -138,9 +142,7 @@ TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
 }
 
 TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   struct Case {
     const char* what;
     Vec z;
@@ -174,9 +176,7 @@ TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
 // Soave's cubic (1972) at Tc, where alpha is 1: A = Omega_a P/Pc, B =
 // Omega_b P/Pc (cubicpoint.h), not the factors the caller came with.
 TEST_F(FixedVf, PureComponentAtItsCriticalPointCarriesItsOwnCompressibility) {
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   const auto& s = eostest::kC2Nc7;
   const cubicpoint::Cubic eq = cubicpoint::binary(s, false);
   const double p = s.pc[0] * (1.0 - 5e-7), pr = p / s.pc[0], A = eq.oa() * pr, B = eq.ob() * pr;
@@ -210,9 +210,7 @@ void oneroot(int32_t, int32_t, std::span<const double>, std::span<const double>,
 }
 
 TEST_F(FixedVf, FailureLeavesTheCallersKValuesAndCompressibilities) {
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   struct Case {
     const char* what;
     bool scripted;
@@ -399,9 +397,7 @@ TEST_F(FixedVf, BadInputEndsInAStatusNeverInAStop) {
   // 101.325 kPa is its boiling point); a solved temperature that is not a
   // number is no start, and the Wilson estimate replaces it; a fixed
   // pressure that is not a number, or a feed of zeros, fails with a status.
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* what;
@@ -451,9 +447,7 @@ TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
   // K-values) goes to the save area and the switch becomes 1. A retry
   // (switch 2) whose stored K-values are all near 1 evaluates them afresh;
   // one with usable stored K-values starts from them.
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   int32_t area = datamgr::ICMGTR(20, 0);
   flashdrv::cflashctl(flashdrv::kCflSaveArea) = area;
   flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 3;
