@@ -75,9 +75,12 @@ void gibbsfinish(TpFlashArgs& a) {
   const double gone = FLSPLITG(onephase);
   const FlAnswer one = flkeep(a);
   flputback(a, scheme);
-  const bool lower = FLSPLITG(a) < gone - kGibbsMargin;
+  // Any split below the one phase counts: inside a band of some tenths of
+  // a kPa the split lies below it by less than the margin by which the
+  // other checks weigh two answers (kGibbsMargin).
+  const bool lower = FLSPLITG(a) < gone;
   if (lower && FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
-      FLSPLITG(a) < gone - kGibbsMargin)
+      FLSPLITG(a) < gone)
     return;
   flputback(a, one);
   a.iffail = settled && !lower ? 0 : 1;

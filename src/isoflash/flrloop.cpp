@@ -69,23 +69,24 @@ bool trivialsplit(const TpFlashArgs& a) {
 // the vapour), by more than a trace: the vapour fraction of a Newton step
 // from that end exceeds kHiddenPhase. Where the K-values lie close to 1 (a
 // mixture next to its azeotrope, whose two-phase band is some kPa wide)
-// the residual stays within GTOL over a percent of the band, and the split
-// there is no one phase. Asked where the caller expects phases close to
-// each other (no single-phase shortcut): the fixed-fraction search's
-// flashes next to a phase boundary, which tell its side.
-constexpr double kHiddenPhase = 1e-4;
+// the residual stays within GTOL across much of the band, and the split
+// there is no one phase. Where the caller expects phases close to each
+// other (no single-phase shortcut: the fixed-fraction search's flashes
+// next to a phase boundary, which tell its side) a step of kHiddenClose
+// already counts; elsewhere a phase state rounded to single precision next
+// to its own boundary keeps its one phase.
+constexpr double kHiddenPhase = 1e-2, kHiddenClose = 1e-4;
 bool hiddenphase(const TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   const bool liquid = a.fvapor <= absent, vapour = a.fliqhc <= absent;
-  if (a.single == 0 || a.zwater > 0.0 || a.fwater > 0.0 || !((liquid && a.gflsh > 0.0) || (vapour && a.gflsh < 0.0)))
-    return false;
+  if (a.zwater > 0.0 || a.fwater > 0.0 || !((liquid && a.gflsh > 0.0) || (vapour && a.gflsh < 0.0))) return false;
   double slope = 0.0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
     if (!(a.z[i] > 0.0) || !(a.k[i] > 0.0)) continue;
     const double d = 1.0 + a.fvapor * (a.k[i] - 1.0);
     slope += a.z[i] * (a.k[i] - 1.0) * (a.k[i] - 1.0) / (d * d);
   }
-  return std::fabs(a.gflsh) > kHiddenPhase * slope;
+  return std::fabs(a.gflsh) > (a.single != 0 ? kHiddenClose : kHiddenPhase) * slope;
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ double tieline(const Model& m, const Vec& z, double t, double p, Vec x, Vec y) {
 }
 
 // Ethane / carbon dioxide 0.3/0.7 between its dew and bubble pressures at
-// 235 to 262.5 K (a band of 15 to 0.8 kPa): the T-P flash answers the split
+// 235 to 267.5 K (a band of 15 to 0.13 kPa): the T-P flash answers the split
 // at a tenth to nine tenths of the band and at 2,134 kPa at 250 K, a fifth
 // of a kPa below the bubble pressure, with the vapour fraction of the
 // cubic's tie line there. The bubble and dew pressures at each
@@ -281,7 +281,7 @@ TEST_F(AzeotropeTest, EthaneCarbonDioxideSplitsAndSaturationInsideTheBand) {
   open("C2-CO2");
   const Model m = cubicmodel();
   const Vec z{0.3, 0.7};
-  for (const double t : {235.0, 245.0, 250.0, 255.0, 257.5, 262.5}) {
+  for (const double t : {235.0, 245.0, 250.0, 255.0, 257.5, 262.5, 265.0, 267.5}) {
     const double pb = saturation(m, z, true, false, t, 2000.0), pd = saturation(m, z, false, false, t, pb);
     ASSERT_LT(pd, pb);
     std::vector<double> pressures;
@@ -295,9 +295,11 @@ TEST_F(AzeotropeTest, EthaneCarbonDioxideSplitsAndSaturationInsideTheBand) {
       in.t = t;
       in.p = p;
       const Vf o = vfltest::vflash(in);
-      // The split's own tolerance on ln f (1e-4); its amounts within 1e-3.
+      // The split's own tolerance on ln f (1e-4); its amounts within 1e-3
+      // (2e-3 in the band of 0.13 kPa, where the vapour fraction moves by
+      // more than 1e-3 per 1e-7 of ln K).
       equilibrium(m, 1e-4, z, o);
-      EXPECT_NEAR(o.f[0], tieline(m, z, t, p, o.c[1], o.c[0]), 1e-3);
+      EXPECT_NEAR(o.f[0], tieline(m, z, t, p, o.c[1], o.c[0]), t < 266.0 ? 1e-3 : 2e-3);
     }
     for (const int type : {6, 4}) {
       const double want = type == 6 ? pb : pd;
