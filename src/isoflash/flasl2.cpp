@@ -241,6 +241,15 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   a.fwater = 0.0;
   a.kcalls = 0;
   const double start = temp ? a.t : a.p;
+  // The caller's K-values and compressibility factors, which a failure
+  // leaves as they came.
+  const std::vector<double> kentry(a.k.begin(), a.k.begin() + a.nc);
+  const double zventry = a.zv, zlentry = a.zl;
+  const auto putback = [&] {
+    std::copy(kentry.begin(), kentry.end(), a.k.begin());
+    a.zv = zventry;
+    a.zl = zlentry;
+  };
   const double pstep = a.p > 100000.0 ? a.p / 200.0 : 500.0;
   const double ttol = simdb::FLASLSTEP.firstcopy;
   const double pstepr = simdb::FLASLSTEP.second, ptol = simdb::FLASLSTEP.secondcopy;
@@ -271,14 +280,14 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
       if (ps.pc > 1e-4 && a.p >= ps.pc) {
         FLVFTRACE(a, 1, "*** PURE COMPONENT PRESSURE IS ABOVE CRITICAL ***");
         a.iffail = 10;
-        return;
+        return putback();
       }
       if (ps.tc > 1.0 && ps.tc <= a.t) a.t = 0.9 * ps.tc;
     } else {
       if (ps.tc > 1.0 && a.t >= ps.tc) {
         FLVFTRACE(a, 1, "*** PURE COMPONENT TEMPERATURE IS ABOVE CRITICAL ***");
         a.iffail = 10;
-        return;
+        return putback();
       }
       if (ps.pc > 1e-4 && ps.pc <= a.p) a.p = 0.9 * ps.pc;
     }
@@ -291,7 +300,10 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   bool thetawarn = false;
   int32_t iffail = 0;
   const auto leave = [&] {
-    if (iffail != 0) (temp ? a.t : a.p) = start;
+    if (iffail != 0) {
+      (temp ? a.t : a.p) = start;
+      putback();
+    }
     a.iffail = iffail;
     FLVFSAVE(a);
     FLVFTRACE(a, 1, " LEAVING FLASL2 - IFFAIL=", a.iffail, " T=", a.t, " P=", a.p);
@@ -310,7 +322,11 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
       FLVFTRACE(a, 1, " PURE COMPONENT AT ITS CRITICAL POINT");
       (temp ? a.t : a.p) = temp ? ps.tc : ps.pc;
       const auto j = static_cast<std::size_t>(ps.m - 1);
-      a.x[j] = a.y[j] = a.k[j] = 1.0;
+      a.x[j] = a.y[j] = 1.0;
+      // The phases take the compressibility factor of the state itself.
+      const propmethods::RealRootsOnly realroots;
+      if (!FLVFKCALC(a, {})) iffail = 1;
+      a.k[j] = 1.0;
       return leave();
     }
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "isoflash/flalgos.h"
+#include "isoflash/flanswer.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flset.h"
 #include "isoflash/fltwophase.h"
@@ -34,10 +35,14 @@ constexpr double kFinishChange = 1e-9, kFinishResidual = 1e-12;
 // tolerance, which leaves ln K uncertain by some 1e-7 from one evaluation
 // to the next (a change that no smaller share brings down).
 constexpr double kFinishWeight = 1.0 / 64.0, kNoiseFactor = 10.0, kElsewhereFinishChange = 1e-7;
+// A two-pass cycle of the K-values: each pass back within kCycleRepeat (ln
+// K) of the one two passes before, the two at most kCycleNoise apart.
+constexpr double kCycleRepeat = 1e-12, kCycleNoise = 1e-7;
 
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
-// held); IFFAIL 1 when the minimisation did not settle, or when it found one
-// phase that the scheme's split undercuts in Gibbs energy.
+// held); IFFAIL 1 when the minimisation did not settle or found one phase
+// that the scheme's split undercuts in Gibbs energy, unless substitution
+// from that split settles on a split that still undercuts the one phase.
 void gibbsfinish(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const double hc = a.fvapor + a.fliqhc;
@@ -45,12 +50,7 @@ void gibbsfinish(TpFlashArgs& a) {
   std::vector<double> feed(n);
   for (std::size_t i = 0; i < n; ++i) feed[i] = (a.fvapor * a.y[i] + a.fliqhc * a.x[i]) / hc;
   // The scheme's split, kept for the comparison below.
-  std::vector<double> xs(n), ys(n);
-  std::copy_n(a.x.begin(), n, xs.begin());
-  std::copy_n(a.y.begin(), n, ys.begin());
-  TpFlashArgs split = a;
-  split.x = xs;
-  split.y = ys;
+  const FlAnswer scheme = flkeep(a);
   TpFlashArgs b = a;
   b.z = feed;
   FLALGOS.flasgb(b, 10);
@@ -58,20 +58,39 @@ void gibbsfinish(TpFlashArgs& a) {
   a.fvapor = b.fvapor * hc;
   a.fliqhc = b.fliqhc * hc;
   a.ftotlq = a.fliqhc + a.fwater;
+  a.gflsh = 0.0;
+  if (b.fvapor > absent && b.fvapor < whole) return;
   // One phase the analysis settled on is the answer unless the scheme's
   // split lies lower: a split that crept towards two phases without
   // undercutting the one phase shows no instability; a lower one shows one
-  // that the analysis missed.
-  if (!(b.fvapor > absent && b.fvapor < whole) && !(a.iffail == 0 && FLSPLITG(split) >= FLSPLITG(a) - kGibbsMargin))
-    a.iffail = 1;
-  a.gflsh = 0.0;
+  // that the analysis missed (a mixture near its azeotrope, whose band is
+  // some kPa wide, inside the band), and so does a lower one where the
+  // analysis did not settle. That split is then settled by substitution,
+  // and stands where it still lies lower.
+  const bool settled = a.iffail == 0;
+  TpFlashArgs onephase = a;
+  onephase.y = feed;
+  onephase.fvapor = hc;
+  onephase.fliqhc = 0.0;
+  const double gone = FLSPLITG(onephase);
+  const FlAnswer one = flkeep(a);
+  flputback(a, scheme);
+  // Any split below the one phase counts: inside a band of some tenths of
+  // a kPa the split lies below it by less than the margin by which the
+  // other checks weigh two answers (kGibbsMargin).
+  const bool lower = FLSPLITG(a) < gone;
+  if (lower && FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
+      FLSPLITG(a) < gone)
+    return;
+  flputback(a, one);
+  a.iffail = settled && !lower ? 0 : 1;
 }
 
 }  // namespace
 
 bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
   const auto n = static_cast<std::size_t>(a.nflash);
-  std::vector<double> before(n);
+  std::vector<double> before(n), twoback(n, 0.0);
   // The split's own tolerance would let the loop accept a liquid fraction
   // that the K-values no longer move: close to a critical point, where the
   // residual changes little with it, 0.01 away from the fixed point.
@@ -83,10 +102,13 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
   for (int32_t pass = 1; pass <= passes && !done; ++pass) {
     std::copy_n(a.k.begin(), n, before.begin());
     if (!FLKVALUES(a, a.y, a.x, a.k, 1, s.kflag)) break;
-    double change = 0.0;
+    double change = 0.0, back = 0.0;
     for (std::size_t i = 0; i < n; ++i)
-      if (a.z[i] >= 1e-4 && a.k[i] > 0.0 && before[i] > 0.0)
+      if (a.z[i] >= 1e-4 && a.k[i] > 0.0 && before[i] > 0.0) {
         change = std::max(change, std::fabs(std::log(a.k[i] / before[i])));
+        back = twoback[i] > 0.0 ? std::max(back, std::fabs(std::log(a.k[i] / twoback[i]))) : 1.0;
+      }
+    std::copy_n(before.begin(), n, twoback.begin());
     if (damped) {
       // A pass that does not contract halves the step in ln K.
       if (!(change < last)) weight = std::max(0.5 * weight, kFinishWeight);
@@ -96,7 +118,11 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
     }
     a.iffail = 0;
     if (FLRLOOP(a, s) != RLoop::Done || a.iffail != 0) break;
-    done = change < (damped && weight == kFinishWeight ? kNoiseFactor * settled : settled);
+    // Passes that alternate between the same two sets of K-values, a change
+    // within the evaluation's own noise apart (the roots of the cubic are
+    // solved to some 1e-9), have settled as far as the K-values can tell.
+    const bool cycle = !damped && back <= kCycleRepeat && change <= kCycleNoise;
+    done = cycle || change < (damped && weight == kFinishWeight ? kNoiseFactor * settled : settled);
   }
   a.gtol = gtol;
   return done;

@@ -64,6 +64,31 @@ bool trivialsplit(const TpFlashArgs& a) {
   return true;
 }
 
+// A one-phase end whose residual, though within GTOL, says that the
+// other phase forms (sum K z above 1 for the liquid, sum z / K below 1 for
+// the vapour), by more than a trace: the vapour fraction of a Newton step
+// from that end exceeds kHiddenPhase. Where the K-values lie close to 1 (a
+// mixture next to its azeotrope, whose two-phase band is some kPa wide)
+// the residual stays within GTOL across much of the band, and the split
+// there is no one phase. Where the caller expects phases close to each
+// other (no single-phase shortcut: the fixed-fraction search's flashes
+// next to a phase boundary, which tell its side) a step of kHiddenClose
+// already counts; elsewhere a phase state rounded to single precision next
+// to its own boundary keeps its one phase.
+constexpr double kHiddenPhase = 1e-2, kHiddenClose = 1e-4;
+bool hiddenphase(const TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  const bool liquid = a.fvapor <= absent, vapour = a.fliqhc <= absent;
+  if (a.zwater > 0.0 || a.fwater > 0.0 || !((liquid && a.gflsh > 0.0) || (vapour && a.gflsh < 0.0))) return false;
+  double slope = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
+    if (!(a.z[i] > 0.0) || !(a.k[i] > 0.0)) continue;
+    const double d = 1.0 + a.fvapor * (a.k[i] - 1.0);
+    slope += a.z[i] * (a.k[i] - 1.0) * (a.k[i] - 1.0) / (d * d);
+  }
+  return std::fabs(a.gflsh) > (a.single != 0 ? kHiddenClose : kHiddenPhase) * slope;
+}
+
 }  // namespace
 
 double fltarget(const TpFlashArgs& a) {
@@ -122,7 +147,7 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s) {
     // the search could form no bracket around a sign change.
     if (a.gflsh == 0.0) return RLoop::Done;
     if (s.rooted) {
-      if (std::fabs(a.gflsh) <= a.gtol) return RLoop::Done;
+      if (std::fabs(a.gflsh) <= a.gtol && !hiddenphase(a)) return RLoop::Done;
       if (a.gflsh > 0.0 && a.fliqhc <= absent) return RLoop::Done;
       if (a.gflsh < 0.0 && a.fvapor <= absent) return RLoop::Done;
     }

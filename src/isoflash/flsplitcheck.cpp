@@ -81,8 +81,13 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
     return;
   }
   FLKRPOLISH(a);
-  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent)) return;
-  if (!equal(a)) a.iffail = 1;
+  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent) || equal(a)) return;
+  // The finish's split, its phases still apart (the minimisation stops on
+  // its own tolerance), settled by substitution.
+  const FlAnswer finish = flkeep(a);
+  if (FLKRSETTLE(a, kFugacity, kSettlePasses, false) && a.fvapor > absent && a.fliqhc > absent && equal(a)) return;
+  flputback(a, finish);
+  a.iffail = 1;
 }
 
 }  // namespace isoflash

@@ -19,6 +19,7 @@
 #include "isoflash/flasl2.h"
 #include "kvalfug/kwork.h"
 #include "propmethods/methsets.h"
+#include "cubicpoint.h"
 #include "uflfixture.h"
 
 namespace {
@@ -31,6 +32,12 @@ class FixedVf : public UflshTest {
   void TearDown() override {
     isoflash::FLALGOS = isoflash::FlAlgos{};
     UflshTest::TearDown();
+  }
+  // The binary opened with its Soave-Redlich-Kwong set (2) loaded.
+  void opensrk() {
+    open(eostest::kC2Nc7);
+    int32_t h = 0, th = 0, tt = 0, four = 0;
+    propmethods::THSETSELECT(h, th, tt, four, 2);
   }
 };
 
@@ -110,9 +117,7 @@ struct Binary {
 };
 
 TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   // Ethane at 101.325 kPa: its normal boiling point by the equation of
   // state, within a kelvin of the measured 184.55 K (CRC Handbook 95th ed.,
   // data/pure/components.tsv); the dew point lies a relative 1e-9 above
@@ -137,9 +142,7 @@ TEST_F(FixedVf, PureComponentTakesTheFastRoute) {
 }
 
 TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   struct Case {
     const char* what;
     Vec z;
@@ -164,6 +167,74 @@ TEST_F(FixedVf, PureComponentBeyondItsCriticalPointAsksForAnotherMethod) {
       EXPECT_EQ(f.a.t, c.t);  // the start comes back on a failure
       EXPECT_EQ(f.a.p, c.p);
     }
+  }
+}
+
+// Ethane held within 1e-6 below its critical pressure (a bubble and a dew
+// temperature): the answer is the critical temperature, and both phases
+// carry the compressibility factor of that state, the one real root of
+// Soave's cubic (1972) at Tc, where alpha is 1: A = Omega_a P/Pc, B =
+// Omega_b P/Pc (cubicpoint.h), not the factors the caller came with.
+TEST_F(FixedVf, PureComponentAtItsCriticalPointCarriesItsOwnCompressibility) {
+  opensrk();
+  const auto& s = eostest::kC2Nc7;
+  const cubicpoint::Cubic eq = cubicpoint::binary(s, false);
+  const double p = s.pc[0] * (1.0 - 5e-7), pr = p / s.pc[0], A = eq.oa() * pr, B = eq.ob() * pr;
+  const double u = eq.d1() + eq.d2(), w = eq.d1() * eq.d2();
+  const Vec roots =
+      cubicpoint::cubicroots((u - 1.0) * B - 1.0, A + (w - u) * B * B - u * B, -(A * B + w * B * B * (B + 1.0)));
+  ASSERT_EQ(roots.size(), 1u);
+  for (const double v : {0.0, 1.0}) {
+    SCOPED_TRACE(v);
+    Binary f({1.0, 0.0}, 1, 250.0, p, v);
+    f.a.zv = 0.9;
+    f.a.zl = 0.01;
+    f.run();
+    ASSERT_EQ(f.a.iffail, 0);
+    EXPECT_NEAR(f.a.t, s.tc[0], 1e-9 * s.tc[0]);
+    EXPECT_EQ(f.a.k[0], 1.0);
+    EXPECT_NEAR(f.a.zv, roots[0], 1e-6);
+    EXPECT_NEAR(f.a.zl, roots[0], 1e-6);
+  }
+}
+
+// K-values of one root for the pure component (both phases on Z 0.3, K
+// 1), its kind told by neither pseudo-root flag: FLASL2 cannot place the
+// point against the saturation and fails.
+void oneroot(int32_t, int32_t, std::span<const double>, std::span<const double>, std::span<double> k, double, double,
+             double& zv, double& zl, int32_t&, int32_t, int32_t, int32_t&, int32_t, int32_t& status) {
+  k[0] = 1.0;
+  k[1] = 1e-31;
+  zv = zl = 0.3;
+  status = 0;
+}
+
+TEST_F(FixedVf, FailureLeavesTheCallersKValuesAndCompressibilities) {
+  opensrk();
+  struct Case {
+    const char* what;
+    bool scripted;
+    double p;
+    int32_t iffail;
+  };
+  // The point of one root of unknown kind, and the pressure above the
+  // critical one (no evaluation).
+  for (const Case& c : {Case{"one root of unknown kind", true, 1000.0, 1}, Case{"above Pc", false, 6000.0, 10}}) {
+    SCOPED_TRACE(c.what);
+    if (c.scripted) isoflash::FLALGOS.kcalc = oneroot;
+    Binary f({1.0, 0.0}, 1, 250.0, c.p, 0.0);
+    f.k[0] = 0.5;
+    f.k[1] = 2.0;
+    f.a.zv = 0.9;
+    f.a.zl = 0.05;
+    f.run();
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    EXPECT_EQ(f.a.iffail, c.iffail);
+    EXPECT_EQ(f.a.t, 250.0);
+    EXPECT_EQ(f.k[0], 0.5);
+    EXPECT_EQ(f.k[1], 2.0);
+    EXPECT_EQ(f.a.zv, 0.9);
+    EXPECT_EQ(f.a.zl, 0.05);
   }
 }
 
@@ -326,9 +397,7 @@ TEST_F(FixedVf, BadInputEndsInAStatusNeverInAStop) {
   // 101.325 kPa is its boiling point); a solved temperature that is not a
   // number is no start, and the Wilson estimate replaces it; a fixed
   // pressure that is not a number, or a feed of zeros, fails with a status.
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* what;
@@ -378,9 +447,7 @@ TEST_F(FixedVf, SolvedPointIsStoredAndAStoredOneRestartsTheMixture) {
   // K-values) goes to the save area and the switch becomes 1. A retry
   // (switch 2) whose stored K-values are all near 1 evaluates them afresh;
   // one with usable stored K-values starts from them.
-  open(eostest::kC2Nc7);
-  int32_t h = 0, th = 0, tt = 0, four = 0;
-  propmethods::THSETSELECT(h, th, tt, four, 2);
+  opensrk();
   int32_t area = datamgr::ICMGTR(20, 0);
   flashdrv::cflashctl(flashdrv::kCflSaveArea) = area;
   flashdrv::cflashctl(flashdrv::kCflSaveSwitch) = 3;

@@ -244,4 +244,83 @@ TEST_F(AzeotropeTest, AcetoneChloroformInsideTheBand) {
   }
 }
 
+// The vapour fraction of the binary z split at t, p on the model: the
+// tie line x1 = (1 - K2)/(K1 - K2), y1 = K1 x1 of the K-values of the
+// present phases, by successive substitution from the phases x, y.
+double tieline(const Model& m, const Vec& z, double t, double p, Vec x, Vec y) {
+  for (int it = 0; it < 2000; ++it) {
+    const Vec fl = m.lnfliq(x, t, p), fv = m.lnfvap(y, t, p);
+    const double k1 = y[0] / x[0] * std::exp(fl[0] - fv[0]), k2 = y[1] / x[1] * std::exp(fl[1] - fv[1]);
+    x = {(1.0 - k2) / (k1 - k2), 1.0 - (1.0 - k2) / (k1 - k2)};
+    y = {k1 * x[0], 1.0 - k1 * x[0]};
+  }
+  return (z[0] - x[0]) / (y[0] - x[0]);
+}
+
+// Ethane / carbon dioxide 0.3/0.7 between its dew and bubble pressures at
+// 235 to 267.5 K (a band of 15 to 0.13 kPa): the T-P flash answers the split
+// at a tenth to nine tenths of the band and at 2,134 kPa at 250 K, a fifth
+// of a kPa below the bubble pressure, with the vapour fraction of the
+// cubic's tie line there. The bubble and dew pressures at each
+// temperature, from a missing start and from starts 3 % either side, are
+// the cubic's own; so is the bubble temperature at 2,824 kPa (a band of
+// 0.019 K), from a missing start and from starts on either side.
+TEST_F(AzeotropeTest, EthaneCarbonDioxideSplitsAndSaturationInsideTheBand) {
+  open("C2-CO2");
+  const Model m = cubicmodel();
+  const Vec z{0.3, 0.7};
+  for (const double t : {235.0, 245.0, 250.0, 255.0, 257.5, 262.5, 265.0, 267.5}) {
+    const double pb = saturation(m, z, true, false, t, 2000.0), pd = saturation(m, z, false, false, t, pb);
+    ASSERT_LT(pd, pb);
+    std::vector<double> pressures;
+    if (t == 250.0) pressures.push_back(2134.0);
+    for (int k = 1; k < 10; ++k) pressures.push_back(pd + 0.1 * k * (pb - pd));
+    for (const double p : pressures) {
+      SCOPED_TRACE(std::to_string(t) + " K, " + std::to_string(p) + " kPa, band " + std::to_string(pd) + " .. " +
+                   std::to_string(pb));
+      VfIn in;
+      in.z = z;
+      in.t = t;
+      in.p = p;
+      const Vf o = vfltest::vflash(in);
+      // The split's own tolerance on ln f (1e-4); its amounts within 1e-3
+      // (2e-3 in the band of 0.13 kPa, where the vapour fraction moves by
+      // more than 1e-3 per 1e-7 of ln K).
+      equilibrium(m, 1e-4, z, o);
+      EXPECT_NEAR(o.f[0], tieline(m, z, t, p, o.c[1], o.c[0]), t < 266.0 ? 1e-3 : 2e-3);
+    }
+    for (const int type : {6, 4}) {
+      const double want = type == 6 ? pb : pd;
+      for (const double start : {kMissing, 0.97 * want, 1.03 * want}) {
+        SCOPED_TRACE("type " + std::to_string(type) + " at " + std::to_string(t) + " K from " + std::to_string(start));
+        VfIn in;
+        in.z = z;
+        in.type = type;
+        in.t = t;
+        in.p = start;
+        const Vf o = vfltest::vflash(in);
+        EXPECT_EQ(o.ierr, 0);
+        if (o.ierr != 0) continue;
+        // A hundredth of the band (the search closes on 5e-6 of the pressure).
+        EXPECT_NEAR(o.p, want, 0.01 * (pb - pd));
+        EXPECT_NEAR(o.f[type == 6 ? 1 : 0], 1.0, 1e-9);
+      }
+    }
+  }
+  const double tb = saturation(m, z, true, true, 2824.0, 260.0), td = saturation(m, z, false, true, 2824.0, tb);
+  ASSERT_GT(td - tb, 0.01);
+  for (const double start : {kMissing, 250.0, 260.0, 270.0}) {
+    SCOPED_TRACE("bubble temperature at 2,824 kPa from " + std::to_string(start));
+    VfIn in;
+    in.z = z;
+    in.type = 7;
+    in.t = start;
+    in.p = 2824.0;
+    const Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.t, tb, 1e-4);
+    EXPECT_NEAR(o.f[1], 1.0, 1e-9);
+  }
+}
+
 }  // namespace

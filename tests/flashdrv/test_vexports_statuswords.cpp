@@ -53,9 +53,9 @@ TEST_F(StatusWords, AnswersCarryTheirStatusAndWords) {
       EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i] + o.f[2] * o.c[2][i], o.comp[i], 1e-6) << i;
   }
 
-  // Propane with 1e-6 ethane on the gas plant's set: the bubble points the
-  // stream-vector flash answers are answered with both entropies (the
-  // liquid entropy's re-flash of the saturated liquid must not fail).
+  // Propane with 1e-6 ethane on the gas plant's set: each bubble point is
+  // answered by the stream-vector flash and by VFLASH with both entropies
+  // (the liquid entropy's re-flash of the saturated liquid must not fail).
   open("GASPLANT");
   Vec z(13, 0.0);
   z[5] = 1e-6, z[6] = 1.0 - 1e-6;
@@ -69,7 +69,7 @@ TEST_F(StatusWords, AnswersCarryTheirStatusAndWords) {
                                     << pt.p << " kPa");
     const ufltest::Vector f = ufltest::feed(1.0, pt.t, pt.p, {0.0, 0.0, 0.0, 0.0, 0.0, 1e-6, 1.0 - 1e-6});
     const ufltest::Products u = ufltest::flash(f, pt.type, 1);
-    if (u.status != 0) continue;
+    EXPECT_EQ(u.status, 0);
     vfltest::VfIn in;
     in.id = "SALES-GAS", in.type = pt.type, in.t = pt.t, in.p = pt.p, in.z = z;
     const vfltest::Vf o = vfltest::vflash(in);
