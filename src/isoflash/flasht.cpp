@@ -26,6 +26,7 @@
 #include "platform/units.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/flashtol.h"
 #include "simdb/recdesc.h"
 #include "simdb/runswitches.h"
 #include "simdb/workhead.h"
@@ -182,13 +183,22 @@ bool route(TpFlashArgs& a) {
   // An answer that is no equilibrium: a vapour beside two liquids out of
   // equilibrium with them, or a phase the scheme cannot see (a trial phase
   // below the answer's tangent plane).
-  const char* why = a.iffail != 0          ? nullptr
+  const bool failed = a.iffail != 0;
+  const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
                     : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
-  if (why == nullptr) return true;
+  // Where it can be handed over, a scheme that ran out of passes and any
+  // vapour beside two liquids go there too: beside the three-phase region
+  // each pass splits a second liquid off and the scheme creeps, and where
+  // the feed crosses that region within hundredths of a kelvin the amounts
+  // of three phases within its tests can be off by most of the feed.
+  const double absent = simdb::flashtol(8);
+  const bool three = entry && !failed && why == nullptr && a.fvapor > absent && a.fliqhc > absent && fltwoliquids();
+  if (three) why = "VAPOUR AND TWO LIQUIDS TO BE SETTLED";
+  if (why == nullptr && !(entry && failed)) return true;
   if (entry) {
-    if (a.print > 0) out(a, std::string(" FLASHT - ") + why + ": THE VAPOUR-LIQUID-LIQUID FLASH");
+    if (a.print > 0) out(a, std::string(" FLASHT - ") + (why ? why : "NO ANSWER") + ": THE VAPOUR-LIQUID-LIQUID FLASH");
     a = entry->args;
     auto from = entry->xyk.begin();
     for (std::span<double> v : {a.x, a.y, a.k}) {
@@ -201,7 +211,7 @@ bool route(TpFlashArgs& a) {
   }
   // No answer: the caller's fallback runs.
   a.iffail = 1;
-  failure(a, std::string("FLASHT  -  ") + why);
+  if (why != nullptr) failure(a, std::string("FLASHT  -  ") + why);
   return true;
 }
 

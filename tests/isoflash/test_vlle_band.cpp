@@ -1,0 +1,150 @@
+// The T-P flash of water, ethanol and benzene (UNIQUAC with the published
+// parameters of tests/flashdrv/webuniquac.h, ideal vapour, the liquid-
+// liquid method equal to the vapour-liquid one) across the narrow band
+// where a feed enters and leaves three phases at 50, 101.325 and 200 kPa,
+// by the general flash and by the vapour-liquid-liquid flash. Each answer
+// is checked against the model written out: equal x gamma Psat of every
+// component in every liquid and y P in the vapour, the balance, and no
+// trial phase below the answer's tangent plane (liquid trials by
+// substitution from each nearly pure component, the ideal vapour's own
+// minimum).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../flashdrv/webuniquac.h"
+#include "flfixture.h"
+#include "isoflash/flalgos.h"
+#include "isoflash/tpflash.h"
+#include "kvalfug/twoliq.h"
+#include "simdb/runswitches.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+
+class VlleBand : public eostest::EosRouteTest {
+ protected:
+  void SetUp() override {
+    eostest::EosRouteTest::SetUp();
+    openbuilt(webtest::description(true), "vlleband");
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    propmethods::THSETSELECT(a, b, c, d, 2);  // the set with the liquid-liquid method
+  }
+  void TearDown() override {
+    simdb::runswitch(41) = 0;
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    eostest::EosRouteTest::TearDown();
+  }
+};
+
+// One phase of an answer: fraction of the feed, composition, liquid or not.
+struct Phase {
+  double f;
+  Vec w;
+  bool liquid;
+};
+
+// ln f of a phase (kPa): x gamma Psat of a liquid, y P of the vapour.
+Vec lnf(const Phase& ph, double t, double p) {
+  if (ph.liquid) return webtest::lnfliq(true, ph.w, t);
+  Vec v(3);
+  for (std::size_t i = 0; i < 3; ++i) v[i] = std::log(ph.w[i] * p);
+  return v;
+}
+
+// The lowest tangent-plane distance of liquid trials against the plane d
+// (ln f of the answer): successive substitution ln W = d - ln(gamma Psat)
+// from each nearly pure component; and the ideal vapour's, ln(P / sum e^d).
+double lowesttpd(const Vec& d, double t, double p) {
+  double sum = 0.0;
+  for (double v : d) sum += std::exp(v);
+  double best = std::log(p / sum);
+  for (std::size_t key = 0; key < 3; ++key) {
+    Vec w(3, 0.01);
+    w[key] = 0.98;
+    for (int pass = 0; pass < 300; ++pass) {
+      const Vec f = webtest::lnfliq(true, w, t);
+      Vec big(3);
+      double s = 0.0;
+      for (std::size_t i = 0; i < 3; ++i) s += big[i] = std::exp(d[i] - f[i] + std::log(w[i]));
+      for (std::size_t i = 0; i < 3; ++i) w[i] = big[i] / s;
+    }
+    const Vec f = webtest::lnfliq(true, w, t);
+    double tpd = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) tpd += w[i] * (f[i] - d[i]);
+    best = std::min(best, tpd);
+  }
+  return best;
+}
+
+struct Row {
+  Vec z;
+  double t, p;  // K, kPa
+};
+// Feeds about each pressure's three-phase band. Water/ethanol/benzene
+// 0.4/0.2/0.4 at 50 kPa holds three phases from about 323.281 to 323.318
+// K and a vapour beside the water-rich liquid above (the general flash
+// failed there up to 323.49 K, its passes creeping as each split a second
+// liquid off); at 200 kPa three phases from 360.479 to 360.485 K, where
+// the general flash answered 360.48 K with a vapour fraction of 0.0018
+// (0.1765 is the equilibrium) and the vapour-liquid-liquid flash failed.
+// 0.2/0.1/0.7 at 341.21 K and 1 atm and at 323.225 K and 50 kPa are three
+// phases the least-squares stage of the vapour-liquid-liquid flash gave up
+// on; the others were answered and must still be.
+const Row kRows[] = {
+    {{0.4, 0.2, 0.4}, 323.30, 50.0},     {{0.4, 0.2, 0.4}, 323.32, 50.0},      {{0.4, 0.2, 0.4}, 323.40, 50.0},
+    {{0.4, 0.2, 0.4}, 323.48, 50.0},     {{0.5, 0.1, 0.4}, 323.26, 50.0},      {{0.2, 0.1, 0.7}, 323.225, 50.0},
+    {{0.2, 0.1, 0.7}, 341.21, 101.325},  {{0.2, 0.1, 0.7}, 341.235, 101.325}, {{0.35, 0.15, 0.5}, 341.135, 101.325},
+    {{0.5, 0.2, 0.3}, 341.15, 101.325},  {{0.6, 0.1, 0.3}, 341.28, 101.325},  {{0.4, 0.2, 0.4}, 360.48, 200.0},
+    {{0.4, 0.2, 0.4}, 360.485, 200.0},   {{0.3, 0.2, 0.5}, 360.50, 200.0},    {{0.2, 0.1, 0.7}, 360.70, 200.0},
+    {{0.45, 0.1, 0.45}, 360.75, 200.0},
+};
+
+TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
+  for (int32_t algorithm : {0, 2}) {
+    simdb::runswitch(41) = algorithm;
+    for (const Row& row : kRows) {
+      const std::string what = "algorithm option " + std::to_string(algorithm) + ", z " + std::to_string(row.z[0]) +
+                               "/" + std::to_string(row.z[1]) + " at " + std::to_string(row.t) + " K, " +
+                               std::to_string(row.p) + " kPa";
+      fltest::Flash f(row.z, row.t, row.p);
+      f.x = f.y = row.z;
+      f.a.kxopt = 1;
+      f.a.gtol = 1e-10;
+      kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
+      isoflash::FLASTP(f.a);
+      ASSERT_EQ(f.a.iffail, 0) << what;
+      const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+      const double fv = f.a.fvapor, fl = 1.0 - fv;
+      std::vector<Phase> phases;
+      if (fv > 0.0) phases.push_back({fv, Vec(f.y.begin(), f.y.end()), false});
+      if (fl > 0.0 && r.fracl1 > 0.0 && r.fracl2 > 0.0) {
+        phases.push_back({r.fracl1 * fl, Vec(r.x1.begin(), r.x1.begin() + 3), true});
+        phases.push_back({r.fracl2 * fl, Vec(r.x2.begin(), r.x2.begin() + 3), true});
+      } else if (fl > 0.0) {
+        phases.push_back({fl, Vec(f.x.begin(), f.x.end()), true});
+      }
+      // Where the feed crosses the three-phase region within hundredths of
+      // a kelvin, three phases within 1e-4 in ln f can be off by most of the
+      // feed in their amounts: three phases agree to 1e-8.
+      const double tol = phases.size() == 3 ? 1e-8 : 1e-4;
+      const Vec d = lnf(phases[0], row.t, row.p);
+      for (const Phase& ph : phases) {
+        const Vec g = lnf(ph, row.t, row.p);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(g[i], d[i], tol) << what << " component " << i;
+      }
+      for (std::size_t i = 0; i < 3; ++i) {
+        double amount = 0.0;
+        for (const Phase& ph : phases) amount += ph.f * ph.w[i];
+        EXPECT_NEAR(amount, row.z[i], 1e-10) << what << " balance " << i;
+      }
+      EXPECT_GT(lowesttpd(d, row.t, row.p), -1e-4) << what;
+    }
+  }
+}
+
+}  // namespace
