@@ -117,7 +117,8 @@ TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
       f.a.gtol = 1e-10;
       kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
       isoflash::FLASTP(f.a);
-      ASSERT_EQ(f.a.iffail, 0) << what;
+      EXPECT_EQ(f.a.iffail, 0) << what;
+      if (f.a.iffail != 0) continue;
       const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
       const double fv = f.a.fvapor, fl = 1.0 - fv;
       std::vector<Phase> phases;
