@@ -38,6 +38,7 @@ namespace {
 // RUNSWITCHES words read here.
 constexpr int kFlashTimingWord = 28, kAlgorithmWord = 41, kGibbsWord = 45, kFlashDebugWord = 66;
 constexpr int32_t kGibbsOption = 10;
+constexpr double kBubbleAbove = 1e-6;  // an incipient vapour summing above 1 + this is a phase
 
 int rs(int k) { return simdb::runswitch(k); }
 void out(const TpFlashArgs& a, const std::string& text) { platform::write_record(a.unit, text); }
@@ -193,8 +194,14 @@ bool route(TpFlashArgs& a) {
   // each pass splits a second liquid off and the scheme creeps, and where
   // the feed crosses that region within hundredths of a kelvin the amounts
   // of three phases within its tests can be off by most of the feed.
+  // So do two liquids whose incipient vapour (K z, K the vapour over the
+  // whole liquid) sums above 1: the scheme's K test ends such a pair within
+  // a few hundredths of a kelvin of the region.
   const double absent = simdb::flashtol(8);
-  const bool three = entry && !failed && why == nullptr && a.fvapor > absent && a.fliqhc > absent && fltwoliquids();
+  double bubble = 0.0;
+  for (std::ptrdiff_t i = 0; i < n; ++i) bubble += a.z[static_cast<std::size_t>(i)] * a.k[static_cast<std::size_t>(i)];
+  const bool two = !failed && why == nullptr && a.fliqhc > absent && fltwoliquids();
+  const bool three = entry && two && (a.fvapor > absent || bubble > 1.0 + kBubbleAbove);
   if (three) why = "VAPOUR AND TWO LIQUIDS TO BE SETTLED";
   if (why == nullptr && !(entry && failed)) return true;
   if (entry) {

@@ -7,7 +7,7 @@
 // component in every liquid and y P in the vapour, the balance, and no
 // trial phase below the answer's tangent plane (liquid trials by
 // substitution from each nearly pure component, the ideal vapour's own
-// minimum).
+// minimum). The same of the enthalpy flash inside the band's jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +145,63 @@ TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
       }
       EXPECT_GT(lowesttpd(d, row.t, row.p), -1e-4) << what;
     }
+  }
+}
+
+// The enthalpy flash (UFLSH type 3) of a feed whose enthalpy lies inside
+// the jump across the band: at a fraction of the way from the state at
+// the band's lower edge (two liquids) to the state at its upper edge
+// (vapour and the water-rich liquid), the edges by the model's three-phase
+// curve (0.3/0.2/0.5 at 200 kPa from 360.487 to 360.518 K, 0.4/0.2/0.4 at
+// 50 kPa from 323.281 to 323.319 K), from a start and from none. These
+// were once answered as three phases that were not the equilibrium; an
+// answer must meet the enthalpy and be the stable state (single-precision
+// vectors: balance 1e-5, enthalpy 1e-5 of the jump), or the flash fails.
+TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableStateOrFails) {
+  struct Jump {
+    Vec z;
+    double p, lo, hi, frac, start;  // kPa, K, K, of the jump, K (0: none)
+  };
+  const Jump rows[] = {{{0.3, 0.2, 0.5}, 200.0, 360.487, 360.518, 0.75, 360.0},
+                       {{0.4, 0.2, 0.4}, 50.0, 323.281, 323.319, 0.45, 0.0}};
+  for (const Jump& row : rows) {
+    const std::string what = "z " + std::to_string(row.z[0]) + "/" + std::to_string(row.z[1]) + " at " +
+                             std::to_string(row.p) + " kPa, " + std::to_string(row.frac) + " of the jump";
+    double h[2];
+    for (int edge = 0; edge < 2; ++edge) {
+      const ufltest::Products o = ufltest::flash(ufltest::feed(1.0, edge ? row.hi : row.lo, row.p, row.z), 1, 2);
+      ASSERT_EQ(o.status, 0) << what << " edge " << edge;
+      h[edge] = double(o.vap[3]) + double(o.liq[3]) + double(o.wat[3]);
+    }
+    ufltest::Vector feed = ufltest::feed(1.0, row.start, row.p, row.z);
+    const double target = h[0] + row.frac * (h[1] - h[0]);
+    feed[3] = static_cast<float>(target);
+    if (row.start <= 0.0) feed[1] = -1.5e35f;  // no start
+    kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
+    const ufltest::Products o = ufltest::flash(feed, 3, 2);
+    if (o.status != 0) continue;  // a failure is allowed, a wrong answer is not
+    EXPECT_NEAR(double(o.vap[3]) + double(o.liq[3]) + double(o.wat[3]), target, 1e-5 * (h[1] - h[0])) << what;
+    const double t = ufltest::fromset5(o.vap[1], 1), v = ufltest::fromset5(o.vap[0], 31);
+    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+    std::vector<Phase> phases;
+    if (v > 0.0) phases.push_back({v, webtest::fractions(o.vap, 3), false});
+    if (v < 1.0 && r.fracl1 > 0.0 && r.fracl2 > 0.0) {
+      phases.push_back({r.fracl1 * (1.0 - v), Vec(r.x1.begin(), r.x1.begin() + 3), true});
+      phases.push_back({r.fracl2 * (1.0 - v), Vec(r.x2.begin(), r.x2.begin() + 3), true});
+    } else if (v < 1.0) {
+      phases.push_back({1.0 - v, webtest::fractions(o.liq, 3), true});
+    }
+    const Vec d = lnf(phases[0], t, row.p);
+    for (const Phase& ph : phases) {
+      const Vec g = lnf(ph, t, row.p);
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(g[i], d[i], 1e-4) << what << " component " << i;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      double amount = 0.0;
+      for (const Phase& ph : phases) amount += ph.f * ph.w[i];
+      EXPECT_NEAR(amount, row.z[i], 1e-5) << what << " balance " << i;
+    }
+    EXPECT_GT(lowesttpd(d, t, row.p), -1e-4) << what;
   }
 }
 
