@@ -81,6 +81,38 @@ double lowesttpd(const Vec& d, double t, double p) {
   return best;
 }
 
+// The phases of an answer: the vapour y of fraction v, then both liquids of
+// the stream's two-liquid record when it holds a split, else the liquid x.
+std::vector<Phase> phasesof(double v, const Vec& y, const Vec& x) {
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  std::vector<Phase> out;
+  if (v > 0.0) out.push_back({v, y, false});
+  if (v < 1.0 && r.fracl1 > 0.0 && r.fracl2 > 0.0) {
+    out.push_back({r.fracl1 * (1.0 - v), Vec(r.x1.begin(), r.x1.begin() + 3), true});
+    out.push_back({r.fracl2 * (1.0 - v), Vec(r.x2.begin(), r.x2.begin() + 3), true});
+  } else if (v < 1.0) {
+    out.push_back({1.0 - v, x, true});
+  }
+  return out;
+}
+
+// Equal ln f of every component in every phase (to ftol), the balance (to
+// btol) and no trial phase below the answer's plane.
+void expectstable(const std::vector<Phase>& phases, const Vec& z, double t, double p, double ftol, double btol,
+                  const std::string& what) {
+  const Vec d = lnf(phases[0], t, p);
+  for (const Phase& ph : phases) {
+    const Vec g = lnf(ph, t, p);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(g[i], d[i], ftol) << what << " component " << i;
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    double amount = 0.0;
+    for (const Phase& ph : phases) amount += ph.f * ph.w[i];
+    EXPECT_NEAR(amount, z[i], btol) << what << " balance " << i;
+  }
+  EXPECT_GT(lowesttpd(d, t, p), -1e-4) << what;
+}
+
 struct Row {
   Vec z;
   double t, p;  // K, kPa
@@ -119,31 +151,11 @@ TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
       isoflash::FLASTP(f.a);
       EXPECT_EQ(f.a.iffail, 0) << what;
       if (f.a.iffail != 0) continue;
-      const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-      const double fv = f.a.fvapor, fl = 1.0 - fv;
-      std::vector<Phase> phases;
-      if (fv > 0.0) phases.push_back({fv, Vec(f.y.begin(), f.y.end()), false});
-      if (fl > 0.0 && r.fracl1 > 0.0 && r.fracl2 > 0.0) {
-        phases.push_back({r.fracl1 * fl, Vec(r.x1.begin(), r.x1.begin() + 3), true});
-        phases.push_back({r.fracl2 * fl, Vec(r.x2.begin(), r.x2.begin() + 3), true});
-      } else if (fl > 0.0) {
-        phases.push_back({fl, Vec(f.x.begin(), f.x.end()), true});
-      }
+      const std::vector<Phase> phases = phasesof(f.a.fvapor, Vec(f.y.begin(), f.y.end()), Vec(f.x.begin(), f.x.end()));
       // Where the feed crosses the three-phase region within hundredths of
       // a kelvin, three phases within 1e-4 in ln f can be off by most of the
       // feed in their amounts: three phases agree to 1e-8.
-      const double tol = phases.size() == 3 ? 1e-8 : 1e-4;
-      const Vec d = lnf(phases[0], row.t, row.p);
-      for (const Phase& ph : phases) {
-        const Vec g = lnf(ph, row.t, row.p);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(g[i], d[i], tol) << what << " component " << i;
-      }
-      for (std::size_t i = 0; i < 3; ++i) {
-        double amount = 0.0;
-        for (const Phase& ph : phases) amount += ph.f * ph.w[i];
-        EXPECT_NEAR(amount, row.z[i], 1e-10) << what << " balance " << i;
-      }
-      EXPECT_GT(lowesttpd(d, row.t, row.p), -1e-4) << what;
+      expectstable(phases, row.z, row.t, row.p, phases.size() == 3 ? 1e-8 : 1e-4, 1e-10, what);
     }
   }
 }
@@ -182,26 +194,9 @@ TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableStateOrFails) {
     if (o.status != 0) continue;  // a failure is allowed, a wrong answer is not
     EXPECT_NEAR(double(o.vap[3]) + double(o.liq[3]) + double(o.wat[3]), target, 1e-5 * (h[1] - h[0])) << what;
     const double t = ufltest::fromset5(o.vap[1], 1), v = ufltest::fromset5(o.vap[0], 31);
-    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-    std::vector<Phase> phases;
-    if (v > 0.0) phases.push_back({v, webtest::fractions(o.vap, 3), false});
-    if (v < 1.0 && r.fracl1 > 0.0 && r.fracl2 > 0.0) {
-      phases.push_back({r.fracl1 * (1.0 - v), Vec(r.x1.begin(), r.x1.begin() + 3), true});
-      phases.push_back({r.fracl2 * (1.0 - v), Vec(r.x2.begin(), r.x2.begin() + 3), true});
-    } else if (v < 1.0) {
-      phases.push_back({1.0 - v, webtest::fractions(o.liq, 3), true});
-    }
-    const Vec d = lnf(phases[0], t, row.p);
-    for (const Phase& ph : phases) {
-      const Vec g = lnf(ph, t, row.p);
-      for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(g[i], d[i], 1e-4) << what << " component " << i;
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-      double amount = 0.0;
-      for (const Phase& ph : phases) amount += ph.f * ph.w[i];
-      EXPECT_NEAR(amount, row.z[i], 1e-5) << what << " balance " << i;
-    }
-    EXPECT_GT(lowesttpd(d, t, row.p), -1e-4) << what;
+    const std::vector<Phase> phases = phasesof(v, webtest::fractions(o.vap, 3), webtest::fractions(o.liq, 3));
+    EXPECT_EQ(phases.size(), 3u) << what;  // both targets lie inside the band
+    expectstable(phases, row.z, t, row.p, 1e-4, 1e-5, what);
   }
 }
 
