@@ -1,8 +1,9 @@
 // The stages of the vapour-liquid-liquid flash: its two-phase pass FLAS3B,
 // the least-squares stage FLAS3O with its residual routine FL3RESJAC, the
-// outer theta loop FLASH3, the K-value evaluations they make (through
-// replaceable entries), the tangent-plane test of a one- or two-phase
-// answer on those evaluations (fl3stable.cpp) and their warning message.
+// outer theta loop FLASH3, the settling of three phases FL3SETTLE, the
+// K-value evaluations they make (through replaceable entries), the
+// tangent-plane test of a one- or two-phase answer on those evaluations
+// (fl3stable.cpp) and their warning message.
 //
 // Phases: Y vapour, X liquid 1, Z liquid 2; fractions of the feed; T in K,
 // P in kPa. KXY = y/x and KZY = y/z per component.

@@ -1,7 +1,8 @@
 // FLAS3P: the vapour-liquid-liquid flash: the two-phase pass that watches
 // for a second liquid, the estimate from two splits, the least-squares
-// stage, the theta loop, the closing loops of one- and two-phase regions
-// and the restarts from a trial phase below a one- or two-phase answer.
+// stage, the theta loop, the settling of three phases, the closing loops of
+// one- and two-phase regions and the restarts from a trial phase below a
+// one- or two-phase answer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -402,9 +403,10 @@ bool Flash3::settle(int32_t& region) {
 }
 
 // From the region of the least-squares stage (or of a restart) to the
-// answer: the theta loop when three phases, then the closing step of the
-// region it gives. The theta loop stops on its K change; three phases it
-// leaves out of equilibrium (FL3APART) fail the flash.
+// answer: the theta loop when three phases (unless theta is false), then
+// three phases settled, then the closing step of the region they give. The
+// theta loop stops on its K change; three phases left out of equilibrium
+// (FL3APART) fail the flash.
 bool Flash3::close(int32_t& region, bool theta) {
   if (region == kRegionYXZ && theta) {
     FLASH3(call(w_.v(57), w_.v(58)));
