@@ -1,8 +1,9 @@
 // The stages of the vapour-liquid-liquid flash: its two-phase pass FLAS3B,
 // the least-squares stage FLAS3O with its residual routine FL3RESJAC, the
-// outer theta loop FLASH3, the K-value evaluations they make (through
-// replaceable entries), the tangent-plane test of a one- or two-phase
-// answer on those evaluations (fl3stable.cpp) and their warning message.
+// outer theta loop FLASH3, the settling of three phases FL3SETTLE, the
+// K-value evaluations they make (through replaceable entries), the
+// tangent-plane test of a one- or two-phase answer on those evaluations
+// (fl3stable.cpp) and their warning message.
 //
 // Phases: Y vapour, X liquid 1, Z liquid 2; fractions of the feed; T in K,
 // P in kPa. KXY = y/x and KZY = y/z per component.
@@ -77,6 +78,20 @@ void FLAS3O(const Fl3Call& c);
 // Leaves the liquids' ln phi in the stream's two-liquid record and kxy, kzy
 // as the latest K-values on every exit.
 void FLASH3(const Fl3Call& c);
+
+// FL3SETTLE: the three phases settled by substitution on the K-values of
+// both liquids (FL3K.kcalc1 on y and x, then on y and z, their ln phi to the
+// stream's two-liquid record) around the bounded split of the feed: the
+// fractions b >= 0 that minimise sum b - sum z ln(sum b E), E the liquid
+// over vapour ratios (1 for the vapour), by Newton steps; a phase held at
+// 0 keeps its incipient composition. Starts from the compositions and the
+// thetas (clamped to 0 and scaled to sum 1) and ends when ln K of the
+// components present changes by less than settled in a pass (the thetas
+// and compositions then those of the split on that pass's kxy and kzy,
+// y = x KXY = z KZY; a theta of 0 is a phase absent). ierr 0; 1 the split could not step; 11 a K-value evaluation
+// failed or was not a positive number; 21 a phase without positive mole
+// fractions; 99 passes reached. prev1 and prev2 are work vectors.
+void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes);
 
 // The problem FL3RESJAC serves: the feed and the ratio vectors R2 and R3 of
 // the positions 2 and 3 over position 1, set by FLAS3O before each solve.

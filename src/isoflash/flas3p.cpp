@@ -1,7 +1,8 @@
 // FLAS3P: the vapour-liquid-liquid flash: the two-phase pass that watches
 // for a second liquid, the estimate from two splits, the least-squares
-// stage, the theta loop, the closing loops of one- and two-phase regions
-// and the restarts from a trial phase below a one- or two-phase answer.
+// stage, the theta loop, the settling of three phases, the closing loops of
+// one- and two-phase regions and the restarts from a trial phase below a
+// one- or two-phase answer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,13 @@ namespace {
 // (FLASHWKPTR words).
 constexpr int kWords[17] = {7, 8, 10, 9, 11, 14, 12, 13, 15, 16, 1, 2, 3, 4, 5, 6, 17};
 constexpr int32_t kLoopLimit = 100;
+// Three phases settle until ln K changes by less than kSettled in a pass:
+// where the feed crosses the three-phase region within a few hundredths of
+// a kelvin, the amounts move by the band's whole width for a change of ln
+// K of some 1e-4, and the theta loop's own test stops well short of that.
+constexpr double kSettled = 1e-10;
+constexpr int32_t kSettlePasses = 500;
+constexpr double kSame = 1e-6;  // two liquids no further apart in any mole fraction are one
 
 // The work vectors of one call, copied from the flash work arrays and back.
 struct Work {
@@ -73,14 +81,16 @@ class Flash3 {
   void vapourwork(std::span<const double> y) const;
   void estimate();
   bool stable(bool vapour, std::span<const double> k, double tol) const;
+  bool settle(int32_t& region);
   bool onephase(int32_t region);
   bool twophase(int32_t region);
   void threephase();
-  bool close(int32_t& region);
+  bool close(int32_t& region, bool theta = true);
   std::vector<Fl3Phase> answer(int32_t region) const;
   bool plane(int32_t region, Fl3Plane& pl) const;
   bool restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region);
   bool tested(int32_t& region);
+  bool rescue(int32_t& region);
 
   TpFlashArgs& a_;
   const std::size_t n_;
@@ -88,6 +98,9 @@ class Flash3 {
   Work w_;
   double thetay_ = 0.0, thetax_ = 0.0, thetaz_ = 0.0;
   int32_t ierr_ = 0;
+  // The estimate's compositions (X, Y, Z) and fractions (Y, X, Z).
+  std::vector<double> estimate_;
+  double estimated_[3] = {0.0, 0.0, 0.0};
 };
 
 void Flash3::table(const std::string& head, std::initializer_list<std::span<const double>> cols) const {
@@ -158,6 +171,11 @@ void Flash3::estimate() {
   thetay_ = v1;
   thetax_ = (1.0 - v1) * v2;
   thetaz_ = (1.0 - v1) - thetax_;
+  estimate_.clear();
+  for (int k : {53, 54, 55}) estimate_.insert(estimate_.end(), w_.v(k).begin(), w_.v(k).end());
+  estimated_[0] = thetay_;
+  estimated_[1] = thetax_;
+  estimated_[2] = thetaz_;
   if (a_.print >= 2) phases();
   if (a_.print > 0) {
     out(" BEFORE FLAS3O");
@@ -364,12 +382,33 @@ bool Flash3::twophase(int32_t region) {
   return true;
 }
 
+// Three phases settled (FL3SETTLE) from the compositions and fractions in
+// hand, then their region: a phase may go on the way, and two liquids that
+// end as one are one.
+bool Flash3::settle(int32_t& region) {
+  FL3SETTLE(call(w_.v(57), w_.v(58)), kSettled, kSettlePasses);
+  if (a_.print > 0) {
+    out(" AFTER FL3SETTLE - IERR=" + std::to_string(ierr_));
+    thetas();
+  }
+  if (ierr_ != 0) return false;
+  double apart = 0.0;
+  for (std::size_t i = 0; i < n_; ++i) apart = std::max(apart, std::fabs(w_.v(53)[i] - w_.v(55)[i]));
+  if (apart < kSame) {
+    thetax_ += thetaz_;
+    thetaz_ = 0.0;
+  }
+  FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
+  return true;
+}
+
 // From the region of the least-squares stage (or of a restart) to the
-// answer: the theta loop when three phases, then the closing step of the
-// region it gives. The theta loop stops on its K change; three phases it
-// leaves out of equilibrium (FL3APART) fail the flash.
-bool Flash3::close(int32_t& region) {
-  if (region == kRegionYXZ) {
+// answer: the theta loop when three phases (unless theta is false), then
+// three phases settled, then the closing step of the region they give. The
+// theta loop stops on its K change; three phases left out of equilibrium
+// (FL3APART) fail the flash.
+bool Flash3::close(int32_t& region, bool theta) {
+  if (region == kRegionYXZ && theta) {
     FLASH3(call(w_.v(57), w_.v(58)));
     if (a_.print > 0) {
       out(" AFTER FLASH3 - IERR=" + std::to_string(ierr_));
@@ -378,6 +417,7 @@ bool Flash3::close(int32_t& region) {
     if (ierr_ != 0) return false;
     FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
   }
+  if (region == kRegionYXZ && !settle(region)) return false;
   if (region == kRegionYXZ) {
     const double d = FL3APART(a_.ncomp, a_.z, w_.v(54), w_.v(53), w_.v(55), w_.v(56), w_.v(58), a_.t, a_.p,
                               a_.flags, a_.kpass);
@@ -510,6 +550,23 @@ bool Flash3::tested(int32_t& region) {
   return true;
 }
 
+// Where the stages found no answer, the estimate's three phases settled
+// (their region then closed and tested as the stages' answer is): the
+// least-squares stage can give up on three phases whose balance its
+// K-values do not meet yet, and then leaves a phase out.
+bool Flash3::rescue(int32_t& region) {
+  if (estimate_.empty()) return false;
+  if (a_.print > 0) out(" THE ESTIMATE'S THREE PHASES SETTLED");
+  for (std::size_t j = 0; j < 3; ++j)
+    std::copy_n(estimate_.begin() + static_cast<std::ptrdiff_t>(j * n_), n_, w_.v(53 + static_cast<int>(j)).begin());
+  thetay_ = estimated_[0];
+  thetax_ = estimated_[1];
+  thetaz_ = estimated_[2];
+  region = kRegionYXZ;
+  if (!close(region, false)) return false;
+  return region == kRegionYXZ || tested(region);
+}
+
 void Flash3::run() {
   kvalfug::TWOLIQSIZE(n_);
   // What the failure exit puts back: the fractions, the K-values and the
@@ -540,6 +597,7 @@ void Flash3::run() {
     solved = close(region);
   }
   if (solved && region != kRegionYXZ) solved = tested(region);
+  if (!solved) solved = rescue(region);
   if (!solved) {
     a_.ftotlq = ftotlq;
     a_.fvapor = fvapor;

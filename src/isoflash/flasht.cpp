@@ -26,6 +26,7 @@
 #include "platform/units.h"
 #include "propmethods/methcodes.h"
 #include "propmethods/xpcomp.h"
+#include "simdb/flashtol.h"
 #include "simdb/recdesc.h"
 #include "simdb/runswitches.h"
 #include "simdb/workhead.h"
@@ -37,6 +38,7 @@ namespace {
 // RUNSWITCHES words read here.
 constexpr int kFlashTimingWord = 28, kAlgorithmWord = 41, kGibbsWord = 45, kFlashDebugWord = 66;
 constexpr int32_t kGibbsOption = 10;
+constexpr double kBubbleAbove = 1e-6;  // an incipient vapour summing above 1 + this is a phase
 
 int rs(int k) { return simdb::runswitch(k); }
 void out(const TpFlashArgs& a, const std::string& text) { platform::write_record(a.unit, text); }
@@ -182,13 +184,28 @@ bool route(TpFlashArgs& a) {
   // An answer that is no equilibrium: a vapour beside two liquids out of
   // equilibrium with them, or a phase the scheme cannot see (a trial phase
   // below the answer's tangent plane).
-  const char* why = a.iffail != 0          ? nullptr
+  const bool failed = a.iffail != 0;
+  const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
                     : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
-  if (why == nullptr) return true;
+  // Where it can be handed over, a scheme that ran out of passes and any
+  // vapour beside two liquids go there too: beside the three-phase region
+  // each pass splits a second liquid off and the scheme creeps, and where
+  // the feed crosses that region within hundredths of a kelvin the amounts
+  // of three phases within its tests can be off by most of the feed.
+  // So do two liquids whose incipient vapour (K z, K the vapour over the
+  // whole liquid) sums above 1: the scheme's K test ends such a pair within
+  // a few hundredths of a kelvin of the region.
+  const double absent = simdb::flashtol(8);
+  double bubble = 0.0;
+  for (std::ptrdiff_t i = 0; i < n; ++i) bubble += a.z[static_cast<std::size_t>(i)] * a.k[static_cast<std::size_t>(i)];
+  const bool two = !failed && why == nullptr && a.fliqhc > absent && fltwoliquids();
+  const bool three = entry && two && (a.fvapor > absent || bubble > 1.0 + kBubbleAbove);
+  if (three) why = "VAPOUR AND TWO LIQUIDS TO BE SETTLED";
+  if (why == nullptr && !(entry && failed)) return true;
   if (entry) {
-    if (a.print > 0) out(a, std::string(" FLASHT - ") + why + ": THE VAPOUR-LIQUID-LIQUID FLASH");
+    if (a.print > 0) out(a, std::string(" FLASHT - ") + (why ? why : "NO ANSWER") + ": THE VAPOUR-LIQUID-LIQUID FLASH");
     a = entry->args;
     auto from = entry->xyk.begin();
     for (std::span<double> v : {a.x, a.y, a.k}) {
@@ -201,7 +218,7 @@ bool route(TpFlashArgs& a) {
   }
   // No answer: the caller's fallback runs.
   a.iffail = 1;
-  failure(a, std::string("FLASHT  -  ") + why);
+  if (why != nullptr) failure(a, std::string("FLASHT  -  ") + why);
   return true;
 }
 
