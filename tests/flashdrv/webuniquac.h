@@ -142,6 +142,4 @@ class Databases : public ::testing::Test {
   }
 };
 
-// Each was answered as all vapour with status 0; a water-rich liquid lies
-
 }  // namespace webtest
