@@ -128,7 +128,9 @@ TEST_F(LiquidLiquidTest, TpAnswerIsStableOrFails) {
 // fraction, the type, the given T (K, types 4 and 6) or P (kPa, 5 and 7),
 // and the T or P the library answered where the feed splits (0: a true
 // point that stands). The first two are the cases found by hand, the
-// others from a sweep of 70 to 180 K and 10 to 3000 kPa.
+// others from a sweep of 70 to 180 K and 10 to 3000 kPa; the last three,
+// dew pressures of ethane/carbon dioxide whose vapour feed holds another
+// liquid than the incipient one, from a sweep of 70 to 240 K.
 struct SatRow {
   const eostest::System* s;
   int32_t set;
@@ -143,6 +145,8 @@ const SatRow kSatRows[] = {
     {&kN2C3, 1, 0.1, 6, 120.0, 0.0},        {&kN2C3, 2, 0.3, 5, 300.0, 0.0},
     {&kC2Co2, 1, 0.1, 7, 1000.0, 0.0},      {&kC2Co2, 2, 0.3, 4, 140.0, 0.0},
     {&kC1H2s, 1, 0.5, 5, 1000.0, 0.0},      {&kC1H2s, 2, 0.3, 4, 160.0, 0.0},
+    {&kC2Co2, 1, 0.5, 4, 170.0, 70.7991},   {&kC2Co2, 2, 0.8, 4, 100.0, 0.0123},
+    {&kC2Co2, 1, 0.7, 4, 120.0, 0.5367},
 };
 
 TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
