@@ -165,15 +165,25 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   for (std::size_t i = 0; i < nv; ++i) s.start[i] = counted(a, i) ? s.z[i] * s.z[i] / s.inc[i] : 0.0;
   if (!trial(t)) return false;
   tpd = std::min(tpd, t.known ? 0.0 : t.tm);
-  // A liquid feed then gets liquid trials nearly pure in each component:
-  // it can split into two liquids that neither trial above reaches.
+  // Then liquid trials nearly pure in each component: a liquid feed can
+  // split into two liquids, a vapour feed can hold a liquid other than its
+  // incipient one (the two liquids of a cold binary), which neither trial
+  // above reaches. Beside a vapour feed they are of the incipient kind.
   const std::span<const double> counts(s.z.data(), nv);
-  for (std::size_t key = 0; key < nv && !dew && !(tpd < -kPointTpd); ++key) {
+  t.liquid = true;
+  t.ownkind = !dew;
+  for (std::size_t key = 0; key < nv && !(tpd < -kPointTpd); ++key) {
     if (!counted(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
     for (std::size_t i = 0; i < nv; ++i)
       if (!counted(a, i)) s.start[i] = 0.0;
-    if (!trial(t)) return false;
+    // Beside a vapour feed a liquid nearly pure in a component can have no
+    // liquid root (a component near or above its critical point): no such
+    // liquid forms.
+    if (!trial(t)) {
+      if (dew) continue;
+      return false;
+    }
     tpd = std::min(tpd, t.known ? 0.0 : t.tm);
   }
   return true;

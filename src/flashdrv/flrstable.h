@@ -23,6 +23,9 @@ namespace flashdrv {
 //     K_i(z, y0) / K_i(w, y0) for liquids and K_i(x0, w) / K_i(x0, z) for
 //     vapours, the other phase y0 or x0 the point's incipient phase) from
 //     the point's opposite phase (z / K or z K).
+//   - liquid trials nearly pure in each component (TRIALPURE): of the
+//     feed's own kind beside a liquid feed, of the incipient kind beside a
+//     vapour feed (where one that has no liquid root is no trial).
 // The free water, whose K-value comes from a route of its own, takes part
 // in no trial.
 // A trial ends, stable as far as it goes, where it reaches the point's own

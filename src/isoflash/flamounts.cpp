@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "isoflash/flalgos.h"
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
@@ -43,13 +44,18 @@ void FLAMOUNTS(TpFlashArgs& a) {
   const FlAnswer answer = flkeep(a);
   const double settled = std::max(kAmountChange / c, kNoise);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
-  if (FLKRSETTLE(a, settled, kAmountPasses, false) && a.iffail == 0 && a.fvapor > absent && a.fliqhc > absent) {
+  const bool settles =
+      FLKRSETTLE(a, settled, kAmountPasses, false) && a.iffail == 0 && a.fvapor > absent && a.fliqhc > absent;
+  // The settled split is another answer: it passes the exit test again.
+  const bool stable = settles && !FLALGOS.exitcheck(a);
+  if (stable) {
     if (a.print > 0) flkrout(a, " FLAMOUNTS - SETTLED FVAPOR=" + flnum(a.fvapor));
     return;
   }
   flputback(a, answer);
   a.iffail = 1;
-  if (a.print > 0) flkrout(a, " FLAMOUNTS - AMOUNTS DID NOT SETTLE");
+  if (a.print > 0)
+    flkrout(a, settles ? " FLAMOUNTS - SETTLED SPLIT UNSTABLE" : " FLAMOUNTS - AMOUNTS DID NOT SETTLE");
 }
 
 }  // namespace isoflash

@@ -21,7 +21,8 @@ double flamountcondition(const TpFlashArgs& a);
 // the flash's test of 1e-4 in ln f) is settled by plain substitution on the
 // set's K-values (FLKRSETTLE) until ln K changes by less than 1e-6 over
 // that factor (not below 1e-12) in a pass; an answer that does not settle
-// in kAmountPasses passes, or loses a phase on the way, is put back and
+// in kAmountPasses passes, loses a phase on the way, or settles on a split
+// that the exit test (FLALGOS.exitcheck) finds unstable, is put back and
 // fails (IFFAIL 1).
 inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1, kAmountEdge = 0.05;
 inline constexpr int32_t kAmountPasses = 400;

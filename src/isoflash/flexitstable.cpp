@@ -23,7 +23,7 @@ namespace {
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
   std::vector<double> plane, other, d, w, big, trial;
-  double t = 0.0, p = 0.0, zplane = 0.0, ztrial = 0.0;
+  double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0;
   int32_t nc = 0;
   bool split = false, vapour = false, onanswer = false, onother = false;
 };
@@ -72,15 +72,17 @@ bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
   return std::isfinite(lnphi);
 }
 
-// Whether the trial w is a phase of the answer. A trial of the vapour's
-// composition is that vapour only on its root (root: the trial's Z is at
-// hand): the same composition on the liquid root, lower in Gibbs energy, is
-// a liquid beside it (a "vapour" of nearly pure nitrogen above its vapour
+// Whether the trial's Z is within kExitSameZ of z.
+bool sameroot(double z) { return std::fabs(g_work.ztrial - z) <= kExitSameZ * z; }
+
+// Whether the trial w, of Z ztrial, is a phase of the answer. A trial of
+// the vapour's composition is that vapour only on its root: the same
+// composition on the liquid root, lower in Gibbs energy, is a liquid
+// beside it (a "vapour" of nearly pure nitrogen above its vapour
 // pressure).
-bool answerphase(std::span<const double> w, bool root) {
+bool answerphase(std::span<const double> w) {
   const ExitWork& k = g_work;
-  const bool ownroot = !root || !k.vapour || std::fabs(k.ztrial - k.zplane) <= kExitSameZ * k.zplane;
-  return (samephase(w, k.plane) && ownroot) || (k.split && samephase(w, k.other));
+  return (samephase(w, k.plane) && (!k.vapour || sameroot(k.zplane))) || (k.split && samephase(w, k.other));
 }
 
 // TRIALSUBST's aids: the trial's g_i = ln phi_i(w) - d_i on its root of
@@ -100,8 +102,8 @@ bool gap(std::span<const double> w, std::vector<double>& g) {
 }
 bool onphase(std::span<const double> w) {
   ExitWork& k = g_work;
-  k.onanswer = answerphase(w, true);
-  k.onother = !k.split && samephase(w, k.other);
+  k.onanswer = answerphase(w);
+  k.onother = !k.split && samephase(w, k.other) && !(k.zother > 0.0 && !sameroot(k.zother));
   return k.onanswer || k.onother;
 }
 const TrialGap trialgap = gap;
@@ -122,12 +124,38 @@ bool unstable(const TpFlashArgs& a) {
   // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
   normalised((vapour ? a.x : a.y).first(n), k.other);
-  // A component that makes up most of a liquid of the answer: a trial
+  // The phase of no amount beside one phase: on its own root only (the
+  // incipient vapour's composition on a liquid root is a second liquid).
+  const std::span<const double> otherrec = vapour ? a.liqrec : a.vaprec;
+  k.zother = !split && !otherrec.empty() ? otherrec[0] : 0.0;
+  // A component that makes up most of the liquid of a split: a trial
   // nearly pure in it is that liquid. One that makes up most of the vapour
-  // is tried: its liquid can lie below the plane.
-  const auto major = [&](std::size_t key) {
-    return (!vapour && k.plane[key] >= kExitMajor) || (split && k.other[key] >= kExitMajor);
+  // is tried (its liquid can lie below the plane), and so is the main
+  // component of a one-liquid answer: its trial can settle on a second
+  // liquid beside the answer's own.
+  const auto major = [&](std::size_t key) { return split && k.other[key] >= kExitMajor; };
+  // That last trial looks for a second liquid: ended on a root nearer the
+  // incipient vapour's than the answer's, it is the feed's own vapour (a
+  // liquid answered at its dew point), which the route's K-values see.
+  const auto ownvapour = [&](std::size_t key) {
+    return !vapour && k.plane[key] >= kExitMajor && k.zother > 0.0 &&
+           std::fabs(k.ztrial - k.zother) < std::fabs(k.ztrial - k.zplane);
   };
+  // The components tried: below their critical temperature (above it a
+  // component forms no liquid of its own), in the feed and the plane.
+  const auto tried = [&](std::size_t key) {
+    const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
+    return !supercritical && a.z[key] > 0.0 && k.plane[key] > 0.0 && !major(key);
+  };
+  std::size_t first = 0;
+  while (first < n && !tried(first)) ++first;
+  if (first == n) return false;
+  // The trials need the cubic's parameters formed from the method data now
+  // in core at exactly this temperature (the pure liquids read them), so
+  // its own cache is made stale. The K-value route keeps its values: it
+  // shares none of this work and the next K-values at this temperature
+  // need not form them again.
+  for (EosParams& s : EOSWORK.set) s.t = -1.0;
   // d: ln x_i + ln phi_i of the plane phase, ln phi_i written first.
   k.d.assign(n, 0.0);
   int32_t st = 0;
@@ -136,10 +164,8 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
-  for (std::size_t key = 0; key < n; ++key) {
-    // Above its critical temperature a component forms no liquid of its own.
-    const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
-    if (supercritical || !(a.z[key] > 0.0 && k.plane[key] > 0.0) || major(key)) continue;
+  for (std::size_t key = first; key < n; ++key) {
+    if (!tried(key)) continue;
     // Without the pure component's parameters at this temperature (a
     // liquid plane of a set whose liquid takes another method) every trial
     // is minimised.
@@ -155,12 +181,17 @@ bool unstable(const TpFlashArgs& a) {
     k.onanswer = k.onother = false;
     const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
     if (k.onanswer) continue;
-    if (tm < -kExitBelow) return true;
+    if (tm < -kExitBelow && !ownvapour(key)) return true;
     if (k.onother) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
     TPDMIN(a.nflash, 1, endcode, flag, a.t, a.p, k.w, k.plane, k.d, tpd, 0);
-    if (tpd < -kExitBelow && !answerphase(k.w, false)) return true;
+    if (!(tpd < -kExitBelow)) continue;
+    // The minimum's own root decides whether it is the answer's phase (the
+    // plane's root when it cannot be evaluated).
+    normalised(std::span<const double>(k.w), k.trial);
+    if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
+    if (!answerphase(k.trial) && !ownvapour(key)) return true;
   }
   return false;
 }
@@ -172,12 +203,6 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
-  // The trials need the cubic's parameters formed from the method data now
-  // in core at exactly this temperature (the pure liquids read them), so
-  // its own cache is made stale. The K-value route keeps its values: it
-  // shares none of this work and the next K-values at this temperature
-  // need not form them again.
-  for (EosParams& s : EOSWORK.set) s.t = -1.0;
   return unstable(a);
 }
 

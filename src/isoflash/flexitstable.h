@@ -14,20 +14,25 @@ namespace isoflash {
 // components under a set whose K-values the stability branch's cubic gives
 // (GBKVALCHECK 0): the tangent plane d_i = ln c_i + ln phi_i(c) of the
 // answer's vapour on its root (its liquid when it has none). Each component
-// of the feed below its critical temperature (argument 44) that makes up
-// less than kExitMajor of every phase of the answer is tried as a pure
-// liquid (distance ln phi_i(pure) - d_i on the smallest root of its own
-// cubic); where that lies within kExitScreen above the plane or below it,
-// the trial nearly pure in it (TRIALPURE) is minimised, on the root of
-// lower Gibbs energy: by substitution (TRIALSUBST, settled at
-// kExitSettled), which ends on a phase of the answer (nothing found) or
-// below the plane, and else by TPDMIN from the same start (every component
-// is so tried when the pure parameters are not at hand: a liquid plane
-// whose liquid takes the K entry's second method). True when
-// a trial ends more than kExitBelow below the plane (the split's own
-// fugacity tolerance) and is no phase of the answer (every fraction within
-// kExitSame of one): the answer is no equilibrium. The answer itself is
-// left as it was.
+// of the feed below its critical temperature (argument 44) is tried as a
+// pure liquid, but for one that makes up kExitMajor or more of a split's
+// liquid (a trial nearly pure in it is that liquid): distance ln
+// phi_i(pure) - d_i on the smallest root of its own cubic; where that lies
+// within kExitScreen above the plane or below it, the trial nearly pure in
+// it (TRIALPURE) is minimised, on the root of lower Gibbs energy: by
+// substitution (TRIALSUBST, settled at kExitSettled), which ends on a phase
+// of the answer (nothing found), on the route's phase of no amount on that
+// phase's own root, or below the plane, and else by TPDMIN from the same
+// start (every component is so tried when the pure parameters are not at
+// hand: a liquid plane whose liquid takes the K entry's second method).
+// True when a trial ends more than kExitBelow below the plane (the split's
+// own fugacity tolerance) and is no phase of the answer (every fraction
+// within kExitSame of one, and for the vapour a Z within kExitSameZ of its
+// own): the answer is no equilibrium. The trial of the main component of a
+// one-liquid answer looks for a second liquid only: ended on a root nearer
+// the incipient vapour's Z (argument 42) than the liquid's, it shows
+// nothing. With no component to try, nothing is evaluated. The answer
+// itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1;
 bool FLEXITUNSTABLE(const TpFlashArgs& a);

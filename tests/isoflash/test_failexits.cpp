@@ -98,4 +98,39 @@ TEST_F(FailExits, SlowSplitFinishThatNeverSettlesFails) {
   }
 }
 
+// The exit tests of a flash with the scripted K-values: how many ran, and
+// whether the second and later find the answer unstable.
+struct Checks {
+  int count = 0;
+  bool laterunstable = false;
+};
+Checks CHECKS;
+
+// A narrow split of two components (K-values 1.2 and 0.85, which move its
+// vapour fraction some 34 times as far as ln K) is settled on the
+// set's K-values after the flash. The settled split is another answer: it
+// is put to the exit test again, and fails the flash where that test finds
+// it unstable. Stable, the answer is the Rachford-Rice split written out.
+TEST_F(FailExits, SettledNarrowSplitIsTestedAgain) {
+  select(kPr);
+  const Vec z{0.5, 0.5, 0.0, 0.0}, k{1.2, 0.85, 1.0, 1.0};
+  for (const bool unstable : {false, true}) {
+    SCOPED_TRACE(unstable ? "settled split unstable" : "settled split stable");
+    SWING = Swing{k, 0.0, 0, 0};
+    CHECKS = Checks{0, unstable};
+    FLALGOS.exitcheck = [](const isoflash::TpFlashArgs&) {
+      return ++CHECKS.count >= 2 && CHECKS.laterunstable;
+    };
+    Flash f(z);
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    isoflash::FLASTP(f.a);
+    EXPECT_EQ(CHECKS.count, 2);  // the flash's own test and the settled split's
+    EXPECT_EQ(f.a.iffail, unstable ? 1 : 0);
+    if (unstable) continue;
+    EXPECT_NEAR(f.a.fvapor, vapour(z, k), 1e-8);
+  }
+}
+
 }  // namespace
