@@ -53,9 +53,18 @@ bool ownroute() {
 // the adiabatic flash starts and, meeting the enthalpy there, ends after
 // repeating the same isothermal flash as a check: the isothermal flash at
 // the vector's temperature is taken when it meets the enthalpy, the
-// adiabatic flash otherwise.
+// adiabatic flash otherwise. A vector that is wholly the phase asked (its
+// words 5 and 6 name no other phase: a product of a flash) is that phase
+// and is not flashed again, nor is one without the phase: a saturated
+// phase (a dew or bubble point's) lies on the phase boundary, where its
+// re-flash at the vector's single-precision T and P falls on either side
+// of a band narrower than their rounding and can fail.
 bool reflashed(int32_t phase, const float* vec, std::vector<double>& x) {
   using Vector = std::array<float, kVectorWords>;
+  const double n = vec[0];
+  const double share = phase == 1 ? (1.0 - vec[4]) * n : vec[4] * n;
+  const bool whole = vec[5] == 0.0f && vec[4] == (phase == 1 ? 0.0f : 1.0f);
+  if (!(share > 0.0) || whole) return true;
   Vector v{}, l{}, w{};
   std::array<float, kVectorComps> k{};
   int32_t st = 0;
@@ -63,10 +72,8 @@ bool reflashed(int32_t phase, const float* vec, std::vector<double>& x) {
   if (st != kUflOk || !ownroute() || !atenthalpy(vec, v.data(), l.data(), w.data()))
     uflshset(vec, v.data(), l.data(), w.data(), k.data(), 3, st, vecset());
   if (st != kUflOk) return false;
-  const double n = vec[0];
-  const double share = phase == 1 ? (1.0 - vec[4]) * n : vec[4] * n;
   const Vector& product = phase == 1 ? v : l;
-  if (!(share > 0.0) || !(product[0] > 0.0f)) return true;
+  if (!(product[0] > 0.0f)) return true;
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = product[10 + i] / share;
   return true;
 }

@@ -15,21 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "cubicpoint.h"
-#include "gasplantpr.h"
-#include "vflfixture.h"
+#include "nearpure.h"
 
 namespace {
 
+using namespace nearpure;
 using ufltest::Vec;
-using vfltest::Vf;
-using vfltest::VfIn;
-
-constexpr double kMissing = -1.5e35;
-
-// The gas plant's components by position: N2, CO2, H2S, H2O, C1, C2, C3,
-// IC4, NC4, ...
-constexpr std::size_t kCo2 = 1, kC1 = 4, kC2 = 5, kC3 = 6, kIc4 = 7, kNc4 = 8;
 
 // Isobutane and n-butane of the component library under Peng-Robinson
 // (set 1, the library's k_ij) and Soave-Redlich-Kwong (set 2, all k_ij 0),
@@ -61,118 +52,6 @@ class NarrowBandTest : public vfltest::VflashTest {
     dbs["BUTANES"] = builtdb::write(butanes().dump(), (dir / "butanes").string());
   }
 };
-
-bool isentropic(int type) { return type == 8 || type == 9; }
-double enthalpy(const Vf& o) { return o.f[0] * o.h[0] + o.f[1] * o.h[1] + o.f[2] * o.h[2]; }
-double entropy(const Vf& o) { return o.f[0] * o.s[0] + o.f[1] * o.s[1] + o.f[2] * o.s[2]; }
-
-// The phase compositions of an answer over the components at keys.
-Vec phase(const Vf& o, int k, const std::vector<std::size_t>& keys) {
-  Vec c;
-  for (std::size_t i : keys) c.push_back(o.c[k][i]);
-  return c;
-}
-
-// An answer that is two phases in equilibrium on the equation: equal
-// fugacities (within 1e-5 in ln f), each phase stable, the component
-// balance of the feed z.
-void equilibrium(const cubicpoint::Cubic& eos, const std::vector<std::size_t>& keys, const Vec& z, const Vf& o) {
-  ASSERT_EQ(o.ierr, 0);
-  ASSERT_GT(o.f[0], 0.0);
-  ASSERT_GT(o.f[1], 0.0);
-  EXPECT_EQ(o.f[2], 0.0);
-  const Vec y = phase(o, 0, keys), x = phase(o, 1, keys);
-  EXPECT_LE(eos.lnfgap(x, y, o.t, o.p), 1e-5) << "T " << o.t << " P " << o.p;
-  EXPECT_GE(eos.mintpd(x, o.t, o.p), -1e-5) << "liquid unstable";
-  EXPECT_GE(eos.mintpd(y, o.t, o.p), -1e-5) << "vapour unstable";
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_NEAR(o.f[0] * y[i] + o.f[1] * x[i], z[keys[i]], 1e-12 + 1e-5 * z[keys[i]]) << "component " << keys[i];
-  }
-}
-
-// One request: a binary feed (major, minor at fraction trace) on a stream's
-// set at a pressure (types solving T) or temperature (types solving P);
-// the target at `frac` of the jump between the bubble and the dew point.
-struct Row {
-  const char* db;
-  const char* stream;
-  std::size_t major, minor;
-  double trace;
-  bool pr;
-  double fixed;  // P (kPa) for types 3, 9, 12; T (K) for types 2, 8
-  int type;
-  double frac;
-};
-
-void run(const Row& r, std::size_t ncomp) {
-  // The butanes' database holds isobutane and n-butane in that order.
-  const bool gasplant = std::string(r.db) == "GASPLANT";
-  const std::vector<std::size_t> keys = gasplant ? std::vector<std::size_t>{r.major, r.minor} : std::vector<std::size_t>{0, 1};
-  const cubicpoint::Cubic eos = gasplant ? gasplantpr::cubic({r.major, r.minor}) : gasplantpr::cubic({kIc4, kNc4}, r.pr);
-  const bool pressure = r.type == 2 || r.type == 8;
-  VfIn base;
-  base.id = r.stream;
-  base.z.assign(ncomp, 0.0);
-  base.z[r.major] = 1.0 - r.trace;
-  base.z[r.minor] = r.trace;
-  if (pressure) {
-    base.t = r.fixed;
-    base.p = kMissing;
-  } else {
-    base.p = r.fixed;
-    base.t = kMissing;
-  }
-  VfIn b = base, d = base;
-  b.type = pressure ? 6 : 7;
-  d.type = pressure ? 4 : 5;
-  const Vf bub = vfltest::vflash(b), dew = vfltest::vflash(d);
-  ASSERT_EQ(bub.ierr, 0);
-  ASSERT_EQ(dew.ierr, 0);
-  // The vapour's heat capacity from two isothermal flashes 1 K apart above the dew point.
-  double scale = 0.0;
-  if (!isentropic(r.type)) {
-    VfIn tp = base;
-    tp.type = 1;
-    tp.t = dew.t + 1.0;
-    tp.p = dew.p;
-    const double h1 = enthalpy(vfltest::vflash(tp));
-    tp.t += 1.0;
-    scale = 50.0 * (enthalpy(vfltest::vflash(tp)) - h1);
-  }
-  VfIn in = base;
-  in.type = r.type;
-  const double lo = isentropic(r.type) ? entropy(bub) : enthalpy(bub), hi = isentropic(r.type) ? entropy(dew) : enthalpy(dew);
-  const double target = lo + r.frac * (hi - lo);
-  (isentropic(r.type) ? in.s : in.h) = target;
-  if (r.type == 12) {
-    in.iesti = 0;
-    in.vfrac = r.frac;
-    in.tol = 1e-4;
-    in.maxit = 100;
-  }
-  // From a missing start and from the bubble point.
-  for (const double start : {kMissing, pressure ? bub.p : bub.t}) {
-    SCOPED_TRACE(std::string(pressure ? "from P " : "from T ") + std::to_string(start));
-    (pressure ? in.p : in.t) = start;
-    const Vf o = vfltest::vflash(in);
-    if (r.type == 12 && r.frac == 0.0 && o.ierr == 0 && o.f[0] == 0.0) {
-      // All liquid: the feed itself, stable, with the bubble point's
-      // enthalpy (the search's lower limit) to the flash's own test.
-      EXPECT_NEAR(o.f[1], 1.0, 1e-12);
-      EXPECT_GE(eos.mintpd(phase(o, 1, keys), o.t, o.p), -1e-5) << "liquid unstable";
-      EXPECT_NEAR(enthalpy(o), enthalpy(bub), 2e-5 * std::max(std::fabs(enthalpy(bub)), scale));
-      continue;
-    }
-    equilibrium(eos, keys, in.z, o);
-    if (r.type == 12) {
-      EXPECT_NEAR(o.f[0], r.frac, in.tol);
-    } else {
-      // The flash's own test: 1e-5 (doubled for two phases) of the target,
-      // an enthalpy's scale at least 50 times the vapour's heat capacity.
-      EXPECT_NEAR(isentropic(r.type) ? entropy(o) : enthalpy(o), target, 2e-5 * std::max(std::fabs(target), scale));
-    }
-  }
-}
 
 // Propane with traces of ethane or n-butane and carbon dioxide with a trace
 // of methane on the gas plant's Peng-Robinson set (the set of its stream

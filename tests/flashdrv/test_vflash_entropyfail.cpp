@@ -1,36 +1,58 @@
-// The re-flash export's two entropy failures: K-values that fail from a
-// chosen evaluation on make the re-flash of the vapour's entropy fail
-// (IERR -200 less the property routine's status, 5 for a failed re-flash)
-// or, later, the liquid's (-300 less it), which keeps the vapour entropy
-// already found; the fractions are set in both.
+// The re-flash export's two entropy failures: a user-added entropy method
+// (code 901, both phases) that answers "not available" from a chosen call
+// on makes the vapour's entropy fail (IERR -200 less the property
+// routine's status, 3 for a failed method) or, later, the liquid's (-300
+// less it), which keeps the vapour entropy already found; the fractions
+// are set in both.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "addons/ukhsdisp.h"
+#include "addons/useraddcom.h"
 #include "flashdrv/strmvecprop.h"
-#include "isoflash/flalgos.h"
-#include "kvalfug/kcalc.h"
 #include "vflfixture.h"
 
 namespace {
 
 using namespace vfltest;
 
-// Evaluations of the K-value entry so far, and the first that fails (0: none).
+// Calls of the user routine so far, and the first that fails (0: none).
 struct Failing {
   int calls = 0, from = 0;
 };
 Failing g_failing;
 
-void failfrom(int32_t a, int32_t b, std::span<const double> c, std::span<const double> d, std::span<double> k,
-              double t, double p, double& e, double& f, int32_t& g, int32_t h, int32_t i, int32_t& j, int32_t l,
-              int32_t& status) {
-  kvalfug::KCALC(a, b, c, d, k, t, p, e, f, g, h, i, j, l, status);
-  if (g_failing.from > 0 && ++g_failing.calls >= g_failing.from) status = 1;
+// The entropy of the ideal gas (no departure), or "not available".
+void failfrom() {
+  addons::UserAddCom& u = addons::USERADDCOM;
+  u.iustat = g_failing.from > 0 && ++g_failing.calls >= g_failing.from ? addons::kUserUnavailable : 0;
+  u.vuser1 = u.vuser2 = u.vuser3 = u.vuser4 = 0.0f;
+  u.iunew = 1;
 }
 
-TEST_F(VflashTest, VapourAndLiquidEntropyFailures) {
-  open("C2-NC7");
+// The ethane/n-heptane binary whose Peng-Robinson set (of its stream
+// FEEDPR) takes the user-added method 901 for both phase entropies.
+class UserEntropyFail : public VflashTest {
+ protected:
+  static void SetUpTestSuite() {
+    VflashTest::SetUpTestSuite();
+    eostest::json d = binary(eostest::kC2Nc7);
+    d["method_sets"][0]["codes"]["10"] = 901;
+    d["method_sets"][0]["codes"]["11"] = 901;
+    dbs["C2-NC7-USER"] = builtdb::write(d.dump(), (dir / "c2nc7user").string());
+  }
+  addons::UkhsRoutines saved = addons::UKHSROUTINES;
+  void SetUp() override { addons::UKHSROUTINES.routine[0] = failfrom; }
+  void TearDown() override {
+    addons::UKHSROUTINES = saved;
+    g_failing = Failing{};
+    VflashTest::TearDown();
+  }
+};
+
+TEST_F(UserEntropyFail, VapourAndLiquidEntropyFailures) {
+  open("C2-NC7-USER");
   VfIn in;
   in.t = 350.0;
   in.p = 2000.0;  // vapour and liquid
@@ -38,8 +60,9 @@ TEST_F(VflashTest, VapourAndLiquidEntropyFailures) {
   ASSERT_EQ(good.ierr, 0);
   ASSERT_GT(good.f[0], 0.0);
   ASSERT_GT(good.f[1], 0.0);
-  isoflash::FLALGOS.kcalc = failfrom;
-  const int vapour = -(200 + flashdrv::kSvpRange), liquid = -(300 + flashdrv::kSvpRange);
+  ASSERT_NE(good.s[0], 0.0);
+  ASSERT_NE(good.s[1], 0.0);
+  const int vapour = -(200 + flashdrv::kSvpMethod), liquid = -(300 + flashdrv::kSvpMethod);
   std::set<int> seen;
   for (g_failing.from = 1; g_failing.from < 200 && !seen.contains(0); ++g_failing.from) {
     g_failing.calls = 0;
@@ -52,7 +75,6 @@ TEST_F(VflashTest, VapourAndLiquidEntropyFailures) {
       EXPECT_EQ(o.s[1], 0.0);
     }
   }
-  isoflash::FLALGOS = isoflash::FlAlgos{};
   EXPECT_TRUE(seen.contains(vapour));
   EXPECT_TRUE(seen.contains(liquid));
 }
