@@ -17,14 +17,14 @@ namespace flashdrv {
 namespace {
 
 // The largest difference in mole fraction between a phase of the
-// vapour-liquid end and the three-phase state's (the end's vapour moves
-// some 0.03 per K from it), and between ln f of a component in the vapour
+// vapour-liquid flash and the three-phase state's (that flash's vapour
+// moves some 0.03 per K from it), and between ln f of a component in the vapour
 // and in either liquid there.
 constexpr double kSamePhase = 1e-2, kEqualLnF = 1e-4;
 // The K-value option of a vapour against one liquid as given: the
 // rigorous route, never the two-liquid one.
 constexpr int32_t kSingleLiquid = 1001;
-// The least distance of the second two-liquid flash from the first, a
+// The least distance of the flashes beyond the bracket's ends from them, a
 // fraction of the variable.
 constexpr double kFar = 2e-4;
 // The three-phase point's iterations: passes on the two liquids and the
@@ -141,9 +141,9 @@ double apart(const Vec& u, const Vec& w) {
   return d;
 }
 
-// The three phases: the vapour y, the liquid s that the vapour-liquid end
-// shares with the two-liquid end, the other liquid o (the record's liquid
-// n, 1 or 2); the vapour-liquid end's K-values.
+// The three phases: the vapour y, the liquid s that the vapour-liquid
+// flash shares with the two-liquid end, the other liquid o (the record's
+// liquid n, 1 or 2); the vapour-liquid flash's K-values.
 struct Phases {
   Vec y, xs, xo, k;
   int o = 1;
@@ -183,24 +183,27 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   // lie below the vapour's) and that of the vapour.
   const bool lowfirst = band.eloraw < band.ehiraw;
   const double el = lowfirst ? band.lo : band.hi, ev = lowfirst ? band.hi : band.lo;
-  // The vapour and its liquid at the one end; the two liquids at the other
-  // and farther from the vapour (by the bracket's width, at least kFar of
-  // the variable, well above the flashes' own scatter of g), whose g,
-  // extrapolated linearly in u to 0, starts the three-phase point, which
-  // must lie between the far flash and the vapour's end.
+  // The vapour and its liquid beyond the one end; the two liquids at the
+  // other and beyond it. Each flash beyond an end lies off it by the
+  // bracket's width, at least kFar of the variable, well above the flashes'
+  // own scatter of g: an end can lie within that scatter of the point,
+  // where the isothermal flash answers either phase set. The two liquids'
+  // g, extrapolated linearly in u to 0, starts the three-phase point, which
+  // must lie between the two flashes beyond the ends.
+  const double beyondends = std::copysign(std::max(std::fabs(ev - el), kFar * el), ev - el);
+  const double ef = el - beyondends, evf = ev + beyondends;
   Phases ph;
-  if (!flashat(a, ev, flash) || !split(a.fvapor) || a.fwater > 0.0) return false;
+  if (!flashat(a, evf, flash) || !split(a.fvapor) || a.fwater > 0.0) return false;
   const auto n = static_cast<std::ptrdiff_t>(a.ncl);
   const Vec yv(a.y.begin(), a.y.begin() + n), xv(a.x.begin(), a.x.begin() + n);
   ph.k.assign(a.k.begin(), a.k.begin() + n);
   Liquids far, l;
-  const double ef = el - std::copysign(std::max(std::fabs(ev - el), kFar * el), ev - el);
   if (!liquidsat(a, ef, flash, c, far) || !liquidsat(a, el, flash, c, l) || !(l.g != far.g)) return false;
   const double slope = (l.g - far.g) / (uof(a, el) - uof(a, ef)), reach = l.g / (far.g - l.g);
   variable(a) = vof(a, uof(a, el) - l.g / slope);
   l.x1 = beyond(l.x1, far.x1, reach);
   l.x2 = beyond(l.x2, far.x2, reach);
-  if (!settlepoint(a, c, l, slope) || (variable(a) - ef) * (variable(a) - ev) > 0.0) return false;
+  if (!settlepoint(a, c, l, slope) || (variable(a) - ef) * (variable(a) - evf) > 0.0) return false;
   // There the vapour of the liquids' fugacities, equal with each.
   const double sum = l.k1[c[0]] * l.x1[c[0]] + l.k1[c[1]] * l.x1[c[1]];
   ph.y.assign(l.x1.size(), 0.0);

@@ -18,18 +18,20 @@ namespace flashdrv {
 // linearly). flash() is the isothermal flash with fresh K-values at a's T
 // and P; error(jerr) the specification's error (value minus target) at a's
 // state, stored in the stream first, jerr 0 when met.
-// The end of the lower error must flash to two liquids, the other to a
-// vapour and one liquid. Two two-liquid flashes (at that end and farther
-// from the vapour) start the three-phase point: ln sum K1 x1 of the
+// The end of the lower error and a point beyond it (by the bracket's
+// width, at least 2e-4 of the variable) must flash to two liquids, a point
+// as far beyond the other end to a vapour and one liquid (an end itself
+// can lie within the flash's scatter of the three-phase point). The two
+// two-liquid flashes start the three-phase point: ln sum K1 x1 of the
 // liquids extrapolated to 0, linearly in 1/T (ln P); there the liquids are
 // settled by successive substitution on their distribution ratios (to 1e-9
 // in ln f, at most 60 passes) and the point by the secant on ln sum K1 x1
 // (to 1e-10, at most 8 steps), with fresh K-values of the vapour against
-// each liquid (K-value option 1001). The point must lie between
-// the far flash and the vapour's end, the vapour's ln f equal those of
-// both liquids within 1e-4, the vapour and the liquid of the vapour's end
-// within 1e-2 in mole fraction of the vapour and one liquid there, and
-// the feed between the two liquids and between the vapour and that liquid.
+// each liquid (K-value option 1001). The point must lie between the two
+// flashes beyond the ends, the vapour's ln f equal those of both liquids
+// within 1e-4, the vapour and the liquid of the vapour-liquid flash within
+// 1e-2 in mole fraction of the vapour and one liquid there, and the feed
+// between the two liquids and between the vapour and that liquid.
 // Answered: a's state (x the liquids together, K = y/x) and the two-liquid
 // record (kvalfug::TWOLIQREC: compositions, K-values, the liquids' shares)
 // hold the three phases, a.iffail 0, true. Else false, a left at the last
