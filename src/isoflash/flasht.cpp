@@ -2,10 +2,12 @@
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
 // own K/R scheme) and the exit every route but a failed hook shares. The
 // K/R scheme's vapour beside two liquids that are not in equilibrium
-// (FLTHREEAPART), and its answer with a phase below its tangent plane
+// (FLTHREEAPART), its two phases apart in ln f under a set with a liquid-
+// liquid method, and its answer with a phase below its tangent plane
 // (FLEXITUNSTABLE), go to the vapour-liquid-liquid flash where the set
 // allows it, else fail the flash (IFFAIL 1).
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "addons/altwater.h"
 #include "addons/flashthook.h"
 #include "datamgr/workarray.h"
+#include "isoflash/fl3phase.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
@@ -128,6 +131,43 @@ Hook polymer(TpFlashArgs& a) {
 
 // ---- Routes.
 
+// Whether the scheme's two phases under a set with a liquid-liquid method
+// (a vapour beside one liquid, or two liquids) are apart in ln f by more
+// than the three-phase answers may be: the liquid-liquid split inside the
+// K-values leaves its pair up to some 2e-4 apart, and beside the three-
+// phase region the passes creep and stop on their K test up to 1e-3
+// apart. Each liquid on K-values of its own composition, on a common
+// vapour (the answer's, or the feed beside two liquids); the sets without
+// that method get their check inside the scheme (FLSPLITCHECK).
+bool twoapart(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  if (flmethcode(2) == kNoMethod || !(a.fliqhc > absent)) return false;
+  const bool two = fltwoliquids(), vapour = a.fvapor > absent;
+  if (two == vapour) return false;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  std::vector<double> k1(n), k2(n);
+  double d = 0.0;
+  if (vapour) {
+    d = FL3APART(a.nflash, a.z, a.y, a.x, a.x, k1, k2, a.t, a.p, a.flags, a.kpass);
+  } else {
+    const std::span<const double> x1(r.x1.data(), n), x2(r.x2.data(), n);
+    if (FL3K.kcalc1(a.nflash, a.z, x1, k1, a.t, a.p, 12, a.flags, a.kpass) > 0 ||
+        FL3K.kcalc1(a.nflash, a.z, x2, k2, a.t, a.p, 1012, a.flags, a.kpass) > 0)
+      return true;
+    double s1 = 0.0, s2 = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      s1 += x1[i];
+      s2 += x2[i];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (a.z[i] > 0.0 && x1[i] > 0.0 && x2[i] > 0.0)
+        d = std::fmax(d, std::fabs(std::log(k1[i] * x1[i] * s2 / (k2[i] * x2[i] * s1))));
+  }
+  if (a.print > 0) out(a, " FLASHT - TWO PHASES: LN F APART BY" + flnum(d));
+  return !(d <= kFl3Fugacity);
+}
+
 // Runs the route of the flash; false when the polymer hook failed (the exit
 // is then skipped).
 bool route(TpFlashArgs& a) {
@@ -182,11 +222,12 @@ bool route(TpFlashArgs& a) {
   FLALGOS.krscheme(a);
   FLONESTABLE(a);
   // An answer that is no equilibrium: a vapour beside two liquids out of
-  // equilibrium with them, or a phase the scheme cannot see (a trial phase
+  // equilibrium with them, two phases apart, or a phase the scheme cannot see (a trial phase
   // below the answer's tangent plane).
   const bool failed = a.iffail != 0;
   const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
+                    : twoapart(a)           ? "TWO PHASES NOT IN EQUILIBRIUM"
                     : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any
