@@ -2,8 +2,8 @@
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
 // own K/R scheme) and the exit every route but a failed hook shares. The
 // K/R scheme's vapour beside two liquids that are not in equilibrium
-// (FLTHREEAPART), its two phases apart in ln f under a set with a liquid-
-// liquid method, and its answer with a phase below its tangent plane
+// (FLTHREEAPART), its two phases apart in ln f where they can be handed
+// over, and its answer with a phase below its tangent plane
 // (FLEXITUNSTABLE), go to the vapour-liquid-liquid flash where the set
 // allows it, else fail the flash (IFFAIL 1).
 #include <algorithm>
@@ -131,27 +131,27 @@ Hook polymer(TpFlashArgs& a) {
 
 // ---- Routes.
 
-// Whether the scheme's two phases under a set with a liquid-liquid method
-// (a vapour beside one liquid, or two liquids) are apart in ln f by more
-// than the three-phase answers may be: the liquid-liquid split inside the
-// K-values leaves its pair up to some 2e-4 apart, and beside the three-
-// phase region the passes creep and stop on their K test up to 1e-3
-// apart. Each liquid on K-values of its own composition, on a common
-// vapour (the answer's, or the feed beside two liquids); the sets without
-// that method get their check inside the scheme (FLSPLITCHECK).
+// Whether the scheme's two phases under a set that can hand them to the
+// vapour-liquid-liquid flash (a vapour beside one liquid, or two liquids)
+// are apart in ln f by more than kFl3Fugacity: beside the three-phase
+// region the passes creep and stop on their K test up to 1e-3 apart, and
+// the liquid-liquid split inside the K-values leaves its pair up to some
+// 2e-4 apart. A vapour and its liquid as FLSPLITCHECK measures them (the
+// sets without a liquid-liquid method get that check inside the scheme);
+// two liquids each on K-values of its own composition, the feed as their
+// common vapour. An evaluation that fails counts as apart.
 bool twoapart(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
-  if (flmethcode(2) == kNoMethod || !(a.fliqhc > absent)) return false;
   const bool two = fltwoliquids(), vapour = a.fvapor > absent;
-  if (two == vapour) return false;
-  const auto n = static_cast<std::size_t>(a.nflash);
-  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  std::vector<double> k1(n), k2(n);
+  if (!(a.fliqhc > absent) || two == vapour) return false;
   double d = 0.0;
   if (vapour) {
-    d = FL3APART(a.nflash, a.z, a.y, a.x, a.x, k1, k2, a.t, a.p, a.flags, a.kpass);
+    d = FLSPLITAPART(a);
   } else {
+    const auto n = static_cast<std::size_t>(a.nflash);
+    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
     const std::span<const double> x1(r.x1.data(), n), x2(r.x2.data(), n);
+    std::vector<double> k1(n), k2(n);
     if (FL3K.kcalc1(a.nflash, a.z, x1, k1, a.t, a.p, 12, a.flags, a.kpass) > 0 ||
         FL3K.kcalc1(a.nflash, a.z, x2, k2, a.t, a.p, 1012, a.flags, a.kpass) > 0)
       return true;
@@ -227,7 +227,7 @@ bool route(TpFlashArgs& a) {
   const bool failed = a.iffail != 0;
   const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
-                    : twoapart(a)           ? "TWO PHASES NOT IN EQUILIBRIUM"
+                    : entry && twoapart(a)  ? "TWO PHASES NOT IN EQUILIBRIUM"
                     : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any
