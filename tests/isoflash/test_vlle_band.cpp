@@ -207,16 +207,19 @@ TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
 
 // Two phases beside the band and under it that the general flash (option
 // 0) answered with their fugacities 1.4e-4 to 1.4e-3 apart: a vapour and
-// the water-poor liquid at 0.3/0.3/0.4 and 200 kPa (its vapour fraction
-// 1.2e-3 short), beside the dew point of 0.2/0.1/0.7 at 50 kPa and of
-// 0.2/0.3/0.5 at 1 atm, and 0.6/0.2/0.2 at 1 atm above the band; two
-// liquids of 0.6/0.2/0.2 at 1 atm and 0.5/0.1/0.4 at 50 kPa, whose pair
-// the liquid-liquid split left apart (a trial phase below their plane).
+// a liquid of 0.3/0.3/0.4 at 200 kPa just above the band (its vapour
+// fraction up to 1e-3 short), beside the dew point of 0.2/0.1/0.7 at 50
+// kPa and of 0.2/0.3/0.5 at 1 atm, and of 0.6/0.2/0.2 at 1 atm; two liquids
+// of 0.6/0.2/0.2 at 1 atm and 0.5/0.1/0.4 at 50 kPa, whose pair the
+// liquid-liquid split left apart (a trial phase below their plane). And
+// 0.2/0.1/0.7 at 323.895 K and 50 kPa, a vapour and a liquid next to the
+// dew point, which failed: the vapour-liquid-liquid flash's restart from
+// a trial liquid lay only 3.5e-8 lower.
 TEST_F(VlleBand, TwoPhasesBesideTheBandAreInEquilibrium) {
   const Row rows[] = {{{0.3, 0.3, 0.4}, 361.15, 200.0},    {{0.3, 0.3, 0.4}, 361.23, 200.0},
                       {{0.2, 0.1, 0.7}, 323.88, 50.0},     {{0.2, 0.3, 0.5}, 344.0, 101.325},
                       {{0.6, 0.2, 0.2}, 344.0, 101.325},   {{0.6, 0.2, 0.2}, 340.0, 101.325},
-                      {{0.5, 0.1, 0.4}, 300.0, 50.0}};
+                      {{0.5, 0.1, 0.4}, 300.0, 50.0},      {{0.2, 0.1, 0.7}, 323.895, 50.0}};
   for (int32_t algorithm : {0, 2})
     for (const Row& row : rows) flashrow(row, algorithm);
 }
