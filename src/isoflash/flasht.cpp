@@ -2,12 +2,11 @@
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
 // own K/R scheme) and the exit every route but a failed hook shares. The
 // K/R scheme's vapour beside two liquids that are not in equilibrium
-// (FLTHREEAPART), its two phases apart in ln f where they can be handed
-// over, and its answer with a phase below its tangent plane
+// (FLTHREEAPART), its vapour and liquid apart in ln f where they can be
+// handed over, and its answer with a phase below its tangent plane
 // (FLEXITUNSTABLE), go to the vapour-liquid-liquid flash where the set
 // allows it, else fail the flash (IFFAIL 1).
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -131,40 +130,17 @@ Hook polymer(TpFlashArgs& a) {
 
 // ---- Routes.
 
-// Whether the scheme's two phases under a set that can hand them to the
-// vapour-liquid-liquid flash (a vapour beside one liquid, or two liquids)
-// are apart in ln f by more than kFl3Fugacity: beside the three-phase
-// region the passes creep and stop on their K test up to 1e-3 apart, and
-// the liquid-liquid split inside the K-values leaves its pair up to some
-// 2e-4 apart. A vapour and its liquid as FLSPLITCHECK measures them (the
-// sets without a liquid-liquid method get that check inside the scheme);
-// two liquids each on K-values of its own composition, the feed as their
-// common vapour. An evaluation that fails counts as apart.
-bool twoapart(TpFlashArgs& a) {
+// Whether the scheme's vapour and liquid, under a set that can hand them
+// to the vapour-liquid-liquid flash, are apart in ln f by more than
+// kFl3Fugacity, as FLSPLITCHECK measures them (the sets without a
+// liquid-liquid method get that check inside the scheme): beside the
+// three-phase region the passes creep and stop on their K test up to 1e-3
+// apart. An evaluation that fails counts as apart.
+bool vlapart(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
-  const bool two = fltwoliquids(), vapour = a.fvapor > absent;
-  if (!(a.fliqhc > absent) || two == vapour) return false;
-  double d = 0.0;
-  if (vapour) {
-    d = FLSPLITAPART(a);
-  } else {
-    const auto n = static_cast<std::size_t>(a.nflash);
-    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-    const std::span<const double> x1(r.x1.data(), n), x2(r.x2.data(), n);
-    std::vector<double> k1(n), k2(n);
-    if (FL3K.kcalc1(a.nflash, a.z, x1, k1, a.t, a.p, 12, a.flags, a.kpass) > 0 ||
-        FL3K.kcalc1(a.nflash, a.z, x2, k2, a.t, a.p, 1012, a.flags, a.kpass) > 0)
-      return true;
-    double s1 = 0.0, s2 = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      s1 += x1[i];
-      s2 += x2[i];
-    }
-    for (std::size_t i = 0; i < n; ++i)
-      if (a.z[i] > 0.0 && x1[i] > 0.0 && x2[i] > 0.0)
-        d = std::fmax(d, std::fabs(std::log(k1[i] * x1[i] * s2 / (k2[i] * x2[i] * s1))));
-  }
-  if (a.print > 0) out(a, " FLASHT - TWO PHASES: LN F APART BY" + flnum(d));
+  if (!(a.fliqhc > absent && a.fvapor > absent) || fltwoliquids()) return false;
+  const double d = FLSPLITAPART(a);
+  if (a.print > 0) out(a, " FLASHT - VAPOUR AND LIQUID: LN F APART BY" + flnum(d));
   return !(d <= kFl3Fugacity);
 }
 
@@ -222,12 +198,12 @@ bool route(TpFlashArgs& a) {
   FLALGOS.krscheme(a);
   FLONESTABLE(a);
   // An answer that is no equilibrium: a vapour beside two liquids out of
-  // equilibrium with them, two phases apart, or a phase the scheme cannot see (a trial phase
-  // below the answer's tangent plane).
+  // equilibrium with them, a vapour and liquid apart, or a phase the scheme
+  // cannot see (a trial phase below the answer's tangent plane).
   const bool failed = a.iffail != 0;
   const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
-                    : entry && twoapart(a)  ? "TWO PHASES NOT IN EQUILIBRIUM"
+                    : entry && vlapart(a)   ? "VAPOUR AND LIQUID NOT IN EQUILIBRIUM"
                     : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any

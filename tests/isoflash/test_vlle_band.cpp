@@ -205,21 +205,17 @@ TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
     for (const Row& row : kRows) flashrow(row, algorithm);
 }
 
-// Two phases beside the band and under it that the general flash (option
-// 0) answered with their fugacities 1.4e-4 to 1.4e-3 apart: a vapour and
-// a liquid of 0.3/0.3/0.4 at 200 kPa just above the band (its vapour
-// fraction up to 1e-3 short), beside the dew point of 0.2/0.1/0.7 at 50
-// kPa and of 0.2/0.3/0.5 at 1 atm, and of 0.6/0.2/0.2 at 1 atm; two liquids
-// of 0.6/0.2/0.2 at 1 atm and 0.5/0.1/0.4 at 50 kPa, whose pair the
-// liquid-liquid split left apart (a trial phase below their plane). And
-// 0.2/0.1/0.7 at 323.895 K and 50 kPa, a vapour and a liquid next to the
-// dew point, which failed: the vapour-liquid-liquid flash's restart from
-// a trial liquid lay only 3.5e-8 lower.
-TEST_F(VlleBand, TwoPhasesBesideTheBandAreInEquilibrium) {
-  const Row rows[] = {{{0.3, 0.3, 0.4}, 361.15, 200.0},    {{0.3, 0.3, 0.4}, 361.23, 200.0},
-                      {{0.2, 0.1, 0.7}, 323.88, 50.0},     {{0.2, 0.3, 0.5}, 344.0, 101.325},
-                      {{0.6, 0.2, 0.2}, 344.0, 101.325},   {{0.6, 0.2, 0.2}, 340.0, 101.325},
-                      {{0.5, 0.1, 0.4}, 300.0, 50.0},      {{0.2, 0.1, 0.7}, 323.895, 50.0}};
+// A vapour and a liquid beside the band that the general flash (option 0)
+// answered with their fugacities 4.6e-4 to 1.4e-3 apart: 0.3/0.3/0.4 at
+// 200 kPa just above the band (its vapour fraction up to 1e-3 short),
+// beside the dew point of 0.2/0.1/0.7 at 50 kPa and of 0.2/0.3/0.5 at 1
+// atm, and 0.6/0.2/0.2 at 1 atm; and 0.2/0.1/0.7 at 323.895 K and 50 kPa,
+// next to the dew point, which failed: the vapour-liquid-liquid flash's
+// restart from a trial liquid lay only 3.5e-8 lower.
+TEST_F(VlleBand, VapourAndLiquidBesideTheBandAreInEquilibrium) {
+  const Row rows[] = {{{0.3, 0.3, 0.4}, 361.15, 200.0},  {{0.3, 0.3, 0.4}, 361.23, 200.0},
+                      {{0.2, 0.1, 0.7}, 323.88, 50.0},   {{0.2, 0.3, 0.5}, 344.0, 101.325},
+                      {{0.6, 0.2, 0.2}, 344.0, 101.325}, {{0.2, 0.1, 0.7}, 323.895, 50.0}};
   for (int32_t algorithm : {0, 2})
     for (const Row& row : rows) flashrow(row, algorithm);
 }
@@ -232,8 +228,7 @@ TEST_F(VlleBand, TwoPhasesBesideTheBandAreInEquilibrium) {
 // 50 kPa from 323.281 to 323.319 K), from a start and from none. These
 // were once answered as three phases that were not the equilibrium; an
 // answer must meet the enthalpy and be the stable state (single-precision
-// vectors: balance 1e-5; enthalpy 1e-5 of the jump, or the flash's own
-// test where that is wider), or the flash fails.
+// vectors: balance 1e-5, enthalpy 1e-5 of the jump), or the flash fails.
 TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableStateOrFails) {
   struct Jump {
     Vec z;
@@ -257,13 +252,7 @@ TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableStateOrFails) {
     kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
     const ufltest::Products o = ufltest::flash(feed, 3, 2);
     if (o.status != 0) continue;  // a failure is allowed, a wrong answer is not
-    // The flash stops on its own enthalpy test, 2e-5 of the target where
-    // phases coexist (twice its default tolerance of 1e-5): within a jump
-    // of some 20 kJ/mol over 0.04 K, how much closer its last trial lands
-    // is chance.
-    EXPECT_NEAR(double(o.vap[3]) + double(o.liq[3]) + double(o.wat[3]), target,
-                std::max(1e-5 * (h[1] - h[0]), 2e-5 * std::fabs(target)))
-        << what;
+    EXPECT_NEAR(double(o.vap[3]) + double(o.liq[3]) + double(o.wat[3]), target, 1e-5 * (h[1] - h[0])) << what;
     const double t = ufltest::fromset5(o.vap[1], 1), v = ufltest::fromset5(o.vap[0], 31);
     const std::vector<Phase> phases = phasesof(v, webtest::fractions(o.vap, 3), webtest::fractions(o.liq, 3));
     EXPECT_EQ(phases.size(), 3u) << what;  // both targets lie inside the band
