@@ -7,7 +7,8 @@
 // component in every liquid and y P in the vapour, the balance, and no
 // trial phase below the answer's tangent plane (liquid trials by
 // substitution from each nearly pure component, the ideal vapour's own
-// minimum). The same of the enthalpy flash inside the band's jump.
+// minimum); a two-phase answer's amounts against the model's own split.
+// The same of the enthalpy flash inside the band's jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,9 +210,9 @@ TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
 // answered with their fugacities 4.6e-4 to 1.4e-3 apart: 0.3/0.3/0.4 at
 // 200 kPa just above the band (its vapour fraction up to 1e-3 short),
 // beside the dew point of 0.2/0.1/0.7 at 50 kPa and of 0.2/0.3/0.5 at 1
-// atm, and 0.6/0.2/0.2 at 1 atm; and 0.2/0.1/0.7 at 323.895 K and 50 kPa,
-// next to the dew point, which failed: the vapour-liquid-liquid flash's
-// restart from a trial liquid lay only 3.5e-8 lower.
+// atm, 0.6/0.2/0.2 at 1 atm above the band; and 0.2/0.1/0.7 at 323.895 K
+// and 50 kPa, next to the dew point, which failed: the vapour-liquid-
+// liquid flash's restart from a trial liquid lay only 3.5e-8 lower.
 TEST_F(VlleBand, VapourAndLiquidBesideTheBandAreInEquilibrium) {
   const Row rows[] = {{{0.3, 0.3, 0.4}, 361.15, 200.0},  {{0.3, 0.3, 0.4}, 361.23, 200.0},
                       {{0.2, 0.1, 0.7}, 323.88, 50.0},   {{0.2, 0.3, 0.5}, 344.0, 101.325},
