@@ -525,7 +525,9 @@ bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region)
 // tangent plane. Else the stages start again from the answer's phases and
 // the trial, at most twice (one phase, two, three); each new answer must
 // lie below the one before in Gibbs energy (the sum of each phase's
-// fraction times its distance from that answer's plane below 0) and is
+// fraction times its distance from that answer's plane below 0, however
+// little: next to a dew point beside the three-phase band the vapour's
+// two answers, with one liquid or the other, lie some 1e-8 apart) and is
 // tested in turn unless it is three phases. An answer that cannot be
 // tested is kept.
 bool Flash3::tested(int32_t& region) {
@@ -545,7 +547,7 @@ bool Flash3::tested(int32_t& region) {
       change += ph.fraction * tpd;
     }
     if (a_.print > 0) out(" GIBBS ENERGY CHANGE OF THE RESTART=" + flnum(change));
-    if (!(change < -kFl3Below)) return false;
+    if (!(change < 0.0)) return false;
   }
   return true;
 }

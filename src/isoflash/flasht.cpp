@@ -2,7 +2,8 @@
 // (electrolyte package, polymer hook, Gibbs flash, ideal-restart flash, its
 // own K/R scheme) and the exit every route but a failed hook shares. The
 // K/R scheme's vapour beside two liquids that are not in equilibrium
-// (FLTHREEAPART), and its answer with a phase below its tangent plane
+// (FLTHREEAPART), its vapour and liquid apart in ln f where they can be
+// handed over, and its answer with a phase below its tangent plane
 // (FLEXITUNSTABLE), go to the vapour-liquid-liquid flash where the set
 // allows it, else fail the flash (IFFAIL 1).
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "addons/altwater.h"
 #include "addons/flashthook.h"
 #include "datamgr/workarray.h"
+#include "isoflash/fl3phase.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
 #include "isoflash/flhist.h"
@@ -128,6 +130,20 @@ Hook polymer(TpFlashArgs& a) {
 
 // ---- Routes.
 
+// Whether the scheme's vapour and liquid, under a set that can hand them
+// to the vapour-liquid-liquid flash, are apart in ln f by more than
+// kFl3Fugacity, as FLSPLITCHECK measures them (the sets without a
+// liquid-liquid method get that check inside the scheme): beside the
+// three-phase region the passes creep and stop on their K test up to 1e-3
+// apart. An evaluation that fails counts as apart.
+bool vlapart(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  if (!(a.fliqhc > absent && a.fvapor > absent) || fltwoliquids()) return false;
+  const double d = FLSPLITAPART(a);
+  if (a.print > 0) out(a, " FLASHT - VAPOUR AND LIQUID: LN F APART BY" + flnum(d));
+  return !(d <= kFl3Fugacity);
+}
+
 // Runs the route of the flash; false when the polymer hook failed (the exit
 // is then skipped).
 bool route(TpFlashArgs& a) {
@@ -182,11 +198,12 @@ bool route(TpFlashArgs& a) {
   FLALGOS.krscheme(a);
   FLONESTABLE(a);
   // An answer that is no equilibrium: a vapour beside two liquids out of
-  // equilibrium with them, or a phase the scheme cannot see (a trial phase
-  // below the answer's tangent plane).
+  // equilibrium with them, a vapour and liquid apart, or a phase the scheme
+  // cannot see (a trial phase below the answer's tangent plane).
   const bool failed = a.iffail != 0;
   const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
+                    : entry && vlapart(a)   ? "VAPOUR AND LIQUID NOT IN EQUILIBRIUM"
                     : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any

@@ -123,6 +123,11 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped);
 inline constexpr double kUnknownChange = std::numeric_limits<double>::infinity();
 void FLSPLITCHECK(TpFlashArgs& a, double next);
 
+// FLSPLITAPART: the largest |ln(K x / y)| of a's vapour-liquid split as
+// FLSPLITCHECK measures it (one more K-value evaluation on the set's own
+// route), a left as it was; not a number when the evaluation fails.
+double FLSPLITAPART(TpFlashArgs& a);
+
 // FLTHREEAPART: whether a vapour answered beside the two liquids of the
 // stream's two-liquid record (a split by the set's liquid-liquid K-values)
 // is out of equilibrium with them: |ln(K x / y)| against either liquid, on

@@ -47,14 +47,16 @@ double apart(TpFlashArgs& a) {
 
 // Whether the split in a gives equal fugacities (apart within kFugacity),
 // a left as it was with IFFAIL 0.
-bool equal(TpFlashArgs& a) {
+bool equal(TpFlashArgs& a) { return FLSPLITAPART(a) <= kFugacity; }
+
+}  // namespace
+
+double FLSPLITAPART(TpFlashArgs& a) {
   const FlAnswer split = flkeep(a);
   const double d = apart(a);
   flputback(a, split);
-  return d <= kFugacity;
+  return d;
 }
-
-}  // namespace
 
 void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);

@@ -7,7 +7,8 @@
 // component in every liquid and y P in the vapour, the balance, and no
 // trial phase below the answer's tangent plane (liquid trials by
 // substitution from each nearly pure component, the ideal vapour's own
-// minimum). The same of the enthalpy flash inside the band's jump.
+// minimum); a two-phase answer's amounts against the model's own split.
+// The same of the enthalpy flash inside the band's jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,8 +97,48 @@ std::vector<Phase> phasesof(double v, const Vec& y, const Vec& x) {
   return out;
 }
 
+// The fraction of the first phase of a two-phase answer at the model's
+// own equilibrium: from the answer's compositions, substitution of the
+// ratios a/b = exp(c_b - c_a) (c = ln f - ln w: ln(gamma Psat) of a
+// liquid, ln P of the vapour) and the split solved for them by bisection
+// on the first phase's fraction, until ln of the ratios stops moving.
+double settledfraction(const std::vector<Phase>& phases, const Vec& z, double t, double p) {
+  Phase a = phases[0], b = phases[1];
+  double f = a.f;
+  Vec last(3, 0.0);
+  for (int pass = 0; pass < 20000; ++pass) {
+    const Vec fa = lnf(a, t, p), fb = lnf(b, t, p);
+    Vec k(3), lnk(3);
+    double change = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      lnk[i] = (fb[i] - std::log(b.w[i])) - (fa[i] - std::log(a.w[i]));
+      k[i] = std::exp(lnk[i]);
+      change = std::max(change, std::fabs(lnk[i] - last[i]));
+    }
+    last = lnk;
+    const auto residual = [&](double v) {
+      double r = 0.0;
+      for (std::size_t i = 0; i < 3; ++i) r += z[i] * (k[i] - 1.0) / (1.0 + v * (k[i] - 1.0));
+      return r;
+    };
+    double lo = 0.0, hi = 1.0;
+    for (int step = 0; step < 200; ++step) {
+      const double mid = 0.5 * (lo + hi);
+      (residual(mid) > 0.0) == (residual(lo) > 0.0) ? lo = mid : hi = mid;
+    }
+    f = 0.5 * (lo + hi);
+    for (std::size_t i = 0; i < 3; ++i) {
+      b.w[i] = z[i] / (1.0 + f * (k[i] - 1.0));
+      a.w[i] = k[i] * b.w[i];
+    }
+    if (change < 1e-13) break;
+  }
+  return f;
+}
+
 // Equal ln f of every component in every phase (to ftol), the balance (to
-// btol) and no trial phase below the answer's plane.
+// btol) and no trial phase below the answer's plane; a two-phase answer's
+// amounts within 1e-3 of the model's own split.
 void expectstable(const std::vector<Phase>& phases, const Vec& z, double t, double p, double ftol, double btol,
                   const std::string& what) {
   const Vec d = lnf(phases[0], t, p);
@@ -111,6 +152,9 @@ void expectstable(const std::vector<Phase>& phases, const Vec& z, double t, doub
     EXPECT_NEAR(amount, z[i], btol) << what << " balance " << i;
   }
   EXPECT_GT(lowesttpd(d, t, p), -1e-4) << what;
+  if (phases.size() == 2) {
+    EXPECT_NEAR(phases[0].f, settledfraction(phases, z, t, p), 1e-3) << what;
+  }
 }
 
 struct Row {
@@ -136,28 +180,45 @@ const Row kRows[] = {
     {{0.45, 0.1, 0.45}, 360.75, 200.0},
 };
 
+// The T-P flash of a row under an algorithm option, its answer checked.
+void flashrow(const Row& row, int32_t algorithm) {
+  simdb::runswitch(41) = algorithm;
+  const std::string what = "algorithm option " + std::to_string(algorithm) + ", z " + std::to_string(row.z[0]) + "/" +
+                           std::to_string(row.z[1]) + " at " + std::to_string(row.t) + " K, " +
+                           std::to_string(row.p) + " kPa";
+  fltest::Flash f(row.z, row.t, row.p);
+  f.x = f.y = row.z;
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-10;
+  kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
+  isoflash::FLASTP(f.a);
+  EXPECT_EQ(f.a.iffail, 0) << what;
+  if (f.a.iffail != 0) return;
+  const std::vector<Phase> phases = phasesof(f.a.fvapor, Vec(f.y.begin(), f.y.end()), Vec(f.x.begin(), f.x.end()));
+  // Where the feed crosses the three-phase region within hundredths of
+  // a kelvin, three phases within 1e-4 in ln f can be off by most of the
+  // feed in their amounts: three phases agree to 1e-8.
+  expectstable(phases, row.z, row.t, row.p, phases.size() == 3 ? 1e-8 : 1e-4, 1e-10, what);
+}
+
 TEST_F(VlleBand, AnswersAreTheStableEquilibrium) {
-  for (int32_t algorithm : {0, 2}) {
-    simdb::runswitch(41) = algorithm;
-    for (const Row& row : kRows) {
-      const std::string what = "algorithm option " + std::to_string(algorithm) + ", z " + std::to_string(row.z[0]) +
-                               "/" + std::to_string(row.z[1]) + " at " + std::to_string(row.t) + " K, " +
-                               std::to_string(row.p) + " kPa";
-      fltest::Flash f(row.z, row.t, row.p);
-      f.x = f.y = row.z;
-      f.a.kxopt = 1;
-      f.a.gtol = 1e-10;
-      kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
-      isoflash::FLASTP(f.a);
-      EXPECT_EQ(f.a.iffail, 0) << what;
-      if (f.a.iffail != 0) continue;
-      const std::vector<Phase> phases = phasesof(f.a.fvapor, Vec(f.y.begin(), f.y.end()), Vec(f.x.begin(), f.x.end()));
-      // Where the feed crosses the three-phase region within hundredths of
-      // a kelvin, three phases within 1e-4 in ln f can be off by most of the
-      // feed in their amounts: three phases agree to 1e-8.
-      expectstable(phases, row.z, row.t, row.p, phases.size() == 3 ? 1e-8 : 1e-4, 1e-10, what);
-    }
-  }
+  for (int32_t algorithm : {0, 2})
+    for (const Row& row : kRows) flashrow(row, algorithm);
+}
+
+// A vapour and a liquid beside the band that the general flash (option 0)
+// answered with their fugacities 4.6e-4 to 1.4e-3 apart: 0.3/0.3/0.4 at
+// 200 kPa just above the band (its vapour fraction up to 1e-3 short),
+// beside the dew point of 0.2/0.1/0.7 at 50 kPa and of 0.2/0.3/0.5 at 1
+// atm, 0.6/0.2/0.2 at 1 atm above the band; and 0.2/0.1/0.7 at 323.895 K
+// and 50 kPa, next to the dew point, which failed: the vapour-liquid-
+// liquid flash's restart from a trial liquid lay only 3.5e-8 lower.
+TEST_F(VlleBand, VapourAndLiquidBesideTheBandAreInEquilibrium) {
+  const Row rows[] = {{{0.3, 0.3, 0.4}, 361.15, 200.0},  {{0.3, 0.3, 0.4}, 361.23, 200.0},
+                      {{0.2, 0.1, 0.7}, 323.88, 50.0},   {{0.2, 0.3, 0.5}, 344.0, 101.325},
+                      {{0.6, 0.2, 0.2}, 344.0, 101.325}, {{0.2, 0.1, 0.7}, 323.895, 50.0}};
+  for (int32_t algorithm : {0, 2})
+    for (const Row& row : rows) flashrow(row, algorithm);
 }
 
 // The enthalpy flash (UFLSH type 3) of a feed whose enthalpy lies inside
