@@ -284,10 +284,11 @@ TEST_F(AzeotropeTest, EthaneCarbonDioxideSplitsAndSaturationInsideTheBand) {
       in.p = p;
       const Vf o = vfltest::vflash(in);
       // The split's own tolerance on ln f (1e-4); its amounts within 1e-3
-      // (2e-3 in the band of 0.13 kPa, where the vapour fraction moves by
-      // more than 1e-3 per 1e-7 of ln K).
+      // of the tie line at the T and P flashed (the answer's single-precision
+      // words: in the band of 0.13 kPa the vapour fraction moves by more than
+      // 1e-3 per 1e-7 of P).
       equilibrium(m, 1e-4, z, o);
-      EXPECT_NEAR(o.f[0], tieline(m, z, t, p, o.c[1], o.c[0]), t < 266.0 ? 1e-3 : 2e-3);
+      EXPECT_NEAR(o.f[0], tieline(m, z, o.t, o.p, o.c[1], o.c[0]), 1e-3);
     }
     for (const int type : {6, 4}) {
       const double want = type == 6 ? pb : pd;

@@ -227,10 +227,10 @@ TEST_F(VlleBand, VapourAndLiquidBesideTheBandAreInEquilibrium) {
 // (vapour and the water-rich liquid), the edges by the model's three-phase
 // curve (0.3/0.2/0.5 at 200 kPa from 360.487 to 360.518 K, 0.4/0.2/0.4 at
 // 50 kPa from 323.281 to 323.319 K), from a start and from none. These
-// were once answered as three phases that were not the equilibrium; an
-// answer must meet the enthalpy and be the stable state (single-precision
-// vectors: balance 1e-5, enthalpy 1e-5 of the jump), or the flash fails.
-TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableStateOrFails) {
+// were once answered as three phases that were not the equilibrium, then
+// failed; the answer must meet the enthalpy and be the stable state
+// (single-precision vectors: balance 1e-5, enthalpy 1e-5 of the jump).
+TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableState) {
   struct Jump {
     Vec z;
     double p, lo, hi, frac, start;  // kPa, K, K, of the jump, K (0: none)
@@ -252,7 +252,8 @@ TEST_F(VlleBand, EnthalpyInsideTheJumpAnswersTheStableStateOrFails) {
     if (row.start <= 0.0) feed[1] = -1.5e35f;  // no start
     kvalfug::TWOLIQREC = kvalfug::TwoLiqRec{};
     const ufltest::Products o = ufltest::flash(feed, 3, 2);
-    if (o.status != 0) continue;  // a failure is allowed, a wrong answer is not
+    EXPECT_EQ(o.status, 0) << what;
+    if (o.status != 0) continue;
     EXPECT_NEAR(double(o.vap[3]) + double(o.liq[3]) + double(o.wat[3]), target, 1e-5 * (h[1] - h[0])) << what;
     const double t = ufltest::fromset5(o.vap[1], 1), v = ufltest::fromset5(o.vap[0], 31);
     const std::vector<Phase> phases = phasesof(v, webtest::fractions(o.vap, 3), webtest::fractions(o.liq, 3));
