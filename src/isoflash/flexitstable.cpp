@@ -129,10 +129,12 @@ bool unstable(const TpFlashArgs& a) {
   const std::span<const double> otherrec = vapour ? a.liqrec : a.vaprec;
   k.zother = !split && !otherrec.empty() ? otherrec[0] : 0.0;
   // A component that makes up most of the liquid of a split: a trial
-  // nearly pure in it is that liquid. One that makes up most of the vapour
-  // is tried (its liquid can lie below the plane), and so is the main
-  // component of a one-liquid answer: its trial can settle on a second
-  // liquid beside the answer's own.
+  // nearly pure in it is that liquid, and only its pure liquid is tested
+  // (below the plane where the liquid holds much of another component as
+  // well: water beside a liquid of water and n-octane). One that makes up
+  // most of the vapour is tried (its liquid can lie below the plane), and
+  // so is the main component of a one-liquid answer: its trial can settle
+  // on a second liquid beside the answer's own.
   const auto major = [&](std::size_t key) { return split && k.other[key] >= kExitMajor; };
   // That last trial looks for a second liquid: ended on a root nearer the
   // incipient vapour's than the answer's, it is the feed's own vapour (a
@@ -145,17 +147,15 @@ bool unstable(const TpFlashArgs& a) {
   // component forms no liquid of its own), in the feed and the plane.
   const auto tried = [&](std::size_t key) {
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
-    return !supercritical && a.z[key] > 0.0 && k.plane[key] > 0.0 && !major(key);
+    return !supercritical && a.z[key] > 0.0 && k.plane[key] > 0.0;
   };
   std::size_t first = 0;
   while (first < n && !tried(first)) ++first;
   if (first == n) return false;
-  // The trials need the cubic's parameters formed from the method data now
-  // in core at exactly this temperature (the pure liquids read them), so
-  // its own cache is made stale. The K-value route keeps its values: it
-  // shares none of this work and the next K-values at this temperature
-  // need not form them again.
-  for (EosParams& s : EOSWORK.set) s.t = -1.0;
+  // The pure liquids read the cubic's parameters that the plane's
+  // evaluation forms, or finds in its cache where the checks before this
+  // one formed them at this temperature (kept from a temperature not
+  // exactly this one, they are not read and every trial is minimised).
   // d: ln x_i + ln phi_i of the plane phase, ln phi_i written first.
   k.d.assign(n, 0.0);
   int32_t st = 0;
@@ -170,7 +170,12 @@ bool unstable(const TpFlashArgs& a) {
     // liquid plane of a set whose liquid takes another method) every trial
     // is minimised.
     double pure = 0.0;
-    if (purelnphi(key, a.t, a.p, pure) && !(pure - k.d[key] < kExitScreen)) continue;
+    const bool screened = purelnphi(key, a.t, a.p, pure);
+    if (major(key)) {
+      if (screened && pure - k.d[key] < -kExitBelow) return true;
+      continue;
+    }
+    if (screened && !(pure - k.d[key] < kExitScreen)) continue;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
     // Substitution first: a trial that falls onto a phase of the answer
     // finds nothing there, nor one that falls onto the route's phase of no

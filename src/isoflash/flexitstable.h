@@ -15,11 +15,14 @@ namespace isoflash {
 // (GBKVALCHECK 0): the tangent plane d_i = ln c_i + ln phi_i(c) of the
 // answer's vapour on its root (its liquid when it has none). Each component
 // of the feed below its critical temperature (argument 44) is tried as a
-// pure liquid, but for one that makes up kExitMajor or more of a split's
-// liquid (a trial nearly pure in it is that liquid): distance ln
-// phi_i(pure) - d_i on the smallest root of its own cubic; where that lies
-// within kExitScreen above the plane or below it, the trial nearly pure in
-// it (TRIALPURE) is minimised, on the root of lower Gibbs energy: by
+// pure liquid: distance ln phi_i(pure) - d_i on the smallest root of its
+// own cubic. One that makes up kExitMajor or more of a split's liquid is
+// tried so only (a trial nearly pure in it is that liquid): its pure
+// liquid more than kExitBelow below the plane makes the answer no
+// equilibrium (water beside a liquid of water and n-octane). For the
+// others, where that distance lies within kExitScreen above the plane or
+// below it, the trial nearly pure in it (TRIALPURE) is minimised, on the
+// root of lower Gibbs energy: by
 // substitution (TRIALSUBST, settled at kExitSettled), which ends on a phase
 // of the answer (nothing found), on the route's phase of no amount on that
 // phase's own root, or below the plane, and else by TPDMIN from the same
