@@ -25,8 +25,14 @@ double flamountcondition(const TpFlashArgs& a) {
   return slope > 0.0 ? lever / slope : 0.0;
 }
 
-void FLAMOUNTS(TpFlashArgs& a) {
+bool FLAMOUNTSETTLE(TpFlashArgs& a) {
   constexpr double kAmountChange = 1e-6, kNoise = 1e-12;
+  const double absent = simdb::flashtol(8);
+  const double settled = std::max(kAmountChange / flamountcondition(a), kNoise);
+  return FLKRSETTLE(a, settled, kAmountPasses, false) && a.iffail == 0 && a.fvapor > absent && a.fliqhc > absent;
+}
+
+void FLAMOUNTS(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || a.fwater > 0.0 || flwaterfed(a) ||
       fltwoliquids())
@@ -42,10 +48,8 @@ void FLAMOUNTS(TpFlashArgs& a) {
   const double c = flamountcondition(a);
   if (!(c > kAmountShaky)) return;
   const FlAnswer answer = flkeep(a);
-  const double settled = std::max(kAmountChange / c, kNoise);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
-  const bool settles =
-      FLKRSETTLE(a, settled, kAmountPasses, false) && a.iffail == 0 && a.fvapor > absent && a.fliqhc > absent;
+  const bool settles = FLAMOUNTSETTLE(a);
   // The settled split is another answer: it passes the exit test again.
   const bool stable = settles && !FLALGOS.exitcheck(a);
   if (stable) {

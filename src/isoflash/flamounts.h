@@ -11,6 +11,13 @@ namespace isoflash {
 // V (K - 1), the components present; 0 without a split.
 double flamountcondition(const TpFlashArgs& a);
 
+// FLAMOUNTSETTLE: the split in a (flamountcondition above kAmountShaky)
+// settled by plain substitution on the
+// set's K-values (FLKRSETTLE) until ln K changes by less than 1e-6 over
+// flamountcondition (not below 1e-12) in a pass, in at most kAmountPasses
+// passes; true when it settles with both phases present (IFFAIL 0).
+bool FLAMOUNTSETTLE(TpFlashArgs& a);
+
 // FLAMOUNTS: a vapour-liquid answer (IFFAIL 0, the final checks open, no
 // free water in the feed and no second liquid, each phase at least
 // kAmountEdge of the feed, its phases' compressibility
@@ -18,10 +25,8 @@ double flamountcondition(const TpFlashArgs& a);
 // substitution barely contracts) whose vapour fraction a
 // K-value error moves more than kAmountShaky times as far (a narrow band,
 // phases close to the feed, where the answer's fugacities agree only to
-// the flash's test of 1e-4 in ln f) is settled by plain substitution on the
-// set's K-values (FLKRSETTLE) until ln K changes by less than 1e-6 over
-// that factor (not below 1e-12) in a pass; an answer that does not settle
-// in kAmountPasses passes, loses a phase on the way, or settles on a split
+// the flash's test of 1e-4 in ln f) is settled (FLAMOUNTSETTLE); an
+// answer that does not settle, or settles on a split
 // that the exit test (FLALGOS.exitcheck) finds unstable, is put back and
 // fails (IFFAIL 1).
 inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1, kAmountEdge = 0.05;

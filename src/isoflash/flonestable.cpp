@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "isoflash/flalgos.h"
+#include "isoflash/flamounts.h"
 #include "isoflash/flanswer.h"
 #include "isoflash/flfugstable.h"
 #include "isoflash/flset.h"
@@ -92,6 +93,19 @@ bool FLONESTABLE(TpFlashArgs& a) {
   const bool other = two && (!split || FLSPLITG(a) < before - kGibbsMargin);
   if (!other) {
     if (split && !two && a.iffail == 0 && !(before < FLSPLITG(a))) {
+      // Where a cubic's band is thinner than the analysis sees, the scheme's
+      // split may lie above the one phase only for its loosely held
+      // amounts (their vapour fraction more than kAmountShaky times as far
+      // off as its K-values): settled, a split below it is the equilibrium.
+      const FlAnswer one = flkeep(a);
+      const double gone = FLSPLITG(a);
+      flputback(a, scheme);
+      if (fleosmethod(flmethcode(1)) && flamountcondition(a) > kAmountShaky && FLAMOUNTSETTLE(a) &&
+          FLSPLITG(a) < gone) {
+        if (a.print > 0) platform::write_record(a.unit, " FLASHT - SPLIT SETTLED BELOW THE GIBBS FLASH'S ONE PHASE");
+        return false;
+      }
+      flputback(a, one);
       if (a.print > 0)
         platform::write_record(a.unit, " FLASHT - SPLIT ABOVE THE ONE PHASE: THE GIBBS FLASH'S ONE PHASE");
       return false;

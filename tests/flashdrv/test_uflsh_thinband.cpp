@@ -62,9 +62,14 @@ double refpressure(const cubicpoint::Cubic& eq, double z1, double t, double v, d
 // Ethane/CO2 0.3/0.7 under Soave-Redlich-Kwong with k_ij 0.13 near its
 // azeotrope (at 272 K the feed lies in one of the two narrow
 // bands either side of the azeotrope; at 280 K and 4,500 kPa it is one
-// phase), and on the sample gas plant's Peng-Robinson set CO2 with 1e-4
+// phase; at 262 K and 2,963.08 kPa it splits in a band of 0.09 kPa;
+// from 267 to 269 K, under Soave-Redlich-Kwong and Peng-Robinson, in bands
+// of 0.04 to 0.2 kPa whose Gibbs energy lies so little below the feed's
+// that the flash once answered one liquid), and on the sample gas plant's
+// Peng-Robinson set CO2 with 1e-4
 // methane and propane with 0.1 % n-butane at the pressures where the
-// cubic's split has a vapour fraction of 0.1, 0.5 or 0.9. VFLASH type 1:
+// cubic's split has a vapour fraction of 0.1, 0.5 or 0.9, and CO2 with
+// 1e-4 methane at 243.38 K and 1,421.73 kPa. VFLASH type 1:
 // each answers (status 0) with the vapour fraction of the equilibrium
 // computed on the cubic within 1e-3, balances the feed and gives equal
 // fugacities on the cubic within 1e-4.
@@ -87,13 +92,20 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
     double z1, t, p;
     double v = 0.0, lo = 0.0, hi = 0.0;  // p 0: the pressure of the vapour fraction v between lo and hi
   };
-  const cubicpoint::Cubic c2co2 = cubicpoint::binary(kC2Co2, false), co2c1 = gasplantpr::cubic({1, 4}),
+  const cubicpoint::Cubic c2co2 = cubicpoint::binary(kC2Co2, false), c2co2pr = cubicpoint::binary(kC2Co2),
+                          co2c1 = gasplantpr::cubic({1, 4}),
                           c3c4 = gasplantpr::cubic({6, 8});
   const Case cases[] = {
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 272.0, 3826.85},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 262.0, 2963.08},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 267.0, 3375.1228},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 268.0, 3462.1954},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 269.0, 3550.8041},
+      {"C2-CO2", "FEEDPR", c2co2pr, 0, 1, 0.3, 269.0, 3575.1866},
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 280.0, 4500.0},
       {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 0.0, 0.5, 1400.0, 1450.0},
       {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 0.0, 0.1, 1400.0, 1450.0},
+      {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 1421.73},
       {"GASPLANT", "SALES-GAS", c3c4, 6, 8, 0.999, 300.0, 0.0, 0.5, 900.0, 1100.0},
       {"GASPLANT", "SALES-GAS", c3c4, 6, 8, 0.999, 300.0, 0.0, 0.9, 900.0, 1100.0},
   };
