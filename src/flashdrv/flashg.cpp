@@ -26,6 +26,7 @@
 #include "flashdrv/flwhole.h"
 #include "flashdrv/flstream.h"
 #include "isoflash/flasl2.h"
+#include "isoflash/flexitstable.h"
 #include "isoflash/flset.h"
 #include "propmethods/drycells.h"
 #include "propmethods/thsethead.h"
@@ -444,7 +445,11 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
 // feed (the sum of z |ln K| at most kNarrowSplit, a band of some 6 K for
 // propane), one phase or no answer; and where the held phases, evaluated
 // afresh at its T and P, have equal fugacities: the K-values of that
-// evaluation within kHeldLnf in ln K of the held ones.
+// evaluation within kHeldLnf in ln K of the held ones; and where the feed
+// is stable beside the held phases (the T-P flash's exit test: no trial
+// nearly pure in a component below their tangent plane). A check that
+// answered two liquids is no one phase the held split could stand for: it
+// does not stand there (their Gibbs energies were never compared).
 constexpr double kSameSplit = 1e-3, kHeldLnf = 1e-5, kNarrowSplit = 0.2;
 struct HeldSplit {
   double t, p, ftotlq, fliqhc, fwater, fvapor;
@@ -475,8 +480,10 @@ struct HeldSplit {
     return sum;
   }
   // checked: the check flash answered (a holds its state).
-  bool confirmedby(const FlashGArgs& a, bool checked) const {
+  bool confirmedby(FlashGArgs& a, Work& w, bool checked) const {
     if (!split() || fwater != 0.0 || a.t != t || a.p != p) return false;
+    if (checked && !(a.fvapor > 0.0) && (isoflash::fltwoliquids() || (a.fwater > 0.0 && a.fliqhc > 0.0)))
+      return false;
     if (checked && split(a.fvapor) ? !(lnkgap(a, a.k) <= kSameSplit) : !(spread(a) <= kNarrowSplit)) return false;
     std::vector<double> xs(x), ys(y), kc(k.size(), 0.0);
     isoflash::FixedVfArgs f;
@@ -487,7 +494,12 @@ struct HeldSplit {
     f.k = kc;
     f.t = t;
     f.p = p;
-    return isoflash::FLVFKCALC(f, {}) && lnkgap(a, kc) <= kHeldLnf;
+    if (!isoflash::FLVFKCALC(f, {}) || !(lnkgap(a, kc) <= kHeldLnf)) return false;
+    std::copy(k.begin(), k.end(), kc.begin());
+    isoflash::TpFlashArgs e = flastpargs(a, w, 1, 0);
+    e.x = xs, e.y = ys, e.k = kc, e.iffail = 0;
+    e.ftotlq = ftotlq, e.fliqhc = fliqhc, e.fwater = fwater, e.fvapor = fvapor;
+    return !isoflash::FLEXITUNSTABLE(e);
   }
   void restore(FlashGArgs& a) const {
     a.ftotlq = ftotlq, a.fliqhc = fliqhc, a.fwater = fwater, a.fvapor = fvapor;
@@ -624,7 +636,7 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
           return itrial + iftril;
         }
       }
-      if (mode(a) == 3 && held.confirmedby(a, answered)) {
+      if (mode(a) == 3 && held.confirmedby(a, w, answered)) {
         held.restore(a);
         w.fresh = false;
         if (ifixlw == 2) heldfractions(a);

@@ -48,10 +48,10 @@ double& variable(FlashGArgs& a) { return a.itpfix == 1 ? a.t : a.p; }
 double uof(const FlashGArgs& a, double v) { return a.itpfix == 1 ? 1.0 / v : std::log(v); }
 double vof(const FlashGArgs& a, double u) { return a.itpfix == 1 ? 1.0 / u : std::exp(u); }
 
-// Two liquids: their compositions, the K-values of a vapour against each,
-// and g, ln sum K1 x1 (0 where a vapour forms beside them).
+// Two liquids: their compositions, the K-values of the vapour y against
+// each, and g, ln sum K1 x1 (0 where a vapour forms beside them).
 struct Liquids {
-  Vec x1, x2, k1, k2;
+  Vec x1, x2, y, k1, k2;
   double g = 0.0;
 };
 
@@ -85,13 +85,28 @@ bool kvalues(const FlashGArgs& a, const Vec& y, const Vec& x, Vec& k) {
   return status <= 0;
 }
 
-// The two liquids settled at a's T and P by successive substitution on
-// the binary's distribution ratios d = K2/K1 (the two liquids whose ratios
-// those are, in closed form), their K-values and g fresh; false where the
+// The vapour K1 x1 / sum K1 x1 of liquid 1 into y; the largest change of
+// its fractions.
+double vapourof(const Pair& c, Liquids& l) {
+  const double sum = l.k1[c[0]] * l.x1[c[0]] + l.k1[c[1]] * l.x1[c[1]];
+  double moved = 0.0;
+  for (const std::size_t j : c) {
+    const double yj = l.k1[j] * l.x1[j] / sum;
+    moved = std::max(moved, std::fabs(yj - l.y[j]));
+    l.y[j] = yj;
+  }
+  return moved;
+}
+
+// The two liquids and their vapour settled at a's T and P by successive
+// substitution: the liquids on the binary's distribution ratios d = K2/K1
+// (the two liquids whose ratios those are, in closed form), the vapour as
+// K1 x1 normalised, the K-values evaluated with that vapour; their
+// K-values and g fresh at the vapour y they leave; false where the
 // K-values fail or the liquids merge.
 bool settleliquids(const FlashGArgs& a, const Pair& c, Liquids& l) {
   for (int pass = 0;; ++pass) {
-    if (!kvalues(a, l.x1, l.x1, l.k1) || !kvalues(a, l.x1, l.x2, l.k2)) return false;
+    if (!kvalues(a, l.y, l.x1, l.k1) || !kvalues(a, l.y, l.x2, l.k2)) return false;
     double worst = 0.0, d[2];
     for (int m = 0; m < 2; ++m) {
       const std::size_t j = c[static_cast<std::size_t>(m)];
@@ -101,7 +116,8 @@ bool settleliquids(const FlashGArgs& a, const Pair& c, Liquids& l) {
       d[m] = l.k2[j] / l.k1[j];
     }
     l.g = std::log(l.k1[c[0]] * l.x1[c[0]] + l.k1[c[1]] * l.x1[c[1]]);
-    if (worst <= kLiquidTol || pass == kLiquidPasses) return true;
+    const double moved = vapourof(c, l);
+    if ((worst <= kLiquidTol && moved <= kLiquidTol) || pass == kLiquidPasses) return true;
     const double w = (1.0 - d[1]) / (d[0] - d[1]);  // liquid 2's first component
     if (!split(w) || !split(d[0] * w)) return false;
     l.x2[c[0]] = w, l.x2[c[1]] = 1.0 - w;
@@ -203,16 +219,16 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   variable(a) = vof(a, uof(a, el) - l.g / slope);
   l.x1 = beyond(l.x1, far.x1, reach);
   l.x2 = beyond(l.x2, far.x2, reach);
+  l.y = yv;
   if (!settlepoint(a, c, l, slope) || (variable(a) - ef) * (variable(a) - evf) > 0.0) return false;
-  // There the vapour of the liquids' fugacities, equal with each.
-  const double sum = l.k1[c[0]] * l.x1[c[0]] + l.k1[c[1]] * l.x1[c[1]];
-  ph.y.assign(l.x1.size(), 0.0);
-  for (const std::size_t j : c) {
-    ph.y[j] = l.k1[j] * l.x1[j] / sum;
+  // There the vapour, its fugacities equal with each liquid's on K-values
+  // evaluated at that vapour itself.
+  ph.y = l.y;
+  if (!kvalues(a, ph.y, l.x1, l.k1) || !kvalues(a, ph.y, l.x2, l.k2)) return false;
+  for (const std::size_t j : c)
     if (!(std::fabs(std::log(l.k1[j] * l.x1[j] / ph.y[j])) <= kEqualLnF &&
           std::fabs(std::log(l.k2[j] * l.x2[j] / ph.y[j])) <= kEqualLnF))
       return false;
-  }
   ph.o = apart(l.x1, xv) < apart(l.x2, xv) ? 2 : 1;
   ph.xo = ph.o == 1 ? l.x1 : l.x2;
   ph.xs = ph.o == 1 ? l.x2 : l.x1;

@@ -24,12 +24,14 @@ namespace flashdrv {
 // can lie within the flash's scatter of the three-phase point). The two
 // two-liquid flashes start the three-phase point: ln sum K1 x1 of the
 // liquids extrapolated to 0, linearly in 1/T (ln P); there the liquids are
-// settled by successive substitution on their distribution ratios (to 1e-9
-// in ln f, at most 60 passes) and the point by the secant on ln sum K1 x1
-// (to 1e-10, at most 8 steps), with fresh K-values of the vapour against
-// each liquid (K-value option 1001). The point must lie between the two
-// flashes beyond the ends, the vapour's ln f equal those of both liquids
-// within 1e-4, the vapour and the liquid of the vapour-liquid flash within
+// settled by successive substitution on their distribution ratios and the
+// vapour on K1 x1 normalised (from the vapour-liquid flash's; to 1e-9 in
+// ln f and in the vapour's fractions, at most 60 passes) and the point by
+// the secant on ln sum K1 x1 (to 1e-10, at most 8 steps), with fresh
+// K-values of that vapour against each liquid (K-value option 1001). The
+// point must lie between the two flashes beyond the ends, the vapour's ln f
+// equal those of both liquids within 1e-4 (K-values evaluated at the
+// vapour itself), the vapour and the liquid of the vapour-liquid flash within
 // 1e-2 in mole fraction of the vapour and one liquid there, and the feed
 // between the two liquids and between the vapour and that liquid.
 // Answered: a's state (x the liquids together, K = y/x) and the two-liquid

@@ -100,7 +100,10 @@ void gasplantrows(std::initializer_list<Row> rows) {
 // band of 1.6e-4 K with 1e-6 ethane at 500 kPa, where a plain isothermal
 // flash finds one phase), by enthalpy and by entropy, solving T and P;
 // propane with 0.1 % ethane at 50 and 1,000 kPa, and its vapour fraction 0
-// with the bubble and dew points as the search's limits.
+// with the bubble and dew points as the search's limits. The last three
+// lie at 1 % of the jump from either end, where the plain isothermal flash
+// at the converged T finds one liquid or a split of other amounts and the
+// held split stands only on a feed stable beside its phases.
 TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
   open("GASPLANT");
   gasplantrows({
@@ -113,6 +116,9 @@ TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 1000.0, 3, 0.95},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 50.0, 3, 0.95},
       {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 500.0, 12, 0.0},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 1000.0, 3, 0.01},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-5, true, 300.0, 9, 0.99},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-5, true, 2500.0, 3, 0.99},
   });
 }
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "cubicpoint.h"
+#include "llbinaries.h"
 #include "nrtlbinary.h"
 #include "vflfixture.h"
 
@@ -118,11 +120,13 @@ struct Answer {
 };
 
 // A request: its export (VFLASH or UFLSH), flash type, the start of the
-// variable it solves (T in K, or P in kPa for types 2 and 8).
+// variable it solves (T in K, or P in kPa for types 2 and 8), UFLSH's
+// method set.
 struct Request {
   bool vflash;
   int type;
   double start;
+  int set = 1;
 };
 
 // The request at p (types 3 and 9; types 2 and 8 at t, from the start's
@@ -141,7 +145,7 @@ Answer ask(const Request& q, double t, double p, double target, const Vec& z) {
     return a;
   }
   const ufltest::Vector f = ufltest::feed(1.0, q.start, p, z, target);
-  const ufltest::Products o = ufltest::flash(f, q.type, 1);
+  const ufltest::Products o = ufltest::flash(f, q.type, q.set);
   a.t = ufltest::fromset5(o.vap[1], 1), a.p = ufltest::fromset5(o.vap[2], 4), a.status = o.status;
   const ufltest::Vector* v[3] = {&o.vap, &o.liq, &o.wat};
   for (int k = 0; k < 3; ++k) {
@@ -211,6 +215,8 @@ class ThreePhaseTemperature : public vfltest::VflashTest {
       d["method_sets"][0]["options"][k] = 3;
     }
     dbs["WBNRTL-S"] = builtdb::write(d.dump(), (dir / "wbnrtls").string());
+    for (const eostest::System* b : {&llbinaries::kC1H2s, &llbinaries::kN2C3})
+      dbs[b->name] = builtdb::write(llbinaries::description(*b).dump(), (dir / b->name).string());
   }
 };
 
@@ -278,6 +284,62 @@ TEST_F(ThreePhaseTemperature, EntropyBetweenTheLiquidsAndTheVapourAnswersThreePh
                                         << frac << " of the jump, from " << q.start);
         const double target = ends[0] + frac * (ends[1] - ends[0]);
         threephases(r, p, kZ, ask(q, r.t, p, target, kZ), 0, target);
+      }
+  }
+}
+
+// Cold binaries whose liquid splits under Peng-Robinson with the equation
+// as the liquid-liquid method (set 4): methane / hydrogen sulfide 0.3/0.7
+// at 1,946.81 kPa (three-phase point near 167.05 K) and nitrogen / propane
+// 0.5/0.5 at 637.68 kPa (near 97.25 K). UFLSH type 3 with the enthalpy at
+// 25, 50 and 75 % between the two liquids below the point and the vapour
+// with a liquid above it, from starts below and above: three phases at
+// one T, equal fugacities on the published cubic written out in
+// cubicpoint.h (the vapour's composition from the answer itself), the
+// balance and the enthalpy met by the phases' own enthalpies.
+TEST_F(ThreePhaseTemperature, CubicBinaryEnthalpyAtTheThreePhasePointAnswersThreePhases) {
+  struct Row {
+    const eostest::System* s;
+    double z0, p, tll, tvl, starts[2];
+  };
+  const Row rows[] = {{&llbinaries::kC1H2s, 0.3, 1946.81, 167.0, 167.1, {160.0, 175.0}},
+                      {&llbinaries::kN2C3, 0.5, 637.68, 97.0, 98.0, {95.0, 105.0}}};
+  for (const Row& r : rows) {
+    open(r.s->name);
+    const Vec z{r.z0, 1.0 - r.z0};
+    const cubicpoint::Cubic eq = cubicpoint::binary(*r.s, true);
+    // The ends: two liquids below the point, a vapour and one liquid above.
+    double ends[2];
+    for (int e = 0; e < 2; ++e) {
+      const Answer a = ask(Request{false, 1, e == 0 ? r.tll : r.tvl, 4}, 0.0, r.p, 0.0, z);
+      ASSERT_EQ(a.status, 0);
+      ASSERT_EQ(a.f[0] > 0.0, e == 1) << e;
+      ASSERT_TRUE(a.f[1] > 0.0 && a.f[2] > 0.0 ? e == 0 : e == 1) << e;
+      ends[e] = a.f[0] * a.v[0] + a.f[1] * a.v[1] + a.f[2] * a.v[2];
+    }
+    for (const double frac : {0.25, 0.5, 0.75})
+      for (const double start : r.starts) {
+        SCOPED_TRACE(testing::Message() << r.s->name << " at " << r.p << " kPa, " << frac << " of the jump, from "
+                                        << start);
+        const double target = ends[0] + frac * (ends[1] - ends[0]);
+        const Answer a = ask(Request{false, 3, start, 4}, 0.0, r.p, target, z);
+        ASSERT_EQ(a.status, 0);
+        EXPECT_GT(a.t, r.tll);
+        EXPECT_LT(a.t, r.tvl);
+        double sum = 0.0, total = 0.0;
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_GT(a.f[k], 0.0) << k;
+          sum += a.f[k];
+          total += a.f[k] * a.v[k];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-6);
+        for (int i = 0; i < 2; ++i)
+          EXPECT_NEAR(a.f[0] * a.c[0][i] + a.f[1] * a.c[1][i] + a.f[2] * a.c[2][i], z[i], 1e-6) << i;
+        EXPECT_NEAR(total, target, 1e-5 * std::fabs(target));
+        if (!(a.f[0] > 0.0 && a.f[1] > 0.0 && a.f[2] > 0.0)) continue;
+        // Compositions through the single-precision vectors.
+        EXPECT_LE(eq.lnfgap(a.c[0], a.c[1], a.t, r.p), 1e-4);
+        EXPECT_LE(eq.lnfgap(a.c[0], a.c[2], a.t, r.p), 1e-4);
       }
   }
 }
