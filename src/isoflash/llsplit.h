@@ -44,8 +44,11 @@ inline constexpr int kTimeTLSPLT = 8;
 // TLSPLT: the split by successive substitution on the distribution
 // coefficients with a bracketed search of the liquid fraction, damped
 // composition updates, at most 100 outer passes and one retry with the
-// second partner candidate. FLASHTOL entries 12 and 13 are widened to
-// 1e-30 and 1e30 for the call and given back on every exit.
+// second partner candidate. Once the compositions no longer move, the
+// passes go on until the liquids' ln f agree within 1e-8 or come no
+// closer, at most 1000 passes in all; two liquids left more than 1e-4
+// apart are no split, ierr 3, with one line. FLASHTOL entries 12 and 13
+// are widened to 1e-30 and 1e30 for the call and given back on every exit.
 void TLSPLT(const LlArgs& a);
 
 // FLAS3L: finds two key components that distribute strongly between two

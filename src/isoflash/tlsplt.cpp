@@ -1,6 +1,7 @@
 // TLSPLT: the split of a liquid into two liquids at given T and P.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "datamgr/timing.h"
@@ -30,6 +31,26 @@ double balance(const LlArgs& a, double f1) {
     g += a.xl1[i] - a.xl2[i];
   }
   return g;
+}
+
+// The split's passes go on past their composition test until the two
+// liquids' ln f agree within kSettled, or come no closer than before in
+// kStale passes (a pass that damps the step can move them apart for a
+// pass or two), at most kSettlePasses passes in all; a split that stops
+// further apart than kApart is none. While they settle, the balance
+// is solved to kBalance (its own tolerance leaves the sums of the two
+// liquids that far apart, and their ln f as far).
+constexpr double kSettled = 1e-8, kApart = 1e-4, kBalance = 1e-12;
+constexpr int32_t kSettlePasses = 1000, kStale = 5;
+
+// The largest |ln(d x2 / x1)| of the liquids as they stand, d evaluated at
+// them: how far apart their ln f are (components in both).
+double apart(const LlArgs& a) {
+  double d = 0.0;
+  for (int32_t i = 0; i < a.nc; ++i)
+    if (a.x[i] > 0.0 && a.xl1[i] > 0.0 && a.xl2[i] > 0.0 && a.dcoef[i] > 0.0)
+      d = std::max(d, std::fabs(std::log(a.dcoef[i] * a.xl2[i] / a.xl1[i])));
+  return d;
 }
 
 constexpr std::string_view kTable = " COMP   ... XL1 ...    ... XL2 ...   ... GL1 ...    ... GL2 ...   ... DCOEF ...";
@@ -67,6 +88,7 @@ void split(const LlArgs& a, int32_t& kxiter) {
   const bool chosen = a.l1key == 0 || a.l2key == 0;
   int32_t partner1 = 0, partner2 = 0;
   bool split = true, retried = false;
+  double unsettled = 0.0;  // ln f apart of two liquids that did not settle
   if (chosen) split = LLKEYS(a, false, eps, partner1, partner2);
   if (split) LLTRACEKEYS(a, " BEGIN TLSPLT-");
   if (split && (a.l1key == 0 || a.l2key == 0)) split = false;
@@ -100,11 +122,13 @@ void split(const LlArgs& a, int32_t& kxiter) {
     if (!retry) {
       // Outer passes.
       double w = 1.0, s1prev = 1e6, s2prev = 1e6;
-      int32_t improving = 0, mode = 0;
+      double gap = std::numeric_limits<double>::infinity(), best = gap;
+      int32_t improving = 0, mode = 0, stale = 0;
+      bool settling = false;
       for (int32_t kx = 1;; ++kx) {
         kxiter = kx;
-        if (kx > 100) {
-          retry = true;
+        if (kx > (settling ? kSettlePasses : 100)) {
+          retry = !(settling && gap <= kApart);
           break;
         }
         const double tol = simdb::flashtol(7) * (kx >= 100 ? 50.0 : kx >= 60 ? 5.0 : 1.0);
@@ -113,6 +137,8 @@ void split(const LlArgs& a, int32_t& kxiter) {
           split = false;
           break;
         }
+        const bool two = mode == 0 && start1 >= small && 1.0 - start1 >= small;
+        gap = two ? apart(a) : std::numeric_limits<double>::infinity();
         if (a.print > 1) {
           FLTRACE(a.print, 2, a.unit, " OUTER LOOP KXITER = ", kx);
           if (kx == 1 || a.mclass == 1) LLTRACETABLE(a, kTable);
@@ -123,9 +149,10 @@ void split(const LlArgs& a, int32_t& kxiter) {
         int32_t it = 0, lim = 0, st = 0;
         double xlo = 0.0, xcur = 0.0, xhi = 0.0, flo = 0.0, fcur = 0.0, fhi = 0.0;
         double g = 0.0;
+        const double gtol = settling ? kBalance : tol;
         for (;;) {
           g = balance(a, a.fracl1);
-          if (std::fabs(g) <= tol || (g > 0.0 && f2 <= small) || (g < 0.0 && a.fracl1 <= small)) break;
+          if (std::fabs(g) <= gtol || (g > 0.0 && f2 <= small) || (g < 0.0 && a.fracl1 <= small)) break;
           FLROOTSTEP(it, 60, f2, xlo, xcur, xhi, flo, fcur, fhi, g, 1.0, lim, st);
           a.fracl1 = 1.0 - f2;
           if (st == 2) g = 0.0;  // a collapsed bracket counts as balanced
@@ -180,9 +207,23 @@ void split(const LlArgs& a, int32_t& kxiter) {
         }
         s1prev = s1;
         s2prev = s2;
-        if (!(std::fabs(f1 - start1) > tol || s1 >= 10.0 * tol || s2 >= 10.0 * tol)) break;
+        if (std::fabs(f1 - start1) > tol || s1 >= 10.0 * tol || s2 >= 10.0 * tol) continue;
+        // Two liquids whose compositions no longer move are settled on to
+        // equal fugacities.
+        settling = two && empty == 0;
+        if (gap < best) {
+          best = gap;
+          stale = 0;
+        } else {
+          ++stale;
+        }
+        if (!settling || gap <= kSettled || stale >= kStale) break;
       }
       if (!split) break;
+      if (settling && gap > kApart) {
+        retry = true;
+        unsettled = gap;
+      }
     }
     if (!retry) {
       const double f2 = 1.0 - a.fracl1;
@@ -214,10 +255,12 @@ void split(const LlArgs& a, int32_t& kxiter) {
   }
   if (!split) {
     a.fracl1 = -1.0;
-    a.ierr = 1;
+    a.ierr = unsettled > 0.0 ? 3 : 1;
     std::copy(a.x.begin(), a.x.begin() + nc, a.xl1.begin());
     std::copy(a.x.begin(), a.x.begin() + nc, a.xl2.begin());
   }
+  // Two liquids that do not settle fail the evaluation, with one line.
+  if (a.ierr == 3) FLTRACE(1, 1, a.unit, " ****  TLSPLT - TWO LIQUIDS NOT SETTLED: LN F APART BY ", unsettled);
   simdb::flashtol(12) = keep12;
   simdb::flashtol(13) = keep13;
 }

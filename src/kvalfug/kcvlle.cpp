@@ -98,6 +98,11 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
     } else {
       isoflash::TLSPLT(a);
     }
+    // Two liquids that did not settle fail the evaluation.
+    if (status == 3) {
+      status = propmethods::kXpNoData;
+      return;
+    }
     if (beta > 0.0) {
       r.fracl1 = beta;
       r.fracl2 = 1.0 - beta;

@@ -50,20 +50,23 @@ class LiquidLiquidTest : public UflshTest {
 // others come from a sweep of 60 to 190 K and 50 to 6000 kPa, where the
 // library answered with status 0 an answer that fails the checks; the
 // ethane/carbon dioxide rows, where it answered one liquid, from a sweep of
-// 150 to 300 K and 20 to 8000 kPa. At 184.1715 K the liquid-liquid answer
-// of sets 4 and 5 leaves the liquids' ln f 2e-4 to 9e-4 apart, a matter of
-// that flash's own convergence: there only sets 1 and 2 are held.
+// 150 to 300 K and 20 to 8000 kPa. Near 184 K the two liquids of sets 4
+// and 5 were answered with their ln f 2e-4 to 1.7e-3 apart (the split's
+// passes stopped on a small change of the compositions while they still
+// crept towards each other); the rows of set 5 alone are two of those.
 struct TpRow {
   const eostest::System* s;
   double z0, t, p;
-  bool twoliquids, llsets = true;
+  bool twoliquids;
+  int32_t only = 0;  // the one set the row is flashed under (0: every set)
 };
 const TpRow kTpRows[] = {
     {&kN2C3, 0.5, 90.0, 637.68, true},       {&kC1H2s, 0.3, 150.0, 1946.81, true},
     {&kN2C3, 0.7, 80.0, 200.0, false},
     {&kN2C3, 0.5, 110.0, 2000.0, false},     {&kC1H2s, 0.1, 120.0, 600.0, false},
     {&kC1H2s, 0.05, 130.0, 600.0, false},    {&kC1H2s, 0.9, 140.0, 600.0, false},
-    {&kC2Co2, 0.3, 184.1715, 416.105, true, false}, {&kC2Co2, 0.5, 180.0, 1000.0, true},
+    {&kC2Co2, 0.3, 184.1715, 416.105, true}, {&kC2Co2, 0.5, 180.0, 1000.0, true},
+    {&kC2Co2, 0.3, 183.5, 416.105, true, 5}, {&kC2Co2, 0.3, 185.25, 416.105, true, 5},
 };
 
 // The phases of a type 1 answer with their amounts, normalised.
@@ -77,7 +80,7 @@ TEST_F(LiquidLiquidTest, TpAnswerIsStableOrFails) {
     open(*r.s);
     const Vec z{r.z0, 1.0 - r.z0};
     for (int32_t set : {1, 2, 4, 5}) {
-      if (set > 2 && !r.llsets) continue;
+      if (r.only != 0 && set != r.only) continue;
       SCOPED_TRACE(r.s->name + " z1 " + std::to_string(r.z0) + " T " + std::to_string(r.t) + " P " +
                    std::to_string(r.p) + " set " + std::to_string(set));
       const cubicpoint::Cubic eq = cubicpoint::binary(*r.s, pr(set));

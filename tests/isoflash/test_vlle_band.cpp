@@ -221,6 +221,16 @@ TEST_F(VlleBand, VapourAndLiquidBesideTheBandAreInEquilibrium) {
     for (const Row& row : rows) flashrow(row, algorithm);
 }
 
+// Two liquids below the band that the general flash answered with their
+// fugacities 1.0 to 1.6e-4 apart and a trial liquid 1.4e-4 below the
+// answer's plane: its split of the liquid stopped on a small change of the
+// compositions short of equilibrium.
+TEST_F(VlleBand, TwoLiquidsBelowTheBandAreInEquilibrium) {
+  const Row rows[] = {{{0.6, 0.2, 0.2}, 340.0, 101.325}, {{0.5, 0.1, 0.4}, 300.0, 50.0}};
+  for (int32_t algorithm : {0, 2})
+    for (const Row& row : rows) flashrow(row, algorithm);
+}
+
 // The enthalpy flash (UFLSH type 3) of a feed whose enthalpy lies inside
 // the jump across the band: at a fraction of the way from the state at
 // the band's lower edge (two liquids) to the state at its upper edge
