@@ -60,6 +60,14 @@ void copyfrom(int k, std::span<double> v) {
   for (std::size_t i = 0; i < v.size() && i < w.size(); ++i) v[i] = w.get(i);
 }
 
+// The record says one liquid: no compositions, no fractions.
+void clearsplit(TwoLiqRec& r) {
+  std::fill(r.x1.begin(), r.x1.end(), -1.5e35);
+  std::fill(r.x2.begin(), r.x2.end(), -1.5e35);
+  r.fracl1 = r.fracl2 = -1.0;
+  r.z1 = r.z2 = 0.0;
+}
+
 }  // namespace
 
 void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const double> x, std::span<double> k,
@@ -98,8 +106,11 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
     } else {
       isoflash::TLSPLT(a);
     }
-    // Two liquids that did not settle fail the evaluation.
+    // Two liquids that did not settle fail the evaluation; the record is
+    // left saying one liquid, so that nothing reads the feed twice over
+    // as two liquids, nor starts the next split from it.
     if (status == 3) {
+      clearsplit(r);
       status = propmethods::kXpNoData;
       return;
     }
@@ -156,10 +167,7 @@ void KCVLLE(int32_t ncv, int32_t nc, std::span<const double> y, std::span<const 
   }
   if (!combined) {
     ke.actdatapos = 1;
-    std::fill(r.x1.begin(), r.x1.end(), -1.5e35);
-    std::fill(r.x2.begin(), r.x2.end(), -1.5e35);
-    r.fracl1 = r.fracl2 = -1.0;
-    r.z1 = r.z2 = 0.0;
+    clearsplit(r);
     phasesel = 12;
     // A phase of no water-free amount is skipped (its K-values stay 1), as
     // on the route without a second liquid; an empty composition has no
