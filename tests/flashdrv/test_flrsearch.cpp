@@ -54,8 +54,8 @@ void scripted(isoflash::TpFlashArgs& a) {
   a.liqrec[0] = trivial ? 0.5 : 0.1;
   a.fvapor = 1.0;
   if (a.itpfix == 0) {
-    // Two phases: the Rachford-Rice root of the equimolar feed (a
-    // quadratic for two components), or an even split in the window.
+    // Two phases: the Rachford-Rice root of the equimolar feed
+    // (rrroot.h), or an even split in the window.
     const double k0 = a.k[0], k1 = a.k[1];
     const bool splits = g_s.split && 0.5 * (k0 + k1) > 1.0 && 0.5 * (1.0 / k0 + 1.0 / k1) > 1.0;
     if (splits) a.fvapor = rrtest::vapour({0.5, 0.5}, {k0, k1});
