@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../isoflash/rrroot.h"
 #include "flashdrv/flashr.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
@@ -31,6 +32,12 @@ using namespace ufltest;
 struct Script {
   double c[2] = {4.0, 1.0}, alpha = 0.0, beta = 1000.0, tjump = 1e30, jump = 1.0;
   double ttrivial = 1e30;  // above it the flash finds one phase twice (equal roots, K near 1)
+  double tfail = 1e30;     // above it the search's flashes fail
+  // The plain flashes (nothing held, as the checks beside a point make
+  // them): all vapour, or two phases between twolo and twohi whatever the
+  // K-values, or (split) the Rachford-Rice split of the K-values.
+  double twolo = 0.0, twohi = 0.0;
+  bool split = false;
   std::vector<double> temps;  // T of every flash of the search
   double k(int i, double t) const { return c[i] * std::exp(alpha - beta / t) * (t > tjump ? jump : 1.0); }
   double residual(double t) const { return 1.0 - 0.5 / k(0, t) - 0.5 / k(1, t); }
@@ -46,8 +53,21 @@ void scripted(isoflash::TpFlashArgs& a) {
   a.vaprec[0] = trivial ? 0.5 : 0.9;
   a.liqrec[0] = trivial ? 0.5 : 0.1;
   a.fvapor = 1.0;
-  a.fliqhc = a.ftotlq = a.fwater = 0.0;
-  a.iffail = 0;
+  if (a.itpfix == 0) {
+    // Two phases: the Rachford-Rice root of the equimolar feed
+    // (rrroot.h), or an even split in the window.
+    const double k0 = a.k[0], k1 = a.k[1];
+    const bool splits = g_s.split && 0.5 * (k0 + k1) > 1.0 && 0.5 * (1.0 / k0 + 1.0 / k1) > 1.0;
+    if (splits) a.fvapor = rrtest::vapour({0.5, 0.5}, {k0, k1});
+    if (a.t >= g_s.twolo && a.t <= g_s.twohi) a.fvapor = 0.5;
+    for (std::size_t i = 0; i < 2 && a.fvapor < 1.0; ++i) {
+      a.x[i] = 0.5 / (1.0 + a.fvapor * (a.k[i] - 1.0));
+      a.y[i] = a.k[i] * a.x[i];
+    }
+  }
+  a.fliqhc = a.ftotlq = 1.0 - a.fvapor;
+  a.fwater = 0.0;
+  a.iffail = a.itpfix != 0 && a.t > g_s.tfail ? 1 : 0;
   isoflash::FLPRESSTEP(a);  // the step table entry as the library's flashes leave it
 }
 
@@ -411,6 +431,52 @@ TEST_F(Search, TrivialPointsAreSteppedPastNeverUsed) {
   EXPECT_NEAR(r.t, 320.0, 1e-3);
   ASSERT_GE(g_s.temps.size(), 2u);
   EXPECT_LT(g_s.temps[1], 380.0);  // the first step goes down
+}
+
+// A dew point whose search fails (its flashes fail above 350 K; the
+// start is 360 K) is looked for once more beside the phase boundary the
+// plain flashes find nearest the start, and stands only within ten widths
+// of that boundary's bracket. Where the plain flashes split the feed on
+// the script's K-values, their boundary is the dew point (320 K): found
+// there. Where they see two phases only between 345 and 346 K, the search
+// from beside that boundary still ends on the script's dew point, 26 K
+// away, where the plain flashes find one phase on both sides: that is no
+// phase boundary, and the request fails with one line.
+TEST_F(Search, PointAwayFromThePhaseBoundaryOfThePlainFlashesFails) {
+  struct Row {
+    const char* what;
+    bool split;
+    double twolo, twohi;
+    int32_t iffail;
+  };
+  const Row rows[] = {{"split on the K-values", true, 0.0, 0.0, 0}, {"two phases at 345 to 346 K", false, 345.0, 346.0, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_s = Script{};
+    route(0);
+    g_s.alpha = std::log(0.625) + 1000.0 / 320.0;  // the root at 320 K
+    g_s.tfail = 350.0;
+    g_s.split = row.split;
+    g_s.twolo = row.twolo;
+    g_s.twohi = row.twohi;
+    const std::string path = (dir / "flrboundary.txt").string();
+    std::filesystem::remove(path);
+    platform::open_sequential(77, path, platform::FileStatus::Unknown, platform::FileForm::Formatted, false);
+    const flashdrv::FlashRArgs r = run(360.0, 0, 1, 77);
+    platform::close_unit(77, true);
+    std::ifstream in(path);
+    int bracketed = 0, away = 0;
+    for (std::string l; std::getline(in, l);) {
+      bracketed += l.find(" FLASHR - PHASE BOUNDARY FROM T=") != std::string::npos;
+      away += l.find(" AWAY FROM THE PHASE BOUNDARY AT") != std::string::npos;
+    }
+    EXPECT_EQ(bracketed, 1);
+    EXPECT_EQ(r.iffail, row.iffail);
+    EXPECT_EQ(away > 0, row.iffail != 0);
+    if (row.iffail == 0) {
+      EXPECT_NEAR(r.t, dewpoint(g_s), 1e-3);
+    }
+  }
 }
 
 }  // namespace

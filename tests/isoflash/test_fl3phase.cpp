@@ -506,12 +506,14 @@ int32_t closinglow(int32_t nc, std::span<const double> y, std::span<const double
 // FLAS3P on the feed of a with the closing loop's K-values lowk, the
 // two-phase pass reporting a second liquid at once with the answer's
 // K-values and distribution coefficients x/z.
-void closingflash(const Answer& a, const Vec& lowk, fltest::Flash& f) {
+// kcalc1 the stages' K-value entry (the script's K-values from the loop's
+// first evaluation of its own on, by default).
+void closingflash(const Answer& a, const Vec& lowk, fltest::Flash& f, isoflash::Fl3Kcalc1 kcalc1 = closinglow) {
   a.script();
   g_kouts.clear();
   g_low = false;
   g_lowk = lowk;
-  isoflash::FL3K.kcalc1 = closinglow;
+  isoflash::FL3K.kcalc1 = kcalc1;
   isoflash::FLALGOS.kcalc = [](int32_t, int32_t nc, std::span<const double>, std::span<const double>,
                                std::span<double> k, double, double, double&, double&, int32_t&, int32_t, int32_t,
                                int32_t&, int32_t, int32_t& status) {
@@ -578,5 +580,45 @@ TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneFails) {
     double sum = 0.0;
     for (std::size_t i = 0; i < 4; ++i) sum += a.feed[i] * c.k[i];
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i] * c.k[i] / sum, 1e-12) << what << " " << i;
+  }
+}
+
+// The whole three-phase flash whose three settled phases meet K-values
+// other than the ones they settled on when their equilibrium is tested:
+// the script's K-values throughout, but the evaluations into the first
+// vector the stages wrote (the least-squares stage's), made again once the
+// theta loop and the settling have written into vectors of their own, get
+// them times 1 + drift. Such phases are |ln(1 + drift)| apart in ln f; the
+// flash answers them within 1e-4 and fails with one line beyond it.
+double g_drift = 0.0;
+int32_t drifting(int32_t nc, std::span<const double> y, std::span<const double> v, std::span<double> k, double t,
+                 double p, int32_t option, std::span<int32_t> flags, int32_t kpass) {
+  if (std::find(g_kouts.begin(), g_kouts.end(), k.data()) == g_kouts.end()) g_kouts.push_back(k.data());
+  const int32_t status = fl3test::scripted(nc, y, v, k, t, p, option, flags, kpass);
+  if (g_kouts.size() >= 3 && k.data() == g_kouts[0])
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) k[i] *= 1.0 + g_drift;
+  return status;
+}
+
+TEST_F(Fl3Phase, ThreePhasesOutOfEquilibriumFailTheFlash) {
+  const Answer a(kY, kX, kZ, 0.3, 0.45, 0.25);
+  struct Row {
+    double drift;
+    int32_t iffail;
+  };
+  const Row rows[] = {{0.0, 0}, {5e-5, 0}, {1e-3, 1}, {-1e-3, 1}};
+  for (const Row& row : rows) {
+    const std::string what = "drift " + std::to_string(row.drift);
+    g_drift = row.drift;
+    fltest::Flash f(a.feed);
+    closingflash(a, {}, f, drifting);
+    const std::vector<std::string> l = lines();
+    ASSERT_GE(g_kouts.size(), 3u) << what;
+    EXPECT_EQ(f.a.iffail, row.iffail) << what;
+    EXPECT_EQ(count(l, "FLAS3P- THREE PHASES NOT IN EQUILIBRIUM: LN F APART BY") > 0, row.iffail != 0) << what;
+    if (row.iffail != 0) continue;
+    // The chosen answer: its vapour fraction and vapour.
+    EXPECT_NEAR(f.a.fvapor, a.ty, 1e-6) << what;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.y[i], 1e-6) << what << " " << i;
   }
 }
