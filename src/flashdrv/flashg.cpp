@@ -719,7 +719,9 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // with a component above FLASHTOL 15; with the step-size test on, only
 // after the single-phase path or for a feed with a component above 0.95);
 // stalled or out of trials, or where a trial beside a two-phase state
-// fails, they switch to L/F iterations.
+// fails, they switch to L/F iterations. Where the check of a single-phase
+// state finds the feed across a narrow band's edge, the phase just
+// outside the band may answer (bandedge).
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
@@ -763,7 +765,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     for (int k = 0; k < kMaxEdgeSteps; ++k, d *= 4.0) {
       var = held + side * d;
       FGTRACESTEP(a, a.itpfix, var - held);
-      tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
+      tpflash(a, w, 1, 0);
       if (!usable(a)) break;
       evaluate(jerr);
       if (!singlephase(a) || (a.ftotlq >= 0.5) != liquid) continue;
@@ -771,7 +773,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       break;
     }
     var = held;
-    tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
+    tpflash(a, w, 1, 0);
     return false;
   };
   // The check of a converged state; true when the iteration ends there.
@@ -809,7 +811,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       a.iffail = 0;
       return true;
     }
-    return false;
+    return !usable(a);
   };
   for (;;) {
     cleanfractions(a);
