@@ -50,6 +50,8 @@ constexpr int kMaxStepHalvings = 5;
 // fraction of one component above which a feed counts as nearly pure, and
 // the widest two-phase band (K in T, a fraction of P) counted as narrow.
 constexpr int kMaxBandTrials = 60;
+// Steps into a phase's own side from a band's edge (fourfold each).
+constexpr int kMaxEdgeSteps = 10;
 constexpr double kNearlyPure = 0.99, kNarrowBandT = 1.0, kNarrowBandP = 5e-2;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
 
@@ -717,7 +719,9 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // with a component above FLASHTOL 15; with the step-size test on, only
 // after the single-phase path or for a feed with a component above 0.95);
 // stalled or out of trials, or where a trial beside a two-phase state
-// fails, they switch to L/F iterations.
+// fails, they switch to L/F iterations. Where the check of a single-phase
+// state finds the feed across a narrow band's edge, the phase just
+// outside the band may answer (bandedge).
 // Returns the trials made; a.iffail holds the outcome.
 int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
@@ -735,6 +739,43 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   const bool temperature = a.itpfix == 1;
   double& var = temperature ? a.t : a.p;
   const double signword = 2.0 * a.itpfix - 3.0;
+  // The edge of a narrow band. The single-phase path met the target on one
+  // phase at held, where the check flash finds the feed across its
+  // saturation point and misses the target: a target at the end of the
+  // jump (a nearly pure feed's saturated liquid or vapour, whose band is
+  // narrower than the path's last step) is met by that phase just outside
+  // the band. T or P moves from held into the phase's own side by steps
+  // growing fourfold from the smallest useful one, each flashed afresh; the
+  // first state wholly that phase answers where it meets the target, and
+  // ends the search where it does not. Else the check's state is flashed
+  // again and the iterations resume from it. True when answered.
+  const auto bandedge = [&](double held, bool liquid) {
+    const auto evaluate = [&](int32_t& jerr) {
+      cleanfractions(a);
+      rebuild(a);
+      store(a);
+      a.sptol = sptol0;
+      specerror(a, spcalc, jerr);
+    };
+    int32_t jerr = 0;
+    evaluate(jerr);
+    if (jerr == 0 || (singlephase(a) && (a.ftotlq >= 0.5) == liquid)) return false;
+    const double side = (liquid ? 1.0 : -1.0) * (temperature ? -1.0 : 1.0);
+    double d = std::max(flashtol(19) * held, flashtol(19));
+    for (int k = 0; k < kMaxEdgeSteps; ++k, d *= 4.0) {
+      var = held + side * d;
+      FGTRACESTEP(a, a.itpfix, var - held);
+      tpflash(a, w, 1, 0);
+      if (!usable(a)) break;
+      evaluate(jerr);
+      if (!singlephase(a) || (a.ftotlq >= 0.5) != liquid) continue;
+      if (jerr == 0) return true;
+      break;
+    }
+    var = held;
+    tpflash(a, w, 1, 0);
+    return false;
+  };
   // The check of a converged state; true when the iteration ends there.
   // met: the specification's own test passed at the state (an enthalpy or
   // entropy settled only within five of its tolerances after the check
@@ -758,13 +799,19 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       return true;
     }
     forcesearch(a);
+    const double held = var;
+    const bool single = expected && singlephase(a), liquid = a.ftotlq >= 0.5;
     tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
     if (!usable(a)) {
       FGTRACEINNER(a, "3RD FLASTP");
       return true;
     }
     itrial = iftril = 0;
-    return false;
+    if (single && bandedge(held, liquid)) {
+      a.iffail = 0;
+      return true;
+    }
+    return !usable(a);
   };
   for (;;) {
     cleanfractions(a);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,9 @@ struct Row {
   double frac;
 };
 
-inline void run(const Row& r, std::size_t ncomp) {
+// The starts: a missing one, the bubble point, and the bubble point moved
+// by each of shifts (K for a temperature, a fraction of it for a pressure).
+inline void run(const Row& r, std::size_t ncomp, std::initializer_list<double> shifts = {}) {
   // The butanes' database holds isobutane and n-butane in that order.
   const bool gasplant = std::string(r.db) == "GASPLANT";
   const std::vector<std::size_t> keys = gasplant ? std::vector<std::size_t>{r.major, r.minor} : std::vector<std::size_t>{0, 1};
@@ -116,26 +119,38 @@ inline void run(const Row& r, std::size_t ncomp) {
     in.tol = 1e-4;
     in.maxit = 100;
   }
-  // From a missing start and from the bubble point.
-  for (const double start : {kMissing, pressure ? bub.p : bub.t}) {
+  std::vector<double> starts{kMissing, pressure ? bub.p : bub.t};
+  for (const double d : shifts) starts.push_back(pressure ? bub.p * (1.0 + d) : bub.t + d);
+  for (const double start : starts) {
     SCOPED_TRACE(std::string(pressure ? "from P " : "from T ") + std::to_string(start));
     (pressure ? in.p : in.t) = start;
     const Vf o = vfltest::vflash(in);
-    if (r.type == 12 && r.frac == 0.0 && o.ierr == 0 && o.f[0] == 0.0) {
-      // All liquid: the feed itself, stable, with the bubble point's
-      // enthalpy (the search's lower limit) to the flash's own test.
-      EXPECT_NEAR(o.f[1], 1.0, 1e-12);
-      EXPECT_GE(eos.mintpd(phase(o, 1, keys), o.t, o.p), -1e-5) << "liquid unstable";
-      EXPECT_NEAR(enthalpy(o), enthalpy(bub), 2e-5 * std::max(std::fabs(enthalpy(bub)), scale));
+    // The flash's own test: 1e-5 (doubled for two phases) of the target,
+    // an enthalpy's scale at least 50 times the vapour's heat capacity.
+    const double tol = 2e-5 * std::max(std::fabs(target), scale);
+    if (o.ierr == 0 && (o.f[0] == 0.0 || o.f[1] == 0.0)) {
+      // One phase (a target at an end of the jump, met by the saturated
+      // phase or the one just outside the band): the feed itself, stable,
+      // with the target (for type 12 the bubble point's enthalpy, the
+      // search's lower limit) to the flash's own test.
+      const int k = o.f[0] == 0.0 ? 1 : 0;
+      EXPECT_NEAR(o.f[k], 1.0, 5e-7);  // the flash's own limit of a phase fraction
+      EXPECT_EQ(o.f[2], 0.0);
+      EXPECT_GE(eos.mintpd(phase(o, k, keys), o.t, o.p), -1e-5) << "phase unstable";
+      for (std::size_t i : keys) EXPECT_NEAR(o.c[k][i], in.z[i], 1e-12 + 1e-5 * in.z[i]) << "component " << i;
+      if (r.type == 12) {
+        EXPECT_EQ(r.frac, 0.0);
+        EXPECT_NEAR(enthalpy(o), enthalpy(bub), 2e-5 * std::max(std::fabs(enthalpy(bub)), scale));
+      } else {
+        EXPECT_NEAR(isentropic(r.type) ? entropy(o) : enthalpy(o), target, tol);
+      }
       continue;
     }
     equilibrium(eos, keys, in.z, o);
     if (r.type == 12) {
       EXPECT_NEAR(o.f[0], r.frac, in.tol);
     } else {
-      // The flash's own test: 1e-5 (doubled for two phases) of the target,
-      // an enthalpy's scale at least 50 times the vapour's heat capacity.
-      EXPECT_NEAR(isentropic(r.type) ? entropy(o) : enthalpy(o), target, 2e-5 * std::max(std::fabs(target), scale));
+      EXPECT_NEAR(isentropic(r.type) ? entropy(o) : enthalpy(o), target, tol);
     }
   }
 }

@@ -122,6 +122,23 @@ TEST_F(NarrowBandTest, NearlyPureFeedsNearTheEndsOfTheJump) {
   });
 }
 
+// Targets at the saturated liquid's own enthalpy, solving P at 0.5 and 0.6
+// of the major component's critical temperature (bands of 4e-4 kPa at
+// 67 kPa for propane with 1e-6 ethane): the liquid's enthalpy barely
+// moves with P, so the search meets the target on the liquid a hair
+// below the bubble pressure, where the feed is vapour. Carbon dioxide with
+// 1e-4 methane also from starts 5 % and 20 % below and 20 % above the
+// bubble pressure.
+TEST_F(NarrowBandTest, NearlyPureFeedsAtTheSaturatedLiquid) {
+  open("GASPLANT");
+  gasplantrows({
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 184.915, 2, 0.0},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 221.898, 2, 0.0},
+      {"GASPLANT", "WELL-01", kC3, kNc4, 1e-3, true, 221.898, 2, 0.0},
+  });
+  run({"GASPLANT", "WELL-01", kCo2, kC1, 1e-4, true, 182.472, 2, 0.0}, 13, {-0.2, -0.05, 0.2});
+}
+
 // Propane with 0.1 % n-butane by entropy, solving T and P, from half to
 // 0.95 of propane's critical temperature: each answer meets its entropy to
 // the flash's own test.
