@@ -16,10 +16,13 @@
 namespace flashdrv {
 namespace {
 
-// The largest difference in mole fraction between a phase of the
+// The largest difference in mole fraction between the vapour of the
 // vapour-liquid flash and the three-phase state's (that flash's vapour
-// moves some 0.03 per K from it), and between ln f of a component in the vapour
-// and in either liquid there.
+// moves some 0.03 per K from it; its liquid, where the bubble temperature
+// hardly changes with the liquid's composition, as on water/1-butanol's
+// organic side, up to 0.2 per K, so that liquid need only lie nearer the
+// one liquid than the other), and between ln f of a component in the
+// vapour and in either liquid there.
 constexpr double kSamePhase = 1e-2, kEqualLnF = 1e-4;
 // The K-value option of a vapour against one liquid as given: the
 // rigorous route, never the two-liquid one.
@@ -232,7 +235,7 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   ph.o = apart(l.x1, xv) < apart(l.x2, xv) ? 2 : 1;
   ph.xo = ph.o == 1 ? l.x1 : l.x2;
   ph.xs = ph.o == 1 ? l.x2 : l.x1;
-  if (apart(ph.xs, xv) > kSamePhase || apart(ph.y, yv) > kSamePhase) return false;
+  if (apart(ph.y, yv) > kSamePhase) return false;
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   std::copy(l.k1.begin(), l.k1.end(), r.k1.begin());
   std::copy(l.k2.begin(), l.k2.end(), r.k2.begin());

@@ -31,9 +31,11 @@ namespace flashdrv {
 // K-values of that vapour against each liquid (K-value option 1001). The
 // point must lie between the two flashes beyond the ends, the vapour's ln f
 // equal those of both liquids within 1e-4 (K-values evaluated at the
-// vapour itself), the vapour and the liquid of the vapour-liquid flash within
-// 1e-2 in mole fraction of the vapour and one liquid there, and the feed
-// between the two liquids and between the vapour and that liquid.
+// vapour itself), the vapour of the vapour-liquid flash within 1e-2 in
+// mole fraction of the vapour there and its liquid nearer the one liquid
+// than the other (where the bubble temperature hardly changes with the
+// liquid's composition, the liquid moves fast with T), and the feed between the two liquids and between the vapour and
+// that liquid.
 // Answered: a's state (x the liquids together, K = y/x) and the two-liquid
 // record (kvalfug::TWOLIQREC: compositions, K-values, the liquids' shares)
 // hold the three phases, a.iffail 0, true. Else false, a left at the last
