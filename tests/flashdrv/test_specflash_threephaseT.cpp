@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cubicpoint.h"
 #include "llbinaries.h"
@@ -225,8 +226,9 @@ class ThreePhaseTemperature : public vfltest::VflashTest {
 // at T3 (0.8), and 0.74 and 0.76, between the organic liquid and the
 // vapour (0.76 at 200 kPa beside the vapour on its aqueous side), where
 // above T3 the vapour forms beside the organic liquid and the aqueous one
-// vanishes.
-const double kFeeds[] = {0.8, 0.74, 0.76};
+// vanishes; 0.7639 lies within 2e-5 of the vapour at 101.325 kPa, whose
+// dew point lies a hair above T3.
+const double kFeeds[] = {0.8, 0.74, 0.76, 0.7639};
 
 // The feed's amounts of the vapour, the organic and the aqueous liquid at
 // frac of the jump between the two liquids (0) and the vapour with the
@@ -315,18 +317,20 @@ TEST_F(ThreePhaseTemperature, EntropyBetweenTheLiquidsAndTheVapourAnswersThreePh
 // as the liquid-liquid method (set 4): methane / hydrogen sulfide 0.3/0.7
 // at 1,946.81 kPa (three-phase point near 167.05 K) and nitrogen / propane
 // 0.5/0.5 at 637.68 kPa (near 97.25 K). UFLSH type 3 with the enthalpy at
-// 25, 50 and 75 % between the two liquids below the point and the vapour
-// with a liquid above it, from starts below and above: three phases at
+// 25, 30, 50 and 75 % between the two liquids below the point and the
+// vapour with a liquid above it, from starts below and above (for
+// nitrogen / propane also from 90 K, well below): three phases at
 // one T, equal fugacities on the published cubic written out in
 // cubicpoint.h (the vapour's composition from the answer itself), the
 // balance and the enthalpy met by the phases' own enthalpies.
 TEST_F(ThreePhaseTemperature, CubicBinaryEnthalpyAtTheThreePhasePointAnswersThreePhases) {
   struct Row {
     const eostest::System* s;
-    double z0, p, tll, tvl, starts[2];
+    double z0, p, tll, tvl;
+    std::vector<double> starts;
   };
   const Row rows[] = {{&llbinaries::kC1H2s, 0.3, 1946.81, 167.0, 167.1, {160.0, 175.0}},
-                      {&llbinaries::kN2C3, 0.5, 637.68, 97.0, 98.0, {95.0, 105.0}}};
+                      {&llbinaries::kN2C3, 0.5, 637.68, 97.0, 98.0, {90.0, 95.0, 105.0}}};
   for (const Row& r : rows) {
     open(r.s->name);
     const Vec z{r.z0, 1.0 - r.z0};
@@ -340,7 +344,7 @@ TEST_F(ThreePhaseTemperature, CubicBinaryEnthalpyAtTheThreePhasePointAnswersThre
       ASSERT_TRUE(a.f[1] > 0.0 && a.f[2] > 0.0 ? e == 0 : e == 1) << e;
       ends[e] = a.f[0] * a.v[0] + a.f[1] * a.v[1] + a.f[2] * a.v[2];
     }
-    for (const double frac : {0.25, 0.5, 0.75})
+    for (const double frac : {0.25, 0.3, 0.5, 0.75})
       for (const double start : r.starts) {
         SCOPED_TRACE(testing::Message() << r.s->name << " at " << r.p << " kPa, " << frac << " of the jump, from "
                                         << start);
