@@ -16,10 +16,13 @@
 namespace flashdrv {
 namespace {
 
-// The largest difference in mole fraction between a phase of the
+// The largest difference in mole fraction between the vapour of the
 // vapour-liquid flash and the three-phase state's (that flash's vapour
-// moves some 0.03 per K from it), and between ln f of a component in the vapour
-// and in either liquid there.
+// moves some 0.03 per K from it; its liquid, where the bubble temperature
+// hardly changes with the liquid's composition, as on water/1-butanol's
+// organic side, up to 0.2 per K, so that liquid need only lie nearer the
+// one liquid than the other), and between ln f of a component in the
+// vapour and in either liquid there.
 constexpr double kSamePhase = 1e-2, kEqualLnF = 1e-4;
 // The K-value option of a vapour against one liquid as given: the
 // rigorous route, never the two-liquid one.
@@ -209,7 +212,8 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   const double beyondends = std::copysign(std::max(std::fabs(ev - el), kFar * el), ev - el);
   const double ef = el - beyondends, evf = ev + beyondends;
   Phases ph;
-  if (!flashat(a, evf, flash) || !split(a.fvapor) || a.fwater > 0.0) return false;
+  if (!flashat(a, evf, flash) || !(a.fvapor > 0.0) || a.fwater > 0.0) return false;
+  const bool vapouronly = !split(a.fvapor);
   const auto n = static_cast<std::ptrdiff_t>(a.ncl);
   const Vec yv(a.y.begin(), a.y.begin() + n), xv(a.x.begin(), a.x.begin() + n);
   ph.k.assign(a.k.begin(), a.k.begin() + n);
@@ -229,16 +233,18 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
     if (!(std::fabs(std::log(l.k1[j] * l.x1[j] / ph.y[j])) <= kEqualLnF &&
           std::fabs(std::log(l.k2[j] * l.x2[j] / ph.y[j])) <= kEqualLnF))
       return false;
-  ph.o = apart(l.x1, xv) < apart(l.x2, xv) ? 2 : 1;
+  // The shared liquid: the one on the feed's side of the vapour.
+  const double zc = a.z[c[0]];
+  ph.o = (zc - ph.y[c[0]]) * (l.x1[c[0]] - ph.y[c[0]]) > 0.0 ? 2 : 1;
   ph.xo = ph.o == 1 ? l.x1 : l.x2;
   ph.xs = ph.o == 1 ? l.x2 : l.x1;
-  if (apart(ph.xs, xv) > kSamePhase || apart(ph.y, yv) > kSamePhase) return false;
+  if (apart(ph.y, yv) > kSamePhase || (!vapouronly && apart(ph.xs, xv) >= apart(ph.xo, xv))) return false;
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   std::copy(l.k1.begin(), l.k1.end(), r.k1.begin());
   std::copy(l.k2.begin(), l.k2.end(), r.k2.begin());
   // The balance of the first component: the other liquid's amount between
   // the liquids, the vapour's between the vapour and the shared liquid.
-  const double zc = a.z[c[0]], xs = ph.xs[c[0]];
+  const double xs = ph.xs[c[0]];
   const double bo = (zc - xs) / (ph.xo[c[0]] - xs), bv = (zc - xs) / (ph.y[c[0]] - xs);
   if (!split(bo) || !split(bv)) return false;
   // The specification is linear in the amounts: its errors at the two

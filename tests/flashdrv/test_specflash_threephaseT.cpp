@@ -1,4 +1,5 @@
-// Enthalpy and entropy flashes of water / 1-butanol 0.8/0.2 under NRTL
+// Enthalpy and entropy flashes of water / 1-butanol feeds on either side
+// of the three-phase vapour under NRTL
 // (data/wbnrtl.json) whose value lies between the two-liquid and the
 // vapour-liquid state at the binary's three-phase point: at a fixed
 // pressure (temperature) the three-phase temperature (pressure) and the
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cubicpoint.h"
 #include "llbinaries.h"
@@ -144,7 +146,7 @@ Answer ask(const Request& q, double t, double p, double target, const Vec& z) {
     for (int k = 0; k < 3; ++k) a.f[k] = o.f[k], a.v[k] = entropy ? o.s[k] : o.h[k] / 1000.0, a.c[k] = o.c[k];
     return a;
   }
-  const ufltest::Vector f = ufltest::feed(1.0, q.start, p, z, target);
+  const ufltest::Vector f = ufltest::feed(1.0, onp ? t : q.start, onp ? q.start : p, z, target);
   const ufltest::Products o = ufltest::flash(f, q.type, q.set);
   a.t = ufltest::fromset5(o.vap[1], 1), a.p = ufltest::fromset5(o.vap[2], 4), a.status = o.status;
   const ufltest::Vector* v[3] = {&o.vap, &o.liq, &o.wat};
@@ -220,7 +222,25 @@ class ThreePhaseTemperature : public vfltest::VflashTest {
   }
 };
 
-const Vec kZ{0.8, 0.2};
+// Water fractions of the feeds: between the vapour and the aqueous liquid
+// at T3 (0.8), and 0.74 and 0.76, between the organic liquid and the
+// vapour (0.76 at 200 kPa beside the vapour on its aqueous side), where
+// above T3 the vapour forms beside the organic liquid and the aqueous one
+// vanishes; 0.7639 lies within 2e-5 of the vapour at 101.325 kPa, whose
+// dew point lies a hair above T3.
+const double kFeeds[] = {0.8, 0.74, 0.76, 0.7639};
+
+// The feed's amounts of the vapour, the organic and the aqueous liquid at
+// frac of the jump between the two liquids (0) and the vapour with the
+// liquid on the feed's side of it (1), by the balance of water.
+std::array<double, 3> amounts(const ThreePhase& r, double zw, double frac) {
+  const bool organic = zw < r.y[0];
+  const double xs = organic ? r.x1[0] : r.x2[0];
+  const double b2ll = (zw - r.x1[0]) / (r.x2[0] - r.x1[0]), bv = (zw - xs) / (r.y[0] - xs);
+  EXPECT_TRUE(b2ll > 0.0 && b2ll < 1.0 && bv > 0.0 && bv < 1.0) << zw;
+  return {frac * bv, (1.0 - frac) * (1.0 - b2ll) + (organic ? frac * (1.0 - bv) : 0.0),
+          (1.0 - frac) * b2ll + (organic ? 0.0 : frac * (1.0 - bv))};
+}
 
 // The enthalpy at 25, 50 and 75 % between the two-liquid state and the
 // vapour-liquid state at T3 (the set's enthalpies written out), through
@@ -229,35 +249,38 @@ const Vec kZ{0.8, 0.2};
 // reference's amounts and phase enthalpies.
 TEST_F(ThreePhaseTemperature, EnthalpyBetweenTheLiquidsAndTheVapourAnswersThreePhases) {
   open("WBNRTL");
-  for (const double p : {50.0, 101.325, 200.0}) {
-    const ThreePhase r = threephase(p);
-    // The feed lies between the vapour and the aqueous liquid, and between the two liquids.
-    const double b2ll = (kZ[0] - r.x1[0]) / (r.x2[0] - r.x1[0]), bvvl = (r.x2[0] - kZ[0]) / (r.x2[0] - r.y[0]);
-    ASSERT_TRUE(b2ll > 0.0 && b2ll < 1.0 && bvvl > 0.0 && bvvl < 1.0) << p;
-    const double hll = (1.0 - b2ll) * hliq(r.x1, r.t) + b2ll * hliq(r.x2, r.t);
-    const double hvl = bvvl * hvap(r.y, r.t) + (1.0 - bvvl) * hliq(r.x2, r.t);
-    for (const double frac : {0.25, 0.5, 0.75}) {
-      const double target = hll + frac * (hvl - hll);
-      // The amounts of the vapour, the organic and the aqueous liquid.
-      const double amounts[3] = {frac * bvvl, (1.0 - frac) * (1.0 - b2ll), (1.0 - frac) * b2ll + frac * (1.0 - bvvl)};
-      for (const Request& q : {Request{true, 3, 340.0}, Request{true, 3, 390.0}, Request{false, 3, 340.0},
-                               Request{false, 3, 390.0}, Request{true, 2, 0.9 * p}}) {
-        SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " type " << q.type << " at " << p
-                                        << " kPa, T3 " << r.t << ", " << frac << " of the jump, from " << q.start);
-        const Answer a = ask(q, r.t, p, target, kZ);
-        const std::array<int, 3> order = threephases(r, p, kZ, a, q.vflash ? -203 : 0, target);
-        if (order[0] < 0) continue;
-        // The reference's amounts (single precision) and the phase
-        // enthalpies as the set defines them.
-        const double hs[3] = {hvap(r.y, a.t), hliq(r.x1, a.t), hliq(r.x2, a.t)};
-        for (int k = 0; k < 3; ++k) {
-          const int at = order[static_cast<std::size_t>(k)];
-          EXPECT_NEAR(a.f[at], amounts[k], 2e-5) << k;
-          EXPECT_NEAR(a.v[at], hs[k], 1e-6 * std::fabs(hs[k])) << k;
+  for (const double p : {50.0, 101.325, 200.0})
+    for (const double zw : kFeeds) {
+      const ThreePhase r = threephase(p);
+      const Vec z{zw, 1.0 - zw};
+      for (const double frac : {0.25, 0.5, 0.75}) {
+        // The enthalpies of the phases at T3 by their amounts.
+        const std::array<double, 3> at0 = amounts(r, zw, 0.0), at1 = amounts(r, zw, 1.0), want = amounts(r, zw, frac);
+        double ends[2] = {0.0, 0.0};
+        for (int e = 0; e < 2; ++e) {
+          const std::array<double, 3>& b = e == 0 ? at0 : at1;
+          ends[e] = b[0] * hvap(r.y, r.t) + b[1] * hliq(r.x1, r.t) + b[2] * hliq(r.x2, r.t);
+        }
+        const double target = ends[0] + frac * (ends[1] - ends[0]);
+        for (const Request& q : {Request{true, 3, 340.0}, Request{true, 3, 390.0}, Request{false, 3, 340.0},
+                                 Request{false, 3, 390.0}, Request{true, 2, 0.9 * p}}) {
+          SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " type " << q.type << " at " << p
+                                          << " kPa, water " << zw << ", T3 " << r.t << ", " << frac
+                                          << " of the jump, from " << q.start);
+          const Answer a = ask(q, r.t, p, target, z);
+          const std::array<int, 3> order = threephases(r, p, z, a, q.vflash ? -203 : 0, target);
+          if (order[0] < 0) continue;
+          // The reference's amounts (single precision) and the phase
+          // enthalpies as the set defines them.
+          const double hs[3] = {hvap(r.y, a.t), hliq(r.x1, a.t), hliq(r.x2, a.t)};
+          for (int k = 0; k < 3; ++k) {
+            const int at = order[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(a.f[at], want[static_cast<std::size_t>(k)], 2e-5) << k;
+            EXPECT_NEAR(a.v[at], hs[k], 1e-6 * std::fabs(hs[k])) << k;
+          }
         }
       }
     }
-  }
 }
 
 // The entropy at 25, 50 and 75 % between the two liquids just below T3 and
@@ -267,43 +290,47 @@ TEST_F(ThreePhaseTemperature, EnthalpyBetweenTheLiquidsAndTheVapourAnswersThreeP
 // entropy by the phases' own entropies.
 TEST_F(ThreePhaseTemperature, EntropyBetweenTheLiquidsAndTheVapourAnswersThreePhases) {
   open("WBNRTL-S");
-  for (const double p : {50.0, 101.325, 200.0}) {
-    const ThreePhase r = threephase(p);
-    double ends[2];
-    for (int e = 0; e < 2; ++e) {
-      vfltest::VfIn in;
-      in.id = "FEED", in.t = r.t + (e == 0 ? -0.01 : 0.02), in.p = p, in.z = kZ;
-      const vfltest::Vf o = vfltest::vflash(in);
-      ASSERT_EQ(o.ierr, 0);
-      ASSERT_EQ(o.f[0] > 0.0, e == 1);  // two liquids, then the vapour and one liquid
-      ends[e] = o.f[0] * o.s[0] + o.f[1] * o.s[1] + o.f[2] * o.s[2];
-    }
-    for (const double frac : {0.25, 0.5, 0.75})
-      for (const Request& q : {Request{true, 9, 340.0}, Request{true, 9, 390.0}, Request{true, 8, 0.9 * p}}) {
-        SCOPED_TRACE(testing::Message() << "VFLASH type " << q.type << " at " << p << " kPa, T3 " << r.t << ", "
-                                        << frac << " of the jump, from " << q.start);
-        const double target = ends[0] + frac * (ends[1] - ends[0]);
-        threephases(r, p, kZ, ask(q, r.t, p, target, kZ), 0, target);
+  for (const double p : {50.0, 101.325, 200.0})
+    for (const double zw : kFeeds) {
+      const ThreePhase r = threephase(p);
+      const Vec z{zw, 1.0 - zw};
+      double ends[2];
+      for (int e = 0; e < 2; ++e) {
+        vfltest::VfIn in;
+        in.id = "FEED", in.t = r.t + (e == 0 ? -0.01 : 0.02), in.p = p, in.z = z;
+        const vfltest::Vf o = vfltest::vflash(in);
+        ASSERT_EQ(o.ierr, 0);
+        ASSERT_EQ(o.f[0] > 0.0, e == 1);  // two liquids, then the vapour and one liquid
+        ends[e] = o.f[0] * o.s[0] + o.f[1] * o.s[1] + o.f[2] * o.s[2];
       }
-  }
+      for (const double frac : {0.25, 0.5, 0.75})
+        for (const Request& q : {Request{true, 9, 340.0}, Request{true, 9, 390.0}, Request{true, 8, 0.9 * p}}) {
+          SCOPED_TRACE(testing::Message() << "VFLASH type " << q.type << " at " << p << " kPa, water " << zw
+                                          << ", T3 " << r.t << ", " << frac << " of the jump, from " << q.start);
+          const double target = ends[0] + frac * (ends[1] - ends[0]);
+          threephases(r, p, z, ask(q, r.t, p, target, z), 0, target);
+        }
+    }
 }
 
 // Cold binaries whose liquid splits under Peng-Robinson with the equation
 // as the liquid-liquid method (set 4): methane / hydrogen sulfide 0.3/0.7
 // at 1,946.81 kPa (three-phase point near 167.05 K) and nitrogen / propane
 // 0.5/0.5 at 637.68 kPa (near 97.25 K). UFLSH type 3 with the enthalpy at
-// 25, 50 and 75 % between the two liquids below the point and the vapour
-// with a liquid above it, from starts below and above: three phases at
+// 25, 30, 50 and 75 % between the two liquids below the point and the
+// vapour with a liquid above it, from starts below and above (for
+// nitrogen / propane also from 90 K, well below): three phases at
 // one T, equal fugacities on the published cubic written out in
 // cubicpoint.h (the vapour's composition from the answer itself), the
 // balance and the enthalpy met by the phases' own enthalpies.
 TEST_F(ThreePhaseTemperature, CubicBinaryEnthalpyAtTheThreePhasePointAnswersThreePhases) {
   struct Row {
     const eostest::System* s;
-    double z0, p, tll, tvl, starts[2];
+    double z0, p, tll, tvl;
+    std::vector<double> starts;
   };
   const Row rows[] = {{&llbinaries::kC1H2s, 0.3, 1946.81, 167.0, 167.1, {160.0, 175.0}},
-                      {&llbinaries::kN2C3, 0.5, 637.68, 97.0, 98.0, {95.0, 105.0}}};
+                      {&llbinaries::kN2C3, 0.5, 637.68, 97.0, 98.0, {90.0, 95.0, 105.0}}};
   for (const Row& r : rows) {
     open(r.s->name);
     const Vec z{r.z0, 1.0 - r.z0};
@@ -317,7 +344,7 @@ TEST_F(ThreePhaseTemperature, CubicBinaryEnthalpyAtTheThreePhasePointAnswersThre
       ASSERT_TRUE(a.f[1] > 0.0 && a.f[2] > 0.0 ? e == 0 : e == 1) << e;
       ends[e] = a.f[0] * a.v[0] + a.f[1] * a.v[1] + a.f[2] * a.v[2];
     }
-    for (const double frac : {0.25, 0.5, 0.75})
+    for (const double frac : {0.25, 0.3, 0.5, 0.75})
       for (const double start : r.starts) {
         SCOPED_TRACE(testing::Message() << r.s->name << " at " << r.p << " kPa, " << frac << " of the jump, from "
                                         << start);
