@@ -119,11 +119,14 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 268.0, 3462.1954},
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 269.0, 3550.8041},
       {"C2-CO2", "FEEDPR", c2co2pr, 0, 1, 0.3, 269.0, 3575.1866},
-      // Bands 0.005 to 0.04 kPa wide, at 10 or 70 % of the band (the flash
-      // answered V 0.039 for 0.455, 0.966 for 0.955, and one liquid for 0.947).
+      // Bands 0.005 to 0.35 kPa wide, at 10 to 90 % of the band (the flash
+      // answered V 0.039 for 0.455, 0.966 for 0.955, one liquid for 0.947 and
+      // 0.874, and 0.038 for 0.163).
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 263.0, 3042.4424},
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 264.0, 3123.3027},
       {"C2-CO2", "FEEDPR", c2co2pr, 0, 1, 0.3, 269.0, 3575.1821},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 269.0, 3550.8275},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 270.0, 3641.3243},
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 280.0, 4500.0},
       {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 0.0, 0.5, 1400.0, 1450.0},
       {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 0.0, 0.1, 1400.0, 1450.0},
