@@ -42,11 +42,12 @@ void FLAMOUNTS(TpFlashArgs& a) {
   // finish serves there.
   if (a.vaprec.empty() || a.liqrec.empty() || !(a.vaprec[0] - a.liqrec[0] >= kAmountRoots)) return;
   // Next to a bubble or dew point a phase of a few percent holds the
-  // amounts' error in its own small amount; the searches for those points
-  // settle them.
-  if (std::fmin(a.fvapor, a.fliqhc) < kAmountEdge) return;
+  // amounts' error in its own small amount, and the searches for those points
+  // settle them; not where the band is so thin that the amounts' error
+  // (kAmountFugacity times their condition) could exceed the small phase.
   const double c = flamountcondition(a);
-  if (!(c > kAmountShaky)) return;
+  const double small = std::fmin(a.fvapor, a.fliqhc);
+  if (!(c > kAmountShaky) || (small < kAmountEdge && kAmountFugacity * c <= small)) return;
   const FlAnswer answer = flkeep(a);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
   const bool settles = FLAMOUNTSETTLE(a);

@@ -20,7 +20,9 @@ bool FLAMOUNTSETTLE(TpFlashArgs& a);
 
 // FLAMOUNTS: a vapour-liquid answer (IFFAIL 0, the final checks open, no
 // free water in the feed and no second liquid, each phase at least
-// kAmountEdge of the feed, its phases' compressibility
+// kAmountEdge of the feed or at least kAmountFugacity times the amounts'
+// condition (flamountcondition: the vapour fraction's error that the
+// flash's test of 1e-4 in ln f allows), its phases' compressibility
 // factors at least kAmountRoots apart: away from a critical point, where
 // substitution barely contracts) whose vapour fraction a
 // K-value error moves more than kAmountShaky times as far (a narrow band,
@@ -29,7 +31,7 @@ bool FLAMOUNTSETTLE(TpFlashArgs& a);
 // answer that does not settle, or settles on a split
 // that the exit test (FLALGOS.exitcheck) finds unstable, is put back and
 // fails (IFFAIL 1).
-inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1, kAmountEdge = 0.05;
+inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1, kAmountEdge = 0.05, kAmountFugacity = 1e-4;
 inline constexpr int32_t kAmountPasses = 400;
 void FLAMOUNTS(TpFlashArgs& a);
 

@@ -57,9 +57,10 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // The hydrocarbon phases' total (free water held) is split again from the
 // scheme's compositions;
 // the answer is that split, and IFFAIL 1 when the minimisation did not
-// settle. One phase it settles on is the answer unless the scheme's split
-// lies lower in Gibbs energy on its cubic (FLSPLITG, by more than 1e-7),
-// which fails the flash. A set the Gibbs flash cannot evaluate keeps the
+// settle. One phase it settles on is the answer unless substitution from
+// the scheme's split settles on a split lower in Gibbs energy on its cubic
+// (FLSPLITG), which is then the answer; an unsettled scheme's split lower
+// than the one phase fails the flash. A set the Gibbs flash cannot evaluate keeps the
 // scheme's answer. Where the set's free-water component is in the feed
 // and none of it stands free, the phases hold it by the set's own water
 // K-value, and under a set whose K-value entry takes K-values from other

@@ -49,6 +49,20 @@ double refvapour(const cubicpoint::Cubic& eq, double z1, double t, double p) {
   return std::nan("");
 }
 
+// The state the export flashes for a request at t (K), p (kPa) of the
+// binary feed z1: its vector's single-precision words hold the temperature
+// in degrees Celsius (the offset itself a single-precision 273.15), the
+// pressure in bar and each amount. In a band 0.01 kPa wide that rounding
+// (up to 1.2e-4 kPa and 5e-7 K) moves the vapour fraction by up to 1e-2.
+struct Flashed {
+  double z1, t, p;
+};
+Flashed flashed(double z1, double t, double p) {
+  const double offset = static_cast<float>(273.15);
+  return {static_cast<float>(z1), static_cast<double>(static_cast<float>(t - offset)) + offset,
+          static_cast<double>(static_cast<float>(p / 100.0)) * 100.0};
+}
+
 // The pressure between lo and hi at which refvapour gives the vapour
 // fraction v (it falls as the pressure rises), by 60 bisections.
 double refpressure(const cubicpoint::Cubic& eq, double z1, double t, double v, double lo, double hi) {
@@ -65,14 +79,17 @@ double refpressure(const cubicpoint::Cubic& eq, double z1, double t, double v, d
 // phase; at 262 K and 2,963.08 kPa it splits in a band of 0.09 kPa;
 // from 267 to 269 K, under Soave-Redlich-Kwong and Peng-Robinson, in bands
 // of 0.04 to 0.2 kPa whose Gibbs energy lies so little below the feed's
-// that the flash once answered one liquid), and on the sample gas plant's
+// that the flash once answered one liquid; at 263 and 264 K in bands of
+// 0.034 and 0.005 kPa, where it once answered a phase of a few percent
+// that the equilibrium does not have), and on the sample gas plant's
 // Peng-Robinson set CO2 with 1e-4
 // methane and propane with 0.1 % n-butane at the pressures where the
 // cubic's split has a vapour fraction of 0.1, 0.5 or 0.9, and CO2 with
 // 1e-4 methane at 243.38 K and 1,421.73 kPa. VFLASH type 1:
 // each answers (status 0) with the vapour fraction of the equilibrium
-// computed on the cubic within 1e-3, balances the feed and gives equal
-// fugacities on the cubic within 1e-4.
+// computed on the cubic at the state the export flashes (flashed) within
+// 1e-3, balances the feed and gives equal fugacities on the cubic within
+// 1e-4.
 class ThinBandCubic : public vfltest::VflashTest {
  protected:
   static inline const eostest::System kC2Co2{"C2-CO2", "ETHANE", "CO2", {305.4, 304.2}, {4883.9, 7376.5},
@@ -102,6 +119,14 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 268.0, 3462.1954},
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 269.0, 3550.8041},
       {"C2-CO2", "FEEDPR", c2co2pr, 0, 1, 0.3, 269.0, 3575.1866},
+      // Bands 0.005 to 0.35 kPa wide, at 10 to 90 % of the band (the flash
+      // answered V 0.039 for 0.455, 0.966 for 0.955, one liquid for 0.947 and
+      // 0.874, and 0.038 for 0.163).
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 263.0, 3042.4424},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 264.0, 3123.3027},
+      {"C2-CO2", "FEEDPR", c2co2pr, 0, 1, 0.3, 269.0, 3575.1821},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 269.0, 3550.8275},
+      {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 270.0, 3641.3243},
       {"C2-CO2", "FEEDSRK", c2co2, 0, 1, 0.3, 280.0, 4500.0},
       {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 0.0, 0.5, 1400.0, 1450.0},
       {"GASPLANT", "SALES-GAS", co2c1, 1, 4, 0.9999, 243.38, 0.0, 0.1, 1400.0, 1450.0},
@@ -118,7 +143,8 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
     in.z.assign(std::string(c.db) == "GASPLANT" ? 13 : 2, 0.0);
     in.z[c.i1] = c.z1, in.z[c.i2] = 1.0 - c.z1;
     const vfltest::Vf o = vfltest::vflash(in);
-    const double v = refvapour(c.eq, o.comp[c.i1], c.t, p);
+    const Flashed f = flashed(c.z1, c.t, p);
+    const double v = refvapour(c.eq, f.z1, f.t, f.p);
     ASSERT_TRUE(std::isfinite(v)) << at;
     ASSERT_EQ(o.ierr, 0) << at;
     EXPECT_NEAR(o.f[0], v, 1e-3) << at;
@@ -126,7 +152,7 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
       EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], o.comp[i], 1e-6) << at << " balance " << i;  // single-precision vectors
     if (o.f[0] > 0.0 && o.f[1] > 0.0) {
       const Vec y{o.c[0][c.i1], o.c[0][c.i2]}, x{o.c[1][c.i1], o.c[1][c.i2]};
-      EXPECT_LT(c.eq.lnfgap(x, y, c.t, p), 1e-4) << at;
+      EXPECT_LT(c.eq.lnfgap(x, y, f.t, f.p), 1e-4) << at;
     }
   }
 }
