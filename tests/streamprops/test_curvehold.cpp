@@ -78,7 +78,9 @@ TEST(CurveHold, StandingPointsRiseAndBracketedPointsStand) {
     EXPECT_EQ(v[kAnchor], in[kAnchor]);
     for (std::size_t k = 1; k + 1 < v.size(); ++k) {
       const bool bracketed = v[k - 1] > -1e35 && v[k + 1] > -1e35 && v[k - 1] <= in[k] && in[k] <= v[k + 1];
-      if (bracketed) EXPECT_EQ(v[k], in[k]) << "point " << k + 1;
+      if (bracketed) {
+        EXPECT_EQ(v[k], in[k]) << "point " << k + 1;
+      }
     }
   }
 }
