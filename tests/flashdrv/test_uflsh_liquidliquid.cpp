@@ -54,6 +54,9 @@ class LiquidLiquidTest : public UflshTest {
 // and 5 were answered with their ln f 2e-4 to 1.7e-3 apart (the split's
 // passes stopped on a small change of the compositions while they still
 // crept towards each other); the rows of set 5 alone are two of those.
+// The rows at 300 K are one vapour beside one liquid that set 4 answered
+// with ln f up to 1.9e-4 apart (the three-phase flash took the general
+// scheme's split, stopped on its K test, where no second liquid formed).
 struct TpRow {
   const eostest::System* s;
   double z0, t, p;
@@ -67,6 +70,7 @@ const TpRow kTpRows[] = {
     {&kC1H2s, 0.05, 130.0, 600.0, false},    {&kC1H2s, 0.9, 140.0, 600.0, false},
     {&kC2Co2, 0.3, 184.1715, 416.105, true}, {&kC2Co2, 0.5, 180.0, 1000.0, true},
     {&kC2Co2, 0.3, 183.5, 416.105, true, 5}, {&kC2Co2, 0.3, 185.25, 416.105, true, 5},
+    {&kN2C3, 0.1, 300.0, 5000.0, false},     {&kN2C3, 0.5, 300.0, 5000.0, false},
 };
 
 // The phases of a type 1 answer with their amounts, normalised.
