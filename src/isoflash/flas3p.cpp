@@ -576,8 +576,9 @@ bool Flash3::rescue(int32_t& region) {
 // liquid is what its K test (a relative change of 1e-3) left, ln f up to
 // some 2e-4 apart; it stands once substitution on the set's K-values has
 // settled it (ln K changing by less than kSettled in a pass) with both
-// phases and no second liquid. A split that does not settle so goes to the
-// stages, from the state the scheme was entered with. One phase stands.
+// phases and no second liquid. A split that does not settle so goes on,
+// from the scheme's answer, to the stages, as one beside a second liquid
+// does. One phase stands as the scheme left it.
 bool Flash3::schemesettled() {
   const double absent = simdb::flashtol(8);
   if (!(a_.fvapor > absent && a_.fliqhc > absent)) return true;
