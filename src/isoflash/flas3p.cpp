@@ -578,10 +578,11 @@ bool Flash3::rescue(int32_t& region) {
 // settled it (ln K changing by less than kSettled in a pass) with both
 // phases and no second liquid. A split that does not settle so goes on,
 // from the scheme's answer, to the stages, as one beside a second liquid
-// does. One phase stands as the scheme left it.
+// does. One phase, and a failure of the scheme, stand as the scheme left
+// them.
 bool Flash3::schemesettled() {
   const double absent = simdb::flashtol(8);
-  if (!(a_.fvapor > absent && a_.fliqhc > absent)) return true;
+  if (a_.iffail != 0 || !(a_.fvapor > absent && a_.fliqhc > absent)) return true;
   const FlAnswer scheme = flkeep(a_);
   if (FLKRSETTLE(a_, kSettled, kSettlePasses, false) && a_.fvapor > absent && a_.fliqhc > absent &&
       !fltwoliquids())
