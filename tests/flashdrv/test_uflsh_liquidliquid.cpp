@@ -124,13 +124,20 @@ TEST_F(LiquidLiquidTest, TpAnswerIsStableOrFails) {
 // point that stands). The first two are the cases found by hand, the
 // others from a sweep of 70 to 180 K and 10 to 3000 kPa; the last three,
 // dew pressures of ethane/carbon dioxide whose vapour feed holds another
-// liquid than the incipient one, from a sweep of 70 to 240 K.
+// liquid than the incipient one, from a sweep of 70 to 240 K. A point that
+// stands has its incipient phase of its own kind: denser than the feed at
+// a dew point, lighter at a bubble point (Z on each phase's root of lower
+// Gibbs energy). The last row, a dew pressure searched from 6,000 kPa,
+// answered the upper boundary of the two-phase region at 275 K (25,825.5
+// kPa, an incipient phase of 0.79 nitrogen, Z 0.979 against the feed's
+// 0.853), where the feed is the denser phase: a bubble-type point.
 struct SatRow {
   const eostest::System* s;
   int32_t set;
   double z0;
   int32_t type;
   double given, splitat;
+  double start = -1.5e35;  // the start of the solved variable (missing: none)
 };
 const SatRow kSatRows[] = {
     {&kN2C3, 1, 0.1, 7, 118.34, 73.2339},   {&kC2Co2, 2, 0.7, 7, 48.544, 165.0676},
@@ -140,7 +147,7 @@ const SatRow kSatRows[] = {
     {&kC2Co2, 1, 0.1, 7, 1000.0, 0.0},      {&kC2Co2, 2, 0.3, 4, 140.0, 0.0},
     {&kC1H2s, 1, 0.5, 5, 1000.0, 0.0},      {&kC1H2s, 2, 0.3, 4, 160.0, 0.0},
     {&kC2Co2, 1, 0.5, 4, 170.0, 70.7991},   {&kC2Co2, 2, 0.8, 4, 100.0, 0.0123},
-    {&kC2Co2, 1, 0.7, 4, 120.0, 0.5367},
+    {&kC2Co2, 1, 0.7, 4, 120.0, 0.5367},    {&kN2C3, 2, 0.5, 4, 275.0, 0.0, 6000.0},
 };
 
 TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
@@ -155,9 +162,8 @@ TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
       const double t = bypressure ? r.given : r.splitat, p = bypressure ? r.splitat : r.given;
       EXPECT_LT(eq.mintpd(z, t, p), -1e-3) << "the feed at the point once answered";
     }
-    const double missing = -1.5e35;
     const Products u =
-        flash(feed(1.0, bypressure ? r.given : missing, bypressure ? missing : r.given, z), r.type, r.set);
+        flash(feed(1.0, bypressure ? r.given : r.start, bypressure ? r.start : r.given, z), r.type, r.set);
     if (r.splitat > 0.0) {
       EXPECT_EQ(u.status, flashdrv::kUflFailed);
       continue;
@@ -167,6 +173,11 @@ TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
     const Vec w = cubicpoint::incipient(z, u.k, dew);
     EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
     EXPECT_GE(eq.mintpd(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
+    double zfeed = 0.0, zinc = 0.0;
+    eq.lnphi(z, t, p, 0, zfeed);
+    eq.lnphi(w, t, p, 0, zinc);
+    EXPECT_TRUE(dew ? zinc < zfeed : zinc > zfeed) << "Z of the feed " << zfeed << ", of the incipient phase " << zinc
+                                                   << " at T " << t << " P " << p;
   }
 }
 
