@@ -11,8 +11,8 @@
 // components balance, the phases' fugacities are equal, and no trial phase
 // lies below the answer's tangent plane (tangentpoint.h, and the binary's
 // grid of trials); a saturation point's feed is stable at the point and
-// its incipient phase has its fugacities. Rows the sets without a
-// liquid-liquid method cannot answer must fail.
+// its incipient phase has its fugacities and is of its own kind. Rows the
+// sets without a liquid-liquid method cannot answer must fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
