@@ -226,9 +226,19 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // than 0.02 from vheld on both, which reject it without farther flashes.
 // The flashes are counted in a.inner; the stored-result switch, JFLNEW
 // and the K-value storage are as they were afterwards.
-// A point of a wider spread stands where its feed phase is stable
-// (flrfeedstable: no trial phase below the feed's tangent plane, on the
-// set's K-values, free water left out) and the test could be evaluated;
+// A point of a wider spread stands where its incipient phase is of its own
+// kind and its feed phase is stable. Of its own kind: under a set whose
+// phase records hold the Z of its own fugacity routes, the incipient
+// phase's Z on its root (a dew point's liquid root, a bubble point's
+// vapour root) not above the feed's on its own root at a dew point by more
+// than 1 % of it, nor below it at a bubble point (N2/C3 0.5/0.5 under SRK:
+// the dew pressure at 275 K searched from 6,000 kPa ended at the upper
+// boundary of the two-phase region, 25,825.5 kPa, whose first phase is the
+// lighter one, Z 0.979 against the feed's 0.853; the bubble pressures of
+// that binary at 150 to 210 K ended on such upper boundaries too, whose
+// first phase is the denser one); such a point is rejected with restart
+// 0. Stable: flrfeedstable, no trial phase below the feed's tangent plane,
+// on the set's K-values, free water left out, where the test could be evaluated;
 // else its incipient phase of equal fugacities makes no saturation point
 // (pair-parameter ethane/n-octane 0.9/0.1 at 300 K and 4067 kPa, vapour
 // fraction 0.23; Chao-Seader and Grayson-Streed dew points inside their

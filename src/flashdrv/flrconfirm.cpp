@@ -1,6 +1,6 @@
-// FLRCONFIRM: the check that a bubble or dew point answered with K-values
-// close to 1 has a second phase next to it, and that one of wider K-values
-// has a feed phase that does not split; and the K-value tests of the
+// FLRCONFIRM: a bubble or dew point of K-values close to 1 needs a second
+// phase next to it, one of wider K-values an incipient phase of its own
+// kind and a feed phase that does not split; and the K-value tests of the
 // fixed-fraction flash that it shares with the general search.
 #include <algorithm>
 #include <array>
@@ -15,11 +15,13 @@
 #include "flashdrv/flrkstate.h"
 #include "flashdrv/flrstable.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "isoflash/tpflash.h"
 #include "numerics/flashtol.h"
 #include "platform/units.h"
 #include "propmethods/methcodes.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/methodcodes.h"
 
 namespace flashdrv {
@@ -31,6 +33,10 @@ namespace {
 // next to a true bubble or dew point the two-phase side's fraction tends to
 // the held one (within 0.002 at the nearest flashes of near-critical ones).
 constexpr double kFarFraction = 0.02;
+
+// The share of the feed's Z by which a saturation point's incipient phase
+// must lie on the wrong side of it to be of the other kind.
+constexpr double kOtherKind = 0.01;
 
 // The K-values flrtwophases does not hand on, their storage held from call
 // to call.
@@ -116,6 +122,36 @@ bool continues(const FlashRArgs& a, const std::vector<double>& k) {
   return std::min(same, swapped) <= own;
 }
 
+// The point's incipient phase is plainly of the other kind than a bubble
+// or dew point gives it: each phase's compressibility factor on its own
+// real root (the feed on the vapour root at a dew point, the liquid root at
+// a bubble point, the incipient phase on the other), the incipient phase's
+// above the feed's at a dew point, or below it at a bubble point, by more
+// than kOtherKind of the feed's. The feed is then the denser phase of a
+// dew point (the upper boundary of the two-phase region at a temperature,
+// where the first phase to form is the lighter one), or the lighter one of
+// a bubble point: the point is the other saturation point. Near a critical
+// point the two phases' Z come together but keep their order. Only under a
+// set whose phase records hold the Z of its own fugacity routes
+// (isoflash::FLOWNZSET); false where an evaluation fails.
+bool otherkind(const FlashRArgs& a, bool dew, double& zfeed, double& zinc) {
+  if (!isoflash::FLOWNZSET()) return false;
+  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  std::vector<double> feed(n, 0.0), inc(n, 0.0);
+  std::vector<int32_t> flags(n, 0);
+  for (std::size_t i = 0; i < nv; ++i) {
+    if (!(a.z[i] > 0.0)) continue;
+    if (!(a.k[i] > 0.0)) return false;
+    feed[i] = a.z[i];
+    inc[i] = dew ? a.z[i] / a.k[i] : a.z[i] * a.k[i];
+    flags[i] = 1;
+  }
+  const propmethods::RealRootsOnly realroots;
+  if (!isoflash::FLOWNZ(dew, feed, a.t, a.p, flags, zfeed) || !isoflash::FLOWNZ(!dew, inc, a.t, a.p, flags, zinc))
+    return false;
+  return dew ? zinc > zfeed * (1.0 + kOtherKind) : zinc < zfeed * (1.0 - kOtherKind);
+}
+
 }  // namespace
 
 bool flrtrivial(const FlashRArgs& a, std::span<const double> k) {
@@ -155,6 +191,16 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
   // incipient water: it stands as it is.
   if (spread < 0.0 || (wide && a.specopt == kOptDeww)) return true;
   if (wide) {
+    double zfeed = 0.0, zinc = 0.0;
+    const bool other = otherkind(a, vheld >= 1.0, zfeed, zinc);
+    if (other) {
+      if (print >= 1)
+        platform::write_record(a.unit, std::string(" FLASHR - THE INCIPIENT PHASE IS ") +
+                                           (vheld >= 1.0 ? "LIGHTER" : "DENSER") + " THAN THE FEED AT T=" +
+                                           isoflash::flnum(a.t) + " P=" + isoflash::flnum(a.p) + " - Z" +
+                                           isoflash::flnum(zinc) + " AGAINST" + isoflash::flnum(zfeed));
+      return false;
+    }
     // A point of wide K-values stands where its feed phase is stable: the
     // search can meet an incipient phase of equal fugacities where the
     // feed phase itself splits, under every set (a methane-rich liquid

@@ -12,7 +12,9 @@
 #include "numerics/vecnormchk.h"
 #include "isoflash/fl3phase.h"
 #include "isoflash/fls3rg.h"
+#include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
+#include "isoflash/flkr.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
@@ -90,6 +92,7 @@ class Flash3 {
   bool plane(int32_t region, Fl3Plane& pl) const;
   bool restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region);
   bool tested(int32_t& region);
+  bool schemesettled();
   bool rescue(int32_t& region);
 
   TpFlashArgs& a_;
@@ -569,6 +572,26 @@ bool Flash3::rescue(int32_t& region) {
   return region == kRegionYXZ || tested(region);
 }
 
+// The scheme's answer where no second liquid formed: a vapour beside one
+// liquid is what its K test (a relative change of 1e-3) left, ln f up to
+// some 2e-4 apart; it stands once substitution on the set's K-values has
+// settled it (ln K changing by less than kSettled in a pass) with both
+// phases and no second liquid. A split that does not settle so goes on,
+// from the scheme's answer, to the stages, as one beside a second liquid
+// does. One phase, and a failure of the scheme, stand as the scheme left
+// them.
+bool Flash3::schemesettled() {
+  const double absent = simdb::flashtol(8);
+  if (a_.iffail != 0 || !(a_.fvapor > absent && a_.fliqhc > absent)) return true;
+  const FlAnswer scheme = flkeep(a_);
+  if (FLKRSETTLE(a_, kSettled, kSettlePasses, false) && a_.fvapor > absent && a_.fliqhc > absent &&
+      !fltwoliquids())
+    return true;
+  if (a_.print > 0) out(" VAPOUR AND LIQUID NOT SETTLED: THE STAGES");
+  flputback(a_, scheme);
+  return false;
+}
+
 void Flash3::run() {
   kvalfug::TWOLIQSIZE(n_);
   // What the failure exit puts back: the fractions, the K-values and the
@@ -579,7 +602,7 @@ void Flash3::run() {
 
   int32_t iigo = 0;
   FLAS3B(a_, iigo);
-  if (iigo == 2) return;
+  if (iigo == 2 && schemesettled()) return;
   a_.iffail = 0;
   if (a_.print >= 2) {
     out(" AFTER FLAS3B");

@@ -11,8 +11,8 @@
 // components balance, the phases' fugacities are equal, and no trial phase
 // lies below the answer's tangent plane (tangentpoint.h, and the binary's
 // grid of trials); a saturation point's feed is stable at the point and
-// its incipient phase has its fugacities. Rows the sets without a
-// liquid-liquid method cannot answer must fail.
+// its incipient phase has its fugacities and is of its own kind. Rows the
+// sets without a liquid-liquid method cannot answer must fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +54,9 @@ class LiquidLiquidTest : public UflshTest {
 // and 5 were answered with their ln f 2e-4 to 1.7e-3 apart (the split's
 // passes stopped on a small change of the compositions while they still
 // crept towards each other); the rows of set 5 alone are two of those.
+// The rows at 300 K are one vapour beside one liquid that set 4 answered
+// with ln f up to 1.9e-4 apart (the three-phase flash took the general
+// scheme's split, stopped on its K test, where no second liquid formed).
 struct TpRow {
   const eostest::System* s;
   double z0, t, p;
@@ -67,6 +70,7 @@ const TpRow kTpRows[] = {
     {&kC1H2s, 0.05, 130.0, 600.0, false},    {&kC1H2s, 0.9, 140.0, 600.0, false},
     {&kC2Co2, 0.3, 184.1715, 416.105, true}, {&kC2Co2, 0.5, 180.0, 1000.0, true},
     {&kC2Co2, 0.3, 183.5, 416.105, true, 5}, {&kC2Co2, 0.3, 185.25, 416.105, true, 5},
+    {&kN2C3, 0.1, 300.0, 5000.0, false},     {&kN2C3, 0.5, 300.0, 5000.0, false},
 };
 
 // The phases of a type 1 answer with their amounts, normalised.
@@ -120,13 +124,20 @@ TEST_F(LiquidLiquidTest, TpAnswerIsStableOrFails) {
 // point that stands). The first two are the cases found by hand, the
 // others from a sweep of 70 to 180 K and 10 to 3000 kPa; the last three,
 // dew pressures of ethane/carbon dioxide whose vapour feed holds another
-// liquid than the incipient one, from a sweep of 70 to 240 K.
+// liquid than the incipient one, from a sweep of 70 to 240 K. A point that
+// stands has its incipient phase of its own kind: denser than the feed at
+// a dew point, lighter at a bubble point (Z on each phase's root of lower
+// Gibbs energy). The last row, a dew pressure searched from 6,000 kPa,
+// answered the upper boundary of the two-phase region at 275 K (25,825.5
+// kPa, an incipient phase of 0.79 nitrogen, Z 0.979 against the feed's
+// 0.853), where the feed is the denser phase: a bubble-type point.
 struct SatRow {
   const eostest::System* s;
   int32_t set;
   double z0;
   int32_t type;
   double given, splitat;
+  double start = -1.5e35;  // the start of the solved variable (missing: none)
 };
 const SatRow kSatRows[] = {
     {&kN2C3, 1, 0.1, 7, 118.34, 73.2339},   {&kC2Co2, 2, 0.7, 7, 48.544, 165.0676},
@@ -136,7 +147,7 @@ const SatRow kSatRows[] = {
     {&kC2Co2, 1, 0.1, 7, 1000.0, 0.0},      {&kC2Co2, 2, 0.3, 4, 140.0, 0.0},
     {&kC1H2s, 1, 0.5, 5, 1000.0, 0.0},      {&kC1H2s, 2, 0.3, 4, 160.0, 0.0},
     {&kC2Co2, 1, 0.5, 4, 170.0, 70.7991},   {&kC2Co2, 2, 0.8, 4, 100.0, 0.0123},
-    {&kC2Co2, 1, 0.7, 4, 120.0, 0.5367},
+    {&kC2Co2, 1, 0.7, 4, 120.0, 0.5367},    {&kN2C3, 2, 0.5, 4, 275.0, 0.0, 6000.0},
 };
 
 TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
@@ -151,9 +162,8 @@ TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
       const double t = bypressure ? r.given : r.splitat, p = bypressure ? r.splitat : r.given;
       EXPECT_LT(eq.mintpd(z, t, p), -1e-3) << "the feed at the point once answered";
     }
-    const double missing = -1.5e35;
     const Products u =
-        flash(feed(1.0, bypressure ? r.given : missing, bypressure ? missing : r.given, z), r.type, r.set);
+        flash(feed(1.0, bypressure ? r.given : r.start, bypressure ? r.start : r.given, z), r.type, r.set);
     if (r.splitat > 0.0) {
       EXPECT_EQ(u.status, flashdrv::kUflFailed);
       continue;
@@ -163,6 +173,11 @@ TEST_F(LiquidLiquidTest, SaturationPointStandsOnlyOnAStableFeed) {
     const Vec w = cubicpoint::incipient(z, u.k, dew);
     EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
     EXPECT_GE(eq.mintpd(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
+    double zfeed = 0.0, zinc = 0.0;
+    eq.lnphi(z, t, p, 0, zfeed);
+    eq.lnphi(w, t, p, 0, zinc);
+    EXPECT_TRUE(dew ? zinc < zfeed : zinc > zfeed) << "Z of the feed " << zfeed << ", of the incipient phase " << zinc
+                                                   << " at T " << t << " P " << p;
   }
 }
 
