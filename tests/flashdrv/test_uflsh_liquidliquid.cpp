@@ -54,6 +54,11 @@ class LiquidLiquidTest : public UflshTest {
 // and 5 were answered with their ln f 2e-4 to 1.7e-3 apart (the split's
 // passes stopped on a small change of the compositions while they still
 // crept towards each other); the rows of set 5 alone are two of those.
+// The last four lie just above the methane/hydrogen sulfide three-phase
+// pressure, where the stable state is a hydrogen sulfide-rich liquid
+// beside a dense methane-rich one (about 0.1 and 0.9 methane): sets 1 and
+// 2 answered a "vapour" of 0.98 methane beside the first, found by a scan
+// of 165 to 190.5 K and 1,800 to 4,600 kPa.
 struct TpRow {
   const eostest::System* s;
   double z0, t, p;
@@ -67,6 +72,8 @@ const TpRow kTpRows[] = {
     {&kC1H2s, 0.05, 130.0, 600.0, false},    {&kC1H2s, 0.9, 140.0, 600.0, false},
     {&kC2Co2, 0.3, 184.1715, 416.105, true}, {&kC2Co2, 0.5, 180.0, 1000.0, true},
     {&kC2Co2, 0.3, 183.5, 416.105, true, 5}, {&kC2Co2, 0.3, 185.25, 416.105, true, 5},
+    {&kC1H2s, 0.3, 175.0, 2600.0, true},     {&kC1H2s, 0.3, 185.0, 3600.0, true},
+    {&kC1H2s, 0.3, 187.5, 3868.14, true},    {&kC1H2s, 0.5, 189.5, 4000.0, true},
 };
 
 // The phases of a type 1 answer with their amounts, normalised.
