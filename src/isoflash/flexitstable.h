@@ -28,6 +28,11 @@ namespace isoflash {
 // phase's own root, or below the plane, and else by TPDMIN from the same
 // start (every component is so tried when the pure parameters are not at
 // hand: a liquid plane whose liquid takes the K entry's second method).
+// The vapour's main component (kExitMajor or more of it) so tried first
+// takes a dense trial: the vapour moved kExitDense of the way to the
+// liquid beside it, substituted on its liquid root (kExitLiquidRoot; a
+// methane-rich liquid beside a hydrogen sulfide liquid, where the vapour of
+// 0.98 methane lies near methane's vapour pressure).
 // True when a trial ends more than kExitBelow below the plane (the split's
 // own fugacity tolerance) and is no phase of the answer (every fraction
 // within kExitSame of one, and for the vapour a Z within kExitSameZ of its
