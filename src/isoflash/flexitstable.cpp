@@ -24,7 +24,7 @@ namespace {
 struct ExitWork {
   std::vector<double> plane, other, d, w, big, trial;
   double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0;
-  int32_t nc = 0;
+  int32_t nc = 0, root = kStabVapourRoot;
   bool split = false, vapour = false, onanswer = false, onother = false;
 };
 ExitWork g_work;
@@ -86,7 +86,7 @@ bool answerphase(std::span<const double> w) {
 }
 
 // TRIALSUBST's aids: the trial's g_i = ln phi_i(w) - d_i on its root of
-// lower Gibbs energy, and whether it has fallen onto a phase of the answer
+// lower Gibbs energy (on its liquid root for the dense trial), and whether it has fallen onto a phase of the answer
 // or the route's phase of no amount. They read the work above and capture
 // nothing, so that the check allocates nothing.
 bool gap(std::span<const double> w, std::vector<double>& g) {
@@ -94,7 +94,7 @@ bool gap(std::span<const double> w, std::vector<double>& g) {
   int32_t status = 0;
   double z = 0.0;
   g.resize(k.d.size());
-  EOSPHASE(k.nc, 1, kStabVapourRoot, status, k.t, k.p, z, w, g, {});
+  EOSPHASE(k.nc, 1, k.root, status, k.t, k.p, z, w, g, {});
   if (status != 0) return false;
   k.ztrial = z;
   for (std::size_t i = 0; i < k.d.size(); ++i) g[i] -= k.d[i];
@@ -108,6 +108,27 @@ bool onphase(std::span<const double> w) {
 }
 const TrialGap trialgap = gap;
 const std::function<bool(std::span<const double>)> trialdone = onphase;
+
+// The dense trial: the vapour's composition with kExitDense of it taken
+// from the liquid beside it (the phase of no amount of a one-phase vapour),
+// substituted on its liquid root. Where the vapour is nearly pure in a
+// component near or above that component's vapour pressure, a dense phase
+// rich in it can lie below the plane (methane beside a hydrogen sulfide
+// liquid just above the three-phase pressure), between the vapour and the
+// liquid in composition, which the nearly pure trial, ending on the
+// vapour's own root, misses. On the liquid root the distance is never below
+// the one on the root of lower Gibbs energy, so a trial that ends below the
+// plane shows the answer unstable.
+bool densebelow() {
+  ExitWork& k = g_work;
+  k.big = k.plane;
+  for (std::size_t i = 0; i < k.big.size(); ++i) k.big[i] += kExitDense * (k.other[i] - k.plane[i]);
+  k.root = kExitLiquidRoot;
+  k.onanswer = k.onother = false;
+  const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
+  k.root = kStabVapourRoot;
+  return tm < -kExitBelow && !k.onanswer;
+}
 
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
@@ -176,6 +197,7 @@ bool unstable(const TpFlashArgs& a) {
       continue;
     }
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
+    if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
     // Substitution first: a trial that falls onto a phase of the answer
     // finds nothing there, nor one that falls onto the route's phase of no

@@ -28,6 +28,11 @@ namespace isoflash {
 // phase's own root, or below the plane, and else by TPDMIN from the same
 // start (every component is so tried when the pure parameters are not at
 // hand: a liquid plane whose liquid takes the K entry's second method).
+// The vapour's main component (kExitMajor or more of it) so tried first
+// takes a dense trial: the vapour moved kExitDense of the way to the
+// liquid beside it, substituted on its liquid root (kExitLiquidRoot; a
+// methane-rich liquid beside a hydrogen sulfide liquid, where the vapour of
+// 0.98 methane lies near methane's vapour pressure).
 // True when a trial ends more than kExitBelow below the plane (the split's
 // own fugacity tolerance) and is no phase of the answer (every fraction
 // within kExitSame of one, and for the vapour a Z within kExitSameZ of its
@@ -38,6 +43,8 @@ namespace isoflash {
 // itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1;
+inline constexpr double kExitDense = 0.1;
+inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
 
 }  // namespace isoflash

@@ -57,6 +57,11 @@ class LiquidLiquidTest : public UflshTest {
 // The rows at 300 K are one vapour beside one liquid that set 4 answered
 // with ln f up to 1.9e-4 apart (the three-phase flash took the general
 // scheme's split, stopped on its K test, where no second liquid formed).
+// The last four lie just above the methane/hydrogen sulfide three-phase
+// pressure, where the stable state is a hydrogen sulfide-rich liquid
+// beside a dense methane-rich one (about 0.1 and 0.9 methane): sets 1 and
+// 2 answered a "vapour" of 0.98 methane beside the first, found by a scan
+// of 165 to 190.5 K and 1,800 to 4,600 kPa.
 struct TpRow {
   const eostest::System* s;
   double z0, t, p;
@@ -71,6 +76,8 @@ const TpRow kTpRows[] = {
     {&kC2Co2, 0.3, 184.1715, 416.105, true}, {&kC2Co2, 0.5, 180.0, 1000.0, true},
     {&kC2Co2, 0.3, 183.5, 416.105, true, 5}, {&kC2Co2, 0.3, 185.25, 416.105, true, 5},
     {&kN2C3, 0.1, 300.0, 5000.0, false},     {&kN2C3, 0.5, 300.0, 5000.0, false},
+    {&kC1H2s, 0.3, 175.0, 2600.0, true},     {&kC1H2s, 0.3, 185.0, 3600.0, true},
+    {&kC1H2s, 0.3, 187.5, 3868.14, true},    {&kC1H2s, 0.5, 189.5, 4000.0, true},
 };
 
 // The phases of a type 1 answer with their amounts, normalised.
