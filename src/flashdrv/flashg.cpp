@@ -748,7 +748,12 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   // growing fourfold from the smallest useful one, each flashed afresh; the
   // first state wholly that phase answers where it meets the target, and
   // ends the search where it does not. Else the check's state is flashed
-  // again and the iterations resume from it. True when answered.
+  // again, as the check flashed it, and the iterations resume from it.
+  // Each flash is the check's (checkflash). True when answered.
+  const auto checkflash = [&]() {
+    forcesearch(a);
+    tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
+  };
   const auto bandedge = [&](double held, bool liquid) {
     const auto evaluate = [&](int32_t& jerr) {
       cleanfractions(a);
@@ -765,7 +770,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     for (int k = 0; k < kMaxEdgeSteps; ++k, d *= 4.0) {
       var = held + side * d;
       FGTRACESTEP(a, a.itpfix, var - held);
-      tpflash(a, w, 1, 0);
+      checkflash();
       if (!usable(a)) break;
       evaluate(jerr);
       if (!singlephase(a) || (a.ftotlq >= 0.5) != liquid) continue;
@@ -773,7 +778,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       break;
     }
     var = held;
-    tpflash(a, w, 1, 0);
+    checkflash();
     return false;
   };
   // The check of a converged state; true when the iteration ends there.
@@ -798,10 +803,9 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       a.iffail = 0;
       return true;
     }
-    forcesearch(a);
     const double held = var;
     const bool single = expected && singlephase(a), liquid = a.ftotlq >= 0.5;
-    tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
+    checkflash();
     if (!usable(a)) {
       FGTRACEINNER(a, "3RD FLASTP");
       return true;

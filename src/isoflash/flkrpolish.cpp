@@ -13,7 +13,6 @@
 #include "isoflash/flanswer.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flset.h"
-#include "isoflash/flsplit.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
@@ -39,6 +38,9 @@ constexpr double kFinishWeight = 1.0 / 64.0, kNoiseFactor = 10.0, kElsewhereFini
 // A two-pass cycle of the K-values: each pass back within kCycleRepeat (ln
 // K) of the one two passes before, the two at most kCycleNoise apart.
 constexpr double kCycleRepeat = 1e-12, kCycleNoise = 1e-7;
+// The share of the one phase's Gibbs energy within which a split that the
+// scheme did not hold below it counts as no lower (rounding).
+constexpr double kGibbsRounding = 1e-12;
 
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
 // held); where it finds one phase, the split that substitution from the
@@ -82,43 +84,15 @@ void gibbsfinish(TpFlashArgs& a) {
   // other checks weigh two answers (kGibbsMargin).
   // A split that lies above it may still be one whose K-values and amounts
   // the scheme held loosely (a band thinner than the analysis resolves,
-  // some hundredths of a kPa): settled, it stands too where it lies lower.
+  // some hundredths of a kPa): settled, it stands too where it lies lower
+  // by more than rounding.
   const bool lower = FLSPLITG(a) < gone;
+  const double below = lower ? 0.0 : kGibbsRounding * std::fabs(gone);
   if (FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
-      FLSPLITG(a) < gone)
+      FLSPLITG(a) < gone - below)
     return;
   flputback(a, one);
   a.iffail = settled && !lower ? 0 : 1;
-}
-
-// The vapour fraction of a water-free split solved again on its K-values
-// by Newton steps on sum z (K - 1) / (1 + V (K - 1)), whose terms keep their
-// precision where every K lies close to 1: there the liquid-fraction loop's
-// residual sum y - sum x meets its tolerance across a range of V as wide as
-// the band is thin. The split is evaluated at that V; left as it was where
-// a step would leave 0..1.
-void newtonamounts(TpFlashArgs& a) {
-  constexpr int32_t kSteps = 30;
-  constexpr double kStep = 1e-15;
-  if (a.ifixlw != 0 || a.zwater > 0.0 || a.fwater > 0.0) return;
-  double v = a.fvapor;
-  for (int32_t step = 0; step < kSteps; ++step) {
-    double g = 0.0, slope = 0.0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(a.nflash); ++i) {
-      if (!(a.z[i] > 0.0)) continue;
-      const double km = a.k[i] - 1.0, d = 1.0 + v * km;
-      g += a.z[i] * km / d;
-      slope += a.z[i] * km * km / (d * d);
-    }
-    if (!(slope > 0.0)) return;
-    const double dv = g / slope;
-    if (!(v + dv > 0.0 && v + dv < 1.0)) return;
-    v += dv;
-    if (std::fabs(dv) <= kStep) break;
-  }
-  a.fliqhc = 1.0 - v;
-  FLWATSPLIT(a.ncomp, a.nflash, a.ifixlw, a.zwater, a.ftotlq, a.fliqhc, a.fwater, a.fvapor, a.gflsh, a.z, a.x, a.y,
-             a.k);
 }
 
 }  // namespace
@@ -153,7 +127,6 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
     }
     a.iffail = 0;
     if (FLRLOOP(a, s) != RLoop::Done || a.iffail != 0) break;
-    if (a.fvapor > 0.0 && a.fliqhc > 0.0) newtonamounts(a);
     // Passes that alternate between the same two sets of K-values, a change
     // within the evaluation's own noise apart (the roots of the cubic are
     // solved to some 1e-9), have settled as far as the K-values can tell.
