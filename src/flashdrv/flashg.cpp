@@ -754,14 +754,15 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     forcesearch(a);
     tpflash(a, w, 1, a.kftype == 9 ? a.itpfix : 0);
   };
+  // The specification's error at the state flashed, stored in the stream.
+  const auto evaluate = [&](int32_t& jerr) {
+    cleanfractions(a);
+    rebuild(a);
+    store(a);
+    a.sptol = sptol0;
+    return specerror(a, spcalc, jerr);
+  };
   const auto bandedge = [&](double held, bool liquid) {
-    const auto evaluate = [&](int32_t& jerr) {
-      cleanfractions(a);
-      rebuild(a);
-      store(a);
-      a.sptol = sptol0;
-      specerror(a, spcalc, jerr);
-    };
     int32_t jerr = 0;
     evaluate(jerr);
     if (jerr == 0 || (singlephase(a) && (a.ftotlq >= 0.5) == liquid)) return false;
@@ -818,13 +819,9 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     return !usable(a);
   };
   for (;;) {
-    cleanfractions(a);
-    rebuild(a);
-    store(a);
     // The specification at the current state.
     int32_t jerr = 0;
-    a.sptol = sptol0;
-    const double sperr = specerror(a, spcalc, jerr);
+    const double sperr = evaluate(jerr);
     if (jerr < 0) {
       a.iffail = 1;  // the specification could not be evaluated
       return itrial + iftril;

@@ -27,9 +27,8 @@ double flamountcondition(const TpFlashArgs& a) {
 
 bool FLAMOUNTSETTLE(TpFlashArgs& a) {
   constexpr double kAmountChange = 1e-6, kNoise = 1e-12;
-  const double absent = simdb::flashtol(8);
   const double settled = std::max(kAmountChange / flamountcondition(a), kNoise);
-  return FLKRSETTLE(a, settled, kAmountPasses, false) && a.iffail == 0 && a.fvapor > absent && a.fliqhc > absent;
+  return FLKRSPLITSETTLE(a, settled, kAmountPasses);
 }
 
 void FLAMOUNTS(TpFlashArgs& a) {

@@ -584,9 +584,7 @@ bool Flash3::schemesettled() {
   const double absent = simdb::flashtol(8);
   if (a_.iffail != 0 || !(a_.fvapor > absent && a_.fliqhc > absent)) return true;
   const FlAnswer scheme = flkeep(a_);
-  if (FLKRSETTLE(a_, kSettled, kSettlePasses, false) && a_.fvapor > absent && a_.fliqhc > absent &&
-      !fltwoliquids())
-    return true;
+  if (FLKRSPLITSETTLE(a_, kSettled, kSettlePasses) && !fltwoliquids()) return true;
   if (a_.print > 0) out(" VAPOUR AND LIQUID NOT SETTLED: THE STAGES");
   flputback(a_, scheme);
   return false;

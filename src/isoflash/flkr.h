@@ -88,6 +88,10 @@ void FLKRPOLISH(TpFlashArgs& a);
 // leave them a noise that no share brings down.
 bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped);
 
+// FLKRSPLITSETTLE: FLKRSETTLE undamped; true when it settles with both
+// phases present (above FLASHTOL 8).
+bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
+
 // FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
 // FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a water-free feed, a set
 // without a liquid-liquid method) that may not give equal fugacities: a

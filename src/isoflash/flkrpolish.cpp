@@ -88,9 +88,7 @@ void gibbsfinish(TpFlashArgs& a) {
   // by more than rounding.
   const bool lower = FLSPLITG(a) < gone;
   const double below = lower ? 0.0 : kGibbsRounding * std::fabs(gone);
-  if (FLKRSETTLE(a, kFinishChange, kFinishPasses, false) && a.fvapor > absent && a.fliqhc > absent &&
-      FLSPLITG(a) < gone - below)
-    return;
+  if (FLKRSPLITSETTLE(a, kFinishChange, kFinishPasses) && FLSPLITG(a) < gone - below) return;
   flputback(a, one);
   a.iffail = settled && !lower ? 0 : 1;
 }
@@ -135,6 +133,11 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
   }
   a.gtol = gtol;
   return done;
+}
+
+bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes) {
+  const double absent = simdb::flashtol(8);
+  return FLKRSETTLE(a, settled, passes, false) && a.fvapor > absent && a.fliqhc > absent;
 }
 
 void FLKRPOLISH(TpFlashArgs& a) {

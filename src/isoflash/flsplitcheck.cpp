@@ -74,9 +74,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   std::string why;
   const int32_t check = GBKVALCHECK(a.ncomp, a.nflash, why);
   const bool gibbs = check == 0, elsewhere = check == 2;
-  if (!(narrow && gibbs) && !elsewhere && FLKRSETTLE(a, kFugacity, kSettlePasses, false) && a.fvapor > absent &&
-      a.fliqhc > absent && equal(a))
-    return;
+  if (!(narrow && gibbs) && !elsewhere && FLKRSPLITSETTLE(a, kFugacity, kSettlePasses) && equal(a)) return;
   flputback(a, scheme);
   if (!gibbs && !elsewhere) {
     if (!narrow) a.iffail = 1;
@@ -87,7 +85,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   // The finish's split, its phases still apart (the minimisation stops on
   // its own tolerance), settled by substitution.
   const FlAnswer finish = flkeep(a);
-  if (FLKRSETTLE(a, kFugacity, kSettlePasses, false) && a.fvapor > absent && a.fliqhc > absent && equal(a)) return;
+  if (FLKRSPLITSETTLE(a, kFugacity, kSettlePasses) && equal(a)) return;
   flputback(a, finish);
   a.iffail = 1;
 }
