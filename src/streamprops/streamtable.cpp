@@ -70,10 +70,38 @@ void answer(ClassFrame& f, double v, int32_t cls, int32_t idim) {
   f.idim = idim;
 }
 
-// The liquid-phase average of a value and the free water's: (R25 a + R14 w) / (R25 + R14).
+// Whether a value read from the stream's record is there: the missing
+// marker lies below -1e35.
+bool held(double v) { return v >= accessif::kMissingBelow; }
+
+// A value formed from record values of which one is missing: missing too,
+// with why (a missing value times a fraction would otherwise leave as a
+// number).
+double missing(std::string_view why) {
+  g_why = why;
+  return kMissing;
+}
+
+// The vapour fraction R19, and the liquid's with its free water, R25 + R14.
+double vapourfraction() { return held(r(19)) ? r(19) : missing("THE STREAM'S RECORD HOLDS NO VAPOUR FRACTION"); }
+double liquidfraction() {
+  return held(r(25)) && held(r(14)) ? r(25) + r(14) : missing("THE STREAM'S RECORD HOLDS NO LIQUID OR WATER FRACTION");
+}
+
+// A fraction times a value; missing where the fraction is.
+double times(double fraction, double v) { return held(fraction) ? fraction * v : kMissing; }
+
+// The liquid-phase average of a value and the free water's, (R25 a + R14 w)
+// / (R25 + R14), 0 without liquid; missing where the record holds no value
+// for a phase that is present (the free water's heat capacity of a stream
+// whose record carries its enthalpy alone).
 double liquidmix(int a, int w) {
-  const double l = r(25) + r(14);
-  return l > 1e-6 ? (r(25) * r(a) + r(14) * r(w)) / l : 0.0;
+  const double l = liquidfraction();
+  if (!held(l)) return kMissing;
+  if (!(l > 1e-6)) return 0.0;
+  if (r(25) > 0.0 && !held(r(a))) return missing("THE STREAM'S RECORD HOLDS NO VALUE FOR ITS LIQUID");
+  if (r(14) > 0.0 && !held(r(w))) return missing("THE STREAM'S RECORD HOLDS NO VALUE FOR ITS FREE WATER");
+  return (r(25) * r(a) + r(14) * r(w)) / l;
 }
 
 // Entropies: R(k) after FLENTROPY when the set allows entropies; direct
@@ -270,16 +298,18 @@ bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
   }
   if (attris(f, "GrosHeatValue")) return heating(f, propmethods::kCompGrossHv), true;
   if (attris(f, "NetHeatValue")) return heating(f, propmethods::kCompNetHv), true;
-  if (attris(f, "VapMolarRate")) return answer(f, r(11) * r(19), 31, 31), true;
+  if (attris(f, "VapMolarRate")) return answer(f, times(vapourfraction(), r(11)), 31, 31), true;
   if (simple(f, std::span<const Simple>(kVapour).first(2))) return true;
-  if (attris(f, "VapVolumeRateStd")) return answer(f, r(11) * r(19) * simdb::WORKHEAD.stdmolvol, 34, 34), true;
+  if (attris(f, "VapVolumeRateStd")) {
+    return answer(f, times(vapourfraction(), r(11) * simdb::WORKHEAD.stdmolvol), 34, 34), true;
+  }
   if (simple(f, std::span<const Simple>(kVapour).subspan(2))) return true;
   if (attris(f, "VapCV")) return vapcv(f, twoliquid, l1, l2), true;
   if (simple(f, kVapour2)) return true;
   if (attris(f, "VapMolarEntropy")) return entropy(f, 21, false), true;
   if (simple(f, kVapour3)) return true;
   if (attris(f, "VaporComposition")) return composition(f, 2), true;
-  if (attris(f, "LiqMolarRate")) return answer(f, (r(25) + r(14)) * r(11), 31, 31), true;
+  if (attris(f, "LiqMolarRate")) return answer(f, times(liquidfraction(), r(11)), 31, 31), true;
   if (attris(f, "LiqMolarEnthalpy")) return answer(f, liquidmix(26, 15), 28, 100028), true;
   if (simple(f, kLiquid)) return true;
   if (attris(f, "LiqVolumeRateStd")) {
@@ -288,9 +318,8 @@ bool branch(ClassFrame& f, bool twoliquid, double l1, double l2) {
     // its own standard volume. The hydrocarbon liquid's record would give
     // the water in the rate (R14) the hydrocarbons' molecular weight and
     // density.
-    const double mw = phasevalue(kRecWet, 2, 5), sg = phasevalue(kRecWet, 2, 11);
-    const bool ok = mw > -1e35 && sg > 0.0;
-    return answer(f, ok ? (r(25) + r(14)) * r(11) * mw / sg : kMissing, 33, 33), true;
+    const double l = liquidfraction(), mw = phasevalue(kRecWet, 2, 5), sg = phasevalue(kRecWet, 2, 11);
+    return answer(f, held(mw) && sg > 0.0 ? times(l, r(11) * mw / sg) : kMissing, 33, 33), true;
   }
   if (attris(f, "LiqSpecGravity")) {
     putreal(1, UOMCONVERT(block(3, 11), 21, 1, datamgr::supsysword(datamgr::kSupSgCode)));

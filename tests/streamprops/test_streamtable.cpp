@@ -321,6 +321,58 @@ TEST_F(StreamNoData, HeatingValuesAndKinematicViscositySayWhatIsMissing) {
   }
 }
 
+// Values that mix or multiply record values, on streams whose record lacks
+// one of them: the free water's heat capacity or enthalpy beside a liquid
+// that has its own, the liquid's heat capacity beside free water, and a
+// phase fraction of a stream of small flow. Each is missing with one line
+// saying which value the record lacks, not a mix with the missing marker
+// (-4.97e32 for the heat capacity of the NGL with 0.33 % free water).
+TEST_F(StreamNoData, MixesAndRatesOfAMissingRecordValueAreMissing) {
+  std::ifstream in(builtdb::source("data/samples/gasplant.json"));
+  descjson::Value d = descjson::Value::parse(in);
+  const std::map<std::string, std::vector<const char*>> erased = {{"NGL-COOL", {"water_cp"}},
+                                                                  {"NGL-PUMPED", {"water_enthalpy"}},
+                                                                  {"NGL-EXPORT", {"liquid_cp"}},
+                                                                  {"WELL-05", {"water_fraction"}},
+                                                                  {"WELL-06", {"vapour_fraction"}}};
+  for (std::size_t i = 0; i < d["cases"][0]["streams"].size(); ++i) {
+    descjson::Value& s = d["cases"][0]["streams"][i];
+    if (!s.is_object() || !erased.contains(s["id"].get<std::string>())) continue;
+    for (const char* key : erased.at(s["id"].get<std::string>())) s.erase(key);
+    if (s["id"].get<std::string>().starts_with("WELL")) s["flow"] = 0.5;
+  }
+  openbuilt(d.dump(), "nomix");
+  ASSERT_FALSE(HasFatalFailure());
+  int nc = 0, ns = 0, nu = 0, st = 0;
+  PAMISC(&nc, &ns, &nu, &st);
+  accessif::set_msgsink_observer([](std::string_view l) {
+    lines.emplace_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  });
+  const std::string water = "THE STREAM'S RECORD HOLDS NO VALUE FOR ITS FREE WATER";
+  const struct {
+    const char *attr, *id;
+    std::string why;
+  } cases[] = {
+      {"LiqCP", "NGL-COOL", water},
+      {"LiqMolarEnthalpy", "NGL-PUMPED", water},
+      {"LiqCP", "NGL-EXPORT", "THE STREAM'S RECORD HOLDS NO VALUE FOR ITS LIQUID"},
+      {"LiqMolarRate", "WELL-05", "THE STREAM'S RECORD HOLDS NO LIQUID OR WATER FRACTION"},
+      {"LiqVolumeRateStd", "WELL-05", "THE STREAM'S RECORD HOLDS NO LIQUID OR WATER FRACTION"},
+      {"VapMolarRate", "WELL-06", "THE STREAM'S RECORD HOLDS NO VAPOUR FRACTION"},
+      {"VapVolumeRateStd", "WELL-06", "THE STREAM'S RECORD HOLDS NO VAPOUR FRACTION"},
+  };
+  for (const auto& c : cases) {
+    for (int set : {1, 2}) {
+      lines.clear();
+      const auto r = padatr("STREAM", c.attr, c.id, set);
+      EXPECT_EQ(r.ierr, 1) << c.attr << " " << c.id << " set " << set;
+      EXPECT_EQ(r.v[0], 0.0f) << c.attr << " " << c.id << " set " << set;
+      EXPECT_EQ(lines,
+                std::vector<std::string>{"STREAM " + std::string(c.id) + " " + c.attr + " NOT AVAILABLE: " + c.why});
+    }
+  }
+}
+
 // Requests that cannot be answered: the flags the class gives, and the
 // one line that says why (none for a request answered).
 TEST_F(StreamTable, BadRequestsAndEdgeCases) {
