@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../kvalfug/iapwsref.h"
 #include "descjson.h"
 #include "propmethods/liqdensity.h"
 #include "propmethods/thsethead.h"
@@ -318,6 +319,35 @@ TEST_F(StreamNoData, HeatingValuesAndKinematicViscositySayWhatIsMissing) {
     EXPECT_EQ(r.ierr, 1) << c.attr;
     EXPECT_EQ(r.v[0], 0.0f) << c.attr;
     EXPECT_EQ(lines, std::vector<std::string>{"STREAM " + std::string(c.id) + " " + c.attr + " NOT AVAILABLE: " + c.why});
+  }
+}
+
+// "LiqZDensity" is P / (R T rho) with rho the molar density of all the
+// liquid, free water included (a hydrocarbon liquid of x_w dissolved water
+// and fraction Fl beside free water Fw: (Fw + Fl) / rho = (Fw + Fl x_w) /
+// rho_w + (1 - x_w) Fl / rho_hc): the hydrocarbon liquid's compressibility
+// factor without free water, the water's for free water alone. rho_hc is
+// the hydrocarbon liquid's own density ("LiqDensityAct" over
+// "LiqMolecularWeight"), rho_w the saturated liquid's of Wagner and Pruss
+// (iapwsref.h), within its difference from the compressed liquid at up to
+// 7.5 MPa (0.4 %).
+TEST_F(StreamTable, LiquidCompressibilityCountsTheFreeWater) {
+  constexpr double kR = 8.314462618, kMwWater = 18.015;
+  const struct {
+    const char* id;
+    double rel;
+  } cases[] = {{"SEP-LIQ", 1e-5}, {"WELL-01", 4e-3}, {"NGL-COOL", 4e-3}, {"SEP-WATER", 4e-3}, {"CW-SUPPLY", 4e-3}};
+  for (const auto& c : cases) {
+    const auto value = [&](const char* attr) { return static_cast<double>(padatr("STREAM", attr, c.id).v[0]); };
+    const double t = value("Temperature"), p = value("Pressure"), fw = value("WaterFraction"),
+                 fl = value("LiquidFraction"), xw = padatr("STREAM", "LiquidComposition", c.id).v[kWater - 1];
+    const double rhow = iapwsref::water_rhosat(t) / kMwWater;
+    const double rhohc = fl > 0.0 ? value("LiqDensityAct") / value("LiqMolecularWeight") : 1.0;
+    const double rho = (fw + fl) / ((fw + fl * xw) / rhow + (1.0 - xw) * fl / rhohc);
+    near(padatr("STREAM", "LiqZDensity", c.id), p / (kR * t * rho), c.rel, c.id);
+    if (fw > 0.0 && fl > 0.0) {
+      EXPECT_LT(value("LiqZDensity"), 0.999 * p / (kR * t * rhohc)) << c.id << ": not the hydrocarbon liquid's";
+    }
   }
 }
 
