@@ -155,7 +155,12 @@ class Plant {
       } else {
         for (const char* key : {"_enthalpy", "_entropy", "_cp", "_z"}) s.erase(n + key);
       }
-      if (ph.comp == nullptr) continue;
+      if (ph.comp == nullptr) {
+        // The free water's heat capacity, which the liquid's Cp mixes in:
+        // its composition taken as a liquid.
+        if (o.f[ph.k] > 0.0) s[n + "_cp"] = kept(phaseprops(id, t, p, o.c[ph.k], 2).first);
+        continue;
+      }
       if (o.f[ph.k] > 0.0) {
         const auto [cp, zf] = phaseprops(id, t, p, o.c[ph.k], ph.k + 1);
         s[n + "_cp"] = kept(cp);

@@ -9,9 +9,9 @@ namespace samplestates {
 // On the database written from desc and open: re-flashes every stream of
 // the first case that has a temperature, pressure and composition at them
 // (VFLASH with its own method set) and stores its phase fractions, phase
-// compositions, molar enthalpies and entropies, and the phases' heat
-// capacities and compressibility factors (VPROPS of each phase's
-// composition); then, unit by unit in the order given, the energy results
+// compositions, molar enthalpies and entropies, the phases' heat
+// capacities (the free water's too) and the vapour's and liquid's
+// compressibility factors (VPROPS of each phase's composition); then, unit by unit in the order given, the energy results
 // of the kinds it knows: the duty of a flash drum, a column's reboiler
 // (condenser duty kept), a line's heat; the outlet temperature of a valve
 // (isenthalpic), of a compressor, expander or pump (isentropic work at the
