@@ -141,12 +141,19 @@ extern "C" {
  * flag -1 and no values.
  *
  * The liquid of "STREAM". Its "Liq..." attributes of a phase property (the
- * molecular weight, densities, gravities, compressibility factor, entropy,
- * transport properties, kinematic viscosity) and "LiquidComposition" are
- * those of the hydrocarbon liquid, not of the free water beside it (VPROPS
- * with *iphase 2 on the water's composition gives the water's);
- * "LiqMolarRate", "LiqVolumeRateStd", "LiqMolarEnthalpy" and "LiqCP" count
- * the free water in.
+ * molecular weight, densities, gravities, entropy, transport properties,
+ * kinematic viscosity) and "LiquidComposition" are those of the
+ * hydrocarbon liquid, not of the free water beside it (VPROPS with *iphase
+ * 2 on the water's composition gives the water's); "LiqMolarRate",
+ * "LiqVolumeRateStd", "LiqMolarEnthalpy" and "LiqCP" count the free water
+ * in, and so does "LiqZDensity": it is P / (R T rho), rho the molar density
+ * of all the liquid, free water included, so it is the hydrocarbon
+ * liquid's compressibility factor only where the stream holds no free
+ * water (WELL-01 of the gas plant sample answers 0.2511, its hydrocarbon
+ * liquid's is 0.2927), and the water's where free water is the stream's
+ * only liquid. "LiqMolarEnthalpy" and "LiqCP" are missing (error flag 1)
+ * where the stream's record lacks the value of its free water or of its
+ * liquid.
  *
  * Missing values. A real value below -1e35 (the library writes -1.5e35)
  * is missing, and so is the integer -2111111111, the integer missing
@@ -409,10 +416,11 @@ MEVLON511_API void MEVLON511_CALL UFLSH(const float* feed, float* vapour, float*
  * not 0 a *hmin above *hmax or a limit that is infinite, each also when
  * not a number; -200 - e and
  * -300 - e the vapour and liquid entropies (-300 - e also the second
- * liquid's). A method set whose entropies are not available (no stored
- * entropy correlations) answers -203 with the
- * vapour and liquid entropies 0 and every other output filled, and -101
- * for the entropy-specified types 8 and 9. Any other failure leaves every
+ * liquid's). A method set whose entropies are not available (no entropy
+ * method for a phase, or no stored correlation data for its entropy route)
+ * answers -203 on every call whose flash succeeds, with the vapour and
+ * liquid entropies 0 and every other output filled, and -101 for the
+ * entropy-specified types 8 and 9. Any other failure leaves every
  * output 0, except that a status above 0 and -5 write nothing, and -200 - e
  * and -300 - e keep the phase fractions (-300 - e also the vapour entropy)
  * found before the failing step. */

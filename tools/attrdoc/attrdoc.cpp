@@ -78,6 +78,15 @@ constexpr std::string_view kMissingNote =
     "message line. The 50 % point always stands, and so does every point that lies between the points standing\n"
     "beside it. A caller tests each value for it (any value below -1e35 is missing).";
 
+// What the liquid's attributes count, under the table of the class.
+constexpr std::string_view kLiquidNote =
+    "\"LiqMolarRate\", \"LiqVolumeRateStd\", \"LiqMolarEnthalpy\" and \"LiqCP\" count the stream's free water in, and\n"
+    "so does \"LiqZDensity\": it is P / (R T rho), rho the molar density of all the liquid, free water included, so\n"
+    "it is the hydrocarbon liquid's compressibility factor only where the stream holds no free water, and the\n"
+    "water's where free water is the stream's only liquid. The other \"Liq...\" values and \"LiquidComposition\" are\n"
+    "the hydrocarbon liquid's. \"LiqMolarEnthalpy\" and \"LiqCP\" are missing (error flag 1) where the stream's record\n"
+    "lacks the value of its free water or of its liquid.";
+
 // One request through the dispatcher; the type is preset to a value no
 // table uses, so that a table that sets none is found out.
 constexpr int32_t kNoType = -1;
@@ -374,7 +383,7 @@ std::string reference(const std::vector<ClassDoc>& docs) {
         << " but its values are " << u.values << " in every unit set"
         << (a->units.empty() ? "" : ", whatever the label says") << ".\n";
     }
-    if (d.names.front() == kMissingClass) o << "\n" << kMissingNote << "\n";
+    if (d.names.front() == kMissingClass) o << "\n" << kLiquidNote << "\n\n" << kMissingNote << "\n";
   }
   return o.str();
 }
