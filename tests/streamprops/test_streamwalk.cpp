@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "access/classframe.h"
-#include "access/msgsink.h"
-#include "descjson.h"
 #include "streamfix.h"
 
 namespace {
