@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -52,6 +53,36 @@ class OpenMistakeTest : public ExportsTest {
     int ierr = -1;
     PAOPEN(path.data(), static_cast<int>(path.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
     return ierr;
+  }
+
+  // In a child process: the open of the database is refused with the one
+  // line given, IOUT unchanged, every file and folder under the test's
+  // folder as it was, the lock released; then, once mend has run, the good
+  // database opens in the same process and reads (its one component).
+  std::string refused_then_reads(const std::string& line, const std::string& good,
+                                 const std::function<void()>& mend) {
+    const auto before = folder_files(dir);
+    return in_child(!kUnprivileged, [&] {
+      observed().clear();
+      int iout = 77;
+      const int ierr = open_with(db, folder + "/novrk", iout);
+      const std::vector<std::string> lines = observed();
+      const bool untouched = folder_files(dir) == before;
+      const int lock = lock_elsewhere(db + ".nv1");
+      mend();
+      int iout2 = 0;
+      const int opened = open_with(good, (fs::path(good).parent_path() / "novrk").string(), iout2);
+      int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
+      PAMISC(&ncomp, &nstrm, &nunit, &istat);
+      PACLOS();
+      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                           {iout == 77, "IOUT changed"},
+                           {lines == std::vector<std::string>{line}, "lines:\n" + joined(lines)},
+                           {untouched, "a file or folder was changed"},
+                           {lock == 0, "another process finds the database locked"},
+                           {opened == 0, "the good database does not open after"},
+                           {istat == 0 && ncomp == 1, "the good database does not read after"}});
+    });
   }
 
   // The bytes of the three database files, and putting them back.
@@ -303,29 +334,7 @@ TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put(names[c.file], c.bytes);
-    const auto before = folder_files(dir);
-    const std::string failed = in_child(!kUnprivileged, [&] {
-      observed().clear();
-      int iout = 77;
-      const int ierr = open_with(db, folder + "/novrk", iout);
-      const std::vector<std::string> lines = observed();
-      const bool untouched = folder_files(dir) == before;
-      const int lock = lock_elsewhere(nv1);
-      put(names[c.file], whole[c.file]);
-      int iout2 = 0;
-      const int good = open_with(db, folder + "/novrk", iout2);
-      int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
-      PAMISC(&ncomp, &nstrm, &nunit, &istat);
-      PACLOS();
-      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
-                           {iout == 77, "IOUT changed"},
-                           {lines == std::vector<std::string>{c.line}, "lines:\n" + joined(lines)},
-                           {untouched, "a file was written"},
-                           {lock == 0, "another process finds the database locked"},
-                           {good == 0, "the whole database does not open after"},
-                           {istat == 0 && ncomp == 1, "the whole database does not read after"}});
-    });
-    EXPECT_EQ(failed, "");
+    EXPECT_EQ(refused_then_reads(c.line, db, [&] { put(names[c.file], whole[c.file]); }), "");
     put(names[c.file], whole[c.file]);
   }
 }
@@ -445,28 +454,7 @@ TEST_F(OpenMistakeTest, AJournalTheOpenCannotUseIsRefusedAndTheRunGoesOn) {
     } else {
       fs::create_directory(journal);
     }
-    const auto before = folder_files(dir);
-    const std::string failed = in_child(!kUnprivileged, [&] {
-      observed().clear();
-      int iout = 77;
-      const int ierr = open_with(db, folder + "/novrk", iout);
-      const std::vector<std::string> lines = observed();
-      const bool untouched = folder_files(dir) == before;
-      const int lock = lock_elsewhere(nv1);
-      int iout2 = 0;
-      const int good = open_with(other, (dir / "other" / "novrk").string(), iout2);
-      int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
-      PAMISC(&ncomp, &nstrm, &nunit, &istat);
-      PACLOS();
-      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
-                           {iout == 77, "IOUT changed"},
-                           {lines == std::vector<std::string>{c.line}, "lines:\n" + joined(lines)},
-                           {untouched, "a file or folder was changed"},
-                           {lock == 0, "another process finds the database locked"},
-                           {good == 0, "another database does not open after"},
-                           {istat == 0 && ncomp == 1, "another database does not read after"}});
-    });
-    EXPECT_EQ(failed, "");
+    EXPECT_EQ(refused_then_reads(c.line, other, [] {}), "");
   }
 
   // The journal the killed close left, beside the files it wrote, puts them
