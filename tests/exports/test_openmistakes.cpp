@@ -536,6 +536,35 @@ TEST_F(OpenMistakeTest, AReadOnlyDatabaseBesideAJournalIsReadThroughItsCopy) {
   }
 }
 
+// A read-only session whose private copy's path would be longer than the
+// open takes (a temporary folder with a long path) is refused with one
+// line, the folders as they were and no copy left; its name is never cut
+// to fit.
+TEST_F(OpenMistakeTest, AReadOnlyDatabaseWhoseCopyWouldHaveTooLongAPathIsRefused) {
+  const fs::path tmp = dir / std::string(200, 't');
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms::all);
+  ASSERT_GT(tmp.string().size() + std::string("/mevlon-readonly-0/PLANT").size(), 256u);
+  fs::permissions(folder, fs::perms(0555));
+  const auto before = folder_files(dir);
+  const std::string failed = in_child(kUnprivileged, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    observed().clear();
+    int iout = 77;
+    const int ierr = open_with(db, folder + "/novrk", iout);
+    const std::vector<std::string> lines = observed();
+    const std::string told = "DATABASE CANNOT BE WRITTEN NOR COPIED: " + db +
+                             ".nv1 - THE COPY'S PATH WOULD BE LONGER THAN 256 CHARACTERS: " + tmp.string() +
+                             "/mevlon-readonly-";
+    return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                         {iout == 77, "IOUT changed"},
+                         {lines.size() == 1 && lines[0].starts_with(told.substr(0, 199)), "lines:\n" + joined(lines)},
+                         {folder_files(dir) == before, "a file or folder was changed, or a copy left"}});
+  });
+  fs::permissions(folder, fs::perms(0755));
+  EXPECT_EQ(failed, "");
+}
+
 // A file system without advisory locks: the open cannot keep the database
 // to one process, says so in one line and opens nothing, and the run goes
 // on (it used to end at the lock).
