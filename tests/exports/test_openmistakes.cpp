@@ -541,7 +541,7 @@ TEST_F(OpenMistakeTest, AReadOnlyDatabaseBesideAJournalIsReadThroughItsCopy) {
 // line, the folders as they were and no copy left; its name is never cut
 // to fit.
 TEST_F(OpenMistakeTest, AReadOnlyDatabaseWhoseCopyWouldHaveTooLongAPathIsRefused) {
-  const fs::path tmp = dir / std::string(200, 't');
+  const fs::path tmp = dir / std::string(240, 't');
   fs::create_directory(tmp);
   fs::permissions(tmp, fs::perms::all);
   ASSERT_GT(tmp.string().size() + std::string("/mevlon-readonly-0/PLANT").size(), 256u);
