@@ -1,8 +1,10 @@
-// The checks PAOPEN makes before it builds any state: the database files can
-// be read, the work files that the work name leads to exist and can be read,
-// and whether the database can be written or is read from a private copy.
+// The checks PAOPEN makes before it builds any state: the names fit, the
+// database files can be read, the work files that the work name leads to
+// exist and can be read, whether the database can be written or is read
+// from a private copy, and what its journal and headers tell.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,6 +19,7 @@
 #include "platform/journal.h"
 #include "platform/units.h"
 #include "simdb/dbopen.h"
+#include "simdb/recdesc.h"
 
 namespace accessif {
 
@@ -25,6 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kWorkDir = "\\NKCALC\\";
+
+// The longest name of a work file: a file name's field, and what the system opens.
+constexpr std::size_t kMaxWorkFile = std::min(std::size_t{datamgr::kPathLength}, platform::kMaxFileName);
+
+void toolong(std::string_view what, std::string_view name, std::size_t most) {
+  MSGOPEN(std::string(what) + " IS TOO LONG (AT MOST " + std::to_string(most) + " CHARACTERS)", name);
+}
 
 bool readable(const std::string& name) {
   std::ifstream f(platform::native_name(name), std::ios::binary);
@@ -97,8 +107,45 @@ bool supportwhole(const std::string& name) {
   return records > 0 && h.size >= records * recbytes;
 }
 
-std::string trimmed(const PathText& t) {
-  return std::string(t.sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(t.sv()))));
+std::string trimmed(std::string_view t) { return std::string(t.substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(t)))); }
+
+// The line for a journal beside the database that cannot put the files back
+// (status from journal_recover): the journal as the user knows it, and why.
+// A name of the private copy's files is told as its original's.
+void journaltold(int status, std::string_view dbpath, std::string_view copystem) {
+  const std::string original = platform::native_name(dbfilename(dbpath, ""));
+  const std::string journal = platform::journal_name(original + ".nv1");
+  const platform::JournalFailure& f = platform::journal_failure();
+  std::string file = f.file;
+  if (const std::string copy = platform::native_name(copystem); !copy.empty() && file.starts_with(copy)) {
+    file = original + file.substr(copy.size());
+  }
+  if (status == platform::kIoJournalForeign) {
+    MSGOPEN("DATABASE JOURNAL DOES NOT MATCH THE DATABASE FILES", journal,
+            "NOTHING WAS CHANGED; ONCE THE FILES ARE A GOOD COPY, REMOVE THE JOURNAL");
+    return;
+  }
+  if (status == platform::kIoJournalKept) {
+    MSGOPEN("DATABASE JOURNAL CANNOT BE REMOVED", journal,
+            "ITS INTERRUPTED UPDATE WAS UNDONE; " + platform::error_text(f.error));
+    return;
+  }
+  std::string action = f.action;
+  std::transform(action.begin(), action.end(), action.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  MSGOPEN("DATABASE JOURNAL CANNOT BE REPLAYED", journal,
+          "CANNOT " + action + (file == journal ? " IT" : " " + file) + ": " + platform::error_text(f.error));
+}
+
+// Whether the header names a master block that a database can have: a
+// block of one of its three files (of the first file past its header and
+// free-space map records) whose length a master block can take.
+bool masterpossible(std::span<const int32_t> header) {
+  using namespace datamgr;
+  const int32_t key = header[kHdrMasterKey], length = header[kHdrMasterLength];
+  const int32_t file = key / kKeyFactor - simdb::kDbGroup * 10, record = key % kKeyFactor;
+  return key > 0 && file >= 1 && file <= std::min(header[kHdrFiles], 3) && record >= (file == 1 ? 3 : 1) &&
+         length >= kSbHeaderWords && length <= simdb::kProblemMasterSize;
 }
 
 }  // namespace
@@ -114,9 +161,32 @@ std::string dbfilename(std::string_view dbpath, std::string_view ext) {
   return std::string(dbpath.substr(first, static_cast<std::size_t>(datamgr::TRIMLEN(dbpath)) - first)).append(ext);
 }
 
-void worknames(std::string_view workname, PathText& msgfile, PathText& supfile) {
-  datamgr::FINAME(msgfile.sp(), workname, kWorkDir, "novrk", "", "err", 0);
-  datamgr::FINAME(supfile.sp(), workname, kWorkDir, "novrk", "", "sp", 0);
+void worknames(std::string_view workname, std::span<char> msgfile, std::span<char> supfile) {
+  datamgr::FINAME(msgfile, workname, kWorkDir, "novrk", "", "err", 0);
+  datamgr::FINAME(supfile, workname, kWorkDir, "novrk", "", "sp", 0);
+}
+
+bool pathsfit(std::string_view dbpath, std::string_view workname) {
+  bool fit = true;
+  if (const std::string path = dbfilename(dbpath, ""); path.size() > kMaxDbPath) {
+    toolong("DATABASE PATH", path, kMaxDbPath);
+    fit = false;
+  }
+  // Composed in fields that hold any name made of parts that fit a part's
+  // field; a longer part makes a name too long in any case, and the line
+  // shows no more of it than the part's field holds.
+  datamgr::FText<3 * datamgr::kPathLength> msgfile, supfile;
+  worknames(workname, msgfile.sp(), supfile.sp());
+  const std::string message = trimmed(msgfile), support = trimmed(supfile) + "1";
+  if (message.size() > kMaxWorkFile) {
+    toolong("MESSAGE FILE NAME", message, kMaxWorkFile);
+    fit = false;
+  }
+  if (support.size() > kMaxWorkFile) {
+    toolong("SUPPORT FILE NAME", support, kMaxWorkFile);
+    fit = false;
+  }
+  return fit;
 }
 
 bool opencheck(std::string_view dbpath, std::string_view workname) {
@@ -128,7 +198,7 @@ bool opencheck(std::string_view dbpath, std::string_view workname) {
     ok = false;
   }
   PathText msgfile, supfile;
-  worknames(workname, msgfile, supfile);
+  worknames(workname, msgfile.sp(), supfile.sp());
   ok = workfile("MESSAGE", trimmed(msgfile), workname) && ok;
   const std::string support = trimmed(supfile) + "1";
   if (!workfile("SUPPORT", support, workname)) {
@@ -156,25 +226,33 @@ std::string dbunwritable(std::string_view dbpath) {
 }
 
 // Whether the database files are what the open can read, as far as their
-// headers tell before anything is attached: the first file's header is the
-// database group's, written by the product and version this library reads,
-// and every file holds the records that the header and the free-space map
-// promise; else one line saying why. An interrupted update is undone first
-// (under the lock the caller holds), as the open would undo it before
-// reading; when its journal cannot be replayed, the open's own recovery
-// reports why.
-bool dbwhole(std::string_view dbpath) {
+// journal and headers tell before anything is attached: an interrupted
+// update is undone first (under the lock the caller holds), as the open
+// would undo it before reading, and a journal that cannot undo it refuses
+// the database; then the first file's header is the database group's,
+// written by the product and version this library reads, lets the database
+// be written and names a possible master block, and every file holds the
+// records that the header and the free-space map promise; else one line
+// saying why.
+bool dbwhole(std::string_view dbpath, std::string_view copystem) {
   using namespace datamgr;
-  const std::array<std::string, 3> names = {dbfilename(dbpath, ".nv1"), dbfilename(dbpath, ".nv2"),
-                                            dbfilename(dbpath, ".nv3")};
+  std::array<std::string, 3> told, names;
+  for (std::size_t j = 0; j < 3; ++j) {
+    const std::string ext = ".nv" + std::to_string(j + 1);
+    told[j] = dbfilename(dbpath, ext);
+    names[j] = copystem.empty() ? told[j] : std::string(copystem) + ext;
+  }
   const std::array<std::string_view, 3> views = {names[0], names[1], names[2]};
-  if (platform::journal_recover(views) != 0) return true;
-  const std::string& first = names[0];
+  if (const int status = platform::journal_recover(views); status != 0) {
+    journaltold(status, dbpath, copystem);
+    return false;
+  }
+  const std::string& first = told[0];
   constexpr std::string_view incomplete = "DATABASE FILE IS EMPTY OR INCOMPLETE";
   constexpr std::string_view remedy = "COPY THE DATABASE AGAIN";
   constexpr std::streamoff recbytes = simdb::kDbRecordWords * 4;
   GroupHead h;
-  if (!grouphead(first, recbytes, h)) {
+  if (!grouphead(names[0], recbytes, h)) {
     MSGOPEN(incomplete, first, remedy);
     return false;
   }
@@ -199,13 +277,23 @@ bool dbwhole(std::string_view dbpath) {
     MSGOPEN(foreign, first);
     return false;
   }
+  if (h.header[kHdrReadOnly] == 1) {
+    MSGOPEN("DATABASE IS MARKED READ-ONLY IN ITS HEADER", first, "EVERY SESSION WRITES INTO THE DATABASE");
+    return false;
+  }
+  if (!masterpossible(h.header)) {
+    MSGOPEN("DATABASE HEADER NAMES AN IMPOSSIBLE MASTER BLOCK", first,
+            "KEY " + std::to_string(h.header[kHdrMasterKey]) + ", LENGTH " +
+                std::to_string(h.header[kHdrMasterLength]) + "; " + std::string(remedy));
+    return false;
+  }
   // The open has found the three files: any further one is the attach's to miss.
-  for (int32_t j = 1; j <= std::min(files, 3); ++j) {
-    const std::string name = dbfilename(dbpath, ".nv" + std::to_string(j));
-    const std::streamoff bytes = j == 1 ? h.size : filesize(name);
-    const int32_t records = FIRECS(simdb::kDbGroup, simdb::kDbRecordWords, h.header, h.freemap, j);
-    if (bytes < std::streamoff{records} * h.header[static_cast<std::size_t>(kHdrRecordSize + j)] * 4) {
-      MSGOPEN(incomplete, name, remedy);
+  for (std::size_t j = 1; j <= static_cast<std::size_t>(std::min(files, 3)); ++j) {
+    const std::streamoff bytes = j == 1 ? h.size : filesize(names[j - 1]);
+    const auto file = static_cast<int32_t>(j);
+    const int32_t records = FIRECS(simdb::kDbGroup, simdb::kDbRecordWords, h.header, h.freemap, file);
+    if (bytes < std::streamoff{records} * h.header[kHdrRecordSize + j] * 4) {
+      MSGOPEN(incomplete, told[j - 1], remedy);
       return false;
     }
   }

@@ -4,12 +4,16 @@
 // acts only on what an open left open.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "datamgr/fitables.h"
 #include "datamgr/fixedtext.h"
+#include "platform/journal.h"
+#include "platform/units.h"
 
 namespace accessif {
 
@@ -49,20 +53,37 @@ std::string uniquename(std::string_view prefix);
 // by ext (".nv1" ...). The open names the files it attaches the same way.
 std::string dbfilename(std::string_view dbpath, std::string_view ext);
 // The message file and the support file that a work name leads to (the
-// attach adds the digit "1" to the support file's name).
-void worknames(std::string_view workname, PathText& msgfile, PathText& supfile);
+// attach adds the digit "1" to the support file's name), each cut to its field.
+void worknames(std::string_view workname, std::span<char> msgfile, std::span<char> supfile);
+// The longest database path the open takes (without its surrounding
+// blanks): its files' names (".nv1" added) fill a file name's 260
+// characters, and its journal's name (".nv1-journal" added) is one that the
+// system opens.
+inline constexpr std::size_t kMaxDbPath =
+    std::min(std::size_t{datamgr::kPathLength} - 4, platform::kMaxFileName - 4 - platform::kJournalSuffix.size());
+// Whether the database path and the names of the work files are no longer
+// than the open takes (the message file's and the support file's names, the
+// latter with its digit, one that fits a file name's field and the system);
+// one line for each that is too long. Nothing is looked at: a name cut to
+// its field would name another file.
+bool pathsfit(std::string_view dbpath, std::string_view workname);
 // Whether every database file can be read, and the message and support
 // files exist and can be read, the support file whole (not empty, not cut
 // short); one message line for each that fails.
 bool opencheck(std::string_view dbpath, std::string_view workname);
 // Whether the database files are what the open can read as far as their
-// headers tell (the database group's header, of the product and version
-// this library reads, every file as long as the header and the free-space
-// map promise); one message line when not. The caller holds the database's
-// lock: a journal that an interrupted update left beside the files is
-// replayed first, so that the files are told as the open will read them; a
-// journal that cannot be replayed leaves them untold, for the open to report.
-bool dbwhole(std::string_view dbpath);
+// journal and headers tell; one message line when not. A journal that an
+// interrupted update left beside the files is replayed first (the caller
+// holds the database's lock), so that the files are told as the open will
+// read them; one that cannot put them back (made for another state of the
+// files, torn, unreadable, a folder in its place) leaves files and journal
+// as they are. Then the headers: the database group's, of the product and
+// version this library reads, one that lets the database be written, its
+// master block a block of the three files of a length a master block can
+// have, every file as long as the header and the free-space map promise.
+// copystem: the files of a read-only session's private copy, checked in
+// place of the originals (which the lines name); empty for none.
+bool dbwhole(std::string_view dbpath, std::string_view copystem);
 // The first database file that cannot be opened for writing, or their folder
 // when no file can be created in it; empty when the database can be updated.
 std::string dbunwritable(std::string_view dbpath);

@@ -1,6 +1,7 @@
 // PAOPEN: the checks made before any state is built (no database open yet,
-// the database files and the work files found and readable, the database
-// writable or read from a private copy) and the open worker, which starts
+// names that fit, the database files and the work files found and
+// readable, the database writable or read from a private copy, a journal
+// left beside it replayed, its headers whole) and the open worker, which starts
 // the data manager, names and opens the work files, opens the database,
 // restores its records, sets up the thermodynamics' work areas and checks
 // that the simulation's output calculations are complete.
@@ -38,13 +39,6 @@ constexpr std::string_view kZippedRemedy = "UNZIP IT, OR SAVE THE DATABASE AS A 
 constexpr std::string_view kReadOnlyNote = "IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION IS WRITTEN BACK";
 constexpr std::string_view kIncompleteRemedy =
     "REOPEN IT IN VISTRAM, SELECT OUTPUT->PERFORM OUTPUT CALCULATIONS AND SAVE IT AS A .nv1 FILE";
-
-// The size of the name field of the existence checks.
-constexpr std::size_t kCheckName = 200;
-
-// Whether a database file exists. A name longer than the name field of the
-// checks cannot be told from its cut form and counts as missing.
-bool dbfileexists(const std::string& name) { return name.size() <= kCheckName && platform::file_exists(name); }
 
 // The five double-precision flash work areas (size words 9 and 11 to 14, as
 // the settings left them) and the integer area (size word 10, the size the
@@ -89,7 +83,7 @@ bool PAOPENWORK(std::string_view dbpath, std::string_view workname, int32_t& iou
   int32_t error = 0;  // a path the checks refuse is still tried as it stands
   datamgr::PATHSPLIT(dbpath, s.dbdir.sp(), s.dbname.sp(), s.dbext.sp(), error);
   datamgr::FIDFLT(s.dbdir, s.dbname, s.dbext);
-  worknames(workname, s.msgfile, s.supfile);
+  worknames(workname, s.msgfile.sp(), s.supfile.sp());
   // The report file and the database files are named from the one path the
   // existence checks found (the split would take a dot in the database's
   // own name for its extension: "GAS.A" and "GAS.B" would share "GAS.pds").
@@ -163,17 +157,18 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
     MSGOPEN("A DATABASE IS ALREADY OPEN", open, "CLOSE IT (PACLOS) BEFORE OPENING ANOTHER");
     return;
   }
+  if (!pathsfit(path, work)) return;
   bool found = true;
   for (const std::string_view ext : {".nv1", ".nv2", ".nv3"}) {
     const std::string name = dbfilename(path, ext);
-    if (!dbfileexists(name)) {
+    if (!platform::file_exists(name)) {
       MSGNOFILE(name);
       found = false;
     }
   }
   if (!found) {
     const std::string zipped = dbfilename(path, ".nvz");
-    if (dbfileexists(zipped)) MSGOPEN("A .nvz FILE WAS FOUND FOR THE DATABASE", zipped, kZippedRemedy);
+    if (platform::file_exists(zipped)) MSGOPEN("A .nvz FILE WAS FOUND FOR THE DATABASE", zipped, kZippedRemedy);
     return;
   }
   if (!opencheck(path, work)) return;
@@ -190,18 +185,21 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
             "NOT OPENED (" + platform::error_text(status) + "); COPY IT TO A FOLDER WHOSE FILE SYSTEM TAKES LOCKS");
     return;
   }
-  // A database the open could not read, or one of another version, is
-  // refused here, told by its headers.
-  if (!dbwhole(path)) {
-    platform::unlock_file();
-    return;
-  }
   // Files that can be read but not written: the session reads a private
   // copy, and nothing of it is written back.
   const std::string unwritable = dbunwritable(path);
   std::string copyfolder, copystem;
   if (!unwritable.empty() && !rocopymake(path, copyfolder, copystem)) {
     platform::unlock_file();
+    return;
+  }
+  // A journal beside the files that cannot put them back, a database the
+  // open could not read or one of another version is refused here, told
+  // by its journal and its headers; the files the session reads are
+  // checked (the copy of a read-only session), its original files named.
+  if (!dbwhole(path, copystem)) {
+    platform::unlock_file();
+    rocopydrop(copyfolder);
     return;
   }
   int32_t unit = *iout;

@@ -43,6 +43,12 @@ bool rocopymake(std::string_view dbpath, std::string& folder, std::string& stem)
   folder = to.string();
   const std::string original = platform::native_name(dbfilename(dbpath, ""));
   stem = (to / fs::path(original).filename()).string();
+  if (stem.size() > kMaxDbPath) {
+    MSGOPEN("DATABASE CANNOT BE WRITTEN NOR COPIED", dbfilename(dbpath, ".nv1"),
+            "THE COPY'S PATH WOULD BE LONGER THAN " + std::to_string(kMaxDbPath) + " CHARACTERS: " + stem);
+    rocopydrop(folder);
+    return false;
+  }
   // The copy keeps the files' names, under which the open on it finds and
   // replays a journal left beside the originals. A copy keeps its original's
   // permissions: the session's own copy must be writable.

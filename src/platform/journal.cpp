@@ -129,7 +129,7 @@ void end_update() {
 // ends in "-journal" and is none of the files' names.
 bool journal_name_taken(std::string_view journal, const std::vector<std::string>& files) {
   const std::string_view j = system_name(journal);
-  return j.ends_with("-journal") &&
+  return j.ends_with(kJournalSuffix) &&
          std::none_of(files.begin(), files.end(), [&](const std::string& f) { return system_name(f) == j; });
 }
 
@@ -283,7 +283,7 @@ int write_journal() {
 
 }  // namespace
 
-std::string journal_name(std::string_view first_file) { return native_name(first_file) + "-journal"; }
+std::string journal_name(std::string_view first_file) { return native_name(first_file).append(kJournalSuffix); }
 
 int journal_begin(std::span<const std::string_view> files) {
   if (journal().active) return kIoJournalActive;

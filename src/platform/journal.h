@@ -114,7 +114,9 @@ inline constexpr int kIoJournalName = 1003;
 inline constexpr int kIoJournalUnconfirmed = 1004;
 inline constexpr int kIoJournalKept = 1006;
 
-// Name of the journal of the files whose first file is first_file.
+// Name of the journal of the files whose first file is first_file: that
+// file's name followed by kJournalSuffix.
+inline constexpr std::string_view kJournalSuffix = "-journal";
 std::string journal_name(std::string_view first_file);
 
 // Starts a protected update of files: takes their lock and replays a

@@ -23,6 +23,14 @@ inline constexpr int kIoEnd = -1;
 inline constexpr int kIoNoFile = ENOENT;
 inline constexpr int kIoBadRequest = EINVAL;
 inline constexpr int kMaxUnit = 100;
+// The longest file name, in characters, that the file calls of this layer
+// take: Windows' MAX_PATH (260) less its terminating NUL; elsewhere
+// PATH_MAX (4096) less its NUL.
+#if defined(_WIN32)
+inline constexpr std::size_t kMaxFileName = 259;
+#else
+inline constexpr std::size_t kMaxFileName = 4095;
+#endif
 
 enum class FileStatus { Old, Unknown, Scratch };
 enum class FileForm { Formatted, Unformatted };

@@ -92,11 +92,13 @@ inline std::vector<char> file_bytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file in a folder, with its bytes.
+// Every file in a folder, with its bytes, and every folder in it, its name
+// followed by "/".
 inline std::vector<std::pair<std::string, std::vector<char>>> folder_files(const std::filesystem::path& folder) {
   std::vector<std::pair<std::string, std::vector<char>>> files;
   for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
     if (f.is_regular_file()) files.emplace_back(f.path().string(), file_bytes(f.path().string()));
+    if (f.is_directory()) files.emplace_back(f.path().string() + "/", std::vector<char>{});
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -125,6 +125,95 @@ TEST_F(OpenTest, AFileNameLongerThanSixtyCharactersIsCutInItsMessage) {
   EXPECT_EQ(observed()[0], "FILE NOT FOUND: " + (db + ".nv1").substr(0, 60));
 }
 
+// A path of exactly length characters: folder, then folders named with runs
+// of 'f' (at most 200 characters each), then "/" and name.
+std::string path_of_length(const fs::path& folder, std::size_t length, const std::string& name) {
+  std::string p = folder.string();
+  const std::size_t tail = 1 + name.size();
+  while (p.size() + tail < length) {
+    const std::size_t room = length - tail - p.size();
+    std::size_t n = std::min<std::size_t>(200, room - 1);
+    if (room - n - 1 == 1) --n;  // leave no room of one character
+    p += "/" + std::string(n, 'f');
+  }
+  return p + "/" + name;
+}
+
+// A message line as the client sees it: cut to the line's 200 characters,
+// the leading blank included, which is then removed.
+std::string cut_line(const std::string& line) { return line.substr(0, 199); }
+
+// Paths are taken whole up to the longest the open's names hold: a database
+// path of 256 characters (its files' names fill the 260 characters of a
+// file's name, its journal's name is what the system opens), work-file
+// names of 260 characters. A longer one is refused with one line that says
+// so and the length it may have, before any file is looked at or written.
+// (A database path of 197 characters or more used to be cut to 200 with
+// its extension, and its files reported missing although they were there;
+// a longer work name was cut to 260 and the cut name reported missing.)
+TEST_F(OpenTest, PathsOpenUpToTheLongestTheOpenHoldsAndALongerOneIsToldTooLong) {
+  const std::string db = small();
+  const fs::path from = fs::path(db).parent_path();
+  const std::string work = (from / "novrk").string();
+  struct Case {
+    std::size_t dblength, worklength;  // 0: the short path the database was built at
+    std::vector<std::string> lines;    // none: the database opens
+  };
+  const auto dbpath = [&](std::size_t n) { return path_of_length(dir / "d", n, "PLANT"); };
+  const auto workpath = [&](std::size_t n) { return path_of_length(dir / "w", n, "novrk"); };
+  const auto toolong = [&](const std::string& what, const std::string& name, std::size_t most) {
+    return cut_line(what + " IS TOO LONG (AT MOST " + std::to_string(most) + " CHARACTERS): " + name);
+  };
+  const std::vector<Case> cases = {
+      {196, 0, {}},
+      {197, 0, {}},
+      {200, 0, {}},
+      {256, 0, {}},
+      {257, 0, {toolong("DATABASE PATH", dbpath(257), 256)}},
+      {1000, 0, {toolong("DATABASE PATH", dbpath(1000), 256)}},
+      {0, 256, {}},
+      {0, 257,
+       {toolong("MESSAGE FILE NAME", workpath(257) + ".err", 260),
+        toolong("SUPPORT FILE NAME", workpath(257) + ".sp1", 260)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("database path " + std::to_string(c.dblength) + ", work name " + std::to_string(c.worklength));
+    const std::string path = c.dblength == 0 ? db : dbpath(c.dblength);
+    const std::string w = c.worklength == 0 ? work : workpath(c.worklength);
+    ASSERT_EQ(path.size(), c.dblength == 0 ? db.size() : c.dblength);
+    ASSERT_EQ(w.size(), c.worklength == 0 ? work.size() : c.worklength);
+    // The files are there, every folder name within what the system takes.
+    const fs::path dbfolder = fs::path(path).parent_path(), workfolder = fs::path(w).parent_path();
+    fs::create_directories(dbfolder);
+    fs::create_directories(workfolder);
+    for (const char* ext : {".nv1", ".nv2", ".nv3"}) {
+      if (path != db) fs::copy_file(db + ext, path + ext, fs::copy_options::overwrite_existing);
+    }
+    for (const char* file : {"novrk.err", "novrk.sp1"}) {
+      if (w != work) fs::copy_file(from / file, workfolder / file, fs::copy_options::overwrite_existing);
+    }
+    fs::remove(path + ".pds");
+    const auto before = folder_files(dir);
+    observed().clear();
+    int iout = 77, ierr = -1;
+    PAOPEN(path.data(), static_cast<int>(path.size()), w.data(), static_cast<int>(w.size()), &iout, &ierr);
+    if (c.lines.empty()) {
+      EXPECT_EQ(ierr, 0);
+      EXPECT_EQ(observed(), std::vector<std::string>{});
+      int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
+      PAMISC(&ncomp, &nstrm, &nunit, &istat);
+      EXPECT_EQ(ncomp, 3);
+      PACLOS();
+      EXPECT_TRUE(fs::exists(path + ".pds"));
+    } else {
+      EXPECT_EQ(ierr, 1);
+      EXPECT_EQ(iout, 77);
+      EXPECT_EQ(observed(), c.lines);
+      EXPECT_EQ(folder_files(dir), before) << "nothing opened, nothing written";
+    }
+  }
+}
+
 // The path is used as given, blanks inside it included; blanks around it are
 // not part of it. (Checking a name with the inner blanks removed would make
 // every database in such a folder unopenable.)

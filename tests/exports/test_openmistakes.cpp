@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "access/openstate.h"
 #include "platform/filelock.h"
 #include "platform/journal.h"
+#include "platform/journalfile.h"
 #include "platform/units.h"
 #include "exportsfixture.h"
 #include "lockelsewhere.h"
@@ -51,6 +53,91 @@ class OpenMistakeTest : public ExportsTest {
     int ierr = -1;
     PAOPEN(path.data(), static_cast<int>(path.size()), work.data(), static_cast<int>(work.size()), &iout, &ierr);
     return ierr;
+  }
+
+  // In a child process: the open of the database is refused with the one
+  // line given, IOUT unchanged, every file and folder under the test's
+  // folder as it was, the lock released; then, once mend has run, the good
+  // database opens in the same process and reads (its one component).
+  std::string refused_then_reads(const std::string& line, const std::string& good,
+                                 const std::function<void()>& mend) {
+    const auto before = folder_files(dir);
+    return in_child(!kUnprivileged, [&] {
+      observed().clear();
+      int iout = 77;
+      const int ierr = open_with(db, folder + "/novrk", iout);
+      const std::vector<std::string> lines = observed();
+      const bool untouched = folder_files(dir) == before;
+      const int lock = lock_elsewhere(db + ".nv1");
+      mend();
+      int iout2 = 0;
+      const int opened = open_with(good, (fs::path(good).parent_path() / "novrk").string(), iout2);
+      int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
+      PAMISC(&ncomp, &nstrm, &nunit, &istat);
+      PACLOS();
+      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                           {iout == 77, "IOUT changed"},
+                           {lines == std::vector<std::string>{line}, "lines:\n" + joined(lines)},
+                           {untouched, "a file or folder was changed"},
+                           {lock == 0, "another process finds the database locked"},
+                           {opened == 0, "the good database does not open after"},
+                           {istat == 0 && ncomp == 1, "the good database does not read after"}});
+    });
+  }
+
+  // The bytes of the three database files, and putting them back.
+  using Images = std::array<std::vector<char>, 3>;
+  std::array<std::string, 3> names() const { return {db + ".nv1", db + ".nv2", db + ".nv3"}; }
+  Images images() const {
+    Images i;
+    for (std::size_t f = 0; f < 3; ++f) i[f] = file_bytes(names()[f]);
+    return i;
+  }
+  void restore(const Images& i) const {
+    for (std::size_t f = 0; f < 3; ++f) put(names()[f], i[f]);
+  }
+
+  // A session's close killed before its last step, the journal's removal:
+  // every record is written and the journal stays beside the files. The
+  // files are then restored; crashed receives them as the kill left them,
+  // and the journal's bytes are returned.
+  std::vector<char> killed_close(Images& crashed) {
+    const Images whole = images();
+    int iout = 0;
+    EXPECT_EQ(open_with(db, folder + "/novrk", iout), 0);
+    platform::set_write_fault(0, platform::WriteFault::None);
+    PACLOS();
+    const int64_t steps = platform::write_steps();
+    restore(whole);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int unit = 0;
+      if (open_with(db, folder + "/novrk", unit) == 0) {
+        platform::set_write_fault(steps, platform::WriteFault::Kill);
+        PACLOS();
+      }
+      ::_exit(1);
+    }
+    int killed = 0;
+    EXPECT_EQ(::waitpid(pid, &killed, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+    const std::string journal = platform::journal_name(db + ".nv1");
+    EXPECT_TRUE(fs::is_regular_file(journal));
+    crashed = images();
+    EXPECT_NE(crashed, whole);
+    std::vector<char> bytes = file_bytes(journal);
+    fs::remove(journal);
+    restore(whole);
+    return bytes;
+  }
+  // The journal cut inside its first entry: none of the saved records is left.
+  static std::vector<char> torn(const std::vector<char>& journal) {
+    const platform::JournalImage parsed = platform::read_journal(std::as_bytes(std::span(journal)));
+    EXPECT_TRUE(parsed.valid);
+    if (parsed.entries.empty()) return {};
+    const auto first = parsed.entries[0].original.data() - reinterpret_cast<const std::byte*>(journal.data());
+    return {journal.begin(), journal.begin() + first + 8};
   }
 };
 
@@ -160,10 +247,13 @@ TEST_F(OpenMistakeTest, ASupportFileEmptyOrCutShortIsRefused) {
 
 // A database whose headers show that the open cannot read it - written by
 // another product or version, a file emptied or cut short by a broken copy,
-// a first file without a database header - is refused at the door: the
-// error flag, one line naming the file and the cause, the folder as it was
-// (no report file, no journal), and the run goes on to open the database
-// once it is whole again (such a database used to end the run).
+// a first file without a database header, a header that marks the database
+// read-only (word 3) or names a master block no database can have (its key,
+// word 6, outside the three files' blocks; its length, word 5, outside what
+// a master block takes) - is refused at the door: the error flag, one line
+// naming the file and the cause, the folder as it was (no report file, no
+// journal), the lock released, and the run goes on to open the database
+// once it is whole again and read it (such a database used to end the run).
 TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
   const std::string nv1 = db + ".nv1", nv2 = db + ".nv2", nv3 = db + ".nv3";
   const std::vector<std::string> names{nv1, nv2, nv3};
@@ -185,6 +275,22 @@ TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
   };
   const auto cut = [&](std::size_t file, std::size_t size) {
     return std::vector<char>(whole[file].begin(), whole[file].begin() + static_cast<std::ptrdiff_t>(size));
+  };
+  const auto word = [&](std::size_t w, int32_t value) {
+    std::vector<char> b = whole[0];
+    std::memcpy(b.data() + 4 * w, &value, 4);
+    return b;
+  };
+  int32_t length = 0, key = 0;
+  std::memcpy(&length, whole[0].data() + 4 * 4, 4);
+  std::memcpy(&key, whole[0].data() + 4 * 5, 4);
+  ASSERT_GE(length, 22);
+  ASSERT_LE(length, 500);
+  ASSERT_GE(key / 1000000, 211);
+  ASSERT_LE(key / 1000000, 213);
+  const auto master = [&](int32_t k, int32_t l) {
+    return "DATABASE HEADER NAMES AN IMPOSSIBLE MASTER BLOCK: " + nv1 + " - KEY " + std::to_string(k) + ", LENGTH " +
+           std::to_string(l) + "; COPY THE DATABASE AGAIN";
   };
   std::vector<char> reversed = whole[0];
   std::reverse(reversed.begin(), reversed.begin() + 4);  // the group word, byte by byte
@@ -209,30 +315,26 @@ TEST_F(OpenMistakeTest, ADatabaseItsHeadersRefuseIsToldAndTheRunGoesOn) {
       {".nv2 short of a byte", 1, cut(1, whole[1].size() - 1), incomplete + nv2 + again},
       {".nv3 cut to half", 2, cut(2, whole[2].size() / 2), incomplete + nv3 + again},
       {"byte order", 0, reversed, "DATABASE FILE WAS CREATED ON AN INCOMPATIBLE HARDWARE PLATFORM: " + nv1},
+      {"read-only flag", 0, word(2, 1),
+       "DATABASE IS MARKED READ-ONLY IN ITS HEADER: " + nv1 + " - EVERY SESSION WRITES INTO THE DATABASE"},
+      // A block key is file code (211 to 213) x 1,000,000 + record number;
+      // records 1 and 2 of the first file hold the header and the map.
+      {"no master block", 0, word(5, 990000000), master(990000000, length)},
+      {"master key in a fourth file", 0, word(5, 214000003), master(214000003, length)},
+      {"master key on the header", 0, word(5, 211000001), master(211000001, length)},
+      {"master key on the map", 0, word(5, 211000002), master(211000002, length)},
+      {"master key without a record", 0, word(5, 212000000), master(212000000, length)},
+      {"master key 0", 0, word(5, 0), master(0, length)},
+      {"master key negative", 0, word(5, -211000003), master(-211000003, length)},
+      {"master length 0", 0, word(4, 0), master(key, 0)},
+      {"master length negative", 0, word(4, -1), master(key, -1)},
+      {"master length within a block header", 0, word(4, 21), master(key, 21)},
+      {"master length over 500", 0, word(4, 501), master(key, 501)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put(names[c.file], c.bytes);
-    const auto before = folder_files(dir);
-    const std::string failed = in_child(!kUnprivileged, [&] {
-      observed().clear();
-      int iout = 77;
-      const int ierr = open_with(db, folder + "/novrk", iout);
-      const std::vector<std::string> lines = observed();
-      const bool untouched = folder_files(dir) == before;
-      const int lock = lock_elsewhere(nv1);
-      put(names[c.file], whole[c.file]);
-      int iout2 = 0;
-      const int good = open_with(db, folder + "/novrk", iout2);
-      PACLOS();
-      return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
-                           {iout == 77, "IOUT changed"},
-                           {lines == std::vector<std::string>{c.line}, "lines:\n" + joined(lines)},
-                           {untouched, "a file was written"},
-                           {lock == 0, "another process finds the database locked"},
-                           {good == 0, "the whole database does not open after"}});
-    });
-    EXPECT_EQ(failed, "");
+    EXPECT_EQ(refused_then_reads(c.line, db, [&] { put(names[c.file], whole[c.file]); }), "");
     put(names[c.file], whole[c.file]);
   }
 }
@@ -300,6 +402,166 @@ TEST_F(OpenMistakeTest, AnOlderDatabaseWithAJournalIsRefusedOnceTheJournalIsRepl
          {folder_files(dir) == before, "the folder is not as it was before the update"},
          {lock_elsewhere(nv1) == 0, "another process finds the database locked"}});
   });
+  EXPECT_EQ(failed, "");
+}
+
+// A journal beside the database that the open cannot use is refused at the
+// door: one made for another state of the files (a client killed during its
+// close, the database then copied again from another saved state), one
+// torn beside the files its update had written (a broken copy of the
+// crashed folder), a folder in its place. The error flag, one line naming
+// the journal and the cause, every file and folder as it was, the lock
+// released, and the run goes on to open another database and read it
+// (such a journal used to end the run). A journal that belongs to the
+// files is replayed as before.
+TEST_F(OpenMistakeTest, AJournalTheOpenCannotUseIsRefusedAndTheRunGoesOn) {
+  const std::string nv1 = db + ".nv1", journal = platform::journal_name(nv1);
+  const Images whole = images();
+  // Another saved state of the database: the same plant under another title.
+  json d = basic_description("PLANT", json::array({json{{"id", "METHANE"}, {"library", "C1"}}}), {"FEED"});
+  d["problem"] = json{{"title", json{{"project", "ANOTHER"}}}};
+  const std::string other = build(d, "other");
+  Images another;
+  for (std::size_t f = 0; f < 3; ++f) another[f] = file_bytes(other + ".nv" + std::to_string(f + 1));
+  ASSERT_NE(another, whole);
+
+  Images crashed;
+  const std::vector<char> kept = killed_close(crashed);
+  ASSERT_FALSE(HasFailure());
+  const std::vector<char> cut = torn(kept);
+  ASSERT_FALSE(cut.empty());
+
+  const std::string mismatch = "DATABASE JOURNAL DOES NOT MATCH THE DATABASE FILES: " + journal +
+                               " - NOTHING WAS CHANGED; ONCE THE FILES ARE A GOOD COPY, REMOVE THE JOURNAL";
+  struct Case {
+    std::string what;
+    Images files;
+    const std::vector<char>* journal;  // nullptr: a folder of the journal's name
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"journal of another state", another, &kept, mismatch},
+      {"torn journal", crashed, &cut, mismatch},
+      {"folder named like the journal", whole, nullptr,
+       "DATABASE JOURNAL CANNOT BE REPLAYED: " + journal + " - CANNOT READ IT: " + platform::error_text(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore(c.files);
+    fs::remove_all(journal);
+    if (c.journal != nullptr) {
+      put(journal, *c.journal);
+    } else {
+      fs::create_directory(journal);
+    }
+    EXPECT_EQ(refused_then_reads(c.line, other, [] {}), "");
+  }
+
+  // The journal the killed close left, beside the files it wrote, puts them
+  // back as they were before the session and goes.
+  fs::remove_all(journal);
+  restore(crashed);
+  put(journal, kept);
+  observed().clear();
+  int iout = 0;
+  ASSERT_EQ(open_with(db, folder + "/novrk", iout), 0);
+  EXPECT_EQ(observed(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(images(), whole);
+  PACLOS();
+}
+
+// A database in a folder that cannot be written, beside the journal of a
+// killed close: the read-only open replays the journal on its private copy
+// and reads the files as they were before the close, the original files
+// and journal left as they are; a journal that does not match the files is
+// refused as in a writable folder, and the copy goes (the open of the copy
+// used to end the run on such a journal).
+TEST_F(OpenMistakeTest, AReadOnlyDatabaseBesideAJournalIsReadThroughItsCopy) {
+  const std::string journal = platform::journal_name(db + ".nv1");
+  const Images whole = images();
+  Images crashed;
+  const std::vector<char> kept = killed_close(crashed);
+  ASSERT_FALSE(HasFailure());
+  const std::vector<char> cut = torn(kept);
+  ASSERT_FALSE(cut.empty());
+  restore(crashed);
+  // The copies are made in a folder of the test's own, which must be left empty.
+  const fs::path tmp = dir / "tmp";
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms::all);
+  for (const std::vector<char>* j : {&kept, &cut}) {
+    const bool matches = j == &kept;
+    SCOPED_TRACE(matches ? "the journal of the files" : "a torn journal");
+    put(journal, *j);
+    fs::permissions(folder, fs::perms(0555));
+    const auto before = folder_files(dir);
+    const std::string failed = in_child(kUnprivileged, [&] {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      observed().clear();
+      int iout = 77;
+      const int ierr = open_with(db, folder + "/novrk", iout);
+      const std::vector<std::string> lines = observed();
+      const std::string copy = accessif::rocopyfolder();
+      const fs::path stem = fs::path(copy) / "PLANT";
+      Images read;
+      for (std::size_t f = 0; f < 3 && !copy.empty(); ++f) read[f] = file_bytes(stem.string() + ".nv" + std::to_string(f + 1));
+      const bool replayed = !copy.empty() && read == whole && !fs::exists(stem.string() + ".nv1-journal");
+      int ncomp = 0, nstrm = 0, nunit = 0, istat = -1;
+      PAMISC(&ncomp, &nstrm, &nunit, &istat);
+      PACLOS();
+      const bool untouched = folder_files(dir) == before;
+      if (matches) {
+        return first_failed({{ierr == 0, "error flag " + std::to_string(ierr)},
+                             {lines == std::vector<std::string>{"DATABASE OPENED READ-ONLY: " + db +
+                                                                ".nv1 - IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION IS "
+                                                                "WRITTEN BACK"},
+                              "lines:\n" + joined(lines)},
+                             {replayed, "the copy is not the files as they were before the close"},
+                             {istat == 0 && ncomp == 1, "the copy does not read"},
+                             {untouched, "a file or folder was changed"},
+                             {!fs::exists(copy), "the copy is left"}});
+      }
+      return first_failed(
+          {{ierr == 1, "error flag " + std::to_string(ierr)},
+           {iout == 77, "IOUT changed"},
+           {lines == std::vector<std::string>{"DATABASE JOURNAL DOES NOT MATCH THE DATABASE FILES: " + journal +
+                                              " - NOTHING WAS CHANGED; ONCE THE FILES ARE A GOOD COPY, REMOVE THE "
+                                              "JOURNAL"},
+            "lines:\n" + joined(lines)},
+           {untouched, "a file or folder was changed, or a copy left"}});
+    });
+    fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(failed, "");
+  }
+}
+
+// A read-only session whose private copy's path would be longer than the
+// open takes (a temporary folder with a long path) is refused with one
+// line, the folders as they were and no copy left; its name is never cut
+// to fit.
+TEST_F(OpenMistakeTest, AReadOnlyDatabaseWhoseCopyWouldHaveTooLongAPathIsRefused) {
+  const fs::path tmp = dir / std::string(240, 't');
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms::all);
+  ASSERT_GT(tmp.string().size() + std::string("/mevlon-readonly-0/PLANT").size(), 256u);
+  fs::permissions(folder, fs::perms(0555));
+  const auto before = folder_files(dir);
+  const std::string failed = in_child(kUnprivileged, [&] {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    observed().clear();
+    int iout = 77;
+    const int ierr = open_with(db, folder + "/novrk", iout);
+    const std::vector<std::string> lines = observed();
+    const std::string told = "DATABASE CANNOT BE WRITTEN NOR COPIED: " + db +
+                             ".nv1 - THE COPY'S PATH WOULD BE LONGER THAN 256 CHARACTERS: " + tmp.string() +
+                             "/mevlon-readonly-";
+    return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
+                         {iout == 77, "IOUT changed"},
+                         {lines.size() == 1 && lines[0].starts_with(told.substr(0, 199)), "lines:\n" + joined(lines)},
+                         {folder_files(dir) == before, "a file or folder was changed, or a copy left"}});
+  });
+  fs::permissions(folder, fs::perms(0755));
   EXPECT_EQ(failed, "");
 }
 
