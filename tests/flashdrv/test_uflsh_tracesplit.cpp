@@ -43,9 +43,12 @@ TEST_F(TraceSplitTest, StableFeedAboveItsBubblePressureIsOnePhase) {
     // trials and the cubic's rounding).
     ASSERT_GE(eq.mintpd(z, r.t, r.p), -1e-7);
     const Products o = flash(feed(1.0, r.t, r.p, z), 1, r.set);
-    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    EXPECT_EQ(o.status, flashdrv::kUflOk);
     EXPECT_EQ(o.wat[0], 0.0f);
-    ASSERT_TRUE(o.vap[0] == 0.0f || o.liq[0] == 0.0f) << "V " << o.vap[0] << " L " << o.liq[0];
+    if (o.vap[0] > 0.0f && o.liq[0] > 0.0f) {
+      ADD_FAILURE() << "a split: V " << o.vap[0] << " L " << o.liq[0];
+      continue;
+    }
     const Vector& phase = o.vap[0] > 0.0f ? o.vap : o.liq;
     EXPECT_NEAR(phase[0], toset5(1.0, 31), 1e-6 * toset5(1.0, 31));
     for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(phase[10 + i] / phase[0], z[i], 1e-6) << i;
