@@ -31,7 +31,7 @@ std::atomic<bool> g_failnext{false};
 }  // namespace
 
 void* operator new(std::size_t n) {
-  if (g_failnext.exchange(false, std::memory_order_relaxed)) throw std::bad_alloc();
+  if (g_failnext.load(std::memory_order_relaxed) && g_failnext.exchange(false)) throw std::bad_alloc();
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
