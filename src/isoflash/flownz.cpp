@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "isoflash/flroots.h"
 #include "isoflash/flset.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/methoddata.h"
 
 namespace isoflash {
 
@@ -29,15 +29,16 @@ bool FLOWNZ(bool vapour, std::span<const double> w, double t, double p, std::spa
   lnphi.assign(w.size(), 0.0);
   for (double& v : c) v /= sum;
   const auto n = static_cast<int32_t>(c.size());
+  propmethods::MethodData& md = propmethods::METHODDATA;
+  const int32_t iseudi = md.iseudi;
+  md.iseudi = md.iseudp;  // the problem's real-root setting, as the real-root re-flash
   double zz = z;
   int32_t status = 0, numder = 0;
-  {
-    const FlProblemRoots roots;
-    if (vapour)
-      kvalfug::FVCALC(n, c, lnphi, t, p, zz, 0, flags, 0, status, numder);
-    else
-      kvalfug::FLCALC(n, c, lnphi, t, p, zz, 0, flags, 0, status, numder);
-  }
+  if (vapour)
+    kvalfug::FVCALC(n, c, lnphi, t, p, zz, 0, flags, 0, status, numder);
+  else
+    kvalfug::FLCALC(n, c, lnphi, t, p, zz, 0, flags, 0, status, numder);
+  md.iseudi = iseudi;
   if (status != 0 || !std::isfinite(zz) || !(zz > 0.0)) return false;
   z = zz;
   return true;
