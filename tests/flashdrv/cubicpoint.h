@@ -185,34 +185,6 @@ Vec incipient(const Vec& z, const K& k, bool dew) {
   return w;
 }
 
-// The vapour fraction of the binary feed (first component z1) at t (K),
-// p (kPa) on the cubic: successive substitution on K = phi^L(x) / phi^V(y),
-// x on the cubic's liquid root and y on its vapour root, from the K of the
-// feed's own two roots; the split of the binary x1 = (1 - K2)/(K1 - K2),
-// y1 = K1 x1, or where these K give none the feed and its incipient phase;
-// until ln K changes by less than 1e-14 in a pass; the lever rule
-// (z1 - x1)/(y1 - x1) held to 0..1. Not a number when it does not settle.
-inline double splitvapour(const Cubic& eq, double z1, double t, double p) {
-  Vec lx = eq.lnphi({z1, 1.0 - z1}, t, p, -1), ly = eq.lnphi({z1, 1.0 - z1}, t, p, 1);
-  double k1 = std::exp(lx[0] - ly[0]), k2 = std::exp(lx[1] - ly[1]), x1 = z1, y1 = z1;
-  for (int pass = 0; pass < 100000; ++pass) {
-    x1 = (1.0 - k2) / (k1 - k2), y1 = k1 * x1;
-    if (!(x1 > 0.0 && x1 < 1.0 && y1 > 0.0 && y1 < 1.0)) {
-      if (z1 * k1 + (1.0 - z1) * k2 >= 1.0) {  // a vapour and its incipient liquid
-        y1 = z1, x1 = z1 / k1 / (z1 / k1 + (1.0 - z1) / k2);
-      } else {  // a liquid and its incipient vapour
-        x1 = z1, y1 = z1 * k1 / (z1 * k1 + (1.0 - z1) * k2);
-      }
-    }
-    lx = eq.lnphi({x1, 1.0 - x1}, t, p, -1), ly = eq.lnphi({y1, 1.0 - y1}, t, p, 1);
-    const double n1 = std::exp(lx[0] - ly[0]), n2 = std::exp(lx[1] - ly[1]);
-    const double change = std::fabs(std::log(n1 / k1)) + std::fabs(std::log(n2 / k2));
-    k1 = n1, k2 = n2;
-    if (change < 1e-14) return std::clamp((z1 - x1) / (y1 - x1), 0.0, 1.0);
-  }
-  return std::nan("");
-}
-
 // A reference binary on the equation (Peng-Robinson, or Soave-Redlich-Kwong
 // with pr false).
 inline Cubic binary(const eostest::System& s, bool pr = true) {

@@ -14,8 +14,10 @@
 // pass, its products are single precision), balancing the feed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cubicpoint.h"
 #include "vflfixture.h"
@@ -29,6 +31,57 @@ using ufltest::Vec;
 const eostest::System kN2C1{"N2-C1", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0289};
 const eostest::System kN2C1Zero{"N2-C1-0", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0};
 const eostest::System kC1Co2{"C1-CO2", "C1", "CO2", {190.555, 304.2}, {4598.837, 7376.5}, {0.01131, 0.225}, 0.0978};
+
+// The equilibrium's vapour fraction of the binary feed (first component
+// z1) at t (K), p (kPa) on the cubic, each phase on its root of lowest
+// Gibbs energy: the tie line's ends from the lower convex hull of the
+// molar Gibbs energy of mixing g(x1) = sum x_i (ln x_i + ln phi_i) over
+// x1 = 1/2000 .. 1999/2000 (the hull's segment that spans z1), polished by
+// Newton steps on ln f_i(x) = ln f_i(y) (central differences) until both
+// agree within 1e-13; the lever rule (z1 - x1)/(y1 - x1), y the end richer
+// in the first component. Not a number where no segment spans z1 or the
+// steps do not settle.
+double tievapour(const cubicpoint::Cubic& eq, double z1, double t, double p) {
+  constexpr int kPoints = 2000;
+  const auto g = [&](double x1) {
+    const Vec c{x1, 1.0 - x1}, l = eq.lnphi(c, t, p);
+    return c[0] * (std::log(c[0]) + l[0]) + c[1] * (std::log(c[1]) + l[1]);
+  };
+  std::vector<double> xs, gs;
+  std::vector<std::size_t> hull;
+  for (int k = 1; k < kPoints; ++k) {
+    xs.push_back(static_cast<double>(k) / kPoints);
+    gs.push_back(g(xs.back()));
+    const std::size_t j = xs.size() - 1;
+    while (hull.size() >= 2) {
+      const std::size_t a = hull[hull.size() - 2], b = hull.back();
+      if ((xs[b] - xs[a]) * (gs[j] - gs[a]) - (gs[b] - gs[a]) * (xs[j] - xs[a]) > 0.0) break;
+      hull.pop_back();
+    }
+    hull.push_back(j);
+  }
+  double e[2] = {std::nan(""), std::nan("")};
+  for (std::size_t h = 0; h + 1 < hull.size(); ++h)
+    if (hull[h + 1] > hull[h] + 1 && xs[hull[h]] < z1 && xs[hull[h + 1]] > z1)
+      e[0] = xs[hull[h]], e[1] = xs[hull[h + 1]];
+  const auto lnf = [&](double x1, std::size_t i) {
+    const Vec c{x1, 1.0 - x1};
+    return std::log(c[i]) + eq.lnphi(c, t, p)[i];
+  };
+  for (int step = 0; step < 50 && std::isfinite(e[0]); ++step) {
+    double f[2], j[2][2];
+    for (std::size_t i = 0; i < 2; ++i) f[i] = lnf(e[0], i) - lnf(e[1], i);
+    if (std::fabs(f[0]) + std::fabs(f[1]) < 1e-13) return (z1 - e[0]) / (e[1] - e[0]);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const double h = 1e-7 * std::min(e[k], 1.0 - e[k]), sign = k == 0 ? 1.0 : -1.0;
+      for (std::size_t i = 0; i < 2; ++i) j[i][k] = sign * (lnf(e[k] + h, i) - lnf(e[k] - h, i)) / (2.0 * h);
+    }
+    const double det = j[0][0] * j[1][1] - j[0][1] * j[1][0];
+    e[0] -= (f[0] * j[1][1] - f[1] * j[0][1]) / det;
+    e[1] -= (j[0][0] * f[1] - j[1][0] * f[0]) / det;
+  }
+  return std::nan("");
+}
 
 class EnvelopeTopTest : public vfltest::VflashTest {
  protected:
@@ -73,7 +126,7 @@ TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
     SCOPED_TRACE(at);
     open(s.s->name);
     const cubicpoint::Cubic eq = cubicpoint::binary(*s.s, s.pr);
-    const double v = cubicpoint::splitvapour(eq, s.z1, s.t, s.p);
+    const double v = tievapour(eq, s.z1, s.t, s.p);
     ASSERT_GT(v, 0.0);
     ASSERT_LT(v, 1.0);
     const Vec z{s.z1, 1.0 - s.z1};

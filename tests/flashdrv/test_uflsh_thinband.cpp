@@ -21,6 +21,34 @@ namespace {
 
 using ufltest::Vec;
 
+// The vapour fraction of the binary feed (first component z1) at t (K),
+// p (kPa) on the cubic: successive substitution on K = phi^L(x) / phi^V(y),
+// x on the cubic's liquid root and y on its vapour root, from the K of the
+// feed's own two roots; the split of the binary x1 = (1 - K2)/(K1 - K2),
+// y1 = K1 x1, or where these K give none the feed and its incipient phase;
+// until ln K changes by less than 1e-14 in a pass; the lever rule
+// (z1 - x1)/(y1 - x1) held to 0..1. Not a number when it does not settle.
+double refvapour(const cubicpoint::Cubic& eq, double z1, double t, double p) {
+  Vec lx = eq.lnphi({z1, 1.0 - z1}, t, p, -1), ly = eq.lnphi({z1, 1.0 - z1}, t, p, 1);
+  double k1 = std::exp(lx[0] - ly[0]), k2 = std::exp(lx[1] - ly[1]), x1 = z1, y1 = z1;
+  for (int pass = 0; pass < 100000; ++pass) {
+    x1 = (1.0 - k2) / (k1 - k2), y1 = k1 * x1;
+    if (!(x1 > 0.0 && x1 < 1.0 && y1 > 0.0 && y1 < 1.0)) {
+      if (z1 * k1 + (1.0 - z1) * k2 >= 1.0) {  // a vapour and its incipient liquid
+        y1 = z1, x1 = z1 / k1 / (z1 / k1 + (1.0 - z1) / k2);
+      } else {  // a liquid and its incipient vapour
+        x1 = z1, y1 = z1 * k1 / (z1 * k1 + (1.0 - z1) * k2);
+      }
+    }
+    lx = eq.lnphi({x1, 1.0 - x1}, t, p, -1), ly = eq.lnphi({y1, 1.0 - y1}, t, p, 1);
+    const double n1 = std::exp(lx[0] - ly[0]), n2 = std::exp(lx[1] - ly[1]);
+    const double change = std::fabs(std::log(n1 / k1)) + std::fabs(std::log(n2 / k2));
+    k1 = n1, k2 = n2;
+    if (change < 1e-14) return std::clamp((z1 - x1) / (y1 - x1), 0.0, 1.0);
+  }
+  return std::nan("");
+}
+
 // The state the export flashes for a request at t (K), p (kPa) of the
 // binary feed z1: its vector's single-precision words hold the temperature
 // in degrees Celsius (the offset itself a single-precision 273.15), the
@@ -35,12 +63,12 @@ Flashed flashed(double z1, double t, double p) {
           static_cast<double>(static_cast<float>(p / 100.0)) * 100.0};
 }
 
-// The pressure between lo and hi at which splitvapour gives the vapour
+// The pressure between lo and hi at which refvapour gives the vapour
 // fraction v (it falls as the pressure rises), by 60 bisections.
 double refpressure(const cubicpoint::Cubic& eq, double z1, double t, double v, double lo, double hi) {
   for (int k = 0; k < 60; ++k) {
     const double mid = 0.5 * (lo + hi);
-    (cubicpoint::splitvapour(eq, z1, t, mid) > v ? lo : hi) = mid;
+    (refvapour(eq, z1, t, mid) > v ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
 }
@@ -116,7 +144,7 @@ TEST_F(ThinBandCubic, NarrowBandAmounts) {
     in.z[c.i1] = c.z1, in.z[c.i2] = 1.0 - c.z1;
     const vfltest::Vf o = vfltest::vflash(in);
     const Flashed f = flashed(c.z1, c.t, p);
-    const double v = cubicpoint::splitvapour(c.eq, f.z1, f.t, f.p);
+    const double v = refvapour(c.eq, f.z1, f.t, f.p);
     ASSERT_TRUE(std::isfinite(v)) << at;
     ASSERT_EQ(o.ierr, 0) << at;
     EXPECT_NEAR(o.f[0], v, 1e-3) << at;
