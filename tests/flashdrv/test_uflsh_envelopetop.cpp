@@ -113,10 +113,13 @@ const State kStates[] = {
     {&kN2C1, true, 0.3, 172.5, 5000.0, -1.0},
     {&kN2C1, false, 0.1, 184.0, 4620.0, -1.0},
     {&kN2C1, false, 0.05, 186.0, 4420.0, -1.0},
-    // Splits apart on the cubic (by 5.4e-3 to 9e-3 in ln f).
+    {&kC1Co2, false, 0.85, 206.5, 5525.0, -1.0},
+    // Splits apart on the cubic (by 5.4e-3 to 2.9e-2 in ln f).
     {&kN2C1, true, 0.05, 185.5, 4300.0, 0.7711},
     {&kN2C1, true, 0.2, 180.0, 4760.0, 0.8507},
     {&kN2C1, false, 0.1, 184.0, 4440.0, 0.9682},
+    {&kC1Co2, true, 0.95, 195.5, 4700.0, 0.8608},
+    {&kC1Co2, false, 0.85, 206.0, 5475.0, 0.0065},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
