@@ -4,8 +4,8 @@
 // single root, the general flash solves the split at a pseudo root and
 // re-flashes it on real roots; the narrow split's amounts were then settled
 // on pseudo roots again, which moved the answer to a split whose phases
-// are 1e-3 to 1.8e-2 apart in ln f on the real cubic (the vapour fraction
-// off by up to 0.1), or failed the flash where those passes did not settle.
+// are up to 3e-2 apart in ln f on the real cubic (the vapour fraction off
+// by up to 0.1), or failed the flash where those passes did not settle.
 // Each state of the table, met by sweeps over the envelopes' tops, must
 // answer two phases through UFLSH and VFLASH (type 1) with equal
 // fugacities on the cubic (cubicpoint.h, on the sets' constants) within
