@@ -8,6 +8,7 @@
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
+#include "isoflash/flroots.h"
 #include "isoflash/flset.h"
 #include "simdb/flashtol.h"
 
@@ -47,6 +48,12 @@ void FLAMOUNTS(TpFlashArgs& a) {
   const double c = flamountcondition(a);
   const double small = std::fmin(a.fvapor, a.fliqhc);
   if (!(c > kAmountShaky) || (small < kAmountEdge && kAmountFugacity * c <= small)) return;
+  // Settled on the roots the answer leaves on: those of the problem's
+  // real-root setting, on which the general flash re-flashes a split solved
+  // at a pseudo root. On a pseudo root the same substitution moves such a
+  // split off its equilibrium (near the top of an envelope, where a phase's
+  // cubic has one root, by up to a tenth of the feed) or does not settle.
+  const FlProblemRoots roots;
   const FlAnswer answer = flkeep(a);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
   const bool settles = FLAMOUNTSETTLE(a);
