@@ -190,7 +190,10 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   t.liquid = true;
   t.ownkind = !dew;
   for (std::size_t key = 0; key < nv && !(tpd < -kPointTpd); ++key) {
-    if (!counted(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
+    // Above its critical temperature a component forms no liquid of its
+    // own.
+    const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
+    if (!counted(a, key) || supercritical || !isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
     for (std::size_t i = 0; i < nv; ++i)
       if (!counted(a, i)) s.start[i] = 0.0;
