@@ -310,7 +310,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
   // point, lighter at a bubble point: no trivial solution), and the feed
   // phase is stable (n-pentane with 1e-9 of n-hexane at 0.96 to 0.98 of its
   // critical temperature, whose ln K spread lies below kNearTrivialSpread).
-  if (across && !own && !inside && nearpure(a)) {
+  if (across && !two[0] && !two[1] && nearpure(a)) {
     const bool dew = vheld >= 1.0;
     Densities dd;
     double tpd = 0.0;
