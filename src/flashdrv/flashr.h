@@ -248,10 +248,12 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // vapour's Z 0.801 against the liquid's 0.935). Of the other kind (N2/C3 0.5/0.5 under SRK:
 // the dew pressure at 275 K searched from 6,000 kPa ended at the upper
 // boundary of the two-phase region, 25,825.5 kPa, whose first phase is the
-// lighter one, Z 0.979 against the feed's 0.853; the bubble pressures of
-// that binary at 150 to 210 K ended on such upper boundaries too, whose
-// first phase is the denser one); such a point is rejected with restart
-// 0. Stable: flrfeedstable, no trial phase below the feed's tangent plane,
+// lighter one, Z 0.979 against the feed's 0.853; with the components'
+// molecular weights its bubble pressures at 150 and 170 K end on upper
+// boundaries whose first phase, of 0.9 nitrogen, is the denser one in moles
+// and by mass; at 190 to 230 K that phase is lighter by mass, the feed two
+// phases at every pressure below the point: those stand); such a point is
+// rejected with restart 0. Stable: flrfeedstable, no trial phase below the feed's tangent plane,
 // on the set's K-values, free water left out, where the test could be evaluated;
 // else its incipient phase of equal fugacities makes no saturation point
 // (pair-parameter ethane/n-octane 0.9/0.1 at 300 K and 4067 kPa, vapour
