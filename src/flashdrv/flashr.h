@@ -226,18 +226,34 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // than 0.02 from vheld on both, which reject it without farther flashes.
 // The flashes are counted in a.inner; the stored-result switch, JFLNEW
 // and the K-value storage are as they were afterwards.
+// A nearly pure feed (its other components 1e-4 of it at most) whose
+// nearest flashes find one phase on either side, the liquid at the lower
+// temperature or the higher pressure, and no boundary farther out (its
+// two-phase band lies between them) stands where its incipient phase is
+// plainly a phase of its own kind (denser than the feed at a dew point,
+// lighter at a bubble point, by more than 1 % in moles and by mass, each
+// on its own root) and its feed phase is stable (flrfeedstable).
 // A point of a wider spread stands where its incipient phase is of its own
 // kind and its feed phase is stable. Of its own kind: under a set whose
 // phase records hold the Z of its own fugacity routes, the incipient
-// phase's Z on its root (a dew point's liquid root, a bubble point's
-// vapour root) not above the feed's on its own root at a dew point by more
-// than 1 % of it, nor below it at a bubble point (N2/C3 0.5/0.5 under SRK:
+// phase not lighter than the feed at a dew point by more than 1 % of the
+// feed's density, nor denser at a bubble point, in moles (the Z of each on
+// its own root: a dew point's incipient liquid root, a bubble point's
+// vapour root, the feed's on the other) and by mass alike (the molar
+// densities times the phases' mean molecular weights; without a molecular
+// weight of every component present the molar density decides alone). A
+// gas of methane above a methane/n-decane liquid at 20 MPa is the denser
+// in moles and far the lighter by mass: a bubble point that stands
+// (Peng-Robinson, k_ij 0.04, 0.6 methane at 300 K: 20,403.8 kPa, the
+// vapour's Z 0.801 against the liquid's 0.935). Of the other kind (N2/C3 0.5/0.5 under SRK:
 // the dew pressure at 275 K searched from 6,000 kPa ended at the upper
 // boundary of the two-phase region, 25,825.5 kPa, whose first phase is the
-// lighter one, Z 0.979 against the feed's 0.853; the bubble pressures of
-// that binary at 150 to 210 K ended on such upper boundaries too, whose
-// first phase is the denser one); such a point is rejected with restart
-// 0. Stable: flrfeedstable, no trial phase below the feed's tangent plane,
+// lighter one, Z 0.979 against the feed's 0.853; with the components'
+// molecular weights its bubble pressures at 150 and 170 K end on upper
+// boundaries whose first phase, of 0.9 nitrogen, is the denser one in moles
+// and by mass; at 190 to 230 K that phase is lighter by mass, the feed two
+// phases at every pressure below the point: those stand); such a point is
+// rejected with restart 0. Stable: flrfeedstable, no trial phase below the feed's tangent plane,
 // on the set's K-values, free water left out, where the test could be evaluated;
 // else its incipient phase of equal fugacities makes no saturation point
 // (pair-parameter ethane/n-octane 0.9/0.1 at 300 K and 4067 kPa, vapour

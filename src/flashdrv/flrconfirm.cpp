@@ -23,6 +23,7 @@
 #include "propmethods/methcodes.h"
 #include "propmethods/methoddata.h"
 #include "propmethods/methodcodes.h"
+#include "propmethods/xpcomp.h"
 
 namespace flashdrv {
 
@@ -34,9 +35,13 @@ namespace {
 // the held one (within 0.002 at the nearest flashes of near-critical ones).
 constexpr double kFarFraction = 0.02;
 
-// The share of the feed's Z by which a saturation point's incipient phase
-// must lie on the wrong side of it to be of the other kind.
+// The share of the feed's density (molar: of its Z) by which a saturation
+// point's incipient phase's must lie on the wrong side of it to be of the
+// other kind, or on the right side to be plainly a phase of its own.
 constexpr double kOtherKind = 0.01;
+
+// The share of a nearly pure feed's components other than its largest.
+constexpr double kNearPure = 1e-4;
 
 // The K-values flrtwophases does not hand on, their storage held from call
 // to call.
@@ -122,34 +127,79 @@ bool continues(const FlashRArgs& a, const std::vector<double>& k) {
   return std::min(same, swapped) <= own;
 }
 
-// The point's incipient phase is plainly of the other kind than a bubble
-// or dew point gives it: each phase's compressibility factor on its own
-// real root (the feed on the vapour root at a dew point, the liquid root at
-// a bubble point, the incipient phase on the other), the incipient phase's
-// above the feed's at a dew point, or below it at a bubble point, by more
-// than kOtherKind of the feed's. The feed is then the denser phase of a
-// dew point (the upper boundary of the two-phase region at a temperature,
-// where the first phase to form is the lighter one), or the lighter one of
-// a bubble point: the point is the other saturation point. Near a critical
-// point the two phases' Z come together but keep their order. Only under a
-// set whose phase records hold the Z of its own fugacity routes
-// (isoflash::FLOWNZSET); false where an evaluation fails.
-bool otherkind(const FlashRArgs& a, bool dew, double& zfeed, double& zinc) {
+// The incipient phase's density over the feed's at the point, in moles
+// (the feed's Z over the incipient phase's, each on its own real root: the
+// feed on the vapour root at a dew point, the liquid root at a bubble
+// point, the incipient phase on the other) and by mass (times the ratio of
+// their mean molecular weights; the molar ratio again without a molecular
+// weight of every component present), with both Z. Only under a set whose
+// phase records hold the Z of its own fugacity routes
+// (isoflash::FLOWNZSET); false there or where an evaluation fails.
+struct Densities {
+  double molar = 1.0, mass = 1.0, zfeed = 0.0, zinc = 0.0;
+};
+bool densities(const FlashRArgs& a, bool dew, Densities& d) {
   if (!isoflash::FLOWNZSET()) return false;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   std::vector<double> feed(n, 0.0), inc(n, 0.0);
   std::vector<int32_t> flags(n, 0);
+  double mfeed = 0.0, minc = 0.0, sfeed = 0.0, sinc = 0.0;
+  bool weighed = true;
   for (std::size_t i = 0; i < nv; ++i) {
     if (!(a.z[i] > 0.0)) continue;
     if (!(a.k[i] > 0.0)) return false;
     feed[i] = a.z[i];
     inc[i] = dew ? a.z[i] / a.k[i] : a.z[i] * a.k[i];
     flags[i] = 1;
+    const double mw = propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i) + 1);
+    weighed = weighed && mw > 0.0;
+    mfeed += feed[i] * mw;
+    minc += inc[i] * mw;
+    sfeed += feed[i];
+    sinc += inc[i];
   }
   const propmethods::RealRootsOnly realroots;
-  if (!isoflash::FLOWNZ(dew, feed, a.t, a.p, flags, zfeed) || !isoflash::FLOWNZ(!dew, inc, a.t, a.p, flags, zinc))
+  if (!isoflash::FLOWNZ(dew, feed, a.t, a.p, flags, d.zfeed) || !isoflash::FLOWNZ(!dew, inc, a.t, a.p, flags, d.zinc))
     return false;
-  return dew ? zinc > zfeed * (1.0 + kOtherKind) : zinc < zfeed * (1.0 - kOtherKind);
+  d.molar = d.zfeed / d.zinc;
+  d.mass = weighed ? d.molar * (minc / sinc) / (mfeed / sfeed) : d.molar;
+  return true;
+}
+
+// The incipient phase plainly denser (denser true) or lighter than the
+// feed, by more than kOtherKind of the feed's density, in moles and by mass
+// alike.
+bool plainly(const Densities& d, bool denser) {
+  const auto beyond = [denser](double ratio) {
+    return denser ? ratio > 1.0 / (1.0 - kOtherKind) : ratio < 1.0 / (1.0 + kOtherKind);
+  };
+  return beyond(d.molar) && beyond(d.mass);
+}
+
+// The point's incipient phase is plainly of the other kind than a bubble
+// or dew point gives it: lighter than the feed at a dew point, or denser at
+// a bubble point. The feed is then the denser phase of a dew point (the
+// upper boundary of the two-phase region at a temperature, where the first
+// phase to form is the lighter one), or the lighter one of a bubble point:
+// the point is the other saturation point. Molar density alone does not
+// tell: a gas of a light component above a liquid of a heavy one holds
+// more moles in a volume at high pressure while it is far the lighter by
+// mass (methane over a methane/n-decane liquid at 20 MPa). Near a critical
+// point the two phases' densities come together but keep their order.
+// False where the densities cannot be evaluated.
+bool otherkind(const FlashRArgs& a, bool dew, Densities& d) { return densities(a, dew, d) && plainly(d, !dew); }
+
+// A feed whose components other than its largest make up at most
+// kNearPure: its two-phase band around a bubble or dew point can be far
+// narrower than the flashes beside the point can see.
+bool nearpure(const FlashRArgs& a) {
+  double most = 0.0, sum = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i) {
+    if (!(a.z[i] > 0.0)) continue;
+    most = std::max(most, a.z[i]);
+    sum += a.z[i];
+  }
+  return sum > 0.0 && sum - most <= kNearPure * sum;
 }
 
 }  // namespace
@@ -191,14 +241,14 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
   // incipient water: it stands as it is.
   if (spread < 0.0 || (wide && a.specopt == kOptDeww)) return true;
   if (wide) {
-    double zfeed = 0.0, zinc = 0.0;
-    const bool other = otherkind(a, vheld >= 1.0, zfeed, zinc);
-    if (other) {
+    Densities d;
+    if (otherkind(a, vheld >= 1.0, d)) {
       if (print >= 1)
         platform::write_record(a.unit, std::string(" FLASHR - THE INCIPIENT PHASE IS ") +
                                            (vheld >= 1.0 ? "LIGHTER" : "DENSER") + " THAN THE FEED AT T=" +
                                            isoflash::flnum(a.t) + " P=" + isoflash::flnum(a.p) + " - Z" +
-                                           isoflash::flnum(zinc) + " AGAINST" + isoflash::flnum(zfeed));
+                                           isoflash::flnum(d.zinc) + " AGAINST" + isoflash::flnum(d.zfeed) +
+                                           ", DENSITY BY MASS" + isoflash::flnum(d.mass) + " OF THE FEED'S");
       return false;
     }
     // A point of wide K-values stands where its feed phase is stable: the
@@ -214,7 +264,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
     return stable;
   }
   const double var = a.itpfix == 1 ? a.t : a.p;
-  bool found = false, inside = false, far = false, wasinside = false, own = false;
+  bool found = false, inside = false, far = false, wasinside = false, own = false, across = false;
   std::array<double, 2> v{};
   std::array<bool, 2> two{};
   double d = 0.0, nearer = 0.0;
@@ -241,6 +291,10 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
       own = boundary && continues(a, k[two[0] ? 0 : 1]);
       found = own && d <= tol;
       inside = two[0] && two[1];
+      // One phase on either side of the nearest flashes, the liquid at the
+      // lower temperature or the higher pressure.
+      if (step == 0.1 * tol)
+        across = !two[0] && !two[1] && (a.itpfix == 1 ? v[0] < 0.5 && v[1] > 0.5 : v[0] > 0.5 && v[1] < 0.5);
       // Flashes farther away need not be asked: close to a critical point
       // they can end on phases that have not settled, which count as one
       // phase and would make a boundary of the region's inside.
@@ -249,6 +303,19 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
     }
   }
   if (found) return true;
+  // A nearly pure feed whose nearest flashes lie on either side of its
+  // two-phase band, too thin for them, and that meet no boundary farther
+  // out either: the point stands where its incipient phase is plainly a
+  // phase of its own kind, on its own root (denser than the feed at a dew
+  // point, lighter at a bubble point: no trivial solution), and the feed
+  // phase is stable (n-pentane with 1e-9 of n-hexane at 0.96 to 0.98 of its
+  // critical temperature, whose ln K spread lies below kNearTrivialSpread).
+  if (across && !two[0] && !two[1] && nearpure(a)) {
+    const bool dew = vheld >= 1.0;
+    Densities dd;
+    double tpd = 0.0;
+    if (densities(a, dew, dd) && plainly(dd, dew) && flrfeedstable(a, dew, tpd)) return true;
+  }
   if (print >= 1)
     platform::write_record(a.unit, " FLASHR - NO PHASE BOUNDARY NEAR T=" + isoflash::flnum(a.t) + " P=" +
                                        isoflash::flnum(a.p) + " - LN K SPREAD" + isoflash::flnum(spread));

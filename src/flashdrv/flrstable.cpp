@@ -11,6 +11,7 @@
 #include "flashdrv/flrkstate.h"
 #include "flashdrv/flrlnphi.h"
 #include "isoflash/flasl2.h"
+#include "isoflash/flexitstable.h"
 #include "isoflash/flownz.h"
 #include "isoflash/flset.h"
 #include "isoflash/fltrial.h"
@@ -111,6 +112,22 @@ bool trial(Trial& t) {
   return true;
 }
 
+// On the phase route, whether the trial's start (STABLEWORK.start, its
+// amounts summing to 1) lies isoflash::kExitScreen or more above the
+// feed's tangent plane, as the exit test of the T-P flash screens its pure
+// liquids: one evaluation of the start in place of the trial's passes. A
+// start that cannot be evaluated is not screened.
+bool farabove(Trial& t) {
+  StableWork& s = STABLEWORK;
+  if (!s.phaseroute) return false;
+  s.w = s.start;
+  if (!gap(t, s.big)) return false;
+  double tm = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(t.a->ncv); ++i)
+    if (counted(*t.a, i) && s.start[i] > 0.0) tm += s.start[i] * (std::log(s.start[i]) + s.big[i]);
+  return tm >= isoflash::kExitScreen;
+}
+
 // The test under real roots.
 bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
@@ -173,10 +190,14 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   t.liquid = true;
   t.ownkind = !dew;
   for (std::size_t key = 0; key < nv && !(tpd < -kPointTpd); ++key) {
-    if (!counted(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
+    // Above its critical temperature a component forms no liquid of its
+    // own.
+    const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
+    if (!counted(a, key) || supercritical || !isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
     for (std::size_t i = 0; i < nv; ++i)
       if (!counted(a, i)) s.start[i] = 0.0;
+    if (farabove(t)) continue;
     // Beside a vapour feed a liquid nearly pure in a component can have no
     // liquid root (a component near or above its critical point): no such
     // liquid forms.
