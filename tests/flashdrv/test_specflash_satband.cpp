@@ -223,7 +223,7 @@ TEST_F(SatBandTest, CarbonDioxideWithNitrogenAtTheDewPoint) {
   open(kCo2N2.name);
   const Vec z{0.999, 0.001};
   const Model m = cubicmodel(cubicpoint::binary(kCo2N2, false));
-  for (const auto [t, guess] : {std::pair{292.032, 5700.0}, {295.074, 6050.0}, {298.116, 6450.0}}) {
+  for (const auto& [t, guess] : {std::pair{292.032, 5700.0}, {295.074, 6050.0}, {298.116, 6450.0}}) {
     const double pdew = saturation(m, z, false, false, t, saturation(m, z, true, false, t, guess));
     runrows(m, 1e-5,
             {{"FEEDSRK", z, 2, t, 1.0, guess}, {"FEEDSRK", z, 8, t, 1.0, guess}, {"FEEDSRK", z, 3, pdew, 1.0, t},
