@@ -273,6 +273,11 @@ bool feedabove(const FlashGArgs& a, double bound) {
   return std::any_of(a.z.begin(), a.z.begin() + a.ncv, [bound](double zi) { return zi > bound; });
 }
 
+// The components present in the feed.
+std::ptrdiff_t present(const FlashGArgs& a) {
+  return std::count_if(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.0; });
+}
+
 // The fractions cleaned after a flash (no fraction held).
 void cleanfractions(FlashGArgs& a) {
   if (a.fwater < flashtol(18)) a.fwater = 0.0;
@@ -637,7 +642,9 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       // fixed-fraction flash can settle a quarter of a kelvin off the
       // saturation temperature, on K-values of phases that are not in
       // equilibrium there).
-      if (feedabove(a, flashtol(15)) && (!HeldSplit::split(a.fvapor) || HeldSplit(a).confirmedby(a, w, false))) {
+      // A pure feed's split (K of its component 1) stands as it is.
+      if (feedabove(a, flashtol(15)) &&
+          (present(a) == 1 || !HeldSplit::split(a.fvapor) || HeldSplit(a).confirmedby(a, w, false))) {
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -935,8 +942,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
         // feed of more components can hold three there, which the
         // fixed-fraction flashes would leave unconfirmed, so it fails.
         FGTRACEINNER(a, "2ND FLASTP");
-        const auto present = std::count_if(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.0; });
-        return present <= 2 ? tolf() : itrial + iftril;
+        return present(a) <= 2 ? tolf() : itrial + iftril;
       }
       continue;
     }
