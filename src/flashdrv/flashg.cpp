@@ -50,6 +50,11 @@ constexpr int kMaxStepHalvings = 5;
 // fraction of one component above which a feed counts as nearly pure, and
 // the widest two-phase band (K in T, a fraction of P) counted as narrow.
 constexpr int kMaxBandTrials = 60;
+// Extrapolation trials after which any bracket across a phase boundary is
+// searched as a band (a target at a saturated phase's own enthalpy sits on
+// the kink of the property, which the extrapolation nears only by steps
+// that shrink with the two-phase side's slope).
+constexpr int kBandAfter = 5;
 // Steps into a phase's own side from a band's edge (fourfold each).
 constexpr int kMaxEdgeSteps = 10;
 constexpr double kNearlyPure = 0.99, kNarrowBandT = 1.0, kNarrowBandP = 5e-2;
@@ -268,6 +273,11 @@ bool feedabove(const FlashGArgs& a, double bound) {
   return std::any_of(a.z.begin(), a.z.begin() + a.ncv, [bound](double zi) { return zi > bound; });
 }
 
+// The components present in the feed.
+std::ptrdiff_t present(const FlashGArgs& a) {
+  return std::count_if(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.0; });
+}
+
 // The fractions cleaned after a flash (no fraction held).
 void cleanfractions(FlashGArgs& a) {
   if (a.fwater < flashtol(18)) a.fwater = 0.0;
@@ -481,12 +491,10 @@ struct HeldSplit {
     }
     return sum;
   }
-  // checked: the check flash answered (a holds its state).
-  bool confirmedby(FlashGArgs& a, Work& w, bool checked) const {
-    if (!split() || fwater != 0.0 || a.t != t || a.p != p) return false;
-    if (checked && !(a.fvapor > 0.0) && (isoflash::fltwoliquids() || (a.fwater > 0.0 && a.fliqhc > 0.0)))
-      return false;
-    if (checked && split(a.fvapor) ? !(lnkgap(a, a.k) <= kSameSplit) : !(spread(a) <= kNarrowSplit)) return false;
+  // The held phases, evaluated afresh at its T and P, have equal
+  // fugacities: the K-values of that evaluation within kHeldLnf in ln K of
+  // the held ones.
+  bool equalfugacities(const FlashGArgs& a) const {
     std::vector<double> xs(x), ys(y), kc(k.size(), 0.0);
     isoflash::FixedVfArgs f;
     f.nc = f.nc2 = a.ncl;
@@ -496,8 +504,20 @@ struct HeldSplit {
     f.k = kc;
     f.t = t;
     f.p = p;
-    if (!isoflash::FLVFKCALC(f, {}) || !(lnkgap(a, kc) <= kHeldLnf)) return false;
-    std::copy(k.begin(), k.end(), kc.begin());
+    return isoflash::FLVFKCALC(f, {}) && lnkgap(a, kc) <= kHeldLnf;
+  }
+  // checked: the check flash answered (a holds its state). A held
+  // saturation point (the vapour or the liquid the whole feed) stands only
+  // beside a check that did not answer (the isothermal flash can fail right
+  // at a dew point near the critical point), on the same tests.
+  bool confirmedby(FlashGArgs& a, Work& w, bool checked) const {
+    const bool saturation = !checked && (fvapor == 0.0 || fvapor == 1.0);
+    if (!(split() || saturation) || fwater != 0.0 || a.t != t || a.p != p) return false;
+    if (checked && !(a.fvapor > 0.0) && (isoflash::fltwoliquids() || (a.fwater > 0.0 && a.fliqhc > 0.0)))
+      return false;
+    if (checked && split(a.fvapor) ? !(lnkgap(a, a.k) <= kSameSplit) : !(spread(a) <= kNarrowSplit)) return false;
+    if (!equalfugacities(a)) return false;
+    std::vector<double> xs(x), ys(y), kc(k);
     isoflash::TpFlashArgs e = flastpargs(a, w, 1, 0);
     e.x = xs, e.y = ys, e.k = kc, e.iffail = 0;
     e.ftotlq = ftotlq, e.fliqhc = fliqhc, e.fwater = fwater, e.fvapor = fvapor;
@@ -616,7 +636,15 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
       FLGSTEPTEST(a, s, 3, jerr, e, itrial > 1, dvar, ifixlw == 2 ? a.fvapor : a.ftotlq, sperr);
     }
     if (jerr == 0) {
-      if (feedabove(a, flashtol(15))) {
+      // A nearly pure feed's split, whose band no isothermal flash
+      // resolves, is not checked by one; it stands as a held split does
+      // beside a check that found one phase (near the critical point the
+      // fixed-fraction flash can settle a quarter of a kelvin off the
+      // saturation temperature, on K-values of phases that are not in
+      // equilibrium there).
+      // A pure feed's split (K of its component 1) stands as it is.
+      if (feedabove(a, flashtol(15)) &&
+          (present(a) == 1 || !HeldSplit::split(a.fvapor) || HeldSplit(a).confirmedby(a, w, false))) {
         a.iffail = 0;
         return itrial + iftril;
       }
@@ -848,7 +876,8 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     bool converged = met = jerr == 0;
     // An error that changed sign between two trials of which one is a
     // single phase and the other not, or another single phase, for a nearly
-    // pure feed, or for any feed where the band's width extrapolated from
+    // pure feed, or for any feed after kBandAfter extrapolation trials, or
+    // where the band's width extrapolated from
     // the bracket's change of liquid fraction is narrow (near an azeotrope;
     // between two single phases, whose labels near the critical region do
     // not tell liquid from vapour, the bracket's own width): the target
@@ -864,7 +893,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
       band.take(var, error, a.fvapor);
     } else if (!converged && mode(a) == 3 && nxpass == 0 && known && sign(error) != sign(preverror) &&
                (singlephase(a) || prevsingle) &&
-               ((nearlypure && a.ftotlq != prevftotlq) ||
+               ((nearlypure && a.ftotlq != prevftotlq) || (itrial > kBandAfter && a.ftotlq != prevftotlq) ||
                 std::fabs(var - prevvar) <= (singlephase(a) && prevsingle ? 1.0 : std::fabs(a.ftotlq - prevftotlq)) *
                                                 (temperature ? kNarrowBandT : kNarrowBandP * var))) {
       banded = true;
@@ -913,8 +942,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
         // feed of more components can hold three there, which the
         // fixed-fraction flashes would leave unconfirmed, so it fails.
         FGTRACEINNER(a, "2ND FLASTP");
-        const auto present = std::count_if(a.z.begin(), a.z.begin() + a.ncv, [](double zi) { return zi > 0.0; });
-        return present <= 2 ? tolf() : itrial + iftril;
+        return present(a) <= 2 ? tolf() : itrial + iftril;
       }
       continue;
     }

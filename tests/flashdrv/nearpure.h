@@ -27,7 +27,7 @@ inline constexpr double kMissing = -1.5e35;
 
 // The gas plant's components by position: N2, CO2, H2S, H2O, C1, C2, C3,
 // IC4, NC4, ...
-inline constexpr std::size_t kCo2 = 1, kC1 = 4, kC2 = 5, kC3 = 6, kIc4 = 7, kNc4 = 8;
+inline constexpr std::size_t kCo2 = 1, kC1 = 4, kC2 = 5, kC3 = 6, kIc4 = 7, kNc4 = 8, kIc5 = 9;
 
 inline bool isentropic(int type) { return type == 8 || type == 9; }
 inline double enthalpy(const Vf& o) { return o.f[0] * o.h[0] + o.f[1] * o.h[1] + o.f[2] * o.h[2]; }
@@ -74,10 +74,14 @@ struct Row {
 // The starts: a missing one, the bubble point, and the bubble point moved
 // by each of shifts (K for a temperature, a fraction of it for a pressure).
 inline void run(const Row& r, std::size_t ncomp, std::initializer_list<double> shifts = {}) {
-  // The butanes' database holds isobutane and n-butane in that order.
-  const bool gasplant = std::string(r.db) == "GASPLANT";
+  // The butanes' database holds isobutane and n-butane in that order, C4C5
+  // n-butane and isopentane.
+  const bool gasplant = std::string(r.db) == "GASPLANT", c4c5 = std::string(r.db) == "C4C5";
   const std::vector<std::size_t> keys = gasplant ? std::vector<std::size_t>{r.major, r.minor} : std::vector<std::size_t>{0, 1};
-  const cubicpoint::Cubic eos = gasplant ? gasplantpr::cubic({r.major, r.minor}) : gasplantpr::cubic({kIc4, kNc4}, r.pr);
+  const cubicpoint::Cubic eos = gasplant ? gasplantpr::cubic({r.major, r.minor})
+                                         : gasplantpr::cubic(c4c5 ? std::vector<std::size_t>{kNc4, kIc5}
+                                                                  : std::vector<std::size_t>{kIc4, kNc4},
+                                                             r.pr);
   const bool pressure = r.type == 2 || r.type == 8;
   VfIn base;
   base.id = r.stream;

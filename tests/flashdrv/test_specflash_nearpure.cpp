@@ -22,11 +22,12 @@ namespace {
 using namespace nearpure;
 using ufltest::Vec;
 
-// Isobutane and n-butane of the component library under Peng-Robinson
-// (set 1, the library's k_ij) and Soave-Redlich-Kwong (set 2, all k_ij 0),
-// with a stream of each set.
-eostest::json butanes() {
-  eostest::json comps = eostest::json::array({{{"id", "IC4"}, {"library", "IC4"}}, {{"id", "NC4"}, {"library", "NC4"}}});
+// Two components of the component library (isobutane and n-butane, or
+// n-butane and isopentane) under Peng-Robinson (set 1, the library's k_ij)
+// and Soave-Redlich-Kwong (set 2, all k_ij 0), with a stream of each set.
+eostest::json pair(const char* name, const char* first, const char* second) {
+  eostest::json comps =
+      eostest::json::array({{{"id", first}, {"library", first}}, {{"id", second}, {"library", second}}});
   eostest::json sets = eostest::json::array(), streams = eostest::json::array();
   for (const char* eos : {"PR", "SRK"}) {
     const int code = std::string(eos) == "PR" ? 102 : 101;
@@ -36,9 +37,9 @@ eostest::json butanes() {
                     {"options", {{"1", 2}, {"10", 3}, {"11", 3}}},
                     {"method_data", eostest::json::array({data})}});
     streams.push_back({{"id", eos}, {"method_set", static_cast<int>(sets.size())}, {"temperature", 350.0},
-                       {"pressure", 1500.0}, {"flow", 1.0}, {"composition", {{"IC4", 0.5}, {"NC4", 0.5}}}});
+                       {"pressure", 1500.0}, {"flow", 1.0}, {"composition", {{first, 0.5}, {second, 0.5}}}});
   }
-  return {{"name", "BUTANES"},
+  return {{"name", name},
           {"components", comps},
           {"method_sets", sets},
           {"correlations", eostest::json::array({eostest::json{{"set", 1}, {"types", {110}}, {"library", true}}})},
@@ -49,7 +50,8 @@ class NarrowBandTest : public vfltest::VflashTest {
  protected:
   static void SetUpTestSuite() {
     VflashTest::SetUpTestSuite();
-    dbs["BUTANES"] = builtdb::write(butanes().dump(), (dir / "butanes").string());
+    dbs["BUTANES"] = builtdb::write(pair("BUTANES", "IC4", "NC4").dump(), (dir / "butanes").string());
+    dbs["C4C5"] = builtdb::write(pair("C4C5", "NC4", "IC5").dump(), (dir / "c4c5").string());
   }
 };
 
@@ -169,6 +171,29 @@ TEST_F(NarrowBandTest, NarrowBoilingPairInsideItsBand) {
     SCOPED_TRACE(std::string(r.stream) + " type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) +
                  " frac " + std::to_string(r.frac));
     run(r, 2);
+  }
+}
+
+// Isobutane and n-butane 0.5/0.5 with the target at 95 % of the jump
+// solving P under both equations (at 285.67 K the pressure lies in 196.78
+// to 203.72 kPa under Peng-Robinson), and at 5 % by entropy at 244.86 K;
+// n-butane and isopentane 0.5/0.5 by vapour fraction between their own
+// limits.
+TEST_F(NarrowBandTest, NarrowBoilingPairsNearTheEndsOfTheJump) {
+  open("BUTANES");
+  const Row rows[] = {
+      {"BUTANES", "PR", 0, 1, 0.5, true, 285.67, 2, 0.95},   {"BUTANES", "SRK", 0, 1, 0.5, false, 244.86, 2, 0.95},
+      {"BUTANES", "SRK", 0, 1, 0.5, false, 367.29, 2, 0.95}, {"BUTANES", "SRK", 0, 1, 0.5, false, 244.86, 8, 0.05},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.stream) + " type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) +
+                 " frac " + std::to_string(r.frac));
+    run(r, 2);
+  }
+  open("C4C5");
+  for (const double frac : {0.05, 0.5, 0.95}) {
+    SCOPED_TRACE("n-butane and isopentane, frac " + std::to_string(frac));
+    run({"C4C5", "PR", 0, 1, 0.5, true, 700.0, 12, frac}, 2);
   }
 }
 
