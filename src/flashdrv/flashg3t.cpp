@@ -328,23 +328,36 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   const int side = zc < frac(order[1]) ? order[0] : order[2];
   const Split outer = splitof(ph, c, zc, order[0], order[2]), inner = splitof(ph, c, zc, order[1], side);
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  // The states written to evaluate the specification; where they give no
+  // answer, a goes back to the last flash.
+  const kvalfug::TwoLiqRec flashed = r;
+  const double fractions[4] = {a.fvapor, a.fliqhc, a.ftotlq, a.fwater};
+  const Vec x(a.x.begin(), a.x.begin() + n), y(a.y.begin(), a.y.begin() + n), kflashed(a.k.begin(), a.k.begin() + n);
+  const auto back = [&]() {
+    r = flashed;
+    a.fvapor = fractions[0], a.fliqhc = fractions[1], a.ftotlq = fractions[2], a.fwater = fractions[3];
+    std::copy(x.begin(), x.end(), a.x.begin());
+    std::copy(y.begin(), y.end(), a.y.begin());
+    std::copy(kflashed.begin(), kflashed.end(), a.k.begin());
+    return false;
+  };
   int32_t jerr = 0;
   state(a, ph, outer.b, k);
   const double e0 = error(jerr);
   state(a, ph, inner.b, k);
   const double e1 = error(jerr);
-  if (!(e0 != e1)) return false;
   // The flashes beyond the ends show the states there.
-  if (!shows(low, e0 < e1 ? outer : inner, ph) || !shows(high, e0 < e1 ? inner : outer, ph)) return false;
+  if (!(e0 != e1) || !shows(low, e0 < e1 ? outer : inner, ph) || !shows(high, e0 < e1 ? inner : outer, ph))
+    return back();
   const double theta = e0 / (e0 - e1);
-  if (!(theta >= 0.0 && theta <= 1.0)) return false;
+  if (!(theta >= 0.0 && theta <= 1.0)) return back();
   std::copy(l.k1.begin(), l.k1.end(), r.k1.begin());
   std::copy(l.k2.begin(), l.k2.end(), r.k2.begin());
   std::array<double, 3> b{};
   for (std::size_t m = 0; m < 3; ++m) b[m] = (1.0 - theta) * outer.b[m] + theta * inner.b[m];
   state(a, ph, b, k);
   error(jerr);
-  if (jerr != 0) return false;
+  if (jerr != 0) return back();
   FGTRACETEXT(a, " FLASHG THREE PHASES AT THE BRACKET");
   a.iffail = 0;
   return true;
