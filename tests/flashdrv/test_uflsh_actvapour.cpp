@@ -331,7 +331,7 @@ TEST_F(ActVapour, ThreePhaseBandAnswersAnEquilibriumOrFails) {
 // vapour). The least-squares stage of the three-phase flash ended there at
 // the vapour alone, below its dew point, and the flash failed. Every state
 // answers two phases with equal fugacities, the balance and no trial phase
-// below their tangent plane.
+// below their tangent plane (binary3p.h, the model written out).
 TEST_F(ActVapour, JustAboveTheThreePhaseTemperatureAnswersTheVapourAndOneLiquid) {
   open(false);
   const double p = 200.0;
@@ -354,7 +354,9 @@ TEST_F(ActVapour, JustAboveTheThreePhaseTemperatureAnswersTheVapourAndOneLiquid)
       EXPECT_NEAR(std::log(y[i] * p), fl[i], 1e-4) << i;
       EXPECT_NEAR(v * y[i] + (1.0 - v) * x[i], z[i], 1e-6) << i;
     }
-    EXPECT_GE(binary3p::mintpd(lnf, fl, tf, p), -1e-6);
+    // The plane of single-precision compositions: its own phases lie on it
+    // within the fugacities' 1e-4.
+    EXPECT_GE(binary3p::mintpd(lnf, fl, tf, p), -1e-4);
   }
 }
 

@@ -559,7 +559,8 @@ TEST_F(Fl3Phase, ClosingLoopAllLiquidNormalisesTheVapour) {
 // put its bubble point below (sum z K = 0.5: the liquid with the vapour
 // z K / sum z K) or above the feed (sum z K = 1.6: a vapour forms, the
 // liquid is no answer; its K-values start the loop of the liquid with its
-// vapour, which answers the feed's split on them).
+// vapour, which answers the feed on them: its dew point lies below too,
+// sum z / K = 0.66, and it is all vapour).
 TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneSplits) {
   const Vec yvirtual{0.30, 0.10, 0.05, 0.05};
   const Answer a(yvirtual, kX, kZvirtual, 0.0, 1.0, 0.0);
@@ -578,17 +579,8 @@ TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneSplits) {
     EXPECT_EQ(f.a.iffail, 0) << what;
     EXPECT_EQ(count(l, " ONE PHASE SPLITS - IPHTYP=2"), c.splits ? 1 : 0) << what;
     if (c.splits) {
-      // The split on those K-values: y = K x, the balance, the
-      // Rachford-Rice sum 0.
-      const double v = f.a.fvapor;
-      ASSERT_TRUE(v > 0.0 && v < 1.0) << what;
-      double rr = 0.0;
-      for (std::size_t i = 0; i < 4; ++i) {
-        rr += a.feed[i] * (c.k[i] - 1.0) / (1.0 + v * (c.k[i] - 1.0));
-        EXPECT_NEAR(f.y[i], c.k[i] * f.x[i], 1e-9) << what << " " << i;
-        EXPECT_NEAR(v * f.y[i] + (1.0 - v) * f.x[i], a.feed[i], 1e-9) << what << " " << i;
-      }
-      EXPECT_NEAR(rr, 0.0, 1e-9) << what;
+      EXPECT_EQ(f.a.fvapor, 1.0) << what;
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i], 1e-12) << what << " " << i;
       continue;
     }
     EXPECT_EQ(f.a.fvapor, 0.0) << what;
