@@ -35,10 +35,9 @@ constexpr double kFar = 2e-4;
 // |ln sum K1 x1| at which they stop.
 constexpr int kLiquidPasses = 60, kPointSteps = 8;
 constexpr double kLiquidTol = 1e-9, kPointTol = 1e-10;
-// A second liquid beside a vapour and one liquid starts with this share of
-// the first liquid's fraction of the component it holds less of than the
-// vapour; the two liquids settled must lie further apart than kDistinct in
-// some mole fraction.
+// A second liquid found from one starts nearly free of a component: this
+// share of the first liquid's fraction of it; the two liquids settled must
+// lie further apart than kDistinct in some mole fraction.
 constexpr double kLeanStart = 1e-2, kDistinct = 1e-3;
 
 using Vec = std::vector<double>;
