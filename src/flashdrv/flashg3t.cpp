@@ -35,6 +35,10 @@ constexpr double kFar = 2e-4;
 // |ln sum K1 x1| at which they stop.
 constexpr int kLiquidPasses = 60, kPointSteps = 8;
 constexpr double kLiquidTol = 1e-9, kPointTol = 1e-10;
+// A second liquid found from one starts nearly free of a component: this
+// share of the first liquid's fraction of it; the two liquids settled must
+// lie further apart than kDistinct in some mole fraction.
+constexpr double kLeanStart = 1e-2, kDistinct = 1e-3;
 
 using Vec = std::vector<double>;
 // The positions of the two components present.
@@ -65,17 +69,31 @@ bool flashat(FlashGArgs& a, double v, const std::function<void()>& flash) {
   return a.iffail == 0 || a.iffail == 3;
 }
 
-// The flash at v that finds two liquids (beside a vapour or not): the
-// record's liquids and g by its K-values.
-bool liquidsat(FlashGArgs& a, double v, const std::function<void()>& flash, const Pair& c, Liquids& l) {
+// The phases a flash left: its vapour, when it has one, and its liquid or
+// its two liquids (the record's), when it has any.
+struct Seen {
+  bool vapour = false;
+  Vec y;
+  std::vector<Vec> liquids;
+};
+
+// The flash at v and the phases it left; false where it failed or found
+// free water.
+bool seenat(FlashGArgs& a, double v, const std::function<void()>& flash, Seen& s) {
+  if (!flashat(a, v, flash) || a.fwater > 0.0) return false;
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  if (!flashat(a, v, flash) || a.fwater > 0.0 || !(r.fracl1 > 0.0 && r.fracl2 > 0.0)) return false;
   const auto n = static_cast<std::ptrdiff_t>(a.ncl);
-  l.x1.assign(r.x1.begin(), r.x1.begin() + n);
-  l.x2.assign(r.x2.begin(), r.x2.begin() + n);
-  const double sum = r.k1[c[0]] * r.x1[c[0]] + r.k1[c[1]] * r.x1[c[1]];
-  l.g = std::log(sum);
-  return sum > 0.0;
+  s = Seen{};
+  s.vapour = a.fvapor > 0.0;
+  if (s.vapour) s.y.assign(a.y.begin(), a.y.begin() + n);
+  if (a.fvapor >= 1.0) return true;
+  if (r.fracl1 > 0.0 && r.fracl2 > 0.0) {
+    s.liquids.emplace_back(r.x1.begin(), r.x1.begin() + n);
+    s.liquids.emplace_back(r.x2.begin(), r.x2.begin() + n);
+  } else {
+    s.liquids.emplace_back(a.x.begin(), a.x.begin() + n);
+  }
+  return true;
 }
 
 // The K-values k of a vapour y against liquid x at a's T and P; false
@@ -160,33 +178,95 @@ double apart(const Vec& u, const Vec& w) {
   return d;
 }
 
-// The three phases: the vapour y, the liquid s that the vapour-liquid
-// flash shares with the two-liquid end, the other liquid o (the record's
-// liquid n, 1 or 2); the vapour-liquid flash's K-values.
-struct Phases {
-  Vec y, xs, xo, k;
-  int o = 1;
+// Two liquids near the three-phase point from the phases s of the flash at
+// a's variable: the flash's two liquids and g by the record's K-values;
+// else, from its one liquid (alone, or beside its vapour: where the vapour
+// lies beyond both liquids, the middle liquid shares the vapour on one
+// side of the point and lies alone a little further), that liquid and a
+// second one, both settled there with the vapour (the flash's, else y).
+// The second starts nearly free of the component that the first holds less
+// of than the vapour, else (a liquid alone, whose composition the vapour
+// near the feed may match) of the other one.
+bool liquidsfrom(const FlashGArgs& a, const Seen& s, const Vec& y, const Pair& c, Liquids& l) {
+  if (s.liquids.size() == 2) {
+    const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+    l.x1 = s.liquids[0];
+    l.x2 = s.liquids[1];
+    const double sum = r.k1[c[0]] * l.x1[c[0]] + r.k1[c[1]] * l.x1[c[1]];
+    l.g = std::log(sum);
+    return sum > 0.0;
+  }
+  if (s.liquids.size() != 1) return false;
+  const Vec& v = s.vapour ? s.y : y;
+  const std::size_t first = s.liquids[0][c[0]] < v[c[0]] ? 0 : 1;
+  for (const std::size_t m : {first, 1 - first}) {
+    const std::size_t lean = c[m], other = c[1 - m];
+    l.y = v;
+    l.x1 = s.liquids[0];
+    l.x2.assign(l.x1.size(), 0.0);
+    l.x2[lean] = kLeanStart * l.x1[lean];
+    l.x2[other] = 1.0 - l.x2[lean];
+    if (settleliquids(a, c, l) && apart(l.x1, l.x2) > kDistinct) return true;
+  }
+  return false;
+}
+
+// The phases of the three-phase state by position: the vapour (0) and the
+// two liquids (1, 2); a state of the feed on two of them at the point, by
+// the balance of the first component.
+using Three = std::array<Vec, 3>;
+struct Split {
+  std::array<double, 3> b{};
+  bool vapour = false;
 };
 
-// The state at theta between the two liquids (0) and the vapour with the
-// shared liquid (1), bo and bv the other liquid's and the vapour's amounts
-// there.
-void state(FlashGArgs& a, const Phases& ph, double theta, double bo, double bv) {
-  const double v = theta * bv, o = (1.0 - theta) * bo, l = 1.0 - v, s = l - o;
-  a.fvapor = v;
+Split splitof(const Three& ph, const Pair& c, double zc, int p, int q) {
+  Split s;
+  const auto up = static_cast<std::size_t>(p), uq = static_cast<std::size_t>(q);
+  s.b[up] = (zc - ph[uq][c[0]]) / (ph[up][c[0]] - ph[uq][c[0]]);
+  s.b[uq] = 1.0 - s.b[up];
+  s.vapour = p == 0 || q == 0;
+  return s;
+}
+
+// The flash s beyond an end shows the phases of the state there: its
+// vapour within kSamePhase of the point's, and beside at most one liquid
+// only where the state holds the vapour (a vapour alone lies past the
+// feed's dew point, close beyond the point for a feed near the vapour); two
+// liquids without a vapour only where the state holds no vapour (a liquid
+// alone lies short of the feed's bubble point, close before the point for
+// a feed near that liquid); each of its liquids nearer a liquid of the
+// state than the other liquid (where the bubble temperature hardly changes
+// with the liquid's composition, the liquid moves fast with T).
+bool shows(const Seen& s, const Split& st, const Three& ph) {
+  if (s.vapour && (apart(s.y, ph[0]) > kSamePhase || (s.liquids.size() < 2 && !st.vapour))) return false;
+  if (!s.vapour && s.liquids.size() == 2 && st.vapour) return false;
+  for (const Vec& x : s.liquids) {
+    const int near = apart(x, ph[1]) < apart(x, ph[2]) ? 1 : 2;
+    if (!(st.b[static_cast<std::size_t>(near)] > 0.0)) return false;
+  }
+  return true;
+}
+
+// The state with the phases ph in amounts b (vapour, liquid 1, liquid 2):
+// a's fractions and compositions (x the liquids together, K = y/x, k where
+// x is 0) and the two-liquid record's liquids and shares.
+void state(FlashGArgs& a, const Three& ph, const std::array<double, 3>& b, const Vec& k) {
+  const double l = b[1] + b[2];
+  a.fvapor = b[0];
   a.fliqhc = a.ftotlq = l;
   a.fwater = 0.0;
   for (int32_t i = 1; i <= a.ncl; ++i) {
     const std::size_t j = at(i);
-    a.x[j] = (o * ph.xo[j] + s * ph.xs[j]) / l;
-    a.y[j] = ph.y[j];
-    a.k[j] = a.x[j] > 0.0 ? a.y[j] / a.x[j] : ph.k[j];
+    a.x[j] = (b[1] * ph[1][j] + b[2] * ph[2][j]) / l;
+    a.y[j] = ph[0][j];
+    a.k[j] = a.x[j] > 0.0 ? a.y[j] / a.x[j] : k[j];
   }
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
-  std::copy(ph.xo.begin(), ph.xo.end(), (ph.o == 1 ? r.x1 : r.x2).begin());
-  std::copy(ph.xs.begin(), ph.xs.end(), (ph.o == 1 ? r.x2 : r.x1).begin());
-  (ph.o == 1 ? r.fracl1 : r.fracl2) = o / l;
-  (ph.o == 1 ? r.fracl2 : r.fracl1) = s / l;
+  std::copy(ph[1].begin(), ph[1].end(), r.x1.begin());
+  std::copy(ph[2].begin(), ph[2].end(), r.x2.begin());
+  r.fracl1 = b[1] / l;
+  r.fracl2 = b[2] / l;
 }
 
 }  // namespace
@@ -198,68 +278,85 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   for (int32_t i = 1; i <= a.ncl; ++i)
     if (a.z[at(i)] > 0.0 && present++ < 2) c[static_cast<std::size_t>(present - 1)] = at(i);
   if (present != 2 || isoflash::flmethcode(2) == isoflash::kNoMethod) return false;
-  // The end of the lower value (the two liquids, whose enthalpy and entropy
-  // lie below the vapour's) and that of the vapour.
+  // The end of the lower value (whose enthalpy and entropy lie below the
+  // other's) and the other.
   const bool lowfirst = band.eloraw < band.ehiraw;
   const double el = lowfirst ? band.lo : band.hi, ev = lowfirst ? band.hi : band.lo;
-  // The vapour and its liquid beyond the one end; the two liquids at the
-  // other and beyond it. Each flash beyond an end lies off it by the
-  // bracket's width, at least kFar of the variable, well above the flashes'
-  // own scatter of g: an end can lie within that scatter of the point,
-  // where the isothermal flash answers either phase set. The two liquids'
-  // g, extrapolated linearly in u to 0, starts the three-phase point, which
-  // must lie between the two flashes beyond the ends.
+  // The flashes beyond the ends, each off its end by the bracket's width,
+  // at least kFar of the variable, well above the flashes' own scatter of
+  // g: an end can lie within that scatter of the point, where the
+  // isothermal flash answers either phase set. The two liquids near the
+  // lower end (its flash's and that beyond it) give g there, extrapolated
+  // linearly in u to 0; that starts the three-phase point, which must lie
+  // between the two flashes beyond the ends.
   const double beyondends = std::copysign(std::max(std::fabs(ev - el), kFar * el), ev - el);
   const double ef = el - beyondends, evf = ev + beyondends;
-  Phases ph;
-  if (!flashat(a, evf, flash) || !(a.fvapor > 0.0) || a.fwater > 0.0) return false;
-  const bool vapouronly = !split(a.fvapor);
+  Seen high, low, near;
+  if (!seenat(a, evf, flash, high) || !high.vapour) return false;
   const auto n = static_cast<std::ptrdiff_t>(a.ncl);
-  const Vec yv(a.y.begin(), a.y.begin() + n), xv(a.x.begin(), a.x.begin() + n);
-  ph.k.assign(a.k.begin(), a.k.begin() + n);
+  const Vec k(a.k.begin(), a.k.begin() + n);
   Liquids far, l;
-  if (!liquidsat(a, ef, flash, c, far) || !liquidsat(a, el, flash, c, l) || !(l.g != far.g)) return false;
+  if (!seenat(a, ef, flash, low) || !liquidsfrom(a, low, high.y, c, far)) return false;
+  if (!seenat(a, el, flash, near) || !liquidsfrom(a, near, high.y, c, l) || !(l.g != far.g)) return false;
   const double slope = (l.g - far.g) / (uof(a, el) - uof(a, ef)), reach = l.g / (far.g - l.g);
   variable(a) = vof(a, uof(a, el) - l.g / slope);
   l.x1 = beyond(l.x1, far.x1, reach);
   l.x2 = beyond(l.x2, far.x2, reach);
-  l.y = yv;
+  l.y = high.y;
   if (!settlepoint(a, c, l, slope) || (variable(a) - ef) * (variable(a) - evf) > 0.0) return false;
   // There the vapour, its fugacities equal with each liquid's on K-values
   // evaluated at that vapour itself.
-  ph.y = l.y;
-  if (!kvalues(a, ph.y, l.x1, l.k1) || !kvalues(a, ph.y, l.x2, l.k2)) return false;
+  const Three ph{l.y, l.x1, l.x2};
+  if (!kvalues(a, ph[0], l.x1, l.k1) || !kvalues(a, ph[0], l.x2, l.k2)) return false;
   for (const std::size_t j : c)
-    if (!(std::fabs(std::log(l.k1[j] * l.x1[j] / ph.y[j])) <= kEqualLnF &&
-          std::fabs(std::log(l.k2[j] * l.x2[j] / ph.y[j])) <= kEqualLnF))
+    if (!(std::fabs(std::log(l.k1[j] * l.x1[j] / ph[0][j])) <= kEqualLnF &&
+          std::fabs(std::log(l.k2[j] * l.x2[j] / ph[0][j])) <= kEqualLnF))
       return false;
-  // The shared liquid: the one on the feed's side of the vapour.
+  // The phases in the order of their first component's fractions: the
+  // feed between the outer two, the middle one beside the outer one on the
+  // feed's side. At the point the specification moves only with the
+  // amounts, linearly, between the feed on the outer two (theta 0) and on
+  // the middle one with that one (theta 1): their errors place the answer.
+  std::array<int, 3> order{0, 1, 2};
+  std::sort(order.begin(), order.end(), [&](int p, int q) {
+    return ph[static_cast<std::size_t>(p)][c[0]] < ph[static_cast<std::size_t>(q)][c[0]];
+  });
   const double zc = a.z[c[0]];
-  ph.o = (zc - ph.y[c[0]]) * (l.x1[c[0]] - ph.y[c[0]]) > 0.0 ? 2 : 1;
-  ph.xo = ph.o == 1 ? l.x1 : l.x2;
-  ph.xs = ph.o == 1 ? l.x2 : l.x1;
-  if (apart(ph.y, yv) > kSamePhase || (!vapouronly && apart(ph.xs, xv) >= apart(ph.xo, xv))) return false;
+  const auto frac = [&](int p) { return ph[static_cast<std::size_t>(p)][c[0]]; };
+  if (!(zc > frac(order[0]) && zc < frac(order[2]) && zc != frac(order[1]))) return false;
+  const int side = zc < frac(order[1]) ? order[0] : order[2];
+  const Split outer = splitof(ph, c, zc, order[0], order[2]), inner = splitof(ph, c, zc, order[1], side);
   kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  // The states written to evaluate the specification; where they give no
+  // answer, a goes back to the last flash.
+  const kvalfug::TwoLiqRec flashed = r;
+  const double fractions[4] = {a.fvapor, a.fliqhc, a.ftotlq, a.fwater};
+  const Vec x(a.x.begin(), a.x.begin() + n), y(a.y.begin(), a.y.begin() + n), kflashed(a.k.begin(), a.k.begin() + n);
+  const auto back = [&]() {
+    r = flashed;
+    a.fvapor = fractions[0], a.fliqhc = fractions[1], a.ftotlq = fractions[2], a.fwater = fractions[3];
+    std::copy(x.begin(), x.end(), a.x.begin());
+    std::copy(y.begin(), y.end(), a.y.begin());
+    std::copy(kflashed.begin(), kflashed.end(), a.k.begin());
+    return false;
+  };
+  int32_t jerr = 0;
+  state(a, ph, outer.b, k);
+  const double e0 = error(jerr);
+  state(a, ph, inner.b, k);
+  const double e1 = error(jerr);
+  // The flashes beyond the ends show the states there.
+  if (!(e0 != e1) || !shows(low, e0 < e1 ? outer : inner, ph) || !shows(high, e0 < e1 ? inner : outer, ph))
+    return back();
+  const double theta = e0 / (e0 - e1);
+  if (!(theta >= 0.0 && theta <= 1.0)) return back();
   std::copy(l.k1.begin(), l.k1.end(), r.k1.begin());
   std::copy(l.k2.begin(), l.k2.end(), r.k2.begin());
-  // The balance of the first component: the other liquid's amount between
-  // the liquids, the vapour's between the vapour and the shared liquid.
-  const double xs = ph.xs[c[0]];
-  const double bo = (zc - xs) / (ph.xo[c[0]] - xs), bv = (zc - xs) / (ph.y[c[0]] - xs);
-  if (!split(bo) || !split(bv)) return false;
-  // The specification is linear in the amounts: its errors at the two
-  // liquids and at the vapour with the shared liquid place the answer.
-  int32_t jerr = 0;
-  state(a, ph, 0.0, bo, bv);
-  const double e0 = error(jerr);
-  state(a, ph, 1.0, bo, bv);
-  const double e1 = error(jerr);
-  if (!(e0 != e1)) return false;
-  const double theta = e0 / (e0 - e1);
-  if (!(theta >= 0.0 && theta <= 1.0)) return false;
-  state(a, ph, theta, bo, bv);
+  std::array<double, 3> b{};
+  for (std::size_t m = 0; m < 3; ++m) b[m] = (1.0 - theta) * outer.b[m] + theta * inner.b[m];
+  state(a, ph, b, k);
   error(jerr);
-  if (jerr != 0) return false;
+  if (jerr != 0) return back();
   FGTRACETEXT(a, " FLASHG THREE PHASES AT THE BRACKET");
   a.iffail = 0;
   return true;

@@ -84,7 +84,7 @@ class Flash3 {
   void estimate();
   bool stable(bool vapour, std::span<const double> k, double tol) const;
   bool settle(int32_t& region);
-  bool onephase(int32_t region);
+  bool onephase(int32_t region, bool& splits);
   bool twophase(int32_t region);
   void threephase();
   bool close(int32_t& region, bool theta = true);
@@ -235,8 +235,9 @@ bool Flash3::stable(bool vapour, std::span<const double> k, double tol) const {
   return false;
 }
 
-// One phase: its K-values converged at the feed, the missing phases incipient.
-bool Flash3::onephase(int32_t region) {
+// One phase: its K-values converged at the feed, the missing phases
+// incipient; splits when they converged but the phase is not stable.
+bool Flash3::onephase(int32_t region, bool& splits) {
   const std::span<double> k = w_.v(48), old = w_.v(46);
   const double tol = simdb::flashtol(5) / 10.0;
   nosplit();
@@ -264,7 +265,8 @@ bool Flash3::onephase(int32_t region) {
     const double d = dkmax(k, old);
     if (a_.print >= 2) out(" ITERKV=" + std::to_string(pass) + " DKMAX=" + flnum(d));
     if (d < tol) {
-      if (!stable(vapour, k, tol)) return false;
+      splits = !stable(vapour, k, tol);
+      if (splits) return false;
       std::copy_n(k.begin(), n_, a_.k.begin());
       return true;
     }
@@ -437,7 +439,18 @@ bool Flash3::close(int32_t& region, bool theta) {
     threephase();
     return true;
   }
-  if (region == kRegionY || region == kRegionX || region == kRegionZ) return onephase(region);
+  if (region == kRegionY || region == kRegionX || region == kRegionZ) {
+    bool splits = false;
+    if (onephase(region, splits)) return true;
+    if (!splits) return false;
+    // A phase whose incipient phase sums above 1 splits: its converged
+    // K-values start the loop of the phase with its incipient one (the
+    // least-squares stage can end at a vapour just below its dew point,
+    // as water / benzene does some 0.3 K above its three-phase point).
+    std::copy_n(w_.v(48).begin(), n_, (region == kRegionZ ? w_.v(45) : w_.v(44)).begin());
+    region = region == kRegionZ ? kRegionYZ : kRegionYX;
+    if (a_.print > 0) out(" ONE PHASE SPLITS - IPHTYP=" + std::to_string(region));
+  }
   return twophase(region);
 }
 

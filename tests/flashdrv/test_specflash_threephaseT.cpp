@@ -9,15 +9,18 @@
 // correlations below).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "binary3p.h"
 #include "cubicpoint.h"
 #include "llbinaries.h"
 #include "nrtlbinary.h"
+#include "propmethods/phaseentropy.h"
 #include "vflfixture.h"
 
 namespace {
@@ -32,85 +35,55 @@ const nrtlbinary::Binary kWb{{{0.0, 2633.6951}, {504.0381, 0.0}},
                              0.4447,
                              {{73.649, -7258.2, -7.3037, 4.1653e-06, 2}, {106.29, -9866.4, -11.655, 1.0832e-17, 6}}};
 
-// Enthalpies (kJ/kmol) as the set defines them, each ideal gas 0 at
-// 298.15 K. Ideal gas: Cp/R = a0 + a1 T + ... + a4 T^4 (Poling, Prausnitz,
-// O'Connell, 5th ed., App. A). Liquid: the integral of Perry's Table 2-153
-// liquid Cp, C1 + C2 T + ... + C5 T^4 (J/(kmol K)), from the set's constant
-// (which ties H_L(Tb) to H_ig(Tb) - dHvap(Tb) of the CRC Handbook), plus the
-// NRTL excess enthalpy.
-const double kCpIg[2][5] = {{4.395, -4.186e-3, 1.405e-5, -1.564e-8, 0.632e-11},
-                            {4.467, 16.395e-3, 6.687e-5, -9.21e-8, 3.437e-11}};
-const double kCpL[2][5] = {{276370.0, -2090.1, 8.125, -0.014116, 9.3701e-6}, {191200.0, -730.4, 2.2998, 0.0, 0.0}};
-const double kHL0[2] = {-81585344.71796581, -96625015.59239992};  // J/kmol
+// Enthalpies (kJ/kmol) as a set defines them, each ideal gas 0 at
+// 298.15 K. Ideal gas: Cp/R = a0 + a1 T + ... + a4 T^4. Liquid: the
+// integral of the liquid Cp, C1 + C2 T + ... + C5 T^4 (J/(kmol K)), from
+// the set's constant, plus the NRTL excess enthalpy.
+struct Heats {
+  const nrtlbinary::Binary& b;
+  double cpig[2][5], cpl[2][5], hl0[2];  // hl0 in J/kmol
 
-double hig(int i, double t) {
-  double h = 0.0;
-  for (int k = 0; k < 5; ++k) h += kCpIg[i][k] * (std::pow(t, k + 1) - std::pow(298.15, k + 1)) / (k + 1);
-  return nrtlbinary::kR * h;
-}
-
-double hvap(const Vec& y, double t) { return y[0] * hig(0, t) + y[1] * hig(1, t); }
-
-double hliq(const Vec& x, double t) {
-  double h = kWb.hexcess(x, t);
-  for (int i = 0; i < 2; ++i) {
-    double hi = kHL0[i];
-    for (int k = 0; k < 5; ++k) hi += kCpL[i][k] * std::pow(t, k + 1) / (k + 1);
-    h += x[i] * 1e-3 * hi;
+  double hig(int i, double t) const {
+    double h = 0.0;
+    for (int k = 0; k < 5; ++k) h += cpig[i][k] * (std::pow(t, k + 1) - std::pow(298.15, k + 1)) / (k + 1);
+    return nrtlbinary::kR * h;
   }
-  return h;
-}
+  double hvap(const Vec& y, double t) const { return y[0] * hig(0, t) + y[1] * hig(1, t); }
+  double hliq(const Vec& x, double t) const {
+    double h = b.hexcess(x, t);
+    for (int i = 0; i < 2; ++i) {
+      double hi = hl0[i];
+      for (int k = 0; k < 5; ++k) hi += cpl[i][k] * std::pow(t, k + 1) / (k + 1);
+      h += x[i] * 1e-3 * hi;
+    }
+    return h;
+  }
+};
 
-// ln a_i - ln b_i of two liquids' water fractions (xa, xb) at t.
-Vec lnactdiff(double xa, double xb, double t) {
-  const Vec a{xa, 1.0 - xa}, b{xb, 1.0 - xb};
-  const Vec ga = kWb.lngamma(a, t), gb = kWb.lngamma(b, t);
-  return {std::log(a[0]) + ga[0] - std::log(b[0]) - gb[0], std::log(a[1]) + ga[1] - std::log(b[1]) - gb[1]};
-}
+// Water / 1-butanol: ideal gas of Poling, Prausnitz, O'Connell, 5th ed.,
+// App. A; liquid Cp of Perry's Table 2-153, the constant tying H_L(Tb) to
+// H_ig(Tb) - dHvap(Tb) of the CRC Handbook.
+const Heats kWbHeats{kWb,
+                     {{4.395, -4.186e-3, 1.405e-5, -1.564e-8, 0.632e-11}, {4.467, 16.395e-3, 6.687e-5, -9.21e-8, 3.437e-11}},
+                     {{276370.0, -2090.1, 8.125, -0.014116, 9.3701e-6}, {191200.0, -730.4, 2.2998, 0.0, 0.0}},
+                     {-81585344.71796581, -96625015.59239992}};
 
-// The three-phase state at p (kPa): T3 and the water fractions of the
-// organic liquid, the aqueous liquid and the vapour. The two liquids of
-// equal activities at T by Newton's method; T3 where the organic liquid's
-// bubble pressure sum x gamma Psat is p, by the secant method.
+// The three-phase state of binary b at p (kPa): T3 and the fractions of
+// the first component of the liquid poorer in it (x1), of the other liquid
+// (x2) and of the vapour (binary3p.h, from T between t0 and t1 and the
+// liquids xa and xb).
 struct ThreePhase {
   double t = 0.0;
   Vec x1, x2, y;
 };
 
-void liquids(double t, double& xa, double& xb) {
-  for (int it = 0; it < 50; ++it) {
-    const Vec f = lnactdiff(xa, xb, t);
-    const double h = 1e-7;
-    const Vec fa = lnactdiff(xa + h, xb, t), fb = lnactdiff(xa, xb + h, t);
-    const double j11 = (fa[0] - f[0]) / h, j12 = (fb[0] - f[0]) / h, j21 = (fa[1] - f[1]) / h, j22 = (fb[1] - f[1]) / h;
-    const double det = j11 * j22 - j12 * j21;
-    const double da = (f[0] * j22 - f[1] * j12) / det, db = (j11 * f[1] - j21 * f[0]) / det;
-    xa -= da, xb -= db;
-    if (std::fabs(da) + std::fabs(db) < 1e-15) break;
-  }
+ThreePhase threephase(const nrtlbinary::Binary& b, double p, double t0, double t1, double xa, double xb) {
+  const binary3p::Point q =
+      binary3p::threephase([&](const Vec& x, double t) { return b.lnfliq(x, t); }, p, t0, t1, xa, xb);
+  return {q.t, binary3p::pair(q.xa), binary3p::pair(q.xb), binary3p::pair(q.y)};
 }
 
-ThreePhase threephase(double p) {
-  double xa = 0.55, xb = 0.98;
-  const auto residual = [&](double t) {
-    liquids(t, xa, xb);
-    const Vec f = kWb.lnfliq({xa, 1.0 - xa}, t);
-    return std::log(std::exp(f[0]) + std::exp(f[1])) - std::log(p);
-  };
-  double t0 = 360.0, t1 = 370.0, r0 = residual(t0);
-  for (int it = 0; it < 100 && std::fabs(t1 - t0) > 1e-12; ++it) {
-    const double r1 = residual(t1), t2 = t1 - r1 * (t1 - t0) / (r1 - r0);
-    t0 = t1, r0 = r1, t1 = t2;
-  }
-  ThreePhase s;
-  s.t = t1;
-  liquids(t1, xa, xb);
-  s.x1 = {xa, 1.0 - xa};
-  s.x2 = {xb, 1.0 - xb};
-  const Vec f = kWb.lnfliq(s.x1, t1);
-  s.y = {std::exp(f[0]) / p, std::exp(f[1]) / p};
-  return s;
-}
+ThreePhase threephase(double p) { return threephase(kWb, p, 360.0, 370.0, 0.55, 0.98); }
 
 // An answer: T, P, the fractions, compositions and molar enthalpies (or
 // entropies) of the vapour, the liquid and the second liquid (the water
@@ -161,16 +134,16 @@ Answer ask(const Request& q, double t, double p, double target, const Vec& z) {
   return a;
 }
 
-// The identities of a three-phase answer at r (p kPa) with the status
-// expected: T3 and p (the exports carry T and P in single precision), the
-// reference's vapour, organic and aqueous liquid (the liquids told apart
-// by their water fractions) with equal fugacities by the equations written
-// out, amounts in [0, 1] that meet the balance, and the target met (within
+// The identities of a three-phase answer at r of binary b (p kPa) with the
+// status expected: T3 and p (the exports carry T and P in single
+// precision), the reference's vapour and liquids (told apart by their
+// first component's fractions) with equal fugacities by the equations
+// written out, amounts in [0, 1] that meet the balance, and the target met (within
 // the flash's tolerance, 1e-5 of it) by the phases' own values. Returns
 // the answer's phases in that order (-1 where the answer has no three
 // phases).
-std::array<int, 3> threephases(const ThreePhase& r, double p, const Vec& z, const Answer& a, int status,
-                               double target) {
+std::array<int, 3> threephases(const nrtlbinary::Binary& b, const ThreePhase& r, double p, const Vec& z,
+                               const Answer& a, int status, double target) {
   EXPECT_EQ(a.status, status);
   if (a.status != status) return {-1, -1, -1};
   EXPECT_NEAR(a.t, r.t, 1e-3);
@@ -194,7 +167,7 @@ std::array<int, 3> threephases(const ThreePhase& r, double p, const Vec& z, cons
   EXPECT_NEAR(total, target, 1e-5 * std::fabs(target));
   if (!(a.f[0] > 0.0 && a.f[1] > 0.0 && a.f[2] > 0.0)) return {-1, -1, -1};
   const Vec fv{std::log(a.c[0][0] * p), std::log(a.c[0][1] * p)};
-  const Vec f1 = kWb.lnfliq(a.c[1], a.t), f2 = kWb.lnfliq(a.c[2], a.t);
+  const Vec f1 = b.lnfliq(a.c[1], a.t), f2 = b.lnfliq(a.c[2], a.t);
   for (int i = 0; i < 2; ++i) {
     EXPECT_NEAR(f1[i], fv[i], 1e-4) << i;
     EXPECT_NEAR(f2[i], fv[i], 1e-4) << i;
@@ -217,6 +190,14 @@ class ThreePhaseTemperature : public vfltest::VflashTest {
       d["method_sets"][0]["options"][k] = 3;
     }
     dbs["WBNRTL-S"] = builtdb::write(d.dump(), (dir / "wbnrtls").string());
+    std::ifstream mk(builtdb::source("tests/flashdrv/data/mkwnrtl.json"));
+    d = eostest::json::parse(mk);
+    dbs["MKWNRTL"] = builtdb::write(d.dump(), (dir / "mkwnrtl").string());
+    for (const char* k : {"10", "11"}) {
+      d["method_sets"][0]["codes"][k] = 1;
+      d["method_sets"][0]["options"][k] = 3;
+    }
+    dbs["MKWNRTL-S"] = builtdb::write(d.dump(), (dir / "mkwnrtls").string());
     for (const eostest::System* b : {&llbinaries::kC1H2s, &llbinaries::kN2C3})
       dbs[b->name] = builtdb::write(llbinaries::description(*b).dump(), (dir / b->name).string());
   }
@@ -230,16 +211,24 @@ class ThreePhaseTemperature : public vfltest::VflashTest {
 // dew point lies a hair above T3.
 const double kFeeds[] = {0.8, 0.74, 0.76, 0.7639};
 
-// The feed's amounts of the vapour, the organic and the aqueous liquid at
-// frac of the jump between the two liquids (0) and the vapour with the
-// liquid on the feed's side of it (1), by the balance of water.
-std::array<double, 3> amounts(const ThreePhase& r, double zw, double frac) {
-  const bool organic = zw < r.y[0];
-  const double xs = organic ? r.x1[0] : r.x2[0];
-  const double b2ll = (zw - r.x1[0]) / (r.x2[0] - r.x1[0]), bv = (zw - xs) / (r.y[0] - xs);
-  EXPECT_TRUE(b2ll > 0.0 && b2ll < 1.0 && bv > 0.0 && bv < 1.0) << zw;
-  return {frac * bv, (1.0 - frac) * (1.0 - b2ll) + (organic ? frac * (1.0 - bv) : 0.0),
-          (1.0 - frac) * b2ll + (organic ? 0.0 : frac * (1.0 - bv))};
+// The feed's amounts of the vapour and the liquids x1 and x2 at frac of
+// the jump at T3, by the balance of the first component: of the three
+// phases in the order of that component's fractions, between the feed on
+// the outer two (0; the two liquids where the vapour lies between them) and
+// on the middle one with the outer one on the feed's side (1).
+std::array<double, 3> amounts(const ThreePhase& r, double z0, double frac) {
+  const double w[3] = {r.y[0], r.x1[0], r.x2[0]};
+  std::array<int, 3> k{0, 1, 2};
+  std::sort(k.begin(), k.end(), [&](int p, int q) { return w[p] < w[q]; });
+  EXPECT_TRUE(z0 > w[k[0]] && z0 < w[k[2]]) << z0;
+  const int side = z0 < w[k[1]] ? k[0] : k[2];
+  std::array<double, 3> b{};
+  const double outer = (z0 - w[k[2]]) / (w[k[0]] - w[k[2]]), inner = (z0 - w[side]) / (w[k[1]] - w[side]);
+  b[static_cast<std::size_t>(k[0])] += (1.0 - frac) * outer;
+  b[static_cast<std::size_t>(k[2])] += (1.0 - frac) * (1.0 - outer);
+  b[static_cast<std::size_t>(k[1])] += frac * inner;
+  b[static_cast<std::size_t>(side)] += frac * (1.0 - inner);
+  return b;
 }
 
 // The enthalpy at 25, 50 and 75 % between the two-liquid state and the
@@ -259,7 +248,7 @@ TEST_F(ThreePhaseTemperature, EnthalpyBetweenTheLiquidsAndTheVapourAnswersThreeP
         double ends[2] = {0.0, 0.0};
         for (int e = 0; e < 2; ++e) {
           const std::array<double, 3>& b = e == 0 ? at0 : at1;
-          ends[e] = b[0] * hvap(r.y, r.t) + b[1] * hliq(r.x1, r.t) + b[2] * hliq(r.x2, r.t);
+          ends[e] = b[0] * kWbHeats.hvap(r.y, r.t) + b[1] * kWbHeats.hliq(r.x1, r.t) + b[2] * kWbHeats.hliq(r.x2, r.t);
         }
         const double target = ends[0] + frac * (ends[1] - ends[0]);
         for (const Request& q : {Request{true, 3, 340.0}, Request{true, 3, 390.0}, Request{false, 3, 340.0},
@@ -268,11 +257,11 @@ TEST_F(ThreePhaseTemperature, EnthalpyBetweenTheLiquidsAndTheVapourAnswersThreeP
                                           << " kPa, water " << zw << ", T3 " << r.t << ", " << frac
                                           << " of the jump, from " << q.start);
           const Answer a = ask(q, r.t, p, target, z);
-          const std::array<int, 3> order = threephases(r, p, z, a, q.vflash ? -203 : 0, target);
+          const std::array<int, 3> order = threephases(kWb, r, p, z, a, q.vflash ? -203 : 0, target);
           if (order[0] < 0) continue;
           // The reference's amounts (single precision) and the phase
           // enthalpies as the set defines them.
-          const double hs[3] = {hvap(r.y, a.t), hliq(r.x1, a.t), hliq(r.x2, a.t)};
+          const double hs[3] = {kWbHeats.hvap(r.y, a.t), kWbHeats.hliq(r.x1, a.t), kWbHeats.hliq(r.x2, a.t)};
           for (int k = 0; k < 3; ++k) {
             const int at = order[static_cast<std::size_t>(k)];
             EXPECT_NEAR(a.f[at], want[static_cast<std::size_t>(k)], 2e-5) << k;
@@ -308,9 +297,84 @@ TEST_F(ThreePhaseTemperature, EntropyBetweenTheLiquidsAndTheVapourAnswersThreePh
           SCOPED_TRACE(testing::Message() << "VFLASH type " << q.type << " at " << p << " kPa, water " << zw
                                           << ", T3 " << r.t << ", " << frac << " of the jump, from " << q.start);
           const double target = ends[0] + frac * (ends[1] - ends[0]);
-          threephases(r, p, z, ask(q, r.t, p, target, z), 0, target);
+          threephases(kWb, r, p, z, ask(q, r.t, p, target, z), 0, target);
         }
     }
+}
+
+// 2-butanone (1) / water (2) under NRTL with its liquid-liquid method
+// (data/mkwnrtl.json): A12 = 674.4614, A21 = 1809.8868 cal/mol, alpha
+// 0.3536 (DECHEMA VLE Data Collection I/1a, p. 279); vapour pressures of
+// Perry's Handbook, 8th ed., Table 2-8; the vapour ideal. Below some 60 kPa
+// its vapour at the three-phase point lies beyond both liquids, on the
+// organic liquid's side (at 50 kPa: 327.7076 K, 0.7017 ketone beside
+// 0.6975 and 0.0489): the organic liquid lies between the other two.
+const nrtlbinary::Binary kMk{{{0.0, 674.4614}, {1809.8868, 0.0}},
+                             0.3536,
+                             {{72.698, -6143.6, -7.5779, 5.6476e-06, 2}, {73.649, -7258.2, -7.3037, 4.1653e-06, 2}}};
+// Its enthalpies as the set's correlations define them (water's as in
+// kWbHeats).
+const Heats kMkHeats{kMk,
+                     {{4.431946201854069, 0.026805888141026712, 0.0, 0.0, 0.0}, {4.395, -4.186e-3, 1.405e-5, -1.564e-8, 0.632e-11}},
+                     {{66321.11861137906, 310.51108968177408, 0.0, 0.0, 0.0}, {276370.0, -2090.1, 8.125, -0.014116, 9.3701e-6}},
+                     {-68040620.36299449, -81585344.71796581}};
+
+// At 50 kPa the enthalpy at 10, 50 and 90 % of the jump at T3 of ketone
+// feeds between the liquids (0.3, 0.65), where below T3 the two liquids
+// form and above it the vapour beside the aqueous liquid, and between the
+// organic liquid and the vapour (halfway), where below T3 the vapour forms
+// beside the organic liquid and above it beside the aqueous one: through
+// VFLASH and UFLSH type 3 from starts below and above T3 and VFLASH type 2
+// at T3 from a pressure below, the three phases at T3 with the
+// reference's amounts and phase enthalpies. The entropy likewise (the
+// set's phase entropies of the reference's phases at T3) through VFLASH
+// type 9.
+TEST_F(ThreePhaseTemperature, VapourBeyondBothLiquidsAnswersThreePhases) {
+  const double p = 50.0;
+  const ThreePhase r = threephase(kMk, p, 320.0, 330.0, 0.05, 0.7);
+  ASSERT_NEAR(r.t, 327.7076, 1e-4);
+  ASSERT_GT(r.y[0], r.x2[0]);
+  for (const bool entropy : {false, true}) {
+    open(entropy ? "MKWNRTL-S" : "MKWNRTL");
+    const auto value = [&](const Vec& c, bool vapour) {
+      if (!entropy) return vapour ? kMkHeats.hvap(c, r.t) : kMkHeats.hliq(c, r.t);
+      double sv = 0.0, ds = 0.0, zf = vapour ? 1.0 : 0.0;
+      int32_t st = 0;
+      if (vapour) propmethods::VAPENTROPY(2, r.t, p, c, sv, ds, zf, 0, 0, st);
+      else propmethods::LIQENTROPY(2, r.t, p, c, sv, ds, zf, 0, 0, std::vector<int32_t>{0, 0}, st);
+      EXPECT_EQ(st, 0);
+      return 1000.0 * sv;
+    };
+    const double v[3] = {value(r.y, true), value(r.x1, false), value(r.x2, false)};
+    for (const double z0 : {0.3, 0.65, 0.5 * (r.x2[0] + r.y[0])}) {
+      const Vec z{z0, 1.0 - z0};
+      for (const double frac : {0.1, 0.5, 0.9}) {
+        const std::array<double, 3> at0 = amounts(r, z0, 0.0), at1 = amounts(r, z0, 1.0), want = amounts(r, z0, frac);
+        double ends[2] = {0.0, 0.0};
+        for (int k = 0; k < 3; ++k) ends[0] += at0[k] * v[k], ends[1] += at1[k] * v[k];
+        const double target = ends[0] + frac * (ends[1] - ends[0]);
+        const std::vector<Request> requests =
+            entropy ? std::vector<Request>{{true, 9, r.t - 15.0}, {true, 9, r.t + 20.0}}
+                    : std::vector<Request>{{true, 3, r.t - 15.0}, {true, 3, r.t + 20.0}, {false, 3, r.t - 15.0},
+                                           {false, 3, r.t + 20.0}, {true, 2, 0.9 * p}};
+        for (const Request& q : requests) {
+          SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " type " << q.type << ", ketone "
+                                          << z0 << ", " << frac << " of the jump, from " << q.start);
+          const Answer a = ask(q, r.t, p, target, z);
+          const std::array<int, 3> order = threephases(kMk, r, p, z, a, q.vflash && !entropy ? -203 : 0, target);
+          if (order[0] < 0) continue;
+          const double hs[3] = {kMkHeats.hvap(r.y, a.t), kMkHeats.hliq(r.x1, a.t), kMkHeats.hliq(r.x2, a.t)};
+          for (int k = 0; k < 3; ++k) {
+            const int at = order[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(a.f[at], want[static_cast<std::size_t>(k)], 2e-5) << k;
+            if (!entropy) {
+              EXPECT_NEAR(a.v[at], hs[k], 1e-6 * std::fabs(hs[k])) << k;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 // Cold binaries whose liquid splits under Peng-Robinson with the equation

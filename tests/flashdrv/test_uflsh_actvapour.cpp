@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "binary3p.h"
 #include "uflfixture.h"
 #include "vflfixture.h"
 #include "webuniquac.h"
@@ -321,6 +322,42 @@ TEST_F(ActVapour, ThreePhaseBandAnswersAnEquilibriumOrFails) {
     }
   }
   EXPECT_GT(answered, 0);
+}
+
+// Water / benzene (0.1, 0.9) at 200 kPa under the set with the
+// liquid-liquid method, just above its three-phase temperature (362.2463 K
+// by the model written out): from 0.25 to 0.45 K above it, in steps of
+// 0.005 K, the vapour beside the benzene liquid (at 362.5263 K some 0.298
+// vapour). The least-squares stage of the three-phase flash ended there at
+// the vapour alone, below its dew point, and the flash failed. Every state
+// answers two phases with equal fugacities, the balance and no trial phase
+// below their tangent plane (binary3p.h, the model written out).
+TEST_F(ActVapour, JustAboveTheThreePhaseTemperatureAnswersTheVapourAndOneLiquid) {
+  open(false);
+  const double p = 200.0;
+  const binary3p::LnF lnf = [](const Vec& x, double t) { return lnfliq(false, x, t); };
+  const binary3p::Point r = binary3p::threephase(lnf, p, 355.0, 365.0, 0.003, 0.998);
+  ASSERT_NEAR(r.t, 362.2463, 1e-4);
+  const Vec z{0.1, 0.9};
+  for (double dt = 0.25; dt <= 0.45 + 1e-9; dt += 0.005) {
+    const double t = r.t + dt;
+    SCOPED_TRACE(testing::Message() << "T " << t);
+    const ufltest::Products o = ufltest::flash(ufltest::feed(1.0, t, p, z), 1, 2);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GT(o.vap[0], 0.0f);
+    ASSERT_GT(o.liq[0], 0.0f);
+    EXPECT_EQ(o.wat[0], 0.0f);
+    const double tf = ufltest::fromset5(o.vap[1], 1), v = o.vap[0] / (o.vap[0] + o.liq[0]);
+    const Vec y = fractions(o.vap, 2), x = fractions(o.liq, 2), fl = lnf(x, tf);
+    EXPECT_LT(x[0], 0.01);  // the benzene liquid
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(std::log(y[i] * p), fl[i], 1e-4) << i;
+      EXPECT_NEAR(v * y[i] + (1.0 - v) * x[i], z[i], 1e-6) << i;
+    }
+    // The plane of single-precision compositions: its own phases lie on it
+    // within the fugacities' 1e-4.
+    EXPECT_GE(binary3p::mintpd(lnf, fl, tf, p), -1e-4);
+  }
 }
 
 }  // namespace

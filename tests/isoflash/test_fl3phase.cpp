@@ -557,16 +557,18 @@ TEST_F(Fl3Phase, ClosingLoopAllLiquidNormalisesTheVapour) {
 // above 1. The stages find the feed one liquid (its vapour, summing to
 // 0.5, and liquid 2 not formed); the one-phase loop's own K-values then
 // put its bubble point below (sum z K = 0.5: the liquid with the vapour
-// z K / sum z K) or above the feed (sum z K = 1.6: a vapour would form,
-// the liquid is no answer and the flash fails).
-TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneFails) {
+// z K / sum z K) or above the feed (sum z K = 1.6: a vapour forms, the
+// liquid is no answer; its K-values start the loop of the liquid with its
+// vapour, which answers the feed on them: its dew point lies below too,
+// sum z / K = 0.66, and it is all vapour).
+TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneSplits) {
   const Vec yvirtual{0.30, 0.10, 0.05, 0.05};
   const Answer a(yvirtual, kX, kZvirtual, 0.0, 1.0, 0.0);
   struct Case {
     Vec k;
-    int32_t iffail;
+    bool splits;
   };
-  const Case cases[] = {{{1.0, 0.5, 0.4, 0.25}, 0}, {{3.0, 2.0, 1.5, 1.0}, 1}};
+  const Case cases[] = {{{1.0, 0.5, 0.4, 0.25}, false}, {{3.0, 2.0, 1.5, 1.0}, true}};
   for (const Case& c : cases) {
     const std::string what = "K of the first component " + std::to_string(c.k[0]);
     fltest::Flash f(a.feed);
@@ -574,8 +576,13 @@ TEST_F(Fl3Phase, OnePhaseAnswerWhoseIncipientPhaseSumsAboveOneFails) {
     const std::vector<std::string> l = lines();
     ASSERT_TRUE(g_low) << what;
     EXPECT_GE(count(l, "LEAVING FLS3RG - IPHTYP=5"), 1) << what;
-    EXPECT_EQ(f.a.iffail, c.iffail) << what;
-    if (c.iffail != 0) continue;
+    EXPECT_EQ(f.a.iffail, 0) << what;
+    EXPECT_EQ(count(l, " ONE PHASE SPLITS - IPHTYP=2"), c.splits ? 1 : 0) << what;
+    if (c.splits) {
+      EXPECT_EQ(f.a.fvapor, 1.0) << what;
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.feed[i], 1e-12) << what << " " << i;
+      continue;
+    }
     EXPECT_EQ(f.a.fvapor, 0.0) << what;
     double sum = 0.0;
     for (std::size_t i = 0; i < 4; ++i) sum += a.feed[i] * c.k[i];
