@@ -196,7 +196,8 @@ bool route(TpFlashArgs& a) {
     for (std::span<double> v : {a.x, a.y, a.k}) entry->xyk.insert(entry->xyk.end(), v.begin(), v.begin() + n);
   }
   FLALGOS.krscheme(a);
-  FLONESTABLE(a);
+  const bool pure = FLPURESTABLE(a);
+  if (!pure) FLONESTABLE(a);
   // An answer that is no equilibrium: a vapour beside two liquids out of
   // equilibrium with them, a vapour and liquid apart, or a phase the scheme
   // cannot see (a trial phase below the answer's tangent plane).
@@ -204,7 +205,7 @@ bool route(TpFlashArgs& a) {
   const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
                     : entry && vlapart(a)   ? "VAPOUR AND LIQUID NOT IN EQUILIBRIUM"
-                    : FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
+                    : !pure && FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any
   // vapour beside two liquids go there too: beside the three-phase region

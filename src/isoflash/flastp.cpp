@@ -258,7 +258,7 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
   // a phase below its tangent plane that neither can see (FLEXITUNSTABLE)
   // goes there as well, which hands it on or fails it.
   FLSPLITCHECK(a, second ? kUnknownChange : a.kchange);
-  if (a.iffail == 0 && (FLONESTABLE(a) || FLALGOS.exitcheck(a))) a.iffail = 1;
+  if (a.iffail == 0 && !FLPURESTABLE(a) && (FLONESTABLE(a) || FLALGOS.exitcheck(a))) a.iffail = 1;
   if (a.iffail <= 0) return true;
   if (ep >= 1 && a.iffail != kNewtonFailNoLine) {
     history(a);

@@ -63,6 +63,30 @@ bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
 
 }  // namespace
 
+bool FLPURESTABLE(const TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
+  if (!flgibbsopen(a) || (a.fvapor > absent && a.fvapor < whole)) return false;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  const auto fed = [](double z) { return z > 0.0; };
+  const auto first = a.z.begin(), last = a.z.begin() + a.nflash;
+  if (std::count_if(first, last, fed) != 1) return false;
+  std::string why;
+  if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
+  const auto i = static_cast<std::size_t>(std::find_if(first, last, fed) - first);
+  std::vector<double> w(n, 0.0), lnv(n), lnl(n);
+  w[i] = 1.0;
+  double zv = 0.0, zl = 0.0;
+  int32_t st1 = 0, st2 = 0, f122 = 0;
+  EOSFUGV(a.nflash, w, lnv, a.t, a.p, zv, 0, 0, st1, f122);
+  EOSFUGL(a.nflash, w, lnl, a.t, a.p, zl, 0, 0, st2, f122);
+  if (st1 != 0 || st2 != 0) return false;
+  // The root of lower Gibbs energy as EOSPHASE takes it: the liquid's
+  // unless the vapour's lies below it.
+  const double zlow = lnv[i] < lnl[i] ? zv : zl;
+  const double zown = a.fvapor >= whole ? zv : zl;
+  return std::fabs(zown - zlow) <= 1e-6 * zlow;
+}
+
 bool FLONESTABLE(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   const int32_t w = fldecnt();

@@ -122,6 +122,14 @@ void FLASHT(TpFlashArgs& a);
 // else false.
 bool FLONESTABLE(TpFlashArgs& a);
 
+// FLPURESTABLE: an answer that FLONESTABLE and the exit test would check
+// (flgibbsopen, GBKVALCHECK 0) that is one phase of a feed of one
+// component (every other fraction 0) on the root of lower Gibbs energy of
+// the Gibbs flash's equation. Such an answer is stable: the only other
+// phase of one component is its other root, so neither check can change
+// it, and the T-P flash skips both.
+bool FLPURESTABLE(const TpFlashArgs& a);
+
 // JFLNEW: 1 while FLASTP tries a specific algorithm; 0 after the general
 // flash and after a free-water flash that lost a phase. Read by the flash
 // driver after the call.
