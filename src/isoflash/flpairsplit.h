@@ -18,9 +18,13 @@ inline constexpr int32_t kPairMethod = 110;
 // phases on the K-values of its own phases (FLSPLITAPART). One that does
 // not is settled by substitution on the set's K-values (FLKRSPLITSETTLE, at
 // most 200 passes to a ln K change below 1e-7, both phases kept) and tested
-// again; the settled split is the answer, else the scheme's answer is put
-// back with IFFAIL 1 (the caller's fallback runs) and, at a print level
-// above 0, one trace line. The K/R scheme's K test and the two-phase
+// again; the settled split is the answer. A split that does not settle
+// goes to the trial-phase check FLFUGSTABLE: one no lower in Gibbs energy
+// than the feed as one phase becomes that phase (tested for stability, and
+// split by the check's own substitution, settled to 1e-5 in ln f, where a
+// trial lies below its plane). Else the scheme's answer is put back with
+// IFFAIL 1 (the caller's fallback runs) and, at a print level above 0, one
+// trace line. The K/R scheme's K test and the two-phase
 // flash's leave a split of this equation up to 0.08 apart in ln f (two
 // dense phases of methane, propane and n-butane below 170 K).
 bool FLPAIRSPLITCHECK(TpFlashArgs& a);
