@@ -16,9 +16,12 @@ inline constexpr int32_t kPairMethod = 110;
 // a (FLSPLITCHECK's gate passed), whatever its K-values and amounts, must
 // give |ln(K x / y)| at most 1e-4 for every component present in both
 // phases on the K-values of its own phases (FLSPLITAPART). One that does
-// not is settled by substitution on the set's K-values (FLKRSPLITSETTLE, at
-// most 200 passes to a ln K change below 1e-7, both phases kept) and tested
-// again; the settled split is the answer. A split that does not settle
+// not is finished by Newton steps on ln K from its K-values (at most 8, the
+// Jacobian by forward differences, the Rachford-Rice split FLRRSOLV of each
+// K-values, to a residual of 1e-10 in ln K), else settled by substitution
+// on the set's K-values (FLKRSPLITSETTLE, at most 200 passes to a ln K
+// change below 1e-7, both phases kept), and tested again; the finished
+// split is the answer, its phase records holding the Z of its phases. A split that does not settle
 // goes to the trial-phase check FLFUGSTABLE: one no lower in Gibbs energy
 // than the feed as one phase becomes that phase (tested for stability, and
 // split by the check's own substitution, settled to 1e-5 in ln f, where a
