@@ -14,6 +14,7 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
+#include "isoflash/flpairsplit.h"
 #include "isoflash/flset.h"
 #include "isoflash/flwork.h"
 #include "isoflash/fl3phase.h"
@@ -549,7 +550,9 @@ void scheme(TpFlashArgs& a, KrState& s) {
     passes(a, s);
   }
   if (s.iigo == 1) return;  // handed over: no finish
-  if (s.slow && a.finalchecks) {
+  // The Gibbs flash's finish does not evaluate the pair-parameter equation:
+  // its slow splits get the check of every split of that equation.
+  if (s.slow && a.finalchecks && flmethcode(1) != kPairMethod) {
     FLKRPOLISH(a);
   } else if (!s.vlle) {
     // The next pass's K change: the last one scaled by the step from the

@@ -9,6 +9,7 @@
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
+#include "isoflash/flpairsplit.h"
 #include "isoflash/flset.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
@@ -62,6 +63,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod || flwaterfed(a))
     return;
+  if (FLPAIRSPLITCHECK(a)) return;
   const bool narrow = flnarrowsplit(a);
   if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary) return;
   const FlAnswer scheme = flkeep(a);
