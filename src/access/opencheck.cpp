@@ -244,6 +244,9 @@ bool dbwhole(std::string_view dbpath, std::string_view copystem) {
   }
   const std::array<std::string_view, 3> views = {names[0], names[1], names[2]};
   if (const int status = platform::journal_recover(views); status != 0) {
+    // An update still active in this process (a database opened and not
+    // closed) is no journal of these files: the open settles it.
+    if (status == platform::kIoJournalActive) return true;
     journaltold(status, dbpath, copystem);
     return false;
   }
