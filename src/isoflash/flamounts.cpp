@@ -8,8 +8,8 @@
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
-#include "isoflash/flroots.h"
 #include "isoflash/flset.h"
+#include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -53,7 +53,7 @@ void FLAMOUNTS(TpFlashArgs& a) {
   // at a pseudo root. On a pseudo root the same substitution moves such a
   // split off its equilibrium (near the top of an envelope, where a phase's
   // cubic has one root, by up to a tenth of the feed) or does not settle.
-  const FlProblemRoots roots;
+  const propmethods::ProblemRoots roots;
   const FlAnswer answer = flkeep(a);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
   const bool settles = FLAMOUNTSETTLE(a);

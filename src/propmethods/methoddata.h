@@ -49,6 +49,20 @@ class RealRootsOnly {
   int32_t iseudi_, iseudp_;
 };
 
+// The fugacity routes on the problem's real-root setting for the life of
+// the object: ISEUDI set to ISEUDP (as the general flash's real-root
+// re-flash sets it), and put back as it was at its end.
+class ProblemRoots {
+ public:
+  ProblemRoots() : iseudi_(METHODDATA.iseudi) { METHODDATA.iseudi = METHODDATA.iseudp; }
+  ~ProblemRoots() { METHODDATA.iseudi = iseudi_; }
+  ProblemRoots(const ProblemRoots&) = delete;
+  ProblemRoots& operator=(const ProblemRoots&) = delete;
+
+ private:
+  int32_t iseudi_;
+};
+
 // out.size() reals of the loaded real method data from element first (from 1)
 // into out.
 void mdread(int32_t first, std::span<double> out);
