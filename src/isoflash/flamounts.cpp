@@ -26,11 +26,17 @@ double flamountcondition(const TpFlashArgs& a) {
   return slope > 0.0 ? lever / slope : 0.0;
 }
 
-bool FLAMOUNTSETTLE(TpFlashArgs& a) {
+namespace {
+
+// The ln K change in a pass at which the amounts count as settled.
+double amountsettled(const TpFlashArgs& a) {
   constexpr double kAmountChange = 1e-6, kNoise = 1e-12;
-  const double settled = std::max(kAmountChange / flamountcondition(a), kNoise);
-  return FLKRSPLITSETTLE(a, settled, kAmountPasses);
+  return std::max(kAmountChange / flamountcondition(a), kNoise);
 }
+
+}  // namespace
+
+bool FLAMOUNTSETTLE(TpFlashArgs& a) { return FLKRSPLITSETTLE(a, amountsettled(a), kAmountPasses); }
 
 void FLAMOUNTS(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
@@ -41,13 +47,11 @@ void FLAMOUNTS(TpFlashArgs& a) {
   // kAmountRoots) substitution barely contracts; the general flash's own
   // finish serves there.
   if (a.vaprec.empty() || a.liqrec.empty() || !(a.vaprec[0] - a.liqrec[0] >= kAmountRoots)) return;
-  // Next to a bubble or dew point a phase of a few percent holds the
-  // amounts' error in its own small amount, and the searches for those points
-  // settle them; not where the band is so thin that the amounts' error
-  // (kAmountFugacity times their condition) could exceed the small phase.
+  // A small phase next to a bubble or dew point is settled too: its
+  // amount's error (up to 1e-4 times the condition) is a jump in a
+  // specified-variable flash's property where the settle starts.
   const double c = flamountcondition(a);
-  const double small = std::fmin(a.fvapor, a.fliqhc);
-  if (!(c > kAmountShaky) || (small < kAmountEdge && kAmountFugacity * c <= small)) return;
+  if (!(c > kAmountShaky)) return;
   // Settled on the roots the answer leaves on: those of the problem's
   // real-root setting, on which the general flash re-flashes a split solved
   // at a pseudo root. On a pseudo root the same substitution moves such a
@@ -56,17 +60,25 @@ void FLAMOUNTS(TpFlashArgs& a) {
   const propmethods::ProblemRoots roots;
   const FlAnswer answer = flkeep(a);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
-  const bool settles = FLAMOUNTSETTLE(a);
+  const bool settles = FLKRSETTLE(a, amountsettled(a), kAmountPasses, false);
+  const bool split = settles && a.fvapor > absent && a.fliqhc > absent;
   // The settled split is another answer: it passes the exit test again.
-  const bool stable = settles && !FLALGOS.exitcheck(a);
-  if (stable) {
+  if (split && !FLALGOS.exitcheck(a)) {
     if (a.print > 0) flkrout(a, " FLAMOUNTS - SETTLED FVAPOR=" + flnum(a.fvapor));
+    return;
+  }
+  // Settled K-values that leave the feed on one side of its band (a state
+  // a hair beyond its dew or bubble point, where the scheme's loose split
+  // held a phase of a percent): the feed's one phase is the answer, once
+  // the one-phase checks of the K/R scheme's answers find it stable.
+  if (settles && !split && !FLONESTABLE(a) && a.iffail == 0 && !FLALGOS.exitcheck(a)) {
+    if (a.print > 0) flkrout(a, " FLAMOUNTS - SETTLED ON ONE PHASE FVAPOR=" + flnum(a.fvapor));
     return;
   }
   flputback(a, answer);
   a.iffail = 1;
   if (a.print > 0)
-    flkrout(a, settles ? " FLAMOUNTS - SETTLED SPLIT UNSTABLE" : " FLAMOUNTS - AMOUNTS DID NOT SETTLE");
+    flkrout(a, settles ? " FLAMOUNTS - SETTLED ANSWER UNSTABLE" : " FLAMOUNTS - AMOUNTS DID NOT SETTLE");
 }
 
 }  // namespace isoflash

@@ -19,19 +19,19 @@ double flamountcondition(const TpFlashArgs& a);
 bool FLAMOUNTSETTLE(TpFlashArgs& a);
 
 // FLAMOUNTS: a vapour-liquid answer (IFFAIL 0, the final checks open, no
-// free water in the feed and no second liquid, each phase at least
-// kAmountEdge of the feed or at least kAmountFugacity times the amounts'
-// condition (flamountcondition: the vapour fraction's error that the
-// flash's test of 1e-4 in ln f allows), its phases' compressibility
-// factors at least kAmountRoots apart: away from a critical point, where
-// substitution barely contracts) whose vapour fraction a
-// K-value error moves more than kAmountShaky times as far (a narrow band,
+// free water in the feed and no second liquid, its phases'
+// compressibility factors at least kAmountRoots apart: away from a
+// critical point, where substitution barely contracts) whose vapour
+// fraction a K-value error moves more than kAmountShaky times as far
+// (a narrow band,
 // phases close to the feed, where the answer's fugacities agree only to
-// the flash's test of 1e-4 in ln f) is settled (FLAMOUNTSETTLE); an
-// answer that does not settle, or settles on a split
-// that the exit test (FLALGOS.exitcheck) finds unstable, is put back and
-// fails (IFFAIL 1).
-inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1, kAmountEdge = 0.05, kAmountFugacity = 1e-4;
+// the flash's test of 1e-4 in ln f) is settled (FLKRSETTLE as in
+// FLAMOUNTSETTLE). K-values that settle with one phase gone leave the
+// feed's one phase as the answer when FLONESTABLE and the exit test find
+// it stable (a state a hair beyond its dew or bubble point); an answer
+// that does not settle, or settles on a split or one phase that those
+// checks find unstable, is put back and fails (IFFAIL 1).
+inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1;
 inline constexpr int32_t kAmountPasses = 400;
 void FLAMOUNTS(TpFlashArgs& a);
 
