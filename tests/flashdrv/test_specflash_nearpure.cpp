@@ -176,14 +176,16 @@ TEST_F(NarrowBandTest, NarrowBoilingPairInsideItsBand) {
 
 // Isobutane and n-butane 0.5/0.5 with the target at 95 % of the jump
 // solving P under both equations (at 285.67 K the pressure lies in 196.78
-// to 203.72 kPa under Peng-Robinson), and at 5 % by entropy at 244.86 K;
-// n-butane and isopentane 0.5/0.5 by vapour fraction between their own
-// limits.
+// to 203.72 kPa under Peng-Robinson), and at 5 % by entropy at 244.86 and
+// 367.29 K (where the pressure's search met a jump in the entropy as the
+// liquid's amount crossed 5 % of the feed); n-butane and isopentane 0.5/0.5
+// by vapour fraction between their own limits.
 TEST_F(NarrowBandTest, NarrowBoilingPairsNearTheEndsOfTheJump) {
   open("BUTANES");
   const Row rows[] = {
       {"BUTANES", "PR", 0, 1, 0.5, true, 285.67, 2, 0.95},   {"BUTANES", "SRK", 0, 1, 0.5, false, 244.86, 2, 0.95},
       {"BUTANES", "SRK", 0, 1, 0.5, false, 367.29, 2, 0.95}, {"BUTANES", "SRK", 0, 1, 0.5, false, 244.86, 8, 0.05},
+      {"BUTANES", "SRK", 0, 1, 0.5, false, 367.29, 8, 0.05},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.stream) + " type " + std::to_string(r.type) + " at " + std::to_string(r.fixed) +

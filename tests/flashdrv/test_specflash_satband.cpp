@@ -233,4 +233,44 @@ TEST_F(SatBandTest, CarbonDioxideWithNitrogenAtTheDewPoint) {
   runrows(m, 1e-5, {{"FEEDSRK", z, 12, pbub, 0.5, 152.1, 90.0}});
 }
 
+// Isothermal flashes of carbon dioxide with 0.1 % nitrogen (SRK) at 0.96
+// to 0.98 of its critical temperature at the library's own dew pressure
+// and a millionth below it: the vapour's K-values leave a split of a
+// percent of liquid whose amounts, settled, put the feed just outside its
+// band (the flashes failed). The answer is the vapour, stable, or a split
+// in equilibrium, on the cubic.
+TEST_F(SatBandTest, IsothermalFlashAtTheDewPoint) {
+  open(kCo2N2.name);
+  const Vec z{0.999, 0.001};
+  const Model m = cubicmodel(cubicpoint::binary(kCo2N2, false));
+  for (const double t : {292.032, 295.074, 298.116}) {
+    VfIn dew;
+    dew.id = "FEEDSRK";
+    dew.z = z;
+    dew.type = 4;
+    dew.t = t;
+    dew.p = kMissing;
+    const Vf d = vfltest::vflash(dew);
+    ASSERT_EQ(d.ierr, 0);
+    // The cubic's dew pressure, the vapour's side of the band's end.
+    const double pdew = saturation(m, z, false, false, t, d.p);
+    for (const double p : {d.p, d.p * (1.0 - 1e-6)}) {
+      SCOPED_TRACE("T " + std::to_string(t) + " P " + std::to_string(p));
+      VfIn in = dew;
+      in.type = 1;
+      in.p = p;
+      const Vf o = vfltest::vflash(in);
+      ASSERT_EQ(o.ierr, 0);
+      if (o.f[1] > 0.0) {
+        equilibrium(m, 1e-5, z, o);
+        continue;
+      }
+      EXPECT_EQ(o.f[0], 1.0);
+      EXPECT_LE(o.p, pdew * (1.0 + 1e-6)) << "vapour above its dew pressure " << pdew;
+      for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(o.c[0][i], z[i], 1e-12 + 1e-5 * z[i]);
+      EXPECT_GE(mintpd(m, m.lnfvap(o.c[0], o.t, o.p), o.t, o.p), -1e-5) << "unstable";
+    }
+  }
+}
+
 }  // namespace
