@@ -29,6 +29,7 @@
 #include "isoflash/flexitstable.h"
 #include "isoflash/flset.h"
 #include "propmethods/drycells.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "isoflash/tpflash.h"
@@ -491,10 +492,12 @@ struct HeldSplit {
     }
     return sum;
   }
-  // The held phases, evaluated afresh at its T and P, have equal
-  // fugacities: the K-values of that evaluation within kHeldLnf in ln K of
-  // the held ones.
+  // The held phases, evaluated afresh at its T and P on the equation's
+  // real roots, have equal fugacities: the K-values of that evaluation
+  // within kHeldLnf in ln K of the held ones (a pseudo root can meet the
+  // other phase's fugacity where the equation has no such split).
   bool equalfugacities(const FlashGArgs& a) const {
+    const propmethods::RealRootsOnly real;
     std::vector<double> xs(x), ys(y), kc(k.size(), 0.0);
     isoflash::FixedVfArgs f;
     f.nc = f.nc2 = a.ncl;
