@@ -190,6 +190,26 @@ TEST_F(SatBandTest, NearlyPureFeedsNearTheirCriticalPoint) {
           true);
 }
 
+// The same feeds at 0.98 of the critical temperature (methane with 1e-9
+// nitrogen at 186.744 K, 4,105.50 kPa; hydrogen sulfide with 1e-9 carbon
+// dioxide at 365.638 K, 7,914.09 kPa) and with 0.1 % of the trace near
+// the dew point: the flashes answered a split 4e-4 to 9e-4 K above the
+// saturation temperature or 0.06 kPa below the saturation pressure, its
+// trace's fugacities 2e-3 to 4e-3 apart in ln f, met on the pseudo root of
+// the K-value routes. Each answers inside the band.
+TEST_F(SatBandTest, NearlyPureFeedsSplitOnRealRoots) {
+  const Vec tenth{0.999, 0.001};
+  open(kC1N2.name);
+  runrows(cubicmodel(cubicpoint::binary(kC1N2, false)), 1e-5,
+          {{"FEEDSRK", kTrace, 3, 4105.5036, 0.5, 186.74}, {"FEEDSRK", kTrace, 9, 4105.5036, 0.05, 186.74},
+           {"FEEDSRK", kTrace, 12, 4105.5036, 0.95, 186.74}, {"FEEDSRK", kTrace, 2, 186.7439, 0.5, 4105.5},
+           {"FEEDSRK", kTrace, 8, 186.7439, 0.95, 4105.5}, {"FEEDSRK", tenth, 9, 4115.7449, 0.99, 186.77}});
+  open(kH2sCo2.name);
+  runrows(cubicmodel(cubicpoint::binary(kH2sCo2)), 1e-5,
+          {{"FEEDPR", kTrace, 3, 7914.0912, 0.5, 365.64}, {"FEEDPR", kTrace, 2, 365.638, 0.5, 7914.0},
+           {"FEEDPR", kTrace, 12, 7914.0912, 0.25, 365.64}, {"FEEDPR", tenth, 3, 7930.7788, 0.99, 365.68}});
+}
+
 // Targets at the feed's own saturated liquid's or vapour's enthalpy: the
 // answer is the saturation point itself. A vapour-fraction search starts
 // from those two enthalpies.
