@@ -512,9 +512,11 @@ struct HeldSplit {
   // checked: the check flash answered (a holds its state). A held
   // saturation point (the vapour or the liquid the whole feed) stands only
   // beside a check that did not answer (the isothermal flash can fail right
-  // at a dew point near the critical point), on the same tests.
+  // at a dew point near the critical point) or answered the feed as one
+  // phase (there it can take the feed's other root, the liquid-like one at
+  // a nearly pure feed's dew point), on the same tests.
   bool confirmedby(FlashGArgs& a, Work& w, bool checked) const {
-    const bool saturation = !checked && (fvapor == 0.0 || fvapor == 1.0);
+    const bool saturation = (!checked || !split(a.fvapor)) && (fvapor == 0.0 || fvapor == 1.0);
     if (!(split() || saturation) || fwater != 0.0 || a.t != t || a.p != p) return false;
     if (checked && !(a.fvapor > 0.0) && (isoflash::fltwoliquids() || (a.fwater > 0.0 && a.fliqhc > 0.0)))
       return false;
