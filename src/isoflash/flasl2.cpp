@@ -288,8 +288,9 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   // vapour-fraction equation to kNearlyPureSum (a step below the step
   // tolerance is no end there: near the critical point the saturation
   // moves by far more than the fugacities' change tells).
-  const bool nearlypure = ps.m == 0 && std::any_of(a.z.begin(), a.z.begin() + a.nc2, [](double zi) { return zi > kNearlyPure; });
-  bool realroots = false;
+  const bool nearlypure =
+      ps.m == 0 && std::any_of(a.z.begin(), a.z.begin() + a.nc2, [](double zi) { return zi > kNearlyPure; });
+  bool onreal = false;
   FLVFTRACE(a, 1, " IMPURE=", ps.m);
   double osctol = 1e-6;
   bool firstk = false;
@@ -362,14 +363,14 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
       const auto j = static_cast<std::size_t>(ps.m - 1);
       a.x[j] = a.y[j] = 1.0;
       // The phases take the compressibility factor of the state itself.
-      const propmethods::RealRootsOnly real;
+      const propmethods::RealRootsOnly realroots;
       if (!FLVFKCALC(a, {})) iffail = 1;
       a.k[j] = 1.0;
       return leave();
     }
   }
 restart:
-  realroots = false;
+  onreal = false;
   hist.fill(0.0);
   std::fill(dprev.begin(), dprev.end(), 0.0);
   if (firstk && !FLVFSTART(a, true)) {
@@ -400,11 +401,11 @@ restart:
     }
     std::copy(a.k.begin(), a.k.begin() + a.nc, kused.begin());
     bool evaluated = false;
-    if (ps.m > 0 || realroots) {
+    if (ps.m > 0 || onreal) {
       // A pure component's saturation lies where its two real roots have
       // equal fugacities: a pseudo root can meet the other root's fugacity
       // elsewhere (near the critical point 0.3 to 2 % in the pressure).
-      const propmethods::RealRootsOnly real;
+      const propmethods::RealRootsOnly realroots;
       evaluated = FLVFKCALC(a, w);
     } else {
       evaluated = FLVFKCALC(a, w);
@@ -465,7 +466,7 @@ restart:
       continue;
     }
     // A mixture.
-    if (realroots && settled && std::fabs(vfsum(a, v)) <= kNearlyPureSum) return finish();
+    if (onreal && settled && std::fabs(vfsum(a, v)) <= kNearlyPureSum) return finish();
     if (!settled) accelerate(a, kused, w, dprev, work.d);
     bool anyw = false, alllow = true;
     for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
@@ -553,7 +554,7 @@ restart:
       }
     }
     if (converge && nearlypure) {
-      realroots = true;
+      onreal = true;
       converge = false;
     }
     if (converge) return finish();
