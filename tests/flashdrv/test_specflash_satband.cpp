@@ -168,21 +168,23 @@ const Vec kTrace{1.0 - 1e-9, 1e-9};
 // dioxide (PR) at 0.99 of their critical temperatures, and carbon dioxide
 // with 0.1 % nitrogen (SRK) at 301.158 K: the flashes answered two phases a
 // quarter to half a kelvin below the saturation temperature, or 0.6 to
-// 0.9 % above the saturation pressure. Their answers lie inside the band,
-// or they fail.
+// 0.9 % above the saturation pressure. Their answers lie inside the band;
+// solving T the nearly pure feeds answer, solving P they may fail.
 TEST_F(SatBandTest, NearlyPureFeedsNearTheirCriticalPoint) {
   open(kC1N2.name);
-  runrows(cubicmodel(cubicpoint::binary(kC1N2, false)), 1e-5,
+  const Model c1 = cubicmodel(cubicpoint::binary(kC1N2, false));
+  runrows(c1, 1e-5,
           {{"FEEDSRK", kTrace, 3, 4347.374, 0.5, 188.6}, {"FEEDSRK", kTrace, 3, 4347.374, 0.05, 188.6},
            {"FEEDSRK", kTrace, 3, 4347.374, 0.95, 188.6}, {"FEEDSRK", kTrace, 9, 4347.374, 0.5, 188.6},
-           {"FEEDSRK", kTrace, 2, 188.6495, 0.5, 4347.0}, {"FEEDSRK", kTrace, 8, 188.6495, 0.5, 4347.0},
-           {"FEEDSRK", kTrace, 12, 4347.374, 0.5, 188.6}},
+           {"FEEDSRK", kTrace, 12, 4347.374, 0.5, 188.6}});
+  runrows(c1, 1e-5, {{"FEEDSRK", kTrace, 2, 188.6495, 0.5, 4347.0}, {"FEEDSRK", kTrace, 8, 188.6495, 0.5, 4347.0}},
           true);
   open(kH2sCo2.name);
-  runrows(cubicmodel(cubicpoint::binary(kH2sCo2)), 1e-5,
+  const Model h2s = cubicmodel(cubicpoint::binary(kH2sCo2));
+  runrows(h2s, 1e-5,
           {{"FEEDPR", kTrace, 3, 8426.5944, 0.5, 369.4}, {"FEEDPR", kTrace, 9, 8426.5944, 0.5, 369.4},
-           {"FEEDPR", kTrace, 2, 369.369, 0.5, 8426.0}, {"FEEDPR", kTrace, 12, 8426.5944, 0.5, 369.4}},
-          true);
+           {"FEEDPR", kTrace, 12, 8426.5944, 0.5, 369.4}});
+  runrows(h2s, 1e-5, {{"FEEDPR", kTrace, 2, 369.369, 0.5, 8426.0}}, true);
   open(kCo2N2.name);
   runrows(cubicmodel(cubicpoint::binary(kCo2N2, false)), 1e-5,
           {{"FEEDSRK", {0.999, 0.001}, 2, 301.158, 0.5, 6930.0}, {"FEEDSRK", {0.999, 0.001}, 8, 301.158, 0.5, 6930.0},
