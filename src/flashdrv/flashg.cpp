@@ -29,6 +29,7 @@
 #include "isoflash/flexitstable.h"
 #include "isoflash/flset.h"
 #include "propmethods/drycells.h"
+#include "propmethods/methoddata.h"
 #include "propmethods/thsethead.h"
 #include "propmethods/wprop.h"
 #include "isoflash/tpflash.h"
@@ -491,10 +492,12 @@ struct HeldSplit {
     }
     return sum;
   }
-  // The held phases, evaluated afresh at its T and P, have equal
-  // fugacities: the K-values of that evaluation within kHeldLnf in ln K of
-  // the held ones.
+  // The held phases, evaluated afresh at its T and P on the equation's
+  // real roots, have equal fugacities: the K-values of that evaluation
+  // within kHeldLnf in ln K of the held ones (a pseudo root can meet the
+  // other phase's fugacity where the equation has no such split).
   bool equalfugacities(const FlashGArgs& a) const {
+    const propmethods::RealRootsOnly real;
     std::vector<double> xs(x), ys(y), kc(k.size(), 0.0);
     isoflash::FixedVfArgs f;
     f.nc = f.nc2 = a.ncl;
@@ -509,9 +512,11 @@ struct HeldSplit {
   // checked: the check flash answered (a holds its state). A held
   // saturation point (the vapour or the liquid the whole feed) stands only
   // beside a check that did not answer (the isothermal flash can fail right
-  // at a dew point near the critical point), on the same tests.
+  // at a dew point near the critical point) or answered the feed as one
+  // phase (there it can take the feed's other root, the liquid-like one at
+  // a nearly pure feed's dew point), on the same tests.
   bool confirmedby(FlashGArgs& a, Work& w, bool checked) const {
-    const bool saturation = !checked && (fvapor == 0.0 || fvapor == 1.0);
+    const bool saturation = (!checked || !split(a.fvapor)) && (fvapor == 0.0 || fvapor == 1.0);
     if (!(split() || saturation) || fwater != 0.0 || a.t != t || a.p != p) return false;
     if (checked && !(a.fvapor > 0.0) && (isoflash::fltwoliquids() || (a.fwater > 0.0 && a.fliqhc > 0.0)))
       return false;

@@ -23,6 +23,10 @@ namespace isoflash {
 namespace {
 
 constexpr double kPureLimit = 0.999999999999;
+// A mixture with a component above this fraction is nearly pure: its split
+// converged on the K-value routes' pseudo roots is solved again on real
+// roots before it stands.
+constexpr double kNearlyPure = 0.99, kNearlyPureSum = 2e-7;
 constexpr double kLowK = 3.975449e-31;
 constexpr double kTLo = 1.00001, kTHi = 2999.97, kPLo = 1.00001e-4, kPHi = 9.9999e9;
 
@@ -53,6 +57,18 @@ void criticals(int32_t i, double& tc, double& pc) {
 // within the K-value bounds of the K-value routes (+-70).
 double modelkvalue(bool temp, double a, double b, double v) {
   return std::exp(std::clamp(temp ? a + b / v : b + a * std::log(v), -70.0, 70.0));
+}
+
+// The vapour-fraction equation at a's K-values: the sum over the present
+// components of z (K - 1) / D, D = K V + 1 - V (V below 1), else K.
+double vfsum(const FixedVfArgs& a, double v) {
+  double sum = 0.0;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
+    if (!(a.z[j] > 0.0)) continue;
+    const double d = v >= 1.0 ? std::max(a.k[j], 5e-8) : std::max(1e-10, a.k[j] * v + 1.0 - v);
+    sum += a.z[j] * (a.k[j] - 1.0) / d;
+  }
+  return sum;
 }
 
 // K from the model of THETA2 at T (itpfix 1) or P.
@@ -264,6 +280,17 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
   std::array<double, 5> hist{};
   PureState ps;
   ps.m = purecomponent(a);
+  // A nearly pure mixture's pseudo root can meet the other root's fugacity
+  // where the equation has no such split (near the critical point, a
+  // quarter of a kelvin off the saturation temperature with 1e-9 of a
+  // trace): once converged on them its K-values are taken on real roots,
+  // and the iterations go on until those K-values settle and meet the
+  // vapour-fraction equation to kNearlyPureSum (a step below the step
+  // tolerance is no end there: near the critical point the saturation
+  // moves by far more than the fugacities' change tells).
+  const bool nearlypure =
+      ps.m == 0 && std::any_of(a.z.begin(), a.z.begin() + a.nc2, [](double zi) { return zi > kNearlyPure; });
+  bool onreal = false;
   FLVFTRACE(a, 1, " IMPURE=", ps.m);
   double osctol = 1e-6;
   bool firstk = false;
@@ -313,6 +340,18 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
              " P=" + flnum(a.p));
     }
   };
+  // Final test: inside the range and two phases that differ.
+  const auto finish = [&] {
+    const double x = temp ? a.t : a.p;
+    const bool inside = temp ? (x > kTLo && x < kTHi) : (x > kPLo && x < kPHi);
+    if (!inside) {
+      iffail = 1;
+    } else if (FLVFSAME(a)) {
+      FLVFTRACE(a, 1, "ALL KVALUES ARE THE \"SAME\"");
+      iffail = 1;
+    }
+    return leave();
+  };
   // Within a relative 1e-6 below its critical value the held variable has
   // the critical point for its saturation: the two roots merge within that
   // of it, where the search on real roots finds none apart.
@@ -331,6 +370,7 @@ void FLASL2(FixedVfArgs& a, std::span<double> w1, std::span<double> w2) {
     }
   }
 restart:
+  onreal = false;
   hist.fill(0.0);
   std::fill(dprev.begin(), dprev.end(), 0.0);
   if (firstk && !FLVFSTART(a, true)) {
@@ -361,7 +401,7 @@ restart:
     }
     std::copy(a.k.begin(), a.k.begin() + a.nc, kused.begin());
     bool evaluated = false;
-    if (ps.m > 0) {
+    if (ps.m > 0 || onreal) {
       // A pure component's saturation lies where its two real roots have
       // equal fugacities: a pseudo root can meet the other root's fugacity
       // elsewhere (near the critical point 0.3 to 2 % in the pressure).
@@ -426,6 +466,7 @@ restart:
       continue;
     }
     // A mixture.
+    if (onreal && settled && std::fabs(vfsum(a, v)) <= kNearlyPureSum) return finish();
     if (!settled) accelerate(a, kused, w, dprev, work.d);
     bool anyw = false, alllow = true;
     for (std::size_t j = 0; j < static_cast<std::size_t>(a.nc2); ++j) {
@@ -512,18 +553,11 @@ restart:
         converge = true;
       }
     }
-    if (converge) {
-      // Final test: inside the range and two phases that differ.
-      const double x = temp ? a.t : a.p;
-      const bool inside = temp ? (x > kTLo && x < kTHi) : (x > kPLo && x < kPHi);
-      if (!inside) {
-        iffail = 1;
-      } else if (FLVFSAME(a)) {
-        FLVFTRACE(a, 1, "ALL KVALUES ARE THE \"SAME\"");
-        iffail = 1;
-      }
-      return leave();
+    if (converge && nearlypure) {
+      onreal = true;
+      converge = false;
     }
+    if (converge) return finish();
     if (FLVFOSC(hist, var, iter, osctol)) {
       FLVFTRACE(a, 1, "\"EXACT\" OSCILLATION");
       break;

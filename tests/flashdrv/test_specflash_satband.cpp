@@ -168,26 +168,48 @@ const Vec kTrace{1.0 - 1e-9, 1e-9};
 // dioxide (PR) at 0.99 of their critical temperatures, and carbon dioxide
 // with 0.1 % nitrogen (SRK) at 301.158 K: the flashes answered two phases a
 // quarter to half a kelvin below the saturation temperature, or 0.6 to
-// 0.9 % above the saturation pressure. Their answers lie inside the band,
-// or they fail.
+// 0.9 % above the saturation pressure. Their answers lie inside the band;
+// solving T the nearly pure feeds answer, solving P they may fail.
 TEST_F(SatBandTest, NearlyPureFeedsNearTheirCriticalPoint) {
   open(kC1N2.name);
-  runrows(cubicmodel(cubicpoint::binary(kC1N2, false)), 1e-5,
+  const Model c1 = cubicmodel(cubicpoint::binary(kC1N2, false));
+  runrows(c1, 1e-5,
           {{"FEEDSRK", kTrace, 3, 4347.374, 0.5, 188.6}, {"FEEDSRK", kTrace, 3, 4347.374, 0.05, 188.6},
            {"FEEDSRK", kTrace, 3, 4347.374, 0.95, 188.6}, {"FEEDSRK", kTrace, 9, 4347.374, 0.5, 188.6},
-           {"FEEDSRK", kTrace, 2, 188.6495, 0.5, 4347.0}, {"FEEDSRK", kTrace, 8, 188.6495, 0.5, 4347.0},
-           {"FEEDSRK", kTrace, 12, 4347.374, 0.5, 188.6}},
+           {"FEEDSRK", kTrace, 12, 4347.374, 0.5, 188.6}});
+  runrows(c1, 1e-5, {{"FEEDSRK", kTrace, 2, 188.6495, 0.5, 4347.0}, {"FEEDSRK", kTrace, 8, 188.6495, 0.5, 4347.0}},
           true);
   open(kH2sCo2.name);
-  runrows(cubicmodel(cubicpoint::binary(kH2sCo2)), 1e-5,
+  const Model h2s = cubicmodel(cubicpoint::binary(kH2sCo2));
+  runrows(h2s, 1e-5,
           {{"FEEDPR", kTrace, 3, 8426.5944, 0.5, 369.4}, {"FEEDPR", kTrace, 9, 8426.5944, 0.5, 369.4},
-           {"FEEDPR", kTrace, 2, 369.369, 0.5, 8426.0}, {"FEEDPR", kTrace, 12, 8426.5944, 0.5, 369.4}},
-          true);
+           {"FEEDPR", kTrace, 12, 8426.5944, 0.5, 369.4}});
+  runrows(h2s, 1e-5, {{"FEEDPR", kTrace, 2, 369.369, 0.5, 8426.0}}, true);
   open(kCo2N2.name);
   runrows(cubicmodel(cubicpoint::binary(kCo2N2, false)), 1e-5,
           {{"FEEDSRK", {0.999, 0.001}, 2, 301.158, 0.5, 6930.0}, {"FEEDSRK", {0.999, 0.001}, 8, 301.158, 0.5, 6930.0},
            {"FEEDSRK", {0.999, 0.001}, 3, 6927.0, 0.5, 301.0}},
           true);
+}
+
+// The same feeds at 0.98 of the critical temperature (methane with 1e-9
+// nitrogen at 186.744 K, 4,105.50 kPa; hydrogen sulfide with 1e-9 carbon
+// dioxide at 365.638 K, 7,914.09 kPa) and with 0.1 % of the trace near
+// the dew point: the flashes answered a split 4e-4 to 9e-4 K above the
+// saturation temperature or 0.06 kPa below the saturation pressure, its
+// trace's fugacities 2e-3 to 4e-3 apart in ln f, met on the pseudo root of
+// the K-value routes. Each answers inside the band.
+TEST_F(SatBandTest, NearlyPureFeedsSplitOnRealRoots) {
+  const Vec tenth{0.999, 0.001};
+  open(kC1N2.name);
+  runrows(cubicmodel(cubicpoint::binary(kC1N2, false)), 1e-5,
+          {{"FEEDSRK", kTrace, 3, 4105.5036, 0.5, 186.74}, {"FEEDSRK", kTrace, 9, 4105.5036, 0.05, 186.74},
+           {"FEEDSRK", kTrace, 12, 4105.5036, 0.95, 186.74}, {"FEEDSRK", kTrace, 2, 186.7439, 0.5, 4105.5},
+           {"FEEDSRK", kTrace, 8, 186.7439, 0.95, 4105.5}, {"FEEDSRK", tenth, 9, 4115.7449, 0.99, 186.77}});
+  open(kH2sCo2.name);
+  runrows(cubicmodel(cubicpoint::binary(kH2sCo2)), 1e-5,
+          {{"FEEDPR", kTrace, 3, 7914.0912, 0.5, 365.64}, {"FEEDPR", kTrace, 2, 365.638, 0.5, 7914.0},
+           {"FEEDPR", kTrace, 12, 7914.0912, 0.25, 365.64}, {"FEEDPR", tenth, 3, 7930.7788, 0.99, 365.68}});
 }
 
 // Targets at the feed's own saturated liquid's or vapour's enthalpy: the
