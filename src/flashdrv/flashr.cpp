@@ -360,7 +360,8 @@ void FLASHR(FlashRArgs& a) {
         again(boundary * (1.0 + std::copysign(deeper, width)));
       a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
-      if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width)) {
+      if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width) &&
+          !FLRBOUNDARY(a, flrvartol(s, a.itpfix))) {
         out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));
         a.iffail = 1;
       }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 
+#include "condensate.h"
 #include "cubicpoint.h"
 #include "vflfixture.h"
 
@@ -50,6 +51,7 @@ class SatKindTest : public UflshTest {
       for (std::size_t i = 0; i < 2; ++i) d["components"][i]["mw"] = w.mw[i];
       dbs[w.s->name] = builtdb::write(d.dump(), (dir / w.s->name).string());
     }
+    dbs["CONDENSATE"] = builtdb::write(condensate::description().dump(), (dir / "condensate").string());
   }
 };
 
@@ -169,6 +171,43 @@ TEST_F(SatKindTest, NearlyPureFeedCloseToItsCriticalPoint) {
       for (std::size_t i = 0; i < 2; ++i)
         EXPECT_NEAR(std::log(w[i]) + li[i], std::log(z[i]) + lf[i], 1e-4) << i << " T " << t << " P " << p;
     }
+  }
+}
+
+// A lean gas condensate at 17,144 kPa has two dew temperatures: 260.6 K,
+// close to its critical point, where its dense fluid first forms a second
+// phase as it warms, and 344.7 K, where its incipient liquid's Z lies 18 %
+// below the feed's. The search from a missing start (Wilson's estimate,
+// 278 K) or from 380 K ends on near-trivial K-values between them, the
+// plain flashes beside that answer find the boundary at 260.6 K, and the
+// search from beside it finds 344.7 K, which once was refused for lying
+// away from that boundary. It must answer through UFLSH and VFLASH,
+// checked on the published equation: equal fugacities of the feed and the
+// incipient phase, no stationary trial phase below the feed's tangent
+// plane, and the feed splitting just below the point.
+TEST_F(SatKindTest, LeanGasCondensateDewTemperature) {
+  open("CONDENSATE");
+  const cubicpoint::Cubic eq = condensate::cubic();
+  const Vec& z = condensate::kZ;
+  const double p = 17144.0;
+  for (const double start : {kMissing, 380.0, 300.0}) {
+    SCOPED_TRACE("from " + std::to_string(start));
+    const Products u = flash(feed(1.0, start, p, z), 5, 1);
+    vfltest::VfIn in;
+    in.type = 5;
+    in.t = start;
+    in.p = p;
+    in.z = z;
+    const vfltest::Vf v = vflash(in);
+    ASSERT_EQ(u.status, 0);
+    ASSERT_EQ(v.ierr, 0);
+    const double t = fromset5(u.vap[1], 1);
+    EXPECT_NEAR(t, 344.74, 1e-2);
+    EXPECT_NEAR(v.t, t, 1e-5 * t);
+    const Vec w = cubicpoint::incipient(z, u.k, true);
+    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t;
+    EXPECT_GE(eq.minstationary(z, t, p), -1e-5) << "the feed splits at T " << t;
+    EXPECT_LT(eq.minstationary(z, t - 0.5, p), -1e-4) << "no split below T " << t;
   }
 }
 
