@@ -112,20 +112,16 @@ bool trial(Trial& t) {
   return true;
 }
 
-// On the phase route, whether the trial's start (STABLEWORK.start, its
-// amounts summing to 1) lies isoflash::kExitScreen or more above the
-// feed's tangent plane, as the exit test of the T-P flash screens its pure
-// liquids: one evaluation of the start in place of the trial's passes. A
-// start that cannot be evaluated is not screened.
-bool farabove(Trial& t) {
-  StableWork& s = STABLEWORK;
-  if (!s.phaseroute) return false;
-  s.w = s.start;
-  if (!gap(t, s.big)) return false;
-  double tm = 0.0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(t.a->ncv); ++i)
-    if (counted(*t.a, i) && s.start[i] > 0.0) tm += s.start[i] * (std::log(s.start[i]) + s.big[i]);
-  return tm >= isoflash::kExitScreen;
+// On the phase route, whether the liquid of pure component key lies
+// isoflash::kExitScreen or more above the feed's tangent plane (ln phi_key
+// of the pure liquid less d_key), as the exit test of the T-P flash
+// screens its pure liquids: one evaluation of that component alone in
+// place of the trial's passes. A liquid that cannot be evaluated is not
+// screened.
+bool farabove(const FlashRArgs& a, std::size_t key) {
+  const StableWork& s = STABLEWORK;
+  double pure = 0.0;
+  return s.phaseroute && flrpureliquid(a, key, pure) && pure - s.d[key] >= isoflash::kExitScreen;
 }
 
 // The test under real roots.
@@ -193,11 +189,10 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
     // Above its critical temperature a component forms no liquid of its
     // own.
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
-    if (!counted(a, key) || supercritical || !isoflash::TRIALPURE(counts, key, s.start)) continue;
+    if (!counted(a, key) || supercritical || farabove(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
     for (std::size_t i = 0; i < nv; ++i)
       if (!counted(a, i)) s.start[i] = 0.0;
-    if (farabove(t)) continue;
     // Beside a vapour feed a liquid nearly pure in a component can have no
     // liquid root (a component near or above its critical point): no such
     // liquid forms.
