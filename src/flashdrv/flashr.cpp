@@ -346,7 +346,7 @@ void FLASHR(FlashRArgs& a) {
   // liquid is still stable by the tangent plane). An answer farther away
   // stands where the plain flashes beside it find its own boundary within
   // its tolerance: another saturation point of the same kind (a gas
-  // condensate's dew temperatures at 17,144 kPa, 260.6 K close to its
+  // condensate's dew temperatures at 17,144 kPa, 261 K close to its
   // critical point and 344.7 K, the one bracketed, the other found). Where that search too
   // ends on no point, it starts again 2, 4, 6 and 8 % inside the region
   // (its answer held to the same ten widths): a dew temperature of

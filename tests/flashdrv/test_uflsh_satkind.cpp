@@ -174,14 +174,14 @@ TEST_F(SatKindTest, NearlyPureFeedCloseToItsCriticalPoint) {
   }
 }
 
-// A lean gas condensate at 17,144 kPa has two dew temperatures: 260.6 K,
-// close to its critical point, where its dense fluid first forms a second
-// phase as it warms, and 344.7 K, where its incipient liquid's Z lies 18 %
-// below the feed's. The search from a missing start (Wilson's estimate,
-// 278 K) or from 380 K ends on near-trivial K-values between them, the
-// plain flashes beside that answer find the boundary at 260.6 K, and the
-// search from beside it finds 344.7 K, which once was refused for lying
-// away from that boundary. It must answer through UFLSH and VFLASH,
+// A lean gas condensate at 17,144 kPa has two dew temperatures: some
+// 261 K, close to its critical point, where its dense fluid first forms a
+// second phase as it warms, and 344.7 K, where its incipient liquid's Z
+// lies 18 % below the feed's. The search from a missing start (Wilson's
+// estimate, 278 K) or from 380 K ends on near-trivial K-values at 235 K,
+// the plain flashes from there find the boundary at 261 K, and the search
+// from beside it finds 344.7 K, which once was refused for lying away from
+// that boundary. It must answer through UFLSH and VFLASH,
 // checked on the published equation: equal fugacities of the feed and the
 // incipient phase, no stationary trial phase below the feed's tangent
 // plane, and the feed splitting just below the point.
