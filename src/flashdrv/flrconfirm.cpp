@@ -305,10 +305,14 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
       const bool boundary = two[0] != two[1];
       found = own && d <= tol;
       inside = two[0] && two[1];
-      // One phase on either side of the nearest flashes, the liquid at the
-      // lower temperature or the higher pressure.
-      if (step == 0.1 * tol)
-        across = !two[0] && !two[1] && (a.itpfix == 1 ? v[0] < 0.5 && v[1] > 0.5 : v[0] > 0.5 && v[1] < 0.5);
+      // One phase on either side of the flashes, the liquid at the lower
+      // temperature or the higher pressure, at the nearest step where they
+      // differ (close to a critical point the flashes answer the phase of
+      // the other side up to 1e-4 away from a nearly pure feed's point,
+      // where its two roots' Gibbs energies differ by less than the flash
+      // tells apart).
+      across = across ||
+               (!two[0] && !two[1] && (a.itpfix == 1 ? v[0] < 0.5 && v[1] > 0.5 : v[0] > 0.5 && v[1] < 0.5));
       // Flashes farther away need not be asked: close to a critical point
       // they can end on phases that have not settled, which count as one
       // phase and would make a boundary of the region's inside.
