@@ -343,7 +343,11 @@ void FLASHR(FlashRArgs& a) {
   // widths of the boundary: the isothermal flash from fresh K-values at
   // the held fraction has a root of its own on the one-phase side there
   // (0.1 K below the bubble temperature of that gas at 7,000 kPa, where its
-  // liquid is still stable by the tangent plane). Where that search too
+  // liquid is still stable by the tangent plane). An answer farther away
+  // stands where the plain flashes beside it find its own boundary within
+  // its tolerance: another saturation point of the same kind (a gas
+  // condensate's dew temperatures at 17,144 kPa, 261 K close to its
+  // critical point and 344.7 K, the one bracketed, the other found). Where that search too
   // ends on no point, it starts again 2, 4, 6 and 8 % inside the region
   // (its answer held to the same ten widths): a dew temperature of
   // methane/propane 0.5/0.5 at 8,000 kPa searched from 322 to 330 K or
@@ -360,7 +364,8 @@ void FLASHR(FlashRArgs& a) {
         again(boundary * (1.0 + std::copysign(deeper, width)));
       a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
-      if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width)) {
+      if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width) &&
+          !FLRBOUNDARY(a, flrvartol(s, a.itpfix))) {
         out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));
         a.iffail = 1;
       }

@@ -90,7 +90,9 @@ struct FlashRArgs {
 // that is not the start it had, and one still not found once more from
 // the start FLRBRACKET gives beside the rejected point (or the first
 // routing's start) (each with the held fractions, K-values and search
-// set-up of the first routing); a failure then stands. A routing's answer
+// set-up of the first routing), its answer standing within ten widths of
+// that boundary or with its own boundary within its tolerance
+// (FLRBOUNDARY); a failure then stands. A routing's answer
 // in the water whose split made hydrocarbon liquid the last flash did not
 // have takes that flash's own fractions before the check. An all-water
 // feed ends with FLIQHC 0 and FWATER = FTOTLQ = 1 - FVAPOR.
@@ -272,6 +274,15 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // fraction does not change); otherwise (but for its own boundary beyond
 // its tolerance, above) restart is 0.
 bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart);
+
+// FLRBOUNDARY: whether the plain flashes FLRCONFIRM makes beside a point,
+// at its solved variable times 1 - tol and 1 + tol, find one phase on one
+// side and on the other two phases that continue the point's incipient
+// phase (their largest |ln K - ln K0| at most the point's own largest
+// |ln K0|): the point's own phase boundary lies within tol of it. False
+// without an isothermal flash (a.flash). The caller keeps the K-value
+// storage as FLRCONFIRM's does.
+bool FLRBOUNDARY(FlashRArgs& a, double tol);
 
 // The feed flashed at t and p as FLRCONFIRM flashes it beside a point
 // (fresh K-values, no fraction held): true when it finds two distinct

@@ -127,6 +127,26 @@ bool continues(const FlashRArgs& a, const std::vector<double>& k) {
   return std::min(same, swapped) <= own;
 }
 
+// The feed flashed beside the point, at its solved variable times 1 - d
+// and 1 + d (two: two phases found on that side, v their vapour fraction,
+// k their K-values): whether a boundary of the point's own lies between,
+// one phase on one side and two phases that continue its incipient phase
+// on the other.
+struct Aside {
+  std::array<bool, 2> two{};
+  std::array<double, 2> v{};
+  std::array<std::vector<double>, 2> k;
+};
+bool ownboundary(FlashRArgs& a, double d, Aside& s) {
+  for (std::size_t side = 0; side < 2; ++side) {
+    const double f = side == 0 ? 1.0 - d : 1.0 + d;
+    ++a.inner;
+    s.two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, s.v[side], s.k[side])
+                                : twophases(a, a.t, a.p * f, s.v[side], s.k[side]);
+  }
+  return s.two[0] != s.two[1] && continues(a, s.k[s.two[0] ? 0 : 1]);
+}
+
 // The incipient phase's density over the feed's at the point, in moles
 // (the feed's Z over the incipient phase's, each on its own real root: the
 // feed on the vapour root at a dew point, the liquid root at a bubble
@@ -265,8 +285,9 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
   }
   const double var = a.itpfix == 1 ? a.t : a.p;
   bool found = false, inside = false, far = false, wasinside = false, own = false, across = false;
-  std::array<double, 2> v{};
-  std::array<bool, 2> two{};
+  Aside s;
+  const std::array<double, 2>& v = s.v;
+  const std::array<bool, 2>& two = s.two;
   double d = 0.0, nearer = 0.0;
   {
     const AsideFlashes aside;
@@ -278,23 +299,20 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
       nearer = d;
       d = step;
       wasinside = inside;
-      std::array<std::vector<double>, 2> k;
-      for (std::size_t side = 0; side < 2; ++side) {
-        const double f = side == 0 ? 1.0 - d : 1.0 + d;
-        ++a.inner;
-        two[side] = a.itpfix == 1 ? twophases(a, a.t * f, a.p, v[side], k[side])
-                                  : twophases(a, a.t, a.p * f, v[side], k[side]);
-      }
       // A boundary is the point's only where its two phases continue the
       // point's incipient phase; another one within reach rejects it.
+      own = ownboundary(a, d, s);
       const bool boundary = two[0] != two[1];
-      own = boundary && continues(a, k[two[0] ? 0 : 1]);
       found = own && d <= tol;
       inside = two[0] && two[1];
-      // One phase on either side of the nearest flashes, the liquid at the
-      // lower temperature or the higher pressure.
-      if (step == 0.1 * tol)
-        across = !two[0] && !two[1] && (a.itpfix == 1 ? v[0] < 0.5 && v[1] > 0.5 : v[0] > 0.5 && v[1] < 0.5);
+      // One phase on either side of the flashes, the liquid at the lower
+      // temperature or the higher pressure, at the nearest step where they
+      // differ (close to a critical point the flashes answer the phase of
+      // the other side up to 1e-4 away from a nearly pure feed's point,
+      // where its two roots' Gibbs energies differ by less than the flash
+      // tells apart).
+      across = across ||
+               (!two[0] && !two[1] && (a.itpfix == 1 ? v[0] < 0.5 && v[1] > 0.5 : v[0] > 0.5 && v[1] < 0.5));
       // Flashes farther away need not be asked: close to a critical point
       // they can end on phases that have not settled, which count as one
       // phase and would make a boundary of the region's inside.
@@ -344,6 +362,13 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
                                          " - NEW START" + isoflash::flnum(restart));
   }
   return false;
+}
+
+bool FLRBOUNDARY(FlashRArgs& a, double tol) {
+  if (a.flash == nullptr) return false;
+  const AsideFlashes aside;
+  Aside s;
+  return ownboundary(a, tol, s);
 }
 
 bool flrtwophases(const FlashRArgs& a, double t, double p, double& v) {

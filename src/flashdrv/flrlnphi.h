@@ -2,6 +2,7 @@
 // point on the set's own fugacity route.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "flashdrv/flashr.h"
@@ -16,5 +17,9 @@ namespace flashdrv {
 // K-value storage as it was. False when the route reports a failure or a
 // component of the feed gets a coefficient that is not a number.
 bool flrlnphi(const FlashRArgs& a, bool liquid, std::span<const double> w, std::span<double> lnphi);
+
+// ln phi of component key (0-based) as a pure liquid at a's T and P: the
+// liquid route (FLCALC) on that component alone, under the same terms.
+bool flrpureliquid(const FlashRArgs& a, std::size_t key, double& lnphi);
 
 }  // namespace flashdrv

@@ -14,7 +14,9 @@
 #include "isoflash/flexitstable.h"
 #include "isoflash/flownz.h"
 #include "isoflash/flset.h"
+#include "isoflash/gbeos.h"
 #include "isoflash/fltrial.h"
+#include "isoflash/purelnphi.h"
 #include "kvalfug/kcorrel.h"
 #include "propmethods/methoddata.h"
 
@@ -39,6 +41,9 @@ const double kReachedRatio = std::exp(kReached), kNearFeedRatio = std::exp(kNear
 struct StableWork {
   std::vector<double> z, inc, start, kpoint, big, w, k, d, lnphi;
   bool phaseroute = false;  // each trial alone on its own phase's fugacity route
+  // Where the pure liquids' ln phi come from: not known yet, the route, or
+  // the cubic's parameters (pureliquid).
+  enum class Cubic { Unknown, Route, Direct } cubic = Cubic::Unknown;
   KState kept;
 };
 StableWork STABLEWORK;
@@ -112,20 +117,45 @@ bool trial(Trial& t) {
   return true;
 }
 
-// On the phase route, whether the trial's start (STABLEWORK.start, its
-// amounts summing to 1) lies isoflash::kExitScreen or more above the
-// feed's tangent plane, as the exit test of the T-P flash screens its pure
-// liquids: one evaluation of the start in place of the trial's passes. A
-// start that cannot be evaluated is not screened.
-bool farabove(Trial& t) {
+// Whether a pure liquid's ln phi agrees on the route and on the cubic's
+// cached parameters: the same equations give the same value to rounding.
+constexpr double kSameCubic = 1e-9;
+
+// ln phi of pure component key as a liquid on the phase route. Once the
+// first one, evaluated on the route (FLCALC on that component alone), agrees
+// within kSameCubic with purelnphi on the parameters of the set's cubic at
+// a's T (formed by one evaluation of that liquid where no flash formed them
+// at this T), the rest are read from those parameters, at a small part of
+// the route's cost.
+bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
+  using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
-  if (!s.phaseroute) return false;
-  s.w = s.start;
-  if (!gap(t, s.big)) return false;
-  double tm = 0.0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(t.a->ncv); ++i)
-    if (counted(*t.a, i) && s.start[i] > 0.0) tm += s.start[i] * (std::log(s.start[i]) + s.big[i]);
-  return tm >= isoflash::kExitScreen;
+  if (s.cubic == Cubic::Direct) return isoflash::purelnphi(key, a.t, a.p, lnphi);
+  if (!flrpureliquid(a, key, lnphi)) return false;
+  if (s.cubic == Cubic::Route) return true;
+  s.cubic = Cubic::Route;
+  double direct = 0.0;
+  if (!isoflash::purelnphi(key, a.t, a.p, direct)) {
+    s.w.assign(static_cast<std::size_t>(a.ncl), 0.0);
+    s.w[key] = 1.0;
+    int32_t st = 0;
+    double z = 0.0;
+    isoflash::EOSPHASE(a.ncl, 1, isoflash::kExitLiquidRoot, st, a.t, a.p, z, s.w, s.lnphi, {});
+    if (st != 0 || !isoflash::purelnphi(key, a.t, a.p, direct)) return true;
+  }
+  if (std::fabs(direct - lnphi) <= kSameCubic * std::max(1.0, std::fabs(lnphi))) s.cubic = Cubic::Direct;
+  return true;
+}
+
+// On the phase route, whether the liquid of pure component key lies
+// isoflash::kExitScreen or more above the feed's tangent plane (ln phi_key
+// of the pure liquid less d_key), as the exit test of the T-P flash
+// screens its pure liquids, in place of the trial's passes. A liquid that
+// cannot be evaluated is not screened.
+bool farabove(const FlashRArgs& a, std::size_t key) {
+  const StableWork& s = STABLEWORK;
+  double pure = 0.0;
+  return s.phaseroute && pureliquid(a, key, pure) && pure - s.d[key] >= isoflash::kExitScreen;
 }
 
 // The test under real roots.
@@ -193,11 +223,10 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
     // Above its critical temperature a component forms no liquid of its
     // own.
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
-    if (!counted(a, key) || supercritical || !isoflash::TRIALPURE(counts, key, s.start)) continue;
+    if (!counted(a, key) || supercritical || farabove(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
     for (std::size_t i = 0; i < nv; ++i)
       if (!counted(a, i)) s.start[i] = 0.0;
-    if (farabove(t)) continue;
     // Beside a vapour feed a liquid nearly pure in a component can have no
     // liquid root (a component near or above its critical point): no such
     // liquid forms.
@@ -220,6 +249,7 @@ bool flrfeedstable(const FlashRArgs& a, bool dew, double& tpd) {
   // put back afterwards.
   StableWork& s = STABLEWORK;
   s.phaseroute = isoflash::FLOWNZSET();
+  s.cubic = StableWork::Cubic::Unknown;
   if (!s.phaseroute) keepkstate(s.kept);
   const bool ok = feedstable(a, dew, tpd);
   if (!s.phaseroute) restorekstate(s.kept);

@@ -27,9 +27,10 @@ namespace flashdrv {
 //     feed's own kind beside a liquid feed, of the incipient kind beside a
 //     vapour feed (where one that has no liquid root is no trial), for
 //     each component below its critical temperature. On the phase route
-//     a trial whose start lies isoflash::kExitScreen or more above the
-//     feed's plane is not followed (the exit test of the T-P flash
-//     screens its pure liquids so).
+//     a component whose pure liquid lies isoflash::kExitScreen or more
+//     above the feed's plane (ln phi of the pure liquid, flrpureliquid,
+//     less the plane's ln z_i + ln phi_i(z)) gets no trial (the exit test
+//     of the T-P flash screens its pure liquids so).
 // The free water, whose K-value comes from a route of its own, takes part
 // in no trial.
 // A trial ends, stable as far as it goes, where it reaches the point's own

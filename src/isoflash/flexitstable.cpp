@@ -11,9 +11,8 @@
 #include "isoflash/fltrial.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
+#include "isoflash/purelnphi.h"
 #include "isoflash/stabl.h"
-#include "kvalfug/kvbadinput.h"
-#include "kvalfug/tmcubic.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -47,29 +46,6 @@ void normalised(std::span<const double> v, std::vector<double>& out) {
   for (double e : out) sum += e;
   if (sum > 0.0)
     for (double& e : out) e /= sum;
-}
-
-// ln phi of component key (0-based) as a pure liquid (the smallest real
-// root of its cubic), from the parameters of method index 1 that the last
-// evaluation formed at t: the component's a and b in the cubic of the
-// method's constants d1, d2 (the denominator (Z - d1 B)(Z - d2 B)), ln phi
-// its reduced residual Gibbs energy Z - 1 - ln(Z - B) + A ln((Z - d1 B) /
-// (Z - d2 B)) / (B (d1 - d2)) (-A/Z for d1 = d2 = 0). Solved here rather
-// than through the mixture routines: the screen runs for most components of
-// every answer.
-bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
-  const EosParams& s = EOSWORK.set[0];
-  const double d1 = s.m1, d2 = s.m2;
-  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t || !(d1 < 1.0 && d2 < 1.0) || (d1 == d2 && d1 != 0.0))
-    return false;
-  const double rt = kvalfug::kRgas * t, aa = s.sqrta[key] * s.sqrta[key] * p / (rt * rt), bb = s.b[key] * p / rt;
-  const double sum = d1 + d2, prod = d1 * d2;
-  const double z = kvalfug::eos_cubic_root(-(1.0 + bb * (1.0 + sum)), aa + sum * bb + (sum + prod) * bb * bb,
-                                           -bb * (aa + prod * bb * (1.0 + bb)), bb, aa, bb + 1.0, aa, 1e-15, false, 2);
-  if (!(z > bb)) return false;
-  const double attraction = d1 == d2 ? -aa / z : aa / (bb * (d1 - d2)) * std::log((z - d1 * bb) / (z - d2 * bb));
-  lnphi = z - 1.0 - std::log(z - bb) + attraction;
-  return std::isfinite(lnphi);
 }
 
 // Whether the trial's Z is within kExitSameZ of z.

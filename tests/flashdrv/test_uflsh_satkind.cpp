@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 
+#include "condensate.h"
 #include "cubicpoint.h"
 #include "vflfixture.h"
 
@@ -50,6 +51,7 @@ class SatKindTest : public UflshTest {
       for (std::size_t i = 0; i < 2; ++i) d["components"][i]["mw"] = w.mw[i];
       dbs[w.s->name] = builtdb::write(d.dump(), (dir / w.s->name).string());
     }
+    dbs["CONDENSATE"] = builtdb::write(condensate::description().dump(), (dir / "condensate").string());
   }
 };
 
@@ -127,48 +129,107 @@ TEST_F(SatKindTest, IncipientPhaseOfItsOwnKindByMass) {
   }
 }
 
-// n-pentane with 1e-9 of n-hexane at 0.96 to 0.98 of pentane's critical
+// n-pentane with 1e-9 of n-hexane at 0.96 to 0.99 of pentane's critical
 // temperature (where the ln K spread falls below the near-trivial one and
 // the two-phase band, some 1e-10 of T wide, lies between the flashes
-// beside the point): its bubble and dew pressures through UFLSH and VFLASH,
-// and the bubble and dew temperatures at the bubble pressure found, from
-// a missing start. Each answer has the feed on its own root and the
-// incipient phase on the other, their Z distinct, with equal fugacities.
+// beside the point; from 0.985 on the flashes answer the phase of the other
+// side up to 1e-4 away from it): its bubble and dew pressures through UFLSH
+// and VFLASH, and the bubble and dew temperatures at the bubble pressure
+// found, from a missing start and from one 2 % off, and VFLASH at half the
+// feed vaporised at that pressure (up to 0.98). Each answer has the feed on its own root
+// and the incipient phase on the other, their Z distinct, with equal
+// fugacities.
 TEST_F(SatKindTest, NearlyPureFeedCloseToItsCriticalPoint) {
   open(kNc5Nc6);
   const cubicpoint::Cubic eq = cubicpoint::binary(kNc5Nc6);
   const Vec z{1.0 - 1e-9, 1e-9};
-  for (const double reduced : {0.96, 0.97, 0.98}) {
+  for (const double reduced : {0.96, 0.97, 0.98, 0.985, 0.99}) {
     const double t0 = reduced * kNc5Nc6.tc[0];
     double p0 = 0.0;
     for (const int32_t type : {6, 4, 7, 5}) {
       const bool bypressure = type % 2 == 0, dew = type <= 5;
-      if (!bypressure) {
-        ASSERT_GT(p0, 0.0);
+      for (const double off : {0.0, 0.98}) {
+        if (!bypressure || off > 0.0) {
+          ASSERT_GT(p0, 0.0);
+        }
+        SCOPED_TRACE("T/Tc " + std::to_string(reduced) + " type " + std::to_string(type) + " start " +
+                     std::to_string(off));
+        const double given = bypressure ? t0 : p0, start = off > 0.0 ? off * (bypressure ? p0 : t0) : kMissing;
+        const Products u = flash(feed(1.0, bypressure ? given : start, bypressure ? start : given, z), type, 1);
+        vfltest::VfIn in;
+        in.type = type;
+        in.t = bypressure ? given : start;
+        in.p = bypressure ? start : given;
+        in.z = z;
+        const vfltest::Vf v = vflash(in);
+        ASSERT_EQ(u.status, 0);
+        ASSERT_EQ(v.ierr, 0);
+        const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
+        EXPECT_NEAR(v.t, t, 1e-6 * t);
+        EXPECT_NEAR(v.p, p, 1e-6 * p);
+        if (type == 6 && off == 0.0) p0 = p;
+        EXPECT_NEAR(bypressure ? p : t, bypressure ? p0 : t0, bypressure ? 1e-6 * p0 : 1e-4);
+        const Vec w = cubicpoint::incipient(z, u.k, dew);
+        double zfeed = 0.0, zinc = 0.0;
+        const Vec lf = eq.lnphi(z, t, p, dew ? 1 : -1, zfeed), li = eq.lnphi(w, t, p, dew ? -1 : 1, zinc);
+        EXPECT_GT(std::fabs(zfeed - zinc), 0.05 * zfeed) << "one root";
+        for (std::size_t i = 0; i < 2; ++i)
+          EXPECT_NEAR(std::log(w[i]) + li[i], std::log(z[i]) + lf[i], 1e-4) << i << " T " << t << " P " << p;
       }
-      SCOPED_TRACE("T/Tc " + std::to_string(reduced) + " type " + std::to_string(type));
-      const double given = bypressure ? t0 : p0;
-      const Products u = flash(feed(1.0, bypressure ? given : kMissing, bypressure ? kMissing : given, z), type, 1);
-      vfltest::VfIn in;
-      in.type = type;
-      in.t = bypressure ? given : kMissing;
-      in.p = bypressure ? kMissing : given;
-      in.z = z;
-      const vfltest::Vf v = vflash(in);
-      ASSERT_EQ(u.status, 0);
-      ASSERT_EQ(v.ierr, 0);
-      const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
-      EXPECT_NEAR(v.t, t, 1e-6 * t);
-      EXPECT_NEAR(v.p, p, 1e-6 * p);
-      if (type == 6) p0 = p;
-      EXPECT_NEAR(bypressure ? p : t, bypressure ? p0 : t0, bypressure ? 1e-6 * p0 : 1e-4);
-      const Vec w = cubicpoint::incipient(z, u.k, dew);
-      double zfeed = 0.0, zinc = 0.0;
-      const Vec lf = eq.lnphi(z, t, p, dew ? 1 : -1, zfeed), li = eq.lnphi(w, t, p, dew ? -1 : 1, zinc);
-      EXPECT_GT(std::fabs(zfeed - zinc), 0.05 * zfeed) << "one root";
-      for (std::size_t i = 0; i < 2; ++i)
-        EXPECT_NEAR(std::log(w[i]) + li[i], std::log(z[i]) + lf[i], 1e-4) << i << " T " << t << " P " << p;
     }
+    // Half vaporised, between the set's own bubble and dew temperatures at
+    // p0 (up to 0.98: closer to the critical point the enthalpy-specified
+    // flashes of the search do not settle on the band).
+    if (reduced > 0.98) continue;
+    SCOPED_TRACE("T/Tc " + std::to_string(reduced) + " half vaporised");
+    vfltest::VfIn in;
+    in.type = 12;
+    in.t = t0;
+    in.p = p0;
+    in.vfrac = 0.5;
+    in.iesti = 0;
+    in.z = z;
+    const vfltest::Vf v = vflash(in);
+    ASSERT_EQ(v.ierr, 0);
+    EXPECT_NEAR(v.t, t0, 1e-4);
+    EXPECT_NEAR(v.f[0], 0.5, in.tol);
+  }
+}
+
+// A lean gas condensate at 17,144 kPa has two dew temperatures: some
+// 261 K, close to its critical point, where its dense fluid first forms a
+// second phase as it warms, and 344.7 K, where its incipient liquid's Z
+// lies 18 % below the feed's. The search from a missing start (Wilson's
+// estimate, 278 K) or from 380 K ends on near-trivial K-values at 235 K,
+// the plain flashes from there find the boundary at 261 K, and the search
+// from beside it finds 344.7 K, which once was refused for lying away from
+// that boundary. It must answer through UFLSH and VFLASH,
+// checked on the published equation: equal fugacities of the feed and the
+// incipient phase, no stationary trial phase below the feed's tangent
+// plane, and the feed splitting just below the point.
+TEST_F(SatKindTest, LeanGasCondensateDewTemperature) {
+  open("CONDENSATE");
+  const cubicpoint::Cubic eq = condensate::cubic();
+  const Vec& z = condensate::kZ;
+  const double p = 17144.0;
+  for (const double start : {kMissing, 380.0, 300.0}) {
+    SCOPED_TRACE("from " + std::to_string(start));
+    const Products u = flash(feed(1.0, start, p, z), 5, 1);
+    vfltest::VfIn in;
+    in.type = 5;
+    in.t = start;
+    in.p = p;
+    in.z = z;
+    const vfltest::Vf v = vflash(in);
+    ASSERT_EQ(u.status, 0);
+    ASSERT_EQ(v.ierr, 0);
+    const double t = fromset5(u.vap[1], 1);
+    EXPECT_NEAR(t, 344.74, 1e-2);
+    EXPECT_NEAR(v.t, t, 1e-5 * t);
+    const Vec w = cubicpoint::incipient(z, u.k, true);
+    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t;
+    EXPECT_GE(eq.minstationary(z, t, p), -1e-5) << "the feed splits at T " << t;
+    EXPECT_LT(eq.minstationary(z, t - 0.5, p), -1e-4) << "no split below T " << t;
   }
 }
 
