@@ -230,16 +230,24 @@ Split splitof(const Three& ph, const Pair& c, double zc, int p, int q) {
 }
 
 // The flash s beyond an end shows the phases of the state there: its
-// vapour within kSamePhase of the point's, and beside at most one liquid
-// only where the state holds the vapour (a vapour alone lies past the
-// feed's dew point, close beyond the point for a feed near the vapour); two
-// liquids without a vapour only where the state holds no vapour (a liquid
-// alone lies short of the feed's bubble point, close before the point for
-// a feed near that liquid); each of its liquids nearer a liquid of the
-// state than the other liquid (where the bubble temperature hardly changes
-// with the liquid's composition, the liquid moves fast with T).
+// vapour within kSamePhase of the point's or, where the state holds the
+// vapour, nearer it than the liquid the state lacks (where the vapour and
+// a liquid of the point lie within some 0.02 of each other, both move up to
+// 0.2 per K, and a feed between them passes its dew point within the
+// flash's distance from the point), and beside at most one liquid only
+// where the state holds the vapour (a vapour alone lies past the feed's dew
+// point, close beyond the point for a feed near the vapour); two liquids
+// without a vapour only where the state holds no vapour (a liquid alone
+// lies short of the feed's bubble point, close before the point for a feed
+// near that liquid); each of its liquids nearer a liquid of the state than
+// the other liquid (where the bubble temperature hardly changes with the
+// liquid's composition, the liquid moves fast with T).
 bool shows(const Seen& s, const Split& st, const Three& ph) {
-  if (s.vapour && (apart(s.y, ph[0]) > kSamePhase || (s.liquids.size() < 2 && !st.vapour))) return false;
+  if (s.vapour) {
+    const double off = apart(s.y, ph[0]);
+    if (off > kSamePhase && !(st.vapour && off < apart(s.y, ph[st.b[1] > 0.0 ? 2 : 1]))) return false;
+    if (s.liquids.size() < 2 && !st.vapour) return false;
+  }
   if (!s.vapour && s.liquids.size() == 2 && st.vapour) return false;
   for (const Vec& x : s.liquids) {
     const int near = apart(x, ph[1]) < apart(x, ph[2]) ? 1 : 2;
