@@ -403,6 +403,57 @@ TEST_F(ThreePhaseTemperature, FeedsBetweenTheVapourAndTheNearOrganicLiquidAnswer
   }
 }
 
+// Enthalpy targets 5 % of the jump beyond its end on the vapour's side at
+// 150 and 200 kPa, for ketone feeds at 5, 75 and 95 % of the way from the
+// vapour to the organic liquid: the vapour beside the organic liquid just
+// above T3 (within 0.01 K; the feed at 5 % lies within a few hundredths of
+// a kelvin of its dew point there), found by VFLASH and UFLSH type 3 from
+// starts below and above T3. The answer's two phases by the equations
+// written out: equal fugacities, no trial phase below their plane, the
+// balance and the target met by the set's enthalpies at the answer's T.
+TEST_F(ThreePhaseTemperature, TargetsJustBeyondTheJumpAnswerTheVapourBesideTheOrganicLiquid) {
+  open("MKWNRTL");
+  const binary3p::LnF f = [](const Vec& x, double t) { return kMk.lnfliq(x, t); };
+  for (const double p : {150.0, 200.0}) {
+    const ThreePhase r = threephase(kMk, p, 350.0, 370.0, 0.05, 0.7);
+    for (const double s : {0.05, 0.75, 0.95}) {
+      const double z0 = r.y[0] + s * (r.x2[0] - r.y[0]);
+      const Vec z{z0, 1.0 - z0};
+      const std::array<double, 3> at0 = amounts(r, z0, 0.0), at1 = amounts(r, z0, 1.0);
+      const double v[3] = {kMkHeats.hvap(r.y, r.t), kMkHeats.hliq(r.x1, r.t), kMkHeats.hliq(r.x2, r.t)};
+      double ends[2] = {0.0, 0.0};
+      for (int k = 0; k < 3; ++k) ends[0] += at0[k] * v[k], ends[1] += at1[k] * v[k];
+      const double target = ends[1] + 0.05 * (ends[1] - ends[0]);
+      for (const Request& q : {Request{true, 3, r.t - 15.0}, Request{true, 3, r.t + 20.0}, Request{false, 3, r.t - 15.0},
+                               Request{false, 3, r.t + 20.0}}) {
+        SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " at " << p << " kPa, ketone " << z0
+                                        << ", T3 " << r.t << ", from " << q.start);
+        const Answer a = ask(q, r.t, p, target, z);
+        ASSERT_EQ(a.status, q.vflash ? -203 : 0);
+        EXPECT_GT(a.t, r.t - 1e-4);
+        EXPECT_LT(a.t, r.t + 1e-2);
+        EXPECT_NEAR(a.p, p, 1e-5 * p);
+        // The vapour and one liquid, the organic one's side.
+        const int liq = a.f[1] > 0.0 ? 1 : 2;
+        ASSERT_GT(a.f[0], 0.0);
+        ASSERT_GT(a.f[liq], 0.0);
+        EXPECT_EQ(a.f[3 - liq], 0.0);
+        EXPECT_NEAR(a.f[0] + a.f[liq], 1.0, 1e-6);
+        EXPECT_GT(a.c[liq][0], 0.5 * (r.x1[0] + r.x2[0]));
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(a.f[0] * a.c[0][i] + a.f[liq] * a.c[liq][i], z[i], 1e-6) << i;
+        const Vec fv{std::log(a.c[0][0] * p), std::log(a.c[0][1] * p)}, fl = kMk.lnfliq(a.c[liq], a.t);
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(fl[i], fv[i], 1e-4) << i;
+        EXPECT_GE(binary3p::mintpd(f, fv, a.t, p), -1e-4);
+        // The target within the flash's tolerance on a two-phase state: 2e-5
+        // of it, at least of 50 times the vapour's heat capacity.
+        const double h = a.f[0] * kMkHeats.hvap(a.c[0], a.t) + a.f[liq] * kMkHeats.hliq(a.c[liq], a.t);
+        const double cp = kMkHeats.hvap(a.c[0], a.t + 1.0) - kMkHeats.hvap(a.c[0], a.t);
+        EXPECT_NEAR(h, target, 2e-5 * std::max(std::fabs(target), 50.0 * cp));
+      }
+    }
+  }
+}
+
 // Cold binaries whose liquid splits under Peng-Robinson with the equation
 // as the liquid-liquid method (set 4): methane / hydrogen sulfide 0.3/0.7
 // at 1,946.81 kPa (three-phase point near 167.05 K) and nitrogen / propane
