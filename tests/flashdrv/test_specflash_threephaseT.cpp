@@ -424,8 +424,8 @@ TEST_F(ThreePhaseTemperature, TargetsJustBeyondTheJumpAnswerTheVapourBesideTheOr
       double ends[2] = {0.0, 0.0};
       for (int k = 0; k < 3; ++k) ends[0] += at0[k] * v[k], ends[1] += at1[k] * v[k];
       const double target = ends[1] + 0.05 * (ends[1] - ends[0]);
-      for (const Request& q : {Request{true, 3, r.t - 15.0}, Request{true, 3, r.t + 20.0}, Request{false, 3, r.t - 15.0},
-                               Request{false, 3, r.t + 20.0}}) {
+      for (const Request& q : {Request{true, 3, r.t - 15.0}, Request{true, 3, r.t + 20.0},
+                               Request{false, 3, r.t - 15.0}, Request{false, 3, r.t + 20.0}}) {
         SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " at " << p << " kPa, ketone " << z0
                                         << ", T3 " << r.t << ", from " << q.start);
         const Answer a = ask(q, r.t, p, target, z);
