@@ -321,7 +321,8 @@ void state(FlashGArgs& a, const Three& ph, const std::array<double, 3>& b, const
 // The state of the phases p and q off the three-phase point, at the
 // target: the two phases settled (settlepair, from the point's phases
 // at3) at values of the variable between the point (where the state's
-// error is es) and the bracket's end whose error has the other sign, the
+// error is es) and the bracket's end whose error has the other sign (or,
+// past the feed's dew or bubble point, the two phases' own far end), the
 // feed's amounts on them by the balance, the variable moved by regula
 // falsi (Illinois) in u on the specification's error until met, at most
 // kBesideSteps steps. True with a's state and the two-liquid record's
@@ -346,7 +347,24 @@ bool besidepoint(FlashGArgs& a, const FlgBand& band, const Pair& c, const Liquid
   Liquids l;
   double u0 = uof(a, variable(a)), e0 = es, e1 = 0.0;
   double u1 = uof(a, (band.eloraw > 0.0) != (es > 0.0) ? band.lo : band.hi);
-  if (!at(vof(a, u1), l, e1) || (jerr != 0 && (e1 > 0.0) == (e0 > 0.0))) return false;
+  bool inside = at(vof(a, u1), l, e1);
+  // Where that end lies past the feed's dew or bubble point of the state
+  // (the feed outside its two phases there), bisection in u between the
+  // point and the end finds a value inside whose error has the other sign:
+  // one inside with the state's sign moves the near end, one outside the
+  // far end.
+  for (int step = 0; !inside && step < kBesideSteps; ++step) {
+    const double u = 0.5 * (u0 + u1);
+    double e = 0.0;
+    if (!at(vof(a, u), l, e)) {
+      u1 = u;
+    } else if (jerr != 0 && (e > 0.0) == (e0 > 0.0)) {
+      u0 = u, e0 = e;
+    } else {
+      u1 = u, e1 = e, inside = true;
+    }
+  }
+  if (!inside || (jerr != 0 && (e1 > 0.0) == (e0 > 0.0))) return false;
   for (int step = 0, kept = 0; jerr != 0 && step < kBesideSteps; ++step) {
     const double u = u1 - e1 * (u1 - u0) / (e1 - e0);
     double e = 0.0;

@@ -404,18 +404,18 @@ TEST_F(ThreePhaseTemperature, FeedsBetweenTheVapourAndTheNearOrganicLiquidAnswer
 }
 
 // Enthalpy targets 5 % of the jump beyond its end on the vapour's side at
-// 150 and 200 kPa, for ketone feeds at 5, 75 and 95 % of the way from the
-// vapour to the organic liquid: the vapour beside the organic liquid just
-// above T3 (within 0.01 K; the feed at 5 % lies within a few hundredths of
-// a kelvin of its dew point there), found by VFLASH and UFLSH type 3 from
-// starts below and above T3. The answer's two phases by the equations
+// 101.325, 150 and 200 kPa, for ketone feeds at 5, 75 and 95 % of the way
+// from the vapour to the organic liquid: the vapour beside the organic
+// liquid just above T3 (within 0.01 K; the feed at 5 % lies within a
+// thousandth of a kelvin of its dew point there, below which the answer
+// lies), found by VFLASH and UFLSH type 3 from starts below and above T3. The answer's two phases by the equations
 // written out: equal fugacities, no trial phase below their plane, the
 // balance and the target met by the set's enthalpies at the answer's T.
 TEST_F(ThreePhaseTemperature, TargetsJustBeyondTheJumpAnswerTheVapourBesideTheOrganicLiquid) {
   open("MKWNRTL");
   const binary3p::LnF f = [](const Vec& x, double t) { return kMk.lnfliq(x, t); };
-  for (const double p : {150.0, 200.0}) {
-    const ThreePhase r = threephase(kMk, p, 350.0, 370.0, 0.05, 0.7);
+  for (const double p : {101.325, 150.0, 200.0}) {
+    const ThreePhase r = threephase(kMk, p, 340.0, 370.0, 0.05, 0.7);
     for (const double s : {0.05, 0.75, 0.95}) {
       const double z0 = r.y[0] + s * (r.x2[0] - r.y[0]);
       const Vec z{z0, 1.0 - z0};
