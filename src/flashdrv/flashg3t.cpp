@@ -34,11 +34,17 @@ constexpr double kFar = 2e-4;
 // largest |ln f1 - ln f2| at which they stop; steps on the variable and the
 // |ln sum K1 x1| at which they stop.
 constexpr int kLiquidPasses = 60, kPointSteps = 8;
+// The regula-falsi steps on the variable of a two-phase answer beside the
+// point.
+constexpr int kBesideSteps = 30;
 constexpr double kLiquidTol = 1e-9, kPointTol = 1e-10;
 // A second liquid found from one starts nearly free of a component: this
 // share of the first liquid's fraction of it; the two liquids settled must
 // lie further apart than kDistinct in some mole fraction.
 constexpr double kLeanStart = 1e-2, kDistinct = 1e-3;
+// The second composition of a liquid's secant beside a vapour: this far
+// in its first component's fraction from the first.
+constexpr double kSecantStart = 1e-4;
 
 using Vec = std::vector<double>;
 // The positions of the two components present.
@@ -162,6 +168,41 @@ bool settlepoint(FlashGArgs& a, const Pair& c, Liquids& l, double slope) {
   }
 }
 
+// The two phases p and q (0 the vapour, 1 and 2 the liquids) of l settled
+// at a's T and P from l: two liquids as settleliquids settles them; the
+// vapour and a liquid by the secant on ln sum K x over the liquid's first
+// component (the K-values of the vapour K x normalised against that
+// liquid), from the liquid's composition and one kSecantStart beside it,
+// until the step is below kLiquidTol and ln sum K x below kPointTol (at
+// most kLiquidPasses steps): where the bubble temperature hardly changes
+// with the liquid's composition, the liquid moves fast with T and
+// substitution on its K-values does not settle it. False where the
+// K-values fail, the liquid leaves (0, 1) or it does not settle.
+bool settlepair(const FlashGArgs& a, const Pair& c, int p, int q, Liquids& l) {
+  if (p != 0 && q != 0) return settleliquids(a, c, l);
+  const bool first = p == 1 || q == 1;
+  Vec &x = first ? l.x1 : l.x2, &kx = first ? l.k1 : l.k2;
+  const auto lnsum = [&](double w, double& g) {
+    if (!split(w)) return false;
+    x[c[0]] = w, x[c[1]] = 1.0 - w;
+    if (!kvalues(a, l.y, x, kx)) return false;
+    const double s = kx[c[0]] * w + kx[c[1]] * (1.0 - w);
+    if (!(s > 0.0)) return false;
+    l.y[c[0]] = kx[c[0]] * w / s, l.y[c[1]] = 1.0 - l.y[c[0]];
+    g = std::log(s);
+    return true;
+  };
+  double w0 = x[c[0]], g0 = 0.0, w1 = w0 + (w0 < 0.5 ? kSecantStart : -kSecantStart), g1 = 0.0;
+  if (!lnsum(w0, g0) || !lnsum(w1, g1)) return false;
+  for (int step = 0; step < kLiquidPasses && g1 != g0; ++step) {
+    const double w = w1 - g1 * (w1 - w0) / (g1 - g0);
+    w0 = w1, g0 = g1, w1 = w;
+    if (!lnsum(w1, g1)) return false;
+    if (std::fabs(w1 - w0) <= kLiquidTol && std::fabs(g1) <= kPointTol) return true;
+  }
+  return false;
+}
+
 // u + s (u - w), its entries not below 0, scaled to sum 1.
 Vec beyond(const Vec& u, const Vec& w, double s) {
   Vec c(u.size());
@@ -230,16 +271,24 @@ Split splitof(const Three& ph, const Pair& c, double zc, int p, int q) {
 }
 
 // The flash s beyond an end shows the phases of the state there: its
-// vapour within kSamePhase of the point's, and beside at most one liquid
-// only where the state holds the vapour (a vapour alone lies past the
-// feed's dew point, close beyond the point for a feed near the vapour); two
-// liquids without a vapour only where the state holds no vapour (a liquid
-// alone lies short of the feed's bubble point, close before the point for
-// a feed near that liquid); each of its liquids nearer a liquid of the
-// state than the other liquid (where the bubble temperature hardly changes
-// with the liquid's composition, the liquid moves fast with T).
+// vapour within kSamePhase of the point's or, where the state holds the
+// vapour, nearer it than the liquid the state lacks (where the vapour and
+// a liquid of the point lie within some 0.02 of each other, both move up to
+// 0.2 per K, and a feed between them passes its dew point within the
+// flash's distance from the point), and beside at most one liquid only
+// where the state holds the vapour (a vapour alone lies past the feed's dew
+// point, close beyond the point for a feed near the vapour); two liquids
+// without a vapour only where the state holds no vapour (a liquid alone
+// lies short of the feed's bubble point, close before the point for a feed
+// near that liquid); each of its liquids nearer a liquid of the state than
+// the other liquid (where the bubble temperature hardly changes with the
+// liquid's composition, the liquid moves fast with T).
 bool shows(const Seen& s, const Split& st, const Three& ph) {
-  if (s.vapour && (apart(s.y, ph[0]) > kSamePhase || (s.liquids.size() < 2 && !st.vapour))) return false;
+  if (s.vapour) {
+    const double off = apart(s.y, ph[0]);
+    if (off > kSamePhase && !(st.vapour && off < apart(s.y, ph[st.b[1] > 0.0 ? 2 : 1]))) return false;
+    if (s.liquids.size() < 2 && !st.vapour) return false;
+  }
   if (!s.vapour && s.liquids.size() == 2 && st.vapour) return false;
   for (const Vec& x : s.liquids) {
     const int near = apart(x, ph[1]) < apart(x, ph[2]) ? 1 : 2;
@@ -267,6 +316,71 @@ void state(FlashGArgs& a, const Three& ph, const std::array<double, 3>& b, const
   std::copy(ph[2].begin(), ph[2].end(), r.x2.begin());
   r.fracl1 = b[1] / l;
   r.fracl2 = b[2] / l;
+}
+
+// The state of the phases p and q off the three-phase point, at the
+// target: the two phases settled (settlepair, from the point's phases
+// at3) at values of the variable between the point (where the state's
+// error is es) and the bracket's end whose error has the other sign (or,
+// past the feed's dew or bubble point, the two phases' own far end), the
+// feed's amounts on them by the balance, the variable moved by regula
+// falsi (Illinois) in u on the specification's error until met, at most
+// kBesideSteps steps. True with a's state and the two-liquid record's
+// K-values that state's.
+bool besidepoint(FlashGArgs& a, const FlgBand& band, const Pair& c, const Liquids& at3, int p, int q, double es,
+                 const Vec& k, const std::function<double(int32_t&)>& error) {
+  const double zc = a.z[c[0]];
+  int32_t jerr = 0;
+  // The error of the state at v; false where the phases do not settle or
+  // the feed does not lie between them.
+  const auto at = [&](double v, Liquids& l, double& e) {
+    variable(a) = v;
+    l = at3;
+    if (!settlepair(a, c, p, q, l)) return false;
+    const Three ph{l.y, l.x1, l.x2};
+    const Split st = splitof(ph, c, zc, p, q);
+    if (!split(st.b[static_cast<std::size_t>(p)])) return false;
+    state(a, ph, st.b, k);
+    e = error(jerr);
+    return true;
+  };
+  Liquids l;
+  double u0 = uof(a, variable(a)), e0 = es, e1 = 0.0;
+  double u1 = uof(a, (band.eloraw > 0.0) != (es > 0.0) ? band.lo : band.hi);
+  bool inside = at(vof(a, u1), l, e1);
+  // Where that end lies past the feed's dew or bubble point of the state
+  // (the feed outside its two phases there), bisection in u between the
+  // point and the end finds a value inside whose error has the other sign:
+  // one inside with the state's sign moves the near end, one outside the
+  // far end.
+  for (int step = 0; !inside && step < kBesideSteps; ++step) {
+    const double u = 0.5 * (u0 + u1);
+    double e = 0.0;
+    if (!at(vof(a, u), l, e)) {
+      u1 = u;
+    } else if (jerr != 0 && (e > 0.0) == (e0 > 0.0)) {
+      u0 = u, e0 = e;
+    } else {
+      u1 = u, e1 = e, inside = true;
+    }
+  }
+  if (!inside || (jerr != 0 && (e1 > 0.0) == (e0 > 0.0))) return false;
+  for (int step = 0, kept = 0; jerr != 0 && step < kBesideSteps; ++step) {
+    const double u = u1 - e1 * (u1 - u0) / (e1 - e0);
+    double e = 0.0;
+    if (!at(vof(a, u), l, e)) return false;
+    if ((e > 0.0) == (e1 > 0.0)) {
+      if (++kept >= 2) e0 *= 0.5;  // the end kept twice: its weight halved
+    } else {
+      u0 = u1, e0 = e1, kept = 0;
+    }
+    u1 = u, e1 = e;
+  }
+  if (jerr != 0) return false;
+  kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  std::copy(l.k1.begin(), l.k1.end(), r.k1.begin());
+  std::copy(l.k2.begin(), l.k2.end(), r.k2.begin());
+  return true;
 }
 
 }  // namespace
@@ -349,7 +463,16 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   if (!(e0 != e1) || !shows(low, e0 < e1 ? outer : inner, ph) || !shows(high, e0 < e1 ? inner : outer, ph))
     return back();
   const double theta = e0 / (e0 - e1);
-  if (!(theta >= 0.0 && theta <= 1.0)) return back();
+  if (!(theta >= 0.0 && theta <= 1.0)) {
+    // The target lies beyond the state nearer it (theta above 1: the
+    // inner one), in the two phases of that state just off the point.
+    const bool in = theta > 1.0;
+    if (!besidepoint(a, band, c, l, in ? order[1] : order[0], in ? side : order[2], in ? e1 : e0, k, error))
+      return back();
+    FGTRACETEXT(a, " FLASHG TWO PHASES BESIDE THE THREE-PHASE POINT");
+    a.iffail = 0;
+    return true;
+  }
   std::copy(l.k1.begin(), l.k1.end(), r.k1.begin());
   std::copy(l.k2.begin(), l.k2.end(), r.k2.begin());
   std::array<double, 3> b{};

@@ -39,16 +39,22 @@ namespace flashdrv {
 // two; the jump runs between the feed on the outer two and on the middle
 // one with the outer one on the feed's side (whichever of them is the
 // vapour). Each flash beyond an end must show the phases of the state on
-// its side: its vapour within 1e-2 in mole fraction of the point's (a
-// vapour alone is past the feed's dew point, close beyond the point for a
-// feed near the vapour), a vapour with at most one liquid only where that
-// state holds the vapour, each of its liquids nearer a liquid of that
-// state than the other liquid (where the bubble temperature hardly changes
-// with the liquid's composition, the liquid moves fast with T).
+// its side: its vapour within 1e-2 in mole fraction of the point's or,
+// where that state holds the vapour, nearer it than the liquid the state
+// lacks (a vapour alone is past the feed's dew point, close beyond the
+// point for a feed near the vapour), a vapour with at most one liquid
+// only where that state holds the vapour, each of its liquids nearer a
+// liquid of that state than the other liquid (where the bubble
+// temperature hardly changes with the liquid's composition, the liquid
+// moves fast with T).
+// A target beyond the jump lies in the two phases of the state nearer it,
+// just off the point: those phases settled at values of the variable
+// between the point and the bracket's end whose error has the other sign,
+// the variable by regula falsi on the error.
 // Answered: a's state (x the liquids together, K = y/x) and the two-liquid
 // record (kvalfug::TWOLIQREC: compositions, K-values, the liquids' shares)
-// hold the three phases, a.iffail 0, true. Else false, a left at the last
-// flash (the caller goes on as without three phases).
+// hold the three phases (or the two), a.iffail 0, true. Else false, a
+// left at the last flash (the caller goes on as without three phases).
 bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flash,
            const std::function<double(int32_t&)>& error);
 

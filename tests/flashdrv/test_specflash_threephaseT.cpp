@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,21 +320,15 @@ const Heats kMkHeats{kMk,
                      {{66321.11861137906, 310.51108968177408, 0.0, 0.0, 0.0}, {276370.0, -2090.1, 8.125, -0.014116, 9.3701e-6}},
                      {-68040620.36299449, -81585344.71796581}};
 
-// At 50 kPa the enthalpy at 10, 50 and 90 % of the jump at T3 of ketone
-// feeds between the liquids (0.3, 0.65), where below T3 the two liquids
-// form and above it the vapour beside the aqueous liquid, and between the
-// organic liquid and the vapour (halfway), where below T3 the vapour forms
-// beside the organic liquid and above it beside the aqueous one: through
-// VFLASH and UFLSH type 3 from starts below and above T3 and VFLASH type 2
-// at T3 from a pressure below, the three phases at T3 with the
-// reference's amounts and phase enthalpies. The entropy likewise (the
+// The enthalpy at 10, 50 and 90 % of the jump at r (p kPa) of ketone feeds
+// z0: through VFLASH and UFLSH type 3 from starts below and above T3 and
+// VFLASH type 2 at T3 from a pressure below, the three phases at T3 with
+// the reference's amounts and phase enthalpies. The entropy likewise (the
 // set's phase entropies of the reference's phases at T3) through VFLASH
 // type 9.
-TEST_F(ThreePhaseTemperature, VapourBeyondBothLiquidsAnswersThreePhases) {
-  const double p = 50.0;
-  const ThreePhase r = threephase(kMk, p, 320.0, 330.0, 0.05, 0.7);
-  ASSERT_NEAR(r.t, 327.7076, 1e-4);
-  ASSERT_GT(r.y[0], r.x2[0]);
+// open: opens a set by name.
+void ketonejump(const std::function<void(const std::string&)>& open, const ThreePhase& r, double p,
+                const std::vector<double>& feeds) {
   for (const bool entropy : {false, true}) {
     open(entropy ? "MKWNRTL-S" : "MKWNRTL");
     const auto value = [&](const Vec& c, bool vapour) {
@@ -346,7 +341,7 @@ TEST_F(ThreePhaseTemperature, VapourBeyondBothLiquidsAnswersThreePhases) {
       return 1000.0 * sv;
     };
     const double v[3] = {value(r.y, true), value(r.x1, false), value(r.x2, false)};
-    for (const double z0 : {0.3, 0.65, 0.5 * (r.x2[0] + r.y[0])}) {
+    for (const double z0 : feeds) {
       const Vec z{z0, 1.0 - z0};
       for (const double frac : {0.1, 0.5, 0.9}) {
         const std::array<double, 3> at0 = amounts(r, z0, 0.0), at1 = amounts(r, z0, 1.0), want = amounts(r, z0, frac);
@@ -358,8 +353,9 @@ TEST_F(ThreePhaseTemperature, VapourBeyondBothLiquidsAnswersThreePhases) {
                     : std::vector<Request>{{true, 3, r.t - 15.0}, {true, 3, r.t + 20.0}, {false, 3, r.t - 15.0},
                                            {false, 3, r.t + 20.0}, {true, 2, 0.9 * p}};
         for (const Request& q : requests) {
-          SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " type " << q.type << ", ketone "
-                                          << z0 << ", " << frac << " of the jump, from " << q.start);
+          SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " type " << q.type << " at " << p
+                                          << " kPa, ketone " << z0 << ", " << frac << " of the jump, from "
+                                          << q.start);
           const Answer a = ask(q, r.t, p, target, z);
           const std::array<int, 3> order = threephases(kMk, r, p, z, a, q.vflash && !entropy ? -203 : 0, target);
           if (order[0] < 0) continue;
@@ -372,6 +368,87 @@ TEST_F(ThreePhaseTemperature, VapourBeyondBothLiquidsAnswersThreePhases) {
             }
           }
         }
+      }
+    }
+  }
+}
+
+// At 50 kPa ketone feeds between the liquids (0.3, 0.65), where below T3
+// the two liquids form and above it the vapour beside the aqueous liquid,
+// and between the organic liquid and the vapour (halfway), where below T3
+// the vapour forms beside the organic liquid and above it beside the
+// aqueous one.
+TEST_F(ThreePhaseTemperature, VapourBeyondBothLiquidsAnswersThreePhases) {
+  const double p = 50.0;
+  const ThreePhase r = threephase(kMk, p, 320.0, 330.0, 0.05, 0.7);
+  ASSERT_NEAR(r.t, 327.7076, 1e-4);
+  ASSERT_GT(r.y[0], r.x2[0]);
+  ketonejump([this](const std::string& n) { open(n); }, r, p, {0.3, 0.65, 0.5 * (r.x2[0] + r.y[0])});
+}
+
+// At 150 and 200 kPa the vapour lies between the liquids, within some
+// 0.015 of the organic one (at 200 kPa: 366.6382 K, 0.6199 ketone beside
+// 0.6368 and 0.0818). Feeds at 75 and 95 % of the way from the vapour to
+// the organic liquid, where below T3 the two liquids form and above it the
+// vapour beside the organic liquid, pass their dew point within a tenth of
+// a kelvin above T3, where the vapour beside that liquid has moved more
+// than 0.01 from the point's.
+TEST_F(ThreePhaseTemperature, FeedsBetweenTheVapourAndTheNearOrganicLiquidAnswerThreePhases) {
+  for (const double p : {150.0, 200.0}) {
+    const ThreePhase r = threephase(kMk, p, 350.0, 370.0, 0.05, 0.7);
+    ASSERT_LT(r.y[0], r.x2[0]);
+    ASSERT_LT(r.x2[0] - r.y[0], 0.02);
+    const auto at = [&](double s) { return r.y[0] + s * (r.x2[0] - r.y[0]); };
+    ketonejump([this](const std::string& n) { open(n); }, r, p, {at(0.75), at(0.95)});
+  }
+}
+
+// Enthalpy targets 5 % of the jump beyond its end on the vapour's side at
+// 101.325, 150 and 200 kPa, for ketone feeds at 5, 75 and 95 % of the way
+// from the vapour to the organic liquid: the vapour beside the organic
+// liquid just above T3 (within 0.01 K; the feed at 5 % lies within a
+// thousandth of a kelvin of its dew point there, below which the answer
+// lies), found by VFLASH and UFLSH type 3 from starts below and above T3. The answer's two phases by the equations
+// written out: equal fugacities, no trial phase below their plane, the
+// balance and the target met by the set's enthalpies at the answer's T.
+TEST_F(ThreePhaseTemperature, TargetsJustBeyondTheJumpAnswerTheVapourBesideTheOrganicLiquid) {
+  open("MKWNRTL");
+  const binary3p::LnF f = [](const Vec& x, double t) { return kMk.lnfliq(x, t); };
+  for (const double p : {101.325, 150.0, 200.0}) {
+    const ThreePhase r = threephase(kMk, p, 340.0, 370.0, 0.05, 0.7);
+    for (const double s : {0.05, 0.75, 0.95}) {
+      const double z0 = r.y[0] + s * (r.x2[0] - r.y[0]);
+      const Vec z{z0, 1.0 - z0};
+      const std::array<double, 3> at0 = amounts(r, z0, 0.0), at1 = amounts(r, z0, 1.0);
+      const double v[3] = {kMkHeats.hvap(r.y, r.t), kMkHeats.hliq(r.x1, r.t), kMkHeats.hliq(r.x2, r.t)};
+      double ends[2] = {0.0, 0.0};
+      for (int k = 0; k < 3; ++k) ends[0] += at0[k] * v[k], ends[1] += at1[k] * v[k];
+      const double target = ends[1] + 0.05 * (ends[1] - ends[0]);
+      for (const Request& q : {Request{true, 3, r.t - 15.0}, Request{true, 3, r.t + 20.0},
+                               Request{false, 3, r.t - 15.0}, Request{false, 3, r.t + 20.0}}) {
+        SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " at " << p << " kPa, ketone " << z0
+                                        << ", T3 " << r.t << ", from " << q.start);
+        const Answer a = ask(q, r.t, p, target, z);
+        ASSERT_EQ(a.status, q.vflash ? -203 : 0);
+        EXPECT_GT(a.t, r.t - 1e-4);
+        EXPECT_LT(a.t, r.t + 1e-2);
+        EXPECT_NEAR(a.p, p, 1e-5 * p);
+        // The vapour and one liquid, the organic one's side.
+        const int liq = a.f[1] > 0.0 ? 1 : 2;
+        ASSERT_GT(a.f[0], 0.0);
+        ASSERT_GT(a.f[liq], 0.0);
+        EXPECT_EQ(a.f[3 - liq], 0.0);
+        EXPECT_NEAR(a.f[0] + a.f[liq], 1.0, 1e-6);
+        EXPECT_GT(a.c[liq][0], 0.5 * (r.x1[0] + r.x2[0]));
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(a.f[0] * a.c[0][i] + a.f[liq] * a.c[liq][i], z[i], 1e-6) << i;
+        const Vec fv{std::log(a.c[0][0] * p), std::log(a.c[0][1] * p)}, fl = kMk.lnfliq(a.c[liq], a.t);
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(fl[i], fv[i], 1e-4) << i;
+        EXPECT_GE(binary3p::mintpd(f, fv, a.t, p), -1e-4);
+        // The target within the flash's tolerance on a two-phase state: 2e-5
+        // of it, at least of 50 times the vapour's heat capacity.
+        const double h = a.f[0] * kMkHeats.hvap(a.c[0], a.t) + a.f[liq] * kMkHeats.hliq(a.c[liq], a.t);
+        const double cp = kMkHeats.hvap(a.c[0], a.t + 1.0) - kMkHeats.hvap(a.c[0], a.t);
+        EXPECT_NEAR(h, target, 2e-5 * std::max(std::fabs(target), 50.0 * cp));
       }
     }
   }
