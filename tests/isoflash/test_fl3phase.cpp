@@ -504,6 +504,16 @@ int32_t closinglow(int32_t nc, std::span<const double> y, std::span<const double
   return status;
 }
 
+// FLAS3P on f (K option 1, traced at level 2), the library's algorithms put
+// back after it.
+void flas3p(fltest::Flash& f) {
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-10;
+  f.a.print = 2;
+  isoflash::FLAS3P(f.a, 2);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+}
+
 // FLAS3P on the feed of a with the closing loop's K-values lowk, the
 // two-phase pass reporting a second liquid at once with the answer's
 // K-values and distribution coefficients x/z.
@@ -525,11 +535,7 @@ void closingflash(const Answer& a, const Vec& lowk, fltest::Flash& f, isoflash::
     kvalfug::vllectl(kvalfug::kVllIhvlle) = 1;
     status = 0;
   };
-  f.a.kxopt = 1;
-  f.a.gtol = 1e-10;
-  f.a.print = 2;
-  isoflash::FLAS3P(f.a, 2);
-  isoflash::FLALGOS = isoflash::FlAlgos{};
+  flas3p(f);
 }
 
 // The closing loop of a vapour beside one liquid (the script's vapour and
@@ -658,11 +664,7 @@ void settlingflash(const Answer& a, fltest::Flash& f) {
     }
     status = 0;
   };
-  f.a.kxopt = 1;
-  f.a.gtol = 1e-10;
-  f.a.print = 1;
-  isoflash::FLAS3P(f.a, 2);
-  isoflash::FLALGOS = isoflash::FlAlgos{};
+  flas3p(f);
 }
 
 // The two-phase pass's vapour-liquid split stands only where substitution
