@@ -131,15 +131,10 @@ bool unstable(const TpFlashArgs& a) {
   // well: water beside a liquid of water and n-octane). One that makes up
   // most of the vapour is tried (its liquid can lie below the plane), and
   // so is the main component of a one-liquid answer: its trial can settle
-  // on a second liquid beside the answer's own.
+  // on a second liquid beside the answer's own, or on the vapour root below
+  // the plane (a liquid answered on its root of higher Gibbs energy near
+  // the critical line, whose own vapour is the stable phase).
   const auto major = [&](std::size_t key) { return split && k.other[key] >= kExitMajor; };
-  // That last trial looks for a second liquid: ended on a root nearer the
-  // incipient vapour's than the answer's, it is the feed's own vapour (a
-  // liquid answered at its dew point), which the route's K-values see.
-  const auto ownvapour = [&](std::size_t key) {
-    return !vapour && k.plane[key] >= kExitMajor && k.zother > 0.0 &&
-           std::fabs(k.ztrial - k.zother) < std::fabs(k.ztrial - k.zplane);
-  };
   // The components tried: below their critical temperature (above it a
   // component forms no liquid of its own), in the feed and the plane.
   const auto tried = [&](std::size_t key) {
@@ -184,7 +179,7 @@ bool unstable(const TpFlashArgs& a) {
     k.onanswer = k.onother = false;
     const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
     if (k.onanswer) continue;
-    if (tm < -kExitBelow && !ownvapour(key)) return true;
+    if (tm < -kExitBelow) return true;
     if (k.onother) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
@@ -194,7 +189,7 @@ bool unstable(const TpFlashArgs& a) {
     // plane's root when it cannot be evaluated).
     normalised(std::span<const double>(k.w), k.trial);
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
-    if (!answerphase(k.trial) && !ownvapour(key)) return true;
+    if (!answerphase(k.trial)) return true;
   }
   return false;
 }

@@ -36,11 +36,8 @@ namespace isoflash {
 // True when a trial ends more than kExitBelow below the plane (the split's
 // own fugacity tolerance) and is no phase of the answer (every fraction
 // within kExitSame of one, and for the vapour a Z within kExitSameZ of its
-// own): the answer is no equilibrium. The trial of the main component of a
-// one-liquid answer looks for a second liquid only: ended on a root nearer
-// the incipient vapour's Z (argument 42) than the liquid's, it shows
-// nothing. With no component to try, nothing is evaluated. The answer
-// itself is left as it was.
+// own): the answer is no equilibrium. With no component to try, nothing
+// is evaluated. The answer itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1;
 inline constexpr double kExitDense = 0.1;

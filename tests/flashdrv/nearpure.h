@@ -71,19 +71,21 @@ struct Row {
   double frac;
 };
 
-// The starts: a missing one, the bubble point, and the bubble point moved
-// by each of shifts (K for a temperature, a fraction of it for a pressure).
-inline void run(const Row& r, std::size_t ncomp, std::initializer_list<double> shifts = {}) {
-  // The butanes' database holds isobutane and n-butane in that order, C4C5
-  // n-butane and isopentane.
-  const bool gasplant = std::string(r.db) == "GASPLANT", c4c5 = std::string(r.db) == "C4C5";
-  const std::vector<std::size_t> keys = gasplant ? std::vector<std::size_t>{r.major, r.minor} : std::vector<std::size_t>{0, 1};
-  const cubicpoint::Cubic eos = gasplant ? gasplantpr::cubic({r.major, r.minor})
-                                         : gasplantpr::cubic(c4c5 ? std::vector<std::size_t>{kNc4, kIc5}
-                                                                  : std::vector<std::size_t>{kIc4, kNc4},
-                                                             r.pr);
+// A request's setting: the feed at its fixed T or P (base), its bubble and
+// dew points, the request (in) with its target at `frac` of the jump
+// between them, and an enthalpy's scale: 50 times the vapour's heat
+// capacity, from two isothermal flashes 1 K apart above the dew point (0
+// for an entropy). ok once both points are found.
+struct Jump {
+  VfIn base, in;
+  Vf bub, dew;
+  double scale = 0.0, target = 0.0;
+  bool ok = false;
+};
+
+inline void jump(const Row& r, std::size_t ncomp, Jump& j) {
   const bool pressure = r.type == 2 || r.type == 8;
-  VfIn base;
+  VfIn& base = j.base;
   base.id = r.stream;
   base.z.assign(ncomp, 0.0);
   base.z[r.major] = 1.0 - r.trace;
@@ -98,31 +100,53 @@ inline void run(const Row& r, std::size_t ncomp, std::initializer_list<double> s
   VfIn b = base, d = base;
   b.type = pressure ? 6 : 7;
   d.type = pressure ? 4 : 5;
-  const Vf bub = vfltest::vflash(b), dew = vfltest::vflash(d);
-  ASSERT_EQ(bub.ierr, 0);
-  ASSERT_EQ(dew.ierr, 0);
-  // The vapour's heat capacity from two isothermal flashes 1 K apart above the dew point.
-  double scale = 0.0;
+  j.bub = vfltest::vflash(b);
+  j.dew = vfltest::vflash(d);
+  ASSERT_EQ(j.bub.ierr, 0);
+  ASSERT_EQ(j.dew.ierr, 0);
   if (!isentropic(r.type)) {
     VfIn tp = base;
     tp.type = 1;
-    tp.t = dew.t + 1.0;
-    tp.p = dew.p;
+    tp.t = j.dew.t + 1.0;
+    tp.p = j.dew.p;
     const double h1 = enthalpy(vfltest::vflash(tp));
     tp.t += 1.0;
-    scale = 50.0 * (enthalpy(vfltest::vflash(tp)) - h1);
+    j.scale = 50.0 * (enthalpy(vfltest::vflash(tp)) - h1);
   }
-  VfIn in = base;
+  VfIn& in = j.in;
+  in = base;
   in.type = r.type;
-  const double lo = isentropic(r.type) ? entropy(bub) : enthalpy(bub), hi = isentropic(r.type) ? entropy(dew) : enthalpy(dew);
-  const double target = lo + r.frac * (hi - lo);
-  (isentropic(r.type) ? in.s : in.h) = target;
+  const bool s = isentropic(r.type);
+  const double lo = s ? entropy(j.bub) : enthalpy(j.bub), hi = s ? entropy(j.dew) : enthalpy(j.dew);
+  j.target = lo + r.frac * (hi - lo);
+  (s ? in.s : in.h) = j.target;
   if (r.type == 12) {
     in.iesti = 0;
     in.vfrac = r.frac;
     in.tol = 1e-4;
     in.maxit = 100;
   }
+  j.ok = true;
+}
+
+// The starts: a missing one, the bubble point, and the bubble point moved
+// by each of shifts (K for a temperature, a fraction of it for a pressure).
+inline void run(const Row& r, std::size_t ncomp, std::initializer_list<double> shifts = {}) {
+  // The butanes' database holds isobutane and n-butane in that order, C4C5
+  // n-butane and isopentane.
+  const bool gasplant = std::string(r.db) == "GASPLANT", c4c5 = std::string(r.db) == "C4C5";
+  const std::vector<std::size_t> keys = gasplant ? std::vector<std::size_t>{r.major, r.minor} : std::vector<std::size_t>{0, 1};
+  const cubicpoint::Cubic eos = gasplant ? gasplantpr::cubic({r.major, r.minor})
+                                         : gasplantpr::cubic(c4c5 ? std::vector<std::size_t>{kNc4, kIc5}
+                                                                  : std::vector<std::size_t>{kIc4, kNc4},
+                                                             r.pr);
+  const bool pressure = r.type == 2 || r.type == 8;
+  Jump j;
+  jump(r, ncomp, j);
+  if (!j.ok) return;
+  const Vf& bub = j.bub;
+  VfIn& in = j.in;
+  const double target = j.target, scale = j.scale;
   std::vector<double> starts{kMissing, pressure ? bub.p : bub.t};
   for (const double d : shifts) starts.push_back(pressure ? bub.p * (1.0 + d) : bub.t + d);
   for (const double start : starts) {

@@ -141,6 +141,47 @@ TEST_F(NarrowBandTest, NearlyPureFeedsAtTheSaturatedLiquid) {
   run({"GASPLANT", "WELL-01", kCo2, kC1, 1e-4, true, 182.472, 2, 0.0}, 13, {-0.2, -0.05, 0.2});
 }
 
+// Targets a little below the saturated liquid's enthalpy, solving P, at
+// temperatures where the liquid's enthalpy rises with P (shown at 1.2 times
+// the bubble pressure): no state at that temperature holds the target, and
+// the saturated liquid misses it by more than the flash's own test (1e-5
+// of the enthalpy's scale). The search meets the target on the liquid below
+// the bubble pressure, where the feed is vapour; the liquid just above it
+// misses the target, and the request fails (an answer would have to meet
+// its target).
+TEST_F(NarrowBandTest, NearlyPureFeedsBelowTheSaturatedLiquidFail) {
+  open("GASPLANT");
+  const Row rows[] = {
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 221.898, 2, -2e-5},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 260.0, 2, -3e-5},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-6, true, 260.0, 2, -5e-5},
+      {"GASPLANT", "WELL-01", kC3, kC2, 1e-3, true, 260.0, 2, -3e-5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("x " + std::to_string(r.trace) + " at " + std::to_string(r.fixed) + " frac " + std::to_string(r.frac));
+    Jump j;
+    jump(r, 13, j);
+    if (!j.ok) continue;
+    const double tol = 1e-5 * std::max(std::fabs(j.target), j.scale);
+    VfIn above = j.base;
+    above.type = 1;
+    above.p = 1.2 * j.bub.p;
+    const Vf liquid = vfltest::vflash(above);
+    ASSERT_EQ(liquid.ierr, 0);
+    EXPECT_EQ(liquid.f[1], 1.0);
+    EXPECT_GT(enthalpy(liquid), enthalpy(j.bub));
+    EXPECT_LT(j.target, enthalpy(j.bub) - tol);
+    for (const double start : {kMissing, j.bub.p}) {
+      SCOPED_TRACE("from P " + std::to_string(start));
+      j.in.p = start;
+      const Vf o = vfltest::vflash(j.in);
+      if (o.ierr != 0) continue;
+      ADD_FAILURE() << "answered at P " << o.p << " with H " << enthalpy(o) << " for " << j.target << " (" << tol
+                    << " its test)";
+    }
+  }
+}
+
 // Propane with 0.1 % n-butane by entropy, solving T and P, from half to
 // 0.95 of propane's critical temperature: each answer meets its entropy to
 // the flash's own test.

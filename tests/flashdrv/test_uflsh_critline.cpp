@@ -139,4 +139,40 @@ TEST_F(CritLineTest, SaturationPointsNearTheCriticalLineAreOnTheBoundary) {
   }
 }
 
+// T-P flashes of carbon dioxide/propane (Peng-Robinson) just below the
+// dew pressure near the critical line, where the cubic has a liquid and a
+// vapour root for the feed: the feed is stable and its vapour root the
+// lower in Gibbs energy (the rows of 0.93 and 0.95 were answered one liquid
+// on the other root, its Z some half the vapour's), and one vapour and one
+// liquid of the same feed away from the line. Answered with status 0, the
+// feed's one phase is on its root of lower Gibbs energy (its Z that root's)
+// and stable; a request may fail instead, except the last two.
+TEST_F(CritLineTest, OnePhaseIsOnTheFeedsRootOfLowerGibbsEnergy) {
+  struct OneRow {
+    double z0, t, p;
+    bool answers;
+  };
+  const OneRow rows[] = {
+      {0.93, 299.0, 6190.0, false}, {0.95, 299.168, 6348.0, false},
+      {0.95, 299.168, 6300.0, true}, {0.95, 290.0, 7000.0, true},
+  };
+  open(*kCo2C3);
+  const cubicpoint::Cubic eos = cubicpoint::binary(*kCo2C3, true);
+  for (const OneRow& r : rows) {
+    SCOPED_TRACE("z1 " + std::to_string(r.z0) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p));
+    const Vec z{r.z0, 1.0 - r.z0};
+    const Products u = flash(feed(1.0, r.t, r.p, z), 1, 1);
+    if (r.answers) {
+      EXPECT_EQ(u.status, 0);
+    }
+    if (u.status != 0) continue;
+    const bool vapour = u.vap[0] > 0.0f;
+    ASSERT_TRUE(vapour != (u.liq[0] > 0.0f)) << "one phase";
+    double zroot = 0.0;
+    eos.lnphi(z, r.t, r.p, 0, zroot);
+    EXPECT_NEAR(vapour ? u.vap[6] : u.liq[6], zroot, 1e-5 * zroot) << (vapour ? "vapour" : "liquid");
+    EXPECT_GE(eos.mintpd(z, r.t, r.p), -1e-7);
+  }
+}
+
 }  // namespace

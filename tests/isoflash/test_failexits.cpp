@@ -19,11 +19,13 @@ using namespace fltest;
 using Vec = std::vector<double>;
 
 // The scripted K-values: k on every call, multiplied by 1 + swing and
-// 1 - swing on alternate calls up to call `until` (all calls when 0).
+// 1 - swing on alternate calls up to call `until` (all calls when 0); after
+// it, `later` where given.
 struct Swing {
   Vec k;
   double swing = 0.0;
   int until = 0, calls = 0;
+  Vec later;
 };
 Swing SWING;
 
@@ -33,7 +35,8 @@ void swinging(int32_t, int32_t nc, std::span<const double>, std::span<const doub
   ++SWING.calls;
   const bool on = SWING.until == 0 || SWING.calls <= SWING.until;
   const double f = on ? (SWING.calls % 2 ? 1.0 + SWING.swing : 1.0 - SWING.swing) : 1.0;
-  for (int32_t i = 0; i < nc; ++i) k[static_cast<std::size_t>(i)] = SWING.k[static_cast<std::size_t>(i)] * f;
+  const Vec& base = on || SWING.later.empty() ? SWING.k : SWING.later;
+  for (int32_t i = 0; i < nc; ++i) k[static_cast<std::size_t>(i)] = base[static_cast<std::size_t>(i)] * f;
   // The free-water cells as the set's water route leaves them: water
   // dissolves up to half the hydrocarbon liquid, so none stands free.
   propmethods::THSETHEAD.xwsol = 0.5;
@@ -45,6 +48,9 @@ void swinging(int32_t, int32_t nc, std::span<const double>, std::span<const doub
 }
 
 using rrtest::vapour;  // the written-out Rachford-Rice root
+
+// The status the scripted Gibbs flash answers.
+int32_t GIBBSFAIL = 0;
 
 class FailExits : public FlashTest {
  protected:
@@ -81,7 +87,7 @@ TEST_F(FailExits, SlowSplitFinishThatNeverSettlesFails) {
   const Row rows[] = {{"settling", 101, 0}, {"never settling", 0, 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    SWING = Swing{k, 2e-3, row.until, 0};
+    SWING = Swing{k, 2e-3, row.until, 0, {}};
     simdb::flashtol(4) = 1e-9;  // the passes never count their K-values converged
     Flash f(z);
     f.a.ieos = 1;
@@ -95,6 +101,73 @@ TEST_F(FailExits, SlowSplitFinishThatNeverSettlesFails) {
     EXPECT_EQ(f.a.fwater, 0.0);
     EXPECT_NEAR(f.a.fvapor, vapour(z, k), 1e-8);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], k[i] * f.x[i], 1e-8) << i;
+  }
+}
+
+// The Gibbs flash's finish of a slow split under the plain set, where the
+// minimisation (scripted: the feed as one vapour) settles on one phase or
+// does not. The swinging K-values leave the scheme's split; the finish
+// settles it by substitution (the swing ending with the passes) or cannot
+// (the swing never ends). A gas of 97 % methane with pentane is stable at
+// 300 K and 1000 kPa, so every split of it lies above the one phase: the
+// vapour is the answer, with the minimisation's status. The split of the
+// heavier feed (methane beside pentane and octane) lies below the one
+// phase, which the minimisation then missed: the split answers where it
+// settles, and the flash fails where it does not, or where it settles with
+// a phase below the flash's limit of a phase fraction, which is that one
+// phase again (K-values after the swing whose sum of z K exceeds 1 by 1e-7:
+// a vapour of 0.9 methane and some 6e-8 of the feed, which lowers the
+// Gibbs energy below the one phase's).
+TEST_F(FailExits, GibbsFinishOnOnePhaseStandsOnlyWhereItsRuleSays) {
+  const Vec gas{0.97, 0.03, 0.0, 0.0}, gask{1.03, 0.1, 1.0, 1.0};
+  const Vec heavy{0.3, 0.3, 0.0, 0.4}, heavyk{3.0, 0.9, 0.5, 0.05};
+  const double up = 1.0 + 1e-7;
+  const Vec trace{3.0 * up, 0.8 / 3.0 * up, 1.0, 0.05 * up};
+  struct Row {
+    const char* what;
+    const Vec *z, *k;
+    int until;           // the swing's last call (0: never ends)
+    int32_t gibbsfail;   // the minimisation's status
+    int32_t iffail;      // the flash's
+    bool split;          // the settled split answers (else the vapour)
+    const Vec* later = nullptr;  // the K-values after the swing
+  };
+  const Row rows[] = {
+      {"stable gas, one phase settled", &gas, &gask, 101, 0, 0, false},
+      {"stable gas, one phase not settled", &gas, &gask, 101, 1, 1, false},
+      {"lower split that settles", &heavy, &heavyk, 101, 0, 0, true},
+      {"lower split that never settles", &heavy, &heavyk, 0, 0, 1, false},
+      {"lower split that settles on a trace of vapour", &heavy, &heavyk, 101, 0, 1, false, &trace},
+  };
+  select(kPr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SWING = Swing{*row.k, 2e-3, row.until, 0, row.later ? *row.later : Vec{}};
+    GIBBSFAIL = row.gibbsfail;
+    FLALGOS.flasgb = [](isoflash::TpFlashArgs& b, int32_t option) {
+      if (option != 10) return;  // the finish's minimisation only
+      const auto n = static_cast<std::size_t>(b.nflash);
+      for (std::size_t i = 0; i < n; ++i) b.y[i] = b.z[i];
+      b.fvapor = 1.0;
+      b.fliqhc = 0.0;
+      b.iffail = GIBBSFAIL;
+    };
+    simdb::flashtol(4) = 1e-9;  // the passes never count their K-values converged
+    Flash f(*row.z);
+    f.a.ieos = 1;
+    f.a.kxopt = 1;
+    f.a.gtol = 1e-10;
+    isoflash::FLASHT(f.a);
+    EXPECT_GT(SWING.calls, 101);  // the finish ran
+    EXPECT_EQ(f.a.iffail, row.iffail);
+    if (row.split) {
+      EXPECT_NEAR(f.a.fvapor, vapour(*row.z, *row.k), 1e-8);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], (*row.k)[i] * f.x[i], 1e-8) << i;
+      continue;
+    }
+    EXPECT_EQ(f.a.fvapor, 1.0);
+    EXPECT_EQ(f.a.fliqhc, 0.0);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], (*row.z)[i], 1e-12) << i;
   }
 }
 
@@ -116,7 +189,7 @@ TEST_F(FailExits, SettledNarrowSplitIsTestedAgain) {
   const Vec z{0.5, 0.5, 0.0, 0.0}, k{1.2, 0.85, 1.0, 1.0};
   for (const bool unstable : {false, true}) {
     SCOPED_TRACE(unstable ? "settled split unstable" : "settled split stable");
-    SWING = Swing{k, 0.0, 0, 0};
+    SWING = Swing{k, 0.0, 0, 0, {}};
     CHECKS = Checks{0, unstable};
     FLALGOS.exitcheck = [](const isoflash::TpFlashArgs&) {
       return ++CHECKS.count >= 2 && CHECKS.laterunstable;

@@ -19,6 +19,7 @@
 #include "isoflash/fl3phase.h"
 #include "kvalfug/twoliq.h"
 #include "kvalfug/vllectl.h"
+#include "rrroot.h"
 
 namespace {
 
@@ -503,6 +504,16 @@ int32_t closinglow(int32_t nc, std::span<const double> y, std::span<const double
   return status;
 }
 
+// FLAS3P on f (K option 1, traced at level 2), the library's algorithms put
+// back after it.
+void flas3p(fltest::Flash& f) {
+  f.a.kxopt = 1;
+  f.a.gtol = 1e-10;
+  f.a.print = 2;
+  isoflash::FLAS3P(f.a, 2);
+  isoflash::FLALGOS = isoflash::FlAlgos{};
+}
+
 // FLAS3P on the feed of a with the closing loop's K-values lowk, the
 // two-phase pass reporting a second liquid at once with the answer's
 // K-values and distribution coefficients x/z.
@@ -524,11 +535,7 @@ void closingflash(const Answer& a, const Vec& lowk, fltest::Flash& f, isoflash::
     kvalfug::vllectl(kvalfug::kVllIhvlle) = 1;
     status = 0;
   };
-  f.a.kxopt = 1;
-  f.a.gtol = 1e-10;
-  f.a.print = 2;
-  isoflash::FLAS3P(f.a, 2);
-  isoflash::FLALGOS = isoflash::FlAlgos{};
+  flas3p(f);
 }
 
 // The closing loop of a vapour beside one liquid (the script's vapour and
@@ -627,5 +634,75 @@ TEST_F(Fl3Phase, ThreePhasesOutOfEquilibriumFailTheFlash) {
     // The chosen answer: its vapour fraction and vapour.
     EXPECT_NEAR(f.a.fvapor, a.ty, 1e-6) << what;
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.y[i], 1e-6) << what << " " << i;
+  }
+}
+
+// FLAS3P on the feed of a where the two-phase pass sees no second liquid:
+// its K-values are the answer's y/x (the distribution coefficients x/z
+// beside them) and it ends on their vapour-liquid split. The substitution
+// that settles that split takes g_settlek (y/x again when empty) and, with
+// g_settletwo, finds the answer's two liquids (the stream's two-liquid
+// record holds them).
+Vec g_settlek;
+bool g_settletwo = false;
+void settlingflash(const Answer& a, fltest::Flash& f) {
+  a.script();
+  isoflash::FLALGOS.kcalc = [](int32_t, int32_t nc, std::span<const double>, std::span<const double>,
+                               std::span<double> k, double, double, double&, double&, int32_t&, int32_t, int32_t,
+                               int32_t&, int32_t, int32_t& status) {
+    // The pass watches for a second liquid; the settle after it does not.
+    const bool settle = kvalfug::vllectl(kvalfug::kVllIhvlle) == 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) {
+      k[i] = settle && !g_settlek.empty() ? g_settlek[i] : SCRIPT.kx[i];
+      kvalfug::TWOLIQREC.s1[i] = SCRIPT.kz[i] / SCRIPT.kx[i];
+    }
+    if (settle && g_settletwo) {
+      kvalfug::TWOLIQREC.x1 = SCRIPT.x;
+      kvalfug::TWOLIQREC.x2 = SCRIPT.z;
+      kvalfug::TWOLIQREC.fracl1 = 0.45;
+      kvalfug::TWOLIQREC.fracl2 = 0.25;
+    }
+    status = 0;
+  };
+  flas3p(f);
+}
+
+// The two-phase pass's vapour-liquid split stands only where substitution
+// settles it with both phases and no second liquid. Settled so, it is the
+// Rachford-Rice split of its K-values (written out here). Where the
+// settle's K-values put the whole feed in the vapour, or find a second
+// liquid, the split is no answer: the stages take over from it and find
+// the three phases of the script.
+TEST_F(Fl3Phase, TwoPhasePassSplitStandsOnlyWhereItSettlesAsOne) {
+  select(fltest::kPrLle);
+  const Answer a(kY, kX, kZ, 0.3, 0.45, 0.25);
+  struct Row {
+    const char* what;
+    Vec settlek;
+    bool two;
+    bool stages;  // the stages answer (else the pass's split)
+  };
+  const Row rows[] = {
+      {"settled split", {}, false, false},
+      {"settle ends in the vapour", {5.0, 4.0, 3.0, 2.0}, false, true},
+      {"settle finds a second liquid", {}, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_settlek = row.settlek;
+    g_settletwo = row.two;
+    fltest::Flash f(a.feed);
+    settlingflash(a, f);
+    const std::vector<std::string> l = lines();
+    EXPECT_EQ(f.a.iffail, 0);
+    EXPECT_EQ(count(l, "VAPOUR AND LIQUID NOT SETTLED: THE STAGES"), row.stages ? 1 : 0);
+    if (!row.stages) {
+      EXPECT_NEAR(f.a.fvapor, rrtest::vapour(a.feed, a.kx), 1e-8);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.kx[i] * f.x[i], 1e-8) << i;
+      continue;
+    }
+    EXPECT_NEAR(f.a.fvapor, a.ty, 1e-6);
+    EXPECT_NEAR(f.a.ftotlq, a.tx + a.tz, 1e-6);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.y[i], a.y[i], 1e-6) << i;
   }
 }
