@@ -92,6 +92,16 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped);
 // phases present (above FLASHTOL 8).
 bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 
+// FLKRNEWTON: Newton steps on u = ln K from the split in a (its K-values),
+// the residual u_i - ln K_i of the Rachford-Rice split of the feed by
+// exp(u) (FLRRSOLV), K of that split's own phases on the set's K-values,
+// its Jacobian by forward differences of 1e-7 in ln K (an absent
+// component's row and column the identity's); at most 8 steps. True with
+// the split in a (its K-values, no free water) when the residual falls to
+// 1e-10; false, a's split left as it was, when it does not, a Jacobian is
+// singular, or the K-values give no split or fail.
+bool FLKRNEWTON(TpFlashArgs& a);
+
 // FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
 // FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a water-free feed, a set
 // without a liquid-liquid method) that may not give equal fugacities: a
