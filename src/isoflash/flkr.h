@@ -59,8 +59,9 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // the answer is that split, and IFFAIL 1 when the minimisation did not
 // settle. One phase it settles on is the answer unless substitution from
 // the scheme's split settles on a split lower in Gibbs energy on its cubic
-// (FLSPLITG), which is then the answer; an unsettled scheme's split lower
-// than the one phase fails the flash. A set the Gibbs flash cannot evaluate keeps the
+// (FLSPLITG), or, without free water, Newton steps from it (FLKRNEWTON, on
+// the problem's real-root setting) do, which is then the answer; an
+// unsettled scheme's split lower than the one phase fails the flash. A set the Gibbs flash cannot evaluate keeps the
 // scheme's answer. Where the set's free-water component is in the feed
 // and none of it stands free, the phases hold it by the set's own water
 // K-value, and under a set whose K-value entry takes K-values from other
@@ -96,7 +97,7 @@ bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // the residual u_i - ln K_i of the Rachford-Rice split of the feed by
 // exp(u) (FLRRSOLV), K of that split's own phases on the set's K-values,
 // its Jacobian by forward differences of 1e-7 in ln K (an absent
-// component's row and column the identity's); at most 8 steps. True with
+// component's row and column the identity's); at most 30 steps. True with
 // the split in a (its K-values, no free water) when the residual falls to
 // 1e-10; false, a's split left as it was, when it does not, a Jacobian is
 // singular, or the K-values give no split or fail.

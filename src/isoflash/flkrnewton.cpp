@@ -14,7 +14,7 @@ namespace {
 
 // The second-order finish: its steps, the residual in ln K it ends at and
 // the step in ln K of its difference quotients.
-constexpr int32_t kNewtonSteps = 8;
+constexpr int32_t kNewtonSteps = 30;
 constexpr double kNewtonResidual = 1e-10, kNewtonDelta = 1e-7;
 
 // The residual r_i = u_i - ln K_i(x, y) of the split of the feed by the
