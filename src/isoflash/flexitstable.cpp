@@ -22,8 +22,9 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, w, big, trial;
-  double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0;
+  std::vector<double> plane, other, d, w, big, trial, found;
+  double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
+  bool denser = false;  // the trial found below the plane lies on a denser root than the plane
   int32_t nc = 0, root = kStabVapourRoot;
   bool split = false, vapour = false, onanswer = false, onother = false;
 };
@@ -74,6 +75,15 @@ bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
 
 // Whether the trial's Z is within kExitSameZ of z.
 bool sameroot(double z) { return std::fabs(g_work.ztrial - z) <= kExitSameZ * z; }
+
+// The trial w found below the plane, kept for FLEXITSPLIT; true.
+bool below(std::span<const double> w, bool denser) {
+  g_work.found.assign(w.begin(), w.end());
+  g_work.denser = denser;
+  g_work.foundt = g_work.t;
+  g_work.foundp = g_work.p;
+  return true;
+}
 
 // Whether the trial w, of Z ztrial, is a phase of the answer. A trial of
 // the vapour's composition is that vapour only on its root: the same
@@ -135,6 +145,7 @@ bool unstable(const TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
   ExitWork& k = g_work;
+  k.found.clear();
   k.t = a.t;
   k.p = a.p;
   k.nc = a.nflash;
@@ -193,11 +204,15 @@ bool unstable(const TpFlashArgs& a) {
     double pure = 0.0;
     const bool screened = purelnphi(key, a.t, a.p, pure);
     if (major(key)) {
-      if (screened && pure - k.d[key] < -kExitBelow) return true;
+      if (screened && pure - k.d[key] < -kExitBelow) {
+        k.w.assign(n, 0.0);
+        k.w[key] = 1.0;
+        return below(k.w, true);
+      }
       continue;
     }
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
-    if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
+    if (vapour && k.plane[key] >= kExitMajor && densebelow()) return below(k.trial, true);
     if (!TRIALPURE(k.plane, key, k.w)) continue;
     // Substitution first: a trial that falls onto a phase of the answer
     // finds nothing there, nor one that falls onto the route's phase of no
@@ -208,7 +223,7 @@ bool unstable(const TpFlashArgs& a) {
     k.onanswer = k.onother = false;
     const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
     if (k.onanswer) continue;
-    if (tm < -kExitBelow && !ownvapour(key)) return true;
+    if (tm < -kExitBelow && !ownvapour(key)) return below(k.trial, k.ztrial < k.zplane);
     if (k.onother) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
@@ -218,12 +233,19 @@ bool unstable(const TpFlashArgs& a) {
     // plane's root when it cannot be evaluated).
     normalised(std::span<const double>(k.w), k.trial);
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
-    if (!answerphase(k.trial) && !ownvapour(key)) return true;
+    if (!answerphase(k.trial) && !ownvapour(key)) return below(k.trial, k.ztrial < k.zplane);
   }
   return false;
 }
 
 }  // namespace
+
+std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser) {
+  const ExitWork& k = g_work;
+  denser = k.denser;
+  const bool same = k.found.size() == static_cast<std::size_t>(a.nflash) && k.foundt == a.t && k.foundp == a.p;
+  return same ? std::span<const double>(k.found) : std::span<const double>();
+}
 
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
