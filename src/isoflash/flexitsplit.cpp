@@ -8,6 +8,7 @@
 #include "isoflash/flanswer.h"
 #include "isoflash/flexitstable.h"
 #include "isoflash/flkr.h"
+#include "isoflash/flmixprs.h"
 #include "isoflash/gibbsflash.h"
 #include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
@@ -48,7 +49,11 @@ bool FLEXITSPLIT(TpFlashArgs& a) {
     const propmethods::ProblemRoots roots;
     settled = FLKRSPLITSETTLE(a, 1e-9, 200);
   }
-  if (settled && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
+  // Its lighter phase a vapour by corresponding states: two liquids are
+  // no answer of a set without a liquid-liquid method.
+  double label = 0.0, pr = 0.0, pvr = 0.0;
+  if (settled) FLMIXPRS(2, 0, a.unit, a.nflash, a.nflash, a.y, a.t, a.p, 1.0, 0.0, label, pr, pvr);
+  if (settled && label == 0.0 && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
   flputback(a, before);
   return false;
 }

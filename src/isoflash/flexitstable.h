@@ -62,8 +62,10 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
 // (fractions below 1e-10 of a phase raised to it), settled by substitution
 // on the problem's real-root setting (FLKRSPLITSETTLE, to a ln K change
 // below 1e-9 in at most 200 passes). The settled split is the answer where
-// both its phases are present, it lies lower in Gibbs energy than the
-// answer (FLSPLITG, by kGibbsMargin) and the exit test finds it stable;
+// both its phases are present, its vapour is one by corresponding states
+// (FLMIXPRS option 2: two liquids are no answer of a set without a
+// liquid-liquid method), it lies lower in Gibbs energy than the answer
+// (FLSPLITG, by kGibbsMargin) and the exit test finds it stable;
 // true then, else false with the answer put back. A metastable split can
 // stand beside the stable one close to the three-phase region of a binary
 // (methane and hydrogen sulfide near 207 K, 5,700 kPa: a vapour beside a
