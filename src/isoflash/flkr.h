@@ -126,9 +126,10 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // split that does not settle so goes, under such a set, to the Gibbs
 // flash's finish from the scheme's answer (FLKRPOLISH), and so does every
 // such split under a set of GBKVALCHECK 2 to FLKRPOLISH's damped
-// finish; the finished split is
-// tested again (IFFAIL 1 when the finish fails or its split does not give
-// equal fugacities); under another set a narrow split is left to
+// finish; the finished split is tested again, and settled as above where
+// apart, on the problem's real-root setting (the Gibbs flash's cubic has
+// no pseudo roots) (IFFAIL 1 when the finish fails or its split does not
+// give equal fugacities); under another set a narrow split is left to
 // FLONESTABLE's trial phases and a wider one fails the flash (IFFAIL 1).
 // The answer that passes keeps its K-values, records and pseudo-root
 // flags. `next` is the predicted K change: the two-phase flash under

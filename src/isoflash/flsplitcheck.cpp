@@ -15,6 +15,7 @@
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "isoflash/flwork.h"
+#include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -83,7 +84,13 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
     return;
   }
   FLKRPOLISH(a);
-  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent) || equal(a)) return;
+  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent)) return;
+  // The finish's split is one of the cubic's real roots: tested on the
+  // problem's real-root setting (near the top of an envelope a pseudo
+  // root's K-values hold the cubic's equilibrium apart, and no split of
+  // them need exist there).
+  const propmethods::ProblemRoots roots;
+  if (equal(a)) return;
   // The finish's split, its phases still apart (the minimisation stops on
   // its own tolerance), settled by substitution.
   const FlAnswer finish = flkeep(a);
