@@ -24,7 +24,7 @@ namespace {
 struct ExitWork {
   std::vector<double> plane, other, d, w, big, trial, found;
   double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
-  bool denser = false;  // the trial found below the plane lies on a denser root than the plane
+  bool denser = false;  // the trial found lies on a denser root than the plane
   int32_t nc = 0, root = kStabVapourRoot;
   bool split = false, vapour = false, onanswer = false, onother = false;
 };
@@ -57,12 +57,15 @@ void normalised(std::span<const double> v, std::vector<double>& out) {
 // its reduced residual Gibbs energy Z - 1 - ln(Z - B) + A ln((Z - d1 B) /
 // (Z - d2 B)) / (B (d1 - d2)) (-A/Z for d1 = d2 = 0). Solved here rather
 // than through the mixture routines: the screen runs for most components of
-// every answer.
+// every answer. Only where pureparams holds.
+bool pureparams(std::size_t n, double t) {
+  const EosParams& s = EOSWORK.set[0];
+  const double d1 = s.m1, d2 = s.m2;
+  return n <= s.sqrta.size() && n <= s.b.size() && s.t == t && d1 < 1.0 && d2 < 1.0 && !(d1 == d2 && d1 != 0.0);
+}
 bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
   const EosParams& s = EOSWORK.set[0];
   const double d1 = s.m1, d2 = s.m2;
-  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t || !(d1 < 1.0 && d2 < 1.0) || (d1 == d2 && d1 != 0.0))
-    return false;
   const double rt = kvalfug::kRgas * t, aa = s.sqrta[key] * s.sqrta[key] * p / (rt * rt), bb = s.b[key] * p / rt;
   const double sum = d1 + d2, prod = d1 * d2;
   const double z = kvalfug::eos_cubic_root(-(1.0 + bb * (1.0 + sum)), aa + sum * bb + (sum + prod) * bb * bb,
@@ -75,15 +78,6 @@ bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
 
 // Whether the trial's Z is within kExitSameZ of z.
 bool sameroot(double z) { return std::fabs(g_work.ztrial - z) <= kExitSameZ * z; }
-
-// The trial w found below the plane, kept for FLEXITSPLIT; true.
-bool below(std::span<const double> w, bool denser) {
-  g_work.found.assign(w.begin(), w.end());
-  g_work.denser = denser;
-  g_work.foundt = g_work.t;
-  g_work.foundp = g_work.p;
-  return true;
-}
 
 // Whether the trial w, of Z ztrial, is a phase of the answer. A trial of
 // the vapour's composition is that vapour only on its root: the same
@@ -145,7 +139,6 @@ bool unstable(const TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
   const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
   ExitWork& k = g_work;
-  k.found.clear();
   k.t = a.t;
   k.p = a.p;
   k.nc = a.nflash;
@@ -196,23 +189,28 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
+  // The trials below evaluate at the same temperature: the parameters
+  // stay.
+  const bool params = pureparams(n, a.t);
   for (std::size_t key = first; key < n; ++key) {
     if (!tried(key)) continue;
     // Without the pure component's parameters at this temperature (a
     // liquid plane of a set whose liquid takes another method) every trial
     // is minimised.
     double pure = 0.0;
-    const bool screened = purelnphi(key, a.t, a.p, pure);
+    const bool screened = params && purelnphi(key, a.t, a.p, pure);
     if (major(key)) {
       if (screened && pure - k.d[key] < -kExitBelow) {
-        k.w.assign(n, 0.0);
-        k.w[key] = 1.0;
-        return below(k.w, true);
+        // The trial found: the pure liquid.
+        k.trial.assign(n, 0.0);
+        k.trial[key] = 1.0;
+        k.ztrial = 0.0;
+        return true;
       }
       continue;
     }
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
-    if (vapour && k.plane[key] >= kExitMajor && densebelow()) return below(k.trial, true);
+    if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
     // Substitution first: a trial that falls onto a phase of the answer
     // finds nothing there, nor one that falls onto the route's phase of no
@@ -223,7 +221,7 @@ bool unstable(const TpFlashArgs& a) {
     k.onanswer = k.onother = false;
     const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
     if (k.onanswer) continue;
-    if (tm < -kExitBelow && !ownvapour(key)) return below(k.trial, k.ztrial < k.zplane);
+    if (tm < -kExitBelow && !ownvapour(key)) return true;
     if (k.onother) continue;
     int32_t endcode = 0, flag = 0;
     double tpd = 0.0;
@@ -233,7 +231,7 @@ bool unstable(const TpFlashArgs& a) {
     // plane's root when it cannot be evaluated).
     normalised(std::span<const double>(k.w), k.trial);
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
-    if (!answerphase(k.trial) && !ownvapour(key)) return below(k.trial, k.ztrial < k.zplane);
+    if (!answerphase(k.trial) && !ownvapour(key)) return true;
   }
   return false;
 }
@@ -252,7 +250,16 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
-  return unstable(a);
+  ExitWork& k = g_work;
+  k.found.clear();
+  if (!unstable(a)) return false;
+  // The trial that went below the plane (the last one tried), kept for
+  // FLEXITSPLIT.
+  k.found = k.trial;
+  k.denser = k.ztrial < k.zplane;
+  k.foundt = a.t;
+  k.foundp = a.p;
+  return true;
 }
 
 }  // namespace isoflash

@@ -64,9 +64,12 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod || flwaterfed(a))
     return;
-  if (FLPAIRSPLITCHECK(a)) return;
+  // Every split of the pair-parameter equation is tested (FLPAIRSPLITCHECK).
   const bool narrow = flnarrowsplit(a);
-  if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary) return;
+  if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary &&
+      flmethcode(1) != kPairMethod)
+    return;
+  if (FLPAIRSPLITCHECK(a)) return;
   const FlAnswer scheme = flkeep(a);
   const double d = apart(a);
   if (d <= kFugacity) {
