@@ -61,8 +61,9 @@ bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
   return st1 == 0 && st2 == 0 && std::fabs(zown - zlow) <= 1e-6 * zlow;
 }
 
-// FLPURESTABLE for the feed of component i alone.
-bool purestable(const TpFlashArgs& a, std::size_t i) {
+// FLPURESTABLE for the feed of component i alone: out of line, so that
+// the scan of every other feed saves no registers for it.
+[[gnu::noinline, gnu::cold]] bool purestable(const TpFlashArgs& a, std::size_t i) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   if (!flgibbsopen(a) || (a.fvapor > absent && a.fvapor < whole)) return false;
   std::string why;
