@@ -130,18 +130,18 @@ constexpr double kSameCubic = 1e-9;
 bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
-  if (s.cubic == Cubic::Direct) return isoflash::purelnphi(key, a.t, a.p, lnphi);
+  if (s.cubic == Cubic::Direct) return isoflash::pureparams(key + 1, a.t) && isoflash::purelnphi(key, a.t, a.p, lnphi);
   if (!flrpureliquid(a, key, lnphi)) return false;
   if (s.cubic == Cubic::Route) return true;
   s.cubic = Cubic::Route;
   double direct = 0.0;
-  if (!isoflash::purelnphi(key, a.t, a.p, direct)) {
+  if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct)) {
     s.w.assign(static_cast<std::size_t>(a.ncl), 0.0);
     s.w[key] = 1.0;
     int32_t st = 0;
     double z = 0.0;
     isoflash::EOSPHASE(a.ncl, 1, isoflash::kExitLiquidRoot, st, a.t, a.p, z, s.w, s.lnphi, {});
-    if (st != 0 || !isoflash::purelnphi(key, a.t, a.p, direct)) return true;
+    if (st != 0 || !isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct)) return true;
   }
   if (std::fabs(direct - lnphi) <= kSameCubic * std::max(1.0, std::fabs(lnphi))) s.cubic = Cubic::Direct;
   return true;

@@ -18,6 +18,7 @@
 #include "isoflash/fl3phase.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flclose.h"
+#include "isoflash/flexitstable.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flset.h"
@@ -200,12 +201,13 @@ bool route(TpFlashArgs& a) {
   if (!pure) FLONESTABLE(a);
   // An answer that is no equilibrium: a vapour beside two liquids out of
   // equilibrium with them, a vapour and liquid apart, or a phase the scheme
-  // cannot see (a trial phase below the answer's tangent plane).
+  // cannot see (a trial phase below the answer's tangent plane, unless the
+  // split from that trial settles: FLEXITSPLIT).
   const bool failed = a.iffail != 0;
   const char* why = failed                  ? nullptr
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
                     : entry && vlapart(a)   ? "VAPOUR AND LIQUID NOT IN EQUILIBRIUM"
-                    : !pure && FLALGOS.exitcheck(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
+                    : !pure && FLALGOS.exitcheck(a) && !FLEXITSPLIT(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any
   // vapour beside two liquids go there too: beside the three-phase region

@@ -21,8 +21,9 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, w, big, trial;
-  double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0;
+  std::vector<double> plane, other, d, w, big, trial, found;
+  double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
+  bool denser = false;  // the trial found lies on a denser root than the plane
   int32_t nc = 0, root = kStabVapourRoot;
   bool split = false, vapour = false, onanswer = false, onother = false;
 };
@@ -156,15 +157,24 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
+  // The trials below evaluate at the same temperature: the parameters
+  // stay.
+  const bool params = pureparams(n, a.t);
   for (std::size_t key = first; key < n; ++key) {
     if (!tried(key)) continue;
     // Without the pure component's parameters at this temperature (a
     // liquid plane of a set whose liquid takes another method) every trial
     // is minimised.
     double pure = 0.0;
-    const bool screened = purelnphi(key, a.t, a.p, pure);
+    const bool screened = params && purelnphi(key, a.t, a.p, pure);
     if (major(key)) {
-      if (screened && pure - k.d[key] < -kExitBelow) return true;
+      if (screened && pure - k.d[key] < -kExitBelow) {
+        // The trial found: the pure liquid.
+        k.trial.assign(n, 0.0);
+        k.trial[key] = 1.0;
+        k.ztrial = 0.0;
+        return true;
+      }
       continue;
     }
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
@@ -196,12 +206,28 @@ bool unstable(const TpFlashArgs& a) {
 
 }  // namespace
 
+std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser) {
+  const ExitWork& k = g_work;
+  denser = k.denser;
+  const bool same = k.found.size() == static_cast<std::size_t>(a.nflash) && k.foundt == a.t && k.foundp == a.p;
+  return same ? std::span<const double>(k.found) : std::span<const double>();
+}
+
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
-  return unstable(a);
+  ExitWork& k = g_work;
+  k.found.clear();
+  if (!unstable(a)) return false;
+  // The trial that went below the plane (the last one tried), kept for
+  // FLEXITSPLIT.
+  k.found = k.trial;
+  k.denser = k.ztrial < k.zplane;
+  k.foundt = a.t;
+  k.foundp = a.p;
+  return true;
 }
 
 }  // namespace isoflash

@@ -4,6 +4,8 @@
 // cold natural gas, which no vapour-liquid split of the mixture holds).
 #pragma once
 
+#include <span>
+
 #include "isoflash/tpflash.h"
 
 namespace isoflash {
@@ -43,5 +45,30 @@ inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, 
 inline constexpr double kExitDense = 0.1;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
+
+// FLEXITFOUND: the trial (normalised, n values) that FLEXITUNSTABLE last
+// found below the plane of an answer at a's T and P, and whether it lies on
+// a denser root than the plane (a pure liquid's trial does); empty when the
+// last test at that T and P found none.
+std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
+
+// FLEXITSPLIT: an answer that the exit test found no equilibrium (IFFAIL
+// 0, no free water), split again from the trial the test found below its
+// plane (FLEXITFOUND): that trial beside the plane's phase (the answer's
+// vapour, its liquid when it has none), the denser of the two the liquid
+// (fractions below 1e-10 of a phase raised to it), settled by substitution
+// on the problem's real-root setting (FLKRSPLITSETTLE, to a ln K change
+// below 1e-9 in at most 200 passes). The settled split is the answer where
+// both its phases are present, its vapour is one by corresponding states
+// (FLMIXPRS option 2: two liquids are no answer of a set without a
+// liquid-liquid method), it lies lower in Gibbs energy than the answer
+// (FLSPLITG, by kGibbsMargin) and the exit test finds it stable;
+// true then, else false with the answer put back. A metastable split can
+// stand beside the stable one close to the three-phase region of a binary
+// (methane and hydrogen sulfide near 207 K, 5,700 kPa: a vapour beside a
+// methane-rich liquid, where the stable liquid is rich in hydrogen
+// sulfide); the pure trial of the heavier component finds the stable
+// liquid below that split's plane.
+bool FLEXITSPLIT(TpFlashArgs& a);
 
 }  // namespace isoflash

@@ -59,8 +59,9 @@ RLoop FLRLOOP(TpFlashArgs& a, KrState& s);
 // the answer is that split, and IFFAIL 1 when the minimisation did not
 // settle. One phase it settles on is the answer unless substitution from
 // the scheme's split settles on a split lower in Gibbs energy on its cubic
-// (FLSPLITG), which is then the answer; an unsettled scheme's split lower
-// than the one phase fails the flash. A set the Gibbs flash cannot evaluate keeps the
+// (FLSPLITG), or, without free water, Newton steps from it (FLKRNEWTON, on
+// the problem's real-root setting) do, which is then the answer; an
+// unsettled scheme's split lower than the one phase fails the flash. A set the Gibbs flash cannot evaluate keeps the
 // scheme's answer. Where the set's free-water component is in the feed
 // and none of it stands free, the phases hold it by the set's own water
 // K-value, and under a set whose K-value entry takes K-values from other
@@ -92,6 +93,16 @@ bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped);
 // phases present (above FLASHTOL 8).
 bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 
+// FLKRNEWTON: Newton steps on u = ln K from the split in a (its K-values),
+// the residual u_i - ln K_i of the Rachford-Rice split of the feed by
+// exp(u) (FLRRSOLV), K of that split's own phases on the set's K-values,
+// its Jacobian by forward differences of 1e-7 in ln K (an absent
+// component's row and column the identity's); at most 30 steps. True with
+// the split in a (its K-values, no free water) when the residual falls to
+// 1e-10; false, a's split left as it was, when it does not, a Jacobian is
+// singular, or the K-values give no split or fail.
+bool FLKRNEWTON(TpFlashArgs& a);
+
 // FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
 // FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a water-free feed, a set
 // without a liquid-liquid method) that may not give equal fugacities: a
@@ -115,9 +126,10 @@ bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // split that does not settle so goes, under such a set, to the Gibbs
 // flash's finish from the scheme's answer (FLKRPOLISH), and so does every
 // such split under a set of GBKVALCHECK 2 to FLKRPOLISH's damped
-// finish; the finished split is
-// tested again (IFFAIL 1 when the finish fails or its split does not give
-// equal fugacities); under another set a narrow split is left to
+// finish; the finished split is tested again, and settled as above where
+// apart, on the problem's real-root setting (the Gibbs flash's cubic has
+// no pseudo roots) (IFFAIL 1 when the finish fails or its split does not
+// give equal fugacities); under another set a narrow split is left to
 // FLONESTABLE's trial phases and a wider one fails the flash (IFFAIL 1).
 // The answer that passes keeps its K-values, records and pseudo-root
 // flags. `next` is the predicted K change: the two-phase flash under

@@ -16,6 +16,7 @@
 #include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
+#include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -89,6 +90,19 @@ void gibbsfinish(TpFlashArgs& a) {
   const bool lower = FLSPLITG(a) < gone;
   const double below = lower ? 0.0 : kGibbsRounding * std::fabs(gone);
   if (FLKRSPLITSETTLE(a, kFinishChange, kFinishPasses) && FLSPLITG(a) < gone - below) return;
+  // Close to the top of an envelope substitution crawls, or swings about
+  // a split whose phases differ more in density than in composition and
+  // lie below the one phase by less than the analysis resolves (methane
+  // with 5 % carbon dioxide a degree above methane's critical temperature,
+  // the phases 0.01 apart in their fractions and V 0.9): Newton steps from
+  // the scheme's split settle it, on the problem's real roots (on a pseudo
+  // root the split settles apart from the cubic's and lies above the one
+  // phase, which the real-root re-flash then keeps).
+  flputback(a, scheme);
+  if (!(a.fwater > absent)) {
+    const propmethods::ProblemRoots roots;
+    if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITG(a) < gone - below) return;
+  }
   flputback(a, one);
   a.iffail = settled && !lower ? 0 : 1;
 }

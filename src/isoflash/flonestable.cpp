@@ -61,18 +61,14 @@ bool ownroot(const TpFlashArgs& a, std::span<const double> w, int32_t root) {
   return st1 == 0 && st2 == 0 && std::fabs(zown - zlow) <= 1e-6 * zlow;
 }
 
-}  // namespace
-
-bool FLPURESTABLE(const TpFlashArgs& a) {
+// FLPURESTABLE for the feed of component i alone: out of line, so that
+// the scan of every other feed saves no registers for it.
+[[gnu::noinline, gnu::cold]] bool purestable(const TpFlashArgs& a, std::size_t i) {
   const double absent = simdb::flashtol(8), whole = simdb::flashtol(9);
   if (!flgibbsopen(a) || (a.fvapor > absent && a.fvapor < whole)) return false;
-  const auto n = static_cast<std::size_t>(a.nflash);
-  const auto fed = [](double z) { return z > 0.0; };
-  const auto first = a.z.begin(), last = a.z.begin() + a.nflash;
-  if (std::count_if(first, last, fed) != 1) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
-  const auto i = static_cast<std::size_t>(std::find_if(first, last, fed) - first);
+  const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> w(n, 0.0), lnv(n), lnl(n);
   w[i] = 1.0;
   double zv = 0.0, zl = 0.0;
@@ -85,6 +81,21 @@ bool FLPURESTABLE(const TpFlashArgs& a) {
   const double zlow = lnv[i] < lnl[i] ? zv : zl;
   const double zown = a.fvapor >= whole ? zv : zl;
   return std::fabs(zown - zlow) <= 1e-6 * zlow;
+}
+
+}  // namespace
+
+bool FLPURESTABLE(const TpFlashArgs& a) {
+  // The feed's one component first: most feeds have a second one, which
+  // ends the test at once.
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::size_t one = n;
+  for (std::size_t i = 0; i < n; ++i)
+    if (a.z[i] > 0.0) {
+      if (one < n) return false;
+      one = i;
+    }
+  return one < n && purestable(a, one);
 }
 
 bool FLONESTABLE(TpFlashArgs& a) {

@@ -16,7 +16,7 @@ inline constexpr int32_t kPairMethod = 110;
 // a (FLSPLITCHECK's gate passed), whatever its K-values and amounts, must
 // give |ln(K x / y)| at most 1e-4 for every component present in both
 // phases on the K-values of its own phases (FLSPLITAPART). One that does
-// not is finished by Newton steps on ln K from its K-values (at most 8, the
+// not is finished by Newton steps on ln K from its K-values (FLKRNEWTON, the
 // Jacobian by forward differences, the Rachford-Rice split FLRRSOLV of each
 // K-values, to a residual of 1e-10 in ln K), else settled by substitution
 // on the set's K-values (FLKRSPLITSETTLE, at most 200 passes to a ln K

@@ -13,11 +13,6 @@
 
 namespace isoflash {
 
-int32_t flmethcode(int p) {
-  const int32_t pos = propmethods::setvecpos(propmethods::kMethList);
-  if (pos <= 0 || !propmethods::setsector_held(pos)) return kNoMethod;
-  return propmethods::methlist(p);
-}
 
 namespace {
 
@@ -43,12 +38,6 @@ bool fltwoliquids() {
   const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
   return flmethcode(2) != kNoMethod && r.fracl1 > 0.0 && r.fracl2 > 0.0;
 }
-
-bool flchecksopen(const TpFlashArgs& a) {
-  return a.finalchecks && a.iffail == 0 && a.ifixlw == 0 && a.kxflag != 1;
-}
-
-bool flgibbsopen(const TpFlashArgs& a) { return flchecksopen(a) && a.trate > 1e-30 && a.nflash <= kGbMaxComp; }
 
 bool flwaterfed(const TpFlashArgs& a) {
   const int32_t w = fldecnt();

@@ -6,17 +6,24 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace isoflash {
+#include "isoflash/gibbsflash.h"
+#include "isoflash/tpflash.h"
+#include "propmethods/methodset.h"
 
-struct TpFlashArgs;
+namespace isoflash {
 
 // The integer not-set marker: a method code the set does not have.
 inline constexpr int32_t kNoMethod = -2111111111;
 
 // The method code of position p of the loaded set's method list (1 the
 // vapour-liquid K-value method, 2 the liquid-liquid one); kNoMethod when
-// the set has none or no set is loaded.
-int32_t flmethcode(int p);
+// the set has none or no set is loaded. Inline, as the few words below:
+// every T-P flash reads them several times.
+inline int32_t flmethcode(int p) {
+  const int32_t pos = propmethods::setvecpos(propmethods::kMethList);
+  if (pos <= 0 || !propmethods::setsector_held(pos)) return kNoMethod;
+  return propmethods::methlist(p);
+}
 
 // The equation-of-state K-value methods.
 inline bool fleosmethod(int32_t code) {
@@ -45,11 +52,13 @@ bool fltwoliquids();
 // Whether the final checks of a T-P flash look at the answer in a at all:
 // asked for, the route ended without failure, neither the liquid water
 // (IFIXLW) nor the K-values (KXFLAG 1) held fixed.
-bool flchecksopen(const TpFlashArgs& a);
+inline bool flchecksopen(const TpFlashArgs& a) {
+  return a.finalchecks && a.iffail == 0 && a.ifixlw == 0 && a.kxflag != 1;
+}
 
 // flchecksopen, and a feed (TRATE above 1e-30) of no more components than
 // the Gibbs flash takes: the gate of the Gibbs flash's checks.
-bool flgibbsopen(const TpFlashArgs& a);
+inline bool flgibbsopen(const TpFlashArgs& a) { return flchecksopen(a) && a.trate > 1e-30 && a.nflash <= kGbMaxComp; }
 
 // The feed of a holds the free-water component (fldecnt) among the flash's
 // components.

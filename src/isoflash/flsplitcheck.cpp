@@ -15,6 +15,7 @@
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "isoflash/flwork.h"
+#include "propmethods/methoddata.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -63,9 +64,12 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod || flwaterfed(a))
     return;
-  if (FLPAIRSPLITCHECK(a)) return;
+  // Every split of the pair-parameter equation is tested (FLPAIRSPLITCHECK).
   const bool narrow = flnarrowsplit(a);
-  if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary) return;
+  if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary &&
+      flmethcode(1) != kPairMethod)
+    return;
+  if (FLPAIRSPLITCHECK(a)) return;
   const FlAnswer scheme = flkeep(a);
   const double d = apart(a);
   if (d <= kFugacity) {
@@ -83,7 +87,13 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
     return;
   }
   FLKRPOLISH(a);
-  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent) || equal(a)) return;
+  if (a.iffail != 0 || !(a.fvapor > absent && a.fliqhc > absent)) return;
+  // The finish's split is one of the cubic's real roots: tested on the
+  // problem's real-root setting (near the top of an envelope a pseudo
+  // root's K-values hold the cubic's equilibrium apart, and no split of
+  // them need exist there).
+  const propmethods::ProblemRoots roots;
+  if (equal(a)) return;
   // The finish's split, its phases still apart (the minimisation stops on
   // its own tolerance), settled by substitution.
   const FlAnswer finish = flkeep(a);

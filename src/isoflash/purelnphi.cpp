@@ -9,11 +9,15 @@
 
 namespace isoflash {
 
+bool pureparams(std::size_t n, double t) {
+  const EosParams& s = EOSWORK.set[0];
+  const double d1 = s.m1, d2 = s.m2;
+  return n <= s.sqrta.size() && n <= s.b.size() && s.t == t && d1 < 1.0 && d2 < 1.0 && !(d1 == d2 && d1 != 0.0);
+}
+
 bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
   const EosParams& s = EOSWORK.set[0];
   const double d1 = s.m1, d2 = s.m2;
-  if (key >= s.sqrta.size() || key >= s.b.size() || s.t != t || !(d1 < 1.0 && d2 < 1.0) || (d1 == d2 && d1 != 0.0))
-    return false;
   const double rt = kvalfug::kRgas * t, aa = s.sqrta[key] * s.sqrta[key] * p / (rt * rt), bb = s.b[key] * p / rt;
   const double sum = d1 + d2, prod = d1 * d2;
   const double z = kvalfug::eos_cubic_root(-(1.0 + bb * (1.0 + sum)), aa + sum * bb + (sum + prod) * bb * bb,

@@ -1,11 +1,16 @@
 // The T-P flash near the top of a binary's two-phase envelope, away from
-// its critical point: nitrogen/methane and methane/carbon dioxide under
-// Peng-Robinson and Soave-Redlich-Kwong. There a phase's cubic can have a
-// single root, the general flash solves the split at a pseudo root and
-// re-flashes it on real roots; the narrow split's amounts were then settled
-// on pseudo roots again, which moved the answer to a split whose phases
-// are up to 3e-2 apart in ln f on the real cubic (the vapour fraction off
-// by up to 0.1), or failed the flash where those passes did not settle.
+// its critical point: nitrogen/methane, methane/carbon dioxide and
+// methane/hydrogen sulfide under Peng-Robinson and Soave-Redlich-Kwong.
+// There a phase's cubic can have a single root, the general flash solves
+// the split at a pseudo root and re-flashes it on real roots; the narrow
+// split's amounts were then settled on pseudo roots again, which moved the
+// answer to a split whose phases are up to 3e-2 apart in ln f on the real
+// cubic (the vapour fraction off by up to 0.1), or failed the flash where
+// those passes did not settle. A slow split finished on pseudo roots lay
+// above the one phase, which the real-root re-flash then kept; the Gibbs
+// flash's split, tested on a pseudo root's K-values, was refused; and a
+// metastable split whose plane the stable liquid lies below failed the
+// flash.
 // Each state of the table, met by sweeps over the envelopes' tops, must
 // answer two phases through UFLSH and VFLASH (type 1) with equal
 // fugacities on the cubic (cubicpoint.h, on the sets' constants) within
@@ -31,6 +36,7 @@ using ufltest::Vec;
 const eostest::System kN2C1{"N2-C1", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0289};
 const eostest::System kN2C1Zero{"N2-C1-0", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0};
 const eostest::System kC1Co2{"C1-CO2", "C1", "CO2", {190.555, 304.2}, {4598.837, 7376.5}, {0.01131, 0.225}, 0.0978};
+const eostest::System kC1H2s{"C1-H2S", "C1", "H2S", {190.555, 373.1}, {4598.837, 8963.0}, {0.01131, 0.100}, 0.08};
 
 // The equilibrium's vapour fraction of the binary feed (first component
 // z1) at t (K), p (kPa) on the cubic, each phase on its root of lowest
@@ -87,14 +93,15 @@ class EnvelopeTopTest : public vfltest::VflashTest {
  protected:
   static void SetUpTestSuite() {
     VflashTest::SetUpTestSuite();
-    for (const eostest::System* s : {&kN2C1, &kN2C1Zero, &kC1Co2})
+    for (const eostest::System* s : {&kN2C1, &kN2C1Zero, &kC1Co2, &kC1H2s})
       dbs[s->name] = builtdb::write(vfltest::binary(*s).dump(), (dir / s->name).string());
   }
 };
 
 // A state: the binary, the equation (PR: set 1, else SRK: set 2), the
 // first component's feed fraction, T (K) and P (kPa); and what the flash
-// answered before (V, or -1 for a failure, -101 through VFLASH).
+// answered before (V, 0 for one phase, or -1 for a failure, -101 through
+// VFLASH).
 struct State {
   const eostest::System* s;
   bool pr;
@@ -120,6 +127,18 @@ const State kStates[] = {
     {&kN2C1, false, 0.1, 184.0, 4440.0, 0.9682},
     {&kC1Co2, true, 0.95, 195.5, 4700.0, 0.8608},
     {&kC1Co2, false, 0.85, 206.0, 5475.0, 0.0065},
+    // One phase where the split lies lower, by less than the stability
+    // analysis resolves (the phases 0.01 apart in their fractions, 0.3 in
+    // ln K of carbon dioxide; V 0.9034 and 0.6953).
+    {&kC1Co2, true, 0.95, 196.5, 4900.0, 0.0},
+    {&kC1Co2, true, 0.95, 196.5, 4935.0, 0.0},
+    // A split of the vapour and a methane-rich liquid beside the stable
+    // split with the hydrogen sulfide liquid (V 0.939 and 0.936), refused.
+    {&kC1H2s, true, 0.9, 207.0, 5740.0, -1.0},
+    {&kC1H2s, false, 0.9, 207.0, 5740.0, -1.0},
+    // The Gibbs flash's split, an equilibrium of the cubic, refused on a
+    // pseudo root's K-values (V 0.5961).
+    {&kN2C1, false, 0.3, 174.5, 5060.0, -1.0},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {

@@ -1,0 +1,61 @@
+// FLEXITSPLIT: an answer the exit test found no equilibrium, split again
+// from the trial phase the test found below its tangent plane.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "isoflash/flalgos.h"
+#include "isoflash/flanswer.h"
+#include "isoflash/flexitstable.h"
+#include "isoflash/flkr.h"
+#include "isoflash/flmixprs.h"
+#include "isoflash/gibbsflash.h"
+#include "propmethods/methoddata.h"
+#include "simdb/flashtol.h"
+
+namespace isoflash {
+
+namespace {
+
+// The smallest fraction of a component in either phase of the new split.
+constexpr double kLeast = 1e-10;
+
+// c (n values) with every fraction at least kLeast, normalised, into out.
+void raised(std::span<const double> c, std::span<double> out) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) sum += out[i] = std::max(c[i], kLeast);
+  for (double& v : out) v /= sum;
+}
+
+}  // namespace
+
+bool FLEXITSPLIT(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  bool denser = false;
+  const std::span<const double> w = FLEXITFOUND(a, denser);
+  if (w.empty() || a.iffail != 0 || a.fwater > absent) return false;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  const FlAnswer before = flkeep(a);
+  const double g = FLSPLITG(a);
+  const std::vector<double> plane((a.fvapor > absent ? a.y : a.x).begin(),
+                                  (a.fvapor > absent ? a.y : a.x).begin() + a.nflash);
+  const std::vector<double> trial(w.begin(), w.end());
+  raised(denser ? trial : plane, a.x.first(n));
+  raised(denser ? plane : trial, a.y.first(n));
+  for (std::size_t i = 0; i < n; ++i) a.k[i] = a.y[i] / a.x[i];
+  a.fliqhc = a.ftotlq = a.fvapor = 0.5;
+  bool settled = false;
+  {
+    const propmethods::ProblemRoots roots;
+    settled = FLKRSPLITSETTLE(a, 1e-9, 200);
+  }
+  // Its lighter phase a vapour by corresponding states: two liquids are
+  // no answer of a set without a liquid-liquid method.
+  double label = 0.0, pr = 0.0, pvr = 0.0;
+  if (settled) FLMIXPRS(2, 0, a.unit, a.nflash, a.nflash, a.y, a.t, a.p, 1.0, 0.0, label, pr, pvr);
+  if (settled && label == 0.0 && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
+  flputback(a, before);
+  return false;
+}
+
+}  // namespace isoflash
