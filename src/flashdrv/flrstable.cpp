@@ -163,16 +163,9 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k, &s.d, &s.lnphi}) v->assign(n, 0.0);
-  double sum = 0.0, zsum = 0.0;
-  for (std::size_t i = 0; i < nv; ++i) {
-    zsum += s.z[i] = a.z[i] > 0.0 ? a.z[i] : 0.0;
+  for (std::size_t i = 0; i < nv; ++i)
     if (counted(a, i) && !(a.k[i] > 0.0)) return false;
-    sum += s.inc[i] = s.z[i] > 0.0 && a.k[i] > 0.0 ? (dew ? s.z[i] / a.k[i] : s.z[i] * a.k[i]) : 0.0;
-  }
-  for (std::size_t i = 0; i < nv; ++i) {
-    s.z[i] /= zsum;
-    s.inc[i] /= sum;
-  }
+  flrpointphases(a, dew, s.z, s.inc);
   // On the phase route the feed's tangent plane is formed once.
   if (s.phaseroute) {
     if (!flrlnphi(a, !dew, s.z, s.lnphi)) return false;
