@@ -39,8 +39,8 @@ Record RECORD;
 // settings in force, to the last bit.
 bool same(const Evaluation& e, const FlashRArgs& a, std::span<const double> w) {
   const propmethods::MethodData& md = propmethods::METHODDATA;
-  return e.t == a.t && e.p == a.p && e.iseudi == md.iseudi && e.iseudp == md.iseudp &&
-         e.flags == FLAGS && std::equal(w.begin(), w.end(), e.w.begin(), e.w.end());
+  return e.t == a.t && e.p == a.p && std::equal(w.begin(), w.end(), e.w.begin(), e.w.end()) &&
+         e.iseudi == md.iseudi && e.iseudp == md.iseudp && e.flags == FLAGS;
 }
 
 // The evaluation of w on the components of FLAGS, with the phase's Z; the
