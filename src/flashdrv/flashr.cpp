@@ -13,6 +13,7 @@
 #include "datamgr/msgargs.h"
 #include "datamgr/timing.h"
 #include "flashdrv/cflashctl.h"
+#include "flashdrv/flrlnphi.h"
 #include "isoflash/flalgos.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flownz.h"
@@ -278,6 +279,7 @@ void FLASHR(FlashRArgs& a) {
   double restart = 0.0;
   const auto stands = [&] {
     if (a.iffail != 0 || !saturation) return;
+    const FlrLnphiRecord shared;  // the point's phases, evaluated once for every check
     bool ok = FLRPOLISH(a, print, vheld);
     if (ok && std::fabs(a.fvapor - vheld) > kHeldTrace) {
       out(print, a, " FLASHR - VAPOUR FRACTION" + flnum(a.fvapor) + " IS NO SATURATION POINT");

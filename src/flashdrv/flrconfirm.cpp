@@ -13,6 +13,7 @@
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
 #include "flashdrv/flrkstate.h"
+#include "flashdrv/flrlnphi.h"
 #include "flashdrv/flrstable.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flownz.h"
@@ -161,28 +162,23 @@ struct Densities {
 bool densities(const FlashRArgs& a, bool dew, Densities& d) {
   if (!isoflash::FLOWNZSET()) return false;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  for (std::size_t i = 0; i < nv; ++i)
+    if (a.z[i] > 0.0 && !(a.k[i] > 0.0)) return false;
   std::vector<double> feed(n, 0.0), inc(n, 0.0);
-  std::vector<int32_t> flags(n, 0);
-  double mfeed = 0.0, minc = 0.0, sfeed = 0.0, sinc = 0.0;
+  flrpointphases(a, dew, feed, inc);
+  double mfeed = 0.0, minc = 0.0;
   bool weighed = true;
   for (std::size_t i = 0; i < nv; ++i) {
     if (!(a.z[i] > 0.0)) continue;
-    if (!(a.k[i] > 0.0)) return false;
-    feed[i] = a.z[i];
-    inc[i] = dew ? a.z[i] / a.k[i] : a.z[i] * a.k[i];
-    flags[i] = 1;
     const double mw = propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i) + 1);
     weighed = weighed && mw > 0.0;
     mfeed += feed[i] * mw;
     minc += inc[i] * mw;
-    sfeed += feed[i];
-    sinc += inc[i];
   }
   const propmethods::RealRootsOnly realroots;
-  if (!isoflash::FLOWNZ(dew, feed, a.t, a.p, flags, d.zfeed) || !isoflash::FLOWNZ(!dew, inc, a.t, a.p, flags, d.zinc))
-    return false;
+  if (!flrphasez(a, !dew, feed, d.zfeed) || !flrphasez(a, dew, inc, d.zinc)) return false;
   d.molar = d.zfeed / d.zinc;
-  d.mass = weighed ? d.molar * (minc / sinc) / (mfeed / sfeed) : d.molar;
+  d.mass = weighed ? d.molar * minc / mfeed : d.molar;
   return true;
 }
 

@@ -151,13 +151,15 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
     // The fugacity test: one K-value evaluation at the point's two phases.
     // The point as it was found is first tested on each phase's own route
     // where the set's K-values are the ratios of those coefficients, which
-    // leaves the K-value storage as it is.
+    // leaves the K-value storage as it is (its phases as the checks after
+    // it form them, flrpointphases, whose evaluations they then share).
     const double s = phases(a, dew, u, x, y);
     if (step == 0) {
-      if (isoflash::FLOWNZSET() && flrlnphi(a, true, x, k1) && flrlnphi(a, false, y, u1)) {
+      flrpointphases(a, dew, dew ? y1 : x1, dew ? x1 : y1);
+      if (isoflash::FLOWNZSET() && flrlnphi(a, true, x1, k1) && flrlnphi(a, false, y1, u1)) {
         double own = 0.0;
         for (std::size_t i : present)
-          if (const double e = std::fabs(k1[i] - u1[i] + std::log(x[i] / y[i])); !(e <= own)) own = e;
+          if (const double e = std::fabs(k1[i] - u1[i] + std::log(x1[i] / y1[i])); !(e <= own)) own = e;
         if (own <= kPointLnfTol) return true;
       }
       keepkstate(POLISHWORK.kept);

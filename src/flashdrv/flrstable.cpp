@@ -147,15 +147,16 @@ bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   return true;
 }
 
-// On the phase route, whether the liquid of pure component key lies
-// isoflash::kExitScreen or more above the feed's tangent plane (ln phi_key
-// of the pure liquid less d_key), as the exit test of the T-P flash
-// screens its pure liquids, in place of the trial's passes. A liquid that
-// cannot be evaluated is not screened.
-bool farabove(const FlashRArgs& a, std::size_t key) {
+// On the phase route, the distance of the liquid of pure component key
+// from the feed's tangent plane: ln phi_key of the pure liquid less d_key
+// (the pure liquid is a trial phase of its own, ln w_key = 0). False where
+// it is not so read (another route, or a liquid that cannot be evaluated).
+bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
   const StableWork& s = STABLEWORK;
   double pure = 0.0;
-  return s.phaseroute && pureliquid(a, key, pure) && pure - s.d[key] >= isoflash::kExitScreen;
+  if (!s.phaseroute || !pureliquid(a, key, pure)) return false;
+  distance = pure - s.d[key];
+  return true;
 }
 
 // The test under real roots.
@@ -163,16 +164,9 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k, &s.d, &s.lnphi}) v->assign(n, 0.0);
-  double sum = 0.0, zsum = 0.0;
-  for (std::size_t i = 0; i < nv; ++i) {
-    zsum += s.z[i] = a.z[i] > 0.0 ? a.z[i] : 0.0;
+  for (std::size_t i = 0; i < nv; ++i)
     if (counted(a, i) && !(a.k[i] > 0.0)) return false;
-    sum += s.inc[i] = s.z[i] > 0.0 && a.k[i] > 0.0 ? (dew ? s.z[i] / a.k[i] : s.z[i] * a.k[i]) : 0.0;
-  }
-  for (std::size_t i = 0; i < nv; ++i) {
-    s.z[i] /= zsum;
-    s.inc[i] /= sum;
-  }
+  flrpointphases(a, dew, s.z, s.inc);
   // On the phase route the feed's tangent plane is formed once.
   if (s.phaseroute) {
     if (!flrlnphi(a, !dew, s.z, s.lnphi)) return false;
@@ -223,7 +217,21 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
     // Above its critical temperature a component forms no liquid of its
     // own.
     const bool supercritical = key < a.tc.size() && a.tc[key] > 0.0 && a.t >= a.tc[key];
-    if (!counted(a, key) || supercritical || farabove(a, key) || !isoflash::TRIALPURE(counts, key, s.start)) continue;
+    if (!counted(a, key) || supercritical) continue;
+    // As the exit test of the T-P flash screens its pure liquids: one
+    // isoflash::kExitScreen or more above the feed's plane gets no trial,
+    // and at a dew point the main component of the incipient liquid
+    // (isoflash::kExitMajor or more of it) is tried as the pure liquid
+    // only: a trial nearly pure in it is that liquid.
+    double distance = 0.0;
+    if (puredistance(a, key, distance)) {
+      if (dew && s.inc[key] >= isoflash::kExitMajor) {
+        tpd = std::min(tpd, distance);
+        continue;
+      }
+      if (distance >= isoflash::kExitScreen) continue;
+    }
+    if (!isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
     for (std::size_t i = 0; i < nv; ++i)
       if (!counted(a, i)) s.start[i] = 0.0;
