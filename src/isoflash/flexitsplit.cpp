@@ -37,23 +37,33 @@ bool FLEXITSPLIT(TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const FlAnswer before = flkeep(a);
   const double g = FLSPLITG(a);
-  const std::vector<double> plane((a.fvapor > absent ? a.y : a.x).begin(),
-                                  (a.fvapor > absent ? a.y : a.x).begin() + a.nflash);
+  const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
+  const std::vector<double> plane((vapour ? a.y : a.x).begin(), (vapour ? a.y : a.x).begin() + a.nflash);
+  const std::vector<double> other(a.x.begin(), a.x.begin() + a.nflash);
   const std::vector<double> trial(w.begin(), w.end());
-  raised(denser ? trial : plane, a.x.first(n));
-  raised(denser ? plane : trial, a.y.first(n));
-  for (std::size_t i = 0; i < n; ++i) a.k[i] = a.y[i] / a.x[i];
-  a.fliqhc = a.ftotlq = a.fvapor = 0.5;
-  bool settled = false;
-  {
-    const propmethods::ProblemRoots roots;
-    settled = FLKRSPLITSETTLE(a, 1e-9, 200);
+  // The trial beside the plane's phase, then, as the vapour, beside a
+  // split's liquid: a phase between the two phases of a split settles
+  // beside the plane's phase back on that split, beside the liquid on the
+  // equilibrium.
+  for (int32_t partner = 0; partner < (split ? 2 : 1); ++partner) {
+    const std::vector<double>& beside = partner == 0 ? plane : other;
+    const bool liquid = partner == 0 && denser;
+    if (partner > 0) flputback(a, before);
+    raised(liquid ? trial : beside, a.x.first(n));
+    raised(liquid ? beside : trial, a.y.first(n));
+    for (std::size_t i = 0; i < n; ++i) a.k[i] = a.y[i] / a.x[i];
+    a.fliqhc = a.ftotlq = a.fvapor = 0.5;
+    bool settled = false;
+    {
+      const propmethods::ProblemRoots roots;
+      settled = FLKRSPLITSETTLE(a, 1e-9, 200);
+    }
+    // Its lighter phase a vapour by corresponding states: two liquids are
+    // no answer of a set without a liquid-liquid method.
+    double label = 0.0, pr = 0.0, pvr = 0.0;
+    if (settled) FLMIXPRS(2, 0, a.unit, a.nflash, a.nflash, a.y, a.t, a.p, 1.0, 0.0, label, pr, pvr);
+    if (settled && label == 0.0 && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
   }
-  // Its lighter phase a vapour by corresponding states: two liquids are
-  // no answer of a set without a liquid-liquid method.
-  double label = 0.0, pr = 0.0, pvr = 0.0;
-  if (settled) FLMIXPRS(2, 0, a.unit, a.nflash, a.nflash, a.y, a.t, a.p, 1.0, 0.0, label, pr, pvr);
-  if (settled && label == 0.0 && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
   flputback(a, before);
   return false;
 }

@@ -12,6 +12,7 @@
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
 #include "isoflash/stabl.h"
+#include "kvalfug/kcorrel.h"
 #include "kvalfug/kvbadinput.h"
 #include "kvalfug/tmcubic.h"
 #include "simdb/flashtol.h"
@@ -134,6 +135,34 @@ bool densebelow() {
   return tm < -kExitBelow && !k.onanswer;
 }
 
+// The trials of a split beside the nearly pure ones: the feed, and its
+// vapour over and times Wilson's K-values (liquid-like and vapour-like),
+// substituted on their root of lower Gibbs energy. Near the top of a
+// condensate's envelope neither phase of a converged vapour-liquid split
+// need be stable: a phase between the two (from the feed), a liquid richer
+// than the split's own in every component heavier than methane, or a
+// vapour leaner than the split's, lies below their common plane (methane,
+// above its critical temperature, is tried as no pure phase, and the pure
+// liquids of the others lie far above the plane). True when a trial ends
+// below the plane and on no phase of the answer.
+bool splitbelow(const TpFlashArgs& a) {
+  ExitWork& k = g_work;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::vector<double>& wilson = k.w;
+  wilson.assign(n, 0.0);
+  const bool haswilson = kvalfug::KWILSONSET(a.nflash, a.t, a.p, k.plane, wilson);
+  for (int32_t start = 0; start < (haswilson ? 3 : 1); ++start) {
+    k.big.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+      if (k.plane[i] > 0.0)
+        k.big[i] = start == 0 ? a.z[i] : start == 1 ? k.plane[i] / wilson[i] : k.plane[i] * wilson[i];
+    k.onanswer = k.onother = false;
+    const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
+    if (tm < -kExitBelow && !k.onanswer) return true;
+  }
+  return false;
+}
+
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const double absent = simdb::flashtol(8);
@@ -233,7 +262,7 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial) && !ownvapour(key)) return true;
   }
-  return false;
+  return split && splitbelow(a);
 }
 
 }  // namespace

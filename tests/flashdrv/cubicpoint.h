@@ -172,6 +172,46 @@ struct Cubic {
     }
     return least;
   }
+
+  // Any number of components: the smallest modified tangent-plane distance
+  // tm = 1 + sum W_i (ln W_i + ln phi_i(W) - ln z_i - ln phi_i(z) - 1) at
+  // the stationary points that successive substitution, ln W_i = ln z_i +
+  // ln phi_i(z) - ln phi_i(W), reaches from Wilson's vapour-like (z K) and
+  // liquid-like (z / K) trials and from a trial 0.999 of each component
+  // (Michelsen, Fluid Phase Equilib. 9 (1982) 1), against the feed z at t,
+  // p; 0 where none lies below.
+  double minstationary(const Vec& z, double t, double p) const {
+    const std::size_t n = z.size();
+    const Vec lz = lnphi(z, t, p);
+    std::vector<Vec> starts(2, Vec(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      starts[0][i] = z[i] * wilson(i, t, p);
+      starts[1][i] = z[i] / wilson(i, t, p);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      starts.emplace_back(n, 0.001 / static_cast<double>(n - 1));
+      starts.back()[k] = 0.999;
+    }
+    double least = 0.0;
+    for (Vec w : starts) {
+      double tm = 0.0;
+      for (int it = 0; it < 2000; ++it) {
+        const Vec lw = lnphi(w, t, p);
+        double change = 0.0;
+        tm = 1.0;
+        for (std::size_t i = 0; i < n; ++i) {
+          const double d = std::log(z[i]) + lz[i];
+          tm += w[i] * (std::log(w[i]) + lw[i] - d - 1.0);
+          const double next = std::exp(d - lw[i]);
+          change = std::max(change, std::fabs(std::log(next / w[i])));
+          w[i] = next;
+        }
+        if (change < 1e-10) break;
+      }
+      least = std::min(least, tm);
+    }
+    return least;
+  }
 };
 
 // The incipient phase of a saturation point of the feed z with the
