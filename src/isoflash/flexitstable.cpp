@@ -163,6 +163,27 @@ bool splitbelow(const TpFlashArgs& a) {
   return false;
 }
 
+// Whether a one-liquid answer's own composition lies lower in Gibbs
+// energy on a lighter root (of Z more than kExitSameZ apart) by more than
+// kExitBelow: the liquid root's phase is no equilibrium (a nearly pure
+// feed at its dew point labelled liquid by corresponding states). The
+// trial found: the liquid's composition on that root.
+bool lighterroot(const TpFlashArgs& a) {
+  ExitWork& k = g_work;
+  int32_t status = 0;
+  double z = 0.0;
+  k.w.resize(k.d.size());
+  EOSPHASE(k.nc, 1, kStabVapourRoot, status, a.t, a.p, z, k.plane, k.w, {});
+  if (status != 0 || !(z > k.zplane * (1.0 + kExitSameZ))) return false;
+  double tm = 0.0;
+  for (std::size_t i = 0; i < k.d.size(); ++i)
+    if (k.plane[i] > 0.0) tm += k.plane[i] * (std::log(k.plane[i]) + k.w[i] - k.d[i]);
+  if (!(tm < -kExitBelow)) return false;
+  k.trial = k.plane;
+  k.ztrial = z;
+  return true;
+}
+
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const double absent = simdb::flashtol(8);
@@ -218,6 +239,7 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
+  if (!vapour && lighterroot(a)) return true;
   // The trials below evaluate at the same temperature: the parameters
   // stay.
   const bool params = pureparams(n, a.t);

@@ -85,12 +85,14 @@ TEST_F(UnstableSplitTest, CondensateSplitsNearTheEnvelopeTopAreEquilibria) {
 
 // The dew pressure (kPa) of the binary feed z at t on eq: the incipient
 // liquid w on the smallest root from ln w_i + ln phi_i(w) = ln z_i + ln
-// phi_i(z) (z on the largest root) by substitution, sum w = 1 by bisection
-// on p between lo and hi.
-double dewpressure(const cubicpoint::Cubic& eq, const Vec& z, double t, double lo, double hi) {
+// phi_i(z) (z on the largest root) by substitution; from lo up, in steps
+// of 10 kPa, the first pressure where sum w reaches 1 after an incipient
+// liquid apart from the feed (below it the cubic of a nearly pure feed
+// close to its critical temperature has one root only), bisected.
+double dewpressure(const cubicpoint::Cubic& eq, const Vec& z, double t, double lo) {
   const auto excess = [&](double p) {
     const Vec v = eq.lnphi(z, t, p, 1);
-    Vec w = z;
+    Vec w{0.5 * z[0], 1.0 - 0.5 * z[0]};
     double sum = 1.0;
     for (int pass = 0; pass < 500; ++pass) {
       const Vec l = eq.lnphi(w, t, p, -1);
@@ -100,10 +102,12 @@ double dewpressure(const cubicpoint::Cubic& eq, const Vec& z, double t, double l
     }
     return sum - 1.0;
   };
-  const double below = excess(lo);
+  double hi = lo;
+  while (!(excess(hi) < -1e-9)) lo = hi += 10.0;
+  while (excess(hi) < 0.0) lo = hi, hi += 10.0;
   for (int step = 0; step < 60; ++step) {
     const double mid = 0.5 * (lo + hi);
-    ((excess(mid) < 0.0) == (below < 0.0) ? lo : hi) = mid;
+    (excess(mid) < 0.0 ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
 }
@@ -117,7 +121,7 @@ TEST_F(UnstableSplitTest, NearlyPureFeedAtItsDewPointIsVapour) {
   for (const double n2 : {0.005, 0.002}) {
     for (const double t : {186.898, 180.0, 170.0}) {
       const Vec z{n2, 1.0 - n2};
-      const double p = t == 186.898 && n2 == 0.005 ? 4156.47 : dewpressure(eq, z, t, 1500.0, 4500.0);
+      const double p = dewpressure(eq, z, t, 1500.0);
       SCOPED_TRACE("N2 " + std::to_string(n2) + " T " + std::to_string(t) + " P " + std::to_string(p));
       vfltest::VfIn in;
       in.id = "FEEDSRK", in.t = t, in.p = p, in.z = z;
