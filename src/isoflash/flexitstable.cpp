@@ -143,8 +143,11 @@ bool densebelow() {
 // than the split's own in every component heavier than methane, or a
 // vapour leaner than the split's, lies below their common plane (methane,
 // above its critical temperature, is tried as no pure phase, and the pure
-// liquids of the others lie far above the plane). True when a trial ends
-// below the plane and on no phase of the answer.
+// liquids of the others lie far above the plane). Only a dense vapour
+// (kExitDenseVapour) is so tried: every such split met had a vapour of Z
+// 0.24 to 0.41, and the trials would cost an ordinary split half again its
+// flash. True when a trial ends below the plane and on no phase of the
+// answer.
 bool splitbelow(const TpFlashArgs& a) {
   ExitWork& k = g_work;
   const auto n = static_cast<std::size_t>(a.nflash);
@@ -284,7 +287,7 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial) && !ownvapour(key)) return true;
   }
-  return split && splitbelow(a);
+  return split && k.zplane < kExitDenseVapour && splitbelow(a);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ namespace isoflash {
 // own): the answer is no equilibrium. The trial of the main component of a
 // one-liquid answer looks for a second liquid only: ended on a root nearer
 // the incipient vapour's Z (argument 42) than the liquid's, it shows
-// nothing. A split none of those trials finds unstable gets three more,
+// nothing. A split none of those trials finds unstable, its vapour's Z
+// below kExitDenseVapour, gets three more,
 // substituted as the nearly pure ones: the feed, and the vapour over and
 // times Wilson's K-values (a phase between the split's two, or a heavier
 // liquid, below their plane near the top of a condensate's envelope). A
@@ -52,7 +53,7 @@ namespace isoflash {
 // evaluated. The answer itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1;
-inline constexpr double kExitDense = 0.1;
+inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
 
