@@ -7,7 +7,8 @@
 // answer to a split whose phases are up to 3e-2 apart in ln f on the real
 // cubic (the vapour fraction off by up to 0.1), or failed the flash where
 // those passes did not settle. A slow split finished on pseudo roots lay
-// above the one phase, which the real-root re-flash then kept; and a
+// above the one phase, which the real-root re-flash then kept; the Gibbs
+// flash's split, tested on a pseudo root's K-values, was refused; and a
 // metastable split whose plane the stable liquid lies below failed the
 // flash.
 // Each state of the table, met by sweeps over the envelopes' tops, must
@@ -135,6 +136,9 @@ const State kStates[] = {
     // split with the hydrogen sulfide liquid (V 0.939 and 0.936), refused.
     {&kC1H2s, true, 0.9, 207.0, 5740.0, -1.0},
     {&kC1H2s, false, 0.9, 207.0, 5740.0, -1.0},
+    // The Gibbs flash's split, an equilibrium of the cubic, refused on a
+    // pseudo root's K-values (V 0.5961).
+    {&kN2C1, false, 0.3, 174.5, 5060.0, -1.0},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
