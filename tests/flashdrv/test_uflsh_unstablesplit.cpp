@@ -45,12 +45,12 @@ class UnstableSplitTest : public vfltest::VflashTest {
   }
 
   // VFLASH type 1 of z at t (K), p (kPa) on the stream id, checked as an
-  // equilibrium on eq where it answers status 0; the status.
-  static int checked(const cubicpoint::Cubic& eq, const std::string& id, const Vec& z, double t, double p) {
+  // equilibrium on eq where it answers status 0.
+  static vfltest::Vf checked(const cubicpoint::Cubic& eq, const std::string& id, const Vec& z, double t, double p) {
     vfltest::VfIn in;
     in.id = id, in.t = t, in.p = p, in.z = z;
     const vfltest::Vf f = vfltest::vflash(in);
-    if (f.ierr != 0) return f.ierr;
+    if (f.ierr != 0) return f;
     std::vector<const Vec*> phases;
     for (std::size_t k = 0; k < 3; ++k)
       if (f.f[k] > 0.0) phases.push_back(&f.c[k]);
@@ -58,13 +58,13 @@ class UnstableSplitTest : public vfltest::VflashTest {
       EXPECT_NEAR(f.f[0] * f.c[0][i] + f.f[1] * f.c[1][i] + f.f[2] * f.c[2][i], z[i], 1e-6) << i;
     for (std::size_t k = 1; k < phases.size(); ++k) EXPECT_LT(eq.lnfgap(*phases[0], *phases[k], t, p), 1e-4) << k;
     for (const Vec* c : phases) EXPECT_GT(eq.minstationary(*c, t, p), -1e-4);
-    return 0;
+    return f;
   }
 };
 
 // The condensate at states met by a sweep of 195 to 215 K and 5,000 to
 // 6,500 kPa, where the flash under set 1 answered an unstable split with
-// status 0 (a trial below its plane by 1.7e-4 to 5.9e-3). The equilibrium
+// status 0 (a trial below its plane by 1.1e-4 to 5.7e-3). The equilibrium
 // there is two liquids (at 204.5 K, 5,714.8 kPa 0.729 of a liquid of 0.898
 // methane beside one of 0.757), which set 1 cannot answer; the set with
 // the liquid-liquid method answers it.
@@ -79,7 +79,7 @@ TEST_F(UnstableSplitTest, CondensateSplitsNearTheEnvelopeTopAreEquilibria) {
   }
   for (const auto& s : {states[0], states[3]}) {
     SCOPED_TRACE("two liquids at T " + std::to_string(s[0]) + " P " + std::to_string(s[1]));
-    EXPECT_EQ(checked(eq, "FEEDLL", condensate::kZ, s[0], s[1]), 0);
+    EXPECT_EQ(checked(eq, "FEEDLL", condensate::kZ, s[0], s[1]).ierr, 0);
   }
 }
 
@@ -119,16 +119,13 @@ TEST_F(UnstableSplitTest, NearlyPureFeedAtItsDewPointIsVapour) {
   open(kN2C1.name);
   const cubicpoint::Cubic eq = cubicpoint::binary(kN2C1, false);
   for (const double n2 : {0.005, 0.002}) {
-    for (const double t : {186.898, 180.0, 170.0}) {
+    for (const double t : {186.898, 187.5, 180.0}) {
       const Vec z{n2, 1.0 - n2};
-      const double p = dewpressure(eq, z, t, 1500.0);
+      const double p = dewpressure(eq, z, t, 3000.0);
       SCOPED_TRACE("N2 " + std::to_string(n2) + " T " + std::to_string(t) + " P " + std::to_string(p));
-      vfltest::VfIn in;
-      in.id = "FEEDSRK", in.t = t, in.p = p, in.z = z;
-      const vfltest::Vf f = vfltest::vflash(in);
+      const vfltest::Vf f = checked(eq, "FEEDSRK", z, t, p);
       ASSERT_EQ(f.ierr, 0);
       EXPECT_GT(f.f[0], 0.99);
-      EXPECT_EQ(checked(eq, "FEEDSRK", z, t, p), 0);
     }
   }
 }
