@@ -13,6 +13,7 @@
 #include "isoflash/gibbsflash.h"
 #include "isoflash/purelnphi.h"
 #include "isoflash/stabl.h"
+#include "kvalfug/kcorrel.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -107,6 +108,58 @@ bool densebelow() {
   return tm < -kExitBelow && !k.onanswer;
 }
 
+// The trials of a split beside the nearly pure ones: the feed, and its
+// vapour over and times Wilson's K-values (liquid-like and vapour-like),
+// substituted on their root of lower Gibbs energy. Near the top of a
+// condensate's envelope neither phase of a converged vapour-liquid split
+// need be stable: a phase between the two (from the feed), a liquid richer
+// than the split's own in every component heavier than methane, or a
+// vapour leaner than the split's, lies below their common plane (methane,
+// above its critical temperature, is tried as no pure phase, and the pure
+// liquids of the others lie far above the plane). Only a dense vapour
+// (kExitDenseVapour) is so tried: every such split met had a vapour of Z
+// 0.24 to 0.41, and the trials would cost an ordinary split half again its
+// flash. True when a trial ends below the plane and on no phase of the
+// answer.
+bool splitbelow(const TpFlashArgs& a) {
+  ExitWork& k = g_work;
+  const auto n = static_cast<std::size_t>(a.nflash);
+  std::vector<double>& wilson = k.w;
+  wilson.assign(n, 0.0);
+  const bool haswilson = kvalfug::KWILSONSET(a.nflash, a.t, a.p, k.plane, wilson);
+  for (int32_t start = 0; start < (haswilson ? 3 : 1); ++start) {
+    k.big.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+      if (k.plane[i] > 0.0)
+        k.big[i] = start == 0 ? a.z[i] : start == 1 ? k.plane[i] / wilson[i] : k.plane[i] * wilson[i];
+    k.onanswer = k.onother = false;
+    const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
+    if (tm < -kExitBelow && !k.onanswer) return true;
+  }
+  return false;
+}
+
+// Whether a one-liquid answer's own composition lies lower in Gibbs
+// energy on a lighter root (of Z more than kExitSameZ apart) by more than
+// kExitBelow: the liquid root's phase is no equilibrium (a nearly pure
+// feed at its dew point labelled liquid by corresponding states). The
+// trial found: the liquid's composition on that root.
+bool lighterroot(const TpFlashArgs& a) {
+  ExitWork& k = g_work;
+  int32_t status = 0;
+  double z = 0.0;
+  k.w.resize(k.d.size());
+  EOSPHASE(k.nc, 1, kStabVapourRoot, status, a.t, a.p, z, k.plane, k.w, {});
+  if (status != 0 || !(z > k.zplane * (1.0 + kExitSameZ))) return false;
+  double tm = 0.0;
+  for (std::size_t i = 0; i < k.d.size(); ++i)
+    if (k.plane[i] > 0.0) tm += k.plane[i] * (std::log(k.plane[i]) + k.w[i] - k.d[i]);
+  if (!(tm < -kExitBelow)) return false;
+  k.trial = k.plane;
+  k.ztrial = z;
+  return true;
+}
+
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const double absent = simdb::flashtol(8);
@@ -157,6 +210,7 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
+  if (!vapour && lighterroot(a)) return true;
   // The trials below evaluate at the same temperature: the parameters
   // stay.
   const bool params = pureparams(n, a.t);
@@ -201,7 +255,7 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial)) return true;
   }
-  return false;
+  return split && k.zplane < kExitDenseVapour && splitbelow(a);
 }
 
 }  // namespace

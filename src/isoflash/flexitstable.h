@@ -38,11 +38,19 @@ namespace isoflash {
 // True when a trial ends more than kExitBelow below the plane (the split's
 // own fugacity tolerance) and is no phase of the answer (every fraction
 // within kExitSame of one, and for the vapour a Z within kExitSameZ of its
-// own): the answer is no equilibrium. With no component to try, nothing
-// is evaluated. The answer itself is left as it was.
+// own): the answer is no equilibrium. A split none of those trials finds
+// unstable, its vapour's Z below kExitDenseVapour, gets three more,
+// substituted as the nearly pure ones: the feed, and the vapour over and
+// times Wilson's K-values (a phase between the split's two, or a heavier
+// liquid, below their plane near the top of a condensate's envelope). A
+// one-liquid answer whose composition lies more than kExitBelow lower on a
+// lighter root of its cubic (Z more than kExitSameZ apart) is no
+// equilibrium either (a nearly pure feed at its dew point labelled liquid),
+// that root the trial found. With no component to try, nothing is
+// evaluated. The answer itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1;
-inline constexpr double kExitDense = 0.1;
+inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
 
@@ -55,15 +63,20 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
 // FLEXITSPLIT: an answer that the exit test found no equilibrium (IFFAIL
 // 0, no free water), split again from the trial the test found below its
 // plane (FLEXITFOUND): that trial beside the plane's phase (the answer's
-// vapour, its liquid when it has none), the denser of the two the liquid
-// (fractions below 1e-10 of a phase raised to it), settled by substitution
+// vapour, its liquid when it has none), the denser of the two the liquid,
+// and for a split answer, where that does not stand, the trial as the
+// vapour beside the answer's liquid (fractions below 1e-10 of a phase
+// raised to it), each settled by substitution
 // on the problem's real-root setting (FLKRSPLITSETTLE, to a ln K change
 // below 1e-9 in at most 200 passes). The settled split is the answer where
 // both its phases are present, its vapour is one by corresponding states
 // (FLMIXPRS option 2: two liquids are no answer of a set without a
 // liquid-liquid method), it lies lower in Gibbs energy than the answer
 // (FLSPLITG, by kGibbsMargin) and the exit test finds it stable;
-// true then, else false with the answer put back. A metastable split can
+// true then, else false with the answer put back. A one-liquid answer
+// whose trial is its own composition on a lighter root becomes that phase
+// as a vapour (the liquid of no amount z / K beside it) where the exit test
+// finds it stable. A metastable split can
 // stand beside the stable one close to the three-phase region of a binary
 // (methane and hydrogen sulfide near 207 K, 5,700 kPa: a vapour beside a
 // methane-rich liquid, where the stable liquid is rich in hydrogen
