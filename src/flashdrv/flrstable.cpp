@@ -44,6 +44,10 @@ struct StableWork {
   // Where the pure liquids' ln phi come from: not known yet, the route, or
   // the cubic's parameters (pureliquid).
   enum class Cubic { Unknown, Route, Direct } cubic = Cubic::Unknown;
+  // Z of the last pure liquid evaluated on the route, and its component
+  // (none: ncl).
+  double purez = 0.0;
+  std::size_t purezkey = 0;
   KState kept;
 };
 StableWork STABLEWORK;
@@ -131,7 +135,8 @@ bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
   if (s.cubic == Cubic::Direct) return isoflash::purelnphi(key, a.t, a.p, lnphi);
-  if (!flrpureliquid(a, key, lnphi)) return false;
+  if (!flrpureliquid(a, key, lnphi, s.purez)) return false;
+  s.purezkey = key;
   if (s.cubic == Cubic::Route) return true;
   s.cubic = Cubic::Route;
   double direct = 0.0;
@@ -159,11 +164,27 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
   return true;
 }
 
+// At a bubble point, whether the liquid of pure component key, as the
+// route answers it, is the vapour's root: its Z nearer the incipient
+// vapour's than the liquid feed's (as the exit test of the T-P flash reads
+// a pure trial that ends so). The component's cubic then has no liquid
+// root of its own at T and P: no liquid nearly pure in it forms, and a
+// trial nearly pure in it is a vapour, of the incipient phase's kind,
+// which the trial from the Wilson K-values looks for.
+bool purevapour(const FlashRArgs& a, std::size_t key) {
+  StableWork& s = STABLEWORK;
+  double lnphi = 0.0, zpure = s.purez, zfeed = 0.0, zinc = 0.0;
+  if (s.purezkey != key && !flrpureliquid(a, key, lnphi, zpure)) return false;
+  return flrphasez(a, true, s.z, zfeed) && flrphasez(a, false, s.inc, zinc) &&
+         std::fabs(zpure - zinc) < std::fabs(zpure - zfeed);
+}
+
 // The test under real roots.
 bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k, &s.d, &s.lnphi}) v->assign(n, 0.0);
+  s.purezkey = n;
   for (std::size_t i = 0; i < nv; ++i)
     if (counted(a, i) && !(a.k[i] > 0.0)) return false;
   flrpointphases(a, dew, s.z, s.inc);
@@ -230,6 +251,12 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
         continue;
       }
       if (distance >= isoflash::kExitScreen) continue;
+      // A pure component with no liquid of its own beside a liquid feed
+      // is tried as its pure phase only.
+      if (!dew && purevapour(a, key)) {
+        tpd = std::min(tpd, distance);
+        continue;
+      }
     }
     if (!isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);
