@@ -135,7 +135,7 @@ bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
   if (s.cubic == Cubic::Direct) return isoflash::purelnphi(key, a.t, a.p, lnphi);
-  if (!flrpureliquid(a, key, lnphi, s.purez)) return false;
+  if (!flrpurephase(a, key, true, lnphi, s.purez)) return false;
   s.purezkey = key;
   if (s.cubic == Cubic::Route) return true;
   s.cubic = Cubic::Route;
@@ -164,19 +164,24 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
   return true;
 }
 
-// At a bubble point, whether the liquid of pure component key, as the
-// route answers it, is the vapour's root: its Z nearer the incipient
-// vapour's than the liquid feed's (as the exit test of the T-P flash reads
-// a pure trial that ends so). The component's cubic then has no liquid
-// root of its own at T and P: no liquid nearly pure in it forms, and a
-// trial nearly pure in it is a vapour, of the incipient phase's kind,
-// which the trial from the Wilson K-values looks for.
+// Two roots of a cubic within this share of each other are one root.
+constexpr double kOneRoot = 1e-6;
+
+// At a bubble point, whether pure component key has no liquid of its own
+// at a's T and P: its cubic has one real root (the liquid and vapour routes
+// answer the same Z), and that root lies on the vapour's side (its Z nearer
+// the incipient vapour's than the liquid feed's, the vapour the lighter;
+// the exit test of the T-P flash reads a pure trial that ends so as
+// showing nothing). No liquid nearly pure in it forms then, and a trial
+// nearly pure in it is a vapour, of the incipient phase's kind, which the
+// trial from the Wilson K-values looks for.
 bool purevapour(const FlashRArgs& a, std::size_t key) {
   StableWork& s = STABLEWORK;
-  double lnphi = 0.0, zpure = s.purez, zfeed = 0.0, zinc = 0.0;
-  if (s.purezkey != key && !flrpureliquid(a, key, lnphi, zpure)) return false;
-  return flrphasez(a, true, s.z, zfeed) && flrphasez(a, false, s.inc, zinc) &&
-         std::fabs(zpure - zinc) < std::fabs(zpure - zfeed);
+  double lnphi = 0.0, zliquid = s.purez, zvapour = 0.0, zfeed = 0.0, zinc = 0.0;
+  if (s.purezkey != key && !flrpurephase(a, key, true, lnphi, zliquid)) return false;
+  if (!flrphasez(a, true, s.z, zfeed) || !flrphasez(a, false, s.inc, zinc)) return false;
+  if (!(zinc > zfeed) || !(std::fabs(zliquid - zinc) < std::fabs(zliquid - zfeed))) return false;
+  return flrpurephase(a, key, false, lnphi, zvapour) && std::fabs(zvapour - zliquid) <= kOneRoot * zvapour;
 }
 
 // The test under real roots.

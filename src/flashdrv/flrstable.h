@@ -28,7 +28,7 @@ namespace flashdrv {
 //     vapour feed (where one that has no liquid root is no trial), for
 //     each component below its critical temperature. On the phase route
 //     a component whose pure liquid lies isoflash::kExitScreen or more
-//     above the feed's plane (ln phi of the pure liquid, flrpureliquid,
+//     above the feed's plane (ln phi of the pure liquid, flrpurephase,
 //     less the plane's ln z_i + ln phi_i(z)) gets no trial, and at a dew
 //     point the component that makes up isoflash::kExitMajor or more of
 //     the incipient liquid is tried as its pure liquid only, that distance
