@@ -164,24 +164,25 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
   return true;
 }
 
-// Two roots of a cubic within this share of each other are one root.
-constexpr double kOneRoot = 1e-6;
+// Largest critical compressibility factor of the cubics (van der Waals'
+// 3/8; Peng-Robinson's 0.307, Soave's 1/3).
+constexpr double kCubicZc = 0.375;
 
-// At a bubble point, whether pure component key has no liquid of its own
-// at a's T and P: its cubic has one real root (the liquid and vapour routes
-// answer the same Z), and that root lies on the vapour's side (its Z nearer
-// the incipient vapour's than the liquid feed's, the vapour the lighter;
-// the exit test of the T-P flash reads a pure trial that ends so as
-// showing nothing). No liquid nearly pure in it forms then, and a trial
-// nearly pure in it is a vapour, of the incipient phase's kind, which the
-// trial from the Wilson K-values looks for.
+// At a bubble point, whether pure component key (below its critical
+// temperature) has no liquid of its own at a's T and P: the route's liquid
+// root, the smallest real root of its cubic, lies above its critical
+// volume (above kCubicZc R Tc / Pc). Below the critical temperature a
+// cubic's liquid roots lie below the liquid spinodal's volume and that
+// below the critical volume, so that root is the vapour's and the cubic
+// has no other. No liquid nearly pure in it forms then, and a trial nearly
+// pure in it is a vapour, of the incipient phase's kind, which the trial
+// from the Wilson K-values looks for.
 bool purevapour(const FlashRArgs& a, std::size_t key) {
-  StableWork& s = STABLEWORK;
-  double lnphi = 0.0, zliquid = s.purez, zvapour = 0.0, zfeed = 0.0, zinc = 0.0;
-  if (s.purezkey != key && !flrpurephase(a, key, true, lnphi, zliquid)) return false;
-  if (!flrphasez(a, true, s.z, zfeed) || !flrphasez(a, false, s.inc, zinc)) return false;
-  if (!(zinc > zfeed) || !(std::fabs(zliquid - zinc) < std::fabs(zliquid - zfeed))) return false;
-  return flrpurephase(a, key, false, lnphi, zvapour) && std::fabs(zvapour - zliquid) <= kOneRoot * zvapour;
+  const StableWork& s = STABLEWORK;
+  if (key >= a.tc.size() || key >= a.pc.size() || !(a.tc[key] > a.t) || !(a.pc[key] > 0.0)) return false;
+  double lnphi = 0.0, z = s.purez;
+  if (s.purezkey != key && !flrpurephase(a, key, true, lnphi, z)) return false;
+  return z * a.pc[key] * a.t > kCubicZc * a.p * a.tc[key];
 }
 
 // The test under real roots.
