@@ -121,7 +121,7 @@ void flrpointphases(const FlashRArgs& a, bool dew, std::span<double> feed, std::
   }
 }
 
-bool flrpureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
+bool flrpurephase(const FlashRArgs& a, std::size_t key, bool liquid, double& lnphi, double& z) {
   const auto n = static_cast<std::size_t>(a.ncl);
   if (key >= n) return false;
   FLAGS.assign(n, 0);
@@ -129,8 +129,7 @@ bool flrpureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   PURELNPHI.assign(n, 0.0);
   FLAGS[key] = 1;
   PURE[key] = 1.0;
-  double z = 0.0;
-  if (!evaluate(a, true, PURE, PURELNPHI, z)) return false;
+  if (!evaluate(a, liquid, PURE, PURELNPHI, z)) return false;
   lnphi = PURELNPHI[key];
   return true;
 }

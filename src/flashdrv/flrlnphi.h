@@ -45,8 +45,9 @@ class FlrLnphiRecord {
 // positive K-value). The one composition the checks of a point share.
 void flrpointphases(const FlashRArgs& a, bool dew, std::span<double> feed, std::span<double> inc);
 
-// ln phi of component key (0-based) as a pure liquid at a's T and P: the
-// liquid route (FLCALC) on that component alone, under the same terms.
-bool flrpureliquid(const FlashRArgs& a, std::size_t key, double& lnphi);
+// ln phi of component key (0-based) as a pure liquid (the liquid route,
+// FLCALC) or vapour (FVCALC) at a's T and P, and its Z: the route on that
+// component alone, under the same terms.
+bool flrpurephase(const FlashRArgs& a, std::size_t key, bool liquid, double& lnphi, double& z);
 
 }  // namespace flashdrv

@@ -44,6 +44,10 @@ struct StableWork {
   // Where the pure liquids' ln phi come from: not known yet, the route, or
   // the cubic's parameters (pureliquid).
   enum class Cubic { Unknown, Route, Direct } cubic = Cubic::Unknown;
+  // Z of the last pure liquid evaluated on the route, and its component
+  // (none: ncl).
+  double purez = 0.0;
+  std::size_t purezkey = 0;
   KState kept;
 };
 StableWork STABLEWORK;
@@ -131,7 +135,8 @@ bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
   if (s.cubic == Cubic::Direct) return isoflash::pureparams(key + 1, a.t) && isoflash::purelnphi(key, a.t, a.p, lnphi);
-  if (!flrpureliquid(a, key, lnphi)) return false;
+  if (!flrpurephase(a, key, true, lnphi, s.purez)) return false;
+  s.purezkey = key;
   if (s.cubic == Cubic::Route) return true;
   s.cubic = Cubic::Route;
   double direct = 0.0;
@@ -159,11 +164,33 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
   return true;
 }
 
+// Largest critical compressibility factor of the cubics (van der Waals'
+// 3/8; Peng-Robinson's 0.307, Soave's 1/3).
+constexpr double kCubicZc = 0.375;
+
+// At a bubble point, whether pure component key (below its critical
+// temperature) has no liquid of its own at a's T and P: the route's liquid
+// root, the smallest real root of its cubic, lies above its critical
+// volume (above kCubicZc R Tc / Pc). Below the critical temperature a
+// cubic's liquid roots lie below the liquid spinodal's volume and that
+// below the critical volume, so that root is the vapour's and the cubic
+// has no other. No liquid nearly pure in it forms then, and a trial nearly
+// pure in it is a vapour, of the incipient phase's kind, which the trial
+// from the Wilson K-values looks for.
+bool purevapour(const FlashRArgs& a, std::size_t key) {
+  const StableWork& s = STABLEWORK;
+  if (key >= a.tc.size() || key >= a.pc.size() || !(a.tc[key] > a.t) || !(a.pc[key] > 0.0)) return false;
+  double lnphi = 0.0, z = s.purez;
+  if (s.purezkey != key && !flrpurephase(a, key, true, lnphi, z)) return false;
+  return z * a.pc[key] * a.t > kCubicZc * a.p * a.tc[key];
+}
+
 // The test under real roots.
 bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k, &s.d, &s.lnphi}) v->assign(n, 0.0);
+  s.purezkey = n;
   for (std::size_t i = 0; i < nv; ++i)
     if (counted(a, i) && !(a.k[i] > 0.0)) return false;
   flrpointphases(a, dew, s.z, s.inc);
@@ -230,6 +257,12 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
         continue;
       }
       if (distance >= isoflash::kExitScreen) continue;
+      // A pure component with no liquid of its own beside a liquid feed
+      // is tried as its pure phase only.
+      if (!dew && purevapour(a, key)) {
+        tpd = std::min(tpd, distance);
+        continue;
+      }
     }
     if (!isoflash::TRIALPURE(counts, key, s.start)) continue;
     s.start.resize(n, 0.0);

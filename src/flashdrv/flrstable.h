@@ -28,11 +28,14 @@ namespace flashdrv {
 //     vapour feed (where one that has no liquid root is no trial), for
 //     each component below its critical temperature. On the phase route
 //     a component whose pure liquid lies isoflash::kExitScreen or more
-//     above the feed's plane (ln phi of the pure liquid, flrpureliquid,
+//     above the feed's plane (ln phi of the pure liquid, flrpurephase,
 //     less the plane's ln z_i + ln phi_i(z)) gets no trial, and at a dew
 //     point the component that makes up isoflash::kExitMajor or more of
 //     the incipient liquid is tried as its pure liquid only, that distance
-//     itself (the exit test of the T-P flash screens its pure liquids so).
+//     itself (the exit test of the T-P flash screens its pure liquids so);
+//     so is, at a bubble point, a component whose cubic has no liquid root
+//     of its own (its liquid root lies above its critical volume: the
+//     trial nearly pure in it is a vapour, the incipient phase's kind).
 // The free water, whose K-value comes from a route of its own, takes part
 // in no trial.
 // A trial ends, stable as far as it goes, where it reaches the point's own

@@ -44,6 +44,10 @@ struct Row {
 const Row kRows[] = {
     {0.9, 7, 520.0, 135.5}, {0.9, 7, 2450.0, 169.5},  // no bubble temperature
     {0.9, 5, 2000.0, 0.0},  {0.9, 4, 500.0, 0.0},     {0.5, 6, 400.0, 0.0}, {0.5, 7, 5000.0, 0.0},
+    // Bubble temperatures below methane's critical temperature where its
+    // cubic has the vapour's root only: no liquid nearly pure in it is
+    // tried, the feed is stable all the same.
+    {0.2, 7, 815.73, 0.0},  {0.6, 7, 3937.38, 0.0},
 };
 
 TEST_F(FeedStableTest, AWideKPointStandsOnlyWhereItsFeedPhaseIsStable) {
