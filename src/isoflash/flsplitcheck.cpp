@@ -89,7 +89,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double d = apart(a);
   if (d <= kFugacity) {
     flputback(a, scheme);
-    equal(a, d);
+    equal(a, d);  // settles a split at the test's edge further
     return;
   }
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));
