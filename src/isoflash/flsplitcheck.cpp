@@ -29,6 +29,11 @@ namespace {
 // passes that may settle a split of wider K-values.
 constexpr double kNextChange = 1e-5, kNearBoundary = 0.05, kFugacity = 1e-4;
 constexpr int32_t kSettlePasses = 20;
+// A split within the test but more than kEdge apart is settled further, to
+// a ln K change below kEdgeChange: the passes and the settling stop on a K
+// change, which leaves such a split at the test's edge, where the client's
+// single-precision copy of its phases reads it beyond.
+constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
 
 // The largest |ln(K x / y)| over the components present in both phases,
 // K of the answer's own phases (the phase records take their Z) and x and y
@@ -47,9 +52,19 @@ double apart(TpFlashArgs& a) {
   return d;
 }
 
-// Whether the split in a gives equal fugacities (apart within kFugacity),
-// a left as it was with IFFAIL 0.
-bool equal(TpFlashArgs& a) { return FLSPLITAPART(a) <= kFugacity; }
+// Whether the split in a, apart by d, gives equal fugacities (apart within
+// kFugacity); one beyond kEdge is settled further where substitution does
+// so within kSettlePasses and brings it closer, and kept as it was where
+// not.
+bool equal(TpFlashArgs& a, double d) {
+  if (!(d <= kFugacity)) return false;
+  if (d <= kEdge) return true;
+  const FlAnswer within = flkeep(a);
+  if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
+  flputback(a, within);
+  return true;
+}
+bool equal(TpFlashArgs& a) { return equal(a, FLSPLITAPART(a)); }
 
 }  // namespace
 
@@ -74,6 +89,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double d = apart(a);
   if (d <= kFugacity) {
     flputback(a, scheme);
+    equal(a, d);  // settles a split at the test's edge further
     return;
   }
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));

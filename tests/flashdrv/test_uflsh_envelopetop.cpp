@@ -1,6 +1,7 @@
 // The T-P flash near the top of a binary's two-phase envelope, away from
 // its critical point: nitrogen/methane, methane/carbon dioxide and
-// methane/hydrogen sulfide under Peng-Robinson and Soave-Redlich-Kwong.
+// methane/hydrogen sulfide under Peng-Robinson and Soave-Redlich-Kwong;
+// ethane/n-heptane below its critical line.
 // There a phase's cubic can have a single root, the general flash solves
 // the split at a pseudo root and re-flashes it on real roots; the narrow
 // split's amounts were then settled on pseudo roots again, which moved the
@@ -139,6 +140,11 @@ const State kStates[] = {
     // The Gibbs flash's split, an equilibrium of the cubic, refused on a
     // pseudo root's K-values (V 0.5961).
     {&kN2C1, false, 0.3, 174.5, 5060.0, -1.0},
+    // A clear split (|ln K| 2.1) of a slow contraction that the K passes
+    // and the check of its fugacities left at the edge of the test, 9.996e-5
+    // apart in ln f on the flash's own evaluation, which its
+    // single-precision products read beyond it (V 0.8954).
+    {&eostest::kC2Nc7, false, 0.9, 380.0, 5200.0, 0.8954},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
