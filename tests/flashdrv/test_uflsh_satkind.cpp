@@ -178,9 +178,7 @@ TEST_F(SatKindTest, NearlyPureFeedCloseToItsCriticalPoint) {
       }
     }
     // Half vaporised, between the set's own bubble and dew temperatures at
-    // p0 (up to 0.98: closer to the critical point the enthalpy-specified
-    // flashes of the search do not settle on the band).
-    if (reduced > 0.98) continue;
+    // p0.
     SCOPED_TRACE("T/Tc " + std::to_string(reduced) + " half vaporised");
     vfltest::VfIn in;
     in.type = 12;
