@@ -290,9 +290,23 @@ void FLASHR(FlashRArgs& a) {
     if (!FLRCONFIRM(a, print, vheld, flrvartol(s, a.itpfix), restart)) ok = false;
     if (!ok) a.iffail = 1;
   };
+  // The point of the feed's trial phase of its own kind (FLROWNPOINT)
+  // from a's T or P.
+  const auto ownroute = [&] {
+    const bool dew = vheld >= 1.0;
+    a.iffail = FLROWNPOINT(a, dew) ? 0 : 1;
+    if (a.iffail == 0) {
+      flrpointphases(a, dew, dew ? a.y : a.x, dew ? a.x : a.y);
+      a.fvapor = vheld;
+      a.fliqhc = a.ftotlq = 1.0 - vheld;
+      a.fwater = a.gflsh = a.gabs = 0.0;
+    }
+    a.firstflash = false;
+    a.flashed = s.last;
+  };
   // Routing again from another start of the solved variable, searched
-  // with steps of at most step when one is given.
-  const auto again = [&](double start, double step = 0.0) {
+  // with steps of at most step when one is given, or by ownroute.
+  const auto again = [&](double start, double step = 0.0, bool own = false) {
     const int32_t inner = a.inner;
     a = entry;
     a.inner = inner;
@@ -303,8 +317,12 @@ void FLASHR(FlashRArgs& a) {
     (a.itpfix == 1 ? a.t : a.p) = start;
     if (step > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], step);
     if (step > 0.0 && a.itpfix == 2) a.pstepmax = step;
-    out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p));
-    route();
+    out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p) +
+                      (own ? " ON A TRIAL OF THE FEED'S OWN KIND" : ""));
+    if (own)
+      ownroute();
+    else
+      route();
     restart = 0.0;
     stands();
   };
@@ -324,11 +342,15 @@ void FLASHR(FlashRArgs& a) {
   // searched from a start between its dew and bubble pressures ended on
   // K-values of the feed itself and, bracketed from there, on the bubble
   // pressure's side.
+  double wilson = 0.0;  // the Wilson estimate of the point where it differs from the start
   if (a.iffail != 0 && saturation) {
     double t = entry.t, p = entry.p;
     WILSONTP(a.itpfix, a.ncv, a.tc, a.pc, a.omega, entry.z, vheld, t, p);
     const double first = a.itpfix == 1 ? entry.t : entry.p, second = a.itpfix == 1 ? t : p;
-    if (std::fabs(second - first) > 1e-3 * first) again(second);
+    if (std::fabs(second - first) > 1e-3 * first) {
+      wilson = second;
+      again(second);
+    }
   }
   // A bubble or dew point still not found is looked for once more beside
   // the phase boundary that plain flashes find nearest to that point
@@ -372,6 +394,19 @@ void FLASHR(FlashRArgs& a) {
         a.iffail = 1;
       }
     }
+  }
+  // Under an equation of state (no free water, no second K-value method)
+  // a feed can have its bubble or dew point where its incipient phase lies
+  // on the feed's own side, heavier than a liquid feed or lighter than a
+  // vapour one: a lean gas condensate at 5,714.8 kPa, a dense liquid below
+  // 198.9 K, forms a second dense phase of four times its n-decane there,
+  // whereas every search above, from Wilson's K-values, follows a
+  // methane-rich phase that merges with the feed at 203.5 K. That point is
+  // looked for last, from the routing's start and from the Wilson
+  // estimate, and confirmed as any.
+  if (a.iffail != 0 && saturation && isoflash::FLOWNZSET() && !search && !polymer && a.flash != nullptr) {
+    for (const double start : {a.itpfix == 1 ? entry.t : entry.p, wilson})
+      if (a.iffail != 0 && start > 0.0) again(start, 0.0, true);
   }
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");

@@ -275,6 +275,22 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // its tolerance, above) restart is 0.
 bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& restart);
 
+// FLROWNPOINT: the bubble point (dew: the dew point) of the feed's trial
+// phase of its own kind, a liquid beside the liquid feed (a vapour beside
+// the vapour feed) reached by successive substitution from the inverse of
+// the Wilson K-values at a's T and P, each phase on its own root
+// (flrlnphi, on real roots). Where the feed splits on that trial at a's T
+// or P (the trial below its tangent plane), the solved variable is moved
+// by 1, 2, 4, ... 32 % to either side until it does not (the trial settles
+// on or above the plane, ends on the feed or does not settle within 5000
+// passes), each trial from the last one that split, and the bracket halved
+// down to a relative 1e-7: a is left at the value where the feed splits,
+// its k the settled trial's K-values. False where the feed does not split
+// there, no such value is found within 32 %, or an evaluation fails. Only
+// under a set whose K-values are its phases' fugacity-coefficient ratios
+// (isoflash::FLOWNZSET).
+bool FLROWNPOINT(FlashRArgs& a, bool dew);
+
 // FLRBOUNDARY: whether the plain flashes FLRCONFIRM makes beside a point,
 // at its solved variable times 1 - tol and 1 + tol, find one phase on one
 // side and on the other two phases that continue the point's incipient
