@@ -286,7 +286,10 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
 // passes), each trial from the last one that split, and the bracket halved
 // down to a relative 1e-7: a is left at the value where the feed splits,
 // its k the settled trial's K-values. False where the feed does not split
-// there, no such value is found within 32 %, or an evaluation fails. Only
+// there, no such value is found within 32 %, an evaluation fails, or the
+// plain flash (flrtwophases) a relative 1e-3 beyond the point does not
+// find the feed one phase of the point's kind (a liquid beside a bubble
+// point, a vapour beside a dew point). Only
 // under a set whose K-values are its phases' fugacity-coefficient ratios
 // (isoflash::FLOWNZSET).
 bool FLROWNPOINT(FlashRArgs& a, bool dew);

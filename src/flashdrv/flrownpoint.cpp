@@ -7,6 +7,7 @@
 
 #include "flashdrv/flashg.h"
 #include "flashdrv/flashr.h"
+#include "flashdrv/flrkstate.h"
 #include "flashdrv/flrlnphi.h"
 #include "kvalfug/kcorrel.h"
 #include "propmethods/methoddata.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr double kSameTrial = 1e-3;
 // The relative width to which FLROWNPOINT halves its bracket.
 constexpr double kOwnPointTol = 1e-7;
+// The relative distance from the point of the flash on its one-phase side.
+constexpr double kOwnSide = 1e-3;
 // The passes of one trial.
 constexpr int32_t kOwnPasses = 5000;
 
@@ -112,9 +115,26 @@ bool FLROWNPOINT(FlashRArgs& a, bool dew) {
     const double mid = 0.5 * (in + out);
     (splits(mid) ? in : out) = mid;
   }
+  if (out == 0.0) {
+    var = v0;
+    return false;
+  }
+  // The point gives the one-phase feed beside it its kind: the plain flash
+  // there must name it a liquid beside a bubble point, a vapour beside a
+  // dew point (where the feed splits as it cools, the boundary of a
+  // methane/n-decane gas at 32 MPa, the flash names it a vapour: a dew
+  // point only).
+  double v = 0.0;
+  bool two = true;
+  {
+    const AsideFlashes aside;
+    var = in * (1.0 + std::copysign(kOwnSide, out - in));
+    ++a.inner;
+    two = flrtwophases(a, a.t, a.p, v);
+  }
   var = in;
   w = wsplit;
-  return out != 0.0 && owntrial(a, dew, w, true);
+  return !two && (dew ? v > 0.5 : v < 0.5) && owntrial(a, dew, w, true);
 }
 
 }  // namespace flashdrv
