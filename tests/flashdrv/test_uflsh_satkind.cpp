@@ -231,4 +231,55 @@ TEST_F(SatKindTest, LeanGasCondensateDewTemperature) {
   }
 }
 
+// The same condensate at 5,714.8 kPa is a dense liquid up to its bubble
+// temperature, 198.905 K on the published equation, and at 225 K up to its
+// bubble pressure, 11,899.77 kPa (the cubic's feed stable on one side,
+// splitting on the other). The first phase to form there is a second dense
+// one with four times the feed's n-decane: heavier by mass (1.24 and 1.36
+// times the feed's density) and lighter in moles (Z 3 and 2 % above the
+// feed's), of the bubble point's kind by one measure, and every search
+// from Wilson's K-values follows a methane-rich phase instead, which
+// merges with the feed at 203.5 K. Both points must answer through UFLSH
+// and VFLASH, from a missing start and from one on the one-phase side:
+// equal fugacities of the feed and the incipient phase on the published
+// equation, no stationary trial phase below the feed's tangent plane at
+// the point, the feed splitting just beyond it. The T-P flash beside these
+// points names the feed-like phase the vapour (0.99 of the feed at 199 K),
+// so they are not checked by the incipient phase's name.
+TEST_F(SatKindTest, LeanGasCondensateBubblePoints) {
+  open("CONDENSATE");
+  const cubicpoint::Cubic eq = condensate::cubic();
+  const Vec& z = condensate::kZ;
+  struct Bubble {
+    int32_t type;
+    double given, start, point;
+  };
+  const Bubble rows[] = {{7, 5714.8, kMissing, 198.905}, {7, 5714.8, 197.0, 198.905},
+                         {6, 225.0, kMissing, 11899.77}, {6, 225.0, 12500.0, 11899.77}};
+  for (const Bubble& r : rows) {
+    const bool bypressure = r.type == 6;
+    SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.given) + " from " +
+                 std::to_string(r.start));
+    const double t0 = bypressure ? r.given : r.start, p0 = bypressure ? r.start : r.given;
+    const Products u = flash(feed(1.0, t0, p0, z), r.type, 1);
+    vfltest::VfIn in;
+    in.type = r.type;
+    in.t = t0;
+    in.p = p0;
+    in.z = z;
+    const vfltest::Vf v = vflash(in);
+    ASSERT_EQ(u.status, 0);
+    ASSERT_EQ(v.ierr, 0);
+    const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
+    EXPECT_NEAR(bypressure ? p : t, r.point, bypressure ? 1e-5 * r.point : 1e-3);
+    EXPECT_NEAR(v.t, t, 1e-5 * t);
+    EXPECT_NEAR(v.p, p, 1e-5 * p);
+    const Vec w = cubicpoint::incipient(z, u.k, false);
+    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
+    EXPECT_GE(eq.minstationary(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
+    EXPECT_LT(bypressure ? eq.minstationary(z, t, 0.99 * p) : eq.minstationary(z, t + 0.5, p), -1e-4)
+        << "no split beyond T " << t << " P " << p;
+  }
+}
+
 }  // namespace
