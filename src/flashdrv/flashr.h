@@ -92,7 +92,11 @@ struct FlashRArgs {
 // routing's start) (each with the held fractions, K-values and search
 // set-up of the first routing), its answer standing within ten widths of
 // that boundary or with its own boundary within its tolerance
-// (FLRBOUNDARY); a failure then stands. A routing's answer
+// (FLRBOUNDARY); under a set whose K-values are its phases'
+// fugacity-coefficient ratios (isoflash::FLOWNZSET) and no general search
+// of its own, one still not found is looked for last by FLROWNPOINT from
+// the routing's start and from the Wilson estimate, and confirmed as any;
+// a failure then stands. A routing's answer
 // in the water whose split made hydrocarbon liquid the last flash did not
 // have takes that flash's own fractions before the check. An all-water
 // feed ends with FLIQHC 0 and FWATER = FTOTLQ = 1 - FVAPOR.
