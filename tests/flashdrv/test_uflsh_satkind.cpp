@@ -201,37 +201,8 @@ TEST_F(SatKindTest, NearlyPureFeedCloseToItsCriticalPoint) {
 // estimate, 278 K) or from 380 K ends on near-trivial K-values at 235 K,
 // the plain flashes from there find the boundary at 261 K, and the search
 // from beside it finds 344.7 K, which once was refused for lying away from
-// that boundary. It must answer through UFLSH and VFLASH,
-// checked on the published equation: equal fugacities of the feed and the
-// incipient phase, no stationary trial phase below the feed's tangent
-// plane, and the feed splitting just below the point.
-TEST_F(SatKindTest, LeanGasCondensateDewTemperature) {
-  open("CONDENSATE");
-  const cubicpoint::Cubic eq = condensate::cubic();
-  const Vec& z = condensate::kZ;
-  const double p = 17144.0;
-  for (const double start : {kMissing, 380.0, 300.0}) {
-    SCOPED_TRACE("from " + std::to_string(start));
-    const Products u = flash(feed(1.0, start, p, z), 5, 1);
-    vfltest::VfIn in;
-    in.type = 5;
-    in.t = start;
-    in.p = p;
-    in.z = z;
-    const vfltest::Vf v = vflash(in);
-    ASSERT_EQ(u.status, 0);
-    ASSERT_EQ(v.ierr, 0);
-    const double t = fromset5(u.vap[1], 1);
-    EXPECT_NEAR(t, 344.74, 1e-2);
-    EXPECT_NEAR(v.t, t, 1e-5 * t);
-    const Vec w = cubicpoint::incipient(z, u.k, true);
-    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t;
-    EXPECT_GE(eq.minstationary(z, t, p), -1e-5) << "the feed splits at T " << t;
-    EXPECT_LT(eq.minstationary(z, t - 0.5, p), -1e-4) << "no split below T " << t;
-  }
-}
-
-// The same condensate at 5,714.8 kPa is a dense liquid up to its bubble
+// that boundary.
+// At 5,714.8 kPa the same condensate is a dense liquid up to its bubble
 // temperature, 198.905 K on the published equation, and at 225 K up to its
 // bubble pressure, 11,899.77 kPa (the cubic's feed stable on one side,
 // splitting on the other). The first phase to form there is a second dense
@@ -239,25 +210,30 @@ TEST_F(SatKindTest, LeanGasCondensateDewTemperature) {
 // times the feed's density) and lighter in moles (Z 3 and 2 % above the
 // feed's), of the bubble point's kind by one measure, and every search
 // from Wilson's K-values follows a methane-rich phase instead, which
-// merges with the feed at 203.5 K. Both points must answer through UFLSH
-// and VFLASH, from a missing start and from one on the one-phase side:
-// equal fugacities of the feed and the incipient phase on the published
-// equation, no stationary trial phase below the feed's tangent plane at
-// the point, the feed splitting just beyond it. The T-P flash beside these
-// points names the feed-like phase the vapour (0.99 of the feed at 199 K),
-// so they are not checked by the incipient phase's name.
-TEST_F(SatKindTest, LeanGasCondensateBubblePoints) {
+// merges with the feed at 203.5 K. The T-P flash beside these points names
+// the feed-like phase the vapour (0.99 of the feed at 199 K), so they are
+// not checked by the incipient phase's name.
+// Each point must answer through UFLSH and VFLASH, checked on the
+// published equation: equal fugacities of the feed and the incipient
+// phase, no stationary trial phase below the feed's tangent plane, and the
+// feed splitting just beyond the point (below a dew temperature, above a
+// bubble temperature, below a bubble pressure).
+TEST_F(SatKindTest, LeanGasCondensateSaturationPoints) {
   open("CONDENSATE");
   const cubicpoint::Cubic eq = condensate::cubic();
   const Vec& z = condensate::kZ;
-  struct Bubble {
+  // The type (5 dew T, 6 bubble P, 7 bubble T), the given P (kPa) or T
+  // (K), the start of the solved variable, the point and its tolerance.
+  struct Point {
     int32_t type;
-    double given, start, point;
+    double given, start, point, tol;
   };
-  const Bubble rows[] = {{7, 5714.8, kMissing, 198.905}, {7, 5714.8, 197.0, 198.905},
-                         {6, 225.0, kMissing, 11899.77}, {6, 225.0, 12500.0, 11899.77}};
-  for (const Bubble& r : rows) {
-    const bool bypressure = r.type == 6;
+  const Point rows[] = {{5, 17144.0, kMissing, 344.74, 1e-2}, {5, 17144.0, 380.0, 344.74, 1e-2},
+                        {5, 17144.0, 300.0, 344.74, 1e-2},    {7, 5714.8, kMissing, 198.905, 1e-3},
+                        {7, 5714.8, 197.0, 198.905, 1e-3},    {6, 225.0, kMissing, 11899.77, 0.1},
+                        {6, 225.0, 12500.0, 11899.77, 0.1}};
+  for (const Point& r : rows) {
+    const bool bypressure = r.type == 6, dew = r.type == 5;
     SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.given) + " from " +
                  std::to_string(r.start));
     const double t0 = bypressure ? r.given : r.start, p0 = bypressure ? r.start : r.given;
@@ -271,14 +247,15 @@ TEST_F(SatKindTest, LeanGasCondensateBubblePoints) {
     ASSERT_EQ(u.status, 0);
     ASSERT_EQ(v.ierr, 0);
     const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
-    EXPECT_NEAR(bypressure ? p : t, r.point, bypressure ? 1e-5 * r.point : 1e-3);
+    EXPECT_NEAR(bypressure ? p : t, r.point, r.tol);
     EXPECT_NEAR(v.t, t, 1e-5 * t);
     EXPECT_NEAR(v.p, p, 1e-5 * p);
-    const Vec w = cubicpoint::incipient(z, u.k, false);
+    const Vec w = cubicpoint::incipient(z, u.k, dew);
     EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
     EXPECT_GE(eq.minstationary(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
-    EXPECT_LT(bypressure ? eq.minstationary(z, t, 0.99 * p) : eq.minstationary(z, t + 0.5, p), -1e-4)
-        << "no split beyond T " << t << " P " << p;
+    const double beyond =
+        bypressure ? eq.minstationary(z, t, 0.99 * p) : eq.minstationary(z, dew ? t - 0.5 : t + 0.5, p);
+    EXPECT_LT(beyond, -1e-4) << "no split beyond T " << t << " P " << p;
   }
 }
 
