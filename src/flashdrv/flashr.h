@@ -284,17 +284,17 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
 // the vapour feed) reached by successive substitution from the inverse of
 // the Wilson K-values at a's T and P, each phase on its own root
 // (flrlnphi, on real roots). Where the feed splits on that trial at a's T
-// or P (the trial below its tangent plane), the solved variable is moved
-// by 1, 2, 4, ... 32 % to either side until it does not (the trial settles
-// on or above the plane, ends on the feed or does not settle within 5000
-// passes), each trial from the last one that split, and the bracket halved
-// down to a relative 1e-7: a is left at the value where the feed splits,
-// its k the settled trial's K-values. False where the feed does not split
-// there, no such value is found within 32 %, an evaluation fails, or the
-// plain flash (flrtwophases) a relative 1e-3 beyond the point does not
-// find the feed one phase of the point's kind (a liquid beside a bubble
-// point, a vapour beside a dew point). Only
-// under a set whose K-values are its phases' fugacity-coefficient ratios
+// or P (the trial below its tangent plane), the solved variable is
+// multiplied and divided by 1.01, 1.02, 1.04, ... 3.56 until it does not
+// (the trial settles on or above the plane, ends on the feed or does not
+// settle within 5000 passes), each trial from the last one that split,
+// and the bracket halved down to a relative 1e-7: a is left at the value
+// where the feed splits, its k the settled trial's K-values. False where
+// the feed does not split there, no such value is found, an evaluation
+// fails, or the plain flash (flrtwophases) a relative 1e-3 beyond the
+// point does not find the feed one phase of the point's kind (a liquid
+// beside a bubble point, a vapour beside a dew point). Only under a set
+// whose K-values are its phases' fugacity-coefficient ratios
 // (isoflash::FLOWNZSET).
 bool FLROWNPOINT(FlashRArgs& a, bool dew);
 

@@ -20,6 +20,9 @@ namespace {
 constexpr double kSameTrial = 1e-3;
 // The relative width to which FLROWNPOINT halves its bracket.
 constexpr double kOwnPointTol = 1e-7;
+// The probes of FLROWNPOINT move the solved variable by factors 1 + d and
+// 1 / (1 + d), d = 0.01, 0.02, 0.04, ... below this.
+constexpr double kOwnReach = 3.0;
 // The relative distance from the point of the flash on its one-phase side.
 constexpr double kOwnSide = 1e-3;
 // The passes of one trial.
@@ -97,10 +100,10 @@ bool FLROWNPOINT(FlashRArgs& a, bool dew) {
     return true;
   };
   double in = v0, out = 0.0;
-  for (double d = 0.01; d < 0.5 && out == 0.0; d *= 2.0)
-    for (const double sign : {-1.0, 1.0}) {
+  for (double d = 0.01; d < kOwnReach && out == 0.0; d *= 2.0)
+    for (const double f : {1.0 / (1.0 + d), 1.0 + d}) {
       wsplit = w0;
-      double v = v0 * (1.0 + sign * d), other = 0.0;
+      double v = v0 * f, other = 0.0;
       if (a.itpfix == 1)
         TPRANGE(1, v, other);
       else
