@@ -396,9 +396,10 @@ void FLASHR(FlashRArgs& a) {
     }
   }
   // Under an equation of state (no free water, no second K-value method)
-  // a feed can have its bubble or dew point where its incipient phase lies
-  // on the feed's own side, heavier than a liquid feed or lighter than a
-  // vapour one: a lean gas condensate at 5,714.8 kPa, a dense liquid below
+  // a feed can have its bubble or dew point where its incipient phase is
+  // of the feed's own kind, a second liquid beside a liquid feed or a
+  // second vapour beside a vapour one: a lean gas condensate at 5,714.8
+  // kPa, a dense liquid below
   // 198.9 K, forms a second dense phase of four times its n-decane there,
   // whereas every search above, from Wilson's K-values, follows a
   // methane-rich phase that merges with the feed at 203.5 K. That point is
