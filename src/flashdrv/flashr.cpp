@@ -399,12 +399,11 @@ void FLASHR(FlashRArgs& a) {
   // a feed can have its bubble or dew point where its incipient phase is
   // of the feed's own kind, a second liquid beside a liquid feed or a
   // second vapour beside a vapour one: a lean gas condensate at 5,714.8
-  // kPa, a dense liquid below
-  // 198.9 K, forms a second dense phase of four times its n-decane there,
-  // whereas every search above, from Wilson's K-values, follows a
-  // methane-rich phase that merges with the feed at 203.5 K. That point is
-  // looked for last, from the routing's start and from the Wilson
-  // estimate, and confirmed as any.
+  // kPa, a dense liquid below 198.9 K, forms a second dense phase of four
+  // times its n-decane there, whereas every search above, from Wilson's
+  // K-values, follows a methane-rich phase that merges with the feed at
+  // 203.5 K. That point is looked for last, from the routing's start and
+  // from the Wilson estimate, and confirmed as any.
   if (a.iffail != 0 && saturation && isoflash::FLOWNZSET() && !search && !polymer && a.flash != nullptr) {
     for (const double start : {a.itpfix == 1 ? entry.t : entry.p, wilson})
       if (a.iffail != 0 && start > 0.0) again(start, 0.0, true);
