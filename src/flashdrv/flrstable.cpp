@@ -44,8 +44,8 @@ struct StableWork {
   // Where the pure liquids' ln phi come from: not known yet, the route, or
   // the cubic's parameters (pureliquid).
   enum class Cubic { Unknown, Route, Direct } cubic = Cubic::Unknown;
-  // Z of the last pure liquid evaluated on the route, and its component
-  // (none: ncl).
+  // Z of the last pure liquid evaluated, on the route or the cubic's
+  // parameters, and its component (none: ncl).
   double purez = 0.0;
   std::size_t purezkey = 0;
   KState kept;
@@ -125,28 +125,34 @@ bool trial(Trial& t) {
 // cached parameters: the same equations give the same value to rounding.
 constexpr double kSameCubic = 1e-9;
 
-// ln phi of pure component key as a liquid on the phase route. Once the
-// first one, evaluated on the route (FLCALC on that component alone), agrees
-// within kSameCubic with purelnphi on the parameters of the set's cubic at
-// a's T (formed by one evaluation of that liquid where no flash formed them
-// at this T), the rest are read from those parameters, at a small part of
-// the route's cost.
+// ln phi of pure component key as a liquid on the phase route, its Z in
+// s.purez. Once the first one, evaluated on the route (FLCALC on that
+// component alone), agrees within kSameCubic with purelnphi on the
+// parameters of the set's cubic at a's T (formed by one evaluation of that
+// liquid where no flash formed them at this T), the rest are read from
+// those parameters, at a small part of the route's cost: the same cubic
+// gives the same root.
 bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
-  if (s.cubic == Cubic::Direct) return isoflash::pureparams(key + 1, a.t) && isoflash::purelnphi(key, a.t, a.p, lnphi);
+  if (s.cubic == Cubic::Direct) {
+    if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, lnphi, s.purez)) return false;
+    s.purezkey = key;
+    return true;
+  }
   if (!flrpurephase(a, key, true, lnphi, s.purez)) return false;
   s.purezkey = key;
   if (s.cubic == Cubic::Route) return true;
   s.cubic = Cubic::Route;
-  double direct = 0.0;
-  if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct)) {
+  double direct = 0.0, zdirect = 0.0;
+  if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct, zdirect)) {
     s.w.assign(static_cast<std::size_t>(a.ncl), 0.0);
     s.w[key] = 1.0;
     int32_t st = 0;
     double z = 0.0;
     isoflash::EOSPHASE(a.ncl, 1, isoflash::kExitLiquidRoot, st, a.t, a.p, z, s.w, s.lnphi, {});
-    if (st != 0 || !isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct)) return true;
+    if (st != 0 || !isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct, zdirect))
+      return true;
   }
   if (std::fabs(direct - lnphi) <= kSameCubic * std::max(1.0, std::fabs(lnphi))) s.cubic = Cubic::Direct;
   return true;
@@ -169,8 +175,9 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
 constexpr double kCubicZc = 0.375;
 
 // At a bubble point, whether pure component key (below its critical
-// temperature) has no liquid of its own at a's T and P: the route's liquid
-// root, the smallest real root of its cubic, lies above its critical
+// temperature) has no liquid of its own at a's T and P: the liquid root of
+// its pure liquid as pureliquid evaluated it, the smallest real root of its
+// cubic, lies above its critical
 // volume (above kCubicZc R Tc / Pc). Below the critical temperature a
 // cubic's liquid roots lie below the liquid spinodal's volume and that
 // below the critical volume, so that root is the vapour's and the cubic
