@@ -144,15 +144,14 @@ bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   s.purezkey = key;
   if (s.cubic == Cubic::Route) return true;
   s.cubic = Cubic::Route;
-  double direct = 0.0, zdirect = 0.0;
-  if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct, zdirect)) {
+  double direct = 0.0;
+  if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct)) {
     s.w.assign(static_cast<std::size_t>(a.ncl), 0.0);
     s.w[key] = 1.0;
     int32_t st = 0;
     double z = 0.0;
     isoflash::EOSPHASE(a.ncl, 1, isoflash::kExitLiquidRoot, st, a.t, a.p, z, s.w, s.lnphi, {});
-    if (st != 0 || !isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct, zdirect))
-      return true;
+    if (st != 0 || !isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, direct)) return true;
   }
   if (std::fabs(direct - lnphi) <= kSameCubic * std::max(1.0, std::fabs(lnphi))) s.cubic = Cubic::Direct;
   return true;
@@ -175,15 +174,14 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
 constexpr double kCubicZc = 0.375;
 
 // At a bubble point, whether pure component key (below its critical
-// temperature) has no liquid of its own at a's T and P: the liquid root of
-// its pure liquid as pureliquid evaluated it, the smallest real root of its
-// cubic, lies above its critical
-// volume (above kCubicZc R Tc / Pc). Below the critical temperature a
-// cubic's liquid roots lie below the liquid spinodal's volume and that
-// below the critical volume, so that root is the vapour's and the cubic
-// has no other. No liquid nearly pure in it forms then, and a trial nearly
-// pure in it is a vapour, of the incipient phase's kind, which the trial
-// from the Wilson K-values looks for.
+// temperature) has no liquid of its own at a's T and P: its liquid root as
+// pureliquid evaluated it, the smallest real root of its cubic, lies above
+// its critical volume (above kCubicZc R Tc / Pc). Below the critical
+// temperature a cubic's liquid roots lie below the liquid spinodal's
+// volume and that below the critical volume, so that root is the vapour's
+// and the cubic has no other. No liquid nearly pure in it forms then, and
+// a trial nearly pure in it is a vapour, of the incipient phase's kind,
+// which the trial from the Wilson K-values looks for.
 bool purevapour(const FlashRArgs& a, std::size_t key) {
   const StableWork& s = STABLEWORK;
   if (key >= a.tc.size() || key >= a.pc.size() || !(a.tc[key] > a.t) || !(a.pc[key] > 0.0)) return false;
