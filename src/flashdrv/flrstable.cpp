@@ -44,8 +44,8 @@ struct StableWork {
   // Where the pure liquids' ln phi come from: not known yet, the route, or
   // the cubic's parameters (pureliquid).
   enum class Cubic { Unknown, Route, Direct } cubic = Cubic::Unknown;
-  // Z of the last pure liquid evaluated on the route, and its component
-  // (none: ncl).
+  // Z of the last pure liquid evaluated, on the route or the cubic's
+  // parameters, and its component (none: ncl).
   double purez = 0.0;
   std::size_t purezkey = 0;
   KState kept;
@@ -125,16 +125,21 @@ bool trial(Trial& t) {
 // cached parameters: the same equations give the same value to rounding.
 constexpr double kSameCubic = 1e-9;
 
-// ln phi of pure component key as a liquid on the phase route. Once the
-// first one, evaluated on the route (FLCALC on that component alone), agrees
-// within kSameCubic with purelnphi on the parameters of the set's cubic at
-// a's T (formed by one evaluation of that liquid where no flash formed them
-// at this T), the rest are read from those parameters, at a small part of
-// the route's cost.
+// ln phi of pure component key as a liquid on the phase route, its Z in
+// s.purez. Once the first one, evaluated on the route (FLCALC on that
+// component alone), agrees within kSameCubic with purelnphi on the
+// parameters of the set's cubic at a's T (formed by one evaluation of that
+// liquid where no flash formed them at this T), the rest are read from
+// those parameters, at a small part of the route's cost: the same cubic
+// gives the same root.
 bool pureliquid(const FlashRArgs& a, std::size_t key, double& lnphi) {
   using Cubic = StableWork::Cubic;
   StableWork& s = STABLEWORK;
-  if (s.cubic == Cubic::Direct) return isoflash::pureparams(key + 1, a.t) && isoflash::purelnphi(key, a.t, a.p, lnphi);
+  if (s.cubic == Cubic::Direct) {
+    if (!isoflash::pureparams(key + 1, a.t) || !isoflash::purelnphi(key, a.t, a.p, lnphi, s.purez)) return false;
+    s.purezkey = key;
+    return true;
+  }
   if (!flrpurephase(a, key, true, lnphi, s.purez)) return false;
   s.purezkey = key;
   if (s.cubic == Cubic::Route) return true;
@@ -169,14 +174,14 @@ bool puredistance(const FlashRArgs& a, std::size_t key, double& distance) {
 constexpr double kCubicZc = 0.375;
 
 // At a bubble point, whether pure component key (below its critical
-// temperature) has no liquid of its own at a's T and P: the route's liquid
-// root, the smallest real root of its cubic, lies above its critical
-// volume (above kCubicZc R Tc / Pc). Below the critical temperature a
-// cubic's liquid roots lie below the liquid spinodal's volume and that
-// below the critical volume, so that root is the vapour's and the cubic
-// has no other. No liquid nearly pure in it forms then, and a trial nearly
-// pure in it is a vapour, of the incipient phase's kind, which the trial
-// from the Wilson K-values looks for.
+// temperature) has no liquid of its own at a's T and P: its liquid root as
+// pureliquid evaluated it, the smallest real root of its cubic, lies above
+// its critical volume (above kCubicZc R Tc / Pc). Below the critical
+// temperature a cubic's liquid roots lie below the liquid spinodal's
+// volume and that below the critical volume, so that root is the vapour's
+// and the cubic has no other. No liquid nearly pure in it forms then, and
+// a trial nearly pure in it is a vapour, of the incipient phase's kind,
+// which the trial from the Wilson K-values looks for.
 bool purevapour(const FlashRArgs& a, std::size_t key) {
   const StableWork& s = STABLEWORK;
   if (key >= a.tc.size() || key >= a.pc.size() || !(a.tc[key] > a.t) || !(a.pc[key] > 0.0)) return false;

@@ -17,10 +17,15 @@ bool pureparams(std::size_t n, double t);
 // the component's a and b in the cubic of the method's constants d1, d2
 // (the denominator (Z - d1 B)(Z - d2 B)), ln phi its reduced residual Gibbs
 // energy Z - 1 - ln(Z - B) + A ln((Z - d1 B) / (Z - d2 B)) / (B (d1 - d2))
-// (-A/Z for d1 = d2 = 0). False, lnphi untouched, when the pure component
-// has no root above B. Solved here rather than through the mixture
+// (-A/Z for d1 = d2 = 0), and that root's Z. False, lnphi and z untouched,
+// when the pure component has no root above B or ln phi is not a number.
+// Solved here rather than through the mixture
 // routines: screens of pure liquids run for most components of a flash's
 // answer.
-bool purelnphi(std::size_t key, double t, double p, double& lnphi);
+bool purelnphi(std::size_t key, double t, double p, double& lnphi, double& z);
+inline bool purelnphi(std::size_t key, double t, double p, double& lnphi) {
+  double z = 0.0;
+  return purelnphi(key, t, p, lnphi, z);
+}
 
 }  // namespace isoflash

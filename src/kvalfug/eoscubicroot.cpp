@@ -72,12 +72,15 @@ double eos_cubic_root(double c2, double c1, double c0, double bb, double aa, dou
   // Newton phase, then the third-order phase. f(Z) counts as zero at 1e-20
   // of the size of its terms (at most 1e-20): at a low pressure the terms
   // of a liquid root are all tiny, and an absolute test would end the
-  // search at its starting point.
+  // search at its starting point. The size is formed only where |f| lies
+  // within the largest bound, 1e-20.
   bool third = false;
   for (int k = 0; !done; ++k) {
     const double fz = f(z);
-    const double fsize = std::fabs(z * z * z) + std::fabs(c2 * z * z) + std::fabs(c1 * z) + std::fabs(c0);
-    if (std::fabs(fz) <= 1e-20 * (fsize < 1.0 ? fsize : 1.0)) break;
+    if (std::fabs(fz) <= 1e-20) {
+      const double fsize = std::fabs(z * z * z) + std::fabs(c2 * z * z) + std::fabs(c1 * z) + std::fabs(c0);
+      if (std::fabs(fz) <= 1e-20 * (fsize < 1.0 ? fsize : 1.0)) break;
+    }
     if (fz > 0.0)
       zhi = z;
     else

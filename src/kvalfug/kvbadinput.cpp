@@ -12,8 +12,7 @@ void KVFATAL(std::string_view routine, std::string_view message) {
   datamgr::ERRREPORT("KV", routine, routine, message);
 }
 
-void KVCHECKPOS(std::string_view routine, std::string_view what, double value) {
-  if (std::isfinite(value) && value > 0.0) return;
+void KVNOTPOSITIVE(std::string_view routine, std::string_view what) {
   KVFATAL(routine, std::string(what).append(" IS NOT A POSITIVE NUMBER"));
 }
 

@@ -14,6 +14,7 @@
 #include "datamgr/workarray.h"
 #include "gbcase.h"
 #include "isoflash/gbeos.h"
+#include "isoflash/purelnphi.h"
 #include "propmethods/methodcodes.h"
 #include "propmethods/methoddata.h"
 #include "simdb/runswitches.h"
@@ -155,6 +156,35 @@ TEST_F(GbEosTest, LiquidOfTheSecondMethodKeepsItsOwnParameters) {
       for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(ph.lnphi[i], want[i], 1e-9) << mtyp << " " << i;
     }
   propmethods::METHODCODES.kvalue.actdatapos = 1;
+}
+
+TEST_F(GbEosTest, PureLiquidOnTheCachedParametersIsTheTextbookRoot) {
+  // purelnphi reads the parameters a mixture's evaluation formed at T: its
+  // Z and ln phi are the textbook cubic's liquid root (smallest above B) of
+  // the pure component, also where that is its only root (ethane above its
+  // critical temperature); the parameters serve only at the temperature
+  // they were formed at.
+  const eostest::System& s = eostest::kC2Nc7;
+  open(gbtest::description(s), "pure");
+  select(gbtest::ownset(eostest::kPr));
+  const Textbook pr = Textbook::binary(eostest::kPr, s);
+  struct State {
+    double t, p;
+  };
+  for (const State& st : {State{250.0, 2000.0}, State{250.0, 200.0}, State{400.0, 5000.0}, State{450.0, 200.0}}) {
+    eosphase({0.5, 0.5}, st.t, st.p, -1);
+    ASSERT_TRUE(isoflash::pureparams(2, st.t));
+    EXPECT_FALSE(isoflash::pureparams(2, st.t + 1e-9));
+    for (std::size_t key = 0; key < 2; ++key) {
+      double lnphi = 0.0, z = 0.0;
+      ASSERT_TRUE(isoflash::purelnphi(key, st.t, st.p, lnphi, z)) << st.t << " " << st.p << " " << key;
+      Vec x(2, 0.0), want;
+      x[key] = 1.0;
+      const double zt = pr.lnphi(x, st.t, st.p, true, want);
+      EXPECT_NEAR(z, zt, 1e-10 * zt) << st.t << " " << st.p << " " << key;
+      EXPECT_NEAR(lnphi, want[key], 1e-9) << st.t << " " << st.p << " " << key;
+    }
+  }
 }
 
 TEST_F(GbEosTest, Code122DerivativesAreThoseOfTheLastEvaluationThatFormedThem) {
