@@ -186,9 +186,9 @@ bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, dou
 // the answer (distance 0), or at the third pass that does not lower the
 // distance), the liquid route first, then the vapour route, each from the
 // Wilson K-values (z / K, z K), from the feed z and from a nearly pure
-// phase (0.98) of each component; true with the first one whose modified distance
-// 1 + sum W (ln W + g - 1) ends below -kFl3Below (-kFl3FeedBelow from the
-// feed; the trial normalised, its route, fraction 0).
+// phase (0.98) of each component; true with the first one whose modified
+// distance 1 + sum W (ln W + g - 1) ends below -kFl3Below (-kFl3FeedBelow
+// from the feed; the trial normalised, its route, fraction 0).
 bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial);
 
 // The warning of the three-phase stages: text, blank-padded, into the

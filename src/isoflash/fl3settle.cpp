@@ -168,7 +168,8 @@ void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes, bool ahead) {
     }
     if (pass > 1) ++plain;
     const double r = plain >= 2 ? ratio(last, before) : 0.0;
-    if (ahead && plain >= kPlainPasses && change >= settled && r > kSlow && r < kFastest && std::fabs(r - earlier) < kSteady) {
+    const bool steady = r > kSlow && r < kFastest && std::fabs(r - earlier) < kSteady;
+    if (ahead && plain >= kPlainPasses && change >= settled && steady) {
       const double over = r / (1.0 - r);
       for (std::size_t i = 0; i < n; ++i) {
         if (!(c.feed[i] > 0.0)) continue;
