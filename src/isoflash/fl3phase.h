@@ -90,8 +90,13 @@ void FLASH3(const Fl3Call& c);
 // and compositions then those of the split on that pass's kxy and kzy,
 // y = x KXY = z KZY; a theta of 0 is a phase absent). ierr 0; 1 the split could not step; 11 a K-value evaluation
 // failed or was not a positive number; 21 a phase without positive mole
-// fractions; 99 passes reached. prev1 and prev2 are work vectors.
-void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes);
+// fractions; 99 passes reached. prev1 and prev2 are work vectors. With
+// ahead, a substitution that settles slowly and steadily (the ratio of
+// successive changes of ln K between 0.5 and 0.999, steady to 1e-3 over
+// a pass) steps over its slow mode after every fifth plain pass (ln K
+// carried on by the last change times r / (1 - r)); without it, plain
+// substitution.
+void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes, bool ahead = false);
 
 // The problem FL3RESJAC serves: the feed and the ratio vectors R2 and R3 of
 // the positions 2 and 3 over position 1, set by FLAS3O before each solve.
@@ -163,8 +168,9 @@ struct Fl3Plane {
   std::vector<Fl3Phase> phases{};
   std::vector<double> kref{}, c{};
 };
-// A modified distance below -kFl3Below is below the plane.
-inline constexpr double kFl3Below = 1e-7;
+// A modified distance below -kFl3Below is below the plane; for the trial
+// from the feed, below -kFl3FeedBelow.
+inline constexpr double kFl3Below = 1e-7, kFl3FeedBelow = kFl3Fugacity;
 
 // FL3PLANE: kref and c of the plane; false when the evaluation failed or a
 // feed component has no positive fraction in the plane's phase.
@@ -179,10 +185,10 @@ bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, dou
 // most 60 passes each, ending when ln W settles to 1e-7, on a phase of
 // the answer (distance 0), or at the third pass that does not lower the
 // distance), the liquid route first, then the vapour route, each from the
-// Wilson K-values (z / K, z K) and from a nearly pure phase (0.98) of each
-// component; true with the first one whose modified distance
-// 1 + sum W (ln W + g - 1) ends below -kFl3Below (normalised, its route;
-// fraction 0).
+// Wilson K-values (z / K, z K), from the feed z and from a nearly pure
+// phase (0.98) of each component; true with the first one whose modified
+// distance 1 + sum W (ln W + g - 1) ends below -kFl3Below (-kFl3FeedBelow
+// from the feed; the trial normalised, its route, fraction 0).
 bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial);
 
 // The warning of the three-phase stages: text, blank-padded, into the

@@ -17,6 +17,15 @@ namespace {
 
 constexpr int32_t kSplitSteps = 100;
 constexpr double kSplitStep = 1e-14;
+// The step over the slow mode of the substitution (the dominant
+// eigenvalue method): after kPlainPasses plain passes, when the ratio of
+// the last two changes of ln K lies between kSlow and kFastest and agrees
+// with the ratio a pass before within kSteady, ln K is carried on by the
+// last change times r / (1 - r). Near the top of a condensate's envelope
+// each pass removes under 2 % of the distance to the answer; a plain
+// substitution would need thousands of passes there.
+constexpr int32_t kPlainPasses = 5;
+constexpr double kSlow = 0.5, kFastest = 0.999, kSteady = 1e-3;
 
 using Amounts = std::array<double, 3>;  // vapour, liquid 1, liquid 2
 
@@ -87,9 +96,21 @@ bool split(std::span<const double> feed, const std::vector<Amounts>& e, Amounts&
   return true;
 }
 
+// The ratio of the last change of ln K to the one before (their inner
+// product over the square of the earlier one's projection), 0 where the
+// earlier change is 0.
+double ratio(const std::vector<double>& last, const std::vector<double>& before) {
+  double ll = 0.0, lb = 0.0;
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    ll += last[i] * last[i];
+    lb += last[i] * before[i];
+  }
+  return lb != 0.0 ? ll / lb : 0.0;
+}
+
 }  // namespace
 
-void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes) {
+void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes, bool ahead) {
   const auto n = static_cast<std::size_t>(c.nc);
   kvalfug::TWOLIQSIZE(n);
   kvalfug::TwoLiqRec& rec = kvalfug::TWOLIQREC;
@@ -98,6 +119,11 @@ void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes) {
   const double sum = b[0] + b[1] + b[2];
   for (double& v : b) v = sum > 0.0 ? v / sum : 1.0 / 3.0;
   std::vector<Amounts> e(n);
+  // The changes of ln K (both liquids) of the last two passes, and the
+  // ratio of the pass before; plain: passes since the last step over.
+  std::vector<double> last(2 * n, 0.0), before(2 * n, 0.0);
+  double earlier = 0.0;
+  int32_t plain = 0;
   double change = 0.0;
   int32_t pass = 1;
   for (;; ++pass) {
@@ -128,14 +154,33 @@ void FL3SETTLE(const Fl3Call& c, double settled, int32_t passes) {
       if (!(c.feed[i] > 0.0)) continue;
       valid = valid && c.kxy[i] > 0.0 && c.kzy[i] > 0.0 && std::isfinite(c.kxy[i]) && std::isfinite(c.kzy[i]);
       if (!valid) break;
-      if (pass > 1)
-        change = std::max({change, std::fabs(std::log(c.kxy[i] / c.prev1[i])), std::fabs(std::log(c.kzy[i] / c.prev2[i]))});
-      e[i] = {1.0, 1.0 / c.kxy[i], 1.0 / c.kzy[i]};
+      if (pass > 1) {
+        before[i] = last[i];
+        before[n + i] = last[n + i];
+        last[i] = std::log(c.kxy[i] / c.prev1[i]);
+        last[n + i] = std::log(c.kzy[i] / c.prev2[i]);
+        change = std::max({change, std::fabs(last[i]), std::fabs(last[n + i])});
+      }
     }
     if (!valid) {
       c.ierr = 11;
       break;
     }
+    if (pass > 1) ++plain;
+    const double r = plain >= 2 ? ratio(last, before) : 0.0;
+    const bool steady = r > kSlow && r < kFastest && std::fabs(r - earlier) < kSteady;
+    if (ahead && plain >= kPlainPasses && change >= settled && steady) {
+      const double over = r / (1.0 - r);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!(c.feed[i] > 0.0)) continue;
+        c.kxy[i] *= std::exp(over * last[i]);
+        c.kzy[i] *= std::exp(over * last[n + i]);
+      }
+      plain = 0;
+    }
+    earlier = r;
+    for (std::size_t i = 0; i < n; ++i)
+      if (c.feed[i] > 0.0) e[i] = {1.0, 1.0 / c.kxy[i], 1.0 / c.kzy[i]};
     if (c.print >= 2 && pass > 1)
       platform::write_record(c.unit, "FL3SETTLE- PASS=" + std::to_string(pass) + " DLNK=" + flnum(change) + " B=" +
                                          flnum(b[0]) + " " + flnum(b[1]) + " " + flnum(b[2]));

@@ -87,27 +87,40 @@ bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
   const std::size_t n = size(pl);
   std::vector<double> wilson(n, 1.0);
   const bool haswilson = kvalfug::KWILSONSET(pl.nc, pl.t, pl.p, pl.feed, wilson);
-  // The starts, each its amounts and route: the liquids first (a Wilson
-  // liquid-like trial, then a nearly pure liquid of each component), then
-  // the vapours likewise, so that a phase that is liquid takes a liquid's
-  // place in the split that follows.
-  std::vector<std::pair<std::vector<double>, bool>> starts;
+  // The starts, each its amounts, route and floor: the liquids first (a
+  // Wilson liquid-like trial, the feed, then a nearly pure liquid of each
+  // component), then the vapours likewise, so that a phase that is liquid
+  // takes a liquid's place in the split that follows. The feed finds a
+  // phase between a split's two near the top of a condensate's envelope,
+  // where both Wilson trials and the nearly pure ones end on the split's
+  // own phases (a third phase beside them). There the substitution gains
+  // little in a pass, and a trial from the feed can also end just below a
+  // phase of the answer that the stages settled to their K test only: it
+  // counts below kFl3FeedBelow, the answer's own fugacity tolerance.
+  struct Start {
+    std::vector<double> big;
+    bool liquid;
+    double floor;
+  };
+  std::vector<Start> starts;
   for (bool liquid : {true, false}) {
     if (haswilson) {
       std::vector<double> w(n, 0.0);
       for (std::size_t i = 0; i < n; ++i)
         if (pl.feed[i] > 0.0) w[i] = liquid ? pl.feed[i] / wilson[i] : pl.feed[i] * wilson[i];
-      starts.emplace_back(w, liquid);
+      starts.push_back({w, liquid, kFl3Below});
     }
+    starts.push_back({std::vector<double>(pl.feed.begin(), pl.feed.begin() + static_cast<std::ptrdiff_t>(n)), liquid,
+                      kFl3FeedBelow});
     for (std::size_t key = 0; key < n; ++key) {
       std::vector<double> w;
-      if (TRIALPURE(pl.feed.first(n), key, w)) starts.emplace_back(w, liquid);
+      if (TRIALPURE(pl.feed.first(n), key, w)) starts.push_back({w, liquid, kFl3Below});
     }
   }
   std::vector<double> w(n, 0.0);
-  for (auto& [big, liquid] : starts) {
+  for (auto& [big, liquid, floor] : starts) {
     const double tm = minimise(pl, liquid, big, w);
-    if (tm < -kFl3Below) {
+    if (tm < -floor) {
       trial = {.w = w, .liquid = liquid, .fraction = 0.0};
       return true;
     }

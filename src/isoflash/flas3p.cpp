@@ -39,6 +39,7 @@ constexpr int32_t kLoopLimit = 100;
 constexpr double kSettled = 1e-10;
 constexpr int32_t kSettlePasses = 500;
 constexpr double kSame = 1e-6;  // two liquids no further apart in any mole fraction are one
+constexpr int32_t kThetaPasses = 99;  // FLASH3's IERR at its outer-pass limit
 
 // The work vectors of one call, copied from the flash work arrays and back.
 struct Work {
@@ -83,7 +84,7 @@ class Flash3 {
   void vapourwork(std::span<const double> y) const;
   void estimate();
   bool stable(bool vapour, std::span<const double> k, double tol) const;
-  bool settle(int32_t& region);
+  bool settle(int32_t& region, bool ahead);
   bool onephase(int32_t region, bool& splits);
   bool twophase(int32_t region);
   void threephase();
@@ -389,9 +390,12 @@ bool Flash3::twophase(int32_t region) {
 
 // Three phases settled (FL3SETTLE) from the compositions and fractions in
 // hand, then their region: a phase may go on the way, and two liquids that
-// end as one are one.
-bool Flash3::settle(int32_t& region) {
-  FL3SETTLE(call(w_.v(57), w_.v(58)), kSettled, kSettlePasses);
+// end as one are one. After the theta loop the three phases are near the
+// answer, and a slow substitution steps over its slow mode (ahead); the
+// estimate's phases settle plainly (there a phase may still be on its way
+// out, where a step over would carry it on past the answer).
+bool Flash3::settle(int32_t& region, bool ahead) {
+  FL3SETTLE(call(w_.v(57), w_.v(58)), kSettled, kSettlePasses, ahead);
   if (a_.print > 0) {
     out(" AFTER FL3SETTLE - IERR=" + std::to_string(ierr_));
     thetas();
@@ -410,8 +414,11 @@ bool Flash3::settle(int32_t& region) {
 // From the region of the least-squares stage (or of a restart) to the
 // answer: the theta loop when three phases (unless theta is false), then
 // three phases settled, then the closing step of the region they give. The
-// theta loop stops on its K change; three phases left out of equilibrium
-// (FL3APART) fail the flash.
+// theta loop stops on its K change; one that runs out of outer passes
+// goes on to the settling from where it stopped (near the top of a
+// condensate's envelope its substitution gains little in a pass, and its
+// three phases are those of the answer); three phases left out of
+// equilibrium (FL3APART) fail the flash.
 bool Flash3::close(int32_t& region, bool theta) {
   if (region == kRegionYXZ && theta) {
     FLASH3(call(w_.v(57), w_.v(58)));
@@ -419,10 +426,10 @@ bool Flash3::close(int32_t& region, bool theta) {
       out(" AFTER FLASH3 - IERR=" + std::to_string(ierr_));
       thetas();
     }
-    if (ierr_ != 0) return false;
+    if (ierr_ != 0 && ierr_ != kThetaPasses) return false;
     FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
   }
-  if (region == kRegionYXZ && !settle(region)) return false;
+  if (region == kRegionYXZ && !settle(region, theta)) return false;
   if (region == kRegionYXZ) {
     const double d = FL3APART(a_.ncomp, a_.z, w_.v(54), w_.v(53), w_.v(55), w_.v(56), w_.v(58), a_.t, a_.p,
                               a_.flags, a_.kpass);
@@ -537,25 +544,26 @@ bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region)
   return true;
 }
 
-// A one- or two-phase answer stands when no trial phase lies below its
-// tangent plane. Else the stages start again from the answer's phases and
+// An answer stands when no trial phase lies below its tangent plane. Else
+// a one- or two-phase answer starts the stages again from its phases and
 // the trial, at most twice (one phase, two, three); each new answer must
 // lie below the one before in Gibbs energy (the sum of each phase's
 // fraction times its distance from that answer's plane below 0, however
 // little: next to a dew point beside the three-phase band the vapour's
 // two answers, with one liquid or the other, lie some 1e-8 apart) and is
-// tested in turn unless it is three phases. An answer that cannot be
-// tested is kept.
+// tested in turn. Three phases with a trial below their plane have no
+// place for it: the flash fails. An answer that cannot be tested is kept.
 bool Flash3::tested(int32_t& region) {
   constexpr int32_t kRestarts = 2;
-  for (int32_t restarts = 0; region != kRegionYXZ; ++restarts) {
+  for (int32_t restarts = 0;; ++restarts) {
     Fl3Plane pl{.nc = a_.ncomp, .feed = w_.v(43), .t = a_.t, .p = a_.p, .flags = a_.flags, .kpass = a_.kpass};
     if (!plane(region, pl)) return true;
     Fl3Phase trial;
     if (!FL3UNSTABLE(pl, trial)) return true;
     if (a_.print > 0)
       out(" ANSWER NOT STABLE - A " + std::string(trial.liquid ? "LIQUID" : "VAPOUR") + " TRIAL LIES BELOW");
-    if (restarts == kRestarts || !restart(pl, trial, region) || !close(region)) return false;
+    if (region == kRegionYXZ || restarts == kRestarts || !restart(pl, trial, region) || !close(region))
+      return false;
     double change = 0.0;
     for (const Fl3Phase& ph : answer(region)) {
       double tpd = 0.0;
@@ -581,8 +589,7 @@ bool Flash3::rescue(int32_t& region) {
   thetax_ = estimated_[1];
   thetaz_ = estimated_[2];
   region = kRegionYXZ;
-  if (!close(region, false)) return false;
-  return region == kRegionYXZ || tested(region);
+  return close(region, false) && tested(region);
 }
 
 // The scheme's answer where no second liquid formed: a vapour beside one
@@ -632,7 +639,7 @@ void Flash3::run() {
     FLS3RG(a_.unit, a_.print, thetax_, thetay_, thetaz_, region);
     solved = close(region);
   }
-  if (solved && region != kRegionYXZ) solved = tested(region);
+  if (solved) solved = tested(region);
   if (!solved) solved = rescue(region);
   if (!solved) {
     a_.ftotlq = ftotlq;

@@ -83,6 +83,25 @@ TEST_F(UnstableSplitTest, CondensateSplitsNearTheEnvelopeTopAreEquilibria) {
   }
 }
 
+// The condensate under the set with the liquid-liquid method where the
+// vapour-liquid-liquid flash answered status 0 with a phase below the plane
+// of a trial by 1.7e-4 to 4.2e-4: at 205 K, 5,700 kPa a vapour and liquid
+// that a phase between them undercuts (its theta loop ran out of passes
+// on the way to the three phases), at the others three phases of which a
+// trial undercuts one. The equilibrium there is a vapour beside two
+// liquids.
+TEST_F(UnstableSplitTest, CondensateThreePhaseAnswersAreEquilibria) {
+  open("CONDENSATE");
+  const cubicpoint::Cubic eq = condensate::cubic();
+  const double states[][2] = {{205.0, 5700.0}, {205.0, 5750.0}, {205.5, 5800.0}, {206.0, 5850.0}, {206.5, 5900.0}};
+  for (const auto& s : states) {
+    SCOPED_TRACE("T " + std::to_string(s[0]) + " P " + std::to_string(s[1]));
+    const vfltest::Vf f = checked(eq, "FEEDLL", condensate::kZ, s[0], s[1]);
+    ASSERT_EQ(f.ierr, 0);
+    for (double fraction : f.f) EXPECT_GT(fraction, 0.0);
+  }
+}
+
 // The dew pressure (kPa) of the binary feed z at t on eq: the incipient
 // liquid w on the smallest root from ln w_i + ln phi_i(w) = ln z_i + ln
 // phi_i(z) (z on the largest root) by substitution; from lo up, in steps
