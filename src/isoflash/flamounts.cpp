@@ -57,8 +57,9 @@ double phasez(const TpFlashArgs& a, bool vapour, std::span<const double> w) {
 // each phase has one real root (its vapour and liquid routes answer the
 // same Z): the same split with the phases exchanged, which leaves every
 // fugacity as it was. Only under a set whose phase records hold the Z of
-// its own routes; without a molecular weight of every component present
-// the molar density decides alone.
+// its own routes, and with a molecular weight of every component present:
+// the denser phase in moles can be far the lighter by mass (methane over a
+// methane/n-decane liquid at 38 MPa, Z 1.01 against the liquid's 1.12).
 void lighterasvapour(TpFlashArgs& a) {
   if (!FLOWNZSET()) return;
   const auto n = static_cast<std::size_t>(a.nflash);
@@ -73,8 +74,8 @@ void lighterasvapour(TpFlashArgs& a) {
     mv += y[i] * mw;
     ml += x[i] * mw;
   }
-  const double molar = zl / zv, mass = weighed ? molar * mv / ml : molar;
-  if (!(molar > 1.0 + kDenser && mass > 1.0 + kDenser)) return;
+  const double molar = zl / zv, mass = molar * mv / ml;
+  if (!weighed || !(molar > 1.0 + kDenser && mass > 1.0 + kDenser)) return;
   const double zvx = phasez(a, true, x), zly = phasez(a, false, y);
   if (!(std::fabs(zvx - zl) <= kSameRoot * zl && std::fabs(zly - zv) <= kSameRoot * zv)) return;
   std::swap_ranges(a.x.begin(), a.x.begin() + static_cast<std::ptrdiff_t>(n), a.y.begin());

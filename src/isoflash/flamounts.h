@@ -21,8 +21,9 @@ bool FLAMOUNTSETTLE(TpFlashArgs& a);
 
 // FLAMOUNTS: a narrow vapour-liquid answer (every |ln K| at most 0.5,
 // flnarrowsplit) whose vapour is plainly the denser phase (by more than 1
-// %, in moles and by mass alike), each phase of one real root, is first
-// the same split with its phases exchanged. Then a vapour-liquid answer
+// %, in moles and by mass alike; a molecular weight of every component
+// present needed), each phase of one real root, is first the same split
+// with its phases exchanged. Then a vapour-liquid answer
 // (IFFAIL 0, the final checks open, no
 // free water in the feed and no second liquid, its phases'
 // compressibility factors at least kAmountRoots apart: away from a
