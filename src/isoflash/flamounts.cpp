@@ -96,6 +96,13 @@ void FLAMOUNTS(TpFlashArgs& a) {
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || a.fwater > 0.0 || flwaterfed(a) ||
       fltwoliquids())
     return;
+  // A narrow split's condition is at least e^-0.5 / (e^0.5 - 1)^2, 1.4412,
+  // below kAmountShaky: a split of a smaller one is neither. Exchanging the
+  // phases leaves the condition as it is.
+  constexpr double kNarrowCondition = 1.44;
+  static_assert(kNarrowCondition < kAmountShaky);
+  const double c = flamountcondition(a);
+  if (!(c >= kNarrowCondition)) return;
   if (flnarrowsplit(a)) lighterasvapour(a);
   // Near a critical point (the phases' compressibilities within
   // kAmountRoots) substitution barely contracts; the general flash's own
@@ -104,7 +111,6 @@ void FLAMOUNTS(TpFlashArgs& a) {
   // A small phase next to a bubble or dew point is settled too: its
   // amount's error (up to 1e-4 times the condition) is a jump in a
   // specified-variable flash's property where the settle starts.
-  const double c = flamountcondition(a);
   if (!(c > kAmountShaky)) return;
   // Settled on the roots the answer leaves on: those of the problem's
   // real-root setting, on which the general flash re-flashes a split solved
