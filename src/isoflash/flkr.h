@@ -120,9 +120,7 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // |ln(K x / y)| at most 1e-4 for every component present in both phases,
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance); a split more than half
-// that apart, or one whose vapour fraction its distance times
-// flamountcondition could move by more than 1e-4 (the passes and the
-// settling below stop on a K change, which
+// that apart (the passes and the settling below stop on a K change, which
 // can leave it at the test's edge, and near a critical point, where
 // substitution barely contracts, the vapour fraction 0.01 off) is settled
 // further by Newton steps on ln K (FLKRNEWTON, both phases kept), else by

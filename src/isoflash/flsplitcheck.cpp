@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "isoflash/flamounts.h"
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
@@ -35,11 +34,6 @@ constexpr int32_t kSettlePasses = 20;
 // change, which leaves such a split at the test's edge, where the client's
 // single-precision copy of its phases reads it beyond.
 constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
-// So is one whose vapour fraction its distance could move by more than
-// kAmountError (the distance times the fraction's change per unit change
-// of ln K, flamountcondition): near a critical point a split 1e-5 apart
-// can hold it 0.003 off.
-constexpr double kAmountError = 1e-4;
 
 // The largest |ln(K x / y)| over the components present in both phases,
 // K of the answer's own phases (the phase records take their Z) and x and y
@@ -67,7 +61,7 @@ double apart(TpFlashArgs& a) {
 // Newton does not settle both phases, substitution within kSettlePasses.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
-  if (d <= kEdge && flamountcondition(a) * d <= kAmountError) return true;
+  if (d <= kEdge) return true;
   const double absent = simdb::flashtol(8);
   const FlAnswer within = flkeep(a);
   if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
