@@ -1,5 +1,6 @@
 // FLAMOUNTS: the phase amounts of a vapour-liquid answer settled where its
-// band is narrow and the amounts follow the K-values only loosely.
+// band is narrow and the amounts follow the K-values only loosely, the
+// lighter phase of a narrow split its vapour.
 #pragma once
 
 #include "isoflash/tpflash.h"
@@ -18,7 +19,12 @@ double flamountcondition(const TpFlashArgs& a);
 // passes; true when it settles with both phases present (IFFAIL 0).
 bool FLAMOUNTSETTLE(TpFlashArgs& a);
 
-// FLAMOUNTS: a vapour-liquid answer (IFFAIL 0, the final checks open, no
+// FLAMOUNTS: a narrow vapour-liquid answer (every |ln K| at most 0.5,
+// flnarrowsplit) whose vapour is plainly the denser phase (by more than 1
+// %, in moles and by mass alike; a molecular weight of every component
+// present needed), each phase of one real root, is first the same split
+// with its phases exchanged. Then a vapour-liquid answer
+// (IFFAIL 0, the final checks open, no
 // free water in the feed and no second liquid, its phases'
 // compressibility factors at least kAmountRoots apart: away from a
 // critical point, where substitution barely contracts) whose vapour

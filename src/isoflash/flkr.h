@@ -121,9 +121,11 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance); a split more than half
 // that apart (the passes and the settling below stop on a K change, which
-// can leave it at the test's edge) is settled further by at most 20 passes
-// of FLKRSETTLE to a ln K change below 1e-5, and kept as it was where they
-// do not settle or bring it closer. Where they give more than 1e-4, the
+// can leave it at the test's edge, and near a critical point, where
+// substitution barely contracts, the vapour fraction 0.01 off) is settled
+// further by Newton steps on ln K (FLKRNEWTON, both phases kept), else by
+// at most 20 passes of FLKRSETTLE to a ln K change below 1e-5, and kept as
+// it was where neither settles it or brings it closer. Where they give more than 1e-4, the
 // split is settled by at most 20 passes of FLKRSETTLE to a ln K change
 // below 1e-4, except a narrow split under a set whose K-values the Gibbs
 // flash gives (GBKVALCHECK 0), and the settled split is tested again. A

@@ -53,13 +53,19 @@ double apart(TpFlashArgs& a) {
 }
 
 // Whether the split in a, apart by d, gives equal fugacities (apart within
-// kFugacity); one beyond kEdge is settled further where substitution does
-// so within kSettlePasses and brings it closer, and kept as it was where
-// not.
+// kFugacity); one beyond kEdge is settled further and kept as it was where
+// that does not bring it closer. Newton steps on ln K settle it: near a
+// critical point substitution contracts so slowly (by a fifth of the step
+// a pass) that its passes stop on their ln K change with the vapour
+// fraction, which the K-values there hardly fix, still 0.01 off; where
+// Newton does not settle both phases, substitution within kSettlePasses.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge) return true;
+  const double absent = simdb::flashtol(8);
   const FlAnswer within = flkeep(a);
+  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
+  flputback(a, within);
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   return true;

@@ -1,7 +1,7 @@
 // The T-P flash near the top of a binary's two-phase envelope, away from
 // its critical point: nitrogen/methane, methane/carbon dioxide and
 // methane/hydrogen sulfide under Peng-Robinson and Soave-Redlich-Kwong;
-// ethane/n-heptane below its critical line.
+// ethane/n-heptane below its critical line; methane/n-decane at 38 MPa.
 // There a phase's cubic can have a single root, the general flash solves
 // the split at a pseudo root and re-flashes it on real roots; the narrow
 // split's amounts were then settled on pseudo roots again, which moved the
@@ -12,6 +12,9 @@
 // flash's split, tested on a pseudo root's K-values, was refused; and a
 // metastable split whose plane the stable liquid lies below failed the
 // flash.
+// Near a critical point a split settled only to a small ln K change in a
+// pass held its vapour fraction up to 0.01 off, and the denser of two
+// phases could be answered as the vapour.
 // Each state of the table, met by sweeps over the envelopes' tops, must
 // answer two phases through UFLSH and VFLASH (type 1) with equal
 // fugacities on the cubic (cubicpoint.h, on the sets' constants) within
@@ -38,6 +41,11 @@ const eostest::System kN2C1{"N2-C1", "N2", "C1", {126.161, 190.555}, {3394.4, 45
 const eostest::System kN2C1Zero{"N2-C1-0", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0};
 const eostest::System kC1Co2{"C1-CO2", "C1", "CO2", {190.555, 304.2}, {4598.837, 7376.5}, {0.01131, 0.225}, 0.0978};
 const eostest::System kC1H2s{"C1-H2S", "C1", "H2S", {190.555, 373.1}, {4598.837, 8963.0}, {0.01131, 0.100}, 0.08};
+// Methane/n-decane with the components' own molecular weights (16.043 and
+// 142.285, data/components.tsv): its vapour at 38 MPa is the denser phase
+// in moles, the lighter by mass.
+const eostest::System kC1Nc10{"C1-NC10", "C1", "NC10", {190.555, 617.6}, {4598.837, 2107.6}, {0.01131, 0.490}, 0.04};
+constexpr double kC1Nc10Mw[2] = {16.043, 142.285};
 
 // The equilibrium's vapour fraction of the binary feed (first component
 // z1) at t (K), p (kPa) on the cubic, each phase on its root of lowest
@@ -94,8 +102,12 @@ class EnvelopeTopTest : public vfltest::VflashTest {
  protected:
   static void SetUpTestSuite() {
     VflashTest::SetUpTestSuite();
-    for (const eostest::System* s : {&kN2C1, &kN2C1Zero, &kC1Co2, &kC1H2s})
-      dbs[s->name] = builtdb::write(vfltest::binary(*s).dump(), (dir / s->name).string());
+    for (const eostest::System* s : {&kN2C1, &kN2C1Zero, &kC1Co2, &kC1H2s, &kC1Nc10}) {
+      eostest::json d = vfltest::binary(*s);
+      if (s == &kC1Nc10)
+        for (std::size_t i = 0; i < 2; ++i) d["components"][i]["mw"] = kC1Nc10Mw[i];
+      dbs[s->name] = builtdb::write(d.dump(), (dir / s->name).string());
+    }
   }
 };
 
@@ -145,6 +157,16 @@ const State kStates[] = {
     // apart in ln f on the flash's own evaluation, which its
     // single-precision products read beyond it (V 0.8954).
     {&eostest::kC2Nc7, false, 0.9, 380.0, 5200.0, 0.8954},
+    // Splits that substitution near a critical point settles by a fifth of
+    // the step a pass: the check's further passes stopped on their ln K
+    // change, 7e-5 and 8.4e-5 apart in ln f, the vapour fraction 0.003 and
+    // 0.008 off (V 0.6675 and 0.5816; k_ij 0.0411 gives 0.5886 and was
+    // right). Beside the first, the Gibbs flash labelled the denser phase,
+    // of 0.945 methane, the vapour (V 0.3356 answered).
+    {&kC1Co2, false, 0.95, 196.5, 4920.0, 0.3356},
+    {&kC1Nc10, true, 0.9, 330.0, 38000.0, 0.5740},
+    // The denser phase, of less methane, answered as the vapour (V 0.6849).
+    {&kC1Co2, true, 0.95, 196.25, 4890.0, 0.3151},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
