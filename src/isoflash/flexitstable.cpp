@@ -139,22 +139,28 @@ bool splitbelow(const TpFlashArgs& a) {
   return false;
 }
 
-// Whether a one-liquid answer's own composition lies lower in Gibbs
-// energy on a lighter root (of Z more than kExitSameZ apart) by more than
-// kExitBelow: the liquid root's phase is no equilibrium (a nearly pure
-// feed at its dew point labelled liquid by corresponding states). The
-// trial found: the liquid's composition on that root.
-bool lighterroot(const TpFlashArgs& a) {
+// The one-phase answer's own composition on the other root of its cubic
+// (the vapour root of a liquid, the liquid root of a vapour), where the
+// cubic has three real roots there (Z more than kExitSameZ apart): the
+// difference in Gibbs energy (RT a mole) sum c_i (ln phi_i(other) - ln
+// phi_i(own)), below 0 where the answer lies on the root of higher Gibbs
+// energy; 0 where there is no other root. z: that root's Z.
+double otherroot(const TpFlashArgs& a, double& z) {
   ExitWork& k = g_work;
   int32_t status = 0;
-  double z = 0.0;
+  z = 0.0;
   k.w.resize(k.d.size());
-  EOSPHASE(k.nc, 1, kStabVapourRoot, status, a.t, a.p, z, k.plane, k.w, {});
-  if (status != 0 || !(z > k.zplane * (1.0 + kExitSameZ))) return false;
+  EOSPHASE(k.nc, 1, k.vapour ? kExitLiquidRoot : -1, status, a.t, a.p, z, k.plane, k.w, {});
+  if (status != 0 || !((k.vapour ? k.zplane / z : z / k.zplane) > 1.0 + kExitSameZ)) return 0.0;
   double tm = 0.0;
   for (std::size_t i = 0; i < k.d.size(); ++i)
     if (k.plane[i] > 0.0) tm += k.plane[i] * (std::log(k.plane[i]) + k.w[i] - k.d[i]);
-  if (!(tm < -kExitBelow)) return false;
+  return tm;
+}
+
+// The trial found: the answer's own composition on its other root, of Z z.
+bool onotherroot(double z) {
+  ExitWork& k = g_work;
   k.trial = k.plane;
   k.ztrial = z;
   return true;
@@ -210,7 +216,12 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
-  if (!vapour && lighterroot(a)) return true;
+  // A liquid whose composition lies more than kExitBelow lower on its
+  // vapour root is no equilibrium (a nearly pure feed at its dew point
+  // labelled liquid by corresponding states): that root is the trial.
+  double zother = 0.0;
+  const double rootgap = vapour ? 0.0 : otherroot(a, zother);
+  if (rootgap < -kExitBelow) return onotherroot(zother);
   // The trials below evaluate at the same temperature: the parameters
   // stay.
   const bool params = pureparams(n, a.t);
@@ -255,7 +266,16 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial)) return true;
   }
-  return split && k.zplane < kExitDenseVapour && splitbelow(a);
+  if (split) return k.zplane < kExitDenseVapour && splitbelow(a);
+  // A one phase that no trial found unstable but whose composition lies
+  // lower on the cubic's other root by more than kExitRoot: both roots
+  // are exact at the same composition, no iteration stands between them,
+  // so the answer on the root of higher Gibbs energy is no equilibrium
+  // however little it lies above (a liquid labelled by corresponding
+  // states just above a nearly pure feed's dew point, 8e-5 above its
+  // vapour root).
+  const double gap = vapour ? otherroot(a, zother) : rootgap;
+  return gap < -kExitRoot && onotherroot(zother);
 }
 
 }  // namespace

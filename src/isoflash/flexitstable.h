@@ -46,10 +46,15 @@ namespace isoflash {
 // one-liquid answer whose composition lies more than kExitBelow lower on a
 // lighter root of its cubic (Z more than kExitSameZ apart) is no
 // equilibrium either (a nearly pure feed at its dew point labelled liquid),
-// that root the trial found. With no component to try, nothing is
-// evaluated. The answer itself is left as it was.
+// that root the trial found; so is a one-phase answer, liquid or vapour,
+// that no other trial finds unstable and whose composition lies lower on
+// its cubic's other root by more than kExitRoot (the two roots of one
+// composition are exact, no iteration stands between them: a liquid 8e-5
+// above its vapour root near a nearly pure feed's dew point). With no
+// component to try, nothing is evaluated. The answer itself is left as it
+// was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
-                        kExitSettled = 1e-7, kExitSameZ = 0.1;
+                        kExitSettled = 1e-7, kExitSameZ = 0.1, kExitRoot = 1e-9;
 inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
@@ -76,7 +81,9 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
 // true then, else false with the answer put back. A one-liquid answer
 // whose trial is its own composition on a lighter root becomes that phase
 // as a vapour (the liquid of no amount z / K beside it) where the exit test
-// finds it stable. A metastable split can
+// finds it stable, and a one-vapour answer whose trial is its own
+// composition on a denser root becomes that phase as a liquid (the vapour
+// of no amount z K beside it) likewise. A metastable split can
 // stand beside the stable one close to the three-phase region of a binary
 // (methane and hydrogen sulfide near 207 K, 5,700 kPa: a vapour beside a
 // methane-rich liquid, where the stable liquid is rich in hydrogen
