@@ -81,8 +81,8 @@ void history(const TpFlashArgs& a) { FLHIST(1, 1, 1, a.t, a.p, a.nflash, a.z); }
 
 // ---- Input.
 
-// What is wrong with the input, or empty.
-std::string badinput(const TpFlashArgs& a) {
+// What is wrong with the input, or nullptr.
+const char* badinput(const TpFlashArgs& a) {
   if (a.ncomp < 1 || a.ncomp > kFlashMaxComps || a.nflash < 1 || a.nflash > kFlashMaxComps)
     return "COMPONENT COUNT OUT OF RANGE";
   const auto n = static_cast<std::size_t>(std::max(a.ncomp, a.nflash));
@@ -99,7 +99,7 @@ std::string badinput(const TpFlashArgs& a) {
     sum += a.z[i];
   }
   if (!(sum > 0.0)) return "FEED SUMS TO ZERO";
-  return {};
+  return nullptr;
 }
 
 // ---- What the comparison mode keeps.
@@ -410,7 +410,7 @@ void finaltrace(const TpFlashArgs& a, bool ll) {
 }
 
 void leaving(const TpFlashArgs& a) {
-  if ((rs(kTraceWord2) > 0 || rs(kTraceWord) > 0) && a.iffail > 0)
+  if (a.iffail > 0 && (rs(kTraceWord2) > 0 || rs(kTraceWord) > 0))
     out(a, "  LEAVING FLASTP   IFFAIL=" + num(a.iffail));
 }
 
@@ -427,9 +427,9 @@ void FLASTP(TpFlashArgs& a) {
     nnflst() = 0;
     ++flmsgcnt(10);
   }
-  if (const std::string bad = badinput(a); !bad.empty()) {
+  if (const char* bad = badinput(a)) {
     a.iffail = 1;
-    failline(a, "FLASTP - BAD INPUT, " + bad + ",");
+    failline(a, std::string("FLASTP - BAD INPUT, ") + bad + ",");
     leaving(a);
     return;
   }
