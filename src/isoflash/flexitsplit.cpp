@@ -105,7 +105,12 @@ bool FLEXITSPLIT(TpFlashArgs& a) {
     if (settled && label == 0.0 && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
   }
   flputback(a, before);
-  return false;
+  // A one phase whose trial settles on no split can lie on its cubic's
+  // root of higher Gibbs energy, where the plane of that root puts a phase
+  // close to its own below it (a vapour of nearly pure carbon dioxide just
+  // above its bubble point, a liquid near it 1e-4 below): its composition
+  // on the other root, where the exit test finds that stable.
+  return !split && onotherroot(a, !vapour);
 }
 
 }  // namespace isoflash

@@ -83,7 +83,9 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
 // as a vapour (the liquid of no amount z / K beside it) where the exit test
 // finds it stable, and a one-vapour answer whose trial is its own
 // composition on a denser root becomes that phase as a liquid (the vapour
-// of no amount z K beside it) likewise. A metastable split can
+// of no amount z K beside it) likewise; so does a one-phase answer whose
+// trial settles on no split, where the exit test finds its composition on
+// the other root stable. A metastable split can
 // stand beside the stable one close to the three-phase region of a binary
 // (methane and hydrogen sulfide near 207 K, 5,700 kPa: a vapour beside a
 // methane-rich liquid, where the stable liquid is rich in hydrogen
