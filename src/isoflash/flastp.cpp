@@ -16,6 +16,7 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flamounts.h"
 #include "isoflash/flclose.h"
+#include "isoflash/flexitstable.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flownz.h"
@@ -474,6 +475,7 @@ void FLASTP(TpFlashArgs& a) {
   }
   // A narrow split's amounts follow its K-values loosely: settled, or failed.
   FLAMOUNTS(a);
+  FLEXITROOT(a);
   if (solved) closing(a, timing, newton);
   ownz(a);
   if (a.print > 0) finaltrace(a, ll);

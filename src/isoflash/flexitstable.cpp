@@ -14,6 +14,7 @@
 #include "isoflash/purelnphi.h"
 #include "isoflash/stabl.h"
 #include "kvalfug/kcorrel.h"
+#include "platform/units.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -24,6 +25,10 @@ namespace {
 struct ExitWork {
   std::vector<double> plane, other, d, w, big, trial, found;
   double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
+  // A one phase the last test found stable: its composition's Gibbs
+  // energy on the other root less that on its own (otherroot), and that
+  // root's Z; 0 and 0 where the test had no such answer.
+  double rootgap = 0.0, rootz = 0.0;
   bool denser = false;  // the trial found lies on a denser root than the plane
   int32_t nc = 0, root = kStabVapourRoot;
   bool split = false, vapour = false, onanswer = false, onother = false;
@@ -158,14 +163,6 @@ double otherroot(const TpFlashArgs& a, double& z) {
   return tm;
 }
 
-// The trial found: the answer's own composition on its other root, of Z z.
-bool onotherroot(double z) {
-  ExitWork& k = g_work;
-  k.trial = k.plane;
-  k.ztrial = z;
-  return true;
-}
-
 bool unstable(const TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const double absent = simdb::flashtol(8);
@@ -221,7 +218,11 @@ bool unstable(const TpFlashArgs& a) {
   // labelled liquid by corresponding states): that root is the trial.
   double zother = 0.0;
   const double rootgap = vapour ? 0.0 : otherroot(a, zother);
-  if (rootgap < -kExitBelow) return onotherroot(zother);
+  if (rootgap < -kExitBelow) {
+    k.trial = k.plane;
+    k.ztrial = zother;
+    return true;
+  }
   // The trials below evaluate at the same temperature: the parameters
   // stay.
   const bool params = pureparams(n, a.t);
@@ -267,15 +268,11 @@ bool unstable(const TpFlashArgs& a) {
     if (!answerphase(k.trial)) return true;
   }
   if (split) return k.zplane < kExitDenseVapour && splitbelow(a);
-  // A one phase that no trial found unstable but whose composition lies
-  // lower on the cubic's other root by more than kExitRoot: both roots
-  // are exact at the same composition, no iteration stands between them,
-  // so the answer on the root of higher Gibbs energy is no equilibrium
-  // however little it lies above (a liquid labelled by corresponding
-  // states just above a nearly pure feed's dew point, 8e-5 above its
-  // vapour root).
-  const double gap = vapour ? otherroot(a, zother) : rootgap;
-  return gap < -kExitRoot && onotherroot(zother);
+  // A one phase no trial found unstable: how much lower its composition
+  // lies on the cubic's other root, for FLEXITROOT.
+  k.rootz = zother;
+  k.rootgap = vapour ? otherroot(a, k.rootz) : rootgap;
+  return false;
 }
 
 }  // namespace
@@ -288,6 +285,7 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser) {
 }
 
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
+  g_work.rootgap = 0.0;
   if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
@@ -302,6 +300,23 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   k.foundt = a.t;
   k.foundp = a.p;
   return true;
+}
+
+void FLEXITROOT(TpFlashArgs& a) {
+  ExitWork& k = g_work;
+  if (!(k.rootgap < -kExitRoot) || a.iffail != 0 || a.t != k.t || a.p != k.p) return;
+  const double absent = simdb::flashtol(8);
+  const bool vapour = a.fvapor > absent;
+  if (vapour != k.vapour || (vapour && a.fliqhc > absent) || a.fwater > absent) return;
+  // The verdict stands for this answer only: the same composition.
+  normalised((vapour ? a.y : a.x).first(static_cast<std::size_t>(a.nflash)), k.big);
+  if (k.big != k.plane) return;
+  k.found = k.plane;
+  k.denser = k.rootz < k.zplane;
+  k.foundt = a.t;
+  k.foundp = a.p;
+  if (a.print > 0) platform::write_record(a.unit, " FLASTP - ONE PHASE ON ITS ROOT OF HIGHER GIBBS ENERGY");
+  if (!FLEXITSPLIT(a)) a.iffail = 1;
 }
 
 }  // namespace isoflash

@@ -46,13 +46,10 @@ namespace isoflash {
 // one-liquid answer whose composition lies more than kExitBelow lower on a
 // lighter root of its cubic (Z more than kExitSameZ apart) is no
 // equilibrium either (a nearly pure feed at its dew point labelled liquid),
-// that root the trial found; so is a one-phase answer, liquid or vapour,
-// that no other trial finds unstable and whose composition lies lower on
-// its cubic's other root by more than kExitRoot (the two roots of one
-// composition are exact, no iteration stands between them: a liquid 8e-5
-// above its vapour root near a nearly pure feed's dew point). With no
-// component to try, nothing is evaluated. The answer itself is left as it
-// was.
+// that root the trial found. For a one-phase answer no trial finds
+// unstable, how much lower its composition lies on the cubic's other root
+// is kept for FLEXITROOT. With no component to try, nothing is evaluated.
+// The answer itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1, kExitRoot = 1e-9;
 inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5;
@@ -92,5 +89,20 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
 // sulfide); the pure trial of the heavier component finds the stable
 // liquid below that split's plane.
 bool FLEXITSPLIT(TpFlashArgs& a);
+
+// FLEXITROOT: the T-P flash's last word on a one-phase answer (IFFAIL 0,
+// no free water) that the exit test, run last on this very answer (its T,
+// P, phase and composition), found stable but whose composition lies lower
+// on its cubic's other root by more than kExitRoot: the two roots of one
+// composition are exact, no iteration stands between them, so the answer
+// on the root of higher Gibbs energy is no equilibrium however little it
+// lies above (a liquid labelled by corresponding states just above a
+// nearly pure feed's dew point, 8e-5 above its vapour root). It becomes
+// that phase on the other root (FLEXITSPLIT) where the exit test finds
+// that stable, else IFFAIL 1. Only the flash's final answer is so judged:
+// inside the general flash a pass on pseudo roots can stand on the higher
+// root and lead its real-root re-flash to a thin split beside it. Any
+// other answer is left as it was, at the cost of one comparison.
+void FLEXITROOT(TpFlashArgs& a);
 
 }  // namespace isoflash

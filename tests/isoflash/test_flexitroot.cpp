@@ -3,9 +3,11 @@
 // Peng-Robinson at 299.5 K, either side of its narrow two-phase band
 // (6,629.1 to 6,631.8 kPa), where the feed's two roots lie within 1e-4 RT
 // a mole of each other, closer than the test's trial phases resolve. A
-// one phase handed on the higher root must be found no equilibrium and
-// moved by the split step to the same composition on the lower root (its
-// record's Z that root's); handed on the lower root it stands. Roots and
+// one phase handed on the higher root must be moved by the exit test's
+// split step (a vapour, where a trial liquid near it lies 1e-4 below its
+// plane) or by the last word on the answer's root (a liquid, that no trial
+// finds unstable) to the same composition on the lower root (its record's
+// Z that root's); handed on the lower root it stands. Roots and
 // Gibbs energies by the textbook cubic of gbcase.h.
 #include <gtest/gtest.h>
 
@@ -65,10 +67,16 @@ TEST_F(ExitRoot, OnePhaseOnTheHigherRootMovesToTheLowerOne) {
       fltest::Flash f(z, t, c.p);
       onephase(f, tb, vapour);
       const bool higher = vapour == c.liquidlower;
-      ASSERT_EQ(isoflash::FLEXITUNSTABLE(f.a), higher);
-      if (!higher) continue;
-      ASSERT_TRUE(isoflash::FLEXITSPLIT(f.a));
+      // As the T-P flash treats its answer: the exit test, its split step
+      // where that finds the answer unstable, and the last word on the
+      // answer's root.
+      if (isoflash::FLEXITUNSTABLE(f.a)) {
+        ASSERT_TRUE(higher);
+        ASSERT_TRUE(isoflash::FLEXITSPLIT(f.a));
+      }
+      isoflash::FLEXITROOT(f.a);
       EXPECT_EQ(f.a.iffail, 0);
+      // On the lower root whichever it was handed on.
       EXPECT_EQ(f.a.fvapor, c.liquidlower ? 0.0 : 1.0);
       EXPECT_EQ(f.a.fliqhc, c.liquidlower ? 1.0 : 0.0);
       const Vec& phase = c.liquidlower ? f.x : f.y;
@@ -77,7 +85,9 @@ TEST_F(ExitRoot, OnePhaseOnTheHigherRootMovesToTheLowerOne) {
         EXPECT_NEAR(f.a.liqrec[0], zl, 1e-9 * zl);
       else
         EXPECT_NEAR(f.a.vaprec[0], zv, 1e-9 * zv);
-      EXPECT_FALSE(isoflash::FLEXITUNSTABLE(f.a));
+      if (higher) {
+        EXPECT_FALSE(isoflash::FLEXITUNSTABLE(f.a));
+      }
     }
   }
 }
