@@ -304,7 +304,11 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
 
 void FLEXITROOT(TpFlashArgs& a) {
   ExitWork& k = g_work;
-  if (!(k.rootgap < -kExitRoot) || a.iffail != 0 || a.t != k.t || a.p != k.p) return;
+  // The verdict is read once: a later flash finds none unless its own exit
+  // test leaves one.
+  const double gap = k.rootgap;
+  k.rootgap = 0.0;
+  if (!(gap < -kExitRoot) || a.iffail != 0 || a.t != k.t || a.p != k.p) return;
   const double absent = simdb::flashtol(8);
   const bool vapour = a.fvapor > absent;
   if (vapour != k.vapour || (vapour && a.fliqhc > absent) || a.fwater > absent) return;
