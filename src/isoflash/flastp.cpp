@@ -16,6 +16,7 @@
 #include "isoflash/flalgos.h"
 #include "isoflash/flamounts.h"
 #include "isoflash/flclose.h"
+#include "isoflash/flexitstable.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flownz.h"
@@ -81,8 +82,8 @@ void history(const TpFlashArgs& a) { FLHIST(1, 1, 1, a.t, a.p, a.nflash, a.z); }
 
 // ---- Input.
 
-// What is wrong with the input, or empty.
-std::string badinput(const TpFlashArgs& a) {
+// What is wrong with the input, or nullptr.
+const char* badinput(const TpFlashArgs& a) {
   if (a.ncomp < 1 || a.ncomp > kFlashMaxComps || a.nflash < 1 || a.nflash > kFlashMaxComps)
     return "COMPONENT COUNT OUT OF RANGE";
   const auto n = static_cast<std::size_t>(std::max(a.ncomp, a.nflash));
@@ -99,7 +100,7 @@ std::string badinput(const TpFlashArgs& a) {
     sum += a.z[i];
   }
   if (!(sum > 0.0)) return "FEED SUMS TO ZERO";
-  return {};
+  return nullptr;
 }
 
 // ---- What the comparison mode keeps.
@@ -410,7 +411,7 @@ void finaltrace(const TpFlashArgs& a, bool ll) {
 }
 
 void leaving(const TpFlashArgs& a) {
-  if ((rs(kTraceWord2) > 0 || rs(kTraceWord) > 0) && a.iffail > 0)
+  if (a.iffail > 0 && (rs(kTraceWord2) > 0 || rs(kTraceWord) > 0))
     out(a, "  LEAVING FLASTP   IFFAIL=" + num(a.iffail));
 }
 
@@ -427,9 +428,9 @@ void FLASTP(TpFlashArgs& a) {
     nnflst() = 0;
     ++flmsgcnt(10);
   }
-  if (const std::string bad = badinput(a); !bad.empty()) {
+  if (const char* bad = badinput(a)) {
     a.iffail = 1;
-    failline(a, "FLASTP - BAD INPUT, " + bad + ",");
+    failline(a, std::string("FLASTP - BAD INPUT, ") + bad + ",");
     leaving(a);
     return;
   }
@@ -474,6 +475,7 @@ void FLASTP(TpFlashArgs& a) {
   }
   // A narrow split's amounts follow its K-values loosely: settled, or failed.
   FLAMOUNTS(a);
+  FLEXITROOT(a);
   if (solved) closing(a, timing, newton);
   ownz(a);
   if (a.print > 0) finaltrace(a, ll);

@@ -39,18 +39,21 @@ bool ownphase(std::span<const double> w, std::span<const double> c) {
   return true;
 }
 
-// A one-liquid answer whose own composition the exit test found lower on
-// a lighter root: the same phase as a vapour on that root (the liquid of no
-// amount beside it z / K, as the route's one phase has it). True when the
-// exit test finds it stable, else false with the answer left as it was.
-bool asvapour(TpFlashArgs& a) {
+// A one-phase answer whose own composition the exit test found lower on
+// its other root: the same phase on that root, a liquid's as a vapour (the
+// liquid of no amount beside it z / K, as the route's one phase has it), a
+// vapour's as a liquid (the vapour of no amount z K). True when the exit
+// test finds it stable, else false with the answer left as it was.
+bool onotherroot(TpFlashArgs& a, bool tovapour) {
   const auto n = static_cast<std::size_t>(a.nflash);
   const FlAnswer before = flkeep(a);
-  std::copy_n(before.x.begin(), n, a.y.begin());
-  for (std::size_t i = 0; i < n; ++i) a.x[i] = a.y[i] / std::max(a.k[i], 1e-10);
-  numerics::VECNORMCHK(a.nflash, a.x.first(n));
-  a.fvapor = 1.0;
-  a.fliqhc = a.ftotlq = 0.0;
+  const std::span<double> own = tovapour ? a.y.first(n) : a.x.first(n);
+  const std::span<double> beside = tovapour ? a.x.first(n) : a.y.first(n);
+  std::copy_n((tovapour ? before.x : before.y).begin(), n, own.begin());
+  for (std::size_t i = 0; i < n; ++i) beside[i] = tovapour ? own[i] / std::max(a.k[i], 1e-10) : own[i] * a.k[i];
+  numerics::VECNORMCHK(a.nflash, beside);
+  a.fvapor = tovapour ? 1.0 : 0.0;
+  a.fliqhc = a.ftotlq = tovapour ? 0.0 : 1.0;
   std::vector<double> lnphi(n);
   int32_t st1 = 0, st2 = 0;
   double zv = 0.0, zl = 0.0;
@@ -72,7 +75,7 @@ bool FLEXITSPLIT(TpFlashArgs& a) {
   if (w.empty() || a.iffail != 0 || a.fwater > absent) return false;
   const auto n = static_cast<std::size_t>(a.nflash);
   const bool vapour = a.fvapor > absent, split = vapour && a.fliqhc > absent;
-  if (!vapour && !denser && ownphase(w, a.x.first(n))) return asvapour(a);
+  if (!split && denser == vapour && ownphase(w, (vapour ? a.y : a.x).first(n))) return onotherroot(a, !vapour);
   const FlAnswer before = flkeep(a);
   const double g = FLSPLITG(a);
   const std::vector<double> plane((vapour ? a.y : a.x).begin(), (vapour ? a.y : a.x).begin() + a.nflash);
@@ -102,7 +105,12 @@ bool FLEXITSPLIT(TpFlashArgs& a) {
     if (settled && label == 0.0 && FLSPLITG(a) < g - kGibbsMargin && !FLALGOS.exitcheck(a)) return true;
   }
   flputback(a, before);
-  return false;
+  // A one phase whose trial settles on no split can lie on its cubic's
+  // root of higher Gibbs energy, where the plane of that root puts a phase
+  // close to its own below it (a vapour of nearly pure carbon dioxide just
+  // above its bubble point, a liquid near it 1e-4 below): its composition
+  // on the other root, where the exit test finds that stable.
+  return !split && onotherroot(a, !vapour);
 }
 
 }  // namespace isoflash

@@ -14,6 +14,7 @@
 #include "isoflash/purelnphi.h"
 #include "isoflash/stabl.h"
 #include "kvalfug/kcorrel.h"
+#include "platform/units.h"
 #include "simdb/flashtol.h"
 
 namespace isoflash {
@@ -24,6 +25,10 @@ namespace {
 struct ExitWork {
   std::vector<double> plane, other, d, w, big, trial, found;
   double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
+  // A one phase the last test found stable: its composition's Gibbs
+  // energy on the other root less that on its own (otherroot), and that
+  // root's Z; 0 and 0 where the test had no such answer.
+  double rootgap = 0.0, rootz = 0.0;
   bool denser = false;  // the trial found lies on a denser root than the plane
   int32_t nc = 0, root = kStabVapourRoot;
   bool split = false, vapour = false, onanswer = false, onother = false;
@@ -139,25 +144,23 @@ bool splitbelow(const TpFlashArgs& a) {
   return false;
 }
 
-// Whether a one-liquid answer's own composition lies lower in Gibbs
-// energy on a lighter root (of Z more than kExitSameZ apart) by more than
-// kExitBelow: the liquid root's phase is no equilibrium (a nearly pure
-// feed at its dew point labelled liquid by corresponding states). The
-// trial found: the liquid's composition on that root.
-bool lighterroot(const TpFlashArgs& a) {
+// The one-phase answer's own composition on the other root of its cubic
+// (the vapour root of a liquid, the liquid root of a vapour), where the
+// cubic has three real roots there (Z more than kExitSameZ apart): the
+// difference in Gibbs energy (RT a mole) sum c_i (ln phi_i(other) - ln
+// phi_i(own)), below 0 where the answer lies on the root of higher Gibbs
+// energy; 0 where there is no other root. z: that root's Z.
+double otherroot(const TpFlashArgs& a, double& z) {
   ExitWork& k = g_work;
   int32_t status = 0;
-  double z = 0.0;
+  z = 0.0;
   k.w.resize(k.d.size());
-  EOSPHASE(k.nc, 1, kStabVapourRoot, status, a.t, a.p, z, k.plane, k.w, {});
-  if (status != 0 || !(z > k.zplane * (1.0 + kExitSameZ))) return false;
+  EOSPHASE(k.nc, 1, k.vapour ? kExitLiquidRoot : -1, status, a.t, a.p, z, k.plane, k.w, {});
+  if (status != 0 || !((k.vapour ? k.zplane / z : z / k.zplane) > 1.0 + kExitSameZ)) return 0.0;
   double tm = 0.0;
   for (std::size_t i = 0; i < k.d.size(); ++i)
     if (k.plane[i] > 0.0) tm += k.plane[i] * (std::log(k.plane[i]) + k.w[i] - k.d[i]);
-  if (!(tm < -kExitBelow)) return false;
-  k.trial = k.plane;
-  k.ztrial = z;
-  return true;
+  return tm;
 }
 
 bool unstable(const TpFlashArgs& a) {
@@ -210,7 +213,16 @@ bool unstable(const TpFlashArgs& a) {
   if (st != 0) return false;
   k.zplane = zf;
   for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
-  if (!vapour && lighterroot(a)) return true;
+  // A liquid whose composition lies more than kExitBelow lower on its
+  // vapour root is no equilibrium (a nearly pure feed at its dew point
+  // labelled liquid by corresponding states): that root is the trial.
+  double zother = 0.0;
+  const double rootgap = vapour ? 0.0 : otherroot(a, zother);
+  if (rootgap < -kExitBelow) {
+    k.trial = k.plane;
+    k.ztrial = zother;
+    return true;
+  }
   // The trials below evaluate at the same temperature: the parameters
   // stay.
   const bool params = pureparams(n, a.t);
@@ -255,7 +267,12 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial)) return true;
   }
-  return split && k.zplane < kExitDenseVapour && splitbelow(a);
+  if (split) return k.zplane < kExitDenseVapour && splitbelow(a);
+  // A one phase no trial found unstable: how much lower its composition
+  // lies on the cubic's other root, for FLEXITROOT.
+  k.rootz = zother;
+  k.rootgap = vapour ? otherroot(a, k.rootz) : rootgap;
+  return false;
 }
 
 }  // namespace
@@ -268,6 +285,7 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser) {
 }
 
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
+  g_work.rootgap = 0.0;
   if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
   if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
   std::string why;
@@ -282,6 +300,27 @@ bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   k.foundt = a.t;
   k.foundp = a.p;
   return true;
+}
+
+void FLEXITROOT(TpFlashArgs& a) {
+  ExitWork& k = g_work;
+  // The verdict is read once: a later flash finds none unless its own exit
+  // test leaves one.
+  const double gap = k.rootgap;
+  k.rootgap = 0.0;
+  if (!(gap < -kExitRoot) || a.iffail != 0 || a.t != k.t || a.p != k.p) return;
+  const double absent = simdb::flashtol(8);
+  const bool vapour = a.fvapor > absent;
+  if (vapour != k.vapour || (vapour && a.fliqhc > absent) || a.fwater > absent) return;
+  // The verdict stands for this answer only: the same composition.
+  normalised((vapour ? a.y : a.x).first(static_cast<std::size_t>(a.nflash)), k.big);
+  if (k.big != k.plane) return;
+  k.found = k.plane;
+  k.denser = k.rootz < k.zplane;
+  k.foundt = a.t;
+  k.foundp = a.p;
+  if (a.print > 0) platform::write_record(a.unit, " FLASTP - ONE PHASE ON ITS ROOT OF HIGHER GIBBS ENERGY");
+  if (!FLEXITSPLIT(a)) a.iffail = 1;
 }
 
 }  // namespace isoflash

@@ -46,10 +46,12 @@ namespace isoflash {
 // one-liquid answer whose composition lies more than kExitBelow lower on a
 // lighter root of its cubic (Z more than kExitSameZ apart) is no
 // equilibrium either (a nearly pure feed at its dew point labelled liquid),
-// that root the trial found. With no component to try, nothing is
-// evaluated. The answer itself is left as it was.
+// that root the trial found. For a one-phase answer no trial finds
+// unstable, how much lower its composition lies on the cubic's other root
+// is kept for FLEXITROOT. With no component to try, nothing is evaluated.
+// The answer itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
-                        kExitSettled = 1e-7, kExitSameZ = 0.1;
+                        kExitSettled = 1e-7, kExitSameZ = 0.1, kExitRoot = 1e-9;
 inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
@@ -76,12 +78,31 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser);
 // true then, else false with the answer put back. A one-liquid answer
 // whose trial is its own composition on a lighter root becomes that phase
 // as a vapour (the liquid of no amount z / K beside it) where the exit test
-// finds it stable. A metastable split can
+// finds it stable, and a one-vapour answer whose trial is its own
+// composition on a denser root becomes that phase as a liquid (the vapour
+// of no amount z K beside it) likewise; so does a one-phase answer whose
+// trial settles on no split, where the exit test finds its composition on
+// the other root stable. A metastable split can
 // stand beside the stable one close to the three-phase region of a binary
 // (methane and hydrogen sulfide near 207 K, 5,700 kPa: a vapour beside a
 // methane-rich liquid, where the stable liquid is rich in hydrogen
 // sulfide); the pure trial of the heavier component finds the stable
 // liquid below that split's plane.
 bool FLEXITSPLIT(TpFlashArgs& a);
+
+// FLEXITROOT: the T-P flash's last word on a one-phase answer (IFFAIL 0,
+// no free water) that the exit test, run last on this very answer (its T,
+// P, phase and composition), found stable but whose composition lies lower
+// on its cubic's other root by more than kExitRoot: the two roots of one
+// composition are exact, no iteration stands between them, so the answer
+// on the root of higher Gibbs energy is no equilibrium however little it
+// lies above (a liquid labelled by corresponding states just above a
+// nearly pure feed's dew point, 8e-5 above its vapour root). It becomes
+// that phase on the other root (FLEXITSPLIT) where the exit test finds
+// that stable, else IFFAIL 1. Only the flash's final answer is so judged:
+// inside the general flash a pass on pseudo roots can stand on the higher
+// root and lead its real-root re-flash to a thin split beside it. Any
+// other answer is left as it was, at the cost of one comparison.
+void FLEXITROOT(TpFlashArgs& a);
 
 }  // namespace isoflash
