@@ -167,14 +167,7 @@ bool densities(const FlashRArgs& a, bool dew, Densities& d) {
   std::vector<double> feed(n, 0.0), inc(n, 0.0);
   flrpointphases(a, dew, feed, inc);
   double mfeed = 0.0, minc = 0.0;
-  bool weighed = true;
-  for (std::size_t i = 0; i < nv; ++i) {
-    if (!(a.z[i] > 0.0)) continue;
-    const double mw = propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i) + 1);
-    weighed = weighed && mw > 0.0;
-    mfeed += feed[i] * mw;
-    minc += inc[i] * mw;
-  }
+  const bool weighed = propmethods::meanweights(a.z.first(nv), feed, inc, mfeed, minc);
   const propmethods::RealRootsOnly realroots;
   if (!flrphasez(a, !dew, feed, d.zfeed) || !flrphasez(a, dew, inc, d.zinc)) return false;
   d.molar = d.zfeed / d.zinc;

@@ -66,14 +66,7 @@ void lighterasvapour(TpFlashArgs& a) {
   const std::span<const double> y = a.y.first(n), x = a.x.first(n);
   const double zv = phasez(a, true, y), zl = phasez(a, false, x);
   double mv = 0.0, ml = 0.0;
-  bool weighed = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(a.z[i] > 0.0)) continue;
-    const double mw = propmethods::compconst(propmethods::kCompMw, static_cast<int32_t>(i) + 1);
-    weighed = weighed && mw > 0.0;
-    mv += y[i] * mw;
-    ml += x[i] * mw;
-  }
+  const bool weighed = propmethods::meanweights(a.z.first(n), y, x, mv, ml);
   const double molar = zl / zv, mass = molar * mv / ml;
   if (!weighed || !(molar > 1.0 + kDenser && mass > 1.0 + kDenser)) return;
   const double zvx = phasez(a, true, x), zly = phasez(a, false, y);

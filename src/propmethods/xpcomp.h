@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "datamgr/workarray.h"
 #include "simdb/compdir.h"
@@ -46,6 +47,23 @@ inline double compconst(int sector, int32_t n) {
   const int32_t pos = compcolumn(sector);
   if (n < 1 || pos == 0) return -1.5e35;
   return datamgr::dw(int64_t{pos} + n);
+}
+
+// The mean molecular weights ma and mb of two phases a and b over the
+// components present in z (component i + 1 at position i); false where a
+// component present has no molecular weight.
+inline bool meanweights(std::span<const double> z, std::span<const double> a, std::span<const double> b, double& ma,
+                        double& mb) {
+  bool weighed = true;
+  ma = mb = 0.0;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    if (!(z[i] > 0.0)) continue;
+    const double mw = compconst(kCompMw, static_cast<int32_t>(i) + 1);
+    weighed = weighed && mw > 0.0;
+    ma += a[i] * mw;
+    mb += b[i] * mw;
+  }
+  return weighed;
 }
 
 inline int32_t solidfirst() { return simdb::probdim(kPdSolidFirst); }
