@@ -115,14 +115,19 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // unknown, as after the second pass, whose step before it started from
 // the first K-values' estimate; unknown after more than eight K/R
 // iterations, whose relaxed, accelerated or averaged compositions leave
-// the K change of a pass no measure of the remaining error). The K-values
+// the K change of a pass no measure of the remaining error), or one whose
+// vapour fraction an error of 1e-4 in ln K moves by more than 1e-3
+// (flamountcondition above 10, beside a critical point: the enthalpy and
+// entropy iterations' warm-started flashes, whose K change is small, are
+// checked as their fresh-started neighbours are). The K-values
 // of the answer's own phases (one more K-value evaluation) must give
 // |ln(K x / y)| at most 1e-4 for every component present in both phases,
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance); a split more than half
-// that apart (the passes and the settling below stop on a K change, which
-// can leave it at the test's edge, and near a critical point, where
-// substitution barely contracts, the vapour fraction 0.01 off) is settled
+// that apart, or whose distance times flamountcondition exceeds 1e-3 (the
+// passes and the settling below stop on a K change, which can leave it at
+// the test's edge, and near a critical point, where substitution barely
+// contracts, the vapour fraction 0.01 off, or 0.003 off 1e-5 apart) is settled
 // further by Newton steps on ln K (FLKRNEWTON, both phases kept), else by
 // at most 20 passes of FLKRSETTLE to a ln K change below 1e-5, and kept as
 // it was where neither settles it or brings it closer. Where they give more than 1e-4, the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "isoflash/flamounts.h"
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
@@ -34,6 +35,11 @@ constexpr int32_t kSettlePasses = 20;
 // change, which leaves such a split at the test's edge, where the client's
 // single-precision copy of its phases reads it beyond.
 constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
+// So is one whose vapour fraction its distance could move by more than
+// kAmountError (the distance times the fraction's change per unit change
+// of ln K, flamountcondition): near a critical point a split 1e-5 apart
+// can hold it 0.003 off.
+constexpr double kAmountError = 1e-3;
 
 // The largest |ln(K x / y)| over the components present in both phases,
 // K of the answer's own phases (the phase records take their Z) and x and y
@@ -53,7 +59,8 @@ double apart(TpFlashArgs& a) {
 }
 
 // Whether the split in a, apart by d, gives equal fugacities (apart within
-// kFugacity); one beyond kEdge is settled further and kept as it was where
+// kFugacity); one beyond kEdge, or whose vapour fraction d leaves uncertain
+// by more than kAmountError, is settled further and kept as it was where
 // that does not bring it closer. Newton steps on ln K settle it: near a
 // critical point substitution contracts so slowly (by a fifth of the step
 // a pass) that its passes stop on their ln K change with the vapour
@@ -61,7 +68,7 @@ double apart(TpFlashArgs& a) {
 // Newton does not settle both phases, substitution within kSettlePasses.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
-  if (d <= kEdge) return true;
+  if (d <= kEdge && flamountcondition(a) * d <= kAmountError) return true;
   const double absent = simdb::flashtol(8);
   const FlAnswer within = flkeep(a);
   if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
@@ -85,10 +92,15 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);
   if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod || flwaterfed(a))
     return;
-  // Every split of the pair-parameter equation is tested (FLPAIRSPLITCHECK).
+  // Every split of the pair-parameter equation is tested (FLPAIRSPLITCHECK),
+  // and every split whose vapour fraction the test itself leaves uncertain
+  // by more than kAmountError: left unchecked where the passes' K change is
+  // small, a specified-enthalpy flash's warm-started flashes answered other
+  // vapour fractions than their settled neighbours, its enthalpy stepping
+  // across.
   const bool narrow = flnarrowsplit(a);
   if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary &&
-      flmethcode(1) != kPairMethod)
+      flmethcode(1) != kPairMethod && !(flamountcondition(a) * kFugacity > kAmountError))
     return;
   if (FLPAIRSPLITCHECK(a)) return;
   const FlAnswer scheme = flkeep(a);

@@ -40,6 +40,9 @@ using ufltest::Vec;
 const eostest::System kN2C1{"N2-C1", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0289};
 const eostest::System kN2C1Zero{"N2-C1-0", "N2", "C1", {126.161, 190.555}, {3394.4, 4598.837}, {0.040, 0.01131}, 0.0};
 const eostest::System kC1Co2{"C1-CO2", "C1", "CO2", {190.555, 304.2}, {4598.837, 7376.5}, {0.01131, 0.225}, 0.0978};
+// Carbon dioxide/propane with the constants of its critical-line table
+// (test_uflsh_critline.cpp).
+const eostest::System kCo2C3Crit{"CO2-C3-CRIT", "CO2", "PROPANE", {304.2, 369.8}, {7376.5, 4245.5}, {0.225, 0.152}, 0.13};
 const eostest::System kC1H2s{"C1-H2S", "C1", "H2S", {190.555, 373.1}, {4598.837, 8963.0}, {0.01131, 0.100}, 0.08};
 // Methane/n-decane with the components' own molecular weights (16.043 and
 // 142.285, data/components.tsv): its vapour at 38 MPa is the denser phase
@@ -51,13 +54,13 @@ constexpr double kC1Nc10Mw[2] = {16.043, 142.285};
 // z1) at t (K), p (kPa) on the cubic, each phase on its root of lowest
 // Gibbs energy: the tie line's ends from the lower convex hull of the
 // molar Gibbs energy of mixing g(x1) = sum x_i (ln x_i + ln phi_i) over
-// x1 = 1/2000 .. 1999/2000 (the hull's segment that spans z1), polished by
+// x1 = 1/20000 .. 19999/20000 (the hull's segment that spans z1), polished by
 // Newton steps on ln f_i(x) = ln f_i(y) (central differences) until both
 // agree within 1e-13; the lever rule (z1 - x1)/(y1 - x1), y the end richer
 // in the first component. Not a number where no segment spans z1 or the
 // steps do not settle.
 double tievapour(const cubicpoint::Cubic& eq, double z1, double t, double p) {
-  constexpr int kPoints = 2000;
+  constexpr int kPoints = 20000;
   const auto g = [&](double x1) {
     const Vec c{x1, 1.0 - x1}, l = eq.lnphi(c, t, p);
     return c[0] * (std::log(c[0]) + l[0]) + c[1] * (std::log(c[1]) + l[1]);
@@ -102,7 +105,7 @@ class EnvelopeTopTest : public vfltest::VflashTest {
  protected:
   static void SetUpTestSuite() {
     VflashTest::SetUpTestSuite();
-    for (const eostest::System* s : {&kN2C1, &kN2C1Zero, &kC1Co2, &kC1H2s, &kC1Nc10}) {
+    for (const eostest::System* s : {&kN2C1, &kN2C1Zero, &kC1Co2, &kCo2C3Crit, &kC1H2s, &kC1Nc10}) {
       eostest::json d = vfltest::binary(*s);
       if (s == &kC1Nc10)
         for (std::size_t i = 0; i < 2; ++i) d["components"][i]["mw"] = kC1Nc10Mw[i];
@@ -167,6 +170,12 @@ const State kStates[] = {
     {&kC1Nc10, true, 0.9, 330.0, 38000.0, 0.5740},
     // The denser phase, of less methane, answered as the vapour (V 0.6849).
     {&kC1Co2, true, 0.95, 196.25, 4890.0, 0.3151},
+    // Splits beside a critical point whose vapour fraction moves by
+    // hundreds per unit of ln K: well within the test (7e-6 and 5e-6 apart
+    // in ln f), their vapour fractions 0.0027 and 0.0029 off (V 0.6010 and
+    // 0.1263).
+    {&kCo2C3Crit, false, 0.995, 303.5, 7240.0, 0.5984},
+    {&kCo2C3Crit, true, 0.96, 303.0, 7000.0, 0.1233},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
