@@ -79,6 +79,10 @@ bool equal(TpFlashArgs& a, double d) {
 }
 bool equal(TpFlashArgs& a) { return equal(a, FLSPLITAPART(a)); }
 
+// Whether the test itself leaves the vapour fraction of the split in a
+// uncertain by more than kAmountError.
+bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity > kAmountError; }
+
 }  // namespace
 
 double FLSPLITAPART(TpFlashArgs& a) {
@@ -100,7 +104,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   // across.
   const bool narrow = flnarrowsplit(a);
   if (!narrow && !(next > kNextChange) && std::fmin(a.fvapor, a.fliqhc) >= kNearBoundary &&
-      flmethcode(1) != kPairMethod && !(flamountcondition(a) * kFugacity > kAmountError))
+      flmethcode(1) != kPairMethod && !uncertain(a))
     return;
   if (FLPAIRSPLITCHECK(a)) return;
   const FlAnswer scheme = flkeep(a);
