@@ -124,10 +124,10 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // |ln(K x / y)| at most 1e-4 for every component present in both phases,
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance); a split more than half
-// that apart, or whose distance times flamountcondition exceeds 1e-3 (the
-// passes and the settling below stop on a K change, which can leave it at
-// the test's edge, and near a critical point, where substitution barely
-// contracts, the vapour fraction 0.01 off, or 0.003 off 1e-5 apart) is settled
+// that apart, or whose flamountcondition exceeds 10 (the passes and the
+// settling below stop on a K change, which can leave it at the test's
+// edge, and near a critical point, where substitution barely contracts,
+// the vapour fraction 0.01 off, or 0.0036 off 4e-7 apart) is settled
 // further by Newton steps on ln K (FLKRNEWTON, both phases kept), else by
 // at most 20 passes of FLKRSETTLE to a ln K change below 1e-5, and kept as
 // it was where neither settles it or brings it closer. Where they give more than 1e-4, the

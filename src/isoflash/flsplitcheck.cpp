@@ -35,10 +35,11 @@ constexpr int32_t kSettlePasses = 20;
 // change, which leaves such a split at the test's edge, where the client's
 // single-precision copy of its phases reads it beyond.
 constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
-// So is one whose vapour fraction its distance could move by more than
-// kAmountError (the distance times the fraction's change per unit change
-// of ln K, flamountcondition): near a critical point a split 1e-5 apart
-// can hold it 0.003 off.
+// So is any split whose vapour fraction the test leaves uncertain by more
+// than kAmountError (kFugacity times the fraction's change per unit change
+// of ln K, flamountcondition): near a critical point, where substitution
+// barely contracts, the error in ln K is many times the distance, and a
+// split 4e-7 apart held it 0.0036 off.
 constexpr double kAmountError = 1e-3;
 
 // The largest |ln(K x / y)| over the components present in both phases,
@@ -58,9 +59,13 @@ double apart(TpFlashArgs& a) {
   return d;
 }
 
+// Whether the test itself leaves the vapour fraction of the split in a
+// uncertain by more than kAmountError.
+bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity > kAmountError; }
+
 // Whether the split in a, apart by d, gives equal fugacities (apart within
-// kFugacity); one beyond kEdge, or whose vapour fraction d leaves uncertain
-// by more than kAmountError, is settled further and kept as it was where
+// kFugacity); one beyond kEdge, or whose vapour fraction the test leaves
+// uncertain, is settled further and kept as it was where
 // that does not bring it closer. Newton steps on ln K settle it: near a
 // critical point substitution contracts so slowly (by a fifth of the step
 // a pass) that its passes stop on their ln K change with the vapour
@@ -68,7 +73,7 @@ double apart(TpFlashArgs& a) {
 // Newton does not settle both phases, substitution within kSettlePasses.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
-  if (d <= kEdge && flamountcondition(a) * d <= kAmountError) return true;
+  if (d <= kEdge && !uncertain(a)) return true;
   const double absent = simdb::flashtol(8);
   const FlAnswer within = flkeep(a);
   if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
@@ -78,10 +83,6 @@ bool equal(TpFlashArgs& a, double d) {
   return true;
 }
 bool equal(TpFlashArgs& a) { return equal(a, FLSPLITAPART(a)); }
-
-// Whether the test itself leaves the vapour fraction of the split in a
-// uncertain by more than kAmountError.
-bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity > kAmountError; }
 
 }  // namespace
 
