@@ -171,11 +171,12 @@ const State kStates[] = {
     // The denser phase, of less methane, answered as the vapour (V 0.6849).
     {&kC1Co2, true, 0.95, 196.25, 4890.0, 0.3151},
     // Splits beside a critical point whose vapour fraction moves by
-    // hundreds per unit of ln K: well within the test (7e-6 and 5e-6 apart
-    // in ln f), their vapour fractions 0.0027 and 0.0029 off (V 0.6010 and
-    // 0.1263).
+    // hundreds to a thousand per unit of ln K: well within the test (7e-6,
+    // 5e-6 and 4e-7 apart in ln f), their vapour fractions 0.0027, 0.0029
+    // and 0.0036 off (V 0.6010, 0.1263 and 0.6309).
     {&kCo2C3Crit, false, 0.995, 303.5, 7240.0, 0.5984},
     {&kCo2C3Crit, true, 0.96, 303.0, 7000.0, 0.1233},
+    {&kN2C1, true, 0.1, 185.5, 4800.0, 0.6345},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
