@@ -166,36 +166,26 @@ TEST(FlashSweepJudge, MovedAnswersAreWrong) {
   EXPECT_EQ(flashsweep::judge(r.model, tprequest(r), failed).verdict, Verdict::Failed);
 }
 
-// A bubble and a dew point of the reference binary found on the model by
-// substitution on P: right with the incipient phase, wrong with P 0.1 %
-// off; the dew point's feed is stable but for the incipient direction.
+// Saturation points from the published splits: the liquid x is at its
+// bubble point with the incipient vapour y, the vapour y at its dew point
+// with the incipient liquid x. Right as published; wrong with P 0.1 % off
+// (the incipient phase off the feed's plane by about 1e-3 in ln f).
 TEST(FlashSweepJudge, SaturationPoints) {
-  const std::vector<Flash> all = flashes();
-  const Model& m = all.front().model;
-  const Vec z{0.6, 0.4};
-  for (const bool dew : {false, true}) {
-    const double t = 300.0;
-    double p = dew ? 500.0 : 3000.0;
-    Vec w = z;
-    for (int it = 0; it < 2000; ++it) {
-      const Vec lf = flashsweep::lnphi(m, z, t, p, dew ? 0 : 1), lw = flashsweep::lnphi(m, w, t, p, dew ? 1 : 0);
-      double s = 0.0;
-      Vec next(2);
-      for (int i = 0; i < 2; ++i) s += next[i] = z[i] * std::exp(lf[i] - lw[i]);
-      for (int i = 0; i < 2; ++i) w[i] = next[i] / s;
-      p = dew ? p / s : p * s;
+  for (const Flash& r : flashes()) {
+    if (r.state != "2PH") continue;
+    for (const bool dew : {false, true}) {
+      Request q;
+      q.type = dew ? 4 : 6;
+      q.t = r.t, q.z = dew ? r.y : r.x;
+      Answer a;
+      a.t = r.t, a.p = r.p;
+      a.phases = {{dew ? 0 : 1, 1.0, q.z}, {dew ? 1 : 0, 0.0, dew ? r.x : r.y}};
+      const Judged j = flashsweep::judge(r.model, q, a);
+      EXPECT_EQ(j.verdict, Verdict::Right) << r.system << " " << r.eos << " " << r.t << " K " << r.p << " kPa " << dew
+                                           << ": " << j.why;
+      a.p *= 1.001;
+      EXPECT_EQ(flashsweep::judge(r.model, q, a).verdict, Verdict::Wrong) << r.system << " " << r.t << " " << dew;
     }
-    Request q;
-    q.type = dew ? 4 : 6;
-    q.t = t, q.z = z;
-    Answer a;
-    a.t = t, a.p = p;
-    a.phases = {{dew ? 0 : 1, 1.0, z}, {dew ? 1 : 0, 0.0, w}};
-    const Judged j = flashsweep::judge(m, q, a);
-    EXPECT_EQ(j.verdict, Verdict::Right) << dew << ": " << j.why;
-    EXPECT_GT(j.tpd, -1e-7);
-    a.p *= 1.001;
-    EXPECT_EQ(flashsweep::judge(m, q, a).verdict, Verdict::Wrong) << dew;
   }
 }
 
@@ -246,10 +236,12 @@ TEST(FlashSweepJudge, PropertiesAndHeatCapacity) {
   q.exp = Export::Vprops;
   q.type = 1;
   Answer a;
-  a.t = 400.0, a.p = 500.0;
+  a.t = 300.0, a.p = 500.0;
   a.phases = {{0, 1.0, r.z}};
-  double z = 0.0;
+  double z = 0.0, zl = 0.0;
   flashsweep::lnphiroot(r.model, r.z, a.t, a.p, 1, &z);
+  flashsweep::lnphiroot(r.model, r.z, a.t, a.p, -1, &zl);
+  ASSERT_GT(z - zl, 0.1);  // three roots: the vapour's is judged
   a.props = {a.t, a.p, 0, 0, 0, 0, z, 0, 0};
   EXPECT_EQ(flashsweep::judge(r.model, q, a).verdict, Verdict::Right);
   a.props[6] = z + 1e-5;
