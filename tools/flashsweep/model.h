@@ -30,8 +30,9 @@ struct Model {
   Vec volume, r, q;
   // Vapour pressure ln(Psat / kPa) = ln(factor) + c0 + c1 / T + c2 ln T
   // + c3 T^c4 (DIPPR equation 101), one row of five per component.
+  // Below tmin and above tmax ln Psat goes on straight in 1/T.
   std::vector<Vec> vp;
-  Vec vpfactor;
+  Vec vpfactor, vptmin, vptmax;
   bool llmethod = false;
   int freewater = -1;
 };
