@@ -12,6 +12,7 @@
 
 #include "dbbuild/dbdesc.h"
 #include "dbbuild/dbwrite.h"
+#include "flashsweep/judge.h"
 #include "mevlon511.h"
 
 namespace flashsweep {
@@ -76,6 +77,8 @@ Answer vprops(const Exports& x, const SweepStream& st, const Request& q) {
            a.props.data(), &a.status);
   a.t = q.t;
   a.p = q.p;
+  // The composition taken as the phase asked for.
+  a.phases.push_back({q.type == 1 ? 0 : 1, 1.0, comp, a.props[3] / 1000.0, a.props[4] / 1000.0, a.props[6]});
   return a;
 }
 
@@ -156,6 +159,22 @@ Answer answer(const Exports& x, const System& s, const Request& q) {
   if (q.exp == Export::Vflash) return vflash(x, st, q);
   if (q.exp == Export::Vprops) return vprops(x, st, q);
   return uflsh(x, st, q);
+}
+
+Judged verdict(const Exports& x, const System& s, const Request& q, const Answer& a) {
+  Judged j = judge(findstream(s, q.stream).model, q, a);
+  if (q.exp != Export::Vprops || j.verdict != Verdict::Right) return j;
+  // The heat capacity against the enthalpies dt either side.
+  const double dt = 0.1;
+  Request lo = q, hi = q;
+  lo.t -= dt;
+  hi.t += dt;
+  const Answer alo = answer(x, s, lo), ahi = answer(x, s, hi);
+  if (alo.status == 0 && ahi.status == 0 && !cpmatches(a.props[5], alo.props[3], ahi.props[3], dt)) {
+    j.verdict = Verdict::Wrong;
+    j.why += std::string(j.why.empty() ? "" : "; ") + "Cp off the enthalpies' slope";
+  }
+  return j;
 }
 
 }  // namespace flashsweep

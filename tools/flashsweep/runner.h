@@ -39,4 +39,8 @@ bool opendatabase(const Exports& x, const std::string& db);
 // first reads the data of the flash unit naming the stream's set).
 Answer answer(const Exports& x, const System& s, const Request& q);
 
+// The judge's verdict on answer a of request q; for VPROPS also its heat
+// capacity against the enthalpies 0.1 K either side.
+Judged verdict(const Exports& x, const System& s, const Request& q, const Answer& a);
+
 }  // namespace flashsweep

@@ -108,7 +108,7 @@ std::vector<Row> runsweep(const Exports& x, const std::vector<Request>& qs) {
         for (std::size_t i = next; i < to; ++i) {
           ::alarm(kRequestSeconds);
           Row r{qs[i], answer(x, s, qs[i]), {}, ""};
-          r.j = judge(findstream(s, r.q.stream).model, r.q, r.a);
+          r.j = verdict(x, s, r.q, r.a);
           writeline(fd, rowline(r));
         }
         ::alarm(0);

@@ -138,6 +138,10 @@ System cubicsystem(const std::string& name, const std::vector<std::string>& keys
                        {"factor", 8.314471}, {"tmin", 50.0}, {"tmax", 1000.0}, {"coefficients", coef}});
   }
   d["correlations"] = json::array({{{"type", 110}, {"set", 1}, {"entries", entries}}});
+  // Transport properties where every component has its published
+  // correlations (data/correlations.tsv by its key).
+  const bool keyed = std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return comps.at(k).library; });
+  if (keyed) d["correlations"].push_back({{"set", 1}, {"types", {1121, 1122, 1221, 1222, 1223}}, {"library", true}});
   d["cases"] = json::array({{{"streams", json::array()}, {"units", json::array()}}});
   System s{name, "", keys, {}, std::move(states), false};
   const Vec z0 = s.states.front().z;
@@ -149,11 +153,13 @@ System cubicsystem(const std::string& name, const std::vector<std::string>& keys
       const std::string id = std::string(pr ? "PR" : "SRK") + (published ? "K" : "0");
       json data{{"records", {1, 6, 7, 8, 9, 10, 11}}, {"eos", pr ? "PR" : "SRK"}, {"code", code}};
       if (published) data["kij"] = pairs;
-      d["method_sets"].push_back(
-          {{"name", id},
-           {"codes", {{"1", code}, {"6", code}, {"7", code}, {"8", code}, {"9", code}, {"10", code}, {"11", code}}},
-           {"options", {{"1", 2}, {"10", 3}, {"11", 3}}},
-           {"method_data", json::array({data})}});
+      json codes{{"1", code}, {"6", code}, {"7", code}, {"8", code}, {"9", code}, {"10", code}, {"11", code}};
+      if (keyed)
+        for (const char* position : {"12", "13", "14", "15", "16"}) codes[position] = 1;
+      d["method_sets"].push_back({{"name", id},
+                                  {"codes", codes},
+                                  {"options", {{"1", 2}, {"10", 3}, {"11", 3}}},
+                                  {"method_data", json::array({data})}});
       addstream(d, id, set, keys, z0);
       s.streams.push_back({id, set, cubicmodel(pr, tc, pc, omega, published ? kij : std::vector<Vec>(n, Vec(n, 0.0)))});
     }
