@@ -1,8 +1,8 @@
 // The regression table of the flash sweep (data/table.tsv, written by
 // tools/flashsweep) replayed through the linked exports, one test per
-// system: a row answered right must still be judged right and agree with
-// its stored answer within the flash's tolerance; a row that failed and now
-// answers must be judged right. Also the sweep's child processes: a request
+// system and export: a row answered right must still be judged right and
+// agree with its stored answer within the flash's tolerance; a row that
+// failed and now answers must be judged right. Also the sweep's child processes: a request
 // that ends the process is recorded as failed and the run goes on.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -32,22 +32,25 @@ std::filesystem::path tempfolder() {
   return name;
 }
 
-std::vector<std::string> systemnames() {
+// A test per system and export: "SYSTEM/EXPORT".
+std::vector<std::string> parts() {
   std::vector<std::string> out;
-  for (const System& s : systems()) out.push_back(s.name);
+  for (const System& s : systems())
+    for (Export e : {Export::Uflsh, Export::Vflash, Export::Vprops}) out.push_back(s.name + "/" + exportname(e));
   return out;
 }
 
 class Table : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Table, RowsStayRight) {
-  const System& s = findsystem(GetParam());
+  const std::string part = GetParam();
+  const System& s = findsystem(part.substr(0, part.find('/')));
   const std::filesystem::path dir = tempfolder();
   const Exports x = linkedexports();
   ASSERT_TRUE(opendatabase(x, writedatabase(s, (dir / s.name).string())));
   int rows = 0;
   for (const Row& r : table()) {
-    if (r.q.system != s.name) continue;
+    if (r.q.system + "/" + exportname(r.q.exp) != part) continue;
     ++rows;
     const Answer a = answer(x, s, r.q);
     const Judged j = verdict(x, s, r.q, a);
@@ -65,16 +68,15 @@ TEST_P(Table, RowsStayRight) {
   }
   x.paclos();
   std::filesystem::remove_all(dir);
-  EXPECT_GT(rows, 0) << "the table holds no row of " << s.name;
+  EXPECT_GT(rows, 0) << "the table holds no row of " << part;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, Table, ::testing::ValuesIn(systemnames()),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                           std::string n = p.param;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sweep, Table, ::testing::ValuesIn(parts()), [](const ::testing::TestParamInfo<std::string>& p) {
+  std::string n = p.param;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
 
 // Exports whose VFLASH ends the process on type 5 and answers every other
 // type with status -101; the database opens.
