@@ -41,6 +41,7 @@ struct Args {
   std::vector<std::string> files;
   std::string lib, out;
   int every = 1, right = 2, failed = 1;
+  double slowest = 0.02;
 };
 
 Args parse(int argc, char** argv) {
@@ -56,6 +57,7 @@ Args parse(int argc, char** argv) {
     else if (s == "--every") a.every = std::stoi(value());
     else if (s == "--right") a.right = std::stoi(value());
     else if (s == "--failed") a.failed = std::stoi(value());
+    else if (s == "--slowest") a.slowest = std::stod(value());
     else a.files.push_back(s);
   }
   if (a.every < 1) throw std::runtime_error("--every takes a count from 1");
@@ -68,7 +70,7 @@ const char* const kUsage =
     "usage: flashsweep plan [--lib LIB] [--every N] --out requests.tsv\n"
     "       flashsweep run [--lib LIB] requests.tsv --out results.tsv\n"
     "       flashsweep compare before.tsv after.tsv\n"
-    "       flashsweep table results.tsv [--right N] [--failed N] --out table.tsv\n";
+    "       flashsweep table results.tsv [--right N] [--failed N] [--slowest S] --out table.tsv\n";
 
 double seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -101,7 +103,7 @@ int run(int argc, char** argv) {
     return m.regressions > 0 ? 1 : 0;
   }
   if (cmd == "table" && a.files.size() == 1 && !a.out.empty()) {
-    const std::vector<Row> rows = selecttable(readrows(a.files[0]), a.right, a.failed);
+    const std::vector<Row> rows = selecttable(readrows(a.files[0]), a.right, a.failed, a.slowest);
     writerows(a.out, rows);
     std::printf("%s%zu rows in the table\n", figuretext(rows).c_str(), rows.size());
     return 0;

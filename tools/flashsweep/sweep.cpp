@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +109,9 @@ std::vector<Row> runsweep(const Exports& x, const std::vector<Request>& qs) {
         if (!opendatabase(x, dbs[s.name])) std::_Exit(5);
         for (std::size_t i = next; i < to; ++i) {
           ::alarm(kRequestSeconds);
+          const auto start = std::chrono::steady_clock::now();
           Row r{qs[i], answer(x, s, qs[i]), {}, ""};
+          r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
           r.j = verdict(x, s, r.q, r.a);
           writeline(fd, rowline(r));
         }
@@ -186,10 +190,10 @@ Moves compare(const std::vector<Row>& before, const std::vector<Row>& after) {
   return m;
 }
 
-std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed) {
+std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed, double slowest) {
   std::map<std::string, std::vector<const Row*>> goods, bads;
   for (const Row& r : rows) {
-    if (!r.note.empty()) continue;
+    if (!r.note.empty() || !(r.seconds <= slowest)) continue;
     const std::string key = r.q.system + "|" + r.q.stream + "|" + kindname(r.q) + "|" + startname(r.q.start);
     (r.j.verdict == Verdict::Right ? goods : bads)[key].push_back(&r);
   }
@@ -206,7 +210,10 @@ std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed
   take(goods, right);
   take(bads, failed);
   std::vector<Row> out;
-  for (const auto& [id, r] : chosen) out.push_back(*r);
+  for (const auto& [id, r] : chosen) {
+    out.push_back(*r);
+    out.back().seconds = NAN;
+  }
   return out;
 }
 

@@ -37,7 +37,8 @@ Moves compare(const std::vector<Row>& before, const std::vector<Row>& after);
 
 // The regression table: per system, stream, export, type and start, up to
 // right rows answered right and failed rows that fail or are wrong; never
-// a row that ended the process.
-std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed);
+// a row that ended the process or whose export took longer than slowest
+// seconds (the table must replay within its time under the sanitizers).
+std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed, double slowest);
 
 }  // namespace flashsweep

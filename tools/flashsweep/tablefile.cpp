@@ -13,7 +13,7 @@ namespace {
 const char* const kRequestHead =
     "# id\tsystem\tstream\texport\ttype\tstart\tT\tP\tH\tS\tV\tHmin\tHmax\tiesti\tz";
 const char* const kRowHead =
-    "\tstatus\tverdict\tlnfgap\ttpd\tbalance\tmiss\twhy\tnote\tT\tP\tphases kind:amount:h:s:Z:x,..;...\tprops";
+    "\tstatus\tverdict\tlnfgap\ttpd\tbalance\tmiss\twhy\tnote\tT\tP\tphases kind:amount:h:s:Z:x,..;...\tprops\tseconds";
 
 std::string num(double v) {
   char buf[32];
@@ -131,14 +131,14 @@ std::string rowline(const Row& r) {
   return requestline(r.q) + "\t" + std::to_string(r.a.status) + "\t" + verdictname(r.j.verdict) + "\t" +
          num(r.j.lnfgap) + "\t" + num(r.j.tpd) + "\t" + num(r.j.balance) + "\t" + num(r.j.miss) + "\t" +
          text(r.j.why) + "\t" + text(r.note) + "\t" + num(r.a.t) + "\t" + num(r.a.p) + "\t" +
-         (phases.empty() ? "-" : phases) + "\t" + vec(r.a.props);
+         (phases.empty() ? "-" : phases) + "\t" + vec(r.a.props) + "\t" + num(r.seconds);
 }
 
 Request parserequest(const std::string& line) { return requestof(split(line, '\t')); }
 
 Row parserow(const std::string& line) {
   const std::vector<std::string> f = split(line, '\t');
-  if (f.size() != 27) throw std::runtime_error("a row line of " + std::to_string(f.size()) + " fields");
+  if (f.size() != 28) throw std::runtime_error("a row line of " + std::to_string(f.size()) + " fields");
   Row r;
   r.q = requestof(f);
   r.a.status = static_cast<int>(real(f[15]));
@@ -158,6 +158,7 @@ Row parserow(const std::string& line) {
       r.a.phases.push_back({static_cast<int>(real(p[0])), real(p[1]), reals(p[5]), real(p[2]), real(p[3]), real(p[4])});
     }
   r.a.props = reals(f[26]);
+  r.seconds = real(f[27]);
   return r;
 }
 

@@ -11,12 +11,15 @@
 namespace flashsweep {
 
 // A request with the answer the library gave it and the judge's verdict.
-// note: "process ended" for a request whose flash ended the process.
+// note: "process ended" for a request whose flash ended the process;
+// seconds: how long the export took (NAN where not timed, as in the
+// regression table, whose rows must not move with the machine's load).
 struct Row {
   Request q;
   Answer a;
   Judged j;
   std::string note;
+  double seconds = NAN;
 };
 
 std::string exportname(Export e);
