@@ -17,6 +17,8 @@
 #include "../kvalfug/kcallcase.h"
 #include "flashsweep/judge.h"
 #include "flashsweep/model.h"
+#include "flashsweep/systems.h"
+#include "flashsweep/tablefile.h"
 
 namespace {
 
@@ -226,6 +228,18 @@ TEST(FlashSweepJudge, NrtlTwoLiquids) {
   EXPECT_LT(wrong.tpd, -1e-3);
   m.llmethod = false;
   EXPECT_NE(flashsweep::judge(m, q, one).why.find("second liquid"), std::string::npos);
+}
+
+// Answers of the landed library as the sweep wrote them
+// (data/judgerows.tsv): each judged again on its system's model gets the
+// verdict its row holds, and a wrong one names the reason the row gives.
+TEST(FlashSweepJudge, LibraryAnswers) {
+  for (const flashsweep::Row& r : flashsweep::readrows(builtdb::source("tests/flashguard/data/judgerows.tsv"))) {
+    const Model& m = flashsweep::findstream(flashsweep::findsystem(r.q.system), r.q.stream).model;
+    const Judged j = flashsweep::judge(m, r.q, r.a);
+    EXPECT_EQ(j.verdict, r.j.verdict) << "request " << r.q.id << ": " << j.why;
+    EXPECT_NE(j.why.find(r.j.why), std::string::npos) << "request " << r.q.id << ": " << j.why;
+  }
 }
 
 // The properties of a phase: Z of the model's root; Cp against a central

@@ -13,16 +13,20 @@ namespace flashsweep {
 
 namespace {
 
-// The absolute precision of an answer's mole fractions: UFLSH carries them
-// in single precision, rounded to about 6e-8 of the phase's unit sum (the
-// export forms them from float flows), so an absolute 1e-7; VFLASH in
-// double, where what limits a trace is the flash's own convergence on it,
-// taken as 1e-12.
-double fracprecision(const Request& q) { return q.exp == Export::Uflsh ? 1e-7 : 1e-12; }
+// The absolute precision of an answer's mole fractions and amounts: both
+// flash exports carry them in single precision. UFLSH answers in its stream
+// vectors; VFLASH flashes through the same vectors (src/flashdrv/vflash.cpp
+// divides each vector's float component flows by its float amount, and the
+// amount by the feed's) and only widens the floats to double. A fraction is
+// so rounded to about 6e-8 of the phase's unit sum: an absolute 1e-7.
+constexpr double kFracPrecision = 1e-7;
 
-// The balance tolerance: 1e-5 for single-precision answers, 1e-8 for
-// double.
-double balancetol(const Request& q) { return q.exp == Export::Uflsh ? 1e-5 : 1e-8; }
+// The balance tolerance of single-precision amounts and fractions: each
+// term amount x carries the rounding of both and of the flows they come
+// from, summed over up to three phases of float flows that were themselves
+// balanced in float arithmetic; 1e-5 bounds it with room (the answers seen
+// lie near 1e-6).
+constexpr double kBalanceTol = 1e-5;
 
 bool saturation(const Request& q) { return q.exp != Export::Vprops && q.type >= 4 && q.type <= 7; }
 
@@ -62,7 +66,7 @@ Vec normalised(const Vec& z) {
 // library sets its amount in the hydrocarbon phases by its solubility and
 // the steam tables, not by the cubic (src/isoflash/flfreew.h).
 double fugacitygap(const Model& m, const Request& q, const Answer& a, const std::vector<const Phase*>& ph) {
-  const double eps = fracprecision(q);
+  const double eps = kFracPrecision;
   std::vector<Vec> phi;
   for (const Phase* p : ph) {
     Vec l = lnphi(m, p->x, a.t, a.p, modelkind(*p));
@@ -89,7 +93,8 @@ double fugacitygap(const Model& m, const Request& q, const Answer& a, const std:
 // converged split, 20 times that (src/flashdrv/flashgtests.cpp,
 // flashg.cpp): 4e-4 of max(|H|, 5000 kJ/kmol) covers it with Cp up to 100
 // kJ/(kmol K). Entropies alike with the floor 50 Cp / T. The vapour
-// fraction of type 12 within 1e-4, the tolerance the sweep passes.
+// fraction of type 12 within 1e-4, the tolerance the sweep passes, and the
+// 1e-6 its single-precision amounts may add.
 bool heldmet(const Request& q, const Answer& a, double& miss) {
   miss = 0.0;
   const auto sum = [&](double Phase::*f) {
@@ -112,7 +117,7 @@ bool heldmet(const Request& q, const Answer& a, double& miss) {
       for (const Phase& p : a.phases)
         if (p.kind == 0) v += p.amount;
       miss = std::fabs(v - q.v);
-      return miss <= 1e-4 + (q.exp == Export::Uflsh ? 1e-6 : 0.0);
+      return miss <= 1e-4 + 1e-6;
     }
     default:
       return true;
@@ -191,9 +196,9 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
     double s = 0.0;
     for (double v : p.x) s += v;
     if (p.amount > 0.0 || saturation(q)) j.balance = std::max(j.balance, std::fabs(s - 1.0));
-    if (p.amount < -balancetol(q)) j.balance = std::max(j.balance, -p.amount);
+    if (p.amount < -kBalanceTol) j.balance = std::max(j.balance, -p.amount);
   }
-  if (j.balance > balancetol(q)) fail(j, "balance off by " + num(j.balance));
+  if (j.balance > kBalanceTol) fail(j, "balance off by " + num(j.balance));
   if (const std::string moved = heldtp(q, a); !moved.empty()) fail(j, moved);
   if (!heldmet(q, a, j.miss)) fail(j, "specification missed by " + num(j.miss));
 
@@ -208,7 +213,7 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
   }
   if (saturation(q)) {
     // The feed whole in one phase and the incipient one beside it.
-    const double tol = balancetol(q);
+    const double tol = kBalanceTol;
     const bool whole = largest != nullptr && std::fabs(largest->amount - 1.0) <= tol;
     const bool incipient = std::any_of(ph.begin(), ph.end(), [&](const Phase* p) { return p != largest && p->amount <= tol; });
     if (!whole || !incipient) fail(j, "saturation point without the feed whole and its incipient phase");
