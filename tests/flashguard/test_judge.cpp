@@ -170,24 +170,36 @@ TEST(FlashSweepJudge, MovedAnswersAreWrong) {
 
 // Saturation points from the published splits: the liquid x is at its
 // bubble point with the incipient vapour y, the vapour y at its dew point
-// with the incipient liquid x. Right as published; wrong with P 0.1 % off
-// (the incipient phase off the feed's plane by about 1e-3 in ln f).
+// with the incipient liquid x. Right as published, with the incipient
+// phase (as UFLSH answers) and without it (VFLASH gives none: the trial
+// phase that ends nearest the feed's plane stands for it); wrong with P
+// 0.1 % off (the incipient phase off the feed's plane by about 1e-3 in
+// ln f). Without the incipient phase P is moved 1 %: the trial follows P,
+// so its tm changes to second order where the phases lie close. The dew
+// point of ethane / n-heptane at 450 K and 6,000 kPa lies near the
+// cricondenbar, where its tm stays within 1e-4 over several per cent of P
+// (the judge measures the boundary in tm, as the point search measures it
+// in ln f): not moved.
 TEST(FlashSweepJudge, SaturationPoints) {
   for (const Flash& r : flashes()) {
     if (r.state != "2PH") continue;
-    for (const bool dew : {false, true}) {
-      Request q;
-      q.type = dew ? 4 : 6;
-      q.t = r.t, q.z = dew ? r.y : r.x;
-      Answer a;
-      a.t = r.t, a.p = r.p;
-      a.phases = {{dew ? 0 : 1, 1.0, q.z}, {dew ? 1 : 0, 0.0, dew ? r.x : r.y}};
-      const Judged j = flashsweep::judge(r.model, q, a);
-      EXPECT_EQ(j.verdict, Verdict::Right) << r.system << " " << r.eos << " " << r.t << " K " << r.p << " kPa " << dew
-                                           << ": " << j.why;
-      a.p *= 1.001;
-      EXPECT_EQ(flashsweep::judge(r.model, q, a).verdict, Verdict::Wrong) << r.system << " " << r.t << " " << dew;
-    }
+    for (const bool dew : {false, true})
+      for (const bool given : {true, false}) {
+        Request q;
+        q.type = dew ? 4 : 6;
+        q.t = r.t, q.z = dew ? r.y : r.x;
+        Answer a;
+        a.t = r.t, a.p = r.p;
+        a.phases = {{dew ? 0 : 1, 1.0, q.z}};
+        if (given) a.phases.push_back({dew ? 1 : 0, 0.0, dew ? r.x : r.y});
+        const Judged j = flashsweep::judge(r.model, q, a);
+        EXPECT_EQ(j.verdict, Verdict::Right) << r.system << " " << r.eos << " " << r.t << " K " << r.p << " kPa " << dew
+                                             << given << ": " << j.why;
+        if (!given && dew && r.system == "C2-NC7" && r.t == 450.0) continue;
+        a.p *= given ? 1.001 : 1.01;
+        EXPECT_EQ(flashsweep::judge(r.model, q, a).verdict, Verdict::Wrong)
+            << r.system << " " << r.eos << " " << r.t << " K " << r.p << " kPa " << dew << given;
+      }
   }
 }
 

@@ -203,7 +203,8 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
   if (!heldmet(q, a, j.miss)) fail(j, "specification missed by " + num(j.miss));
 
   // The phases in equilibrium: those with an amount and a saturation
-  // point's incipient phase.
+  // point's incipient phase (UFLSH's, formed from its K-values; VFLASH
+  // gives none: a phase without amount comes back all zeros).
   std::vector<const Phase*> ph;
   const Phase* largest = nullptr;
   for (const Phase& p : a.phases) {
@@ -211,12 +212,23 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
     ph.push_back(&p);
     if (largest == nullptr || p.amount > largest->amount) largest = &p;
   }
+  // A saturation point: no phase of the incipient kind (a liquid at a dew
+  // point, the vapour at a bubble point) holds an amount. The feed lies in
+  // the other phases: one, or two liquids at the bubble point of a
+  // mixture that splits in two liquids, and the free water of a set with
+  // free water, which leaves as its own phase at the hydrocarbons' dew or
+  // bubble point (all of a feed of water alone at its bubble point); the
+  // balance holds them to the feed.
+  const int incipientkind = q.type == 4 || q.type == 5 ? 1 : 0;
+  const Phase* incipient = nullptr;
   if (saturation(q)) {
-    // The feed whole in one phase and the incipient one beside it.
-    const double tol = kBalanceTol;
-    const bool whole = largest != nullptr && std::fabs(largest->amount - 1.0) <= tol;
-    const bool incipient = std::any_of(ph.begin(), ph.end(), [&](const Phase* p) { return p != largest && p->amount <= tol; });
-    if (!whole || !incipient) fail(j, "saturation point without the feed whole and its incipient phase");
+    bool held = false;
+    for (const Phase* p : ph) {
+      if (modelkind(*p) != incipientkind) continue;
+      if (p->amount > kBalanceTol) held = true;
+      else incipient = p;
+    }
+    if (held) fail(j, "saturation point whose incipient phase holds an amount");
   }
   if (q.type == 10 || q.type == 11) note(j, "water dew: the water's equality not judged");
   if (m.freewater >= 0) note(j, "free water: the water's equality and stability not judged");
@@ -226,15 +238,34 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
   }
   j.lnfgap = fugacitygap(m, q, a, ph);
   if (!(j.lnfgap <= 1e-4)) fail(j, "ln f gap " + num(j.lnfgap));
+  // A set with free water: neither the boundary nor the stability is
+  // judged; the trials here do not form the hydrocarbon phases as the
+  // library does (the water set apart).
+  if (m.freewater >= 0) return j;
+
+  // A saturation point without its incipient phase is judged from the
+  // feed's plane: the non-trivial trial of the incipient kind that ends
+  // nearest it must lie on it. At its stationary point W_i = exp(d_i -
+  // ln phi_i(w)), so tm = 1 - sum W_i; a phase y whose ln f stands g_i
+  // off the plane converges to W_i = y_i exp(-g_i) and tm = sum y_i g_i to
+  // first order: the point search's fugacity test, ln f within 1e-4, keeps
+  // |tm| within 1e-4, and 1e-5 covers the float rounding of the answer's T
+  // and P (relative 6e-8 times ln f derivatives up to about 100). Its |tm|
+  // stands for the ln f gap the answer does not show.
+  if (saturation(q) && incipient == nullptr) {
+    const double tm = incipientdistance(m, largest->x, modelkind(*largest), a.t, a.p, incipientkind);
+    j.lnfgap = std::max(j.lnfgap, std::isnan(tm) ? INFINITY : std::fabs(tm));
+    if (!(std::fabs(tm) <= 1e-4 + 1e-5))
+      fail(j, std::isnan(tm) ? "saturation point without an incipient phase: every trial is the feed"
+                             : "saturation point off its boundary: incipient tm " + num(tm));
+  }
 
   // Stability. Phases at equal fugacity share one tangent plane, so the
   // largest phase's plane serves for all. A trial that converges to
   // another answered phase lies off the plane by about that phase's ln f
   // gap; beyond it 1e-5 covers the single-precision rounding of T and of
   // the compositions (tm moves by about their relative 6e-8 times the
-  // largest ln f derivative). Free-water answers are not judged here: the
-  // hydrocarbon phases' water is not the cubic's.
-  if (m.freewater >= 0) return j;
+  // largest ln f derivative).
   const int kind = modelkind(*largest);
   j.tpd = leastdistance(m, largest->x, kind, a.t, a.p, 1);
   if (m.activity) j.tpd = std::min(j.tpd, leastdistance(m, largest->x, kind, a.t, a.p, 0));

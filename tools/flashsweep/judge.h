@@ -26,4 +26,10 @@ bool cpmatches(double cp, double hminus, double hplus, double dt);
 // K-values and from each component nearly pure; 0 where none lies below.
 double leastdistance(const Model& m, const Vec& c, int kind, double t, double p, int trialkind);
 
+// The tm of the non-trivial converged trial of kind trialkind, from the
+// same starts, that ends nearest the plane of phase c (at a saturation point of the
+// feed c, its incipient phase: tm 0 on the boundary); a cubic's trial on
+// the root of its kind. NAN where every trial reaches c itself.
+double incipientdistance(const Model& m, const Vec& c, int kind, double t, double p, int trialkind);
+
 }  // namespace flashsweep
