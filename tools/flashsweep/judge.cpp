@@ -62,14 +62,17 @@ Vec normalised(const Vec& z) {
 // well above their precision eps, and shrunk where a fraction's rounding
 // alone moves its ln f by more (a trace of a single-precision answer); a
 // component missing from one phase and present in the other by more than
-// its precision has a large gap. The free-water component is left out: the
-// library sets its amount in the hydrocarbon phases by its solubility and
-// the steam tables, not by the cubic (src/isoflash/flfreew.h).
+// its precision has a large gap. A set with free water: the hydrocarbon
+// phases as the library forms them, without their water (lnphidry; the
+// K-value entry scales each phase's other fractions to sum 1 and takes the
+// vapour at their partial pressure, src/kvalfug/kcalc.cpp), and the water
+// left out: its amount in them comes from its solubility and the steam
+// tables, not from the equation (src/isoflash/flfreew.h).
 double fugacitygap(const Model& m, const Request& q, const Answer& a, const std::vector<const Phase*>& ph) {
   const double eps = kFracPrecision;
   std::vector<Vec> phi;
   for (const Phase* p : ph) {
-    Vec l = lnphi(m, p->x, a.t, a.p, modelkind(*p));
+    Vec l = m.freewater >= 0 ? lnphidry(m, p->x, a.t, a.p, modelkind(*p)) : lnphi(m, p->x, a.t, a.p, modelkind(*p));
     for (double& v : l) v = std::exp(v);
     phi.push_back(l);
   }
@@ -204,11 +207,17 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
 
   // The phases in equilibrium: those with an amount and a saturation
   // point's incipient phase (UFLSH's, formed from its K-values; VFLASH
-  // gives none: a phase without amount comes back all zeros).
+  // gives none: a phase without amount comes back all zeros). At a dew
+  // point of a set with free water the first liquid may be the water (the
+  // point is then the water's dew point, where the hydrocarbons' own liquid
+  // lies further off): the incipient liquid from the K-values is not
+  // judged there.
+  const bool waterdew = m.freewater >= 0 && (q.type == 4 || q.type == 5);
+  if (waterdew) note(j, "free water: the dew point's first liquid may be the water, not judged");
   std::vector<const Phase*> ph;
   const Phase* largest = nullptr;
   for (const Phase& p : a.phases) {
-    if (!fluid(p) || (p.amount <= 0.0 && !saturation(q))) continue;
+    if (!fluid(p) || (p.amount <= 0.0 && (!saturation(q) || waterdew))) continue;
     ph.push_back(&p);
     if (largest == nullptr || p.amount > largest->amount) largest = &p;
   }

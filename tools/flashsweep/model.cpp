@@ -140,6 +140,17 @@ Vec lnphi(const Model& m, const Vec& x, double t, double p, int kind, double* z)
   return out;
 }
 
+Vec lnphidry(const Model& m, const Vec& x, double t, double p, int kind) {
+  const auto w = static_cast<std::size_t>(m.freewater);
+  const double xw = x[w];
+  Vec dry(x);
+  dry[w] = 0.0;
+  for (double& v : dry) v /= 1.0 - xw;
+  Vec out = lnphi(m, dry, t, kind == 0 ? p * (1.0 - xw) : p, kind);
+  out[w] = NAN;
+  return out;
+}
+
 Departure departure(const Model& m, const Vec& x, double t, double p, int root) {
   const Mix mx = mix(m, x, t);
   double B = 0.0;

@@ -14,7 +14,8 @@ namespace flashsweep {
 // critical constants, acentric factors and constant k_ij; an activity set
 // the liquid model's parameters and the vapour pressures. llmethod says
 // whether the set has a liquid-liquid method (a second liquid may form),
-// freewater the index of water where it leaves as a pure phase (-1 none).
+// freewater the index of water where it leaves as a pure phase (-1 none;
+// the hydrocarbon phases are then formed without it, lnphidry).
 struct Model {
   enum Liquid { Nrtl, Wilson, Uniquac };
   bool activity = false;
@@ -55,6 +56,15 @@ Vec lnphi(const Model& m, const Vec& x, double t, double p, int kind, double* z 
 // The cubic's ln phi on a given root: -1 the smallest, +1 the largest above
 // B, 0 the one of lowest Gibbs energy.
 Vec lnphiroot(const Model& m, const Vec& x, double t, double p, int root, double* z = nullptr);
+
+// ln phi of a hydrocarbon phase x of kind 0 or 1 of a set with free water
+// (m.freewater the water's index) as the library forms it: the phase
+// without its water, its fractions scaled to sum 1; a vapour at its
+// hydrocarbons' partial pressure p (1 - x_w), a liquid at p. x_i phi_i p is
+// then component i's fugacity in the phase. The water's entry is NAN: its
+// amount in a hydrocarbon phase comes from a solubility correlation and
+// the steam tables, not from the equation.
+Vec lnphidry(const Model& m, const Vec& x, double t, double p, int kind);
 
 // The cubic's enthalpy (kJ/kmol) and entropy (kJ/(kmol K)) of x at t, p
 // less its ideal gas's at the same t and p, on the root as lnphiroot.

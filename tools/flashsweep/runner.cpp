@@ -112,18 +112,25 @@ Answer uflsh(const Exports& x, const SweepStream& st, const Request& q) {
     present[kind] = true;
     a.phases.push_back(ph);
   }
-  // A saturation point's incipient phase from the K-values.
+  // A saturation point's incipient phase from the K-values and the feed
+  // less the free water that left as its own phase.
   const int inc = incipient(q.type, st.model.freewater >= 0);
   if (a.status == 0 && inc >= 0 && !present[inc]) {
-    Vec xs(n, 0.0);
+    Vec xs(n, 0.0), base = q.z;
+    const double total = sum(base);
+    for (double& b : base) b /= total;
+    for (const Phase& ph : a.phases)
+      if (ph.kind == 3) base[static_cast<std::size_t>(st.model.freewater)] -= ph.amount;
     if (inc >= 2 && st.model.freewater >= 0) {
       xs[static_cast<std::size_t>(st.model.freewater)] = 1.0;
     } else {
-      for (std::size_t i = 0; i < n; ++i) xs[i] = inc == 0 ? q.z[i] * k[i] : (k[i] > 0.0f ? q.z[i] / k[i] : 0.0);
+      for (std::size_t i = 0; i < n; ++i)
+        xs[i] = std::max(inc == 0 ? base[i] * k[i] : (k[i] > 0.0f ? base[i] / k[i] : 0.0), 0.0);
       const double s = sum(xs);
       for (double& xi : xs) xi /= s;
     }
-    a.phases.push_back(phase(inc, 0.0, xs, NAN, NAN));
+    // None where the free water holds the whole feed.
+    if (sum(xs) > 0.5) a.phases.push_back(phase(inc, 0.0, xs, NAN, NAN));
   }
   return a;
 }
