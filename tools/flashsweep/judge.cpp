@@ -145,6 +145,12 @@ Judged judgeprops(const Model& m, const Request& q, const Answer& a) {
   }
   const double zans = a.props[6];
   const Vec& x = a.phases[0].x;
+  // The liquid of water alone in a set with free water is the free water:
+  // its properties come from the steam tables, not from the equation.
+  if (q.type == 2 && m.freewater >= 0 && x[static_cast<std::size_t>(m.freewater)] >= 1.0) {
+    note(j, "water alone with free water: Z of the steam tables not judged");
+    return j;
+  }
   if (m.activity) {
     if (q.type == 1) j.miss = std::fabs(zans - 1.0);
     else note(j, "activity liquid: Z not judged");
