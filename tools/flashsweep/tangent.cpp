@@ -23,20 +23,19 @@ struct Path {
 // along the substitution ln W_i = d_i - ln phi_i(w) from the start w. Every
 // point of the path is a certificate: tm below 0 at any W proves the
 // plane's phase unstable, so the least value stands whether or not the
-// path has converged (a change below 1e-10 ends it, else 4000 passes:
-// beside a critical point the substitution gains little a pass, and a
-// saturation point's incipient phase counts only once converged). A
+// path has converged (a change below 1e-10 ends it, else the given
+// passes). A
 // path that reaches the plane's own phase (the same kind, the composition
 // within 1e-7 of c) is the trivial solution, tm 0. A cubic's trial takes
 // the root of lowest Gibbs energy (root 0), or the given root (-1 the
 // liquid's, 1 the vapour's), when the trial is trivial only on the plane's
 // own root zc.
 Path descend(const Model& m, Vec w, const Vec& c, const Vec& d, double t, double p, int trialkind, bool samekind,
-             int root, double zc) {
+             int root, double zc, int passes) {
   const std::size_t n = c.size();
   Path out;
   Vec x(n);
-  for (int pass = 0; pass < 4000; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
     double sum = 0.0;
     for (double v : w) sum += v;
     double off = 0.0;
@@ -71,9 +70,10 @@ Path descend(const Model& m, Vec w, const Vec& c, const Vec& d, double t, double
 // The paths of the trials of kind trialkind against the plane of phase c
 // of kind (0 vapour, 1 liquid) at t, p: from Wilson's K-values (c K, the
 // incipient vapour of a liquid, first; then c / K) and from each component
-// nearly pure; root as descend's, and where given the plane's phase on
-// the root of its own kind too.
-std::vector<Path> trials(const Model& m, const Vec& c, int kind, double t, double p, int trialkind, int root) {
+// nearly pure; root and passes as descend's, and where a root is given
+// the plane's phase on the root of its own kind too.
+std::vector<Path> trials(const Model& m, const Vec& c, int kind, double t, double p, int trialkind, int root,
+                         int passes) {
   const std::size_t n = c.size();
   double zc = NAN;
   const Vec lc = root == 0 ? lnphi(m, c, t, p, kind, &zc) : lnphiroot(m, c, t, p, kind == 0 ? 1 : -1, &zc);
@@ -107,7 +107,7 @@ std::vector<Path> trials(const Model& m, const Vec& c, int kind, double t, doubl
     }
   if (m.activity && trialkind == 0) starts.resize(1);
   std::vector<Path> out;
-  for (const Vec& w : starts) out.push_back(descend(m, w, c, d, t, p, trialkind, samekind, root, zc));
+  for (const Vec& w : starts) out.push_back(descend(m, w, c, d, t, p, trialkind, samekind, root, zc, passes));
   return out;
 }
 
@@ -115,16 +115,18 @@ std::vector<Path> trials(const Model& m, const Vec& c, int kind, double t, doubl
 
 double leastdistance(const Model& m, const Vec& c, int kind, double t, double p, int trialkind) {
   double least = 0.0;
-  for (const Path& path : trials(m, c, kind, t, p, trialkind, 0)) least = std::min(least, path.least);
+  for (const Path& path : trials(m, c, kind, t, p, trialkind, 0, 400)) least = std::min(least, path.least);
   return least;
 }
 
 double incipientdistance(const Model& m, const Vec& c, int kind, double t, double p, int trialkind) {
   // A cubic's incipient phase on its kind's root: at an azeotrope or for
   // a nearly pure feed it has the feed's composition on the other root.
+  // It counts only once converged, and beside a critical point the
+  // substitution gains little a pass: up to 4000 passes.
   const int root = m.activity ? 0 : (trialkind == 0 ? 1 : -1);
   double nearest = NAN;
-  for (const Path& path : trials(m, c, kind, t, p, trialkind, root))
+  for (const Path& path : trials(m, c, kind, t, p, trialkind, root, 4000))
     if (path.converged && !path.trivial && !(std::fabs(path.last) >= std::fabs(nearest))) nearest = path.last;
   return nearest;
 }
