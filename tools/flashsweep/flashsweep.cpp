@@ -39,7 +39,7 @@ struct Args {
   std::vector<std::string> files;
   std::string lib, out;
   int every = 1, right = 2, failed = 1;
-  double slowest = 0.02;
+  double slowest = 0.01;
 };
 
 Args parse(int argc, char** argv) {
