@@ -1,0 +1,86 @@
+// The sweep's own thermodynamics, written independently of the library:
+// the cubic equations (Peng-Robinson, Soave-Redlich-Kwong) and the liquid
+// activity models (NRTL, Wilson, UNIQUAC) with an ideal vapour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "flashsweep/request.h"
+
+namespace flashsweep {
+
+// A system's independent model. A cubic set (activity false) carries the
+// critical constants, acentric factors and constant k_ij; an activity set
+// the liquid model's parameters and the vapour pressures. llmethod says
+// whether the set has a liquid-liquid method (a second liquid may form),
+// freewater the index of water where it leaves as a pure phase (-1 none;
+// the hydrocarbon phases are then formed without it, lnphidry).
+struct Model {
+  enum Liquid { Nrtl, Wilson, Uniquac };
+  bool activity = false;
+  bool pr = true;
+  std::vector<std::string> names;  // component ids (activity sets)
+  Vec tc, pc, omega;                // K, kPa
+  std::vector<Vec> kij;             // symmetric, zero diagonal
+  Liquid liquid = Nrtl;
+  // NRTL: tau_ij = a_ij / T (a in K), G_ij = exp(-alpha_ij tau_ij).
+  // Wilson: Lambda_ij = v_j / v_i exp(-a_ij / T). UNIQUAC: tau_ij =
+  // exp(-a_ij / T) with r and q.
+  std::vector<Vec> a, alpha;
+  Vec volume, r, q;
+  // Vapour pressure ln(Psat / kPa) = ln(factor) + c0 + c1 / T + c2 ln T
+  // + c3 T^c4 (DIPPR equation 101), one row of five per component.
+  // Below tmin and above tmax ln Psat goes on straight in 1/T.
+  std::vector<Vec> vp;
+  Vec vpfactor, vptmin, vptmax;
+  bool llmethod = false;
+  int freewater = -1;
+};
+
+// A cubic model: Peng-Robinson (pr) or Soave-Redlich-Kwong.
+Model cubicmodel(bool pr, Vec tc, Vec pc, Vec omega, std::vector<Vec> kij);
+
+// An activity model from a database builder's description (JSON text) with
+// one method set: its K-value code (401 NRTL, 403 UNIQUAC, 404 Wilson), the
+// liquid-liquid code at position 2, the type 1001 vapour pressures.
+Model activitymodel(const std::string& description_json);
+
+// ln phi of composition x at t (K), p (kPa) as a phase of kind 0 (vapour)
+// or 1 (liquid): the cubic on its root of lowest Gibbs energy for either;
+// an activity set 0 for the vapour and ln gamma_i + ln(Psat_i / p) for the
+// liquid. z receives the compressibility factor (1 for the ideal vapour,
+// NAN for an activity liquid).
+Vec lnphi(const Model& m, const Vec& x, double t, double p, int kind, double* z = nullptr);
+
+// The cubic's ln phi on a given root: -1 the smallest, +1 the largest above
+// B, 0 the one of lowest Gibbs energy.
+Vec lnphiroot(const Model& m, const Vec& x, double t, double p, int root, double* z = nullptr);
+
+// ln phi of a hydrocarbon phase x of kind 0 or 1 of a set with free water
+// (m.freewater the water's index) as the library forms it: the phase
+// without its water, its fractions scaled to sum 1; a vapour at its
+// hydrocarbons' partial pressure p (1 - x_w), a liquid at p. x_i phi_i p is
+// then component i's fugacity in the phase. The water's entry is NAN: its
+// amount in a hydrocarbon phase comes from a solubility correlation and
+// the steam tables, not from the equation.
+Vec lnphidry(const Model& m, const Vec& x, double t, double p, int kind);
+
+// The cubic's enthalpy (kJ/kmol) and entropy (kJ/(kmol K)) of x at t, p
+// less its ideal gas's at the same t and p, on the root as lnphiroot.
+struct Departure {
+  double h = 0.0, s = 0.0;
+};
+Departure departure(const Model& m, const Vec& x, double t, double p, int root = 0);
+
+// Wilson's K-value estimate of component i (from Tc, Pc, omega; an activity
+// set uses Psat_i / p).
+double wilsonk(const Model& m, std::size_t i, double t, double p);
+
+// An activity set's vapour pressure of component i at t (kPa).
+double psat(const Model& m, std::size_t i, double t);
+
+// An activity set's ln gamma of the liquid x at t.
+Vec lngamma(const Model& m, const Vec& x, double t);
+
+}  // namespace flashsweep

@@ -1,0 +1,44 @@
+// A whole sweep: the plan and the run of every system, each system's
+// requests in child processes so that a request that ends the process
+// is recorded as failed ("process ended") and the run goes on; the
+// figures of a run, the comparison of two runs and the selection of the
+// regression table.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flashsweep/runner.h"
+#include "flashsweep/tablefile.h"
+
+namespace flashsweep {
+
+// The plan of every system (requests numbered from 1); every as plan().
+std::vector<Request> plansweep(const Exports& x, int every);
+
+// Runs the requests, judged; rows in the order of qs.
+std::vector<Row> runsweep(const Exports& x, const std::vector<Request>& qs);
+
+// Requests, right, wrong and failed answers per kind ("" the whole run).
+struct Count {
+  int requests = 0, right = 0, wrong = 0, failed = 0;
+};
+std::map<std::string, Count> figures(const std::vector<Row>& rows);
+std::string figuretext(const std::vector<Row>& rows);
+
+// The requests that moved from before to after (matched by id): lines
+// "regression", "mended" and "moved"; regressions counts the first.
+struct Moves {
+  std::vector<std::string> lines;
+  int regressions = 0, mended = 0, moved = 0;
+};
+Moves compare(const std::vector<Row>& before, const std::vector<Row>& after);
+
+// The regression table: per system, stream, export, type and start, up to
+// right rows answered right and failed rows that fail or are wrong; never
+// a row that ended the process or whose export took longer than slowest
+// seconds (the table must replay within its time under the sanitizers).
+std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed, double slowest);
+
+}  // namespace flashsweep
