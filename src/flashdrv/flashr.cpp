@@ -416,7 +416,7 @@ void FLASHR(FlashRArgs& a) {
       a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
       if (a.iffail == 0 && std::fabs(got - boundary) > std::max(10.0 * std::fabs(width), kBoundaryReach * boundary) &&
-          !FLRBOUNDARY(a, flrvartol(s, a.itpfix))) {
+          !FLRBOUNDARY(a, flrvartol(s, a.itpfix), vheld)) {
         out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));
         a.iffail = 1;
       }

@@ -225,7 +225,10 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // continue the point's incipient phase: their ln K-values, taken as they
 // stand or inverted, lie within the point's own largest |ln K| of the
 // point's (a boundary whose phases do not, the two-phase region of another
-// point within the flashes' reach, rejects the point). Where neither d
+// point within the flashes' reach, rejects the point), for a feed with
+// free water (whose point FLRPOLISH does not test) with a vapour fraction
+// within 0.02 of vheld (phases that end abruptly, far from the held
+// fraction, make no bubble or dew point). Where neither d
 // meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until
 // they meet a boundary, which rejects the point all the same (it lies
 // farther than the point's tolerance; where it is the point's own, restart
@@ -306,10 +309,12 @@ bool FLROWNPOINT(FlashRArgs& a, bool dew, bool incipient);
 // at its solved variable times 1 - tol and 1 + tol, find one phase on one
 // side and on the other two phases that continue the point's incipient
 // phase (their largest |ln K - ln K0| at most the point's own largest
-// |ln K0|): the point's own phase boundary lies within tol of it. False
+// |ln K0|), for a feed with free water with a vapour fraction within 0.02
+// of vheld: the point's own
+// phase boundary lies within tol of it. False
 // without an isothermal flash (a.flash). The caller keeps the K-value
 // storage as FLRCONFIRM's does.
-bool FLRBOUNDARY(FlashRArgs& a, double tol);
+bool FLRBOUNDARY(FlashRArgs& a, double tol, double vheld);
 
 // The feed flashed at t and p as FLRCONFIRM flashes it beside a point
 // (fresh K-values, no fraction held): true when it finds two distinct

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "cubicpoint.h"
+#include "gasplantpr.h"
+#include "tangentpoint.h"
 #include "vflfixture.h"
 
 namespace {
@@ -102,6 +104,41 @@ TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
     const double side = r.split < r.single ? -1.0 : 1.0;
     const double beyond = bypressure ? eq.mintpd(z, t, p * (1.0 + 0.005 * side)) : eq.mintpd(z, t + 0.5 * side, p);
     EXPECT_LT(beyond, -1e-7) << "no split beyond T " << t << " P " << p;
+  }
+}
+
+// The sample gas plant's NGL at 5,424.146 kPa: its bubble temperature was
+// answered, 471.4078 K with status 0, from every start. The published
+// equation (its set's constants in gasplantpr.h, the water, 0.5 %, left to
+// the set's free water or kept in the feed alike) finds the feed stable at
+// every temperature from 440 to 500 K, so that no bubble point exists at
+// this pressure (its two-phase region at 4,500 kPa lies between some 452
+// and 471 K). The T-P flash there forms a vapour up to 0.216 of the feed
+// at 471.408 K and one liquid 1e-6 above: that abrupt end of its two
+// phases, far from a vapour fraction of 0, is no bubble point.
+class NglTest : public vfltest::VflashTest {};
+
+TEST_F(NglTest, NoBubbleTemperatureAboveTheCricondenbar) {
+  open("GASPLANT");
+  const vfltest::GasStream g = vfltest::gasstream("NGL-EXPORT");
+  constexpr double kP = 5424.146;
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  Vec dry = g.z;
+  dry[3] = 0.0;  // the water
+  double sum = 0.0;
+  for (const double v : dry) sum += v;
+  for (double& v : dry) v /= sum;
+  for (double t = 440.0; t <= 500.0; t += 2.0)
+    for (const Vec& z : {dry, g.z}) ASSERT_GE(tangentpoint::leastdistance(eq, z, t, kP), -1e-7) << t;
+  for (const double start : {kMissing, 400.0, 460.0, 480.0}) {
+    vfltest::VfIn in;
+    in.id = "NGL-EXPORT";
+    in.type = 7;
+    in.t = start;
+    in.p = kP;
+    in.z = g.z;
+    const vfltest::Vf v = vfltest::vflash(in);
+    EXPECT_NE(v.ierr, 0) << "from " << start << ": answered " << v.t;
   }
 }
 
