@@ -385,8 +385,8 @@ void FLASHR(FlashRArgs& a) {
   // kPa, goes back to the trivial solution, and close to a critical point
   // the residual on the one-phase side stays within GTOL for tenths of a
   // kelvin, so that a first step deep into it ends the search there. Its answer must lie within ten
-  // widths of the boundary, or 1e-4 of it: the isothermal flash from fresh K-values at
-  // the held fraction has a root of its own on the one-phase side there
+  // widths of the boundary, or 1e-4 of it: the isothermal flash from fresh
+  // K-values at the held fraction has a root of its own on the one-phase side there
   // (0.1 K below the bubble temperature of that gas at 7,000 kPa, 4.6e-4 of
   // it, where its liquid is still stable by the tangent plane), while close
   // to a critical point the plain flashes find two phases up to some 1e-4

@@ -92,8 +92,8 @@ struct FlashRArgs {
 // routing's start) (each with the held fractions, K-values and search
 // set-up of the first routing; after a failed fast route the general
 // search starts there too), its answer standing within ten widths of
-// that boundary, or 1e-4 of it, or with its own boundary within its tolerance
-// (FLRBOUNDARY); under a set whose K-values are its phases'
+// that boundary, or 1e-4 of it, or with its own boundary within its
+// tolerance (FLRBOUNDARY); under a set whose K-values are its phases'
 // fugacity-coefficient ratios (isoflash::FLOWNZSET) and no general search
 // of its own, one still not found is looked for last by FLROWNPOINT from
 // the routing's start and from the Wilson estimate, on a trial of the
@@ -310,8 +310,7 @@ bool FLROWNPOINT(FlashRArgs& a, bool dew, bool incipient);
 // side and on the other two phases that continue the point's incipient
 // phase (their largest |ln K - ln K0| at most the point's own largest
 // |ln K0|), for a feed with free water with a vapour fraction within 0.02
-// of vheld: the point's own
-// phase boundary lies within tol of it. False
+// of vheld: the point's own phase boundary lies within tol of it. False
 // without an isothermal flash (a.flash). The caller keeps the K-value
 // storage as FLRCONFIRM's does.
 bool FLRBOUNDARY(FlashRArgs& a, double tol, double vheld);
@@ -330,8 +329,8 @@ bool flrtwophases(const FlashRArgs& a, double t, double p, double& v);
 // for d of 64 % ... 1024 % (the Wilson estimate of a bubble pressure can
 // lie far above the mixture's critical pressure: 61,111 kPa for
 // methane/n-decane 0.6/0.4 at 450 K, whose bubble pressure under
-// Peng-Robinson is 21,939.65 kPa) (from one phase first on the side where a bubble
-// point's vapour and a dew point's liquid form: a bubble temperature
+// Peng-Robinson is 21,939.65 kPa) (from one phase first on the side where
+// a bubble point's vapour and a dew point's liquid form: a bubble temperature
 // above, a bubble pressure below; from two phases first on the other),
 // then narrowed by halving to 1e-5 of it; its value of two phases is
 // returned (0 when none was found). The search from it begins beside the

@@ -13,7 +13,8 @@ namespace flashdrv {
 
 namespace {
 
-// How far a pressure is looked at: multiplied or divided by up to 1 + 10.24.
+// The bound on d for a pressure: it is multiplied or divided by up to
+// 1 + 10.24.
 constexpr double kBracketFactor = 20.0;
 
 }  // namespace
@@ -39,9 +40,9 @@ double FLRBRACKET(FlashRArgs& a, int32_t print, double vheld, double from, doubl
     for (double d = 0.005; d < (temp ? 0.5 : kBracketFactor) && found == 0.0; d *= 2.0) {
       for (std::size_t side = 0; side < 2 && found == 0.0; ++side) {
         const double sign = (side == 0) != inside ? first : -first;
-        // Beyond 32 % a pressure is multiplied or divided by 1 + d.
+        // Beyond 32 % a pressure is multiplied or divided by 1 + d; var is
+        // held within the T or P limits.
         double var = d < 0.5 || sign > 0.0 ? from * (1.0 + sign * d) : from / (1.0 + d), other = 0.0;
-        // var held within the T or P limits
         if (temp)
           TPRANGE(1, var, other);
         else

@@ -110,8 +110,9 @@ TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
 // The sample gas plant's NGL at 5,424.146 kPa: its bubble temperature was
 // answered, 471.4078 K with status 0, from every start. The published
 // equation (its set's constants in gasplantpr.h, the water, 0.5 %, left to
-// the set's free water or kept in the feed alike) finds the feed stable at
-// every temperature from 440 to 500 K, so that no bubble point exists at
+// the set's free water or kept in the feed alike) finds the feed stable
+// from 300 to 560 K (every 10 K, and every kelvin from 460 to 480 K where
+// the T-P flash forms a vapour), so that no bubble point exists at
 // this pressure (its two-phase region at 4,500 kPa lies between some 452
 // and 471 K). The T-P flash there forms a vapour up to 0.216 of the feed
 // at 471.408 K and one liquid 1e-6 above: that abrupt end of its two
@@ -128,7 +129,7 @@ TEST_F(NglTest, NoBubbleTemperatureAboveTheCricondenbar) {
   double sum = 0.0;
   for (const double v : dry) sum += v;
   for (double& v : dry) v /= sum;
-  for (double t = 440.0; t <= 500.0; t += 2.0)
+  for (double t = 300.0; t <= 560.0; t += t >= 460.0 && t < 480.0 ? 1.0 : 10.0)
     for (const Vec& z : {dry, g.z}) ASSERT_GE(tangentpoint::leastdistance(eq, z, t, kP), -1e-7) << t;
   for (const double start : {kMissing, 400.0, 460.0, 480.0}) {
     vfltest::VfIn in;
