@@ -1156,6 +1156,25 @@ void FLSTOPHOOK(int32_t& call) { FLSTOPPEDAT = call; }
 
 namespace {
 
+// An enthalpy or entropy flash whose temperature the caller did not give
+// starts from FLTPEST's estimate, some 0.6 of the feed's mean critical
+// temperature, which at low pressures lies where the feed forms a second
+// liquid (carbon dioxide or the heavy ends of a natural gas at 120 to
+// 130 K) and the isothermal flash fails. The start then moves up by the
+// marching step, each state flashed afresh, to the first that the flash
+// answers; the iterations go on from there (a target below it is reached
+// by their steps, halved back where a step lands where the feed does not
+// flash). A start the caller gave stays where it failed.
+void warmerstart(FlashGArgs& a, Work& w) {
+  if (a.itpfix != 1 || a.tstart > 0.0) return;
+  for (int k = 0; k < kMaxMarching && !usable(a); ++k) {
+    a.t += 30.0;
+    FGTRACESTEP(a, 1, 30.0);
+    if (TPRANGE(1, a.t, a.p)) return;
+    tpflash(a, w, 1, a.itpfix);
+  }
+}
+
 // The call after its count: the flash and its exit.
 void solve(FlashGArgs& a) {
   const double gtol0 = a.gtol, sptol0 = a.sptol;
@@ -1232,6 +1251,7 @@ void solve(FlashGArgs& a) {
     w.start(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
+    if (!usable(a) && iopt == 3) warmerstart(a, w);
     if (usable(a)) {
       if (iopt == 4 && a.spec > 0) {
         bool evalfailed = false;
