@@ -1160,19 +1160,24 @@ namespace {
 // starts from FLTPEST's estimate, some 0.6 of the feed's mean critical
 // temperature, which at low pressures lies where the feed forms a second
 // liquid (carbon dioxide or the heavy ends of a natural gas at 120 to
-// 130 K) and the isothermal flash fails. The start then moves up by the
-// marching step, each state flashed afresh, to the first that the flash
-// answers; the iterations go on from there (a target below it is reached
-// by their steps, halved back where a step lands where the feed does not
-// flash). A start the caller gave stays where it failed.
-void warmerstart(FlashGArgs& a, Work& w) {
-  if (a.itpfix != 1 || a.tstart > 0.0) return;
-  for (int k = 0; k < kMaxMarching && !usable(a); ++k) {
+// 130 K, n-decane beside methane) and the isothermal flash fails, at the
+// estimate or over a band above it that the iterations' steps, halved back
+// toward the estimate, do not cross. The start then moves up from `from`
+// by the marching step, each state flashed afresh, to the first that the
+// flash answers (true); the iterations go on from there (a target below it
+// is reached by their steps). A start the caller gave stays where it
+// failed.
+bool estimatedstart(const FlashGArgs& a) { return a.itpfix == 1 && !(a.tstart > 0.0); }
+bool warmerstart(FlashGArgs& a, Work& w, double from) {
+  a.t = from;
+  for (int k = 0; k < kMaxMarching; ++k) {
     a.t += 30.0;
     FGTRACESTEP(a, 1, 30.0);
-    if (TPRANGE(1, a.t, a.p)) return;
+    if (TPRANGE(1, a.t, a.p)) return false;
     tpflash(a, w, 1, a.itpfix);
+    if (usable(a)) return true;
   }
+  return false;
 }
 
 // The call after its count: the flash and its exit.
@@ -1251,7 +1256,9 @@ void solve(FlashGArgs& a) {
     w.start(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
-    if (!usable(a) && iopt == 3) warmerstart(a, w);
+    const double estimate = a.t;
+    const bool movable = iopt == 3 && estimatedstart(a);
+    if (!usable(a) && movable) warmerstart(a, w, estimate);
     if (usable(a)) {
       if (iopt == 4 && a.spec > 0) {
         bool evalfailed = false;
@@ -1268,7 +1275,13 @@ void solve(FlashGArgs& a) {
         trials = fractioniterate(a, w, steps, spcalc);
       } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;
+        const bool first = a.t == estimate;
         trials = iterate(a, w, steps, sptol0, spcalc);
+        if (a.iffail != 0 && movable && first && warmerstart(a, w, estimate)) {
+          // Iterations from the estimate that failed start again above it.
+          steps = FLGSTEPSETUP(a, iopt);
+          trials += iterate(a, w, steps, sptol0, spcalc);
+        }
       } else {
         cleanfractions(a);
         rebuild(a);

@@ -129,14 +129,17 @@ Feed c1nc10pr95() { return binary(kC1Nc10, true, 0.95); }
 Feed c2co2pr() { return binary(kC2Co2, true, 0.3357); }
 Feed c2co2srk() { return binary(kC2Co2, false, 0.3276); }
 
-// Vapours and splits of each feed; the carbon dioxide and ethane pair near
-// its azeotrope, at its bubble pressure at 204 K, 0.1 K inside its band of
-// one kelvin.
-const Row kRows[] = {{ng10, 101.325, 300.0},    {ng10, 67.0, 175.0},      {ng10, 109.0, 450.0},
-                     {sour8, 35.0, 280.0},      {sour8, 12.0, 200.0},     {sour8, 200.0, 300.0},
-                     {cond7, 57.0, 300.0},      {cond7, 57.0, 175.0},     {c1nc10pr9, 100.0, 300.0},
-                     {c1nc10pr9, 1000.0, 400.0}, {c1nc10srk9, 100.0, 300.0}, {c1nc10pr95, 100.0, 200.0},
-                     {c2co2pr, 422.967, 204.1}, {c2co2srk, 415.194, 204.1}};
+// Vapours and splits of each feed; ethane with 0.6643 carbon dioxide
+// (0.6724 under Soave-Redlich-Kwong), close to their azeotrope, whose band
+// is a kelvin wide, at its bubble pressure at 204 K and 0.1 K inside the
+// band. Methane with 5 % n-decane at 57 kPa flashes at the estimate,
+// 127 K, but not from 129 to some 160 K, where the iterations' steps from
+// the estimate end.
+const Row kRows[] = {{ng10, 101.325, 300.0},      {ng10, 67.0, 175.0},         {ng10, 109.0, 450.0},
+                     {sour8, 35.0, 280.0},        {sour8, 12.0, 200.0},        {sour8, 200.0, 300.0},
+                     {cond7, 57.0, 300.0},        {cond7, 57.0, 175.0},        {c1nc10pr9, 100.0, 300.0},
+                     {c1nc10pr9, 1000.0, 400.0},  {c1nc10srk9, 100.0, 300.0},  {c1nc10pr95, 100.0, 200.0},
+                     {c1nc10pr95, 57.0, 400.0},   {c2co2pr, 422.967, 204.1},   {c2co2srk, 415.194, 204.1}};
 
 double total(const double* q, const vfltest::Vf& o) { return q[0] * o.f[0] + q[1] * o.f[1] + q[2] * o.f[2]; }
 
