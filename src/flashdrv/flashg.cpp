@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "datamgr/coremem.h"
@@ -815,6 +816,14 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     checkflash();
     return false;
   };
+  // A split met by the iterations whose check flash at its T and P misses
+  // the target: inside a narrow band (a pair that boils within some 30 kPa,
+  // near its dew point) the check fixes the vapour fraction only to within
+  // its tolerance on the fugacities, which moves the enthalpy by more than
+  // the specification allows, and iterations resumed from there march off
+  // by full steps. The split met stands where the check confirms it
+  // (HeldSplit); else the iterations go on from the check's state.
+  std::optional<HeldSplit> kept;
   // The check of a converged state; true when the iteration ends there.
   // met: the specification's own test passed at the state (an enthalpy or
   // entropy settled only within five of its tolerances after the check
@@ -839,6 +848,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     const double held = var;
     const bool single = expected && singlephase(a), liquid = a.ftotlq >= 0.5;
+    if (met && mode(a) == 3 && HeldSplit::split(a.fvapor)) kept.emplace(a);
     checkflash();
     if (!usable(a)) {
       FGTRACEINNER(a, "3RD FLASTP");
@@ -854,7 +864,18 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   for (;;) {
     // The specification at the current state.
     int32_t jerr = 0;
-    const double sperr = evaluate(jerr);
+    double sperr = evaluate(jerr);
+    if (jerr > 0 && kept && kept->confirmedby(a, w, true)) {
+      const HeldSplit checked(a);
+      kept->restore(a);
+      w.fresh = false;
+      sperr = evaluate(jerr);
+      if (jerr != 0) {
+        checked.restore(a);
+        sperr = evaluate(jerr);
+      }
+    }
+    kept.reset();
     if (jerr < 0) {
       a.iffail = 1;  // the specification could not be evaluated
       return itrial + iftril;
