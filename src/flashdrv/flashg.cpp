@@ -76,6 +76,9 @@ struct Work {
   bool fresh = false;
   double fresht = 0.0, freshp = 0.0;
   std::array<double, 4> freshf{};
+  // A step of the iterations on T or P and its halvings back toward the
+  // state left found no state the isothermal flash answers.
+  bool stranded = false;
   void start(std::size_t n) {
     for (auto* v : {&xs, &ys, &dx, &dxo, &dy, &dyo, &xk}) v->assign(n, 0.0);
     vr.assign(1, 0.0);
@@ -86,6 +89,7 @@ struct Work {
     fresh = false;
     fresht = freshp = 0.0;
     freshf = {};
+    stranded = false;
   }
 };
 FlKeptLevels<Work> FLGWORK;
@@ -1105,6 +1109,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
+      w.stranded = true;
       if (mode(a) != 3 || !(prevfvapor > 0.0 && prevfvapor < 1.0)) return itrial + iftril;
       // The state left holds two phases (inside a narrow band the
       // isothermal flash can fail all around it): the fixed-fraction
@@ -1298,8 +1303,9 @@ void solve(FlashGArgs& a) {
         if (iopt == 2) a.spvalu = 0.0;
         const bool first = a.t == estimate;
         trials = iterate(a, w, steps, sptol0, spcalc);
-        if (a.iffail != 0 && movable && first && warmerstart(a, w, estimate)) {
-          // Iterations from the estimate that failed start again above it.
+        if (a.iffail != 0 && movable && first && w.stranded && warmerstart(a, w, estimate)) {
+          // Iterations from the estimate stranded where the feed does not
+          // flash start again above it.
           steps = FLGSTEPSETUP(a, iopt);
           trials += iterate(a, w, steps, sptol0, spcalc);
         }
