@@ -534,6 +534,7 @@ struct HeldSplit {
     return !isoflash::FLEXITUNSTABLE(e);
   }
   void restore(FlashGArgs& a) const {
+    a.t = t, a.p = p;
     a.ftotlq = ftotlq, a.fliqhc = fliqhc, a.fwater = fwater, a.fvapor = fvapor;
     std::copy(x.begin(), x.end(), a.x.begin());
     std::copy(y.begin(), y.end(), a.y.begin());
@@ -760,8 +761,16 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // fails, they switch to L/F iterations. Where the check of a single-phase
 // state finds the feed across a narrow band's edge, the phase just
 // outside the band may answer (bandedge).
+// fallback (when given) receives a split met by the iterations whose check
+// flash at its T and P missed the target where the check confirms it
+// (HeldSplit): inside a narrow band (a pair that boils within some 30 kPa,
+// near its dew point) the check fixes the vapour fraction only to within
+// its tolerance on the fugacities, which moves the enthalpy by more than
+// the specification allows, and iterations resumed from there can march
+// off by full steps and fail; the caller may answer the split then.
 // Returns the trials made; a.iffail holds the outcome.
-int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
+int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc,
+                std::optional<HeldSplit>* fallback = nullptr) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
   double lasterr = 0.0, dvar = 0.0, fvlast = 0.0;
   bool expected = false;  // a single-phase solution was expected
@@ -820,13 +829,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     checkflash();
     return false;
   };
-  // A split met by the iterations whose check flash at its T and P misses
-  // the target: inside a narrow band (a pair that boils within some 30 kPa,
-  // near its dew point) the check fixes the vapour fraction only to within
-  // its tolerance on the fugacities, which moves the enthalpy by more than
-  // the specification allows, and iterations resumed from there march off
-  // by full steps. The split met stands where the check confirms it
-  // (HeldSplit); else the iterations go on from the check's state.
+  // The split met at the last check flash (mode 3 with a fallback asked).
   std::optional<HeldSplit> kept;
   // The check of a converged state; true when the iteration ends there.
   // met: the specification's own test passed at the state (an enthalpy or
@@ -852,7 +855,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     const double held = var;
     const bool single = expected && singlephase(a), liquid = a.ftotlq >= 0.5;
-    if (met && mode(a) == 3 && HeldSplit::split(a.fvapor)) kept.emplace(a);
+    if (fallback != nullptr && met && mode(a) == 3 && HeldSplit::split(a.fvapor)) kept.emplace(a);
     checkflash();
     if (!usable(a)) {
       FGTRACEINNER(a, "3RD FLASTP");
@@ -868,17 +871,8 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
   for (;;) {
     // The specification at the current state.
     int32_t jerr = 0;
-    double sperr = evaluate(jerr);
-    if (jerr > 0 && kept && kept->confirmedby(a, w, true)) {
-      const HeldSplit checked(a);
-      kept->restore(a);
-      w.fresh = false;
-      sperr = evaluate(jerr);
-      if (jerr != 0) {
-        checked.restore(a);
-        sperr = evaluate(jerr);
-      }
-    }
+    const double sperr = evaluate(jerr);
+    if (jerr > 0 && kept && kept->confirmedby(a, w, true)) *fallback = std::move(kept);
     kept.reset();
     if (jerr < 0) {
       a.iffail = 1;  // the specification could not be evaluated
@@ -1182,6 +1176,19 @@ void FLSTOPHOOK(int32_t& call) { FLSTOPPEDAT = call; }
 
 namespace {
 
+// Iterations that failed after a split met whose check missed the target
+// (iterate's fallback) answer that split where it meets the target.
+void answerheld(FlashGArgs& a, Work& w, const HeldSplit& held, double sptol0, double& spcalc) {
+  held.restore(a);
+  w.fresh = false;
+  rebuild(a);
+  store(a);
+  a.sptol = sptol0;
+  int32_t jerr = 0;
+  specerror(a, spcalc, jerr);
+  if (jerr == 0) a.iffail = 0;
+}
+
 // An enthalpy or entropy flash whose temperature the caller did not give
 // starts from FLTPEST's estimate, some 0.6 of the feed's mean critical
 // temperature, which at low pressures lies where the feed forms a second
@@ -1302,13 +1309,15 @@ void solve(FlashGArgs& a) {
       } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;
         const bool first = a.t == estimate;
-        trials = iterate(a, w, steps, sptol0, spcalc);
+        std::optional<HeldSplit> held;
+        trials = iterate(a, w, steps, sptol0, spcalc, &held);
         if (a.iffail != 0 && movable && first && w.stranded && warmerstart(a, w, estimate)) {
           // Iterations from the estimate stranded where the feed does not
           // flash start again above it.
           steps = FLGSTEPSETUP(a, iopt);
-          trials += iterate(a, w, steps, sptol0, spcalc);
+          trials += iterate(a, w, steps, sptol0, spcalc, &held);
         }
+        if (a.iffail != 0 && held) answerheld(a, w, *held, sptol0, spcalc);
       } else {
         cleanfractions(a);
         rebuild(a);

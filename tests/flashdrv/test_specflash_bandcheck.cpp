@@ -6,10 +6,11 @@
 // plain isothermal flash at its pressure, fixes the vapour fraction only to
 // within its tolerance on the fugacities and misses the enthalpy by more
 // than the specification allows; iterations resumed from there ran off by
-// full pressure steps and failed. Each answer, through VFLASH and UFLSH, is
-// checked on the published cubic written out in cubicpoint.h: inside the
-// band, the held enthalpy met, equal fugacities of its phases (ln f within
-// 1e-4) and no trial phase below the tangent plane of its vapour.
+// full pressure steps and failed, where the split met answers. Each answer,
+// through VFLASH and UFLSH, is checked on the published cubic written out
+// in cubicpoint.h: inside the band, the held enthalpy met, equal fugacities
+// of its phases (ln f within 1e-4) and no trial phase below the tangent
+// plane of its vapour.
 #include <gtest/gtest.h>
 
 #include <cmath>
