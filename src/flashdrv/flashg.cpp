@@ -1189,24 +1189,28 @@ void answerheld(FlashGArgs& a, Work& w, const HeldSplit& held, double sptol0, do
   if (jerr == 0) a.iffail = 0;
 }
 
-// An enthalpy or entropy flash whose temperature the caller did not give
-// starts from FLTPEST's estimate, some 0.6 of the feed's mean critical
-// temperature, which at low pressures lies where the feed forms a second
-// liquid (carbon dioxide or the heavy ends of a natural gas at 120 to
-// 130 K, n-decane beside methane) and the isothermal flash fails, at the
-// estimate or over a band above it that the iterations' steps, halved back
-// toward the estimate, do not cross. The start then moves up from `from`
-// by the marching step, each state flashed afresh, to the first that the
-// flash answers (true); the iterations go on from there (a target below it
-// is reached by their steps). A start the caller gave stays where it
+// An enthalpy or entropy flash whose temperature or pressure the caller
+// did not give starts from FLTPEST's estimate: some 0.6 of the feed's mean
+// critical temperature, which at low pressures lies where the feed forms a
+// second liquid (carbon dioxide or the heavy ends of a natural gas at 120
+// to 130 K, n-decane beside methane), or about its mean critical pressure,
+// where a cold feed is two dense phases; there the isothermal flash fails,
+// at the estimate or over a band beyond it that the iterations' steps,
+// halved back toward the estimate, do not cross. The start then moves from
+// `from` toward the vapour, up by the marching step of 30 K or down to half
+// the pressure, each state flashed afresh, to the first that the flash
+// answers (true); the iterations go on from there (a target on the other
+// side is reached by their steps). A start the caller gave stays where it
 // failed.
-bool estimatedstart(const FlashGArgs& a) { return a.itpfix == 1 && !(a.tstart > 0.0); }
-bool warmerstart(FlashGArgs& a, Work& w, double from) {
-  a.t = from;
+bool estimatedstart(const FlashGArgs& a) { return !((a.itpfix == 1 ? a.tstart : a.pstart) > 0.0); }
+bool movestart(FlashGArgs& a, Work& w, double from) {
+  double& var = a.itpfix == 1 ? a.t : a.p;
+  var = from;
   for (int k = 0; k < kMaxMarching; ++k) {
-    a.t += 30.0;
-    FGTRACESTEP(a, 1, 30.0);
-    if (TPRANGE(1, a.t, a.p)) return false;
+    const double next = a.itpfix == 1 ? var + 30.0 : 0.5 * var;
+    FGTRACESTEP(a, a.itpfix, next - var);
+    var = next;
+    if (TPRANGE(a.itpfix, a.t, a.p)) return false;
     tpflash(a, w, 1, a.itpfix);
     if (usable(a)) return true;
   }
@@ -1289,9 +1293,9 @@ void solve(FlashGArgs& a) {
     w.start(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
-    const double estimate = a.t;
+    const double estimate = a.itpfix == 1 ? a.t : a.p;
     const bool movable = iopt == 3 && estimatedstart(a);
-    if (!usable(a) && movable) warmerstart(a, w, estimate);
+    if (!usable(a) && movable) movestart(a, w, estimate);
     if (usable(a)) {
       if (iopt == 4 && a.spec > 0) {
         bool evalfailed = false;
@@ -1308,10 +1312,10 @@ void solve(FlashGArgs& a) {
         trials = fractioniterate(a, w, steps, spcalc);
       } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;
-        const bool first = a.t == estimate;
+        const bool first = (a.itpfix == 1 ? a.t : a.p) == estimate;
         std::optional<HeldSplit> held;
         trials = iterate(a, w, steps, sptol0, spcalc, &held);
-        if (a.iffail != 0 && movable && first && w.stranded && warmerstart(a, w, estimate)) {
+        if (a.iffail != 0 && movable && first && w.stranded && movestart(a, w, estimate)) {
           // Iterations from the estimate stranded where the feed does not
           // flash start again above it.
           steps = FLGSTEPSETUP(a, iopt);

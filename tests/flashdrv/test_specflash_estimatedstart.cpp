@@ -1,13 +1,15 @@
 // Enthalpy and entropy flashes at a given pressure whose temperature the
-// caller does not give: the flash starts from its own estimate, some 0.6 of
-// the feed's mean critical temperature (120 to 130 K for a natural gas),
-// where at low pressures the feed forms a second liquid and the isothermal
-// flash fails. Each state below answers from that missing start as from a
-// start 30 K off, through UFLSH type 3 and VFLASH types 3 and 9, and each
-// answer is checked on the published cubic written out in cubicpoint.h:
-// the state's temperature, the held enthalpy or entropy met, equal
-// fugacities of its vapour and liquid (ln f within 1e-4), and no trial
-// phase below the tangent plane of its vapour.
+// caller does not give, or at a given temperature without the pressure:
+// the flash starts from its own estimate, some 0.6 of the feed's mean
+// critical temperature (120 to 130 K for a natural gas) where at low
+// pressures the feed forms a second liquid, or about its mean critical
+// pressure, and the isothermal flash fails there. Each state below answers
+// from that missing start as from a given one, through UFLSH types 3 and 2
+// and VFLASH types 3 and 9 (2 and 8), and each answer is checked on the
+// published cubic written out in cubicpoint.h: the state's temperature (a
+// split's pressure), the held enthalpy or entropy met, equal fugacities of
+// its vapour and liquid (ln f within 1e-4), and no trial phase below the
+// tangent plane of its vapour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,33 +98,44 @@ Feed binary(const eostest::System& s, bool pr, double z1) {
 // the entropy.
 struct Answer {
   int status = -1;
-  double t = 0.0, v = 0.0, l = 0.0, h = 0.0, s = NAN;
+  double t = 0.0, p = 0.0, v = 0.0, l = 0.0, h = 0.0, s = NAN;
   Vec y, x;
 };
 
-// Checks an answer against the state at t, p with enthalpy h and entropy s.
-void expectright(const Feed& f, const Answer& a, double t, double p, double h, double s, bool entropy) {
+// The row's state: the feed, its pressure (kPa) and temperature (K), and
+// the variable the flashes solve (1 temperature, 2 pressure).
+struct Row {
+  Feed (*feed)();
+  double p, t;
+  int solve = 1;
+};
+
+// Checks an answer against the row's state with enthalpy h and entropy s:
+// the solved temperature is the state's (0.05 K), and so is a split's
+// solved pressure (1e-3 of it: the tolerance on the entropy moves it by
+// some 4e-4), where a vapour's enthalpy and entropy hardly fix it.
+void expectright(const Feed& f, const Row& r, const Answer& a, double h, double s, bool entropy) {
   ASSERT_EQ(a.status, 0);
-  EXPECT_NEAR(a.t, t, 0.05);
+  const bool split = a.v > 0.0 && a.l > 0.0;
+  if (r.solve == 1) {
+    EXPECT_NEAR(a.t, r.t, 0.05);
+  } else if (split) {
+    EXPECT_NEAR(a.p, r.p, 1e-3 * r.p);
+  }
   if (entropy) {
     EXPECT_NEAR(a.s, s, 1e-4 * std::fabs(s));
   } else {
     EXPECT_NEAR(a.h, h, 1e-4 * std::max(std::fabs(h), 5000.0));
   }
   const Vec& phase = a.v > 0.0 ? a.y : a.x;
-  if (a.v > 0.0 && a.l > 0.0) {
-    EXPECT_LE(f.eq.lnfgap(a.y, a.x, a.t, p), 1e-4) << "T " << a.t;
+  if (split) {
+    EXPECT_LE(f.eq.lnfgap(a.y, a.x, a.t, a.p), 1e-4) << "T " << a.t << " P " << a.p;
   }
   // A split whose phases agree within 1e-4 in ln f leaves its trials within
   // some 1e-5 of the plane.
-  EXPECT_GE(f.eq.minstationary(phase, a.t, p), -1e-5) << "T " << a.t;
+  EXPECT_GE(f.eq.minstationary(phase, a.t, a.p), -1e-5) << "T " << a.t << " P " << a.p;
 }
 
-// The row's state: the feed, its pressure (kPa) and temperature (K).
-struct Row {
-  Feed (*feed)();
-  double p, t;
-};
 Feed c1nc10pr9() { return binary(kC1Nc10, true, 0.9); }
 Feed c1nc10srk9() { return binary(kC1Nc10, false, 0.9); }
 Feed c1nc10pr95() { return binary(kC1Nc10, true, 0.95); }
@@ -134,19 +147,47 @@ Feed c2co2srk() { return binary(kC2Co2, false, 0.3276); }
 // is a kelvin wide, at its bubble pressure at 204 K and 0.1 K inside the
 // band. Methane with 5 % n-decane at 57 kPa flashes at the estimate,
 // 127 K, but not from 129 to some 160 K, where the iterations' steps from
-// the estimate end.
+// the estimate end. Solving the pressure, the estimate (about the feed's
+// mean critical pressure, 2,969 kPa for methane with 5 % n-decane at 175 K)
+// lies where the cold feed is two dense phases.
 const Row kRows[] = {{ng10, 101.325, 300.0},      {ng10, 67.0, 175.0},         {ng10, 109.0, 450.0},
                      {sour8, 35.0, 280.0},        {sour8, 12.0, 200.0},        {sour8, 200.0, 300.0},
                      {cond7, 57.0, 300.0},        {cond7, 57.0, 175.0},        {c1nc10pr9, 100.0, 300.0},
                      {c1nc10pr9, 1000.0, 400.0},  {c1nc10srk9, 100.0, 300.0},  {c1nc10pr95, 100.0, 200.0},
-                     {c1nc10pr95, 57.0, 400.0},   {c2co2pr, 422.967, 204.1},   {c2co2srk, 415.194, 204.1}};
+                     {c1nc10pr95, 57.0, 400.0},   {c2co2pr, 422.967, 204.1},   {c2co2srk, 415.194, 204.1},
+                     {c1nc10pr95, 1000.0, 175.0, 2}, {c1nc10pr95, 430.0, 150.0, 2}, {c2co2pr, 67.0, 175.0, 2},
+                     {c1nc10pr9, 1000.0, 150.0, 2}};
 
 double total(const double* q, const vfltest::Vf& o) { return q[0] * o.f[0] + q[1] * o.f[1] + q[2] * o.f[2]; }
 
-TEST_F(EstimatedStartTest, EnthalpyAndEntropyFlashesAnswerFromAMissingTemperature) {
+// The enthalpy flashes (types 3 and 2) through UFLSH.
+Answer uflsh(const Feed& f, const Row& r, double start, double h, const Vec& z) {
+  const bool bytemperature = r.solve == 1;
+  const ufltest::Products u = ufltest::flash(
+      ufltest::feed(1.0, bytemperature ? start : r.t, bytemperature ? r.p : start, z, h), bytemperature ? 3 : 2, f.set);
+  Answer a;
+  a.status = u.status;
+  a.t = ufltest::fromset5(u.vap[1], 1);
+  a.p = ufltest::fromset5(u.vap[2], 4);
+  a.h = ufltest::fromset5((static_cast<double>(u.vap[3]) + u.liq[3] + u.wat[3]) / 1000.0, 26);
+  const double amount = static_cast<double>(u.vap[0]) + u.liq[0] + u.wat[0];
+  a.v = u.vap[0] / amount;
+  a.l = u.liq[0] / amount;
+  Vec y(f.ncomp), x(f.ncomp);
+  for (std::size_t i = 0; i < f.ncomp; ++i) {
+    y[i] = u.vap[0] > 0.0f ? u.vap[10 + i] / u.vap[0] : 0.0;
+    x[i] = u.liq[0] > 0.0f ? u.liq[10 + i] / u.liq[0] : 0.0;
+  }
+  a.y = f.pick(y);
+  a.x = f.pick(x);
+  return a;
+}
+
+TEST_F(EstimatedStartTest, EnthalpyAndEntropyFlashesAnswerFromAMissingStart) {
   for (const Row& r : kRows) {
     const Feed f = r.feed();
-    SCOPED_TRACE(f.db + " " + f.stream + " P " + std::to_string(r.p) + " T " + std::to_string(r.t));
+    SCOPED_TRACE(f.db + " " + f.stream + " P " + std::to_string(r.p) + " T " + std::to_string(r.t) + " solving " +
+                 (r.solve == 1 ? "T" : "P"));
     open(f.db);
     vfltest::VfIn in;
     in.id = f.stream;
@@ -157,39 +198,23 @@ TEST_F(EstimatedStartTest, EnthalpyAndEntropyFlashesAnswerFromAMissingTemperatur
     ASSERT_EQ(state.ierr, 0);
     // J/kmol and J/(kmol K) of the export.
     const double h = total(state.h, state) / 1000.0, s = total(state.s, state) / 1000.0;
-    for (const double start : {kMissing, r.t + 30.0}) {
-      SCOPED_TRACE(start == kMissing ? "missing start" : "start 30 K above");
+    // Missing, or 30 K above (2 % above the pressure).
+    for (const double start : {kMissing, r.solve == 1 ? r.t + 30.0 : 1.02 * r.p}) {
+      SCOPED_TRACE(start == kMissing ? "missing start" : "start given");
       for (int type : {3, 9}) {
         vfltest::VfIn q = in;
-        q.type = type;
-        q.t = start;
+        q.type = r.solve == 1 ? type : type - 1;
+        (r.solve == 1 ? q.t : q.p) = start;
         q.h = h * 1000.0;
         q.s = s * 1000.0;
         const vfltest::Vf o = vflash(q);
-        Answer a{o.ierr, o.t, o.f[0], o.f[1], total(o.h, o) / 1000.0, total(o.s, o) / 1000.0, f.pick(o.c[0]),
-                 f.pick(o.c[1])};
-        SCOPED_TRACE("VFLASH type " + std::to_string(type));
-        expectright(f, a, r.t, r.p, h, s, type == 9);
+        const Answer a{o.ierr, o.t, o.p, o.f[0], o.f[1], total(o.h, o) / 1000.0, total(o.s, o) / 1000.0,
+                       f.pick(o.c[0]), f.pick(o.c[1])};
+        SCOPED_TRACE("VFLASH type " + std::to_string(q.type));
+        expectright(f, r, a, h, s, type == 9);
       }
-      // UFLSH type 3 on the stream's set.
-      const ufltest::Products u =
-          ufltest::flash(ufltest::feed(1.0, start, r.p, in.z, h), 3, f.set);
-      Answer a;
-      a.status = u.status;
-      a.t = ufltest::fromset5(u.vap[1], 1);
-      a.h = ufltest::fromset5((static_cast<double>(u.vap[3]) + u.liq[3] + u.wat[3]) / 1000.0, 26);
-      const double amount = static_cast<double>(u.vap[0]) + u.liq[0] + u.wat[0];
-      a.v = u.vap[0] / amount;
-      a.l = u.liq[0] / amount;
-      Vec y(f.ncomp), x(f.ncomp);
-      for (std::size_t i = 0; i < f.ncomp; ++i) {
-        y[i] = u.vap[0] > 0.0f ? u.vap[10 + i] / u.vap[0] : 0.0;
-        x[i] = u.liq[0] > 0.0f ? u.liq[10 + i] / u.liq[0] : 0.0;
-      }
-      a.y = f.pick(y);
-      a.x = f.pick(x);
-      SCOPED_TRACE("UFLSH type 3");
-      expectright(f, a, r.t, r.p, h, s, false);
+      SCOPED_TRACE("UFLSH");
+      expectright(f, r, uflsh(f, r, start, h, in.z), h, s, false);
     }
   }
 }
