@@ -1317,7 +1317,7 @@ void solve(FlashGArgs& a) {
         trials = iterate(a, w, steps, sptol0, spcalc, &held);
         if (a.iffail != 0 && movable && first && w.stranded && movestart(a, w, estimate)) {
           // Iterations from the estimate stranded where the feed does not
-          // flash start again above it.
+          // flash start again beyond that band, toward the vapour.
           steps = FLGSTEPSETUP(a, iopt);
           trials += iterate(a, w, steps, sptol0, spcalc, &held);
         }
