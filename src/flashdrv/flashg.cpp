@@ -77,8 +77,10 @@ struct Work {
   double fresht = 0.0, freshp = 0.0;
   std::array<double, 4> freshf{};
   // A step of the iterations on T or P and its halvings back toward the
-  // state left found no state the isothermal flash answers.
+  // state left found no state the isothermal flash answers; the state left
+  // and the full step's end.
   bool stranded = false;
+  double strandedfrom = 0.0, strandedto = 0.0;
   void start(std::size_t n) {
     for (auto* v : {&xs, &ys, &dx, &dxo, &dy, &dyo, &xk}) v->assign(n, 0.0);
     vr.assign(1, 0.0);
@@ -90,6 +92,7 @@ struct Work {
     fresht = freshp = 0.0;
     freshf = {};
     stranded = false;
+    strandedfrom = strandedto = 0.0;
   }
 };
 FlKeptLevels<Work> FLGWORK;
@@ -1094,6 +1097,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     // carbon dioxide and propane) while the answer lies close to the state
     // left, which flashed: the step is halved back toward that state, from
     // fresh K-values, before the search gives up.
+    const double reach = var;
     for (int h = 0; h < kMaxStepHalvings && !usable(a); ++h) {
       FGTRACEINNER(a, "2ND FLASTP");
       var = xvar + 0.5 * (var - xvar);
@@ -1104,6 +1108,8 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
       w.stranded = true;
+      w.strandedfrom = xvar;
+      w.strandedto = reach;
       if (mode(a) != 3 || !(prevfvapor > 0.0 && prevfvapor < 1.0)) return itrial + iftril;
       // The state left holds two phases (inside a narrow band the
       // isothermal flash can fail all around it): the fixed-fraction
@@ -1197,17 +1203,17 @@ void answerheld(FlashGArgs& a, Work& w, const HeldSplit& held, double sptol0, do
 // where a cold feed is two dense phases; there the isothermal flash fails,
 // at the estimate or over a band beyond it that the iterations' steps,
 // halved back toward the estimate, do not cross. The start then moves from
-// `from` toward the vapour, up by the marching step of 30 K or down to half
-// the pressure, each state flashed afresh, to the first that the flash
-// answers (true); the iterations go on from there (a target on the other
-// side is reached by their steps). A start the caller gave stays where it
-// failed.
+// `from`, up by the marching step of 30 K or down to half the pressure
+// toward the vapour (else down and to twice the pressure), each state
+// flashed afresh, to the first that the flash answers (true); the
+// iterations go on from there (a target on the other side is reached by
+// their steps). A start the caller gave stays where it failed.
 bool estimatedstart(const FlashGArgs& a) { return !((a.itpfix == 1 ? a.tstart : a.pstart) > 0.0); }
-bool movestart(FlashGArgs& a, Work& w, double from) {
+bool movestart(FlashGArgs& a, Work& w, double from, bool vapourward = true) {
   double& var = a.itpfix == 1 ? a.t : a.p;
   var = from;
   for (int k = 0; k < kMaxMarching; ++k) {
-    const double next = a.itpfix == 1 ? var + 30.0 : 0.5 * var;
+    const double next = a.itpfix == 1 ? var + (vapourward ? 30.0 : -30.0) : (vapourward ? 0.5 : 2.0) * var;
     FGTRACESTEP(a, a.itpfix, next - var);
     var = next;
     if (TPRANGE(a.itpfix, a.t, a.p)) return false;
@@ -1215,6 +1221,23 @@ bool movestart(FlashGArgs& a, Work& w, double from) {
     if (usable(a)) return true;
   }
   return false;
+}
+
+// Iterations from an estimated start stranded where the feed does not
+// flash (bands hundreds of kPa wide beside methane with n-decane or carbon
+// dioxide with ethane at 150 to 175 K, a second below the first): the
+// start moves on past the failed step's end, in the step's direction, to
+// the first state the flash answers (true). `way` holds the direction of
+// the crossings made (+1 up, -1 down): a crossing back, whose target lies
+// inside a band, is not made, nor more than kMaxCrossings.
+constexpr int kMaxCrossings = 4;
+bool crossband(FlashGArgs& a, Work& w, int& way, int& crossings) {
+  if (!w.stranded) return false;
+  w.stranded = false;
+  const int dir = w.strandedto > w.strandedfrom ? 1 : -1;
+  if ((way != 0 && dir != way) || ++crossings > kMaxCrossings) return false;
+  way = dir;
+  return movestart(a, w, w.strandedto, a.itpfix == 1 ? dir > 0 : dir < 0);
 }
 
 // The call after its count: the flash and its exit.
@@ -1318,6 +1341,12 @@ void solve(FlashGArgs& a) {
         if (a.iffail != 0 && movable && first && w.stranded && movestart(a, w, estimate)) {
           // Iterations from the estimate stranded where the feed does not
           // flash start again beyond that band, toward the vapour.
+          w.stranded = false;
+          steps = FLGSTEPSETUP(a, iopt);
+          trials += iterate(a, w, steps, sptol0, spcalc, &held);
+        }
+        int way = 0, crossings = 0;
+        while (a.iffail != 0 && movable && crossband(a, w, way, crossings)) {
           steps = FLGSTEPSETUP(a, iopt);
           trials += iterate(a, w, steps, sptol0, spcalc, &held);
         }

@@ -141,6 +141,9 @@ Feed c1nc10srk9() { return binary(kC1Nc10, false, 0.9); }
 Feed c1nc10pr95() { return binary(kC1Nc10, true, 0.95); }
 Feed c2co2pr() { return binary(kC2Co2, true, 0.3357); }
 Feed c2co2srk() { return binary(kC2Co2, false, 0.3276); }
+Feed c1nc10pr5() { return binary(kC1Nc10, true, 0.5); }
+Feed c1nc10srk5() { return binary(kC1Nc10, false, 0.5); }
+Feed c2co2pr5() { return binary(kC2Co2, true, 0.5); }
 
 // Vapours and splits of each feed; ethane with 0.6643 carbon dioxide
 // (0.6724 under Soave-Redlich-Kwong), close to their azeotrope, whose band
@@ -149,14 +152,19 @@ Feed c2co2srk() { return binary(kC2Co2, false, 0.3276); }
 // 127 K, but not from 129 to some 160 K, where the iterations' steps from
 // the estimate end. Solving the pressure, the estimate (about the feed's
 // mean critical pressure, 2,969 kPa for methane with 5 % n-decane at 175 K)
-// lies where the cold feed is two dense phases.
+// lies where the cold feed is two dense phases. At 150 and 175 K, methane
+// with n-decane 0.5/0.5 and ethane with carbon dioxide 0.5/0.5 do not flash
+// over bands hundreds of kPa wide (from some 244 to 607 kPa for the first
+// at 150 K) that the iterations' steps toward a split at lower pressures,
+// or the vapour of the second at 10 kPa, do not cross.
 const Row kRows[] = {{ng10, 101.325, 300.0},      {ng10, 67.0, 175.0},         {ng10, 109.0, 450.0},
                      {sour8, 35.0, 280.0},        {sour8, 12.0, 200.0},        {sour8, 200.0, 300.0},
                      {cond7, 57.0, 300.0},        {cond7, 57.0, 175.0},        {c1nc10pr9, 100.0, 300.0},
                      {c1nc10pr9, 1000.0, 400.0},  {c1nc10srk9, 100.0, 300.0},  {c1nc10pr95, 100.0, 200.0},
                      {c1nc10pr95, 57.0, 400.0},   {c2co2pr, 422.967, 204.1},   {c2co2srk, 415.194, 204.1},
                      {c1nc10pr95, 1000.0, 175.0, 2}, {c1nc10pr95, 430.0, 150.0, 2}, {c2co2pr, 67.0, 175.0, 2},
-                     {c1nc10pr9, 1000.0, 150.0, 2}};
+                     {c1nc10pr9, 1000.0, 150.0, 2}, {c1nc10pr5, 57.0, 150.0, 2},   {c1nc10srk5, 101.325, 175.0, 2},
+                     {c2co2pr5, 10.0, 150.0, 2}};
 
 double total(const double* q, const vfltest::Vf& o) { return q[0] * o.f[0] + q[1] * o.f[1] + q[2] * o.f[2]; }
 
