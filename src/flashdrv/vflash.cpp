@@ -150,8 +150,8 @@ int32_t vflash(const Args& a) {
       hhigh = productenthalpy();
       dbgline(" Limits are", {hlow, hhigh});
     }
-    Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, vv.feed.data(), vv.vapour.data(), vv.liquid.data(),
-           vv.water.data(), vv.percomp.data(), e);
+    Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, a.iesti == 0, vv.feed.data(), vv.vapour.data(),
+           vv.liquid.data(), vv.water.data(), vv.percomp.data(), e);
     if (e != 0) return e;
   }
 
