@@ -66,10 +66,20 @@ struct FracPoint {
 // The finish on temperature: T-P flashes of the feed at its pressure
 // between the flashes a and b, whose errors have opposite signs, by false
 // position, at most limit of them (counted on in flashes); true when one
-// met tol, its products left in the vectors. False when the limit is
-// reached, a flash fails or no single-precision temperature splits the
-// bracket.
+// met tol with a split that passes FRACSPLITEQUAL, its products left in
+// the vectors. False when the limit is reached, a flash fails, the flash
+// that met tol answered a split of unequal fugacities, or no
+// single-precision temperature splits the bracket.
 bool FRACTFINISH(int32_t debug, double target, double tol, int32_t limit, FracPoint a, FracPoint b,
                  const float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t& flashes);
+
+// FRACSPLITEQUAL: whether the split of the product vectors vapour and
+// liquid (both with an amount; else true) has equal fugacities, within
+// 1e-4 in ln f for each component present in both but the free water,
+// evaluated at their temperature and pressure on the loaded set's own
+// routes (FVCALC, FLCALC; under an activity set both with ln P). Sets whose
+// K-values are not ratios of those routes' coefficients (K-value
+// correlations) pass. False also when an evaluation fails.
+bool FRACSPLITEQUAL(const float* vapour, const float* liquid);
 
 }  // namespace flashdrv

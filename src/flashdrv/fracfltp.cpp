@@ -33,7 +33,9 @@ bool FRACTFINISH(int32_t debug, double target, double tol, int32_t limit, FracPo
     if (st != kUflOk) return false;
     const double e = target - vapour[0] / feed[0];
     if (debug > 0) dbgtext("T-P Iter = ", std::to_string(flashes) + " Error = " + dbgnumber(e));
-    if (std::fabs(e) <= tol) return true;
+    // A split of unequal fugacities answers nothing: the search goes on
+    // to the temperatures beside it.
+    if (std::fabs(e) <= tol && FRACSPLITEQUAL(vapour, liquid)) return true;
     const FracPoint at{t, e};
     if ((e > 0.0) == (a.e > 0.0)) {
       a = at;

@@ -80,6 +80,41 @@ void check(const cubicpoint::Cubic& eq, const Row& r, const Vec& z, const Vf& o)
 
 class FractionSearchTest : public vfltest::VflashTest {};
 
+// Near their critical region beside free water the gas plant's streams
+// answer T-P splits some 5e-4 to 2.3e-3 apart in ln f; a search finished
+// on temperature must not answer one as solved. Each request fails or
+// answers right.
+TEST_F(FractionSearchTest, FinishOnTemperatureAnswersOnlyAnEqualFugacitySplit) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  const Row rows[] = {
+      {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-4, kMissing}, {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-6, kMissing},
+      {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-4, 300.0},    {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-6, 300.0},
+      {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-4, kMissing},  {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-6, kMissing},
+      {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-4, 300.0},     {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-6, 300.0},
+      {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-4, 150.0},     {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-6, 150.0},
+      {"WELL-06", {}, "WELL-06", 8000.0, 0.01, 1e-6, 300.0},     {"DEETH-OVHD", {}, "DEETH-OVHD", 6950.0, 0.9, 1e-6, kMissing},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v) +
+                 ", tolerance " + std::to_string(r.tol) +
+                 ", start " + (r.start == kMissing ? std::string("missing") : std::to_string(r.start)));
+    VfIn in;
+    in.id = r.stream;
+    in.z = vfltest::gasstream(r.stream).z;
+    in.type = 12;
+    in.iesti = 0;
+    in.t = r.start;
+    in.p = r.p;
+    in.vfrac = r.v;
+    in.tol = r.tol;
+    in.maxit = 50;
+    const Vf o = vfltest::vflash(in);
+    if (o.ierr != 0) continue;  // a failure may stand
+    check(eq, r, in.z, o);
+  }
+}
+
 TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
   open("GASPLANT");
   const cubicpoint::Cubic eq = gasplantpr::cubic();
