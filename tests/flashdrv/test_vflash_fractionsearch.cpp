@@ -115,6 +115,35 @@ TEST_F(FractionSearchTest, FinishOnTemperatureAnswersOnlyAnEqualFugacitySplit) {
   }
 }
 
+// A fraction of 0 from estimated limits: the bubble point the limits come
+// from, whose adiabatic flash at its enthalpy the settled split beside free
+// water places a trace inside the band (a vapour fraction of 3e-4), so that
+// no bracket held the target (-1010). The point itself answers: the liquid,
+// stable, at the band's end.
+TEST_F(FractionSearchTest, FractionZeroIsTheEstimatedBubblePoint) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  const Row rows[] = {
+      {"GG-HOT-OUT", {}, "GG-HOT-OUT", 6500.0, 0.0, 1e-4, 150.0},
+      {"GG-HOT-OUT", {}, "GG-HOT-OUT", 6500.0, 0.0, 1e-6, 150.0},
+      {"WELL-05", {}, "WELL-05", 6500.0, 0.0, 1e-4, kMissing},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, tolerance " + std::to_string(r.tol));
+    VfIn in;
+    in.id = r.stream;
+    in.z = vfltest::gasstream(r.stream).z;
+    in.type = 12;
+    in.iesti = 0;
+    in.t = r.start;
+    in.p = r.p;
+    in.vfrac = r.v;
+    in.tol = r.tol;
+    in.maxit = 50;
+    check(eq, r, in.z, vfltest::vflash(in));
+  }
+}
+
 TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
   open("GASPLANT");
   const cubicpoint::Cubic eq = gasplantpr::cubic();
