@@ -33,23 +33,29 @@ StopMark stopmark();
 // left for a later flash.
 void stopreset(const StopMark& mark);
 
+// Runs work so that a fatal stop reached inside it writes its report as
+// always (standard error, the report file) and then ends the work instead
+// of the process: false when it did, true when the work returned. The
+// caller puts back what the stop left half-way.
+template <class Work>
+bool unwindstop(Work&& work) {
+  const platform::StopReturn scope;
+  try {
+    work();
+    return true;
+  } catch (const platform::StopUnwound&) {
+    return false;
+  }
+}
+
 // Runs work, the own work of an export that must answer whatever its input
-// (the flashes, the property export, the data requests): a fatal stop reached
-// inside it writes its report as always (standard error, the report file),
-// then ends the work instead of the process; what the stop left half-way is
-// put back (stopreset) and false is returned, for the export to answer its
-// failure status. True when the work returned.
+// (the flashes, the property export, the data requests), through
+// unwindstop; after a stop, what it left half-way is put back (stopreset)
+// and false is returned, for the export to answer its failure status.
 template <class Work>
 bool stopreturns(Work&& work) {
   const StopMark mark = stopmark();
-  {
-    const platform::StopReturn scope;
-    try {
-      work();
-      return true;
-    } catch (const platform::StopUnwound&) {
-    }
-  }
+  if (unwindstop(work)) return true;
   stopreset(mark);
   return false;
 }
