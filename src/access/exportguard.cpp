@@ -15,6 +15,7 @@
 #include "isoflash/gibbsflash.h"
 #include "propmethods/methsets.h"
 #include "propmethods/thsethead.h"
+#include "simdb/dbstate.h"
 #include "simdb/srcurrent.h"
 #include "simdb/srslot.h"
 
@@ -54,6 +55,7 @@ void stopreset(const StopMark& mark) {
     isoflash::GBKRESET();
   }
   flashdrv::SPECENTROPY = flashdrv::kNoSpecEntropy;
+  simdb::DBSTATE.discard = true;
 }
 
 }  // namespace accessif

@@ -30,7 +30,9 @@ StopMark stopmark();
 // mark are deleted, the current streams are those of the mark, the method
 // set of the mark is loaded afresh (its method codes and the temperature
 // caches of its K-value data read anew) and no entropy specification is
-// left for a later flash.
+// left for a later flash. What the stopped call may have left in records
+// is not known: the session's update is dropped at its close
+// (DBSTATE.discard), so that nothing of it reaches the files.
 void stopreset(const StopMark& mark);
 
 // Runs work so that a fatal stop reached inside it writes its report as

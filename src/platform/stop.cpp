@@ -24,13 +24,15 @@ void throw_on_stop(int code, std::string_view text) {
 }
 
 void stop(int code, std::string_view text) {
-  // An unfinished protected update of a database is undone before anything
-  // else, so that even a stop handled by a test leaves the files as they were.
-  journal_rollback();
+  // A stop that ends only a call leaves the session's update as it is: the
+  // session goes on reading what it wrote, and the scope's owner settles it.
   if (g_returns > 0) {
     if (!text.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     throw StopUnwound{code == kStopNoCode ? 0 : code};
   }
+  // An unfinished protected update of a database is undone before anything
+  // else, so that even a stop handled by a test leaves the files as they were.
+  journal_rollback();
   if (g_action != nullptr) {
     g_action(code, text);
     // An action that returns would let the failing routine go on; never allow it.

@@ -23,10 +23,11 @@ struct StopUnwound {
   int code;  // the stop code the stop would have ended the process with
 };
 
-// While one is alive (they nest), stop() undoes an unfinished protected
-// update as always and then throws StopUnwound instead of ending the
-// process. An export that must answer whatever its input holds one around
-// its own work (accessif::stopreturns).
+// While one is alive (they nest), stop() throws StopUnwound instead of
+// ending the process, and leaves an unfinished protected update as it is
+// (the session goes on, reading what it wrote): the scope's owner decides
+// what becomes of it. An export that must answer whatever its input holds
+// one around its own work (accessif::stopreturns).
 class StopReturn {
  public:
   StopReturn();
@@ -48,9 +49,9 @@ void throw_on_stop(int code, std::string_view text);
 // Ends the process: undoes an unfinished protected database update, closes
 // (keeping) every open unit, writes the stop text to standard error when
 // there is one, and exits with code, or with status 0 for kStopNoCode.
-// Inside a StopReturn scope it throws StopUnwound once the update is undone
-// (the stop text, when there is one, still goes to standard error); the
-// test action is not called then.
+// Inside a StopReturn scope it only throws StopUnwound (the stop text, when
+// there is one, still goes to standard error); the test action is not
+// called then.
 [[noreturn]] void stop(int code, std::string_view text = {});
 
 }  // namespace platform

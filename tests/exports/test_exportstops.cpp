@@ -164,6 +164,35 @@ TEST_F(ExportStopTest, AStopInsideAFlashFailsTheCallAndTheRunGoesOn) {
   }
 }
 
+// A session in which a flash stopped half-way writes nothing back at its
+// close: the files are as the open found them, where a session without
+// the stop writes its session record, and the database opens again.
+TEST_F(ExportStopTest, ASessionWhoseFlashStoppedWritesNothingBack) {
+  const std::string db = sample();
+  const auto files = [&] {
+    std::vector<std::vector<char>> f;
+    for (const char* ext : {".nv1", ".nv2", ".nv3"}) f.push_back(file_bytes(db + ext));
+    return f;
+  };
+  const SampleStream s = samplestream("gasplant", "SEP-LIQ");
+  for (const bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "a flash stopped" : "no stop");
+    const auto before = files();
+    int nc = 0, ns = 0, nu = 0;
+    open_counted(db, nc, ns, nu);
+    if (stopped) {
+      EXPECT_EQ(vflash("SEP-LIQ", 6, 10.0, 700.0, s.z)[0], -101.0);
+    }
+    EXPECT_EQ(vflash("SEP-LIQ", 1, s.t, s.p, s.z)[0], 0.0);
+    PACLOS();
+    EXPECT_EQ(files() == before, stopped);
+    EXPECT_FALSE(fs::exists(platform::journal_name(db + ".nv1")));
+  }
+  int nc = 0, ns = 0, nu = 0;
+  open_counted(db, nc, ns, nu);
+  EXPECT_EQ(nc, 13);
+}
+
 // The header words the open reads a database by, changed after the files
 // were written: the master block's length (word 4) and the record sizes of
 // files 2 and 3 (words 21 and 22). The open refuses the database with the

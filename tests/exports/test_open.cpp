@@ -127,20 +127,6 @@ TEST_F(OpenTest, AFileNameLongerThanSixtyCharactersIsShownWholeInItsMessage) {
   EXPECT_EQ(observed()[0], "FILE NOT FOUND: " + db + ".nv1");
 }
 
-// A path of exactly length characters: folder, then folders named with runs
-// of 'f' (at most 200 characters each), then "/" and name.
-std::string path_of_length(const fs::path& folder, std::size_t length, const std::string& name) {
-  std::string p = folder.string();
-  const std::size_t tail = 1 + name.size();
-  while (p.size() + tail < length) {
-    const std::size_t room = length - tail - p.size();
-    std::size_t n = std::min<std::size_t>(200, room - 1);
-    if (room - n - 1 == 1) --n;  // leave no room of one character
-    p += "/" + std::string(n, 'f');
-  }
-  return p + "/" + name;
-}
-
 // Paths are taken whole up to the longest the open's names hold: a database
 // path of 256 characters (its files' names fill the 260 characters of a
 // file's name, its journal's name is what the system opens), work-file
