@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (which == 0) {
     float feed[210] = {}, v[210], l[210], w[210], k[200];
     feed[0] = static_cast<float>(in.value(10.0));
-    feed[1] = static_cast<float>(in.value(300.0));
+    // The vector's set 5 holds degrees Celsius: a temperature in kelvin less 273.15.
+    feed[1] = static_cast<float>(in.value(300.0) - 273.15);
     feed[2] = static_cast<float>(in.value(100.0));
     feed[3] = static_cast<float>(in.value(-1.0));
     for (int i = 0; i < kNc; ++i) feed[10 + i] = static_cast<float>(z[static_cast<std::size_t>(i)]);
