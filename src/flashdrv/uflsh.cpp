@@ -275,8 +275,10 @@ extern "C" void UFLSH(const float* feed, float* vapour, float* liquid, float* wa
   if (!accessif::stopreturns(work)) {
     const int32_t nc = simdb::probdim(simdb::kPdComponents);
     st = flashdrv::kUflFailed;
-    flashdrv::clearproducts(vapour, liquid, water, compvals, nc);
-    flashdrv::failedproducts(feed, vapour, liquid, water, nc);
+    if (nc >= 0 && nc <= flashdrv::kVectorComps) {
+      flashdrv::clearproducts(vapour, liquid, water, compvals, nc);
+      flashdrv::failedproducts(feed, vapour, liquid, water, nc);
+    }
   }
   *status = st;
 } catch (...) {

@@ -126,11 +126,10 @@ void SRKILLSINCE(int32_t mark) {
     datamgr::BLOCKPTR p;
     int32_t data[1] = {0}, status = 0;
     datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, stream, key.sp(), p, data, status);
-    const std::string_view name = key.sv();
+    if (status != 0 || data[0] != kSrTemporary || key.sv().substr(0, 2) != "$S") continue;
+    // The count of its generated name: "$S" and the digits, blank-padded.
+    const std::string_view digits = key.sv().substr(2, key.sv().find(' ') - 2);
     int32_t count = 0;
-    if (status != 0 || data[0] != kSrTemporary || name.substr(0, 2) != "$S") continue;
-    const auto end = name.find(' ');
-    const std::string_view digits = name.substr(2, end == std::string_view::npos ? name.npos : end - 2);
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), count);
     if (r.ec == std::errc{} && r.ptr == digits.data() + digits.size() && count > mark) SRKILL(stream);
   }
