@@ -272,7 +272,11 @@ extern "C" void VFLASH(const int* idebug, const char* strmid, int strmid_len, co
     if (*ierr != 0) return;
     inputlines(a);
   }
-  *ierr = flashdrv::vflash(a);
+  // A stop reached inside the flash fails it.
+  if (!accessif::stopreturns([&] { *ierr = flashdrv::vflash(a); })) {
+    *ierr = -(100 + kUflFailed);
+    clearoutputs(a);
+  }
   // A flash that ends with a number that is not finite has failed, and
   // like every failed flash leaves its outputs 0.
   const int32_t n = std::max(a.ncomp, 0);
