@@ -177,6 +177,11 @@ const State kStates[] = {
     {&kCo2C3Crit, false, 0.995, 303.5, 7240.0, 0.5984},
     {&kCo2C3Crit, true, 0.96, 303.0, 7000.0, 0.1233},
     {&kN2C1, true, 0.1, 185.5, 4800.0, 0.6345},
+    // A split whose vapour fraction moves by hundreds per unit of ln K,
+    // right only where the check settles every split it leaves uncertain
+    // by more than 1e-3 in that fraction: with a limit of 0.1 it was 0.0025
+    // off (V 0.4670).
+    {&kC1Co2, true, 0.95, 196.0, 4875.0, 0.4670},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {
