@@ -168,6 +168,10 @@ const State kStates[] = {
     // of 0.945 methane, the vapour (V 0.3356 answered).
     {&kC1Co2, false, 0.95, 196.5, 4920.0, 0.3356},
     {&kC1Nc10, true, 0.9, 330.0, 38000.0, 0.5740},
+    // A narrow split whose methane-rich phase is the denser in moles and
+    // the lighter by mass: exchanged on molar density alone it was answered
+    // as the liquid (V 0.4791 for 0.5209).
+    {&kC1Nc10, true, 0.9, 330.0, 39500.0, 0.4791},
     // The denser phase, of less methane, answered as the vapour (V 0.6849).
     {&kC1Co2, true, 0.95, 196.25, 4890.0, 0.3151},
     // Splits beside a critical point whose vapour fraction moves by
