@@ -112,15 +112,17 @@ struct Row {
 
 // Checks an answer against the row's state with enthalpy h and entropy s:
 // the solved temperature is the state's (0.05 K), and so is a split's
-// solved pressure (1e-3 of it: the tolerance on the entropy moves it by
-// some 4e-4), where a vapour's enthalpy and entropy hardly fix it.
+// solved pressure (2e-3 of it: the tolerances on the enthalpy and entropy
+// move it by up to 1.5e-3 where the split is mostly a cold liquid, whose
+// enthalpy hardly changes with pressure), where a vapour's enthalpy and
+// entropy hardly fix it.
 void expectright(const Feed& f, const Row& r, const Answer& a, double h, double s, bool entropy) {
   ASSERT_EQ(a.status, 0);
   const bool split = a.v > 0.0 && a.l > 0.0;
   if (r.solve == 1) {
     EXPECT_NEAR(a.t, r.t, 0.05);
   } else if (split) {
-    EXPECT_NEAR(a.p, r.p, 1e-3 * r.p);
+    EXPECT_NEAR(a.p, r.p, 2e-3 * r.p);
   }
   if (entropy) {
     EXPECT_NEAR(a.s, s, 1e-4 * std::fabs(s));
