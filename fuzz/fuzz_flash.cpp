@@ -4,7 +4,10 @@
 // a name-only entry). An input chooses the export, the flash type or phase,
 // the stream id and its length, and the values: each value is one byte
 // choosing a special number (0, negatives, huge and tiny amounts, NaN,
-// infinities) or a scaled ordinary one. A call may fail with any status,
+// infinities), a scaled ordinary one, or one far from the ordinary (a power
+// of ten from 1e-11 to 1e11 times it: temperatures of a few kelvin or of
+// thousands, pressures of a millipascal or of many gigapascals). A call may
+// fail with any status,
 // but it must not end the process (the stop action aborts), crash, hang,
 // or return a number that is not finite with a success status; and the
 // database files must not change.
@@ -48,13 +51,15 @@ struct Input {
   const uint8_t* data;
   std::size_t size, at = 0;
   uint8_t byte() { return at < size ? data[at++] : 0; }
-  // A value: a special number, or an ordinary one scaled around base.
+  // A value: a special number, an ordinary one scaled around base (0 to
+  // twice it), or base times a power of ten (1e-11 to 1e11).
   double value(double base) {
     const double inf = std::numeric_limits<double>::infinity();
     static const double special[] = {0.0, -1.0, 1e300, -1e300, std::nan(""), inf, -inf, 1e-300, 1e30, -1e-30};
     const uint8_t b = byte();
     if (b < 10) return special[b];
-    return base * (b - 10) / 123.0;
+    if (b < 210) return base * (b - 10) / 100.0;
+    return base * std::pow(10.0, (b - 232) / 2.0);
   }
 };
 
@@ -126,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (which == 0) {
     float feed[210] = {}, v[210], l[210], w[210], k[200];
     feed[0] = static_cast<float>(in.value(10.0));
-    feed[1] = static_cast<float>(in.value(300.0));
+    // The vector's set 5 holds degrees Celsius: a temperature in kelvin less 273.15.
+    feed[1] = static_cast<float>(in.value(300.0) - 273.15);
     feed[2] = static_cast<float>(in.value(100.0));
     feed[3] = static_cast<float>(in.value(-1.0));
     for (int i = 0; i < kNc; ++i) feed[10 + i] = static_cast<float>(z[static_cast<std::size_t>(i)]);

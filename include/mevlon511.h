@@ -20,9 +20,11 @@
  * The library keeps all of its state in global storage and is not re-entrant:
  * call it from one thread at a time. A fatal failure ends the process with
  * exit status 15 after writing an abort report to standard error (and to the
- * report file when one is open). So does a failure inside a routine that no
- * check foresaw, with the report "Internal failure in" and the routine's
- * name: no C++ exception leaves a routine.
+ * report file when one is open), except inside the flashes, the property
+ * export, the data requests and the open, where it fails the call (see
+ * below). A failure inside a routine that no check foresaw ends the process
+ * alike, with the report "Internal failure in" and the routine's name: no
+ * C++ exception leaves a routine.
  *
  * A session: PAOPEN, PAMISC, any number of PADATC / PADATI / PADATR and
  * PAUOM1 calls, PACLOS. The open writes into the database (it may upgrade
@@ -54,14 +56,24 @@
  * reads stream properties computed on demand writes more at PACLOS: the
  * blocks of the temporary streams and the stream-name counter.
  *
+ * A fatal failure inside UFLSH, VFLASH, VPROPS, PADATC, PADATI or PADATR
+ * (a flash led where its numbers are no longer finite, as a bubble point of
+ * a liquid at a few kelvin; a database file that cannot be read, or data
+ * that fail their checks as a request reads them) ends the call, not the
+ * process: the abort report goes to standard error and to the report file,
+ * the call answers its failure status (UFLSH 1, VFLASH -101, VPROPS -401,
+ * the data requests *ierr 1 with nothing delivered) and the next call works
+ * as it would have. What the failed call may have left in the session's
+ * records is not written: that session's PACLOS writes nothing back, the
+ * database files staying as PAOPEN found them.
+ *
  * Besides PAOPEN's cases, these routines end the process with exit status 15
  * after the abort report, leaving the database files as they were before
  * PAOPEN (the session's unfinished update is undone):
- *   - PAMISC, PADATC, PADATI and PADATR, when a database file cannot be read
- *     (an I/O error) or the data they read are damaged (a storage block,
- *     pointer, index or record that fails its checks, a stored value that is
- *     not a number where a calculation needs one, or a stored count asking
- *     for more work storage than the library has);
+ *   - PAMISC, when a database file cannot be read (an I/O error) or the
+ *     data it reads are damaged (a storage block, pointer, index or record
+ *     that fails its checks, or a stored count asking for more work storage
+ *     than the library has);
  *   - PACLOS, when the database cannot be written back (a full disk, an I/O
  *     error, a file or the folder made read-only during the session) or the
  *     data it writes back are damaged. Only when the very last step fails,
@@ -214,9 +226,7 @@ MEVLON511_API const char* MEVLON511_CALL mevlon511_version(void);
  * empty; -1 when that file cannot be written (the reason goes to standard
  * error, the open goes on without a report).
  * *ierr: 0 opened; 1 not opened (nothing is opened, *iout unchanged; see
- * below).
- * Does not return (exit status 15) when the database is damaged in a way
- * its headers do not show (found as its records are read). */
+ * below). */
 MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, const char* workname, int workname_len,
                                          int* iout, int* ierr);
 
@@ -228,8 +238,9 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
  *     than the open takes ("DATABASE PATH IS TOO LONG (AT MOST 256
  *     CHARACTERS)", "MESSAGE FILE NAME IS TOO LONG ..."): nothing is looked
  *     at (a path cut to fit would name another file);
- *   - a database file is missing ("FILE NOT FOUND", one line per file),
- *     with one more line when a zipped database (".nvz") lies beside it;
+ *   - a database file is missing ("FILE NOT FOUND" and the file's whole
+ *     name, one line per file), with one more line when a zipped database
+ *     (".nvz") lies beside it;
  *   - a database file cannot be read;
  *   - the message file or the support file that workname leads to is not
  *     found (a typo, a blank work name, a work name given with its
@@ -245,7 +256,11 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
  *     CANNOT BE REPLAYED", with the system's reason; a folder of its name
  *     is such a journal), or it cannot be removed once the files are put
  *     back ("DATABASE JOURNAL CANNOT BE REMOVED"): files and journal are
- *     left as they are, but for the files put back in the last case;
+ *     left as they are, but for the files put back in the last case. A
+ *     journal whose own header fails its check (cut off inside it, as an
+ *     update stopped before it wrote anything leaves it, or damaged) is
+ *     taken for such a journal: it is removed without a line and the files
+ *     are read as they are;
  *   - a database file is empty or shorter than its header and free-space
  *     map say ("DATABASE FILE IS EMPTY OR INCOMPLETE", a broken copy), the
  *     first file holds no database header ("DATABASE FILE HAS NO DATABASE
@@ -254,9 +269,16 @@ MEVLON511_API void MEVLON511_CALL PAOPEN(const char* dbpath, int dbpath_len, con
  *     was generated by NOVRAK version 5.0X"), its header marks it read-only
  *     ("DATABASE IS MARKED READ-ONLY IN ITS HEADER": every session writes)
  *     or names a master block that no database has ("DATABASE HEADER NAMES
- *     AN IMPOSSIBLE MASTER BLOCK"): the files are left as they are; these
- *     are told from the headers once a journal beside the files has put
- *     them back;
+ *     AN IMPOSSIBLE MASTER BLOCK"), or one that, read where and as long as
+ *     the header says (its length, its file's record size), gives itself
+ *     a greater length ("DATABASE HEADER DOES NOT MATCH ITS MASTER BLOCK": a
+ *     header word changed since the files were written): the files are
+ *     left as they are; these are told from the headers once a journal
+ *     beside the files has put them back;
+ *   - a record fails its checks as the open reads it, damage the headers
+ *     do not show ("DATABASE IS DAMAGED", after the abort report that says
+ *     which record, on standard error and in the report file, which the
+ *     open had begun): the database files are left as they were;
  *   - the simulation's output calculations are not complete ("OUTPUT
  *     CALCULATIONS ARE NOT COMPLETE"): the database files are left as they
  *     were; complete them in the simulator and save the database again;
@@ -489,14 +511,18 @@ MEVLON511_API void MEVLON511_CALL VPROPS(const int* idebug, const char* strmid, 
  * UFLSH, VFLASH and VPROPS write a line only where the method set lacks
  * data a request needs ("METHOD SET n: NO ..."), where a user-added method
  * is asked for more components than its area holds, and for UFLSH types 8
- * and 9 without an entropy specification; their other failures write none and
+ * and 9 without an entropy specification, and the abort report of a fatal
+ * failure inside the call (see above); their other failures write none and
  * the status word alone says why: an argument refused (UFLSH status 2 to
  * 5, VFLASH and VPROPS -1, -2, -3, -5 and the refusals before a flash), a
  * flash or point search that fails (UFLSH status 1, VFLASH -100 - e and the
  * type-12 codes, VPROPS -400 - e) and a property that fails (VPROPS -13 to
  * -53, VFLASH -200 - e and -300 - e).
+ * A line is never cut: one that names a long path still ends with the
+ * reason and what to do.
  * OTHIST is the library's message sink: the library passes it each line
- * (flag 0, the line of 200 characters, blank-padded), and it does nothing
+ * (flag 0, the line blank-padded to 200 characters, or longer where its
+ * text is, and that length), and it does nothing
  * with it. ERSETU, the reset hook, does nothing. Both are exported so that
  * a client written for them links and runs; calling them changes nothing,
  * and no line reaches a client through them: read the report file or

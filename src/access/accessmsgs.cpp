@@ -17,11 +17,10 @@ std::string fmti(int64_t value, std::size_t w) {
   return std::string(w - digits.size(), ' ').append(digits);
 }
 
-void MSGNOFILE(std::string_view name) { MSGSINK(" FILE NOT FOUND: " + fmta(name.substr(0, 60), 60)); }
+// The whole name: a name cut to its first characters names no file.
+void MSGNOFILE(std::string_view name) { MSGSINK(" FILE NOT FOUND: " + std::string(name)); }
 
-void MSGINUSE(std::string_view name) {
-  MSGSINK(" DATABASE IS OPEN IN ANOTHER PROCESS: " + fmta(name.substr(0, 60), 60));
-}
+void MSGINUSE(std::string_view name) { MSGSINK(" DATABASE IS OPEN IN ANOTHER PROCESS: " + std::string(name)); }
 
 void MSGCOUNTMAX(std::string_view what, int32_t count, int32_t limit) {
   MSGSINK(" NUMBER OF " + fmta(what, 20) + " " + fmti(count, 5) + " EXCEEDS MAXIMUM ALLOWED " + fmti(limit, 5));

@@ -2,7 +2,9 @@
 // exported hooks OTHIST and ERSETU, which do nothing.
 #include "access/msgsink.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "access/openstate.h"
 #include "access/rptwrite.h"
@@ -18,19 +20,21 @@ MsgObserver g_observer = nullptr;
 void set_msgsink_observer(MsgObserver observer) { g_observer = observer; }
 
 void MSGSINK(std::string_view text) {
-  datamgr::FText<kMsgSinkLine> line(text);
-  datamgr::SQZBLANKS(line.sp());
-  if (g_observer != nullptr) g_observer(line.sv());
+  // The line is never cut: what follows a long name (why, what to do) stays.
+  std::string line(std::max(text.size(), std::size_t{kMsgSinkLine}), ' ');
+  text.copy(line.data(), text.size());
+  datamgr::SQZBLANKS(line);
+  if (g_observer != nullptr) g_observer(line);
   // OTHIST shows the client nothing: the line goes where the user looks, the
   // report file of the open database, or standard error without one.
-  const std::string_view shown = line.sv().substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(line.sv())));
+  const std::string_view shown = std::string_view(line).substr(0, static_cast<std::size_t>(datamgr::TRIMLEN(line)));
   if (OPENSTATE.rptunit > 0) {
     RPTWRITE(shown);
   } else {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(shown.size()), shown.data());
   }
   const int flag = 0;
-  OTHIST(&flag, line.c, kMsgSinkLine);
+  OTHIST(&flag, line.data(), static_cast<int>(line.size()));
 }
 
 }  // namespace accessif

@@ -1,8 +1,10 @@
 // The one-line messages of the access interface. Each is composed by a fixed
-// format into a 200-character line and handed to MSGSINK, which squeezes the
-// blanks and passes the line to OTHIST, an export that discards it; so that
-// the user learns what went wrong, MSGSINK also writes the line into the
-// report file while one is open, and on standard error while none is.
+// format into a line of 200 characters, or more where the text is longer (a
+// line is never cut, so that what follows a long file name stays), and
+// handed to MSGSINK, which squeezes the blanks and passes the line to
+// OTHIST, an export that discards it; so that the user learns what went
+// wrong, MSGSINK also writes the line into the report file while one is
+// open, and on standard error while none is.
 //
 // Format items: a text item shorter than its width is right-aligned in it, a
 // longer one is cut to its first characters; an integer is right-aligned and
@@ -19,9 +21,10 @@ namespace accessif {
 
 inline constexpr int kMsgSinkLine = 200;
 
-// Copies text into a 200-character line (cut or blank-padded), removes its
-// leading blanks, squeezes every run of blanks to one, writes the line to the
-// report file (or standard error) and calls OTHIST with flag 0.
+// Copies text into a line of 200 characters (blank-padded) or of the text's
+// length when longer, removes its leading blanks, squeezes every run of
+// blanks to one, writes the line to the report file (or standard error) and
+// calls OTHIST with flag 0 and the line's length.
 void MSGSINK(std::string_view text);
 
 // The data requests begun (datarequest counts them), so that a line told
@@ -49,7 +52,7 @@ void MSGNOVALUE(std::string_view cls, std::string_view id, std::string_view attr
 void MSGOPEN(std::string_view what, std::string_view name, std::string_view remedy = {});
 
 // Test support: an observer that sees every line MSGSINK hands to OTHIST
-// (the squeezed 200-character line); nullptr removes it.
+// (the squeezed line); nullptr removes it.
 using MsgObserver = void (*)(std::string_view line);
 void set_msgsink_observer(MsgObserver observer);
 

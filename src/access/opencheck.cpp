@@ -14,6 +14,7 @@
 #include "access/openstate.h"
 #include "datamgr/fiattach.h"
 #include "datamgr/filenames.h"
+#include "datamgr/sbtables.h"
 #include "datamgr/textpack.h"
 #include "datamgr/textutil.h"
 #include "platform/journal.h"
@@ -148,6 +149,20 @@ bool masterpossible(std::span<const int32_t> header) {
          length >= kSbHeaderWords && length <= simdb::kProblemMasterSize;
 }
 
+// The length the master block that the header names gives itself (word 2
+// of its storage-block header), read from the file of its key at the
+// header's record size for that file; -1 when it cannot be read.
+int32_t masterstored(std::span<const int32_t> header, const std::array<std::string, 3>& names) {
+  using namespace datamgr;
+  const int32_t key = header[kHdrMasterKey];
+  const int32_t file = key / kKeyFactor - simdb::kDbGroup * 10, record = key % kKeyFactor;
+  std::array<int32_t, kSbHeaderWords> words{};
+  std::ifstream f(platform::native_name(names[static_cast<std::size_t>(file - 1)]), std::ios::binary);
+  f.seekg(std::streamoff{record - 1} * header[static_cast<std::size_t>(kHdrRecordSize + file)] * 4);
+  f.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(sizeof words));
+  return f ? words[2] : -1;
+}
+
 }  // namespace
 
 std::string uniquename(std::string_view prefix) {
@@ -231,9 +246,10 @@ std::string dbunwritable(std::string_view dbpath) {
 // would undo it before reading, and a journal that cannot undo it refuses
 // the database; then the first file's header is the database group's,
 // written by the product and version this library reads, lets the database
-// be written and names a possible master block, and every file holds the
-// records that the header and the free-space map promise; else one line
-// saying why.
+// be written and names a possible master block, every file holds the
+// records that the header and the free-space map promise, and the master
+// block read where and as long as the header says is no longer than that;
+// else one line saying why.
 bool dbwhole(std::string_view dbpath, std::string_view copystem) {
   using namespace datamgr;
   std::array<std::string, 3> told, names;
@@ -299,6 +315,19 @@ bool dbwhole(std::string_view dbpath, std::string_view copystem) {
       MSGOPEN(incomplete, told[j - 1], remedy);
       return false;
     }
+  }
+  // The master block read as the header says (its length, its file's
+  // record size) must hold no more than that length: a header word changed
+  // since the files were written would have the open read another block.
+  if (const int32_t stored = masterstored(h.header, names);
+      stored < kSbHeaderWords || stored > h.header[kHdrMasterLength]) {
+    const int32_t file = h.header[kHdrMasterKey] / kKeyFactor - simdb::kDbGroup * 10;
+    MSGOPEN("DATABASE HEADER DOES NOT MATCH ITS MASTER BLOCK", first,
+            "LENGTH " + std::to_string(h.header[kHdrMasterLength]) + " WITH RECORDS OF " +
+                std::to_string(h.header[static_cast<std::size_t>(kHdrRecordSize + file)]) + " WORDS IN FILE " +
+                std::to_string(file) + ", WHERE THE BLOCK READ GIVES LENGTH " + std::to_string(stored) + "; " +
+                std::string(remedy));
+    return false;
   }
   return true;
 }

@@ -37,7 +37,13 @@ ClassFrame request(const RequestTexts& t, int32_t dtype, int32_t iuom, int32_t i
   f.idim = idim;
   f.ndata = ndata;
   datarequest();
-  CLASSDISPATCH(t.cls, f);
+  // A stop reached inside the table (a property computed on demand) fails
+  // the request, which delivers nothing.
+  if (!stopreturns([&] { CLASSDISPATCH(t.cls, f); })) {
+    f.dtype = dtype;
+    f.ndata = 0;
+    f.ierr = 1;
+  }
   return f;
 }
 

@@ -37,6 +37,9 @@ namespace {
 
 constexpr std::string_view kZippedRemedy = "UNZIP IT, OR SAVE THE DATABASE AS A .nv1 FILE";
 constexpr std::string_view kReadOnlyNote = "IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION IS WRITTEN BACK";
+constexpr std::string_view kDamagedRemedy =
+    "A RECORD FAILED ITS CHECKS AS IT WAS READ (THE ABORT REPORT BEFORE THIS LINE SAYS WHICH); THE FILES ARE AS "
+    "THEY WERE: COPY THE DATABASE AGAIN";
 constexpr std::string_view kIncompleteRemedy =
     "REOPEN IT IN VISTRAM, SELECT OUTPUT->PERFORM OUTPUT CALCULATIONS AND SAVE IT AS A .nv1 FILE";
 
@@ -203,7 +206,13 @@ extern "C" void PAOPEN(const char* dbpath, int dbpath_len, const char* workname,
     return;
   }
   int32_t unit = *iout;
-  if (!PAOPENWORK(path, work, unit, 0, copystem)) {
+  // Damage that the headers do not show is found as the records are read:
+  // its stop refuses the open (after the abort report), the files as they were.
+  bool opened = false;
+  if (!unwindstop([&] { opened = PAOPENWORK(path, work, unit, 0, copystem); })) {
+    openabandon(path, "DATABASE IS DAMAGED", kDamagedRemedy);
+  }
+  if (!opened) {
     rocopydrop(copyfolder);
     return;
   }

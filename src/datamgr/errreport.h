@@ -1,5 +1,6 @@
 // Error reporter and run termination: fatal failures are composed into an
-// abort report of 78-character lines and the process stops with code 15.
+// abort report of 78-character lines and the process stops with code 15
+// (inside a platform::StopReturn scope the call ends instead).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ void HOSTLINEHOOK(std::string_view line);
 int32_t FATALDEST();
 // Writes the composed lines of a fatal report to standard error and to the report file.
 void ABORTECHO();
-// Ends the process with stop code 10 + code (clamped to 0..9).
+// Ends the process with stop code 10 + code (clamped to 0..9); inside a
+// platform::StopReturn scope, only the call that opened it.
 [[noreturn]] void RUNSTOP(int32_t code);
 
 }  // namespace datamgr

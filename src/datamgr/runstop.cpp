@@ -22,6 +22,9 @@ void ABORTECHO() {
 }
 
 void RUNSTOP(int32_t code) {
+  // A stop that ends only the call (platform::StopReturn) leaves the
+  // terminal and the add-on package alone: the run goes on.
+  if (platform::stop_returns()) platform::stop(10 + std::clamp(code, 0, 9));
   FText<200> line;
   const int16_t none = 0;
   const bool quiet = addons::TERMLINEGET(line.sp(), none) == 1 && addons::TERMLINEEND(line.sp()) == 1;

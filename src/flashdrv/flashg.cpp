@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "datamgr/coremem.h"
@@ -75,6 +76,11 @@ struct Work {
   bool fresh = false;
   double fresht = 0.0, freshp = 0.0;
   std::array<double, 4> freshf{};
+  // A step of the iterations on T or P and its halvings back toward the
+  // state left found no state the isothermal flash answers; the state left
+  // and the full step's end.
+  bool stranded = false;
+  double strandedfrom = 0.0, strandedto = 0.0;
   void start(std::size_t n) {
     for (auto* v : {&xs, &ys, &dx, &dxo, &dy, &dyo, &xk}) v->assign(n, 0.0);
     vr.assign(1, 0.0);
@@ -85,6 +91,8 @@ struct Work {
     fresh = false;
     fresht = freshp = 0.0;
     freshf = {};
+    stranded = false;
+    strandedfrom = strandedto = 0.0;
   }
 };
 FlKeptLevels<Work> FLGWORK;
@@ -529,6 +537,7 @@ struct HeldSplit {
     return !isoflash::FLEXITUNSTABLE(e);
   }
   void restore(FlashGArgs& a) const {
+    a.t = t, a.p = p;
     a.ftotlq = ftotlq, a.fliqhc = fliqhc, a.fwater = fwater, a.fvapor = fvapor;
     std::copy(x.begin(), x.end(), a.x.begin());
     std::copy(y.begin(), y.end(), a.y.begin());
@@ -755,8 +764,16 @@ bool singlephase(const FlashGArgs& a) { return a.ftotlq <= flashtol(8) || a.ftot
 // fails, they switch to L/F iterations. Where the check of a single-phase
 // state finds the feed across a narrow band's edge, the phase just
 // outside the band may answer (bandedge).
+// fallback (when given) receives a split met by the iterations whose check
+// flash at its T and P missed the target where the check confirms it
+// (HeldSplit): inside a narrow band (a pair that boils within some 30 kPa,
+// near its dew point) the check fixes the vapour fraction only to within
+// its tolerance on the fugacities, which moves the enthalpy by more than
+// the specification allows, and iterations resumed from there can march
+// off by full steps and fail; the caller may answer the split then.
 // Returns the trials made; a.iffail holds the outcome.
-int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc) {
+int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& spcalc,
+                std::optional<HeldSplit>* fallback = nullptr) {
   int32_t itrial = 0, iftril = 0, nxpass = 0, clamps = 0;
   double lasterr = 0.0, dvar = 0.0, fvlast = 0.0;
   bool expected = false;  // a single-phase solution was expected
@@ -815,6 +832,8 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     checkflash();
     return false;
   };
+  // The split met at the last check flash (mode 3 with a fallback asked).
+  std::optional<HeldSplit> kept;
   // The check of a converged state; true when the iteration ends there.
   // met: the specification's own test passed at the state (an enthalpy or
   // entropy settled only within five of its tolerances after the check
@@ -839,6 +858,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     const double held = var;
     const bool single = expected && singlephase(a), liquid = a.ftotlq >= 0.5;
+    if (fallback != nullptr && met && mode(a) == 3 && HeldSplit::split(a.fvapor)) kept.emplace(a);
     checkflash();
     if (!usable(a)) {
       FGTRACEINNER(a, "3RD FLASTP");
@@ -855,6 +875,8 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     // The specification at the current state.
     int32_t jerr = 0;
     const double sperr = evaluate(jerr);
+    if (jerr > 0 && kept && kept->confirmedby(a, w, true)) *fallback = std::move(kept);
+    kept.reset();
     if (jerr < 0) {
       a.iffail = 1;  // the specification could not be evaluated
       return itrial + iftril;
@@ -1075,6 +1097,7 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     // carbon dioxide and propane) while the answer lies close to the state
     // left, which flashed: the step is halved back toward that state, from
     // fresh K-values, before the search gives up.
+    const double reach = var;
     for (int h = 0; h < kMaxStepHalvings && !usable(a); ++h) {
       FGTRACEINNER(a, "2ND FLASTP");
       var = xvar + 0.5 * (var - xvar);
@@ -1084,6 +1107,9 @@ int32_t iterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, double& s
     }
     if (!usable(a)) {
       FGTRACEINNER(a, "2ND FLASTP");
+      w.stranded = true;
+      w.strandedfrom = xvar;
+      w.strandedto = reach;
       if (mode(a) != 3 || !(prevfvapor > 0.0 && prevfvapor < 1.0)) return itrial + iftril;
       // The state left holds two phases (inside a narrow band the
       // isothermal flash can fail all around it): the fixed-fraction
@@ -1155,6 +1181,64 @@ int32_t generaliterate(FlashGArgs& a, Work& w, FlgStepTest& s, double sptol0, do
 void FLSTOPHOOK(int32_t& call) { FLSTOPPEDAT = call; }
 
 namespace {
+
+// Iterations that failed after a split met whose check missed the target
+// (iterate's fallback) answer that split where it meets the target.
+void answerheld(FlashGArgs& a, Work& w, const HeldSplit& held, double sptol0, double& spcalc) {
+  held.restore(a);
+  w.fresh = false;
+  rebuild(a);
+  store(a);
+  a.sptol = sptol0;
+  int32_t jerr = 0;
+  specerror(a, spcalc, jerr);
+  if (jerr == 0) a.iffail = 0;
+}
+
+// An enthalpy or entropy flash whose temperature or pressure the caller
+// did not give starts from FLTPEST's estimate: some 0.6 of the feed's mean
+// critical temperature, which at low pressures lies where the feed forms a
+// second liquid (carbon dioxide or the heavy ends of a natural gas at 120
+// to 130 K, n-decane beside methane), or about its mean critical pressure,
+// where a cold feed is two dense phases; there the isothermal flash fails,
+// at the estimate or over a band beyond it that the iterations' steps,
+// halved back toward the estimate, do not cross. The start then moves from
+// `from`, up by the marching step of 30 K or down to half the pressure
+// toward the vapour (else down and to twice the pressure), each state
+// flashed afresh, to the first that the flash answers (true); the
+// iterations go on from there (a target on the other side is reached by
+// their steps). A start the caller gave stays where it failed.
+bool estimatedstart(const FlashGArgs& a) { return !((a.itpfix == 1 ? a.tstart : a.pstart) > 0.0); }
+bool movestart(FlashGArgs& a, Work& w, double from, bool vapourward = true) {
+  double& var = a.itpfix == 1 ? a.t : a.p;
+  var = from;
+  for (int k = 0; k < kMaxMarching; ++k) {
+    const double next = a.itpfix == 1 ? var + (vapourward ? 30.0 : -30.0) : (vapourward ? 0.5 : 2.0) * var;
+    FGTRACESTEP(a, a.itpfix, next - var);
+    var = next;
+    if (TPRANGE(a.itpfix, a.t, a.p)) return false;
+    tpflash(a, w, 1, a.itpfix);
+    if (usable(a)) return true;
+  }
+  return false;
+}
+
+// Iterations from an estimated start stranded where the feed does not
+// flash (bands hundreds of kPa wide beside methane with n-decane or carbon
+// dioxide with ethane at 150 to 175 K, a second below the first): the
+// start moves on past the failed step's end, in the step's direction, to
+// the first state the flash answers (true). `way` holds the direction of
+// the crossings made (+1 up, -1 down): a crossing back, whose target lies
+// inside a band, is not made, nor more than kMaxCrossings.
+constexpr int kMaxCrossings = 4;
+bool crossband(FlashGArgs& a, Work& w, int& way, int& crossings) {
+  if (!w.stranded) return false;
+  w.stranded = false;
+  const int dir = w.strandedto > w.strandedfrom ? 1 : -1;
+  if ((way != 0 && dir != way) || ++crossings > kMaxCrossings) return false;
+  way = dir;
+  return movestart(a, w, w.strandedto, a.itpfix == 1 ? dir > 0 : dir < 0);
+}
 
 // The call after its count: the flash and its exit.
 void solve(FlashGArgs& a) {
@@ -1232,6 +1316,9 @@ void solve(FlashGArgs& a) {
     w.start(a.z.size());
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
+    const double estimate = a.itpfix == 1 ? a.t : a.p;
+    const bool movable = iopt == 3 && estimatedstart(a);
+    if (!usable(a) && movable) movestart(a, w, estimate);
     if (usable(a)) {
       if (iopt == 4 && a.spec > 0) {
         bool evalfailed = false;
@@ -1248,7 +1335,22 @@ void solve(FlashGArgs& a) {
         trials = fractioniterate(a, w, steps, spcalc);
       } else if (iopt == 3 || iopt == 2) {
         if (iopt == 2) a.spvalu = 0.0;
-        trials = iterate(a, w, steps, sptol0, spcalc);
+        const bool first = (a.itpfix == 1 ? a.t : a.p) == estimate;
+        std::optional<HeldSplit> held;
+        trials = iterate(a, w, steps, sptol0, spcalc, &held);
+        if (a.iffail != 0 && movable && first && w.stranded && movestart(a, w, estimate)) {
+          // Iterations from the estimate stranded where the feed does not
+          // flash start again beyond that band, toward the vapour.
+          w.stranded = false;
+          steps = FLGSTEPSETUP(a, iopt);
+          trials += iterate(a, w, steps, sptol0, spcalc, &held);
+        }
+        int way = 0, crossings = 0;
+        while (a.iffail != 0 && movable && crossband(a, w, way, crossings)) {
+          steps = FLGSTEPSETUP(a, iopt);
+          trials += iterate(a, w, steps, sptol0, spcalc, &held);
+        }
+        if (a.iffail != 0 && held) answerheld(a, w, *held, sptol0, spcalc);
       } else {
         cleanfractions(a);
         rebuild(a);

@@ -32,8 +32,10 @@ constexpr int32_t kSingleLiquid = 1001;
 constexpr double kFar = 2e-4;
 // The three-phase point's iterations: passes on the two liquids and the
 // largest |ln f1 - ln f2| at which they stop; steps on the variable and the
-// |ln sum K1 x1| at which they stop.
-constexpr int kLiquidPasses = 60, kPointSteps = 8;
+// |ln sum K1 x1| at which they stop (liquids near their critical solution
+// point, as ethyl acetate/water's at 200 kPa, settle slowly: their passes
+// go on at each step, which 8 steps left short of the tolerance).
+constexpr int kLiquidPasses = 60, kPointSteps = 30;
 // The regula-falsi steps on the variable of a two-phase answer beside the
 // point.
 constexpr int kBesideSteps = 30;
@@ -364,6 +366,17 @@ bool besidepoint(FlashGArgs& a, const FlgBand& band, const Pair& c, const Liquid
       u1 = u, e1 = e, inside = true;
     }
   }
+  // The end's own flash can miss its state's error by the flashes' scatter
+  // of the vapour fraction, which beside the point (a vapour forming from
+  // a liquid near its bubble point) exceeds the error left at a target
+  // just beyond the jump: where the state settled there shares the
+  // point's sign, the end moves away from the point, its distance doubled.
+  const double upoint = u0;
+  for (int step = 0; inside && jerr != 0 && (e1 > 0.0) == (e0 > 0.0) && step < kBesideSteps; ++step) {
+    const double u = upoint + 2.0 * (u1 - upoint);
+    u0 = u1, e0 = e1, u1 = u;
+    inside = at(vof(a, u1), l, e1);
+  }
   if (!inside || (jerr != 0 && (e1 > 0.0) == (e0 > 0.0))) return false;
   for (int step = 0, kept = 0; jerr != 0 && step < kBesideSteps; ++step) {
     const double u = u1 - e1 * (u1 - u0) / (e1 - e0);
@@ -411,13 +424,32 @@ bool FLG3T(FlashGArgs& a, const FlgBand& band, const std::function<void()>& flas
   const Vec k(a.k.begin(), a.k.begin() + n);
   Liquids far, l;
   if (!seenat(a, ef, flash, low) || !liquidsfrom(a, low, high.y, c, far)) return false;
-  if (!seenat(a, el, flash, near) || !liquidsfrom(a, near, high.y, c, l) || !(l.g != far.g)) return false;
-  const double slope = (l.g - far.g) / (uof(a, el) - uof(a, ef)), reach = l.g / (far.g - l.g);
-  variable(a) = vof(a, uof(a, el) - l.g / slope);
-  l.x1 = beyond(l.x1, far.x1, reach);
-  l.x2 = beyond(l.x2, far.x2, reach);
-  l.y = high.y;
-  if (!settlepoint(a, c, l, slope) || (variable(a) - ef) * (variable(a) - evf) > 0.0) return false;
+  if (!seenat(a, el, flash, near)) return false;
+  // The point from liquids l at the lower end, between the flashes beyond
+  // the ends.
+  const auto point = [&]() {
+    if (!(l.g != far.g)) return false;
+    const double slope = (l.g - far.g) / (uof(a, el) - uof(a, ef)), reach = l.g / (far.g - l.g);
+    variable(a) = vof(a, uof(a, el) - l.g / slope);
+    l.x1 = beyond(l.x1, far.x1, reach);
+    l.x2 = beyond(l.x2, far.x2, reach);
+    l.y = high.y;
+    return settlepoint(a, c, l, slope) && apart(l.x1, l.x2) > kDistinct &&
+           (variable(a) - ef) * (variable(a) - evf) <= 0.0;
+  };
+  // Where the lower end lies on the vapour's side of the point too (a
+  // target just above the jump, both ends beside the vapour, within the
+  // flashes' scatter of the point), the second liquid settled from its
+  // one liquid can merge with it: the liquids of the flash beyond that end,
+  // settled at the end, start the point instead.
+  const auto fromfar = [&]() {
+    l = far;
+    l.y = high.y;
+    variable(a) = el;
+    return settleliquids(a, c, l) && apart(l.x1, l.x2) > kDistinct && point();
+  };
+  if (!((liquidsfrom(a, near, high.y, c, l) && point()) || (near.vapour && low.liquids.size() == 2 && fromfar())))
+    return false;
   // There the vapour, its fugacities equal with each liquid's on K-values
   // evaluated at that vapour itself.
   const Three ph{l.y, l.x1, l.x2};

@@ -25,13 +25,17 @@ namespace flashdrv {
 // vapour and one liquid (where the vapour lies beyond both liquids, the
 // middle liquid shares the vapour below the point) that liquid and a
 // second one settled from nearly free of the component the first holds
-// less of than the vapour. They start the three-phase point: ln sum K1 x1
+// less of than the vapour (where that second liquid merges with the first
+// and the flash beyond the lower end holds two liquids, as for a target
+// just above the jump with both ends beside the vapour, those two liquids
+// settled at the lower end). They start the three-phase point: ln sum K1 x1
 // of the liquids extrapolated to 0, linearly in 1/T (ln P); there the
 // liquids are settled by successive substitution on their distribution
 // ratios and the vapour on K1 x1 normalised (from the vapour of the flash
 // beyond the other end; to 1e-9 in ln f and in the vapour's fractions, at
 // most 60 passes) and the point by the secant on ln sum K1 x1 (to 1e-10,
-// at most 8 steps), with fresh K-values of that vapour against each liquid
+// at most 30 steps, the liquids settling further at each), with fresh
+// K-values of that vapour against each liquid
 // (K-value option 1001). The point must lie between the two flashes beyond
 // the ends, the vapour's ln f equal those of both liquids within 1e-4
 // (K-values evaluated at the vapour itself). Of the three phases in the
@@ -49,8 +53,10 @@ namespace flashdrv {
 // moves fast with T).
 // A target beyond the jump lies in the two phases of the state nearer it,
 // just off the point: those phases settled at values of the variable
-// between the point and the bracket's end whose error has the other sign,
-// the variable by regula falsi on the error.
+// between the point and the bracket's end whose error has the other sign
+// (where the state settled at that end shares the point's sign, its flash
+// having missed by the flashes' scatter, the end moved away from the
+// point, its distance doubled), the variable by regula falsi on the error.
 // Answered: a's state (x the liquids together, K = y/x) and the two-liquid
 // record (kvalfug::TWOLIQREC: compositions, K-values, the liquids' shares)
 // hold the three phases (or the two), a.iffail 0, true. Else false, a

@@ -24,6 +24,7 @@
 #include "numerics/flashtol.h"
 #include "numerics/vecnormchk.h"
 #include "platform/units.h"
+#include "propmethods/methodset.h"
 #include "simdb/runswitches.h"
 
 namespace flashdrv {
@@ -35,6 +36,16 @@ using numerics::flashtol;
 
 constexpr int kFlashPrintWord = 2;  // the flash trace word, as the T-P flash reads it
 constexpr int32_t kMsgPackage = 1000001080;
+
+// The set option that replaces K-values by a per-component correlation:
+// they are then not the ratios of the phases' fugacity coefficients that
+// FLROWNPOINT's trials evaluate.
+constexpr int32_t kKCorrelationOption = 20;
+
+// How far, relative, a bubble or dew point searched from beside the phase
+// boundary of the plain flashes may lie from it, beyond ten widths of its
+// bracket.
+constexpr double kBoundaryReach = 1e-4;
 
 void out(int32_t level, const FlashRArgs& a, const std::string& text) {
   if (level >= 1) platform::write_record(a.unit, text);
@@ -233,6 +244,9 @@ void FLASHR(FlashRArgs& a) {
     a.print = print;  // the search traces at this call's level
     FLRSEARCH(a, s);
   };
+  // From beside a phase boundary (kept true) the general search after a
+  // failed fast route starts where the fast route did, not where it failed.
+  bool kept = false;
   const auto route = [&] {
     if (polymer || simdb::runswitch(kForceSearchWord) > 0 || search) {
       generalsearch();
@@ -252,6 +266,10 @@ void FLASHR(FlashRArgs& a) {
           fastroute(a, false, print);
           if (a.iffail != 0 && simdb::runswitch(kNoFallbackWord) <= 0) {
             a.iffail = 0;
+            if (kept) {
+              a.t = t0;
+              a.p = p0;
+            }
             generalsearch();
           }
         }
@@ -290,11 +308,12 @@ void FLASHR(FlashRArgs& a) {
     if (!FLRCONFIRM(a, print, vheld, flrvartol(s, a.itpfix), restart)) ok = false;
     if (!ok) a.iffail = 1;
   };
-  // The point of the feed's trial phase of its own kind (FLROWNPOINT)
-  // from a's T or P.
-  const auto ownroute = [&] {
+  // The point of the feed's trial phase of its own kind, or of the
+  // incipient phase's (FLROWNPOINT), from a's T or P.
+  enum class Trial { None, Own, Incipient };
+  const auto ownroute = [&](Trial trial) {
     const bool dew = vheld >= 1.0;
-    a.iffail = FLROWNPOINT(a, dew) ? 0 : 1;
+    a.iffail = FLROWNPOINT(a, dew, trial == Trial::Incipient) ? 0 : 1;
     if (a.iffail == 0) {
       flrpointphases(a, dew, dew ? a.y : a.x, dew ? a.x : a.y);
       a.fvapor = vheld;
@@ -305,8 +324,8 @@ void FLASHR(FlashRArgs& a) {
     a.flashed = s.last;
   };
   // Routing again from another start of the solved variable, searched
-  // with steps of at most step when one is given, or by ownroute.
-  const auto again = [&](double start, double step = 0.0, bool own = false) {
+  // with steps of at most step when one is given, or by ownroute on trial.
+  const auto again = [&](double start, double step = 0.0, Trial trial = Trial::None) {
     const int32_t inner = a.inner;
     a = entry;
     a.inner = inner;
@@ -318,9 +337,11 @@ void FLASHR(FlashRArgs& a) {
     if (step > 0.0 && a.itpfix == 1) a.steptp[0] = std::min(a.steptp[0], step);
     if (step > 0.0 && a.itpfix == 2) a.pstepmax = step;
     out(print, a, " FLASHR - SEARCHING AGAIN FROM T=" + flnum(a.t) + " P=" + flnum(a.p) +
-                      (own ? " ON A TRIAL OF THE FEED'S OWN KIND" : ""));
-    if (own)
-      ownroute();
+                      (trial == Trial::Own         ? " ON A TRIAL OF THE FEED'S OWN KIND"
+                       : trial == Trial::Incipient ? " ON A TRIAL OF THE INCIPIENT PHASE'S KIND"
+                                                   : ""));
+    if (trial != Trial::None)
+      ownroute(trial);
     else
       route();
     restart = 0.0;
@@ -364,10 +385,14 @@ void FLASHR(FlashRArgs& a) {
   // kPa, goes back to the trivial solution, and close to a critical point
   // the residual on the one-phase side stays within GTOL for tenths of a
   // kelvin, so that a first step deep into it ends the search there. Its answer must lie within ten
-  // widths of the boundary: the isothermal flash from fresh K-values at
-  // the held fraction has a root of its own on the one-phase side there
-  // (0.1 K below the bubble temperature of that gas at 7,000 kPa, where its
-  // liquid is still stable by the tangent plane). An answer farther away
+  // widths of the boundary, or 1e-4 of it: the isothermal flash from fresh
+  // K-values at the held fraction has a root of its own on the one-phase side there
+  // (0.1 K below the bubble temperature of that gas at 7,000 kPa, 4.6e-4 of
+  // it, where its liquid is still stable by the tangent plane), while close
+  // to a critical point the plain flashes find two phases up to some 1e-4
+  // beyond the point, where the feed is stable (methane/n-decane 0.7/0.3
+  // under Peng-Robinson at 450 K: its bubble pressure 26,343.65 kPa, two
+  // phases flashed up to 26,345.94 kPa). An answer farther away
   // stands where the plain flashes beside it find its own boundary within
   // its tolerance: another saturation point of the same kind (a gas
   // condensate's dew temperatures at 17,144 kPa, 261 K close to its
@@ -382,14 +407,16 @@ void FLASHR(FlashRArgs& a) {
     const double boundary = FLRBRACKET(a, print, vheld, from, width);
     for (const double deeper : {0.0, 0.02, 0.04, 0.06, 0.08}) {
       if (!(boundary > 0.0) || (deeper > 0.0 && a.iffail == 0)) break;
+      kept = true;
       if (deeper == 0.0)
         again(boundary + 3.0 * width, 3.0 * std::fabs(width));
       else
         again(boundary * (1.0 + std::copysign(deeper, width)));
+      kept = false;
       a.pstepmax = 0.0;
       const double got = a.itpfix == 1 ? a.t : a.p;
-      if (a.iffail == 0 && std::fabs(got - boundary) > 10.0 * std::fabs(width) &&
-          !FLRBOUNDARY(a, flrvartol(s, a.itpfix))) {
+      if (a.iffail == 0 && std::fabs(got - boundary) > std::max(10.0 * std::fabs(width), kBoundaryReach * boundary) &&
+          !FLRBOUNDARY(a, flrvartol(s, a.itpfix), vheld)) {
         out(print, a, " FLASHR - POINT" + flnum(got) + " AWAY FROM THE PHASE BOUNDARY AT" + flnum(boundary));
         a.iffail = 1;
       }
@@ -403,10 +430,19 @@ void FLASHR(FlashRArgs& a) {
   // times its n-decane there, whereas every search above, from Wilson's
   // K-values, follows a methane-rich phase that merges with the feed at
   // 203.5 K. That point is looked for last, from the routing's start and
-  // from the Wilson estimate, and confirmed as any.
-  if (a.iffail != 0 && saturation && isoflash::FLOWNZSET() && !search && !polymer && a.flash != nullptr) {
-    for (const double start : {a.itpfix == 1 ? entry.t : entry.p, wilson})
-      if (a.iffail != 0 && start > 0.0) again(start, 0.0, true);
+  // from the Wilson estimate, and confirmed as any; and then, from the same
+  // starts, the point of a trial of the incipient phase's kind on the
+  // feed's tangent plane: close to a critical point the searches above can
+  // meet no point of equal fugacities on the set's roots, and the plain
+  // flashes can find one phase where the feed splits (methane/n-pentane
+  // 0.9/0.1 under Peng-Robinson at 4,992.3 kPa: its bubble temperature
+  // 193.06 K, one phase flashed up to 194.55 K, where the fixed-fraction
+  // solvers end with fugacities 0.5 apart in ln f).
+  if (a.iffail != 0 && saturation && isoflash::FLOWNZSET() && propmethods::setoption(kKCorrelationOption) <= 0 &&
+      !search && !polymer && a.flash != nullptr) {
+    for (const Trial trial : {Trial::Own, Trial::Incipient})
+      for (const double start : {a.itpfix == 1 ? entry.t : entry.p, wilson})
+        if (a.iffail != 0 && start > 0.0) again(start, 0.0, trial);
   }
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");

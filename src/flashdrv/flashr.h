@@ -90,12 +90,14 @@ struct FlashRArgs {
 // that is not the start it had, and one still not found once more from
 // the start FLRBRACKET gives beside the rejected point (or the first
 // routing's start) (each with the held fractions, K-values and search
-// set-up of the first routing), its answer standing within ten widths of
-// that boundary or with its own boundary within its tolerance
-// (FLRBOUNDARY); under a set whose K-values are its phases'
+// set-up of the first routing; after a failed fast route the general
+// search starts there too), its answer standing within ten widths of
+// that boundary, or 1e-4 of it, or with its own boundary within its
+// tolerance (FLRBOUNDARY); under a set whose K-values are its phases'
 // fugacity-coefficient ratios (isoflash::FLOWNZSET) and no general search
 // of its own, one still not found is looked for last by FLROWNPOINT from
-// the routing's start and from the Wilson estimate, and confirmed as any;
+// the routing's start and from the Wilson estimate, on a trial of the
+// feed's own kind and then of the incipient phase's, and confirmed as any;
 // a failure then stands. A routing's answer
 // in the water whose split made hydrocarbon liquid the last flash did not
 // have takes that flash's own fractions before the check. An all-water
@@ -223,7 +225,10 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // continue the point's incipient phase: their ln K-values, taken as they
 // stand or inverted, lie within the point's own largest |ln K| of the
 // point's (a boundary whose phases do not, the two-phase region of another
-// point within the flashes' reach, rejects the point). Where neither d
+// point within the flashes' reach, rejects the point), for a feed with
+// free water (whose point FLRPOLISH does not test) with a vapour fraction
+// within 0.02 of vheld (phases that end abruptly, far from the held
+// fraction, make no bubble or dew point). Where neither d
 // meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until
 // they meet a boundary, which rejects the point all the same (it lies
 // farther than the point's tolerance; where it is the point's own, restart
@@ -282,7 +287,9 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
 // FLROWNPOINT: the bubble point (dew: the dew point) of the feed's trial
 // phase of its own kind, a liquid beside the liquid feed (a vapour beside
 // the vapour feed) reached by successive substitution from the inverse of
-// the Wilson K-values at a's T and P, each phase on its own root
+// the Wilson K-values at a's T and P (with incipient: of the incipient
+// phase's kind, a vapour beside the liquid feed or a liquid beside the
+// vapour feed, from the Wilson K-values), each phase on its own root
 // (flrlnphi, on real roots). Where the feed splits on that trial at a's T
 // or P (the trial below its tangent plane), the solved variable is
 // multiplied and divided by 1.01, 1.02, 1.04, ... 3.56 until it does not
@@ -296,16 +303,17 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
 // beside a bubble point, a vapour beside a dew point). Only under a set
 // whose K-values are its phases' fugacity-coefficient ratios
 // (isoflash::FLOWNZSET).
-bool FLROWNPOINT(FlashRArgs& a, bool dew);
+bool FLROWNPOINT(FlashRArgs& a, bool dew, bool incipient);
 
 // FLRBOUNDARY: whether the plain flashes FLRCONFIRM makes beside a point,
 // at its solved variable times 1 - tol and 1 + tol, find one phase on one
 // side and on the other two phases that continue the point's incipient
 // phase (their largest |ln K - ln K0| at most the point's own largest
-// |ln K0|): the point's own phase boundary lies within tol of it. False
+// |ln K0|), for a feed with free water with a vapour fraction within 0.02
+// of vheld: the point's own phase boundary lies within tol of it. False
 // without an isothermal flash (a.flash). The caller keeps the K-value
 // storage as FLRCONFIRM's does.
-bool FLRBOUNDARY(FlashRArgs& a, double tol);
+bool FLRBOUNDARY(FlashRArgs& a, double tol, double vheld);
 
 // The feed flashed at t and p as FLRCONFIRM flashes it beside a point
 // (fresh K-values, no fraction held): true when it finds two distinct
@@ -317,8 +325,12 @@ bool flrtwophases(const FlashRArgs& a, double t, double p, double& v);
 // that ended on no point: the nearest value of the solved variable, from
 // from, at which the plain flashes of flrtwophases change between one
 // phase and two. It is looked for at from times 1 -+ d for d of 0.5 %,
-// 1 %, 2 % ... 32 % (from one phase first on the side where a bubble
-// point's vapour and a dew point's liquid form: a bubble temperature
+// 1 %, 2 % ... 32 %, a pressure then also multiplied and divided by 1 + d
+// for d of 64 % ... 1024 % (the Wilson estimate of a bubble pressure can
+// lie far above the mixture's critical pressure: 61,111 kPa for
+// methane/n-decane 0.6/0.4 at 450 K, whose bubble pressure under
+// Peng-Robinson is 21,939.65 kPa) (from one phase first on the side where
+// a bubble point's vapour and a dew point's liquid form: a bubble temperature
 // above, a bubble pressure below; from two phases first on the other),
 // then narrowed by halving to 1e-5 of it; its value of two phases is
 // returned (0 when none was found). The search from it begins beside the

@@ -11,6 +11,14 @@
 
 namespace flashdrv {
 
+namespace {
+
+// The bound on d for a pressure: it is multiplied or divided by up to
+// 1 + 10.24.
+constexpr double kBracketFactor = 20.0;
+
+}  // namespace
+
 double FLRBRACKET(FlashRArgs& a, int32_t print, double vheld, double from, double& width) {
   width = 0.0;
   if (a.flash == nullptr || !(from > 0.0)) return 0.0;
@@ -29,10 +37,12 @@ double FLRBRACKET(FlashRArgs& a, int32_t print, double vheld, double from, doubl
     const bool inside = two(from);
     const double first = (vheld <= 0.0) == temp ? 1.0 : -1.0;
     std::array<double, 2> last{from, from};  // the farthest value of from's kind on each side
-    for (double d = 0.005; d < 0.5 && found == 0.0; d *= 2.0) {
+    for (double d = 0.005; d < (temp ? 0.5 : kBracketFactor) && found == 0.0; d *= 2.0) {
       for (std::size_t side = 0; side < 2 && found == 0.0; ++side) {
         const double sign = (side == 0) != inside ? first : -first;
-        double var = from * (1.0 + sign * d), other = 0.0;  // var held within the T or P limits
+        // Beyond 32 % a pressure is multiplied or divided by 1 + d; var is
+        // held within the T or P limits.
+        double var = d < 0.5 || sign > 0.0 ? from * (1.0 + sign * d) : from / (1.0 + d), other = 0.0;
         if (temp)
           TPRANGE(1, var, other);
         else

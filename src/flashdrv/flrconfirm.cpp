@@ -148,6 +148,21 @@ bool ownboundary(FlashRArgs& a, double d, Aside& s) {
   return s.two[0] != s.two[1] && continues(a, s.k[s.two[0] ? 0 : 1]);
 }
 
+// The two phases of a boundary that ownboundary found hold a vapour
+// fraction within kFarFraction of vheld, where the point's fugacities go
+// untested (FLRPOLISH does not test a feed with free water): where the
+// flash's two phases end abruptly (the sample gas plant's NGL at 5,424.1
+// kPa, flashed to a vapour fraction of 0.216 at 471.408 K and to one liquid
+// 1e-6 above, where the published equation finds the feed stable and no
+// bubble point at all) the boundary is none of a bubble or dew point. A
+// point whose fugacities are tested needs no such rule, and a narrow band
+// could not meet it (ethane/carbon dioxide 0.3/0.7 near its azeotrope,
+// whose vapour fraction moves by more than 0.1 within 5e-6 of a pressure).
+bool nearheld(const FlashRArgs& a, const Aside& s, double vheld) {
+  const bool untested = isoflash::fldecnt() > 0 && a.zw > 0.0;
+  return !untested || std::fabs(s.v[s.two[0] ? 0 : 1] - vheld) <= kFarFraction;
+}
+
 // The incipient phase's density over the feed's at the point, in moles
 // (the feed's Z over the incipient phase's, each on its own real root: the
 // feed on the vapour root at a dew point, the liquid root at a bubble
@@ -292,7 +307,7 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
       // point's incipient phase; another one within reach rejects it.
       own = ownboundary(a, d, s);
       const bool boundary = two[0] != two[1];
-      found = own && d <= tol;
+      found = own && d <= tol && nearheld(a, s, vheld);
       inside = two[0] && two[1];
       // One phase on either side of the flashes, the liquid at the lower
       // temperature or the higher pressure, at the nearest step where they
@@ -353,11 +368,11 @@ bool FLRCONFIRM(FlashRArgs& a, int32_t print, double vheld, double tol, double& 
   return false;
 }
 
-bool FLRBOUNDARY(FlashRArgs& a, double tol) {
+bool FLRBOUNDARY(FlashRArgs& a, double tol, double vheld) {
   if (a.flash == nullptr) return false;
   const AsideFlashes aside;
   Aside s;
-  return ownboundary(a, tol, s);
+  return ownboundary(a, tol, s) && nearheld(a, s, vheld);
 }
 
 bool flrtwophases(const FlashRArgs& a, double t, double p, double& v) {

@@ -1,5 +1,5 @@
 // FLROWNPOINT: the bubble or dew point of a feed's trial phase of its own
-// kind, found on the feed's tangent plane.
+// kind or of the incipient phase's, found on the feed's tangent plane.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,15 +29,16 @@ constexpr double kOwnSide = 1e-3;
 constexpr int32_t kOwnPasses = 5000;
 
 // The feed's trial phase of its own kind at a's T and P (a liquid beside
-// a bubble point's liquid feed, a vapour beside a dew point's vapour feed)
-// by successive substitution from w, each phase on its own root (flrlnphi,
-// on real roots), its K-values against the feed left in a's k. Without
+// a bubble point's liquid feed, a vapour beside a dew point's vapour feed),
+// or with incipient of the other kind, by successive substitution from w,
+// each phase on its own root (flrlnphi, on real roots), its K-values
+// against the feed left in a's k. Without
 // settle: whether the feed splits, a trial found below the feed's tangent
 // plane (false where the trial settles on or above it, ends on the feed
 // itself, does not settle within kOwnPasses passes, or an evaluation
 // fails). With settle: whether the trial settled (a stationary point
 // apart from the feed), w then the settled trial.
-bool owntrial(FlashRArgs& a, bool dew, std::vector<double>& w, bool settle) {
+bool owntrial(FlashRArgs& a, bool dew, bool incipient, std::vector<double>& w, bool settle) {
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   std::vector<double> z(n, 0.0), lnz(n, 0.0), lnw(n, 0.0);
   const propmethods::RealRootsOnly realroots;
@@ -47,7 +48,7 @@ bool owntrial(FlashRArgs& a, bool dew, std::vector<double>& w, bool settle) {
   for (const double e : w) sum += e;
   for (int32_t pass = 0; pass < kOwnPasses && sum > 0.0 && std::isfinite(sum); ++pass) {
     for (double& e : w) e /= sum;
-    if (!flrlnphi(a, !dew, w, lnw)) return false;
+    if (!flrlnphi(a, dew == incipient, w, lnw)) return false;
     double tpd = 0.0;
     sum = 0.0;
     for (std::size_t i = 0; i < nv; ++i) {
@@ -77,16 +78,16 @@ bool owntrial(FlashRArgs& a, bool dew, std::vector<double>& w, bool settle) {
 
 }  // namespace
 
-bool FLROWNPOINT(FlashRArgs& a, bool dew) {
+bool FLROWNPOINT(FlashRArgs& a, bool dew, bool incipient) {
   const auto nv = static_cast<std::size_t>(a.ncv);
   double& var = a.itpfix == 1 ? a.t : a.p;
   std::vector<double> kw(nv, 0.0), w(static_cast<std::size_t>(a.ncl), 0.0);
   if (!kvalfug::KWILSONSET(a.ncv, a.t, a.p, a.z.first(nv), kw)) return false;
   for (std::size_t i = 0; i < nv; ++i) {
     const double k = kw[i] > 0.0 && std::isfinite(kw[i]) ? kw[i] : 1.0;
-    w[i] = a.z[i] > 0.0 ? (dew ? a.z[i] * k : a.z[i] / k) : 0.0;
+    w[i] = a.z[i] > 0.0 ? (dew != incipient ? a.z[i] * k : a.z[i] / k) : 0.0;
   }
-  if (!owntrial(a, dew, w, false)) return false;
+  if (!owntrial(a, dew, incipient, w, false)) return false;
   const std::vector<double> w0 = w;
   const double v0 = var;
   // Whether the feed splits on the trial at v, the trial from the last
@@ -95,7 +96,7 @@ bool FLROWNPOINT(FlashRArgs& a, bool dew) {
   const auto splits = [&](double v) {
     var = v;
     w = wsplit;
-    if (!owntrial(a, dew, w, false)) return false;
+    if (!owntrial(a, dew, incipient, w, false)) return false;
     wsplit = w;
     return true;
   };
@@ -137,7 +138,7 @@ bool FLROWNPOINT(FlashRArgs& a, bool dew) {
   }
   var = in;
   w = wsplit;
-  return !two && (dew ? v > 0.5 : v < 0.5) && owntrial(a, dew, w, true);
+  return !two && (dew ? v > 0.5 : v < 0.5) && owntrial(a, dew, incipient, w, true);
 }
 
 }  // namespace flashdrv

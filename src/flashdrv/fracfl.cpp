@@ -1,7 +1,9 @@
 // Fracfl: the flash at a given vapour fraction and pressure, as a search on
 // the feed's enthalpy with adiabatic flashes.
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "flashdrv/dbgfile.h"
 #include "flashdrv/fracfl.h"
@@ -10,10 +12,32 @@
 
 namespace flashdrv {
 
-void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow, double hhigh, float* feed,
-            float* vapour, float* liquid, float* water, float* compvals, int32_t& status, int32_t* trials) {
+namespace {
+
+// A flash at a limit that is the feed's bubble (lower) or dew point (upper)
+// that answered one phase beside free water at most: that phase is the
+// saturated liquid, or vapour, and moves to its vector (a dense phase near
+// the critical region may have been named either).
+void sidephase(bool lower, float* vapour, float* liquid, const float* water) {
+  const bool freewater = !(water[0] > 0.0f) || (water[4] == 1.0f && water[5] == 1.0f);
+  float* from = lower ? vapour : liquid;
+  float* to = lower ? liquid : vapour;
+  if (!freewater || !(from[0] > 0.0f) || to[0] > 0.0f) return;
+  // Amount, enthalpy, compressibility factor and component amounts; the
+  // temperature, pressure and kind words stay.
+  for (int k = 0; k < kVectorWords; ++k)
+    if (k == 0 || k == 3 || k == 6 || k >= 10) std::swap(from[k], to[k]);
+}
+
+}  // namespace
+
+void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow, double hhigh, bool saturated,
+            float* feed, float* vapour, float* liquid, float* water, float* compvals, int32_t& status,
+            int32_t* trials) {
   int32_t state = kFrStart, n = 0, flashes = 0;
   double h = 0.0, e = 0.0, vf = 0.0, lasterror = HUGE_VAL, lowerror = 0.0;
+  // The flashes nearest the target with the vapour fraction below it and above it.
+  FracPoint below{0.0, HUGE_VAL}, above{0.0, -HUGE_VAL};
   if (debug > 0) dbgline("Debug from Fracfl ... ");
   status = 0;
   for (;;) {
@@ -28,8 +52,11 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
         status = -(1000 + st);
         break;
       }
+      if (saturated && flashes <= 2) sidephase(flashes == 1, vapour, liquid, water);
       vf = vapour[0] / feed[0];
       e = lasterror = target - vf;
+      if (e > 0.0 && e < below.e) below = {vapour[1], e};
+      if (e < 0.0 && e > above.e) above = {vapour[1], e};
       if (debug > 0) dbgtext("Iter = ", std::to_string(n) + " Error = " + dbgnumber(e));
       // The first two flashes are those at the limits: a target that does
       // not lie between their fractions is not searched for within them.
@@ -54,6 +81,15 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
       status = state == kFrNoBracket ? kFracNoBracket : kFracMissed;
     }
     break;
+  }
+  if ((status == kFracMissed || status == -(1000 + kUflFailed)) && below.e < HUGE_VAL && above.e > -HUGE_VAL &&
+      FRACTFINISH(debug, target, tol, std::abs(limit), below, above, feed, vapour, liquid, water, compvals, flashes)) {
+    status = 0;
+    if (debug > 0) {
+      dbgline("Solved VFRAC Flash in ", {static_cast<double>(flashes)});
+      dbgline("VFRAC, VFCALC, ENTHD = ",
+              {target, vapour[0] / feed[0], (static_cast<double>(vapour[3]) + liquid[3] + water[3]) * 1.0e6});
+    }
   }
   if (status != 0 && debug > 0) dbgerror(status);
   if (trials != nullptr) *trials = flashes;

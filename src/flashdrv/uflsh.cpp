@@ -268,7 +268,18 @@ extern "C" void UFLSH(const float* feed, float* vapour, float* liquid, float* wa
     return;
   }
   int32_t st = 0;
-  flashdrv::uflshset(feed, vapour, liquid, water, compvals, *type, st, flashdrv::uflshdefaultset());
+  // A stop reached inside the flash fails it, with the products of a failed flash.
+  const auto work = [&] {
+    flashdrv::uflshset(feed, vapour, liquid, water, compvals, *type, st, flashdrv::uflshdefaultset());
+  };
+  if (!accessif::stopreturns(work)) {
+    const int32_t nc = simdb::probdim(simdb::kPdComponents);
+    st = flashdrv::kUflFailed;
+    if (nc >= 0 && nc <= flashdrv::kVectorComps) {
+      flashdrv::clearproducts(vapour, liquid, water, compvals, nc);
+      flashdrv::failedproducts(feed, vapour, liquid, water, nc);
+    }
+  }
   *status = st;
 } catch (...) {
   accessif::exportfault("UFLSH");

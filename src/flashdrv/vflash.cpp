@@ -39,6 +39,10 @@ VflashVectors VFLVECTORS{};
 
 constexpr const char* kFile = "VFlash.txt";
 constexpr double kMissing = -1.5e35;
+// The largest distance in vapour fraction from an estimated limit's point
+// (0 at a bubble, 1 at a dew point) of the adiabatic flash at its enthalpy
+// by which that point still answers a fraction of 0 or 1.
+constexpr double kEndTrace = 0.05;
 
 double conv(double v, int32_t cls, int32_t from, int32_t to) { return accessif::UOMCONVERT(v, cls, from, to); }
 
@@ -150,8 +154,21 @@ int32_t vflash(const Args& a) {
       hhigh = productenthalpy();
       dbgline(" Limits are", {hlow, hhigh});
     }
-    Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, vv.feed.data(), vv.vapour.data(), vv.liquid.data(),
-           vv.water.data(), vv.percomp.data(), e);
+    Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, a.iesti == 0, vv.feed.data(), vv.vapour.data(),
+           vv.liquid.data(), vv.water.data(), vv.percomp.data(), e);
+    // A fraction of 0 or 1 is the estimated limit's own point, which the
+    // adiabatic flash at its enthalpy can place a trace inside the band
+    // (the T-P flashes settle their splits more closely than the bubble
+    // and dew points' search): no bracket then, and the point answers
+    // where that flash lies within kEndTrace of it (farther, the point is
+    // none).
+    if (e == kFracNoBracket && a.iesti == 0 && (a.vfrac == 0.0 || a.vfrac == 1.0)) {
+      const bool bubble = a.vfrac == 0.0;
+      vv.feed[3] = static_cast<float>((bubble ? hlow : hhigh) / 1.0e6);
+      const bool trace = flash(3) == 0 && std::fabs(a.vfrac - vv.vapour[0] / vv.feed[0]) <= kEndTrace;
+      e = trace ? flash(bubble ? 7 : 5) : kFracNoBracket;
+      if (e > 0) return -(bubble ? 150 : 250) - e;
+    }
     if (e != 0) return e;
   }
 
@@ -255,7 +272,11 @@ extern "C" void VFLASH(const int* idebug, const char* strmid, int strmid_len, co
     if (*ierr != 0) return;
     inputlines(a);
   }
-  *ierr = flashdrv::vflash(a);
+  // A stop reached inside the flash fails it.
+  if (!accessif::stopreturns([&] { *ierr = flashdrv::vflash(a); })) {
+    *ierr = -(100 + kUflFailed);
+    clearoutputs(a);
+  }
   // A flash that ends with a number that is not finite has failed, and
   // like every failed flash leaves its outputs 0.
   const int32_t n = std::max(a.ncomp, 0);

@@ -148,7 +148,12 @@ extern "C" void VPROPS(const int* idebug, const char* strmid, int strmid_len, co
     dbgint("NCOMP                     : ", *ncomp);
     dbgint("IPHASE                    : ", *iphase);
   }
-  *ierr = flashdrv::vprops(id, *tempin, *presin, compin, *iphase, *ncomp, *nprops, props);
+  // A stop reached inside the flash or a property fails the flash.
+  const auto work = [&] { *ierr = flashdrv::vprops(id, *tempin, *presin, compin, *iphase, *ncomp, *nprops, props); };
+  if (!accessif::stopreturns(work)) {
+    *ierr = -(400 + kUflFailed);
+    std::fill_n(props, 9, 0.0);
+  }
   // Properties that are not finite numbers mean a failed flash.
   if (*ierr == 0 && !finite({}, props, 9)) *ierr = -(400 + kUflFailed);
   if (*ierr != 0) dbgerror(*ierr);

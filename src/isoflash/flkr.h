@@ -104,8 +104,13 @@ bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 bool FLKRNEWTON(TpFlashArgs& a);
 
 // FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
-// FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a water-free feed, a set
-// without a liquid-liquid method) that may not give equal fugacities: a
+// FLIQHC not held, KXFLAG not 1, FINALCHECKS on, a set without a
+// liquid-liquid method, a feed without water or with free water standing:
+// near the critical region the passes stop on their K test with the
+// hydrocarbon split beside free water up to 1.2e-3 apart; its free water is
+// left out of the measure, and out of the settling Newton's steps, which
+// have no free water, and the settling of a split within the test) that
+// may not give equal fugacities: a
 // split of K-values all within 0.61..1.65 (near a critical point the passes
 // can stop on their K test at a near-trivial split beside a stable one
 // phase), a split with a phase of less than 5 % of the feed (next to a

@@ -42,11 +42,12 @@ constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
 // split 4e-7 apart held it 0.0036 off.
 constexpr double kAmountError = 1e-3;
 
-// The largest |ln(K x / y)| over the components present in both phases,
-// K of the answer's own phases (the phase records take their Z) and x and y
-// as the answer leaves, each scaled to a sum of 1 (the split's residual
-// leaves their sums up to its tolerance apart); not a number when the
-// evaluation fails.
+// The largest |ln(K x / y)| over the components present in both phases
+// but the free water (whose share of each phase the water's own data
+// fix), K of the answer's own phases (the phase records take their Z) and
+// x and y as the answer leaves, each scaled to a sum of 1 (the split's
+// residual leaves their sums up to its tolerance apart); not a number when
+// the evaluation fails.
 double apart(TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
@@ -54,8 +55,10 @@ double apart(TpFlashArgs& a) {
   if (!FLKVALUES(a, a.y, a.x, k, 1, kflag)) return std::nan("");
   double sx = 0.0, sy = 0.0, sumdiff = 0.0, d = 0.0;
   FLSUMDIFF(a.nflash, a.x, a.y, sx, sy, sumdiff);
+  const auto water = static_cast<std::size_t>(fldecnt() - 1);  // SIZE_MAX without free water
   for (std::size_t i = 0; i < n; ++i)
-    if (a.x[i] > 0.0 && a.y[i] > 0.0) d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] * sy / (a.y[i] * sx))));
+    if (i != water && a.x[i] > 0.0 && a.y[i] > 0.0)
+      d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] * sy / (a.y[i] * sx))));
   return d;
 }
 
@@ -71,12 +74,14 @@ bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity >
 // a pass) that its passes stop on their ln K change with the vapour
 // fraction, which the K-values there hardly fix, still 0.01 off; where
 // Newton does not settle both phases, substitution within kSettlePasses.
+// Newton's split has no free water: a feed with free water is settled by
+// substitution alone.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge && !uncertain(a)) return true;
   const double absent = simdb::flashtol(8);
   const FlAnswer within = flkeep(a);
-  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
+  if (!flwaterfed(a) && FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
@@ -95,7 +100,9 @@ double FLSPLITAPART(TpFlashArgs& a) {
 
 void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double absent = simdb::flashtol(8);
-  if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod || flwaterfed(a))
+  // A feed with water is checked where free water stands beside the split.
+  if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || flmethcode(2) != kNoMethod ||
+      (flwaterfed(a) && !(a.fwater > absent)))
     return;
   // Every split of the pair-parameter equation is tested (FLPAIRSPLITCHECK),
   // and every split whose vapour fraction the test itself leaves uncertain
@@ -112,7 +119,9 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double d = apart(a);
   if (d <= kFugacity) {
     flputback(a, scheme);
-    equal(a, d);  // settles a split at the test's edge further
+    // Settles a split at the test's edge further; one beside free water
+    // stands as it is.
+    if (!flwaterfed(a)) equal(a, d);
     return;
   }
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));

@@ -32,8 +32,9 @@
 //   - after the complete close has written and closed every file:
 //     journal_commit.
 // A stop (platform::stop, which calls close_all_units) during an update rolls
-// it back on the spot; when that rollback cannot finish, or the process is
-// killed, the journal stays and the next open replays it.
+// it back on the spot (one that ends only a call, inside a StopReturn
+// scope, leaves it to the scope's owner); when that rollback cannot finish,
+// or the process is killed, the journal stays and the next open replays it.
 //
 // A journal is replayed only onto the files it was made for, told by what
 // the update touched: the names (compared without their folders, so a moved

@@ -1,6 +1,8 @@
 // Process stop. Every fatal end of the library passes through stop(); its
 // final action can be replaced by a test (a handler that throws RunStopped
-// lets the test inspect the state the failure left behind).
+// lets the test inspect the state the failure left behind). Inside a
+// StopReturn scope the stop ends the call that opened the scope, not the
+// process.
 #pragma once
 
 #include <string>
@@ -16,6 +18,26 @@ struct RunStopped {
   std::string text;  // stop text, empty when none
 };
 
+// Thrown by stop() inside a StopReturn scope, to the scope's owner.
+struct StopUnwound {
+  int code;  // the stop code the stop would have ended the process with
+};
+
+// While one is alive (they nest), stop() throws StopUnwound instead of
+// ending the process, and leaves an unfinished protected update as it is
+// (the session goes on, reading what it wrote): the scope's owner decides
+// what becomes of it. An export that must answer whatever its input holds
+// one around its own work (accessif::stopreturns).
+class StopReturn {
+ public:
+  StopReturn();
+  ~StopReturn();
+  StopReturn(const StopReturn&) = delete;
+  StopReturn& operator=(const StopReturn&) = delete;
+};
+// Whether a StopReturn scope is alive: a stop now ends a call, not the process.
+bool stop_returns();
+
 using StopAction = void (*)(int code, std::string_view text);
 
 // Replaces the final action of stop(); nullptr restores the default (exit).
@@ -27,6 +49,9 @@ void throw_on_stop(int code, std::string_view text);
 // Ends the process: undoes an unfinished protected database update, closes
 // (keeping) every open unit, writes the stop text to standard error when
 // there is one, and exits with code, or with status 0 for kStopNoCode.
+// Inside a StopReturn scope it only throws StopUnwound (the stop text, when
+// there is one, still goes to standard error); the test action is not
+// called then.
 [[noreturn]] void stop(int code, std::string_view text = {});
 
 }  // namespace platform

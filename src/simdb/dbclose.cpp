@@ -3,6 +3,7 @@
 #include "datamgr/fbindex.h"
 #include "datamgr/fiattach.h"
 #include "datamgr/masterblock.h"
+#include "platform/journal.h"
 #include "propmethods/thsethead.h"
 #include "simdb/dbopen.h"
 #include "simdb/dbstate.h"
@@ -18,7 +19,7 @@ namespace simdb {
 void DBCLOSE(int32_t detach) {
   using namespace datamgr;
   auto& s = DBSTATE;
-  if (dbreadonly(s.mode)) {
+  if (dbreadonly(s.mode) || s.discard) {
     DM2CLEAR();
     BPCLEAR();
     COCLEAR();
@@ -52,6 +53,8 @@ void DBCLOSE(int32_t detach) {
     dbmasterwrite(s.seq, s.mb, s.mbptr);
   }
   FIDTCH(s.seq, detach);
+  // The detach's own writes (header, free-space map) go with the rest.
+  if (s.discard) platform::journal_rollback();
   dbcommit();
   DBSCRATCHDEL();
   // Nothing of this attachment outlives the close: a later user of the

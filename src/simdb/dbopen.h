@@ -78,7 +78,9 @@ void CASELOAD(std::string_view name, int32_t option, int32_t& status);
 void CASESAVE();
 // Writes back the current case and every problem record (read-only: clears
 // the records that have a clear step), detaches the database and commits
-// the update.
+// the update. A session whose DBSTATE.discard is set closes as a read-only
+// one does and drops its update instead: the files stay as the open found
+// them.
 void DBCLOSE(int32_t detach);
 // Deletes the scratch work file when a unit is assigned to it.
 void DBSCRATCHDEL();

@@ -39,6 +39,7 @@ struct DbState {
   std::array<int32_t, kCaseMasterSize> casemb{};
   datamgr::FText<12> casename;                       // blank: no case is current
   std::array<int32_t, kGlobalWords> global{};        // the "GLOBAL" record
+  bool discard = false;  // a request stopped half-way: the close writes nothing of the session back
 };
 inline DbState DBSTATE{};
 

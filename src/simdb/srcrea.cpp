@@ -1,4 +1,5 @@
-// Creating and deleting streams.
+// Creating and deleting streams, and deleting the temporary ones a stopped
+// call left behind.
 #include <algorithm>
 #include <cstdint>
 #include <charconv>
@@ -114,6 +115,24 @@ void SRKILL(int32_t stream) {
   datamgr::BLOCKPTR p;
   int32_t data[1] = {0}, status = 0;
   datamgr::FBINUM(datamgr::kFbiDelete, SRREC.h.index, stream, key.sp(), p, data, status);
+}
+
+int32_t srtempmark() { return SRREC.ints[0]; }
+
+void SRKILLSINCE(int32_t mark) {
+  const int32_t highest = ISRNOS();
+  for (int32_t stream = 1; stream <= highest; ++stream) {
+    datamgr::FText<12> key;
+    datamgr::BLOCKPTR p;
+    int32_t data[1] = {0}, status = 0;
+    datamgr::FBINUM(datamgr::kFbiGet, SRREC.h.index, stream, key.sp(), p, data, status);
+    if (status != 0 || data[0] != kSrTemporary || key.sv().substr(0, 2) != "$S") continue;
+    // The count of its generated name: "$S" and the digits, blank-padded.
+    const std::string_view digits = key.sv().substr(2, key.sv().find(' ') - 2);
+    int32_t count = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (r.ec == std::errc{} && r.ptr == digits.data() + digits.size() && count > mark) SRKILL(stream);
+  }
 }
 
 }  // namespace simdb

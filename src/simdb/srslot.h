@@ -49,6 +49,12 @@ inline constexpr int32_t kSrTemporary = 3;
 void SRCREA(int32_t kind, std::string_view name, int32_t& stream, int32_t& status);
 // Deletes the stream: its index entry, main record and sub-record blocks.
 void SRKILL(int32_t stream);
+// The temporary streams' name counter: every temporary stream made later has
+// a generated name "$S" + a higher count (until the counter wraps).
+int32_t srtempmark();
+// Deletes every temporary stream made since the counter stood at mark (one
+// whose maker did not get to delete it).
+void SRKILLSINCE(int32_t mark);
 
 // Makes the stream the primary current stream with the level and write flag of mode.
 void SRSET(int32_t stream, int32_t mode);

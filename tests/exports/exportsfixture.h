@@ -84,6 +84,20 @@ inline std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
+// A path of exactly length characters: folder, then folders named with runs
+// of 'f' (at most 200 characters each), then "/" and name.
+inline std::string path_of_length(const std::filesystem::path& folder, std::size_t length, const std::string& name) {
+  std::string p = folder.string();
+  const std::size_t tail = 1 + name.size();
+  while (p.size() + tail < length) {
+    const std::size_t room = length - tail - p.size();
+    std::size_t n = std::min<std::size_t>(200, room - 1);
+    if (room - n - 1 == 1) --n;  // leave no room of one character
+    p += "/" + std::string(n, 'f');
+  }
+  return p + "/" + name;
+}
+
 inline std::string source(const std::string& rel) { return std::string(MEVLON_SOURCE_DIR) + "/" + rel; }
 inline std::string built(const std::string& rel) { return std::string(MEVLON_BUILD_DIR) + "/" + rel; }
 

@@ -104,7 +104,7 @@ TEST_F(OpenTest, MissingFilesAreToldOneLineEachAndNothingIsOpened) {
     EXPECT_EQ(ierr, 1);
     EXPECT_EQ(iout, 77) << "IOUT unchanged";
     std::vector<std::string> expected;
-    for (const auto& ext : c.missing) expected.push_back("FILE NOT FOUND: " + (db + ext).substr(0, 60));
+    for (const auto& ext : c.missing) expected.push_back("FILE NOT FOUND: " + db + ext);
     EXPECT_EQ(observed(), expected);
     EXPECT_FALSE(fs::exists(db + ".pds")) << "nothing opened";
     for (const auto& ext : c.missing) fs::rename(hold / ext, db + ext);
@@ -115,39 +115,24 @@ TEST_F(OpenTest, MissingFilesAreToldOneLineEachAndNothingIsOpened) {
   EXPECT_EQ(ierr, 0);
 }
 
-TEST_F(OpenTest, AFileNameLongerThanSixtyCharactersIsCutInItsMessage) {
+// The line names the whole file (it used to show the first 60 characters,
+// which named no file the user could find).
+TEST_F(OpenTest, AFileNameLongerThanSixtyCharactersIsShownWholeInItsMessage) {
   const std::string db = (dir / "a_folder_name_that_makes_the_path_long" / "ANDLONGER" / "NOSUCH").string();
   ASSERT_GT(db.size() + 4, 60u);
   int iout = 0, ierr = 0;
   open(db, iout, ierr);
   EXPECT_EQ(ierr, 1);
   ASSERT_EQ(observed().size(), 3u);
-  EXPECT_EQ(observed()[0], "FILE NOT FOUND: " + (db + ".nv1").substr(0, 60));
+  EXPECT_EQ(observed()[0], "FILE NOT FOUND: " + db + ".nv1");
 }
-
-// A path of exactly length characters: folder, then folders named with runs
-// of 'f' (at most 200 characters each), then "/" and name.
-std::string path_of_length(const fs::path& folder, std::size_t length, const std::string& name) {
-  std::string p = folder.string();
-  const std::size_t tail = 1 + name.size();
-  while (p.size() + tail < length) {
-    const std::size_t room = length - tail - p.size();
-    std::size_t n = std::min<std::size_t>(200, room - 1);
-    if (room - n - 1 == 1) --n;  // leave no room of one character
-    p += "/" + std::string(n, 'f');
-  }
-  return p + "/" + name;
-}
-
-// A message line as the client sees it: cut to the line's 200 characters,
-// the leading blank included, which is then removed.
-std::string cut_line(const std::string& line) { return line.substr(0, 199); }
 
 // Paths are taken whole up to the longest the open's names hold: a database
 // path of 256 characters (its files' names fill the 260 characters of a
 // file's name, its journal's name is what the system opens), work-file
 // names of 260 characters. A longer one is refused with one line that says
-// so and the length it may have, before any file is looked at or written.
+// so and the length it may have, and names it whole, before any file is
+// looked at or written.
 // (A database path of 197 characters or more used to be cut to 200 with
 // its extension, and its files reported missing although they were there;
 // a longer work name was cut to 260 and the cut name reported missing.)
@@ -162,7 +147,7 @@ TEST_F(OpenTest, PathsOpenUpToTheLongestTheOpenHoldsAndALongerOneIsToldTooLong) 
   const auto dbpath = [&](std::size_t n) { return path_of_length(dir / "d", n, "PLANT"); };
   const auto workpath = [&](std::size_t n) { return path_of_length(dir / "w", n, "novrk"); };
   const auto toolong = [&](const std::string& what, const std::string& name, std::size_t most) {
-    return cut_line(what + " IS TOO LONG (AT MOST " + std::to_string(most) + " CHARACTERS): " + name);
+    return what + " IS TOO LONG (AT MOST " + std::to_string(most) + " CHARACTERS): " + name;
   };
   const std::vector<Case> cases = {
       {196, 0, {}},

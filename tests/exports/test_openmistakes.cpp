@@ -558,7 +558,8 @@ TEST_F(OpenMistakeTest, AReadOnlyDatabaseWhoseCopyWouldHaveTooLongAPathIsRefused
                              "/mevlon-readonly-";
     return first_failed({{ierr == 1, "error flag " + std::to_string(ierr)},
                          {iout == 77, "IOUT changed"},
-                         {lines.size() == 1 && lines[0].starts_with(told.substr(0, 199)), "lines:\n" + joined(lines)},
+                         {lines.size() == 1 && lines[0].starts_with(told) && lines[0].ends_with("/PLANT"),
+                          "lines:\n" + joined(lines)},
                          {folder_files(dir) == before, "a file or folder was changed, or a copy left"}});
   });
   fs::permissions(folder, fs::perms(0755));
@@ -657,6 +658,65 @@ TEST_F(OpenMistakeTest, ADatabaseThatCannotBeWrittenOpensReadOnlyAndWritesNothin
     EXPECT_FALSE(fs::exists(db + ".nv1-journal"));
     EXPECT_EQ(fs::exists(db + ".pds"), !c.folder);
     fs::permissions(ro, fs::perms(0755));
+  }
+}
+
+// With a database path of 200 to 256 characters the open's lines still say
+// why and what to do after the path (they used to be cut at 199
+// characters, losing it), and a missing file is named whole (it used to be
+// cut to 60 characters): a journal that does not match the files, a
+// database read from its private copy, missing files.
+TEST_F(OpenMistakeTest, LinesWithPathsOf200To256CharactersKeepTheirReason) {
+  json d = basic_description("PLANT", json::array({json{{"id", "METHANE"}, {"library", "C1"}}}), {"FEED"});
+  d["problem"] = json{{"title", json{{"project", "ANOTHER"}}}};
+  const std::string other = build(d, "other");
+  Images another;
+  for (std::size_t f = 0; f < 3; ++f) another[f] = file_bytes(other + ".nv" + std::to_string(f + 1));
+  Images crashed;
+  const std::vector<char> kept = killed_close(crashed);
+  ASSERT_FALSE(HasFailure());
+  const Images whole = images();
+  for (const std::size_t length : {200, 230, 256}) {
+    SCOPED_TRACE("a path of " + std::to_string(length) + " characters");
+    const std::string path = path_of_length(dir / "long", length, "PLANT");
+    ASSERT_EQ(path.size(), length);
+    const fs::path at = fs::path(path).parent_path();
+    fs::create_directories(at);
+    const auto put_all = [&](const Images& files) {
+      for (std::size_t f = 0; f < 3; ++f) put(path + ".nv" + std::to_string(f + 1), files[f]);
+    };
+    observed().clear();
+    int iout = 77;
+    EXPECT_EQ(open_with(path, folder + "/novrk", iout), 1);
+    EXPECT_EQ(observed(), (std::vector<std::string>{"FILE NOT FOUND: " + path + ".nv1", "FILE NOT FOUND: " + path + ".nv2",
+                                                   "FILE NOT FOUND: " + path + ".nv3"}));
+
+    const std::string journal = platform::journal_name(path + ".nv1");
+    put_all(another);
+    put(journal, kept);
+    observed().clear();
+    EXPECT_EQ(open_with(path, folder + "/novrk", iout), 1);
+    EXPECT_EQ(observed(), std::vector<std::string>{"DATABASE JOURNAL DOES NOT MATCH THE DATABASE FILES: " + journal +
+                                                   " - NOTHING WAS CHANGED; ONCE THE FILES ARE A GOOD COPY, REMOVE "
+                                                   "THE JOURNAL"});
+    fs::remove(journal);
+
+    put_all(whole);
+    fs::permissions(at, fs::perms(0555));
+    const std::string failed = in_child(kUnprivileged, [&] {
+      observed().clear();
+      int unit = 0;
+      const int ierr = open_with(path, folder + "/novrk", unit);
+      const std::vector<std::string> lines = observed();
+      PACLOS();
+      return first_failed({{ierr == 0, "error flag " + std::to_string(ierr)},
+                           {lines == std::vector<std::string>{"DATABASE OPENED READ-ONLY: " + path +
+                                                              ".nv1 - IT CANNOT BE WRITTEN; NOTHING OF THIS SESSION "
+                                                              "IS WRITTEN BACK"},
+                            "lines:\n" + joined(lines)}});
+    });
+    fs::permissions(at, fs::perms(0755));
+    EXPECT_EQ(failed, "");
   }
 }
 

@@ -62,30 +62,33 @@ inline Stationary stationary(const cubicpoint::Cubic& eos, const Vec& z, double 
 // - d - 1) against the plane d_i = ln c_i + ln phi_i(c) of the phase c,
 // over trials by successive substitution (ln W_i = d_i - ln phi_i(w), 400
 // passes) from a phase nearly pure in each component of c (0.98, the rest
-// shared evenly) and from the Wilson K-values (c K and c / K).
-inline double leastdistance(const cubicpoint::Cubic& eq, const Vec& c, double t, double p) {
+// shared evenly) and from the Wilson K-values (c K and c / K). Component
+// skip (-1 none) is left out of every trial (a phase of its own, such as
+// free water, is then not looked for).
+inline double leastdistance(const cubicpoint::Cubic& eq, const Vec& c, double t, double p, int skip = -1) {
   const std::size_t n = c.size();
   const Vec lc = eq.lnphi(c, t, p);
+  const auto in = [&](std::size_t i) { return c[i] > 0.0 && static_cast<int>(i) != skip; };
   Vec d(n, 0.0);
   std::size_t present = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (c[i] > 0.0) {
+    if (in(i)) {
       d[i] = std::log(c[i]) + lc[i];
       ++present;
     }
   std::vector<Vec> starts;
   for (std::size_t key = 0; key < n; ++key) {
-    if (!(c[key] > 0.0)) continue;
+    if (!in(key)) continue;
     Vec w(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)
-      if (c[i] > 0.0) w[i] = i == key ? 0.98 : 0.02 / static_cast<double>(present - 1);
+      if (in(i)) w[i] = i == key ? 0.98 : 0.02 / static_cast<double>(present - 1);
     starts.push_back(w);
   }
   for (const double dir : {1.0, -1.0}) {
     Vec w(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
       const double k = eq.wilson(i, t, p);
-      if (c[i] > 0.0) w[i] = c[i] * std::pow(k, dir);
+      if (in(i)) w[i] = c[i] * std::pow(k, dir);
     }
     starts.push_back(w);
   }

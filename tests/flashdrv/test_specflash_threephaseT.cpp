@@ -199,6 +199,8 @@ class ThreePhaseTemperature : public vfltest::VflashTest {
       d["method_sets"][0]["options"][k] = 3;
     }
     dbs["MKWNRTL-S"] = builtdb::write(d.dump(), (dir / "mkwnrtls").string());
+    std::ifstream ea(builtdb::source("tests/flashdrv/data/eawnrtl.json"));
+    dbs["EAWNRTL"] = builtdb::write(eostest::json::parse(ea).dump(), (dir / "eawnrtl").string());
     for (const eostest::System* b : {&llbinaries::kC1H2s, &llbinaries::kN2C3})
       dbs[b->name] = builtdb::write(llbinaries::description(*b).dump(), (dir / b->name).string());
   }
@@ -403,6 +405,32 @@ TEST_F(ThreePhaseTemperature, FeedsBetweenTheVapourAndTheNearOrganicLiquidAnswer
   }
 }
 
+// The identities of answer a at p beside the jump at r, by the equations
+// of heats written out: the vapour and one liquid, on the organic
+// liquid's side of the liquids' midpoint (organic) or on the other,
+// equal fugacities, no trial phase below their plane, the balance and the
+// target met by the set's enthalpies at the answer's T.
+void besidejump(const Heats& heats, const ThreePhase& r, double p, const Vec& z, const Answer& a, double target,
+                bool organic) {
+  const binary3p::LnF f = [&heats](const Vec& x, double t) { return heats.b.lnfliq(x, t); };
+  EXPECT_NEAR(a.p, p, 1e-5 * p);
+  const int liq = a.f[1] > 0.0 ? 1 : 2;
+  ASSERT_GT(a.f[0], 0.0);
+  ASSERT_GT(a.f[liq], 0.0);
+  EXPECT_EQ(a.f[3 - liq], 0.0);
+  EXPECT_NEAR(a.f[0] + a.f[liq], 1.0, 1e-6);
+  EXPECT_EQ(a.c[liq][0] > 0.5 * (r.x1[0] + r.x2[0]), organic);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(a.f[0] * a.c[0][i] + a.f[liq] * a.c[liq][i], z[i], 1e-6) << i;
+  const Vec fv{std::log(a.c[0][0] * p), std::log(a.c[0][1] * p)}, fl = heats.b.lnfliq(a.c[liq], a.t);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(fl[i], fv[i], 1e-4) << i;
+  EXPECT_GE(binary3p::mintpd(f, fv, a.t, p), -1e-4);
+  // The target within the flash's tolerance on a two-phase state: 2e-5
+  // of it, at least of 50 times the vapour's heat capacity.
+  const double h = a.f[0] * heats.hvap(a.c[0], a.t) + a.f[liq] * heats.hliq(a.c[liq], a.t);
+  const double cp = heats.hvap(a.c[0], a.t + 1.0) - heats.hvap(a.c[0], a.t);
+  EXPECT_NEAR(h, target, 2e-5 * std::max(std::fabs(target), 50.0 * cp));
+}
+
 // Enthalpy targets 5 % of the jump beyond its end on the vapour's side at
 // 101.325, 150 and 200 kPa, for ketone feeds at 5, 75 and 95 % of the way
 // from the vapour to the organic liquid: the vapour beside the organic
@@ -413,7 +441,6 @@ TEST_F(ThreePhaseTemperature, FeedsBetweenTheVapourAndTheNearOrganicLiquidAnswer
 // balance and the target met by the set's enthalpies at the answer's T.
 TEST_F(ThreePhaseTemperature, TargetsJustBeyondTheJumpAnswerTheVapourBesideTheOrganicLiquid) {
   open("MKWNRTL");
-  const binary3p::LnF f = [](const Vec& x, double t) { return kMk.lnfliq(x, t); };
   for (const double p : {101.325, 150.0, 200.0}) {
     const ThreePhase r = threephase(kMk, p, 340.0, 370.0, 0.05, 0.7);
     for (const double s : {0.05, 0.75, 0.95}) {
@@ -432,24 +459,73 @@ TEST_F(ThreePhaseTemperature, TargetsJustBeyondTheJumpAnswerTheVapourBesideTheOr
         ASSERT_EQ(a.status, q.vflash ? -203 : 0);
         EXPECT_GT(a.t, r.t - 1e-4);
         EXPECT_LT(a.t, r.t + 1e-2);
-        EXPECT_NEAR(a.p, p, 1e-5 * p);
-        // The vapour and one liquid, the organic one's side.
-        const int liq = a.f[1] > 0.0 ? 1 : 2;
-        ASSERT_GT(a.f[0], 0.0);
-        ASSERT_GT(a.f[liq], 0.0);
-        EXPECT_EQ(a.f[3 - liq], 0.0);
-        EXPECT_NEAR(a.f[0] + a.f[liq], 1.0, 1e-6);
-        EXPECT_GT(a.c[liq][0], 0.5 * (r.x1[0] + r.x2[0]));
-        for (int i = 0; i < 2; ++i) EXPECT_NEAR(a.f[0] * a.c[0][i] + a.f[liq] * a.c[liq][i], z[i], 1e-6) << i;
-        const Vec fv{std::log(a.c[0][0] * p), std::log(a.c[0][1] * p)}, fl = kMk.lnfliq(a.c[liq], a.t);
-        for (int i = 0; i < 2; ++i) EXPECT_NEAR(fl[i], fv[i], 1e-4) << i;
-        EXPECT_GE(binary3p::mintpd(f, fv, a.t, p), -1e-4);
-        // The target within the flash's tolerance on a two-phase state: 2e-5
-        // of it, at least of 50 times the vapour's heat capacity.
-        const double h = a.f[0] * kMkHeats.hvap(a.c[0], a.t) + a.f[liq] * kMkHeats.hliq(a.c[liq], a.t);
-        const double cp = kMkHeats.hvap(a.c[0], a.t + 1.0) - kMkHeats.hvap(a.c[0], a.t);
-        EXPECT_NEAR(h, target, 2e-5 * std::max(std::fabs(target), 50.0 * cp));
+        besidejump(kMkHeats, r, p, z, a, target, true);
       }
+    }
+  }
+}
+
+// Ethyl acetate (1) / water (2) under NRTL with its liquid-liquid method
+// (data/eawnrtl.json): A12 = 1285.9880, A21 = 1606.0820 cal/mol, alpha
+// 0.4393 (DECHEMA VLE Data Collection I/1a, p. 304); vapour pressures of
+// Perry's Handbook, 8th ed., Table 2-8; the vapour ideal. Its enthalpies as
+// the set's correlations define them: the ideal gas of Poling, Prausnitz,
+// O'Connell, 5th ed., App. A, the liquid Cp of Perry's Table 2-153 (water's
+// as in kWbHeats).
+const nrtlbinary::Binary kEa{{{0.0, 1285.9880}, {1606.0820, 0.0}},
+                             0.4393,
+                             {{66.824, -6227.6, -6.41, 1.7914e-17, 6}, {73.649, -7258.2, -7.3037, 4.1653e-06, 2}}};
+const Heats kEaHeats{kEa,
+                     {{10.228, -14.948e-3, 13.033e-5, -15.736e-8, 5.999e-11}, {4.395, -4.186e-3, 1.405e-5, -1.564e-8, 0.632e-11}},
+                     {{226230.0, -624.8, 1.472, 0.0, 0.0}, {276370.0, -2090.1, 8.125, -0.014116, 9.3701e-6}},
+                     {-87705370.49414156, -81585344.71796581}};
+
+// The feed (0.2314, 0.7686) at 200 kPa, whose jump at T3 (363.7523 K,
+// liquids 0.2214 and 0.3971 ester, vapour 0.6663) runs from -34,554 to
+// -33,795 kJ/kmol: targets of -33,761 and -33,740 kJ/kmol lie just beyond
+// it, the vapour beside the aqueous liquid some 5e-4 and 9e-4 K above T3,
+// where isothermal flashes fix the vapour fraction only to some 6e-4 (the
+// liquid lies near the liquids' critical solution point) and so the
+// enthalpy to some 20 kJ/kmol. VFLASH and UFLSH type 3 from a missing
+// start (the flash's estimate, 371 K) and from starts below and above:
+// that state at the T where the set's enthalpies (written out) meet the
+// target, within 5e-5 K (the target's tolerance moves it by some 1e-5 K;
+// UFLSH carries T in single precision), and the identities of
+// besidejump.
+TEST_F(ThreePhaseTemperature, EthylAcetateJustBeyondTheJumpAnswersTheVapourBesideTheAqueousLiquid) {
+  open("EAWNRTL");
+  const double p = 200.0, z0 = 0.2314;
+  const Vec z{z0, 1.0 - z0};
+  const ThreePhase r = threephase(kEa, p, 360.0, 366.0, 0.02, 0.5);
+  // The vapour beside the aqueous liquid at t: the liquid at its bubble
+  // point (bisection on its ester fraction below the point's), the feed's
+  // enthalpy on the two.
+  const auto above = [&](double t) {
+    double lo = 0.5 * r.x1[0], hi = r.x1[0];
+    const auto excess = [&](double x0) {
+      const Vec f = kEa.lnfliq(binary3p::pair(x0), t);
+      return std::exp(f[0]) + std::exp(f[1]) - p;
+    };
+    for (int k = 0; k < 100; ++k) ((excess(0.5 * (lo + hi)) > 0.0) == (excess(lo) > 0.0) ? lo : hi) = 0.5 * (lo + hi);
+    const Vec x = binary3p::pair(lo), y = binary3p::pair(std::exp(kEa.lnfliq(x, t)[0]) / p);
+    const double v = (z0 - x[0]) / (y[0] - x[0]);
+    return v * kEaHeats.hvap(y, t) + (1.0 - v) * kEaHeats.hliq(x, t);
+  };
+  const std::array<double, 3> at1 = amounts(r, z0, 1.0);
+  const double top = at1[0] * kEaHeats.hvap(r.y, r.t) + at1[1] * kEaHeats.hliq(r.x1, r.t) +
+                     at1[2] * kEaHeats.hliq(r.x2, r.t);
+  for (const double target : {-33761.0, -33740.0}) {
+    ASSERT_GT(target, top);
+    double lo = r.t, hi = r.t + 0.01;
+    for (int k = 0; k < 60; ++k) (above(0.5 * (lo + hi)) < target ? lo : hi) = 0.5 * (lo + hi);
+    for (const Request& q : {Request{true, 3, -1.5e35}, Request{false, 3, -1.5e35}, Request{true, 3, 340.0},
+                             Request{false, 3, 340.0}, Request{true, 3, 370.0}, Request{false, 3, 400.0}}) {
+      SCOPED_TRACE(testing::Message() << (q.vflash ? "VFLASH" : "UFLSH") << " to " << target << " kJ/kmol, from "
+                                      << q.start);
+      const Answer a = ask(q, r.t, p, target, z);
+      ASSERT_EQ(a.status, q.vflash ? -203 : 0);
+      EXPECT_NEAR(a.t, lo, 5e-5);
+      besidejump(kEaHeats, r, p, z, a, target, false);
     }
   }
 }

@@ -168,6 +168,10 @@ const State kStates[] = {
     // of 0.945 methane, the vapour (V 0.3356 answered).
     {&kC1Co2, false, 0.95, 196.5, 4920.0, 0.3356},
     {&kC1Nc10, true, 0.9, 330.0, 38000.0, 0.5740},
+    // A narrow split whose methane-rich phase is the denser in moles and
+    // the lighter by mass: exchanged on molar density alone it was answered
+    // as the liquid (V 0.4791 for 0.5209).
+    {&kC1Nc10, true, 0.9, 330.0, 39500.0, 0.4791},
     // The denser phase, of less methane, answered as the vapour (V 0.6849).
     {&kC1Co2, true, 0.95, 196.25, 4890.0, 0.3151},
     // Splits beside a critical point whose vapour fraction moves by
@@ -177,6 +181,11 @@ const State kStates[] = {
     {&kCo2C3Crit, false, 0.995, 303.5, 7240.0, 0.5984},
     {&kCo2C3Crit, true, 0.96, 303.0, 7000.0, 0.1233},
     {&kN2C1, true, 0.1, 185.5, 4800.0, 0.6345},
+    // A split whose vapour fraction moves by hundreds per unit of ln K,
+    // right only where the check settles every split it leaves uncertain
+    // by more than 1e-3 in that fraction: with a limit of 0.1 it was 0.0025
+    // off (V 0.4670).
+    {&kC1Co2, true, 0.95, 196.0, 4875.0, 0.4670},
 };
 
 TEST_F(EnvelopeTopTest, SplitsAtEqualFugacitiesWithTheirAmounts) {

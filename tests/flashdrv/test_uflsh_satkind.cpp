@@ -78,6 +78,10 @@ struct Row {
 // 190 K) and lighter by mass: there the feed splits at every pressure below
 // the point (down to 500 kPa), into that phase as the T-P flash's vapour
 // and a liquid, and is one liquid above it: the only bubble pressure.
+// Methane/n-decane 0.9/0.1 at 32,000 kPa: a gas that splits as it cools
+// has a dew temperature (423.44 K) and no bubble temperature; the search's
+// last resort found one at the same boundary where the plain flash beside
+// it names the feed a vapour.
 const Row kRows[] = {
     {&kC1Nc10, 1, 0.6, 6, 300.0, kMissing, 20403.80}, {&kC1Nc10, 1, 0.6, 6, 300.0, 15000.0, 20403.80},
     {&kC1Nc10, 1, 0.7, 6, 300.0, kMissing, 26877.9},  {&kC1Nc10, 1, 0.6, 6, 350.0, kMissing, 22874.0},
@@ -85,6 +89,7 @@ const Row kRows[] = {
     {&kN2C3, 2, 0.5, 4, 275.0, 6000.0, 1109.63},       {&kN2C3, 2, 0.5, 6, 150.0, kMissing, 0.0},
     {&kN2C3, 2, 0.5, 6, 170.0, kMissing, 0.0},         {&kN2C3, 2, 0.5, 6, 190.0, kMissing, 58387.1},
     {&kN2C3, 2, 0.5, 6, 210.0, kMissing, 42512.2},     {&kN2C3, 2, 0.5, 6, 230.0, kMissing, 34952.1},
+    {&kC1Nc10, 1, 0.9, 7, 32000.0, kMissing, 0.0},
 };
 
 TEST_F(SatKindTest, IncipientPhaseOfItsOwnKindByMass) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "gasplantpr.h"
 #include "vflfixture.h"
@@ -106,6 +107,49 @@ TEST_F(SlowSplitTest, NearCriticalWellStreamsAreOneStablePhase) {
     }
     w[kWater] = 1e-20;
     EXPECT_GT(pr.mintpd(w, c.t, c.p), -1e-8);
+  }
+}
+
+// Near their critical region beside free water the scheme's passes stop on
+// a small K change with the hydrocarbon split still up to 2.3e-3 apart in
+// ln f (its contraction barely below 1 a pass), and the split check, which
+// left feeds with water alone, let it stand with status 0. The gas-cooler
+// outlet at 6,950 kPa and 223 to 226 K and two well streams at the
+// temperatures their vapour-fraction flashes reached: each is now a split
+// at equal fugacities in the set's free-water form (1e-4 in ln f, the
+// identity an answer must meet), its components balanced with the free
+// water, or a failure.
+TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
+  open("GASPLANT");
+  const gbtest::Textbook pr = textbook();
+  const struct {
+    const char* stream;
+    double t, p;
+  } points[] = {{"GG-HOT-OUT", 223.0, 6950.0}, {"GG-HOT-OUT", 223.5, 6950.0},  {"GG-HOT-OUT", 224.5, 6950.0},
+                {"GG-HOT-OUT", 226.0, 6950.0}, {"WELL-05", 221.34, 7424.61},   {"WELL-05", 222.16, 7424.61},
+                {"WELL-06", 224.10, 8000.0}};
+  for (const auto& pt : points) {
+    SCOPED_TRACE(std::string(pt.stream) + " T=" + std::to_string(pt.t) + " P=" + std::to_string(pt.p));
+    const Vec z = vfltest::gasstream(pt.stream).z;
+    const Products o = flash(feed(1.0, pt.t, pt.p, z), 1, 1);
+    if (o.status != flashdrv::kUflOk) continue;  // a failure may stand
+    ASSERT_GT(o.vap[0], 0.0f);
+    ASSERT_GT(o.liq[0], 0.0f);
+    const double total = static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0];
+    Vec x(z.size()), y(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      x[i] = o.liq[10 + i] / o.liq[0];
+      y[i] = o.vap[10 + i] / o.vap[0];
+      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
+    }
+    Vec xd = x, yd = y, lx, ly;
+    xd[kWater] = yd[kWater] = 0.0;
+    pr.lnphi(xd, pt.t, pt.p, true, lx);
+    pr.lnphi(yd, pt.t, pt.p * (1.0 - y[kWater]), false, ly);
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == kWater || z[i] == 0.0) continue;
+      EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], 1e-4) << i;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // directory search, and the method-code classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +67,47 @@ TEST(MethodCodeClasses, MembershipOfEveryTestAtItsBoundaries) {
     EXPECT_EQ(ISMETH72X(c.code), c.m72x) << c.code;
     EXPECT_EQ(ISMETH71X(c.code), c.m71x) << c.code;
     EXPECT_EQ(METHPACKAGE(c.code), c.package) << c.code;
+  }
+}
+
+// Every code from -1 to 1000 against the classes' lists as the method-code
+// documentation gives them (methcodes.h): a member dropped from a switch or
+// a range cut short inside its ends is not seen by the boundary cases.
+TEST(MethodCodeClasses, EveryCodeAgainstTheDocumentedLists) {
+  using Codes = std::vector<int32_t>;
+  const auto span = [](int32_t lo, int32_t hi) {
+    Codes c;
+    for (int32_t i = lo; i <= hi; ++i) c.push_back(i);
+    return c;
+  };
+  const auto join = [](std::initializer_list<Codes> parts) {
+    Codes c;
+    for (const Codes& p : parts) c.insert(c.end(), p.begin(), p.end());
+    return c;
+  };
+  const auto in = [](const Codes& c, int32_t code) { return std::find(c.begin(), c.end(), code) != c.end(); };
+  const Codes act = join({{1}, span(401, 415), {501, 513, 514, 516, 713, 715, 723, 724, 725, 726, 754}});
+  const Codes xcomp = {101, 102, 108, 109, 111, 112, 114, 116, 117, 121, 122, 124, 502, 712, 721, 727, 732, 733, 752};
+  const Codes poly = join({span(125, 128), {407, 409, 415, 513, 514, 516}});
+  const Codes lle = {503, 510, 511, 512};
+  const Codes m72x = join({span(721, 729), span(751, 759)});
+  const Codes m71x = join({span(711, 715), {719}});
+  const Codes user = span(901, 915);
+  const Codes addon = join({span(601, 660), {705, 706}});
+  for (int32_t code = -1; code <= 1000; ++code) {
+    EXPECT_EQ(ISACTMETH(code), in(act, code)) << code;
+    EXPECT_EQ(ISMETHXCOMP(code), in(xcomp, code)) << code;
+    EXPECT_EQ(ISPOLYMETH(code), in(poly, code)) << code;
+    EXPECT_EQ(ISLLEMETH(code), in(lle, code)) << code;
+    EXPECT_EQ(ISMETH72X(code), in(m72x, code)) << code;
+    EXPECT_EQ(ISMETH71X(code), in(m71x, code)) << code;
+    EXPECT_EQ(ISUSERMETH(code), in(user, code)) << code;
+    const int32_t package = code >= 760 && code <= 765 ? 5
+                            : in(m71x, code)            ? 2
+                            : in(m72x, code)            ? 4
+                            : in(addon, code)           ? 1
+                                                        : 0;
+    EXPECT_EQ(METHPACKAGE(code), package) << code;
   }
 }
 

@@ -97,8 +97,9 @@ int run(int argc, char** argv) {
                 a.files[1].c_str(), figuretext(after).c_str());
     const Moves m = compare(before, after);
     for (const std::string& l : m.lines) std::printf("%s\n", l.c_str());
-    std::printf("%d regressions, %d mended, %d moved beyond tolerance\n", m.regressions, m.mended, m.moved);
-    return m.regressions > 0 ? 1 : 0;
+    std::printf("%d regressions, %d new wrong, %d mended, %d moved beyond tolerance\n", m.regressions, m.newwrong,
+                m.mended, m.moved);
+    return m.regressions + m.newwrong > 0 ? 1 : 0;
   }
   if (cmd == "table" && a.files.size() == 1 && !a.out.empty()) {
     const std::vector<Row> rows = selecttable(readrows(a.files[0]), a.right, a.failed, a.slowest);

@@ -174,6 +174,9 @@ Moves compare(const std::vector<Row>& before, const std::vector<Row>& after) {
     if (right && !nowright) {
       ++m.regressions;
       line = "regression";
+    } else if (b.j.verdict == Verdict::Failed && r.j.verdict == Verdict::Wrong) {
+      ++m.newwrong;
+      line = "new wrong";
     } else if (!right && nowright) {
       ++m.mended;
       line = "mended";

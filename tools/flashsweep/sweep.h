@@ -28,10 +28,11 @@ std::map<std::string, Count> figures(const std::vector<Row>& rows);
 std::string figuretext(const std::vector<Row>& rows);
 
 // The requests that moved from before to after (matched by id): lines
-// "regression", "mended" and "moved"; regressions counts the first.
+// "regression" (right before, wrong or failed after), "new wrong" (failed
+// before, wrong with status 0 after), "mended" and "moved", each counted.
 struct Moves {
   std::vector<std::string> lines;
-  int regressions = 0, mended = 0, moved = 0;
+  int regressions = 0, newwrong = 0, mended = 0, moved = 0;
 };
 Moves compare(const std::vector<Row>& before, const std::vector<Row>& after);
 

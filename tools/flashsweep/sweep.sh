@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the flash sweep on two builds side by side (the landed main and a
-# change) and lists every request that moved; exit status 1 on a regression.
+# change) and lists every request that moved; exit status 1 on a regression
+# or a new wrong answer.
 #
 #   tools/flashsweep/sweep.sh MAINBUILD CHANGEBUILD [OUTDIR]
 #
