@@ -233,16 +233,19 @@ bool unstable(const TpFlashArgs& a) {
     // is minimised.
     double pure = 0.0;
     const bool screened = params && purelnphi(key, a.t, a.p, pure);
-    if (major(key)) {
-      if (screened && pure - k.d[key] < -kExitBelow) {
-        // The trial found: the pure liquid.
-        k.trial.assign(n, 0.0);
-        k.trial[key] = 1.0;
-        k.ztrial = 0.0;
-        return true;
-      }
-      continue;
+    if (major(key) && screened && pure - k.d[key] < -kExitBelow) {
+      // The trial found: the pure liquid.
+      k.trial.assign(n, 0.0);
+      k.trial[key] = 1.0;
+      k.ztrial = 0.0;
+      return true;
     }
+    // A major component whose pure liquid lies within kExitScreen above
+    // the plane is tried as the others: the liquid nearly pure in it can
+    // be a second liquid beside the split's own (0.88 hydrogen sulfide
+    // beside a liquid of 0.52 in a cold sour gas); its trial otherwise
+    // falls back onto the split's liquid.
+    if (major(key) && !screened) continue;
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
     if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
     if (!TRIALPURE(k.plane, key, k.w)) continue;

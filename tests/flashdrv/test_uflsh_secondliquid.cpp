@@ -1,0 +1,187 @@
+// The stream-vector T-P flash where a component forms a liquid of its own
+// beside the answer. A cold sour gas (nitrogen, carbon dioxide, hydrogen
+// sulfide, methane, ethane, propane, n-butane, n-pentane; 0.01/0.05/0.15/
+// 0.65/0.07/0.04/0.02/0.01) under Peng-Robinson, k_ij of
+// data/cubic_kij.tsv and methane/hydrogen sulfide 0.08: at 162.8 to 175 K
+// and 80 to 180 kPa the flash answered vapour beside a liquid of some 0.5
+// hydrogen sulfide with status 0, where a liquid of 0.88 hydrogen sulfide
+// lies 0.015 to 0.064 below their plane (at 169.348 K, 128.44 kPa the
+// equation gives vapour 0.7872, liquid 0.1475 and a second liquid 0.0653).
+// Each answer of status 0 is checked on the equation written out in
+// cubicpoint.h: balanced, equal fugacities, no trial below its plane
+// (tangentpoint.h); a set without a liquid-liquid method cannot give the
+// three phases and must fail. Under NRTL with its liquid-liquid method
+// (tests/flashdrv/data/eawnrtl.json, weeanrtl.json) ethyl acetate/water
+// and water/ethanol/ethyl acetate feeds inside the liquid-liquid gap were
+// answered as one liquid equal to the feed; each answer of status 0 is
+// checked on the NRTL written out in nrtlmulti.h.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "cubicpoint.h"
+#include "gasplantpr.h"
+#include "nrtlmulti.h"
+#include "tangentpoint.h"
+#include "uflfixture.h"
+
+namespace {
+
+using namespace ufltest;
+
+// The sour gas's components at their gas plant positions (gasplantpr.h).
+const std::vector<std::size_t> kSourKeys{0, 1, 2, 4, 5, 6, 8, 10};
+const Vec kSour{0.01, 0.05, 0.15, 0.65, 0.07, 0.04, 0.02, 0.01};
+constexpr double kC1H2s = 0.08;
+// Methane's constants for this gas: Tc (K), Pc (kPa), acentric factor.
+constexpr double kC1[3] = {190.555, 4598.837, 0.01131};
+
+// The sour gas's database: the library's constants (methane's above),
+// Peng-Robinson with the gas plant's k_ij and methane/hydrogen sulfide
+// kC1H2s.
+eostest::json sourgas() {
+  const char* ids[] = {"N2", "CO2", "H2S", "H2O", "C1", "C2", "C3", "IC4", "NC4", "IC5", "NC5"};
+  eostest::json comps = eostest::json::array();
+  for (std::size_t k : kSourKeys)
+    comps.push_back(k == 4 ? eostest::json{{"id", "C1"}, {"tc", kC1[0]}, {"pc", kC1[1]}, {"omega", kC1[2]},
+                                           {"zc", 0.286}, {"mw", 16.043}}
+                           : eostest::json{{"id", ids[k]}, {"library", ids[k]}});
+  const std::vector<Vec> kij = gasplantpr::kij();
+  eostest::json pairs = eostest::json::object();
+  for (std::size_t i = 0; i < kSourKeys.size(); ++i)
+    for (std::size_t j = i + 1; j < kSourKeys.size(); ++j)
+      pairs[std::string(ids[kSourKeys[i]]) + "/" + ids[kSourKeys[j]]] =
+          kSourKeys[i] == 2 && kSourKeys[j] == 4 ? kC1H2s : kij[kSourKeys[i]][kSourKeys[j]];
+  const eostest::json data{{"records", {1}}, {"eos", "PR"}, {"kij", pairs}};
+  const eostest::json set{{"name", "PR"}, {"codes", {{"1", 102}}}, {"options", {{"1", 2}}},
+                          {"method_data", eostest::json::array({data})}};
+  return {{"name", "SOUR"}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+}
+
+// The same equation written out.
+cubicpoint::Cubic sourcubic() {
+  cubicpoint::Cubic eq = gasplantpr::cubic(kSourKeys);
+  eq.tc[3] = kC1[0], eq.pc[3] = kC1[1], eq.w[3] = kC1[2];
+  eq.kij[2][3] = eq.kij[3][2] = kC1H2s;
+  return eq;
+}
+
+class SecondLiquidTest : public UflshTest {
+ protected:
+  static void SetUpTestSuite() {
+    UflshTest::SetUpTestSuite();
+    dbs["SOUR"] = builtdb::write(sourgas().dump(), (dir / "sour").string());
+    for (const char* k : {"eawnrtl", "weeanrtl"}) {
+      std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
+      dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
+    }
+  }
+};
+
+// The phases of an answer with an amount (vapour first), normalised, and
+// whether each is a liquid; the components balanced against the feed.
+struct Phases {
+  std::vector<Vec> c;
+  std::vector<bool> liquid;
+};
+Phases phases(const Products& o, const Vector& f, std::size_t n) {
+  Phases r;
+  for (int k = 0; k < 3; ++k) {
+    const Vector& v = k == 0 ? o.vap : k == 1 ? o.liq : o.wat;
+    if (!(v[0] > 0.0f)) continue;
+    Vec c(n);
+    for (std::size_t i = 0; i < n; ++i) c[i] = v[10 + i] / v[0];
+    r.c.push_back(c);
+    r.liquid.push_back(k > 0);
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
+  return r;
+}
+
+// States of the sour gas (T K, P kPa) answered with a second liquid below
+// their plane: the equilibrium has three phases there.
+struct Tp {
+  double t, p;
+};
+const Tp kSourStates[] = {{162.8, 128.44}, {165.0, 80.0},  {165.0, 128.44}, {169.348, 128.44},
+                          {169.348, 180.0}, {172.0, 128.44}, {172.0, 180.0}, {175.0, 180.0}};
+
+TEST_F(SecondLiquidTest, SourGasBesideHydrogenSulfideLiquidFails) {
+  open(std::string("SOUR"));
+  const cubicpoint::Cubic eq = sourcubic();
+  const std::size_t n = kSour.size();
+  for (const Tp& s : kSourStates) {
+    SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
+    const Vector f = feed(1.0, s.t, s.p, kSour);
+    const Products o = flash(f, 1, 1);
+    // Three phases on the equation: never the status 0 of one or two.
+    EXPECT_EQ(o.status, flashdrv::kUflFailed);
+    if (o.status != flashdrv::kUflOk) continue;
+    const Phases ph = phases(o, f, n);
+    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+  }
+}
+
+// NRTL liquids of the two databases (parameters of the descriptions: a_ij
+// in K, alpha; vapour pressures of Perry's Table 2-8).
+nrtlmulti::Liquid eaw() {
+  return {{{0.0, 647.1324117732903}, {808.2094997509072, 0.0}},
+          {{0.0, 0.4393}, {0.4393, 0.0}},
+          {{66.824, -6227.6, -6.41, 1.7914e-17, 6}, {73.649, -7258.2, -7.3037, 4.1653e-06, 2}}};
+}
+nrtlmulti::Liquid weea() {  // water, ethanol, ethyl acetate
+  return {{{0.0, 624.8658168990696, 808.2094997509072},
+           {-29.16657021653474, 0.0, 166.31885910396988},
+           {647.1324117732903, 153.78550832574314, 0.0}},
+          {{0.0, 0.2937, 0.4393}, {0.2937, 0.0, 0.2988}, {0.4393, 0.2988, 0.0}},
+          {{73.649, -7258.2, -7.3037, 4.1653e-06, 2},
+           {73.304, -7122.3, -7.1424, 2.8853e-06, 2},
+           {66.824, -6227.6, -6.41, 1.7914e-17, 6}}};
+}
+
+// Feeds inside the liquid-liquid gap (T K, P kPa, z) that were answered as
+// one liquid equal to the feed; answered whether the flash must give the
+// model's phases there (else it may fail).
+struct ActRow {
+  const char* db;
+  double t, p;
+  Vec z;
+  bool answered;
+};
+const ActRow kActRows[] = {
+    {"eawnrtl", 305.0, 50.0, {0.3008, 0.6992}, true},  {"eawnrtl", 305.0, 50.0, {0.45, 0.55}, true},
+    {"eawnrtl", 310.0, 50.0, {0.3008, 0.6992}, true},  {"eawnrtl", 320.0, 50.0, {0.3008, 0.6992}, false},
+    {"eawnrtl", 320.0, 50.0, {0.45, 0.55}, true},      {"eawnrtl", 325.3, 50.0, {0.15, 0.85}, true},
+    {"eawnrtl", 325.3, 50.0, {0.3008, 0.6992}, true},  {"eawnrtl", 330.0, 101.325, {0.15, 0.85}, true},
+    {"eawnrtl", 330.0, 101.325, {0.3008, 0.6992}, false},
+    {"weeanrtl", 319.0, 50.0, {0.68, 0.02, 0.30}, true}, {"weeanrtl", 325.0, 50.0, {0.68, 0.02, 0.30}, false},
+    {"weeanrtl", 325.8655, 50.0, {0.68, 0.02, 0.30}, true},
+};
+
+TEST_F(SecondLiquidTest, FeedInsideLiquidGapIsSplitOrFails) {
+  for (const ActRow& r : kActRows) {
+    SCOPED_TRACE(std::string(r.db) + " T " + std::to_string(r.t) + " z1 " + std::to_string(r.z[0]));
+    open(std::string(r.db));
+    const nrtlmulti::Liquid m = std::string(r.db) == "eawnrtl" ? eaw() : weea();
+    const Vector f = feed(1.0, r.t, r.p, r.z);
+    const Products o = flash(f, 1, 1);
+    if (o.status != flashdrv::kUflOk) {
+      EXPECT_EQ(o.status, flashdrv::kUflFailed);
+      EXPECT_FALSE(r.answered);
+      continue;
+    }
+    const Phases ph = phases(o, f, r.z.size());
+    ASSERT_GE(ph.c.size(), 2u);  // the feed lies inside the gap: never one phase
+    std::vector<Vec> lnf;
+    for (std::size_t k = 0; k < ph.c.size(); ++k)
+      lnf.push_back(ph.liquid[k] ? m.lnfliq(ph.c[k], r.t) : nrtlmulti::Liquid::lnfvap(ph.c[k], r.p));
+    for (std::size_t k = 1; k < lnf.size(); ++k)
+      for (std::size_t i = 0; i < r.z.size(); ++i) EXPECT_NEAR(lnf[k][i], lnf[0][i], 1e-4) << k << " " << i;
+    EXPECT_GT(m.leastdistance(lnf[0], r.t, r.p, r.z.size() == 2 ? 400 : 100), -1e-4);
+  }
+}
+
+}  // namespace
