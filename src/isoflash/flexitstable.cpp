@@ -178,6 +178,28 @@ bool unstable(const TpFlashArgs& a) {
   // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
   normalised((vapour ? a.x : a.y).first(n), k.other);
+  // Where the feed holds free water, the answer's vapour and hydrocarbon
+  // liquid are tested with the water left out of them and of every trial
+  // (the free-water phase is the route's own; the water dissolved in the
+  // others follows the set's free-water rule, not the cubic). That route
+  // forms a split's vapour as K x with K bounded (FLASHTOL entries 12 and
+  // 13): of a component whose K lies beyond the bounds the vapour holds up
+  // to ten orders too much (n-octane over a liquid at 110 K, whose pure
+  // liquid would then lie far below the plane), and the plane takes K x.
+  if (flwaterfed(a)) {
+    const auto w = static_cast<std::size_t>(fldecnt() - 1);
+    if (split)
+      for (std::size_t i = 0; i < n; ++i)
+        if (a.k[i] > 0.0 && (a.k[i] < simdb::flashtol(12) || a.k[i] > simdb::flashtol(13)))
+          k.plane[i] = a.k[i] * k.other[i];
+    for (std::vector<double>* c : {&k.plane, &k.other}) {
+      (*c)[w] = 0.0;
+      double sum = 0.0;
+      for (double e : *c) sum += e;
+      if (sum > 0.0)
+        for (double& e : *c) e /= sum;
+    }
+  }
   // The phase of no amount beside one phase: on its own root only (the
   // incipient vapour's composition on a liquid root is a second liquid).
   const std::span<const double> otherrec = vapour ? a.liqrec : a.vaprec;
@@ -289,8 +311,12 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser) {
 
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   g_work.rootgap = 0.0;
-  if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
-  if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
+  if (!flgibbsopen(a) || a.nflash < 2) return false;
+  const double absent = simdb::flashtol(8);
+  // A free-water answer without a vapour or a hydrocarbon liquid has no
+  // phase to test.
+  if (flwaterfed(a) && !(a.fvapor > absent || a.fliqhc > absent)) return false;
+  if (a.fliqhc > absent && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
   ExitWork& k = g_work;

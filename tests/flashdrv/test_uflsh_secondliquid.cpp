@@ -14,7 +14,13 @@
 // (tests/flashdrv/data/eawnrtl.json, weeanrtl.json) ethyl acetate/water
 // and water/ethanol/ethyl acetate feeds inside the liquid-liquid gap were
 // answered as one liquid equal to the feed; each answer of status 0 is
-// checked on the NRTL written out in nrtlmulti.h.
+// checked on the NRTL written out in nrtlmulti.h. The gas plant's fuel
+// and sales gases carry water (5.8e-12 and 8.8e-5), and their answers,
+// with or without free water, were not tested for a phase below their
+// plane: at 105 to 126 K one liquid (or vapour and liquid) with status 0
+// where a liquid of 0.92 to 0.98 carbon dioxide lies 0.07 to 0.92 below;
+// their vapour and hydrocarbon liquid are checked with the water left out,
+// on the cubic without water.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +32,7 @@
 #include "nrtlmulti.h"
 #include "tangentpoint.h"
 #include "uflfixture.h"
+#include "vflfixture.h"
 
 namespace {
 
@@ -181,6 +188,65 @@ TEST_F(SecondLiquidTest, FeedInsideLiquidGapIsSplitOrFails) {
     for (std::size_t k = 1; k < lnf.size(); ++k)
       for (std::size_t i = 0; i < r.z.size(); ++i) EXPECT_NEAR(lnf[k][i], lnf[0][i], 1e-4) << k << " " << i;
     EXPECT_GT(m.leastdistance(lnf[0], r.t, r.p, r.z.size() == 2 ? 400 : 100), -1e-4);
+  }
+}
+
+// Gas plant compositions (T K, P kPa) under its Peng-Robinson set;
+// answered whether a stable answer of one or two phases beside free water
+// exists (a second liquid of carbon dioxide lies below the plane of every
+// other: no answer of a set without a liquid-liquid method).
+struct WetRow {
+  const char* id;
+  double t, p;
+  bool answered;
+};
+const WetRow kWetRows[] = {
+    {"FUEL-GAS", 110.0, 171.88, false}, {"FUEL-GAS", 120.0, 171.88, false}, {"FUEL-GAS", 126.0, 171.88, false},
+    {"SALES-GAS", 105.0, 100.0, false}, {"SALES-GAS", 110.0, 3000.0, false}, {"SALES-GAS", 115.0, 100.0, false},
+    // Stable: one liquid, and a split beside free water whose vapour the
+    // free-water route forms with n-octane's K bounded at 1e-10 (its K is
+    // 1.7e-15): the check must leave them standing.
+    {"FUEL-GAS", 140.0, 500.0, true}, {"SALES-GAS", 120.0, 3000.0, true}, {"WELL-01", 110.0, 100.0, true},
+    {"WELL-01", 140.0, 500.0, true},
+};
+
+using WetGasTest = vfltest::VflashTest;
+
+TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
+  open("GASPLANT");
+  // The components but water (position 3), and the cubic of them.
+  const std::vector<std::size_t> dry{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const cubicpoint::Cubic eq = gasplantpr::cubic(dry);
+  for (const WetRow& r : kWetRows) {
+    SCOPED_TRACE(std::string(r.id) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p));
+    const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
+    const Products o = flash(f, 1, 1);
+    if (o.status != flashdrv::kUflOk) {
+      EXPECT_EQ(o.status, flashdrv::kUflFailed);
+      EXPECT_FALSE(r.answered);
+      continue;
+    }
+    EXPECT_TRUE(r.answered);
+    for (std::size_t i = 0; i < 13; ++i)
+      EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
+    // The vapour and the hydrocarbon liquid without their water.
+    std::vector<Vec> c;
+    for (const Vector* v : {&o.vap, &o.liq}) {
+      if (!((*v)[0] > 0.0f)) continue;
+      Vec w;
+      double sum = 0.0;
+      for (std::size_t i : dry) sum += (*v)[10 + i];
+      for (std::size_t i : dry) w.push_back((*v)[10 + i] / sum);
+      c.push_back(w);
+    }
+    ASSERT_FALSE(c.empty());
+    if (c.size() == 2) {
+      const Vec ly = eq.lnphi(c[0], r.t, r.p), lx = eq.lnphi(c[1], r.t, r.p);
+      for (std::size_t i = 0; i < dry.size(); ++i) {
+        if (c[0][i] > 1e-12) EXPECT_NEAR(std::log(c[0][i]) + ly[i], std::log(c[1][i]) + lx[i], 1e-4) << i;
+      }
+    }
+    EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
   }
 }
 
