@@ -30,6 +30,7 @@
 #include "cubicpoint.h"
 #include "gasplantpr.h"
 #include "nrtlmulti.h"
+#include "simdb/runswitches.h"
 #include "tangentpoint.h"
 #include "uflfixture.h"
 #include "vflfixture.h"
@@ -210,43 +211,58 @@ const WetRow kWetRows[] = {
     {"WELL-01", 140.0, 500.0, true},
 };
 
-using WetGasTest = vfltest::VflashTest;
+class WetGasTest : public vfltest::VflashTest {
+ protected:
+  static constexpr int kAlgorithmWord = 41;  // the flash algorithm option
+  void TearDown() override {
+    simdb::runswitch(kAlgorithmWord) = 0;
+    vfltest::VflashTest::TearDown();
+  }
+};
 
+// Under the default algorithm option (the general flash) and option 2 (the
+// specific algorithms: these feeds take the free-water flash).
 TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
   open("GASPLANT");
   // The components but water (position 3), and the cubic of them.
   const std::vector<std::size_t> dry{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const cubicpoint::Cubic eq = gasplantpr::cubic(dry);
-  for (const WetRow& r : kWetRows) {
-    SCOPED_TRACE(std::string(r.id) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p));
-    const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
-    const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(r.answered);
-      continue;
-    }
-    EXPECT_TRUE(r.answered);
-    for (std::size_t i = 0; i < 13; ++i)
-      EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
-    // The vapour and the hydrocarbon liquid without their water.
-    std::vector<Vec> c;
-    for (const Vector* v : {&o.vap, &o.liq}) {
-      if (!((*v)[0] > 0.0f)) continue;
-      Vec w;
-      double sum = 0.0;
-      for (std::size_t i : dry) sum += (*v)[10 + i];
-      for (std::size_t i : dry) w.push_back((*v)[10 + i] / sum);
-      c.push_back(w);
-    }
-    ASSERT_FALSE(c.empty());
-    if (c.size() == 2) {
-      const Vec ly = eq.lnphi(c[0], r.t, r.p), lx = eq.lnphi(c[1], r.t, r.p);
-      for (std::size_t i = 0; i < dry.size(); ++i) {
-        if (c[0][i] > 1e-12) EXPECT_NEAR(std::log(c[0][i]) + ly[i], std::log(c[1][i]) + lx[i], 1e-4) << i;
+  for (const int option : {0, 2}) {
+    simdb::runswitch(kAlgorithmWord) = option;
+    for (const WetRow& r : kWetRows) {
+      SCOPED_TRACE(std::string(r.id) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p) + " option " +
+                   std::to_string(option));
+      const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
+      const Products o = flash(f, 1, 1);
+      if (o.status != flashdrv::kUflOk) {
+        EXPECT_EQ(o.status, flashdrv::kUflFailed);
+        EXPECT_FALSE(r.answered);
+        continue;
       }
+      EXPECT_TRUE(r.answered);
+      for (std::size_t i = 0; i < 13; ++i) {
+        EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
+      }
+      // The vapour and the hydrocarbon liquid without their water.
+      std::vector<Vec> c;
+      for (const Vector* v : {&o.vap, &o.liq}) {
+        if (!((*v)[0] > 0.0f)) continue;
+        Vec w;
+        double sum = 0.0;
+        for (std::size_t i : dry) sum += (*v)[10 + i];
+        for (std::size_t i : dry) w.push_back((*v)[10 + i] / sum);
+        c.push_back(w);
+      }
+      ASSERT_FALSE(c.empty());
+      if (c.size() == 2) {
+        const Vec ly = eq.lnphi(c[0], r.t, r.p), lx = eq.lnphi(c[1], r.t, r.p);
+        for (std::size_t i = 0; i < dry.size(); ++i) {
+          if (!(c[0][i] > 1e-12)) continue;
+          EXPECT_NEAR(std::log(c[0][i]) + ly[i], std::log(c[1][i]) + lx[i], 1e-4) << i;
+        }
+      }
+      EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
     }
-    EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
   }
 }
 
