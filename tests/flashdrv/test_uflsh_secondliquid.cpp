@@ -81,6 +81,11 @@ class SecondLiquidTest : public UflshTest {
   static void SetUpTestSuite() {
     UflshTest::SetUpTestSuite();
     dbs["SOUR"] = builtdb::write(sourgas().dump(), (dir / "sour").string());
+    // The same with the liquid-liquid method the vapour-liquid one.
+    eostest::json ll = sourgas();
+    ll["method_sets"][0]["codes"]["2"] = 102;
+    ll["method_sets"][0]["method_data"][0]["records"] = {1, 2};
+    dbs["SOURLL"] = builtdb::write(ll.dump(), (dir / "sourll").string());
     for (const char* k : {"eawnrtl", "weeanrtl"}) {
       std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
       dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
@@ -129,6 +134,44 @@ TEST_F(SecondLiquidTest, SourGasBesideHydrogenSulfideLiquidFails) {
     EXPECT_EQ(o.status, flashdrv::kUflFailed);
     if (o.status != flashdrv::kUflOk) continue;
     const Phases ph = phases(o, f, n);
+    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+  }
+}
+
+// The sour gas under the set with its liquid-liquid method (T K, P kPa):
+// vapour and two liquids where those are the equilibrium (169.348 K), a
+// failure where a fourth phase, a liquid of carbon dioxide, lies below the
+// three (at 98 K the three lie 1.2 above it): the three-phase flash's
+// answer is tested with trial phases as its one- and two-phase answers
+// are.
+struct LlTp {
+  double t, p;
+  bool answered;
+};
+const LlTp kSourLlStates[] = {{169.348, 128.44, true}, {98.0, 5.0, false}, {106.0, 2.0, false}};
+
+TEST_F(SecondLiquidTest, SourGasInThreePhasesIsStableOrFails) {
+  open(std::string("SOURLL"));
+  const cubicpoint::Cubic eq = sourcubic();
+  const std::size_t n = kSour.size();
+  for (const LlTp& s : kSourLlStates) {
+    SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
+    const Vector f = feed(1.0, s.t, s.p, kSour);
+    const Products o = flash(f, 1, 1);
+    if (o.status != flashdrv::kUflOk) {
+      EXPECT_EQ(o.status, flashdrv::kUflFailed);
+      EXPECT_FALSE(s.answered);
+      continue;
+    }
+    EXPECT_TRUE(s.answered);
+    const Phases ph = phases(o, f, n);
+    EXPECT_EQ(ph.c.size(), 3u);
+    const Vec l0 = eq.lnphi(ph.c[0], s.t, s.p);
+    for (std::size_t k = 1; k < ph.c.size(); ++k) {
+      const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
+      for (std::size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
+    }
     EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
   }
 }
