@@ -194,36 +194,33 @@ nrtlmulti::Liquid weea() {  // water, ethanol, ethyl acetate
 }
 
 // Feeds inside the liquid-liquid gap (T K, P kPa, z) that were answered as
-// one liquid equal to the feed; answered whether the flash must give the
-// model's phases there (else it may fail).
+// one liquid equal to the feed: the flash must give the model's phases
+// there. At 320 K (0.3008) and 322 to
+// 325 K the two liquids the three-phase flash reached stopped short of the
+// split, a trial near one of them below their plane, and the flash failed.
 struct ActRow {
   const char* db;
   double t, p;
   Vec z;
-  bool answered;
 };
 const ActRow kActRows[] = {
-    {"eawnrtl", 305.0, 50.0, {0.3008, 0.6992}, true},  {"eawnrtl", 305.0, 50.0, {0.45, 0.55}, true},
-    {"eawnrtl", 310.0, 50.0, {0.3008, 0.6992}, true},  {"eawnrtl", 320.0, 50.0, {0.3008, 0.6992}, false},
-    {"eawnrtl", 320.0, 50.0, {0.45, 0.55}, true},      {"eawnrtl", 325.3, 50.0, {0.15, 0.85}, true},
-    {"eawnrtl", 325.3, 50.0, {0.3008, 0.6992}, true},  {"eawnrtl", 330.0, 101.325, {0.15, 0.85}, true},
-    {"eawnrtl", 330.0, 101.325, {0.3008, 0.6992}, false},
-    {"weeanrtl", 319.0, 50.0, {0.68, 0.02, 0.30}, true}, {"weeanrtl", 325.0, 50.0, {0.68, 0.02, 0.30}, false},
-    {"weeanrtl", 325.8655, 50.0, {0.68, 0.02, 0.30}, true},
+    {"eawnrtl", 305.0, 50.0, {0.3008, 0.6992}}, {"eawnrtl", 305.0, 50.0, {0.45, 0.55}},
+    {"eawnrtl", 310.0, 50.0, {0.3008, 0.6992}}, {"eawnrtl", 320.0, 50.0, {0.3008, 0.6992}},
+    {"eawnrtl", 320.0, 50.0, {0.45, 0.55}}, {"eawnrtl", 325.3, 50.0, {0.15, 0.85}},
+    {"eawnrtl", 325.3, 50.0, {0.3008, 0.6992}}, {"eawnrtl", 330.0, 101.325, {0.15, 0.85}},
+    {"eawnrtl", 330.0, 101.325, {0.3008, 0.6992}}, {"eawnrtl", 320.0, 101.325, {0.3008, 0.6992}},
+    {"weeanrtl", 319.0, 50.0, {0.68, 0.02, 0.30}}, {"weeanrtl", 322.0, 50.0, {0.68, 0.02, 0.30}},
+    {"weeanrtl", 325.0, 50.0, {0.68, 0.02, 0.30}}, {"weeanrtl", 325.8655, 50.0, {0.68, 0.02, 0.30}},
 };
 
-TEST_F(SecondLiquidTest, FeedInsideLiquidGapIsSplitOrFails) {
+TEST_F(SecondLiquidTest, FeedInsideLiquidGapIsSplit) {
   for (const ActRow& r : kActRows) {
     SCOPED_TRACE(std::string(r.db) + " T " + std::to_string(r.t) + " z1 " + std::to_string(r.z[0]));
     open(std::string(r.db));
     const nrtlmulti::Liquid m = std::string(r.db) == "eawnrtl" ? eaw() : weea();
     const Vector f = feed(1.0, r.t, r.p, r.z);
     const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(r.answered);
-      continue;
-    }
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
     const Phases ph = phases(o, f, r.z.size());
     ASSERT_GE(ph.c.size(), 2u);  // the feed lies inside the gap: never one phase
     std::vector<Vec> lnf;
