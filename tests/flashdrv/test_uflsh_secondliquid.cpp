@@ -86,6 +86,18 @@ class SecondLiquidTest : public UflshTest {
     ll["method_sets"][0]["codes"]["2"] = 102;
     ll["method_sets"][0]["method_data"][0]["records"] = {1, 2};
     dbs["SOURLL"] = builtdb::write(ll.dump(), (dir / "sourll").string());
+    // The gas plant's hydrocarbons (its components but water) under
+    // Peng-Robinson with the component library's k_ij, the liquid-liquid
+    // method the vapour-liquid one.
+    eostest::json comps = eostest::json::array();
+    for (const char* k : {"N2", "CO2", "H2S", "C1", "C2", "C3", "IC4", "NC4", "IC5", "NC5", "NC6", "NC8"})
+      comps.push_back({{"id", k}, {"library", k}});
+    const eostest::json data{{"records", {1, 2}}, {"eos", "PR"}, {"kij", "library"}};
+    const eostest::json set{{"name", "PR"}, {"codes", {{"1", 102}, {"2", 102}}}, {"options", {{"1", 2}}},
+                            {"method_data", eostest::json::array({data})}};
+    dbs["DRYLL"] = builtdb::write(
+        eostest::json{{"name", "DRYLL"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
+        (dir / "dryll").string());
     for (const char* k : {"eawnrtl", "weeanrtl"}) {
       std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
       dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
@@ -170,6 +182,38 @@ TEST_F(SecondLiquidTest, SourGasInThreePhasesIsStableOrFails) {
     for (std::size_t k = 1; k < ph.c.size(); ++k) {
       const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
       for (std::size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
+    }
+    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+  }
+}
+
+// Well 1's gas without its water under that set, below the top of its
+// envelope (T K, P kPa): the three-phase flash reached two dense phases
+// there with a liquid trial below their plane, which found no place as a
+// third liquid, and the flash failed; started again from its own two
+// phases and settled, it answers the split. The answer is checked on the
+// cubic without water.
+const Tp kDryWellStates[] = {{232.0, 9250.0}, {236.0, 9500.0}};
+
+TEST_F(SecondLiquidTest, GasBelowEnvelopeTopIsSplit) {
+  open(std::string("DRYLL"));
+  const std::vector<std::size_t> dry{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const cubicpoint::Cubic eq = gasplantpr::cubic(dry);
+  const Vec well = vfltest::gasstream("WELL-01").z;
+  Vec z;
+  for (std::size_t i : dry) z.push_back(well[i] / (1.0 - well[3]));
+  for (const Tp& s : kDryWellStates) {
+    SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
+    const Vector f = feed(1.0, s.t, s.p, z);
+    const Products o = flash(f, 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    const Phases ph = phases(o, f, z.size());
+    ASSERT_GE(ph.c.size(), 2u);
+    const Vec l0 = eq.lnphi(ph.c[0], s.t, s.p);
+    for (std::size_t k = 1; k < ph.c.size(); ++k) {
+      const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
+      for (std::size_t i = 0; i < z.size(); ++i)
         EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
     }
     EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
