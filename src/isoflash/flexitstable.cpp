@@ -178,20 +178,28 @@ bool unstable(const TpFlashArgs& a) {
   // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
   normalised((vapour ? a.x : a.y).first(n), k.other);
+  // The routes form a split's vapour as K x with K bounded (FLASHTOL
+  // entries 12 and 13): of a component whose K lies beyond the bounds the
+  // vapour holds up to ten orders too much (n-octane over a liquid at 110 K,
+  // n-decane over a condensate's liquid at 160 K), and the plane takes the
+  // K x the answer reports: else its pure liquid, or a liquid near the
+  // split's own, would lie far below a plane raised in that component.
+  if (split)
+    for (std::size_t i = 0; i < n; ++i)
+      if (a.k[i] > 0.0 && (a.k[i] < simdb::flashtol(12) || a.k[i] > simdb::flashtol(13)))
+        k.plane[i] = a.k[i] * k.other[i];
   // Where the feed holds free water, the answer's vapour and hydrocarbon
   // liquid are tested with the water left out of them and of every trial
   // (the free-water phase is the route's own; the water dissolved in the
-  // others follows the set's free-water rule, not the cubic). That route
-  // forms a split's vapour as K x with K bounded (FLASHTOL entries 12 and
-  // 13): of a component whose K lies beyond the bounds the vapour holds up
-  // to ten orders too much (n-octane over a liquid at 110 K, whose pure
-  // liquid would then lie far below the plane), and the plane takes K x.
+  // others follows the set's free-water rule, not the cubic). A split's
+  // plane keeps the fractions of its vapour with the water (drywater: ln
+  // of the share of the rest): the hydrocarbons' K-values hold between the
+  // wet vapour and the dry liquid, and a vapour of 2 % water renormalised
+  // without it would put the split's own liquid 0.015 below its plane.
+  double drywater = 0.0;
   if (flwaterfed(a)) {
     const auto w = static_cast<std::size_t>(fldecnt() - 1);
-    if (split)
-      for (std::size_t i = 0; i < n; ++i)
-        if (a.k[i] > 0.0 && (a.k[i] < simdb::flashtol(12) || a.k[i] > simdb::flashtol(13)))
-          k.plane[i] = a.k[i] * k.other[i];
+    if (split && k.plane[w] > 0.0 && k.plane[w] < 1.0) drywater = std::log1p(-k.plane[w]);
     for (std::vector<double>* c : {&k.plane, &k.other}) {
       (*c)[w] = 0.0;
       double sum = 0.0;
@@ -234,7 +242,7 @@ bool unstable(const TpFlashArgs& a) {
   EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.d, {});
   if (st != 0) return false;
   k.zplane = zf;
-  for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
+  for (std::size_t i = 0; i < n; ++i) k.d[i] += (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + drywater;
   // A liquid whose composition lies more than kExitBelow lower on its
   // vapour root is no equilibrium (a nearly pure feed at its dew point
   // labelled liquid by corresponding states): that root is the trial.
