@@ -20,7 +20,10 @@
 // plane: at 105 to 126 K one liquid (or vapour and liquid) with status 0
 // where a liquid of 0.92 to 0.98 carbon dioxide lies 0.07 to 0.92 below;
 // their vapour and hydrocarbon liquid are checked with the water left out,
-// on the cubic without water.
+// on the cubic without water. Where no second liquid forms, the test must
+// leave a right split standing: a cold lean condensate under SRK with its
+// k_ij, and a heavy well fluid's enthalpy flash whose pressure search
+// passes splits beside free water.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +79,52 @@ cubicpoint::Cubic sourcubic() {
   return eq;
 }
 
+// A lean condensate: methane to n-pentane of the component library, n-heptane
+// and n-decane by their constants (Tc K, Pc kPa, acentric factor, molar
+// mass), under Soave-Redlich-Kwong with the k_ij of data/cubic_kij.tsv
+// (published for Peng-Robinson; the same values serve here).
+const char* const kCondKeys[] = {"C1", "C2", "C3", "NC4", "NC5", "NC7", "NC10"};
+const Vec kCond{0.86, 0.06, 0.03, 0.02, 0.012, 0.01, 0.008};
+constexpr double kCondHeavy[2][4] = {{540.3, 2733.748, 0.3457, 100.205}, {617.6, 2107.6, 0.49, 142.286}};
+// The k_ij of data/cubic_kij.tsv by pair (i < j in kCondKeys' order); a
+// pair the file lacks is 0.
+const std::vector<Vec> kCondKij{{0.0, -0.0059, 0.0119, 0.0185, 0.023, 0.03, 0.0411},
+                                {-0.0059, 0.0, 0.0011, 0.0089, 0.0078, 0.0033, 0.0144},
+                                {0.0119, 0.0011, 0.0, 0.0033, 0.0267, 0.0056, 0.0},
+                                {0.0185, 0.0089, 0.0033, 0.0, 0.0174, 0.0033, 0.0078},
+                                {0.023, 0.0078, 0.0267, 0.0174, 0.0, 0.0074, 0.0},
+                                {0.03, 0.0033, 0.0056, 0.0033, 0.0074, 0.0, 0.0},
+                                {0.0411, 0.0144, 0.0, 0.0078, 0.0, 0.0, 0.0}};
+
+eostest::json cond7() {
+  eostest::json comps = eostest::json::array();
+  for (std::size_t i = 0; i < 7; ++i) {
+    const double* h = i >= 5 ? kCondHeavy[i - 5] : nullptr;
+    comps.push_back(h ? eostest::json{{"id", kCondKeys[i]}, {"tc", h[0]}, {"pc", h[1]}, {"omega", h[2]}, {"mw", h[3]}}
+                      : eostest::json{{"id", kCondKeys[i]}, {"library", kCondKeys[i]}});
+  }
+  eostest::json pairs = eostest::json::object();
+  for (std::size_t i = 0; i < 7; ++i)
+    for (std::size_t j = i + 1; j < 7; ++j)
+      if (kCondKij[i][j] != 0.0) pairs[std::string(kCondKeys[i]) + "/" + kCondKeys[j]] = kCondKij[i][j];
+  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
+  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
+                          {"method_data", eostest::json::array({data})}};
+  return {{"name", "COND7"}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+}
+
+// The same equation written out (the library's constants of
+// data/components.tsv for methane to n-pentane).
+cubicpoint::Cubic condcubic() {
+  cubicpoint::Cubic eq;
+  eq.pr = false;
+  eq.tc = {190.56, 305.32, 369.83, 425.12, 469.70, kCondHeavy[0][0], kCondHeavy[1][0]};
+  eq.pc = {4599.0, 4872.0, 4248.0, 3796.0, 3370.0, kCondHeavy[0][1], kCondHeavy[1][1]};
+  eq.w = {0.011, 0.099, 0.152, 0.200, 0.252, kCondHeavy[0][2], kCondHeavy[1][2]};
+  eq.kij = kCondKij;
+  return eq;
+}
+
 class SecondLiquidTest : public UflshTest {
  protected:
   static void SetUpTestSuite() {
@@ -98,6 +147,7 @@ class SecondLiquidTest : public UflshTest {
     dbs["DRYLL"] = builtdb::write(
         eostest::json{{"name", "DRYLL"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
         (dir / "dryll").string());
+    dbs["COND7"] = builtdb::write(cond7().dump(), (dir / "cond7").string());
     for (const char* k : {"eawnrtl", "weeanrtl"}) {
       std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
       dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
@@ -216,6 +266,31 @@ TEST_F(SecondLiquidTest, GasBelowEnvelopeTopIsSplit) {
       for (std::size_t i = 0; i < z.size(); ++i)
         EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
     }
+    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+  }
+}
+
+// The condensate where no second liquid forms (T K, P kPa): vapour of
+// 0.995 methane beside a liquid of 0.62, methane's own liquid not stable
+// (its vapour pressure at 160 K lies above the pressure). The exit test
+// took the vapour with n-decane's K bounded at 1e-10 (its K is 1.3e-11)
+// for its plane, the split's own liquid 0.046 below it, and failed the
+// flash on a dense trial near that liquid.
+const Tp kCondStates[] = {{160.3125, 1149.5193841289656}};
+
+TEST_F(SecondLiquidTest, CondensateBesideItsOwnLiquidIsSplit) {
+  open(std::string("COND7"));
+  const cubicpoint::Cubic eq = condcubic();
+  for (const Tp& s : kCondStates) {
+    SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
+    const Vector f = feed(1.0, s.t, s.p, kCond);
+    const Products o = flash(f, 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    const Phases ph = phases(o, f, kCond.size());
+    ASSERT_EQ(ph.c.size(), 2u);
+    const Vec ly = eq.lnphi(ph.c[0], s.t, s.p), lx = eq.lnphi(ph.c[1], s.t, s.p);
+    for (std::size_t i = 0; i < kCond.size(); ++i)
+      EXPECT_NEAR(std::log(ph.c[0][i]) + ly[i], std::log(ph.c[1][i]) + lx[i], 1e-4) << i;
     EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
   }
 }
@@ -346,6 +421,45 @@ TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
         }
       }
       EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
+    }
+  }
+}
+
+// A heavy well fluid of the gas plant's components (nearly free of
+// nitrogen, 0.5 % water, 0.32 methane, 0.14 of the C7+ cut): its enthalpy
+// flash for the pressure from no start (T K, H kJ/kmol). The search passes splits beside free water whose vapour holds
+// 1 to 2.5 % water; the exit test renormalised that vapour without its
+// water, put the split's own liquid 0.012 to 0.017 below its plane and
+// failed every one. Checked by its identities: the phases' enthalpy is
+// the one given, and the T-P flash at the pressure answered gives the
+// same phases.
+struct WellPh {
+  double t, h;
+};
+const WellPh kWellPh[] = {{344.70288849999997, -16211.410392774269}};
+const Vec kHeavyWell{1.8239733009999999e-14, 5.0557590579999999e-07, 0.0019239854160000001, 0.0050220808529999996,
+                     6.8503621930000002e-10, 8.9430393099999996e-05, 0.32471256999999998, 0.10634261220000001,
+                     0.1816598271, 0.0787031272, 0.071897449000000002, 0.08493068308, 0.14471773769999999};
+
+TEST_F(WetGasTest, WellFluidEnthalpyFlashFromNoPressureAnswers) {
+  open("GASPLANT");
+  const Vec& z = kHeavyWell;
+  for (const WellPh& r : kWellPh) {
+    SCOPED_TRACE("T " + std::to_string(r.t) + " H " + std::to_string(r.h));
+    vfltest::VfIn in{.id = "WELL-01", .type = 2, .t = r.t, .p = -1.5e35, .h = r.h * 1000.0, .z = z, .iesti = 0};
+    in.tol = 1e-6;
+    const vfltest::Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.f[0] * o.h[0] + o.f[1] * o.h[1] + o.f[2] * o.h[2], r.h * 1000.0, 1e-5 * std::fabs(r.h) * 1000.0);
+    vfltest::VfIn tp = in;
+    tp.type = 1;
+    tp.p = o.p;
+    const vfltest::Vf q = vfltest::vflash(tp);
+    ASSERT_EQ(q.ierr, 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(q.f[k], o.f[k], 1e-5) << k;
+      if (!(o.f[k] > 0.0)) continue;
+      for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(q.c[k][i], o.c[k][i], 1e-5) << k << " " << i;
     }
   }
 }
