@@ -191,6 +191,15 @@ bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, dou
 // from the feed; the trial normalised, its route, fraction 0).
 bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial);
 
+// FL3ONEUNSTABLE: whether a trial phase (FL3UNSTABLE) lies below the plane
+// of a one-phase answer of the general flash (IFFAIL 0, no free water, no
+// second liquid in the stream's two-liquid record)
+// under a set whose liquid-liquid method is its vapour-liquid one: the
+// feed as that phase beside the phase of no amount the route left. Such
+// an answer is no equilibrium (a feed inside a liquid-liquid gap answered
+// as one liquid). The answer is left as it was; false for any other.
+bool FL3ONEUNSTABLE(TpFlashArgs& a);
+
 // The warning of the three-phase stages: text, blank-padded, into the
 // message text of MSGARGS; above print level 0 the lead followed by at
 // most `shown` characters of it (without trailing blanks) to unit; then

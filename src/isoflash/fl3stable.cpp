@@ -1,13 +1,18 @@
 // FL3PLANE, FL3DISTANCE and FL3UNSTABLE: the tangent plane of an answer of
 // the three-phase stages on their own K-value entry, the distance of a
-// phase from it and the search for a trial phase below it.
+// phase from it and the search for a trial phase below it; FL3ONEUNSTABLE
+// the same search below a one-phase answer of the general flash.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "isoflash/fl3phase.h"
 #include "isoflash/fltrial.h"
+#include "isoflash/flanswer.h"
+#include "isoflash/flset.h"
 #include "kvalfug/kcorrel.h"
+#include "numerics/vecnormchk.h"
+#include "simdb/flashtol.h"
 
 namespace isoflash {
 
@@ -126,6 +131,34 @@ bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
     }
   }
   return false;
+}
+
+bool FL3ONEUNSTABLE(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  const bool vapour = a.fvapor > absent;
+  if (a.iffail != 0 || (vapour && a.fliqhc > absent) || a.fwater > absent || fltwoliquids()) return false;
+  const auto n = static_cast<std::size_t>(a.ncomp);
+  std::vector<double> feed(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(n));
+  numerics::VECNORMCHK(a.ncomp, feed);
+  Fl3Plane pl{.nc = a.ncomp, .feed = feed, .t = a.t, .p = a.p, .flags = a.flags, .kpass = a.kpass};
+  // The phase of no amount beside it as the route left it.
+  const std::span<const double> beside = vapour ? a.x : a.y;
+  std::vector<double> other(n);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) sum += other[i] = std::max(beside[i], 0.0);
+  if (!(sum > 0.0)) return false;  // no such phase to form the plane with
+  numerics::VECNORMCHK(a.ncomp, other);
+  pl.y = vapour ? feed : other;
+  pl.x = vapour ? other : feed;
+  pl.vapour = vapour;
+  pl.phases = {{feed, !vapour, 1.0}};
+  // The evaluations overwrite the route's phase records: the answer is
+  // put back as it was.
+  const FlAnswer answer = flkeep(a);
+  Fl3Phase trial;
+  const bool below = FL3PLANE(pl) && FL3UNSTABLE(pl, trial);
+  flputback(a, answer);
+  return below;
 }
 
 }  // namespace isoflash

@@ -91,7 +91,7 @@ class Flash3 {
   bool close(int32_t& region, bool theta = true);
   std::vector<Fl3Phase> answer(int32_t region) const;
   bool plane(int32_t region, Fl3Plane& pl) const;
-  bool restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region);
+  bool restart(const Fl3Plane& pl, const Fl3Phase* trial, int32_t& region);
   bool tested(int32_t& region);
   bool schemesettled();
   bool rescue(int32_t& region);
@@ -507,23 +507,23 @@ bool Flash3::plane(int32_t region, Fl3Plane& pl) const {
 }
 
 // The estimate of a restart from the answer's phases and the trial below
-// their plane, the trial taking a tenth of the feed: the vapour (a
-// vapour-route trial, else the answer's) and the liquids (the answer's,
-// then the trial). A vapour trial below a vapour answer finds it denser
+// their plane (without one, the answer's phases alone), the trial taking
+// a tenth of the feed: the vapour (a vapour-route trial, else the
+// answer's) and the liquids (the answer's, then the trial). A vapour trial below a vapour answer finds it denser
 // than a vapour: one root at the feed (methane, n-pentane, water and
 // n-octane at 425 K and 10 MPa), which then starts a liquid. Two phases go to the closing loop of their region with the
 // ratios of their compositions (the incipient vapour beside two liquids),
 // three to the theta loop. False when the trial finds no place: a third
 // liquid, or a second vapour beside two liquids.
-bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region) {
+bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase* trial, int32_t& region) {
   constexpr double kTrialShare = 0.1;
-  const Fl3Phase* vapour = trial.liquid ? nullptr : &trial;
+  const Fl3Phase* vapour = trial && !trial->liquid ? trial : nullptr;
   std::vector<const Fl3Phase*> liquids;
-  for (const Fl3Phase* ph : {&pl.phases[0], pl.phases.size() > 1 ? &pl.phases[1] : nullptr, &trial})
+  for (const Fl3Phase* ph : {&pl.phases[0], pl.phases.size() > 1 ? &pl.phases[1] : nullptr, trial})
     if (ph && ph != vapour) (ph->liquid || vapour ? liquids.push_back(ph) : void(vapour = ph));
   if (liquids.size() > 2) return false;
   const auto share = [&](const Fl3Phase* ph) {
-    return !ph ? 0.0 : ph == &trial ? kTrialShare : (1.0 - kTrialShare) * ph->fraction;
+    return !ph ? 0.0 : ph == trial ? kTrialShare : (trial ? 1.0 - kTrialShare : 1.0) * ph->fraction;
   };
   const Fl3Phase* z = liquids.size() > 1 ? liquids[1] : nullptr;
   thetay_ = share(vapour);
@@ -551,8 +551,10 @@ bool Flash3::restart(const Fl3Plane& pl, const Fl3Phase& trial, int32_t& region)
 // fraction times its distance from that answer's plane below 0, however
 // little: next to a dew point beside the three-phase band the vapour's
 // two answers, with one liquid or the other, lie some 1e-8 apart) and is
-// tested in turn. Three phases with a trial below their plane have no
-// place for it: the flash fails. An answer that cannot be tested is kept.
+// tested in turn (two liquids settled as three phases are, with the
+// vapour held at 0, before their closing loop). Three phases with a trial
+// below their plane have no place for it: the flash fails. An answer that
+// cannot be tested is kept.
 bool Flash3::tested(int32_t& region) {
   constexpr int32_t kRestarts = 2;
   for (int32_t restarts = 0;; ++restarts) {
@@ -562,8 +564,16 @@ bool Flash3::tested(int32_t& region) {
     if (!FL3UNSTABLE(pl, trial)) return true;
     if (a_.print > 0)
       out(" ANSWER NOT STABLE - A " + std::string(trial.liquid ? "LIQUID" : "VAPOUR") + " TRIAL LIES BELOW");
-    if (region == kRegionYXZ || restarts == kRestarts || !restart(pl, trial, region) || !close(region))
-      return false;
+    if (region == kRegionYXZ || restarts == kRestarts) return false;
+    // Two liquids whose trial, a liquid, finds no place start again from
+    // their own phases. Two liquids are settled before their closing loop:
+    // their substitution gains little in a pass (ratios of successive
+    // changes near 1), and its own test stops it short of the split, where
+    // the retest finds a trial near one of them below their plane.
+    const bool liquids = region == kRegionXZ;
+    if (!restart(pl, &trial, region) && !(liquids && restart(pl, nullptr, region))) return false;
+    if (region == kRegionXZ && !settle(region, true)) return false;
+    if (!close(region)) return false;
     double change = 0.0;
     for (const Fl3Phase& ph : answer(region)) {
       double tpd = 0.0;

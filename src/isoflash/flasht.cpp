@@ -208,6 +208,7 @@ bool route(TpFlashArgs& a) {
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
                     : entry && vlapart(a)   ? "VAPOUR AND LIQUID NOT IN EQUILIBRIUM"
                     : !pure && FLALGOS.exitcheck(a) && !FLEXITSPLIT(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
+                    : entry && FL3ONEUNSTABLE(a) ? "ONE PHASE WITH A PHASE BELOW ITS TANGENT PLANE"
                                            : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any
   // vapour beside two liquids go there too: beside the three-phase region

@@ -212,6 +212,11 @@ bool specific(TpFlashArgs& a, const Kept& k, int32_t ep, int32_t& algorithm, boo
     FLWORK(2, a.nflash);
     algorithm = 2;
     FLALGOS.fls3w1(a, 2);
+    // Its answer with a phase below its tangent plane that the free-water
+    // split cannot see (a liquid of carbon dioxide out of a cold gas:
+    // FLEXITUNSTABLE) goes to the general flash, which hands it on or
+    // fails it.
+    if (a.iffail == 0 && FLALGOS.exitcheck(a)) a.iffail = 1;
     if (a.iffail == 0 && (a.fwater <= 0.0 || a.fvapor <= 0.0 || a.fliqhc <= 0.0)) JFLNEW = 0;
     if (a.iffail <= 0) return true;
     if (ep > 0) failline(a, "FLAS3W - Water ");

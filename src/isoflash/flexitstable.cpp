@@ -178,6 +178,36 @@ bool unstable(const TpFlashArgs& a) {
   // point).
   normalised((vapour ? a.y : a.x).first(n), k.plane);
   normalised((vapour ? a.x : a.y).first(n), k.other);
+  // The routes form a split's vapour as K x with K bounded (FLASHTOL
+  // entries 12 and 13): of a component whose K lies beyond the bounds the
+  // vapour holds up to ten orders too much (n-octane over a liquid at 110 K,
+  // n-decane over a condensate's liquid at 160 K), and the plane takes the
+  // K x the answer reports: else its pure liquid, or a liquid near the
+  // split's own, would lie far below a plane raised in that component.
+  if (split)
+    for (std::size_t i = 0; i < n; ++i)
+      if (a.k[i] > 0.0 && (a.k[i] < simdb::flashtol(12) || a.k[i] > simdb::flashtol(13)))
+        k.plane[i] = a.k[i] * k.other[i];
+  // Where the feed holds free water, the answer's vapour and hydrocarbon
+  // liquid are tested with the water left out of them and of every trial
+  // (the free-water phase is the route's own; the water dissolved in the
+  // others follows the set's free-water rule, not the cubic). A split's
+  // plane keeps the fractions of its vapour with the water (drywater: ln
+  // of the share of the rest): the hydrocarbons' K-values hold between the
+  // wet vapour and the dry liquid, and a vapour of 2 % water renormalised
+  // without it would put the split's own liquid 0.015 below its plane.
+  double drywater = 0.0;
+  if (flwaterfed(a)) {
+    const auto w = static_cast<std::size_t>(fldecnt() - 1);
+    if (split && k.plane[w] > 0.0 && k.plane[w] < 1.0) drywater = std::log1p(-k.plane[w]);
+    for (std::vector<double>* c : {&k.plane, &k.other}) {
+      (*c)[w] = 0.0;
+      double sum = 0.0;
+      for (double e : *c) sum += e;
+      if (sum > 0.0)
+        for (double& e : *c) e /= sum;
+    }
+  }
   // The phase of no amount beside one phase: on its own root only (the
   // incipient vapour's composition on a liquid root is a second liquid).
   const std::span<const double> otherrec = vapour ? a.liqrec : a.vaprec;
@@ -212,7 +242,7 @@ bool unstable(const TpFlashArgs& a) {
   EOSPHASE(a.nflash, 1, vapour ? -1 : 1, st, a.t, a.p, zf, k.plane, k.d, {});
   if (st != 0) return false;
   k.zplane = zf;
-  for (std::size_t i = 0; i < n; ++i) k.d[i] += k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0;
+  for (std::size_t i = 0; i < n; ++i) k.d[i] += (k.plane[i] > 0.0 ? std::log(k.plane[i]) : -30.0) + drywater;
   // A liquid whose composition lies more than kExitBelow lower on its
   // vapour root is no equilibrium (a nearly pure feed at its dew point
   // labelled liquid by corresponding states): that root is the trial.
@@ -233,16 +263,19 @@ bool unstable(const TpFlashArgs& a) {
     // is minimised.
     double pure = 0.0;
     const bool screened = params && purelnphi(key, a.t, a.p, pure);
-    if (major(key)) {
-      if (screened && pure - k.d[key] < -kExitBelow) {
-        // The trial found: the pure liquid.
-        k.trial.assign(n, 0.0);
-        k.trial[key] = 1.0;
-        k.ztrial = 0.0;
-        return true;
-      }
-      continue;
+    if (major(key) && screened && pure - k.d[key] < -kExitBelow) {
+      // The trial found: the pure liquid.
+      k.trial.assign(n, 0.0);
+      k.trial[key] = 1.0;
+      k.ztrial = 0.0;
+      return true;
     }
+    // A major component whose pure liquid lies within kExitScreen above
+    // the plane is tried as the others: the liquid nearly pure in it can
+    // be a second liquid beside the split's own (0.88 hydrogen sulfide
+    // beside a liquid of 0.52 in a cold sour gas); its trial otherwise
+    // falls back onto the split's liquid.
+    if (major(key) && !screened) continue;
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
     if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
@@ -286,8 +319,12 @@ std::span<const double> FLEXITFOUND(const TpFlashArgs& a, bool& denser) {
 
 bool FLEXITUNSTABLE(const TpFlashArgs& a) {
   g_work.rootgap = 0.0;
-  if (!flgibbsopen(a) || a.nflash < 2 || flwaterfed(a)) return false;
-  if (a.fliqhc > simdb::flashtol(8) && fltwoliquids()) return false;
+  if (!flgibbsopen(a) || a.nflash < 2) return false;
+  const double absent = simdb::flashtol(8);
+  // A free-water answer without a vapour or a hydrocarbon liquid has no
+  // phase to test.
+  if (flwaterfed(a) && !(a.fvapor > absent || a.fliqhc > absent)) return false;
+  if (a.fliqhc > absent && fltwoliquids()) return false;
   std::string why;
   if (GBKVALCHECK(a.ncomp, a.nflash, why) != 0) return false;
   ExitWork& k = g_work;

@@ -11,8 +11,11 @@
 namespace isoflash {
 
 // For an ordinary T-P flash answered with IFFAIL 0 (IFIXLW 0, KXFLAG not 1,
-// FINALCHECKS on, a feed amount above 0, no free water in the feed, no
-// second liquid in the stream's two-liquid record) of at most 50
+// FINALCHECKS on, a feed amount above 0, no second liquid in the stream's
+// two-liquid record; a feed with free water only where the answer has a
+// vapour or a hydrocarbon liquid, which are tested with the water left
+// out of them and of every trial, a split's vapour taking K x for the
+// components whose K lies beyond the free-water split's bounds) of at most 50
 // components under a set whose K-values the stability branch's cubic gives
 // (GBKVALCHECK 0): the tangent plane d_i = ln c_i + ln phi_i(c) of the
 // answer's vapour on its root (its liquid when it has none). Each component

@@ -16,6 +16,7 @@
 
 #include "flfixture.h"
 #include "gbcase.h"
+#include "isoflash/flalgos.h"
 #include "isoflash/flexitstable.h"
 
 namespace {
@@ -23,7 +24,13 @@ namespace {
 using gbtest::Textbook;
 using gbtest::Vec;
 
-class ExitRoot : public gbtest::GibbsTest {};
+class ExitRoot : public gbtest::GibbsTest {
+ protected:
+  void TearDown() override {
+    isoflash::FLALGOS = isoflash::FlAlgos{};
+    gbtest::GibbsTest::TearDown();
+  }
+};
 
 // The feed z as the one phase of an answer at t, p: a vapour (y = z) or a
 // liquid (x = z), the other phase of no amount z itself (K = 1), the
@@ -49,7 +56,7 @@ TEST_F(ExitRoot, OnePhaseOnTheHigherRootMovesToTheLowerOne) {
     double p;
     bool liquidlower;  // by the textbook cubic
   };
-  for (const Case c : {Case{6628.5, false}, Case{6632.5, true}}) {
+  for (const Case c : {Case{6628.5, false}, Case{6632.5, true}, Case{6631.9, true}}) {
     const std::string at = std::to_string(c.p) + " kPa";
     // The state: two roots 1e-6 to 1e-4 RT apart, the feed stable.
     Vec ll, lv;
@@ -90,6 +97,22 @@ TEST_F(ExitRoot, OnePhaseOnTheHigherRootMovesToTheLowerOne) {
       }
     }
   }
+}
+
+// The liquid on the higher root at 6,628.5 kPa, whose composition on the
+// vapour root the exit test is made to find unstable as well (an exit
+// check that finds every answer unstable): the last word has no answer to
+// give, and the flash fails rather than leave the liquid with IFFAIL 0.
+TEST_F(ExitRoot, HigherRootWithNoStableOtherRootFails) {
+  open(gbtest::description(eostest::kCo2C3), "co2c3");
+  pick(gbtest::ownset(eostest::kPr));
+  const Textbook tb = Textbook::binary(eostest::kPr, eostest::kCo2C3);
+  fltest::Flash f({0.995, 0.005}, 299.5, 6628.5);
+  onephase(f, tb, false);
+  ASSERT_FALSE(isoflash::FLEXITUNSTABLE(f.a));
+  isoflash::FLALGOS.exitcheck = [](const isoflash::TpFlashArgs&) { return true; };
+  isoflash::FLEXITROOT(f.a);
+  EXPECT_EQ(f.a.iffail, 1);
 }
 
 }  // namespace

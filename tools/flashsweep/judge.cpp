@@ -136,6 +136,48 @@ std::string heldtp(const Request& q, const Answer& a) {
   return "";
 }
 
+// The vapour pressure (kPa) of water at t (K): above 273.16 K the
+// saturation-pressure equation of the IAPWS industrial formulation 1997
+// (region 4, to 647.096 K), below it the sublimation pressure of ice Ih
+// (IAPWS R14-08, Wagner, Riethmann, Feistel and Harvey 2011, from 50 K).
+double waterpressure(double t) {
+  if (t < 273.16) {
+    const double th = t / 273.16;
+    const double e = (-21.2144006 * std::pow(th, 0.00333333333) + 27.3203819 * std::pow(th, 1.20666667) -
+                      6.10598130 * std::pow(th, 1.70333333)) /
+                     th;
+    return 0.611657 * std::exp(e);
+  }
+  const double n[10] = {0.11670521452767e4,  -0.72421316703206e6, -0.17073846940092e2, 0.12020824702470e5,
+                        -0.32325550322333e7, 0.14915108613530e2,  -0.48232657361591e4, 0.40511340542057e6,
+                        -0.23855557567849,   0.65017534844798e3};
+  const double v = t + n[8] / (t - n[9]);
+  const double A = v * v + n[0] * v + n[1], B = n[2] * v * v + n[3] * v + n[4], C = n[5] * v * v + n[6] * v + n[7];
+  const double x = 2.0 * C / (-B + std::sqrt(B * B - 4.0 * A * C));
+  return 1000.0 * x * x * x * x;
+}
+
+// A water dew point of a set with free water: the free water first forms
+// from the vapour, so the vapour's water partial pressure is water's vapour
+// pressure at the point. The library's free-water formulation differs from
+// an ideal vapour over pure water by the water's fugacity coefficient and
+// its liquid's Poynting factor (within a factor of about 1.3 to 10 MPa), and
+// it places water dew points within about 0.6 K of the steam tables' (3 %
+// in pressure): a point whose partial pressure lies beyond a factor e^0.5
+// of the vapour pressure is not a water dew point. No vapour: none either.
+void waterdewpoint(const Model& m, const Answer& a, const std::vector<const Phase*>& ph, Judged& j) {
+  const Phase* vap = nullptr;
+  for (const Phase* p : ph)
+    if (p->kind == 0 && p->amount > kBalanceTol) vap = p;
+  if (vap == nullptr) {
+    fail(j, "water dew point without a vapour");
+    return;
+  }
+  const double off = std::log(vap->x[static_cast<std::size_t>(m.freewater)] * a.p / waterpressure(a.t));
+  if (!(std::fabs(off) <= 0.5)) fail(j, "water dew point whose water partial pressure is e^" + num(off) +
+                                          " of water's vapour pressure");
+}
+
 Judged judgeprops(const Model& m, const Request& q, const Answer& a) {
   Judged j;
   j.verdict = Verdict::Right;
@@ -245,7 +287,7 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
     }
     if (held) fail(j, "saturation point whose incipient phase holds an amount");
   }
-  if (q.type == 10 || q.type == 11) note(j, "water dew: the water's equality not judged");
+  if ((q.type == 10 || q.type == 11) && m.freewater >= 0) waterdewpoint(m, a, ph, j);
   if (m.freewater >= 0) note(j, "free water: the water's equality and stability not judged");
   if (largest == nullptr) {
     if (m.freewater < 0) fail(j, "no fluid phase");
