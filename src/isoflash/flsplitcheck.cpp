@@ -12,6 +12,7 @@
 #include "isoflash/flkr.h"
 #include "isoflash/flpairsplit.h"
 #include "isoflash/flset.h"
+#include "isoflash/flsplitgap.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
@@ -42,24 +43,18 @@ constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
 // split 4e-7 apart held it 0.0036 off.
 constexpr double kAmountError = 1e-3;
 
-// The largest |ln(K x / y)| over the components present in both phases
-// but the free water (whose share of each phase the water's own data
-// fix), K of the answer's own phases (the phase records take their Z) and
-// x and y as the answer leaves, each scaled to a sum of 1 (the split's
-// residual leaves their sums up to its tolerance apart); not a number when
-// the evaluation fails.
+// The split's gap from equal fugacities (FLSPLITGAP), K of the answer's
+// own phases (the phase records take their Z) and x and y as the answer
+// leaves, each scaled to a sum of 1 (the split's residual leaves their
+// sums up to its tolerance apart); not a number when the evaluation fails.
 double apart(TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
   int32_t kflag = 0;
   if (!FLKVALUES(a, a.y, a.x, k, 1, kflag)) return std::nan("");
-  double sx = 0.0, sy = 0.0, sumdiff = 0.0, d = 0.0;
+  double sx = 0.0, sy = 0.0, sumdiff = 0.0;
   FLSUMDIFF(a.nflash, a.x, a.y, sx, sy, sumdiff);
-  const auto water = static_cast<std::size_t>(fldecnt() - 1);  // SIZE_MAX without free water
-  for (std::size_t i = 0; i < n; ++i)
-    if (i != water && a.x[i] > 0.0 && a.y[i] > 0.0)
-      d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] * sy / (a.y[i] * sx))));
-  return d;
+  return FLSPLITGAP(n, k.data(), a.x.data(), a.y.data(), sx, sy, fldecnt() - 1);
 }
 
 // Whether the test itself leaves the vapour fraction of the split in a
