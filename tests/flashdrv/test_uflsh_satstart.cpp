@@ -17,6 +17,7 @@
 
 #include "cubicpoint.h"
 #include "gasplantpr.h"
+#include "satpointcheck.h"
 #include "tangentpoint.h"
 #include "vflfixture.h"
 
@@ -66,7 +67,7 @@ const Row kRows[] = {
 TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
   for (const Row& r : kRows) {
     open(*r.s);
-    const bool bypressure = r.type % 2 == 0, dew = r.type <= 5;
+    const bool bypressure = r.type % 2 == 0;
     const Vec z{r.z0, 1.0 - r.z0};
     SCOPED_TRACE(r.s->name + " z1 " + std::to_string(r.z0) + " type " + std::to_string(r.type) + " at " +
                  std::to_string(r.given) + " from " + std::to_string(r.start));
@@ -80,26 +81,13 @@ TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
     double in = r.split, out = r.single;
     for (int k = 0; k < 50; ++k) (splits(0.5 * (in + out)) ? in : out) = 0.5 * (in + out);
     const double point = 0.5 * (in + out);
-    const double t0 = bypressure ? r.given : r.start, p0 = bypressure ? r.start : r.given;
-    const Products u = flash(feed(1.0, t0, p0, z), r.type, 1);
-    vfltest::VfIn vin;
-    vin.type = r.type;
-    vin.t = t0;
-    vin.p = p0;
-    vin.z = z;
-    const vfltest::Vf v = vflash(vin);
-    EXPECT_EQ(u.status, 0);
-    EXPECT_EQ(v.ierr, 0);
-    if (u.status != 0 || v.ierr != 0) continue;
-    const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
     // Close to the critical region the residual tolerance of the search
     // leaves a pressure some 2e-5 of it off.
-    EXPECT_NEAR(bypressure ? p : t, point, bypressure ? 5e-5 * point : 1e-3);
-    EXPECT_NEAR(v.t, t, 1e-5 * t);
-    EXPECT_NEAR(v.p, p, 1e-5 * p);
-    const Vec w = cubicpoint::incipient(z, u.k, dew);
-    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
-    EXPECT_GT(std::fabs(w[0] - z[0]), 1e-3) << "the feed itself";
+    const satpointcheck::Point pt =
+        satpointcheck::ask(eq, z, r.type, r.given, r.start, point, bypressure ? 5e-5 * point : 1e-3);
+    if (!pt.ok) continue;
+    const double t = pt.t, p = pt.p;
+    EXPECT_GT(std::fabs(pt.w[0] - z[0]), 1e-3) << "the feed itself";
     EXPECT_GE(eq.mintpd(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
     const double side = r.split < r.single ? -1.0 : 1.0;
     const double beyond = bypressure ? eq.mintpd(z, t, p * (1.0 + 0.005 * side)) : eq.mintpd(z, t + 0.5 * side, p);

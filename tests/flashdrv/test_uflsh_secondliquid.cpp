@@ -74,7 +74,7 @@ eostest::json sourgas() {
 // The same equation written out.
 cubicpoint::Cubic sourcubic() {
   cubicpoint::Cubic eq = gasplantpr::cubic(kSourKeys);
-  eq.tc[3] = kC1[0], eq.pc[3] = kC1[1], eq.w[3] = kC1[2];
+  eq.tc[3] = kC1[0], eq.pc[3] = kC1[1], eq.omega[3] = kC1[2];
   eq.kij[2][3] = eq.kij[3][2] = kC1H2s;
   return eq;
 }
@@ -120,7 +120,7 @@ cubicpoint::Cubic condcubic() {
   eq.pr = false;
   eq.tc = {190.56, 305.32, 369.83, 425.12, 469.70, kCondHeavy[0][0], kCondHeavy[1][0]};
   eq.pc = {4599.0, 4872.0, 4248.0, 3796.0, 3370.0, kCondHeavy[0][1], kCondHeavy[1][1]};
-  eq.w = {0.011, 0.099, 0.152, 0.200, 0.252, kCondHeavy[0][2], kCondHeavy[1][2]};
+  eq.omega = {0.011, 0.099, 0.152, 0.200, 0.252, kCondHeavy[0][2], kCondHeavy[1][2]};
   eq.kij = kCondKij;
   return eq;
 }
@@ -193,8 +193,7 @@ TEST_F(SecondLiquidTest, SourGasBesideHydrogenSulfideLiquidFails) {
     const Vector f = feed(1.0, s.t, s.p, kSour);
     const Products o = flash(f, 1, 1);
     // Three phases on the equation: never the status 0 of one or two.
-    EXPECT_EQ(o.status, flashdrv::kUflFailed);
-    if (o.status != flashdrv::kUflOk) continue;
+    if (!answers(o, false)) continue;
     const Phases ph = phases(o, f, n);
     EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
   }
@@ -220,21 +219,10 @@ TEST_F(SecondLiquidTest, SourGasInThreePhasesIsStableOrFails) {
     SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
     const Vector f = feed(1.0, s.t, s.p, kSour);
     const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(s.answered);
-      continue;
-    }
-    EXPECT_TRUE(s.answered);
+    if (!answers(o, s.answered)) continue;
     const Phases ph = phases(o, f, n);
     EXPECT_EQ(ph.c.size(), 3u);
-    const Vec l0 = eq.lnphi(ph.c[0], s.t, s.p);
-    for (std::size_t k = 1; k < ph.c.size(); ++k) {
-      const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
-      for (std::size_t i = 0; i < n; ++i)
-        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, s.t, s.p);
   }
 }
 
@@ -260,13 +248,7 @@ TEST_F(SecondLiquidTest, GasBelowEnvelopeTopIsSplit) {
     ASSERT_EQ(o.status, flashdrv::kUflOk);
     const Phases ph = phases(o, f, z.size());
     ASSERT_GE(ph.c.size(), 2u);
-    const Vec l0 = eq.lnphi(ph.c[0], s.t, s.p);
-    for (std::size_t k = 1; k < ph.c.size(); ++k) {
-      const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
-      for (std::size_t i = 0; i < z.size(); ++i)
-        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, s.t, s.p);
   }
 }
 
@@ -288,10 +270,7 @@ TEST_F(SecondLiquidTest, CondensateBesideItsOwnLiquidIsSplit) {
     ASSERT_EQ(o.status, flashdrv::kUflOk);
     const Phases ph = phases(o, f, kCond.size());
     ASSERT_EQ(ph.c.size(), 2u);
-    const Vec ly = eq.lnphi(ph.c[0], s.t, s.p), lx = eq.lnphi(ph.c[1], s.t, s.p);
-    for (std::size_t i = 0; i < kCond.size(); ++i)
-      EXPECT_NEAR(std::log(ph.c[0][i]) + ly[i], std::log(ph.c[1][i]) + lx[i], 1e-4) << i;
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, s.t, s.p);
   }
 }
 
@@ -393,12 +372,7 @@ TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
                    std::to_string(option));
       const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
       const Products o = flash(f, 1, 1);
-      if (o.status != flashdrv::kUflOk) {
-        EXPECT_EQ(o.status, flashdrv::kUflFailed);
-        EXPECT_FALSE(r.answered);
-        continue;
-      }
-      EXPECT_TRUE(r.answered);
+      if (!answers(o, r.answered)) continue;
       for (std::size_t i = 0; i < 13; ++i) {
         EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
       }
@@ -413,14 +387,7 @@ TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
         c.push_back(w);
       }
       ASSERT_FALSE(c.empty());
-      if (c.size() == 2) {
-        const Vec ly = eq.lnphi(c[0], r.t, r.p), lx = eq.lnphi(c[1], r.t, r.p);
-        for (std::size_t i = 0; i < dry.size(); ++i) {
-          if (!(c[0][i] > 1e-12)) continue;
-          EXPECT_NEAR(std::log(c[0][i]) + ly[i], std::log(c[1][i]) + lx[i], 1e-4) << i;
-        }
-      }
-      EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
+      tangentpoint::expectequilibrium(eq, c, r.t, r.p, 1e-12);
     }
   }
 }

@@ -23,6 +23,22 @@ constexpr std::size_t kWater = 3;
 
 using SlowSplitTest = vfltest::VflashTest;
 
+// The split x, y of the feed z at t (K), p (kPa) at equal fugacities in the
+// set's free-water form within tol: ln y_i - ln x_i = ln phi_i(x', P) -
+// ln phi_i(y', P (1 - y_water)) for each component of the feed but water,
+// x' and y' the water-free compositions, liquid and vapour roots.
+void expectfreewaterequal(const gbtest::Textbook& pr, const Vec& z, const Vec& x, const Vec& y, double t, double p,
+                          double tol) {
+  Vec xd = x, yd = y, lx, ly;
+  xd[kWater] = yd[kWater] = 0.0;
+  pr.lnphi(xd, t, p, true, lx);
+  pr.lnphi(yd, t, p * (1.0 - y[kWater]), false, ly);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    if (i == kWater || z[i] == 0.0) continue;
+    EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], tol) << i;
+  }
+}
+
 // The NGL (5 % water, propane to n-octane) at points of the line where the
 // flash failed: the slow split's finish weighed it on the cubic alone, which
 // counts water as a plain component, found one phase and turned the scheme's
@@ -51,16 +67,7 @@ TEST_F(SlowSplitTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
       y[i] = o.vap[10 + i] / o.vap[0];
       EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i]) / total, z[i], 1e-6) << i;
     }
-    // ln y_i - ln x_i = ln phi_i(x', P) - ln phi_i(y', P (1 - y_water)),
-    // x' and y' the water-free compositions, liquid and vapour roots.
-    Vec xd = x, yd = y, lx, ly;
-    xd[kWater] = yd[kWater] = 0.0;
-    pr.lnphi(xd, pt.t, pt.p, true, lx);
-    pr.lnphi(yd, pt.t, pt.p * (1.0 - y[kWater]), false, ly);
-    for (std::size_t i = 0; i < z.size(); ++i) {
-      if (i == kWater || z[i] == 0.0) continue;
-      EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], 2e-5) << i;
-    }
+    expectfreewaterequal(pr, z, x, y, pt.t, pt.p, 2e-5);
     // The water goes to the vapour (its K-value above 1 at these points).
     EXPECT_GT(y[kWater], x[kWater]);
   }
@@ -142,14 +149,7 @@ TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
       y[i] = o.vap[10 + i] / o.vap[0];
       EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
     }
-    Vec xd = x, yd = y, lx, ly;
-    xd[kWater] = yd[kWater] = 0.0;
-    pr.lnphi(xd, pt.t, pt.p, true, lx);
-    pr.lnphi(yd, pt.t, pt.p * (1.0 - y[kWater]), false, ly);
-    for (std::size_t i = 0; i < z.size(); ++i) {
-      if (i == kWater || z[i] == 0.0) continue;
-      EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], 1e-4) << i;
-    }
+    expectfreewaterequal(pr, z, x, y, pt.t, pt.p, 1e-4);
   }
 }
 
