@@ -2,6 +2,7 @@
 // free water left out.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,8 +15,17 @@ namespace isoflash {
 // sums sx and sy. The free water's share of each phase comes from the
 // water's own data, not from the phases' equation, and is not measured. 0
 // where no component is measured; not a number where a measured term is
-// not a number.
-double FLSPLITGAP(std::size_t n, const double* k, const double* x, const double* y, double sx, double sy,
-                  int32_t water);
+// not a number. Inline: the split check measures every split it tests.
+inline double FLSPLITGAP(std::size_t n, const double* k, const double* x, const double* y, double sx, double sy,
+                         int32_t water) {
+  double d = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<int32_t>(i) == water || !(x[i] > 0.0) || !(y[i] > 0.0)) continue;
+    const double gap = std::fabs(std::log(k[i] * x[i] * sy / (y[i] * sx)));
+    if (std::isnan(gap)) return gap;
+    d = std::fmax(d, gap);
+  }
+  return d;
+}
 
 }  // namespace isoflash
