@@ -66,6 +66,10 @@ double apart(TpFlashArgs& a) {
 // uncertain by more than kAmountError.
 bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity > kAmountError; }
 
+// The answers that FLSPLITAPART and the settle below keep around their
+// evaluations, kept from call to call (neither is reached again inside).
+FlAnswer g_apart, g_within;
+
 // Whether the split in a, apart by d, gives equal fugacities (apart within
 // kFugacity); one beyond kEdge, or whose vapour fraction the test leaves
 // uncertain, is settled further and kept as it was where
@@ -80,7 +84,8 @@ bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge && !uncertain(a)) return true;
   const double absent = simdb::flashtol(8);
-  const FlAnswer within = flkeep(a);
+  FlAnswer& within = g_within;
+  flkeep(a, within);
   if (!flwaterfed(a) && FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
@@ -92,7 +97,8 @@ bool equal(TpFlashArgs& a) { return equal(a, FLSPLITAPART(a)); }
 }  // namespace
 
 double FLSPLITAPART(TpFlashArgs& a) {
-  const FlAnswer split = flkeep(a);
+  FlAnswer& split = g_apart;
+  flkeep(a, split);
   const double d = apart(a);
   flputback(a, split);
   return d;
