@@ -124,12 +124,16 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // vapour fraction an error of 1e-4 in ln K moves by more than 1e-3
 // (flamountcondition above 10, beside a critical point: the enthalpy and
 // entropy iterations' warm-started flashes, whose K change is small, are
-// checked as their fresh-started neighbours are). The K-values
+// checked as their fresh-started neighbours are), but, outside a
+// vapour-fraction search (CFLASHCTL word 15 not 1), for a split of real
+// roots that FLAMOUNTS settles at the end of the flash (flamountssettles:
+// away from a critical point). The K-values
 // of the answer's own phases (one more K-value evaluation) must give
 // |ln(K x / y)| at most 1e-4 for every component present in both phases,
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance); a split more than half
-// that apart, or whose flamountcondition exceeds 10 (the passes and the
+// that apart, or whose flamountcondition exceeds 10 but for such a split
+// FLAMOUNTS settles (the passes and the
 // settling below stop on a K change, which can leave it at the test's
 // edge, and near a critical point, where substitution barely contracts,
 // the vapour fraction 0.01 off, or 0.0036 off 4e-7 apart) is settled

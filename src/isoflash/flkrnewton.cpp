@@ -17,6 +17,16 @@ namespace {
 constexpr int32_t kNewtonSteps = 30;
 constexpr double kNewtonResidual = 1e-10, kNewtonDelta = 1e-7;
 
+// The work vectors of the steps, kept from call to call: ln K and its
+// differenced copy, the residuals, the splits, the Jacobian with the
+// right-hand side as its last column, the pivots, and the K-values by
+// which the residual splits the feed and of that split's own phases.
+struct NewtonWork {
+  std::vector<double> u, ud, r, rd, x, y, xd, yd, jac, k, own;
+  std::vector<int32_t> perm;
+};
+NewtonWork g_work;
+
 // The residual r_i = u_i - ln K_i(x, y) of the split of the feed by the
 // K-values exp(u) (Rachford-Rice, FLRRSOLV), K of its own phases, over the
 // components present; false when the K-values give no split or their
@@ -24,7 +34,8 @@ constexpr double kNewtonResidual = 1e-10, kNewtonDelta = 1e-7;
 bool residual(TpFlashArgs& a, const std::vector<double>& u, std::vector<double>& r, std::vector<double>& x,
               std::vector<double>& y, double& beta) {
   const auto n = static_cast<std::size_t>(a.nflash);
-  std::vector<double> k(n), own(n);
+  std::vector<double>&k = g_work.k, &own = g_work.own;
+  k.resize(n);
   for (std::size_t i = 0; i < n; ++i) k[i] = std::exp(u[i]);
   int32_t iter = 0, status = 0;
   FLRRSOLV(a.nflash, a.z, k, 1e-14, x, y, beta, iter, status);
@@ -32,7 +43,7 @@ bool residual(TpFlashArgs& a, const std::vector<double>& u, std::vector<double>&
   double sx = 0.0, sy = 0.0;
   for (std::size_t i = 0; i < n; ++i) sx += x[i], sy += y[i];
   for (std::size_t i = 0; i < n; ++i) x[i] /= sx, y[i] /= sy;
-  std::copy(k.begin(), k.end(), own.begin());
+  own.assign(k.begin(), k.end());
   int32_t kflag = 0;
   if (!FLKVALUES(a, y, x, own, 1, kflag)) return false;
   for (std::size_t i = 0; i < n; ++i) r[i] = a.z[i] > 0.0 && own[i] > 0.0 ? u[i] - std::log(own[i]) : 0.0;
@@ -46,8 +57,12 @@ bool residual(TpFlashArgs& a, const std::vector<double>& u, std::vector<double>&
 
 bool FLKRNEWTON(TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
-  std::vector<double> u(n), r(n), rd(n), x(n), y(n), xd(n), yd(n), jac(n * (n + 1));
-  std::vector<int32_t> perm(n);
+  NewtonWork& w = g_work;
+  for (std::vector<double>* v : {&w.u, &w.ud, &w.r, &w.rd, &w.x, &w.y, &w.xd, &w.yd}) v->assign(n, 0.0);
+  w.jac.assign(n * (n + 1), 0.0);
+  w.perm.assign(n, 0);
+  std::vector<double>&u = w.u, &ud = w.ud, &r = w.r, &rd = w.rd, &x = w.x, &y = w.y, &xd = w.xd, &yd = w.yd,
+                      &jac = w.jac;
   for (std::size_t i = 0; i < n; ++i) u[i] = a.k[i] > 0.0 ? std::log(a.k[i]) : 0.0;
   double beta = a.fvapor, bd = 0.0;
   for (int32_t step = 0; step <= kNewtonSteps; ++step) {
@@ -69,7 +84,7 @@ bool FLKRNEWTON(TpFlashArgs& a) {
     // Column j of the Jacobian; an absent component's row and column are
     // those of the identity.
     for (std::size_t j = 0; j < n; ++j) {
-      std::vector<double> ud = u;
+      std::copy(u.begin(), u.end(), ud.begin());
       ud[j] += kNewtonDelta;
       if (!(a.z[j] > 0.0)) {
         for (std::size_t i = 0; i < n; ++i) jac[j * n + i] = i == j ? 1.0 : 0.0;
@@ -84,7 +99,7 @@ bool FLKRNEWTON(TpFlashArgs& a) {
     }
     double det = 0.0;
     int32_t ierr = 0;
-    numerics::LININ(a.nflash, 1, a.nflash, jac, det, perm, 0, 0, ierr);
+    numerics::LININ(a.nflash, 1, a.nflash, jac, det, w.perm, 0, 0, ierr);
     if (ierr != 0) return false;
     for (std::size_t i = 0; i < n; ++i) u[i] += jac[n * n + i];
   }

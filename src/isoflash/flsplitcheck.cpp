@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flashdrv/cflashctl.h"
 #include "isoflash/flamounts.h"
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
@@ -39,8 +40,17 @@ constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
 // So is any split whose vapour fraction the test leaves uncertain by more
 // than kAmountError (kFugacity times the fraction's change per unit change
 // of ln K, flamountcondition): near a critical point, where substitution
-// barely contracts, the error in ln K is many times the distance, and a
-// split 4e-7 apart held it 0.0036 off.
+// barely contracts, the error in ln K is many times the distance (a split
+// 4e-7 apart held it 0.0036 off, one 1.5e-8 apart 0.0012 off), which the
+// distance therefore cannot bound. Outside a vapour-fraction search, not a
+// split of real roots that FLAMOUNTS settles at the end of the flash (away
+// from a critical point, to a change of some 1e-6 in the fraction; a split
+// solved at a pseudo root is flashed again from it, on real roots, and
+// FLAMOUNTS sees that one). The enthalpy and entropy searches take their
+// flashes' fractions as FLAMOUNTS leaves them; a vapour-fraction search
+// cannot (FLAMOUNTS, starting from splits some 1e-6 apart, moves the
+// fraction by up to 6.5e-4, so that it jumps by 2e-5 between enthalpies
+// 1 J/kmol apart).
 constexpr double kAmountError = 1e-3;
 
 // The split's gap from equal fugacities (FLSPLITGAP), K of the answer's
@@ -59,7 +69,17 @@ double apart(TpFlashArgs& a) {
 
 // Whether the test itself leaves the vapour fraction of the split in a
 // uncertain by more than kAmountError.
-bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity > kAmountError; }
+bool uncertain(const TpFlashArgs& a) {
+  const double c = flamountcondition(a);
+  if (!(c * kFugacity > kAmountError)) return false;
+  if (flashdrv::cflashctl(flashdrv::kCflVapourSearch) == 1) return true;
+  const bool realroots = propmethods::METHODDATA.iseudl != 0 && propmethods::METHODDATA.iseudv != 0;
+  return !(realroots && flamountssettles(a, c));
+}
+
+// The answers that FLSPLITAPART and the settle below keep around their
+// evaluations, kept from call to call (neither is reached again inside).
+FlAnswer g_apart, g_within;
 
 // Whether the split in a, apart by d, gives equal fugacities (apart within
 // kFugacity); one beyond kEdge, or whose vapour fraction the test leaves
@@ -75,7 +95,8 @@ bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge && !uncertain(a)) return true;
   const double absent = simdb::flashtol(8);
-  const FlAnswer within = flkeep(a);
+  FlAnswer& within = g_within;
+  flkeep(a, within);
   if (!flwaterfed(a) && FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
@@ -87,7 +108,8 @@ bool equal(TpFlashArgs& a) { return equal(a, FLSPLITAPART(a)); }
 }  // namespace
 
 double FLSPLITAPART(TpFlashArgs& a) {
-  const FlAnswer split = flkeep(a);
+  FlAnswer& split = g_apart;
+  flkeep(a, split);
   const double d = apart(a);
   flputback(a, split);
   return d;
