@@ -228,12 +228,12 @@ std::vector<Row> withnamed(std::map<int, const Row*> chosen, const std::vector<R
 
 std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed, double slowest) {
   std::map<std::string, std::vector<const Row*>> goods, bads;
-  std::map<int, const Row*> chosen;
   for (const Row& r : rows) {
     if (!r.note.empty() || !r.q.name.empty() || !(r.seconds <= slowest)) continue;
     const std::string key = r.q.system + "|" + r.q.stream + "|" + kindname(r.q) + "|" + startname(r.q.start);
     (r.j.verdict == Verdict::Right ? goods : bads)[key].push_back(&r);
   }
+  std::map<int, const Row*> chosen;
   const auto take = [&](const std::map<std::string, std::vector<const Row*>>& groups, int count) {
     for (const auto& [key, list] : groups) {
       const std::size_t n = std::min(list.size(), static_cast<std::size_t>(count));
