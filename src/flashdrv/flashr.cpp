@@ -402,9 +402,16 @@ void FLASHR(FlashRArgs& a) {
   // methane/propane 0.5/0.5 at 8,000 kPa searched from 322 to 330 K or
   // the Wilson estimate ended, from starts beside the boundary and 2 to 6 %
   // inside, on points that are none, and was found from 8 %.
-  if (a.iffail != 0 && saturation) {
+  // A start the caller gave is bracketed first: the point sought is the one
+  // whose boundary lies nearest it, where a feed has two of the kind
+  // (methane/n-pentane 0.5/0.5 under Peng-Robinson at 429.569 K, its dew
+  // pressures 6,511.9 and 8,446.7 kPa: from 6,000 or 7,000 kPa every search
+  // ended above 9,200 kPa, and the bracket from there found the upper one).
+  const double start = a.itpfix == 1 ? entry.t : entry.p;
+  for (const double origin : {given && routed && start != from ? start : 0.0, from}) {
+    if (a.iffail == 0 || !saturation || !(origin > 0.0)) continue;
     double width = 0.0;
-    const double boundary = FLRBRACKET(a, print, vheld, from, width);
+    const double boundary = FLRBRACKET(a, print, vheld, origin, width);
     for (const double deeper : {0.0, 0.02, 0.04, 0.06, 0.08}) {
       if (!(boundary > 0.0) || (deeper > 0.0 && a.iffail == 0)) break;
       kept = true;
