@@ -54,13 +54,20 @@ struct Row {
   double given, start, split, single;
 };
 // Methane/n-decane bubble pressures at 450 K (0.6, 0.7) and 500 K (0.4,
-// 0.5); methane/n-pentane 0.5/0.5, its upper dew pressure at 429.569 K,
-// and 0.9/0.1, its bubble temperature at 4,992.3 kPa.
+// 0.5), and 0.98/0.02, its upper dew pressure at 400 K; methane/n-pentane 0.5/0.5 at 429.569 K, with two dew pressures
+// (6,511.9 and 8,446.7 kPa), the one whose phase boundary lies nearest a
+// start given (below the lower one, where the feed is a vapour, or between
+// them where it splits), the upper one without a start; and 0.9/0.1, its
+// bubble temperature at 4,992.3 kPa.
 const Row kRows[] = {
     {&kC1Nc10, 0.6, 6, 450.0, kMissing, 21000.0, 23000.0},  {&kC1Nc10, 0.7, 6, 450.0, kMissing, 25000.0, 27000.0},
     {&kC1Nc10, 0.7, 6, 450.0, 40000.0, 25000.0, 27000.0},   {&kC1Nc10, 0.5, 6, 500.0, kMissing, 15000.0, 16500.0},
-    {&kC1Nc10, 0.4, 6, 500.0, 20000.0, 11500.0, 13000.0},
-    {&kC1Nc5, 0.5, 4, 429.569, kMissing, 8000.0, 9000.0},   {&kC1Nc5, 0.5, 4, 429.569, 7000.0, 8000.0, 9000.0},
+    {&kC1Nc10, 0.4, 6, 500.0, 20000.0, 11500.0, 13000.0},  {&kC1Nc10, 0.98, 4, 400.0, kMissing, 17000.0, 17600.0},
+    {&kC1Nc10, 0.98, 4, 400.0, 20000.0, 17000.0, 17600.0},
+    {&kC1Nc5, 0.5, 4, 429.569, kMissing, 8000.0, 9000.0},   {&kC1Nc5, 0.5, 4, 429.569, 7000.0, 6600.0, 6400.0},
+    {&kC1Nc5, 0.5, 4, 429.569, 5500.0, 6600.0, 6400.0},     {&kC1Nc5, 0.5, 4, 429.569, 6000.0, 6600.0, 6400.0},
+    {&kC1Nc5, 0.5, 4, 429.569, 6400.0, 6600.0, 6400.0},     {&kC1Nc5, 0.5, 4, 429.569, 6600.0, 6600.0, 6400.0},
+    {&kC1Nc5, 0.5, 4, 429.569, 8000.0, 8000.0, 9000.0},
     {&kC1Nc5, 0.9, 7, 4992.3, kMissing, 196.0, 190.0},      {&kC1Nc5, 0.9, 7, 4992.3, 200.0, 196.0, 190.0},
 };
 
