@@ -125,6 +125,44 @@ cubicpoint::Cubic condcubic() {
   return eq;
 }
 
+// A carbon-dioxide-rich mix (CO2/N2/C1/C2/C3 0.8/0.02/0.1/0.05/0.03) under
+// Soave-Redlich-Kwong with the k_ij of data/cubic_kij.tsv, the constants of
+// data/components.tsv. At 152 to 177.5 K and 300 to 1,500 kPa the flash
+// answered a vapour beside a liquid of 0.85 carbon dioxide with status 0,
+// where a liquid of ethane, propane and methane (0.31/0.36/0.19, 0.14
+// carbon dioxide at 160.3 K, 667.9 kPa) lies 0.02 to 0.42 below their
+// plane: the pure liquids of ethane and propane lie 1.2 to 1.4 above it.
+// A set without a liquid-liquid method cannot give the three phases.
+const char* const kCo2Keys[] = {"CO2", "N2", "C1", "C2", "C3"};
+const Vec kCo2Mix{0.80, 0.02, 0.10, 0.05, 0.03};
+const std::vector<Vec> kCo2Kij{{0.0, -0.0122, 0.0978, 0.13, 0.1315},
+                               {-0.0122, 0.0, 0.0289, 0.0533, 0.0878},
+                               {0.0978, 0.0289, 0.0, -0.0059, 0.0119},
+                               {0.13, 0.0533, -0.0059, 0.0, 0.0011},
+                               {0.1315, 0.0878, 0.0119, 0.0011, 0.0}};
+
+eostest::json co2mix() {
+  eostest::json comps = eostest::json::array();
+  for (const char* k : kCo2Keys) comps.push_back({{"id", k}, {"library", k}});
+  eostest::json pairs = eostest::json::object();
+  for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t j = i + 1; j < 5; ++j) pairs[std::string(kCo2Keys[i]) + "/" + kCo2Keys[j]] = kCo2Kij[i][j];
+  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
+  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
+                          {"method_data", eostest::json::array({data})}};
+  return {{"name", "CO2MIX"}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+}
+
+cubicpoint::Cubic co2cubic() {
+  cubicpoint::Cubic eq;
+  eq.pr = false;
+  eq.tc = {304.12, 126.20, 190.56, 305.32, 369.83};
+  eq.pc = {7374.0, 3398.0, 4599.0, 4872.0, 4248.0};
+  eq.w = {0.225, 0.037, 0.011, 0.099, 0.152};
+  eq.kij = kCo2Kij;
+  return eq;
+}
+
 class SecondLiquidTest : public UflshTest {
  protected:
   static void SetUpTestSuite() {
@@ -148,6 +186,7 @@ class SecondLiquidTest : public UflshTest {
         eostest::json{{"name", "DRYLL"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
         (dir / "dryll").string());
     dbs["COND7"] = builtdb::write(cond7().dump(), (dir / "cond7").string());
+    dbs["CO2MIX"] = builtdb::write(co2mix().dump(), (dir / "co2mix").string());
     for (const char* k : {"eawnrtl", "weeanrtl"}) {
       std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
       dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
@@ -210,7 +249,12 @@ struct LlTp {
   double t, p;
   bool answered;
 };
-const LlTp kSourLlStates[] = {{169.348, 128.44, true}, {98.0, 5.0, false}, {106.0, 2.0, false}};
+// From 90 to 106 K and 50 to 800 kPa the general flash answered two
+// liquids (0.83 to 0.85 and the rest) with a liquid of carbon dioxide 0.6
+// to 2.2 below their plane; the three-phase flash finds no place for that
+// liquid beside them and fails.
+const LlTp kSourLlStates[] = {{169.348, 128.44, true}, {98.0, 5.0, false}, {106.0, 2.0, false},
+                              {90.0, 50.0, false},    {100.0, 200.0, false}, {106.0, 800.0, false}};
 
 TEST_F(SecondLiquidTest, SourGasInThreePhasesIsStableOrFails) {
   open(std::string("SOURLL"));
@@ -292,6 +336,41 @@ TEST_F(SecondLiquidTest, CondensateBesideItsOwnLiquidIsSplit) {
     for (std::size_t i = 0; i < kCond.size(); ++i)
       EXPECT_NEAR(std::log(ph.c[0][i]) + ly[i], std::log(ph.c[1][i]) + lx[i], 1e-4) << i;
     EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+  }
+}
+
+// States (T K, P kPa) once answered as a vapour and a liquid with that
+// liquid below their plane, and splits at 2,000 kPa that stand (no second
+// liquid lies below them).
+struct Co2Row {
+  double t, p;
+  bool answered;
+};
+const Co2Row kCo2Rows[] = {{152.5, 667.88, false}, {160.3125, 667.88239479064941, false}, {165.0, 1500.0, false},
+                           {170.0, 300.0, false},  {177.5, 300.0, false},                 {160.0, 2000.0, true},
+                           {170.0, 2000.0, true}};
+
+TEST_F(SecondLiquidTest, CarbonDioxideMixBesideHydrocarbonLiquidFails) {
+  open(std::string("CO2MIX"));
+  const cubicpoint::Cubic eq = co2cubic();
+  for (const Co2Row& r : kCo2Rows) {
+    SCOPED_TRACE("T " + std::to_string(r.t) + " P " + std::to_string(r.p));
+    const Vector f = feed(1.0, r.t, r.p, kCo2Mix);
+    const Products o = flash(f, 1, 1);
+    if (o.status != flashdrv::kUflOk) {
+      EXPECT_EQ(o.status, flashdrv::kUflFailed);
+      EXPECT_FALSE(r.answered);
+      continue;
+    }
+    EXPECT_TRUE(r.answered);
+    const Phases ph = phases(o, f, kCo2Mix.size());
+    const Vec l0 = eq.lnphi(ph.c[0], r.t, r.p);
+    for (std::size_t k = 1; k < ph.c.size(); ++k) {
+      const Vec lk = eq.lnphi(ph.c[k], r.t, r.p);
+      for (std::size_t i = 0; i < kCo2Mix.size(); ++i)
+        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
+    }
+    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], r.t, r.p), -1e-5);
   }
 }
 
