@@ -264,14 +264,17 @@ bool unstable(const TpFlashArgs& a) {
   // carbon dioxide, their activity coefficients some 5), which no nearly
   // pure trial of one of them reaches. It is tried where those weights
   // (0 where not screened) sum above exp(-kExitScreen), the screen of a
-  // single one.
+  // single one, and above kExitMixedGamma times those components' share of
+  // the liquid (their mean activity coefficient: 5.6 to 14 in the liquids
+  // of carbon dioxide met, 2.3 in a split of the flash benches that has no
+  // second liquid).
   const std::vector<double>& liquid = split ? k.other : k.plane;
   bool mixable = false;
   for (std::size_t key = first; key < n && (split || !vapour); ++key)
     mixable = mixable || (tried(key) && liquid[key] >= kExitMajor);
   std::vector<double>& mixed = k.mixed;
-  mixed.assign(n, 0.0);
-  double mixsum = 0.0;
+  if (mixable) mixed.assign(n, 0.0);
+  double mixsum = 0.0, mixshare = 0.0;
   for (std::size_t key = first; key < n; ++key) {
     if (!tried(key)) continue;
     // Without the pure component's parameters at this temperature (a
@@ -279,7 +282,10 @@ bool unstable(const TpFlashArgs& a) {
     // is minimised.
     double pure = 0.0;
     const bool screened = params && purelnphi(key, a.t, a.p, pure);
-    if (mixable && screened && liquid[key] < kExitMajor) mixsum += mixed[key] = std::exp(k.d[key] - pure);
+    if (mixable && screened && liquid[key] < kExitMajor) {
+      mixsum += mixed[key] = std::exp(k.d[key] - pure);
+      mixshare += liquid[key];
+    }
     if (major(key) && screened && pure - k.d[key] < -kExitBelow) {
       // The trial found: the pure liquid.
       k.trial.assign(n, 0.0);
@@ -317,7 +323,7 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial)) return true;
   }
-  if (mixsum > std::exp(-kExitScreen)) {
+  if (mixsum > std::exp(-kExitScreen) && mixsum > kExitMixedGamma * mixshare) {
     k.big = mixed;
     for (std::size_t i = 0; i < n; ++i) k.big[i] += kExitMixedShare * mixsum * liquid[i];
     k.onanswer = k.onother = false;
