@@ -23,7 +23,13 @@
 // on the cubic without water. Where no second liquid forms, the test must
 // leave a right split standing: a cold lean condensate under SRK with its
 // k_ij, and a heavy well fluid's enthalpy flash whose pressure search
-// passes splits beside free water.
+// passes splits beside free water. A carbon-dioxide-rich mix under SRK,
+// answered as a vapour beside a liquid of carbon dioxide with a liquid of
+// ethane and propane below their plane, must fail; the sour gas's two
+// liquids under the set with its liquid-liquid method, with a liquid of
+// carbon dioxide below them, likewise; the gas plant's wells under its set
+// with a liquid-liquid method, once answered as one liquid beside a liquid
+// of water below it, must answer the vapour and that liquid.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -501,6 +507,47 @@ TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
       }
       EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
     }
+  }
+}
+
+// The gas plant's wells under its Peng-Robinson set with the liquid-liquid
+// method the vapour-liquid one (no free water; T K, P kPa): the general
+// flash answered the feed as one liquid with status 0, where a liquid rich
+// in water lies 0.3 to 1.2 below its plane; the equation gives the vapour
+// beside that liquid. Each answer is checked on the cubic with water.
+const WetRow kWellLlRows[] = {
+    {"WELL-01", 325.0, 15000.0, true}, {"WELL-01", 340.0, 13000.0, true}, {"WELL-05", 315.0, 14000.0, true}};
+
+TEST_F(WetGasTest, WellsUnderLiquidLiquidSetAnswerTheirWater) {
+  eostest::json d = vfltest::gasplant();
+  eostest::json& set = d["method_sets"][0];
+  set["codes"]["2"] = 102;
+  set["method_data"][0]["records"] = {1, 2, 6, 7, 8, 9, 10, 11};
+  set["options"]["1"] = 2;
+  dbs["GASPLANT-LL"] = builtdb::write(d.dump(), (dir / "gasplantll").string());
+  open("GASPLANT-LL");
+  std::vector<std::size_t> all(13);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const cubicpoint::Cubic eq = gasplantpr::cubic(all);
+  for (const WetRow& r : kWellLlRows) {
+    SCOPED_TRACE(std::string(r.id) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p));
+    const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
+    const Products o = flash(f, 1, 1);
+    if (o.status != flashdrv::kUflOk) {
+      EXPECT_EQ(o.status, flashdrv::kUflFailed);
+      EXPECT_FALSE(r.answered);
+      continue;
+    }
+    EXPECT_TRUE(r.answered);
+    const Phases ph = phases(o, f, all.size());
+    EXPECT_GE(ph.c.size(), 2u);  // the water's own liquid beside the vapour
+    const Vec l0 = eq.lnphi(ph.c[0], r.t, r.p);
+    for (std::size_t k = 1; k < ph.c.size(); ++k) {
+      const Vec lk = eq.lnphi(ph.c[k], r.t, r.p);
+      for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
+    }
+    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], r.t, r.p), -1e-5);
   }
 }
 
