@@ -297,8 +297,12 @@ bool unstable(const TpFlashArgs& a) {
     // the plane is tried as the others: the liquid nearly pure in it can
     // be a second liquid beside the split's own (0.88 hydrogen sulfide
     // beside a liquid of 0.52 in a cold sour gas); its trial otherwise
-    // falls back onto the split's liquid.
-    if (major(key) && !screened) continue;
+    // falls back onto the split's liquid. Where that liquid is already
+    // kTrialPure or more of it, it is a dilute solution in the component
+    // and so is every phase the trial, starting no purer, can reach: two
+    // dilute solutions in one solvent do not split, and the trial could
+    // only fall back onto the liquid (near-pure propane).
+    if (major(key) && (!screened || k.other[key] >= kTrialPure)) continue;
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
     if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
     if (!TRIALPURE(k.plane, key, k.w)) continue;

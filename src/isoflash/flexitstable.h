@@ -21,10 +21,11 @@ namespace isoflash {
 // answer's vapour on its root (its liquid when it has none). Each component
 // of the feed below its critical temperature (argument 44) is tried as a
 // pure liquid: distance ln phi_i(pure) - d_i on the smallest root of its
-// own cubic. One that makes up kExitMajor or more of a split's liquid is
-// tried so only (a trial nearly pure in it is that liquid): its pure
-// liquid more than kExitBelow below the plane makes the answer no
-// equilibrium (water beside a liquid of water and n-octane). For the
+// own cubic. One that makes up kExitMajor or more of a split's liquid: its
+// pure liquid more than kExitBelow below the plane makes the answer no
+// equilibrium (water beside a liquid of water and n-octane), and it takes
+// no nearly pure trial where that liquid holds kTrialPure or more of it (a
+// dilute solution in it, onto which the trial can only fall back). For the
 // others, where that distance lies within kExitScreen above the plane or
 // below it, the trial nearly pure in it (TRIALPURE) is minimised, on the
 // root of lower Gibbs energy: by
