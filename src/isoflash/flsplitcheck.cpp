@@ -89,15 +89,15 @@ FlAnswer g_apart, g_within;
 // a pass) that its passes stop on their ln K change with the vapour
 // fraction, which the K-values there hardly fix, still 0.01 off; where
 // Newton does not settle both phases, substitution within kSettlePasses.
-// Newton's split has no free water: a feed with free water is settled by
-// substitution alone.
+// Free water beside the split stays beside Newton's split, its amount
+// following the water's balance with the split's phases.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge && !uncertain(a)) return true;
   const double absent = simdb::flashtol(8);
   FlAnswer& within = g_within;
   flkeep(a, within);
-  if (!flwaterfed(a) && FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
+  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
@@ -136,9 +136,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double d = apart(a);
   if (d <= kFugacity) {
     flputback(a, scheme);
-    // Settles a split at the test's edge further; one beside free water
-    // stands as it is.
-    if (!flwaterfed(a)) equal(a, d);
+    equal(a, d);  // settles a split at the test's edge further
     return;
   }
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));

@@ -153,4 +153,33 @@ TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
   }
 }
 
+// A split beside free water within the test but more than half of it
+// apart is settled further, as one without water is: WELL-05 at
+// 7,424.61 kPa and 222.166 K answered splits 6.9e-5 apart in ln f, their
+// vapour fraction 4.5e-4 above that of the settled splits beside them,
+// which held its vapour-fraction search from the fraction 0.1. Each is
+// within half the test, plus 1e-5 for the single precision of the
+// product vectors.
+TEST_F(SlowSplitTest, SplitsAtTheTestsEdgeBesideFreeWaterSettleFurther) {
+  open("GASPLANT");
+  const gbtest::Textbook pr = textbook();
+  const Vec z = vfltest::gasstream("WELL-05").z;
+  for (const double t : {222.1662, 222.1666}) {
+    SCOPED_TRACE("T=" + std::to_string(t));
+    const Products o = flash(feed(1.0, t, 7424.61, z), 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    ASSERT_GT(o.vap[0], 0.0f);
+    ASSERT_GT(o.liq[0], 0.0f);
+    ASSERT_GT(o.wat[0], 0.0f);
+    const double total = static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0];
+    Vec x(z.size()), y(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      x[i] = o.liq[10 + i] / o.liq[0];
+      y[i] = o.vap[10 + i] / o.vap[0];
+      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
+    }
+    expectfreewaterequal(pr, z, x, y, t, 7424.61, 6e-5);
+  }
+}
+
 }  // namespace
