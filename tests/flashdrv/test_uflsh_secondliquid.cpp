@@ -102,6 +102,20 @@ const std::vector<Vec> kCondKij{{0.0, -0.0059, 0.0119, 0.0185, 0.023, 0.03, 0.04
                                 {0.03, 0.0033, 0.0056, 0.0033, 0.0074, 0.0, 0.0},
                                 {0.0411, 0.0144, 0.0, 0.0078, 0.0, 0.0, 0.0}};
 
+// A database of the components comps with one SRK set, its k_ij by pair
+// (i < j in keys' order; a pair of 0 left out).
+eostest::json srkdb(const char* name, const eostest::json& comps, const char* const* keys,
+                    const std::vector<Vec>& kij) {
+  eostest::json pairs = eostest::json::object();
+  for (std::size_t i = 0; i < kij.size(); ++i)
+    for (std::size_t j = i + 1; j < kij.size(); ++j)
+      if (kij[i][j] != 0.0) pairs[std::string(keys[i]) + "/" + keys[j]] = kij[i][j];
+  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
+  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
+                          {"method_data", eostest::json::array({data})}};
+  return {{"name", name}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+}
+
 eostest::json cond7() {
   eostest::json comps = eostest::json::array();
   for (std::size_t i = 0; i < 7; ++i) {
@@ -109,14 +123,7 @@ eostest::json cond7() {
     comps.push_back(h ? eostest::json{{"id", kCondKeys[i]}, {"tc", h[0]}, {"pc", h[1]}, {"omega", h[2]}, {"mw", h[3]}}
                       : eostest::json{{"id", kCondKeys[i]}, {"library", kCondKeys[i]}});
   }
-  eostest::json pairs = eostest::json::object();
-  for (std::size_t i = 0; i < 7; ++i)
-    for (std::size_t j = i + 1; j < 7; ++j)
-      if (kCondKij[i][j] != 0.0) pairs[std::string(kCondKeys[i]) + "/" + kCondKeys[j]] = kCondKij[i][j];
-  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
-  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
-                          {"method_data", eostest::json::array({data})}};
-  return {{"name", "COND7"}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+  return srkdb("COND7", comps, kCondKeys, kCondKij);
 }
 
 // The same equation written out (the library's constants of
@@ -150,13 +157,7 @@ const std::vector<Vec> kCo2Kij{{0.0, -0.0122, 0.0978, 0.13, 0.1315},
 eostest::json co2mix() {
   eostest::json comps = eostest::json::array();
   for (const char* k : kCo2Keys) comps.push_back({{"id", k}, {"library", k}});
-  eostest::json pairs = eostest::json::object();
-  for (std::size_t i = 0; i < 5; ++i)
-    for (std::size_t j = i + 1; j < 5; ++j) pairs[std::string(kCo2Keys[i]) + "/" + kCo2Keys[j]] = kCo2Kij[i][j];
-  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
-  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
-                          {"method_data", eostest::json::array({data})}};
-  return {{"name", "CO2MIX"}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+  return srkdb("CO2MIX", comps, kCo2Keys, kCo2Kij);
 }
 
 cubicpoint::Cubic co2cubic() {
@@ -342,20 +343,8 @@ TEST_F(SecondLiquidTest, CarbonDioxideMixBesideHydrocarbonLiquidFails) {
     SCOPED_TRACE("T " + std::to_string(r.t) + " P " + std::to_string(r.p));
     const Vector f = feed(1.0, r.t, r.p, kCo2Mix);
     const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(r.answered);
-      continue;
-    }
-    EXPECT_TRUE(r.answered);
-    const Phases ph = phases(o, f, kCo2Mix.size());
-    const Vec l0 = eq.lnphi(ph.c[0], r.t, r.p);
-    for (std::size_t k = 1; k < ph.c.size(); ++k) {
-      const Vec lk = eq.lnphi(ph.c[k], r.t, r.p);
-      for (std::size_t i = 0; i < kCo2Mix.size(); ++i)
-        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], r.t, r.p), -1e-5);
+    if (!answers(o, r.answered)) continue;
+    tangentpoint::expectequilibrium(eq, phases(o, f, kCo2Mix.size()).c, r.t, r.p);
   }
 }
 
@@ -500,21 +489,10 @@ TEST_F(WetGasTest, WellsUnderLiquidLiquidSetAnswerTheirWater) {
     SCOPED_TRACE(std::string(r.id) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p));
     const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
     const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(r.answered);
-      continue;
-    }
-    EXPECT_TRUE(r.answered);
+    if (!answers(o, r.answered)) continue;
     const Phases ph = phases(o, f, all.size());
     EXPECT_GE(ph.c.size(), 2u);  // the water's own liquid beside the vapour
-    const Vec l0 = eq.lnphi(ph.c[0], r.t, r.p);
-    for (std::size_t k = 1; k < ph.c.size(); ++k) {
-      const Vec lk = eq.lnphi(ph.c[k], r.t, r.p);
-      for (std::size_t i = 0; i < all.size(); ++i)
-        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], r.t, r.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, r.t, r.p);
   }
 }
 
