@@ -170,6 +170,10 @@ int32_t vflash(const Args& a) {
     if (flash(a.type) != 0) return -(100 + e);
   } else {
     double hlow = dhmin, hhigh = dhmax;
+    // The status of a bubble limit that failed, where the search went on
+    // from a lower limit below the dew point: a search that does not
+    // answer from there reports it.
+    int32_t nobubble = 0;
     if (a.iesti == 0) {
       dbgtext(" Estimating limits for VFRAC calcs ... ", "");
       if (flash(7) == 0) {
@@ -177,10 +181,10 @@ int32_t vflash(const Args& a) {
         if (flash(5) != 0) return -(250 + e);
         hhigh = productenthalpy();
       } else {
-        const int32_t bubble = e;
-        if (flash(5) != 0) return -(150 + bubble);
+        nobubble = -(150 + e);
+        if (flash(5) != 0) return nobubble;
         hhigh = productenthalpy();
-        if (!lowerlimit(a.vfrac, vv.vapour[1], set, hlow)) return -(150 + bubble);
+        if (!lowerlimit(a.vfrac, vv.vapour[1], set, hlow)) return nobubble;
       }
       dbgline(" Limits are", {hlow, hhigh});
     }
@@ -199,7 +203,7 @@ int32_t vflash(const Args& a) {
       e = trace ? flash(bubble ? 7 : 5) : kFracNoBracket;
       if (e > 0) return -(bubble ? 150 : 250) - e;
     }
-    if (e != 0) return e;
+    if (e != 0) return nobubble != 0 ? nobubble : e;
   }
 
   const double f = vv.feed[0];
