@@ -102,6 +102,51 @@ TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
   }
 }
 
+// Methane/n-pentane 0.9/0.1 at 9,984.6 kPa, just below the feed's critical
+// pressure: on the equation its two phases span some 214.3 K (the bubble
+// point, within 0.1 K of the point where the phases merge) to 341.6 K (the
+// dew point), the vapour fraction 0.5 about 1.2 K above the bubble point.
+// The bubble-point search does not settle there, and the vapour-fraction
+// flash with estimated limits failed at every fraction. Each fraction
+// answers a split met within the tolerance, the feed's balance, equal
+// fugacities on the equation (1e-4 in ln f) and no trial phase below its
+// plane; the equation's own split at the answer's temperature has the
+// same vapour fraction.
+TEST_F(SatStartTest, VapourFractionBelowTheCriticalPressureWithoutABubbleLimit) {
+  open(kC1Nc5);
+  const cubicpoint::Cubic eq = cubicpoint::binary(kC1Nc5);
+  const Vec z{0.9, 0.1};
+  for (const double v : {0.3, 0.5, 0.9}) {
+    SCOPED_TRACE("fraction " + std::to_string(v));
+    vfltest::VfIn in;
+    in.type = 12;
+    in.iesti = 0;
+    in.t = kMissing;
+    in.p = 9984.6;
+    in.vfrac = v;
+    in.tol = 1e-4;
+    in.z = z;
+    const vfltest::Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.f[0], v, 1e-4);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], z[i], 1e-6);
+    tangentpoint::expectequilibrium(eq, {o.c[0], o.c[1]}, o.t, o.p);
+    // The equation's split at the answer's T and P by successive
+    // substitution (a binary's x1 = (1 - K2) / (K1 - K2), y1 = K1 x1,
+    // whatever the feed), its fraction by the lever rule.
+    Vec x = o.c[1], y = o.c[0];
+    for (int it = 0; it < 20000; ++it) {
+      const Vec lx = eq.lnphi(x, o.t, o.p), ly = eq.lnphi(y, o.t, o.p);
+      const double k1 = std::exp(lx[0] - ly[0]), k2 = std::exp(lx[1] - ly[1]);
+      const double x1 = (1.0 - k2) / (k1 - k2), change = std::fabs(x1 - x[0]);
+      x = {x1, 1.0 - x1};
+      y = {k1 * x1, 1.0 - k1 * x1};
+      if (change < 1e-13) break;
+    }
+    EXPECT_NEAR((z[0] - x[0]) / (y[0] - x[0]), v, 2e-3) << "the equation's split at " << o.t << " K";
+  }
+}
+
 // The sample gas plant's NGL at 5,424.146 kPa: its bubble temperature was
 // answered, 471.4078 K with status 0, from every start. The published
 // equation (its set's constants in gasplantpr.h, the water, 0.5 %, left to
