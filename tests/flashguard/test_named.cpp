@@ -96,6 +96,11 @@ TEST(Named, TableKeepsEveryNamedRowBesideTheGeneratedOnes) {
   const std::vector<Row> grown = addnamed(kept, run);
   EXPECT_EQ(ids(grown), (std::set<int>{2, 5, 7, 8}));
   EXPECT_EQ(grown.front().a.t, 123.0);
+  // Drawn again on its requests: each row is the run's.
+  run[1].a.t = 321.0;
+  const std::vector<Row> redrawn = addnamed(kept, run, true);
+  EXPECT_EQ(ids(redrawn), (std::set<int>{2, 5, 7, 8}));
+  EXPECT_EQ(redrawn.front().a.t, 321.0);
 }
 
 TEST(Named, ComparisonNamesANamedRowThatMoved) {

@@ -37,7 +37,7 @@ Exports loadexports(const std::string& path) {
 
 struct Args {
   std::vector<std::string> files;
-  std::string lib, out, keep;
+  std::string lib, out, keep, redraw;
   int every = 1, right = 2, failed = 1;
   double slowest = 0.01;
 };
@@ -53,6 +53,7 @@ Args parse(int argc, char** argv) {
     if (s == "--lib") a.lib = value();
     else if (s == "--out") a.out = value();
     else if (s == "--keep") a.keep = value();
+    else if (s == "--redraw") a.redraw = value();
     else if (s == "--every") a.every = std::stoi(value());
     else if (s == "--right") a.right = std::stoi(value());
     else if (s == "--failed") a.failed = std::stoi(value());
@@ -70,7 +71,8 @@ const char* const kUsage =
     "       flashsweep run [--lib LIB] requests.tsv --out results.tsv\n"
     "       flashsweep compare before.tsv after.tsv\n"
     "       flashsweep table results.tsv [--right N] [--failed N] [--slowest S] --out table.tsv\n"
-    "       flashsweep table results.tsv --keep table.tsv --out table.tsv\n";
+    "       flashsweep table results.tsv --keep table.tsv --out table.tsv\n"
+    "       flashsweep table results.tsv --redraw table.tsv --out table.tsv\n";
 
 double seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -105,8 +107,9 @@ int run(int argc, char** argv) {
   }
   if (cmd == "table" && a.files.size() == 1 && !a.out.empty()) {
     const std::vector<Row> run = readrows(a.files[0]);
-    const std::vector<Row> rows =
-        a.keep.empty() ? selecttable(run, a.right, a.failed, a.slowest) : addnamed(readrows(a.keep), run);
+    const std::vector<Row> rows = !a.keep.empty()     ? addnamed(readrows(a.keep), run)
+                                  : !a.redraw.empty() ? addnamed(readrows(a.redraw), run, true)
+                                                      : selecttable(run, a.right, a.failed, a.slowest);
     writerows(a.out, rows);
     std::printf("%s%zu rows in the table\n", figuretext(rows).c_str(), rows.size());
     return 0;

@@ -248,9 +248,15 @@ std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed
   return withnamed(chosen, rows);
 }
 
-std::vector<Row> addnamed(const std::vector<Row>& table, const std::vector<Row>& rows) {
+std::vector<Row> addnamed(const std::vector<Row>& table, const std::vector<Row>& rows, bool afresh) {
+  std::map<int, const Row*> byid;
+  if (afresh)
+    for (const Row& r : rows) byid[r.q.id] = &r;
   std::map<int, const Row*> kept;
-  for (const Row& r : table) kept[r.q.id] = &r;
+  for (const Row& r : table) {
+    const auto run = byid.find(r.q.id);
+    kept[r.q.id] = run != byid.end() ? run->second : &r;
+  }
   return withnamed(kept, rows);
 }
 

@@ -47,9 +47,10 @@ Moves compare(const std::vector<Row>& before, const std::vector<Row>& after);
 // its time, and takes no generated row's place.
 std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed, double slowest);
 
-// A table kept as it stands, its rows unchanged, with the named rows of
-// the run rows that it lacks (matched by id: the run's plan must be the
-// table's, with named requests after it).
-std::vector<Row> addnamed(const std::vector<Row>& table, const std::vector<Row>& rows);
+// A table's requests kept, with the named rows of the run rows that it
+// lacks (matched by id: the run's plan must be the table's, with named
+// requests after it). Its rows stand as they are, or with afresh each is
+// the run's row of its id (a table drawn again on the same requests).
+std::vector<Row> addnamed(const std::vector<Row>& table, const std::vector<Row>& rows, bool afresh = false);
 
 }  // namespace flashsweep
