@@ -17,8 +17,9 @@
 // flashes solving T at the same state, from the enthalpy and entropy of
 // the type 1 result; over_tp their time over the type 1 flash, inner the
 // isothermal flashes each makes.
-// BM_UflshPhNearPure: the enthalpy flash of pure propane and of propane
-// with 0.1 % of ethane inside their latent-heat jump; inner as above.
+// BM_UflshPhNearPure and BM_UflshPsNearPure: the enthalpy and entropy
+// flashes of pure propane and of propane with 0.1 % of ethane inside their
+// latent-heat jump; inner as above.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -242,8 +243,9 @@ BENCHMARK(BM_UflshPs)->Arg(0)->Arg(1);
 
 // The enthalpy flash (type 3) at 500 kPa of pure propane (argument 0) and
 // of propane with 0.1 % of ethane (1), whose bubble and dew points lie
-// 0.08 K apart, at the middle of the jump of the enthalpy between them.
-void BM_UflshPhNearPure(benchmark::State& state) {
+// 0.08 K apart, at the middle of the jump of the enthalpy between them; the
+// entropy flash (type 9) at the entropy of the state of vapour fraction 0.5.
+void nearpure(benchmark::State& state, int32_t type) {
   if (!open()) {
     state.SkipWithError("database not opened");
     return;
@@ -261,18 +263,43 @@ void BM_UflshPhNearPure(benchmark::State& state) {
     return;
   }
   f[3] = 0.5f * (bubble.vap[3] + bubble.liq[3] + dew.vap[3] + dew.liq[3]);
-  uflsh(f, 3, o);
+  if (type == 9) {
+    // The case's stream of the same composition at vapour fraction 0.5.
+    const int32_t stream = simdb::ISRNO("FEED");
+    simdb::SRSET(stream, 0);
+    flashdrv::iwd(20) = 1;
+    flashdrv::setrv(11, 1.0);
+    for (int32_t i = 1; i <= 10; ++i) flashdrv::setcv(flashdrv::Comp::Z, i, f[static_cast<std::size_t>(9 + i)] / f[0]);
+    int32_t status = 0;
+    flashdrv::CFLASH(stream, 1, 7, 0, 0.5, 0, 0, 230.0, 500.0, status);
+    simdb::SRSET(stream, 0);
+    if (status == 0) flashdrv::FLENTROPY(status);
+    if (status != 0) {
+      state.SkipWithError("entropy of the state failed");
+      return;
+    }
+    flashdrv::SPECENTROPY = static_cast<float>(set5(flashdrv::rv(13), 29)) * f[0];
+  }
+  const float entropy = flashdrv::SPECENTROPY;
+  const auto call = [&] {
+    flashdrv::SPECENTROPY = entropy;
+    uflsh(f, type, o);
+  };
+  call();
   if (o.status != 0) {
     state.SkipWithError("flash failed");
     return;
   }
   for (auto _ : state) {
-    uflsh(f, 3, o);
+    call();
     benchmark::DoNotOptimize(o.vap.data());
   }
   state.counters["inner"] = o.inner;
   state.counters["vapour_fraction"] = o.vap[0] / f[0];
 }
+void BM_UflshPhNearPure(benchmark::State& state) { nearpure(state, 3); }
+void BM_UflshPsNearPure(benchmark::State& state) { nearpure(state, 9); }
 BENCHMARK(BM_UflshPhNearPure)->Arg(0)->Arg(1);
+BENCHMARK(BM_UflshPsNearPure)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace flashdrv {
 
 void CFLASHCTLRESET() {
-  for (int k : {3, 9, kCflSaveSwitch, kCflSaveArea}) cflashctl(k) = 0;
+  for (int k : {3, 9, kCflSaveSwitch, kCflSaveArea, kCflVapourSearch}) cflashctl(k) = 0;
 }
 
 }  // namespace flashdrv

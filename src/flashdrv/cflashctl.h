@@ -9,7 +9,10 @@
 // 14 and sets the word to 1; 2 asks the next flash to start from the saved
 // state); word 14 the handle of the save area (doubles: element 1 T, 4 P,
 // 7 to 10 the hydrocarbon-liquid, free-water, total-liquid and vapour
-// fractions, 10 + i the K-value of component i).
+// fractions, 10 + i the K-value of component i); word 15 1 while a
+// vapour-fraction search runs (its inner flashes need their vapour
+// fractions tight: the split check settles every split whose fraction it
+// leaves uncertain).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,7 @@ inline constexpr int kCflEos = 1, kCflFlag2 = 2, kCflKxFlag = 3, kCflInFlash = 4
 inline constexpr int kCflBalance = 11;
 inline constexpr int kCflSaveSwitch = 13;
 inline constexpr int kCflSaveArea = 14;
+inline constexpr int kCflVapourSearch = 15;
 
 struct CFlashCtl {
   int32_t word[kCflWords];
@@ -28,7 +32,7 @@ struct CFlashCtl {
 inline CFlashCtl CFLASHCTL{};
 inline int32_t& cflashctl(int k) { return CFLASHCTL.word[k - 1]; }
 
-// The open-time values: words 3, 9, 13 and 14 0.
+// The open-time values: words 3, 9, 13, 14 and 15 0.
 void CFLASHCTLRESET();
 
 }  // namespace flashdrv

@@ -1207,7 +1207,12 @@ void answerheld(FlashGArgs& a, Work& w, const HeldSplit& held, double sptol0, do
 // toward the vapour (else down and to twice the pressure), each state
 // flashed afresh, to the first that the flash answers (true); the
 // iterations go on from there (a target on the other side is reached by
-// their steps). A start the caller gave stays where it failed.
+// their steps). A start the caller gave moves the same way where the
+// flash fails at it (methane/carbon dioxide 0.2/0.8 under SRK at 143.75 K,
+// where the flash fails from 720 kPa up beside a second, methane-rich
+// liquid: an enthalpy flash solving P from 822 kPa moves to 411 kPa); the
+// iterations' moves below are made from an estimated start, or from a
+// given one that moved.
 bool estimatedstart(const FlashGArgs& a) { return !((a.itpfix == 1 ? a.tstart : a.pstart) > 0.0); }
 bool movestart(FlashGArgs& a, Work& w, double from, bool vapourward = true) {
   double& var = a.itpfix == 1 ? a.t : a.p;
@@ -1317,8 +1322,9 @@ void solve(FlashGArgs& a) {
     tpflash(a, w, a.initfl > 0 ? 2 : 1, a.itpfix);
     if (!usable(a)) FGTRACEINNER(a, "1ST FLASTP");
     const double estimate = a.itpfix == 1 ? a.t : a.p;
-    const bool movable = iopt == 3 && estimatedstart(a);
-    if (!usable(a) && movable) movestart(a, w, estimate);
+    // A given start that had to move is the flash's own from then on.
+    const bool movable = iopt == 3 && (estimatedstart(a) || !usable(a));
+    if (!usable(a) && iopt == 3) movestart(a, w, estimate);
     if (usable(a)) {
       if (iopt == 4 && a.spec > 0) {
         bool evalfailed = false;

@@ -402,9 +402,18 @@ void FLASHR(FlashRArgs& a) {
   // methane/propane 0.5/0.5 at 8,000 kPa searched from 322 to 330 K or
   // the Wilson estimate ended, from starts beside the boundary and 2 to 6 %
   // inside, on points that are none, and was found from 8 %.
-  if (a.iffail != 0 && saturation) {
+  // A start the caller gave is bracketed first: the point sought is the one
+  // whose boundary lies nearest it, where a feed has two of the kind
+  // (methane/n-pentane 0.5/0.5 under Peng-Robinson at 429.569 K, its dew
+  // pressures 6,511.9 and 8,446.7 kPa: from 6,000 or 7,000 kPa every search
+  // ended above 9,200 kPa, and the bracket from there found the upper one).
+  const double start = a.itpfix == 1 ? entry.t : entry.p;
+  double inward = 0.0;
+  for (const double origin : {given && routed && start != from ? start : 0.0, from}) {
+    if (a.iffail == 0 || !saturation || !(origin > 0.0)) continue;
     double width = 0.0;
-    const double boundary = FLRBRACKET(a, print, vheld, from, width);
+    const double boundary = FLRBRACKET(a, print, vheld, origin, width);
+    if (inward == 0.0 && boundary > 0.0) inward = boundary * (1.0 + std::copysign(0.01, width));
     for (const double deeper : {0.0, 0.02, 0.04, 0.06, 0.08}) {
       if (!(boundary > 0.0) || (deeper > 0.0 && a.iffail == 0)) break;
       kept = true;
@@ -437,12 +446,16 @@ void FLASHR(FlashRArgs& a) {
   // flashes can find one phase where the feed splits (methane/n-pentane
   // 0.9/0.1 under Peng-Robinson at 4,992.3 kPa: its bubble temperature
   // 193.06 K, one phase flashed up to 194.55 K, where the fixed-fraction
-  // solvers end with fugacities 0.5 apart in ln f).
+  // solvers end with fugacities 0.5 apart in ln f). A third start lies 1 %
+  // inside the two-phase region from the boundary bracketed above, where
+  // the feed splits on a trial: methane/n-decane 0.98/0.02 under
+  // Peng-Robinson at 400 K, its upper dew pressure 17,371.96 kPa, searched
+  // without a start or from 20,000 kPa, ended on points that are none.
   if (a.iffail != 0 && saturation && isoflash::FLOWNZSET() && propmethods::setoption(kKCorrelationOption) <= 0 &&
       !search && !polymer && a.flash != nullptr) {
     for (const Trial trial : {Trial::Own, Trial::Incipient})
-      for (const double start : {a.itpfix == 1 ? entry.t : entry.p, wilson})
-        if (a.iffail != 0 && start > 0.0) again(start, 0.0, trial);
+      for (const double trialstart : {start, wilson, inward})
+        if (a.iffail != 0 && trialstart > 0.0) again(trialstart, 0.0, trial);
   }
   if (!saved.empty()) {
     out(print, a, " FLASHR - RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");

@@ -595,6 +595,21 @@ Next closing(Search& q, int32_t end) {
     q.vnew = q.var() + q.dvar;
     return Next::kHead;
   }
+  // A residual that jumps across the bracket while its other end lies
+  // within the tolerance of an accepted point: that end is the point. The
+  // bubble point of a feed inside a liquid-liquid gap is the three-phase
+  // temperature, below which the two liquids' residual tends to 0 and above
+  // which a vapour forms with a finite fraction (water/1-butanol 0.9/0.1
+  // under NRTL at 27 kPa: -4e-5 at 0.0006 K below 335.058 K, 1.57 at
+  // 0.0015 K above it).
+  const auto e = static_cast<std::size_t>(end);
+  if (q.kxopts && std::fabs(q.gs[e]) <= 100.0 * a.gtol && std::fabs(q.vs[e] - q.var()) <= q.dvtol) {
+    q.out(" FLASHR - RESIDUAL JUMPS - BACK TO", q.vs[e]);
+    q.vnew = q.vs[e];
+    q.kxopt = 1;
+    q.after = 1;
+    return Next::kIterate;
+  }
   // Fresh K-values and a residual far from 0: not a root, whatever JFLNEW says.
   a.iffail = 3;
   return Next::kLeave;

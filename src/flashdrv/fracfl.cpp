@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "flashdrv/cflashctl.h"
 #include "flashdrv/dbgfile.h"
 #include "flashdrv/fracfl.h"
 #include "flashdrv/strmfind.h"
@@ -40,6 +41,10 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
   FracPoint below{0.0, HUGE_VAL}, above{0.0, -HUGE_VAL};
   if (debug > 0) dbgline("Debug from Fracfl ... ");
   status = 0;
+  // The search needs each flash's vapour fraction tight (it answers to a
+  // tolerance in that fraction): its flashes settle every uncertain split.
+  const int32_t search = cflashctl(kCflVapourSearch);
+  cflashctl(kCflVapourSearch) = 1;
   for (;;) {
     FRACROOT(state, hlow, hhigh, tol, h, e, limit);
     ++n;
@@ -93,6 +98,7 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
   }
   if (status != 0 && debug > 0) dbgerror(status);
   if (trials != nullptr) *trials = flashes;
+  cflashctl(kCflVapourSearch) = search;
 }
 
 }  // namespace flashdrv

@@ -75,8 +75,8 @@ bool FRACTFINISH(int32_t debug, double target, double tol, int32_t limit, FracPo
 
 // FRACSPLITEQUAL: whether the split of the product vectors vapour and
 // liquid (both with an amount; else true) has equal fugacities, within
-// 1e-4 in ln f for each component present in both but the free water,
-// evaluated at their temperature and pressure on the loaded set's own
+// 1e-4 in ln f for each component present in both but the free water
+// (isoflash::FLSPLITGAP, K_i = phi_i^L / phi_i^V), evaluated at their temperature and pressure on the loaded set's own
 // routes (FVCALC, FLCALC; under an activity set both with ln P). Sets whose
 // K-values are not ratios of those routes' coefficients (K-value
 // correlations) pass. False also when an evaluation fails.

@@ -8,6 +8,7 @@
 #include "flashdrv/fracfl.h"
 #include "flashdrv/uflsh.h"
 #include "isoflash/flset.h"
+#include "isoflash/flsplitgap.h"
 #include "kvalfug/flcalc.h"
 #include "kvalfug/fvcalc.h"
 #include "propmethods/methodcodes.h"
@@ -22,8 +23,9 @@ namespace {
 constexpr double kEqualLnf = 1e-4;  // largest |ln f^V - ln f^L| of an answered split
 constexpr int32_t kVectorSet = 5, kInternal = 1, kClsTemp = 1, kClsPres = 4;
 
-// The phases' compositions, flags and coefficients, kept between calls.
-std::vector<double> Y, X, LNV, LNL;
+// The phases' compositions, flags, coefficients and K-values, kept between
+// calls.
+std::vector<double> Y, X, LNV, LNL, K;
 std::vector<int32_t> FLAGS;
 
 // The normalised composition of a product vector's nc amounts; false
@@ -66,14 +68,11 @@ bool FRACSPLITEQUAL(const float* vapour, const float* liquid) {
   kvalfug::FVCALC(nc, Y, LNV, t, p, zv, 0, FLAGS, lnf, sv, numder);
   kvalfug::FLCALC(nc, X, LNL, t, p, zl, 0, FLAGS, lnf, sl, numder);
   if (sv != 0 || sl != 0) return false;
+  K.resize(n);
+  for (std::size_t i = 0; i < n; ++i) K[i] = std::exp(LNL[i] - LNV[i]);
   // The free-water component leaves its phases by the water's own tables.
-  const int32_t water = propmethods::THSETHEAD.fwpos;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<int32_t>(i) + 1 == water || !(Y[i] > 0.0) || !(X[i] > 0.0)) continue;
-    const double gap = std::log(Y[i]) + LNV[i] - std::log(X[i]) - LNL[i];
-    if (!(std::fabs(gap) <= kEqualLnf)) return false;
-  }
-  return true;
+  return isoflash::FLSPLITGAP(n, K.data(), X.data(), Y.data(), 1.0, 1.0, propmethods::THSETHEAD.fwpos - 1) <=
+         kEqualLnf;
 }
 
 }  // namespace flashdrv

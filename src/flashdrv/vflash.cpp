@@ -96,6 +96,30 @@ void clearoutputs(const Args& a) {
   }
 }
 
+// The lower enthalpy limit of the vapour-fraction search where the feed's
+// bubble point could not be found (close to the feed's critical point the
+// bubble-point search may not settle, and above its critical pressure the
+// band lies between two dew points): T-P flashes stepping down from the
+// dew temperature tdew (vector units) by 1, 2, 4, ... K, up to the first
+// that answers a vapour fraction below the target; hlow its products'
+// enthalpy. False where none does above 1 K. The feed's temperature word
+// is left as it was.
+bool lowerlimit(double target, double tdew, int32_t set, double& hlow) {
+  VflashVectors& vv = VFLVECTORS;
+  const float start = vv.feed[1];
+  const double top = conv(tdew, 1, 5, 1);
+  bool found = false;
+  for (double step = 1.0; !found && top - step > 1.0; step *= 2.0) {
+    vv.feed[1] = static_cast<float>(conv(top - step, 1, 1, 5));
+    int32_t e = 0;
+    uflshset(vv.feed.data(), vv.vapour.data(), vv.liquid.data(), vv.water.data(), vv.percomp.data(), 1, e, set);
+    found = e == kUflOk && vv.vapour[0] / vv.feed[0] < target;
+  }
+  vv.feed[1] = start;
+  if (found) hlow = productenthalpy();
+  return found;
+}
+
 // Steps 2 to 9 of the export; the status.
 int32_t vflash(const Args& a) {
   // No database open: no count bounds the client's arrays, so none is touched.
@@ -146,12 +170,22 @@ int32_t vflash(const Args& a) {
     if (flash(a.type) != 0) return -(100 + e);
   } else {
     double hlow = dhmin, hhigh = dhmax;
+    // The status of a bubble limit that failed, where the search went on
+    // from a lower limit below the dew point: a search that does not
+    // answer from there reports it.
+    int32_t nobubble = 0;
     if (a.iesti == 0) {
       dbgtext(" Estimating limits for VFRAC calcs ... ", "");
-      if (flash(7) != 0) return -(150 + e);
-      hlow = productenthalpy();
-      if (flash(5) != 0) return -(250 + e);
-      hhigh = productenthalpy();
+      if (flash(7) == 0) {
+        hlow = productenthalpy();
+        if (flash(5) != 0) return -(250 + e);
+        hhigh = productenthalpy();
+      } else {
+        nobubble = -(150 + e);
+        if (flash(5) != 0) return nobubble;
+        hhigh = productenthalpy();
+        if (!lowerlimit(a.vfrac, vv.vapour[1], set, hlow)) return nobubble;
+      }
       dbgline(" Limits are", {hlow, hhigh});
     }
     Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, a.iesti == 0, vv.feed.data(), vv.vapour.data(),
@@ -169,7 +203,7 @@ int32_t vflash(const Args& a) {
       e = trace ? flash(bubble ? 7 : 5) : kFracNoBracket;
       if (e > 0) return -(bubble ? 150 : 250) - e;
     }
-    if (e != 0) return e;
+    if (e != 0) return nobubble != 0 ? nobubble : e;
   }
 
   const double f = vv.feed[0];

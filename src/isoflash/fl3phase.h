@@ -188,17 +188,24 @@ bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, dou
 // Wilson K-values (z / K, z K), from the feed z and from a nearly pure
 // phase (0.98) of each component; true with the first one whose modified
 // distance 1 + sum W (ln W + g - 1) ends below -kFl3Below (-kFl3FeedBelow
-// from the feed; the trial normalised, its route, fraction 0).
-bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial);
+// from the feed, and never above -least; the trial normalised, its route,
+// fraction 0).
+bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial, double least = kFl3Below);
 
-// FL3ONEUNSTABLE: whether a trial phase (FL3UNSTABLE) lies below the plane
-// of a one-phase answer of the general flash (IFFAIL 0, no free water, no
-// second liquid in the stream's two-liquid record)
-// under a set whose liquid-liquid method is its vapour-liquid one: the
-// feed as that phase beside the phase of no amount the route left. Such
-// an answer is no equilibrium (a feed inside a liquid-liquid gap answered
-// as one liquid). The answer is left as it was; false for any other.
-bool FL3ONEUNSTABLE(TpFlashArgs& a);
+// FL3SCHEMEUNSTABLE: whether a trial phase (FL3UNSTABLE) lies below the
+// plane of a one-phase or two-liquid answer of the general flash (IFFAIL 0,
+// no free water) under a set whose liquid-liquid method is its
+// vapour-liquid one: one phase as the feed beside the phase of no amount
+// the route left; two liquids as the stream's two-liquid record holds them
+// (their shares of the liquid), beside the incipient vapour the route left,
+// the plane that of the first liquid, a trial counting only more than
+// kFl3Fugacity below it (the scheme settles two liquids to its K test
+// only, and at a bubble point their incipient vapour lies on the plane). Such an answer is no equilibrium (a
+// feed inside a liquid-liquid gap answered as one liquid; two liquids of a
+// cold sour gas with a liquid of carbon dioxide below their plane). The
+// answer and the two-liquid record are left as they were; false for any
+// other.
+bool FL3SCHEMEUNSTABLE(TpFlashArgs& a);
 
 // The warning of the three-phase stages: text, blank-padded, into the
 // message text of MSGARGS; above print level 0 the lead followed by at

@@ -1,9 +1,10 @@
 // FL3PLANE, FL3DISTANCE and FL3UNSTABLE: the tangent plane of an answer of
 // the three-phase stages on their own K-value entry, the distance of a
-// phase from it and the search for a trial phase below it; FL3ONEUNSTABLE
-// the same search below a one-phase answer of the general flash.
+// phase from it and the search for a trial phase below it; FL3SCHEMEUNSTABLE
+// the same search below a one-phase or two-liquid answer of the general flash.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "isoflash/fl3phase.h"
@@ -11,6 +12,7 @@
 #include "isoflash/flanswer.h"
 #include "isoflash/flset.h"
 #include "kvalfug/kcorrel.h"
+#include "kvalfug/twoliq.h"
 #include "numerics/vecnormchk.h"
 #include "simdb/flashtol.h"
 
@@ -88,7 +90,7 @@ bool FL3DISTANCE(const Fl3Plane& pl, std::span<const double> w, bool liquid, dou
   return true;
 }
 
-bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
+bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial, double least) {
   const std::size_t n = size(pl);
   std::vector<double> wilson(n, 1.0);
   const bool haswilson = kvalfug::KWILSONSET(pl.nc, pl.t, pl.p, pl.feed, wilson);
@@ -125,7 +127,7 @@ bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
   std::vector<double> w(n, 0.0);
   for (auto& [big, liquid, floor] : starts) {
     const double tm = minimise(pl, liquid, big, w);
-    if (tm < -floor) {
+    if (tm < -std::max(floor, least)) {
       trial = {.w = w, .liquid = liquid, .fraction = 0.0};
       return true;
     }
@@ -133,31 +135,42 @@ bool FL3UNSTABLE(const Fl3Plane& pl, Fl3Phase& trial) {
   return false;
 }
 
-bool FL3ONEUNSTABLE(TpFlashArgs& a) {
+bool FL3SCHEMEUNSTABLE(TpFlashArgs& a) {
   const double absent = simdb::flashtol(8);
-  const bool vapour = a.fvapor > absent;
-  if (a.iffail != 0 || (vapour && a.fliqhc > absent) || a.fwater > absent || fltwoliquids()) return false;
+  const bool vapour = a.fvapor > absent, liquids = fltwoliquids();
+  if (a.iffail != 0 || (vapour && (a.fliqhc > absent || liquids)) || a.fwater > absent) return false;
   const auto n = static_cast<std::size_t>(a.ncomp);
-  std::vector<double> feed(a.z.begin(), a.z.begin() + static_cast<std::ptrdiff_t>(n));
-  numerics::VECNORMCHK(a.ncomp, feed);
+  const auto normal = [&](std::span<const double> v) {
+    std::vector<double> c(n);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += c[i] = std::max(v[i], 0.0);
+    if (sum > 0.0) numerics::VECNORMCHK(a.ncomp, c);
+    return c;
+  };
+  const std::vector<double> feed = normal(a.z);
   Fl3Plane pl{.nc = a.ncomp, .feed = feed, .t = a.t, .p = a.p, .flags = a.flags, .kpass = a.kpass};
-  // The phase of no amount beside it as the route left it.
-  const std::span<const double> beside = vapour ? a.x : a.y;
-  std::vector<double> other(n);
-  double sum = 0.0;
-  for (std::size_t i = 0; i < n; ++i) sum += other[i] = std::max(beside[i], 0.0);
-  if (!(sum > 0.0)) return false;  // no such phase to form the plane with
-  numerics::VECNORMCHK(a.ncomp, other);
+  // The phase of no amount beside it as the route left it: beside two
+  // liquids, the vapour, their plane that of the first liquid.
+  const kvalfug::TwoLiqRec& r = kvalfug::TWOLIQREC;
+  const std::vector<double> other = normal(vapour ? a.x : a.y);
+  if (!(std::accumulate(other.begin(), other.end(), 0.0) > 0.0)) return false;  // no such phase to form the plane with
+  if (liquids) {
+    pl.phases = {{normal(r.x1), true, mpfrc1()}, {normal(r.x2), true, mpfrc2()}};
+    pl.x = pl.phases[0].w;
+  } else {
+    pl.phases = {{feed, !vapour, 1.0}};
+    pl.x = vapour ? other : feed;
+  }
   pl.y = vapour ? feed : other;
-  pl.x = vapour ? other : feed;
   pl.vapour = vapour;
-  pl.phases = {{feed, !vapour, 1.0}};
-  // The evaluations overwrite the route's phase records: the answer is
-  // put back as it was.
+  // The evaluations overwrite the route's phase records: the answer, with
+  // the two liquids' record, is put back as it was.
   const FlAnswer answer = flkeep(a);
+  const kvalfug::TwoLiqRec record = liquids ? r : kvalfug::TwoLiqRec{};
   Fl3Phase trial;
-  const bool below = FL3PLANE(pl) && FL3UNSTABLE(pl, trial);
+  const bool below = FL3PLANE(pl) && FL3UNSTABLE(pl, trial, liquids ? kFl3Fugacity : kFl3Below);
   flputback(a, answer);
+  if (liquids) kvalfug::TWOLIQREC = record;
   return below;
 }
 

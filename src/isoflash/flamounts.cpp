@@ -80,15 +80,31 @@ void lighterasvapour(TpFlashArgs& a) {
   if (!a.liqrec.empty()) a.liqrec[0] = zv;
 }
 
+// A vapour-liquid answer whose amounts FLAMOUNTS looks at: IFFAIL 0, the
+// final checks open, both phases present, no free water in the feed and no
+// second liquid.
+bool amountsopen(const TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  return flchecksopen(a) && a.fvapor > absent && a.fliqhc > absent && !(a.fwater > 0.0) && !flwaterfed(a) &&
+         !fltwoliquids();
+}
+
+// Its phases' compressibility factors at least kAmountRoots apart, the
+// vapour's the larger: away from a critical point.
+bool rootsapart(const TpFlashArgs& a) {
+  return !a.vaprec.empty() && !a.liqrec.empty() && a.vaprec[0] - a.liqrec[0] >= kAmountRoots;
+}
+
 }  // namespace
+
+bool flamountssettles(const TpFlashArgs& a, double condition) {
+  return condition > kAmountShaky && amountsopen(a) && rootsapart(a);
+}
 
 bool FLAMOUNTSETTLE(TpFlashArgs& a) { return FLKRSPLITSETTLE(a, amountsettled(a), kAmountPasses); }
 
 void FLAMOUNTS(TpFlashArgs& a) {
-  const double absent = simdb::flashtol(8);
-  if (!flchecksopen(a) || !(a.fvapor > absent && a.fliqhc > absent) || a.fwater > 0.0 || flwaterfed(a) ||
-      fltwoliquids())
-    return;
+  if (!amountsopen(a)) return;
   // A narrow split's condition is at least e^-0.5 / (e^0.5 - 1)^2, 1.4412,
   // below kAmountShaky: a split of a smaller one is neither. Exchanging the
   // phases leaves the condition as it is.
@@ -100,7 +116,7 @@ void FLAMOUNTS(TpFlashArgs& a) {
   // Near a critical point (the phases' compressibilities within
   // kAmountRoots) substitution barely contracts; the general flash's own
   // finish serves there.
-  if (a.vaprec.empty() || a.liqrec.empty() || !(a.vaprec[0] - a.liqrec[0] >= kAmountRoots)) return;
+  if (!rootsapart(a)) return;
   // A small phase next to a bubble or dew point is settled too: its
   // amount's error (up to 1e-4 times the condition) is a jump in a
   // specified-variable flash's property where the settle starts.
@@ -114,6 +130,7 @@ void FLAMOUNTS(TpFlashArgs& a) {
   const FlAnswer answer = flkeep(a);
   if (a.print > 0) flkrout(a, " FLAMOUNTS - NARROW SPLIT, V PER LN K" + flnum(c) + " FVAPOR=" + flnum(a.fvapor));
   const bool settles = FLKRSETTLE(a, amountsettled(a), kAmountPasses, false);
+  const double absent = simdb::flashtol(8);
   const bool split = settles && a.fvapor > absent && a.fliqhc > absent;
   // The settled split is another answer: it passes the exit test again.
   if (split && !FLALGOS.exitcheck(a)) {

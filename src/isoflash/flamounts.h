@@ -41,4 +41,11 @@ inline constexpr double kAmountShaky = 10.0, kAmountRoots = 0.1;
 inline constexpr int32_t kAmountPasses = 400;
 void FLAMOUNTS(TpFlashArgs& a);
 
+// Whether FLAMOUNTS settles the vapour-liquid answer in a as it stands
+// (FLASTP ends every flash with it), its flamountcondition `condition`:
+// that above kAmountShaky, the final checks open, no free water and no
+// second liquid, its phases' compressibility factors at least kAmountRoots
+// apart.
+bool flamountssettles(const TpFlashArgs& a, double condition);
+
 }  // namespace isoflash

@@ -8,23 +8,29 @@
 namespace isoflash {
 
 FlAnswer flkeep(const TpFlashArgs& a) {
+  FlAnswer s;
+  flkeep(a, s);
+  return s;
+}
+
+void flkeep(const TpFlashArgs& a, FlAnswer& s) {
   const auto n = static_cast<std::ptrdiff_t>(a.nflash);
   const propmethods::MethodData& m = propmethods::METHODDATA;
-  return {a.ftotlq,
-          a.fliqhc,
-          a.fwater,
-          a.fvapor,
-          a.gflsh,
-          a.gabs,
-          a.vaprec.empty() ? 0.0 : a.vaprec[0],
-          a.liqrec.empty() ? 0.0 : a.liqrec[0],
-          m.iseudl,
-          m.iseudv,
-          m.iseudi,
-          {a.x.begin(), a.x.begin() + n},
-          {a.y.begin(), a.y.begin() + n},
-          {a.k.begin(), a.k.begin() + n},
-          {a.xkstor.begin(), a.xkstor.begin() + n}};
+  s.ftotlq = a.ftotlq;
+  s.fliqhc = a.fliqhc;
+  s.fwater = a.fwater;
+  s.fvapor = a.fvapor;
+  s.gflsh = a.gflsh;
+  s.gabs = a.gabs;
+  s.zv = a.vaprec.empty() ? 0.0 : a.vaprec[0];
+  s.zl = a.liqrec.empty() ? 0.0 : a.liqrec[0];
+  s.iseudl = m.iseudl;
+  s.iseudv = m.iseudv;
+  s.iseudi = m.iseudi;
+  s.x.assign(a.x.begin(), a.x.begin() + n);
+  s.y.assign(a.y.begin(), a.y.begin() + n);
+  s.k.assign(a.k.begin(), a.k.begin() + n);
+  s.xkstor.assign(a.xkstor.begin(), a.xkstor.begin() + n);
 }
 
 void flputback(TpFlashArgs& a, const FlAnswer& s) {

@@ -21,6 +21,11 @@ struct FlAnswer {
 // The answer a holds now.
 FlAnswer flkeep(const TpFlashArgs& a);
 
+// The same, kept in s, whose vectors keep their storage (a check's block
+// kept from call to call allocates only where the count of components
+// grows).
+void flkeep(const TpFlashArgs& a, FlAnswer& s);
+
 // That answer put back into a, with IFFAIL 0.
 void flputback(TpFlashArgs& a, const FlAnswer& s);
 

@@ -208,8 +208,7 @@ bool route(TpFlashArgs& a) {
                     : FLTHREEAPART(a)       ? "VAPOUR AND TWO LIQUIDS NOT IN EQUILIBRIUM"
                     : entry && vlapart(a)   ? "VAPOUR AND LIQUID NOT IN EQUILIBRIUM"
                     : !pure && FLALGOS.exitcheck(a) && !FLEXITSPLIT(a) ? "A PHASE BELOW THE ANSWER'S TANGENT PLANE"
-                    : entry && FL3ONEUNSTABLE(a) ? "ONE PHASE WITH A PHASE BELOW ITS TANGENT PLANE"
-                                           : nullptr;
+                                                                       : nullptr;
   // Where it can be handed over, a scheme that ran out of passes and any
   // vapour beside two liquids go there too: beside the three-phase region
   // each pass splits a second liquid off and the scheme creeps, and where
@@ -224,6 +223,11 @@ bool route(TpFlashArgs& a) {
   const bool two = !failed && why == nullptr && a.fliqhc > absent && fltwoliquids();
   const bool three = entry && two && (a.fvapor > absent || bubble > 1.0 + kBubbleAbove);
   if (three) why = "VAPOUR AND TWO LIQUIDS TO BE SETTLED";
+  // One phase, or two liquids, with a trial phase below their plane (a
+  // liquid of carbon dioxide beside two liquids of a cold sour gas) go
+  // there as well: its stages place the trial or fail.
+  if (entry && !failed && why == nullptr && FL3SCHEMEUNSTABLE(a))
+    why = two ? "TWO LIQUIDS WITH A PHASE BELOW THEIR TANGENT PLANE" : "ONE PHASE WITH A PHASE BELOW ITS TANGENT PLANE";
   if (why == nullptr && !(entry && failed)) return true;
   if (entry) {
     if (a.print > 0) out(a, std::string(" FLASHT - ") + (why ? why : "NO ANSWER") + ": THE VAPOUR-LIQUID-LIQUID FLASH");

@@ -23,7 +23,7 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, w, big, trial, found;
+  std::vector<double> plane, other, d, w, big, trial, found, mixed;
   double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
   // A one phase the last test found stable: its composition's Gibbs
   // energy on the other root less that on its own (otherroot), and that
@@ -256,6 +256,25 @@ bool unstable(const TpFlashArgs& a) {
   // The trials below evaluate at the same temperature: the parameters
   // stay.
   const bool params = pureparams(n, a.t);
+  // The answer's liquid (a split's, or a one-liquid answer) whose main
+  // component makes up kExitMajor or more of it: the ideal solution of the
+  // pure liquids of its other components, each weighted by exp of minus its
+  // distance (x_i gamma_i of that liquid), is the trial of a second liquid
+  // of those components together (ethane and propane out of a liquid of
+  // carbon dioxide, their activity coefficients some 5), which no nearly
+  // pure trial of one of them reaches. It is tried where those weights
+  // (0 where not screened) sum above exp(-kExitScreen), the screen of a
+  // single one, and above kExitMixedGamma times those components' share of
+  // the liquid (their mean activity coefficient: 5.6 to 14 in the liquids
+  // of carbon dioxide met, 2.3 in a split of the flash benches that has no
+  // second liquid).
+  const std::vector<double>& liquid = split ? k.other : k.plane;
+  bool mixable = false;
+  for (std::size_t key = first; key < n && (split || !vapour); ++key)
+    mixable = mixable || (tried(key) && liquid[key] >= kExitMajor);
+  std::vector<double>& mixed = k.mixed;
+  if (mixable) mixed.assign(n, 0.0);
+  double mixsum = 0.0, mixshare = 0.0;
   for (std::size_t key = first; key < n; ++key) {
     if (!tried(key)) continue;
     // Without the pure component's parameters at this temperature (a
@@ -263,6 +282,10 @@ bool unstable(const TpFlashArgs& a) {
     // is minimised.
     double pure = 0.0;
     const bool screened = params && purelnphi(key, a.t, a.p, pure);
+    if (mixable && screened && liquid[key] < kExitMajor) {
+      mixsum += mixed[key] = std::exp(k.d[key] - pure);
+      mixshare += liquid[key];
+    }
     if (major(key) && screened && pure - k.d[key] < -kExitBelow) {
       // The trial found: the pure liquid.
       k.trial.assign(n, 0.0);
@@ -274,8 +297,12 @@ bool unstable(const TpFlashArgs& a) {
     // the plane is tried as the others: the liquid nearly pure in it can
     // be a second liquid beside the split's own (0.88 hydrogen sulfide
     // beside a liquid of 0.52 in a cold sour gas); its trial otherwise
-    // falls back onto the split's liquid.
-    if (major(key) && !screened) continue;
+    // falls back onto the split's liquid. Where that liquid is already
+    // kTrialPure or more of it, it is a dilute solution in the component
+    // and so is every phase the trial, starting no purer, can reach: two
+    // dilute solutions in one solvent do not split, and the trial could
+    // only fall back onto the liquid (near-pure propane).
+    if (major(key) && (!screened || k.other[key] >= kTrialPure)) continue;
     if (screened && !(pure - k.d[key] < kExitScreen)) continue;
     if (vapour && k.plane[key] >= kExitMajor && densebelow()) return true;
     if (!TRIALPURE(k.plane, key, k.w)) continue;
@@ -299,6 +326,13 @@ bool unstable(const TpFlashArgs& a) {
     normalised(std::span<const double>(k.w), k.trial);
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial)) return true;
+  }
+  if (mixsum > std::exp(-kExitScreen) && mixsum > kExitMixedGamma * mixshare) {
+    k.big = mixed;
+    for (std::size_t i = 0; i < n; ++i) k.big[i] += kExitMixedShare * mixsum * liquid[i];
+    k.onanswer = k.onother = false;
+    const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
+    if (tm < -kExitBelow && !k.onanswer) return true;
   }
   if (split) return k.zplane < kExitDenseVapour && splitbelow(a);
   // A one phase no trial found unstable: how much lower its composition

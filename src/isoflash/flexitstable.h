@@ -21,10 +21,11 @@ namespace isoflash {
 // answer's vapour on its root (its liquid when it has none). Each component
 // of the feed below its critical temperature (argument 44) is tried as a
 // pure liquid: distance ln phi_i(pure) - d_i on the smallest root of its
-// own cubic. One that makes up kExitMajor or more of a split's liquid is
-// tried so only (a trial nearly pure in it is that liquid): its pure
-// liquid more than kExitBelow below the plane makes the answer no
-// equilibrium (water beside a liquid of water and n-octane). For the
+// own cubic. One that makes up kExitMajor or more of a split's liquid: its
+// pure liquid more than kExitBelow below the plane makes the answer no
+// equilibrium (water beside a liquid of water and n-octane), and it takes
+// no nearly pure trial where that liquid holds kTrialPure or more of it (a
+// dilute solution in it, onto which the trial can only fall back). For the
 // others, where that distance lies within kExitScreen above the plane or
 // below it, the trial nearly pure in it (TRIALPURE) is minimised, on the
 // root of lower Gibbs energy: by
@@ -38,6 +39,14 @@ namespace isoflash {
 // liquid beside it, substituted on its liquid root (kExitLiquidRoot; a
 // methane-rich liquid beside a hydrogen sulfide liquid, where the vapour of
 // 0.98 methane lies near methane's vapour pressure).
+// Where the answer's liquid (a split's, or its one liquid) is kExitMajor or
+// more one component, the others screened (x_i gamma_i = exp(d_i - ln
+// phi_i(pure)) of that liquid) sum above exp(-kExitScreen) and above
+// kExitMixedGamma times their share of the liquid: their ideal
+// solution, with kExitMixedShare of that sum as the liquid itself, is one
+// more trial, substituted as the nearly pure ones (a liquid of ethane and
+// propane beside one of carbon dioxide, whose pure liquids each lie far
+// above the plane).
 // True when a trial ends more than kExitBelow below the plane (the split's
 // own fugacity tolerance) and is no phase of the answer (every fraction
 // within kExitSame of one, and for the vapour a Z within kExitSameZ of its
@@ -55,7 +64,8 @@ namespace isoflash {
 // The answer itself is left as it was.
 inline constexpr double kExitScreen = 0.5, kExitBelow = 1e-4, kExitSame = 1e-2, kExitMajor = 0.5,
                         kExitSettled = 1e-7, kExitSameZ = 0.1, kExitRoot = 1e-9;
-inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5;
+inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5, kExitMixedShare = 0.1,
+                        kExitMixedGamma = 4.0;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
 

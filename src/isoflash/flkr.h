@@ -97,10 +97,15 @@ bool FLKRSPLITSETTLE(TpFlashArgs& a, double settled, int32_t passes);
 // the residual u_i - ln K_i of the Rachford-Rice split of the feed by
 // exp(u) (FLRRSOLV), K of that split's own phases on the set's K-values,
 // its Jacobian by forward differences of 1e-7 in ln K (an absent
-// component's row and column the identity's); at most 30 steps. True with
-// the split in a (its K-values, no free water) when the residual falls to
-// 1e-10; false, a's split left as it was, when it does not, a Jacobian is
-// singular, or the K-values give no split or fail.
+// component's row and column the identity's); at most 30 steps. Free
+// water standing in a stays beside the split: the feed less it is split,
+// and after each step it takes the amount of the water's balance with
+// the split's phases (their water fractions XWD and YWD as the K-values
+// of the split's own phases leave them). True with the split in a (its
+// K-values and free water) when the residual falls to 1e-10 with the free
+// water within 1e-12 of its balance; false, a's split left as it was,
+// when it does not, a Jacobian is singular, or the K-values give no split
+// or fail.
 bool FLKRNEWTON(TpFlashArgs& a);
 
 // FLSPLITCHECK: the check of a two-phase answer of the scheme (IFFAIL 0,
@@ -108,9 +113,8 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // liquid-liquid method, a feed without water or with free water standing:
 // near the critical region the passes stop on their K test with the
 // hydrocarbon split beside free water up to 1.2e-3 apart; its free water is
-// left out of the measure, and out of the settling Newton's steps, which
-// have no free water, and the settling of a split within the test) that
-// may not give equal fugacities: a
+// left out of the measure and stays beside the settling Newton's split)
+// that may not give equal fugacities: a
 // split of K-values all within 0.61..1.65 (near a critical point the passes
 // can stop on their K test at a near-trivial split beside a stable one
 // phase), a split with a phase of less than 5 % of the feed (next to a
@@ -124,12 +128,16 @@ bool FLKRNEWTON(TpFlashArgs& a);
 // vapour fraction an error of 1e-4 in ln K moves by more than 1e-3
 // (flamountcondition above 10, beside a critical point: the enthalpy and
 // entropy iterations' warm-started flashes, whose K change is small, are
-// checked as their fresh-started neighbours are). The K-values
+// checked as their fresh-started neighbours are), but, outside a
+// vapour-fraction search (CFLASHCTL word 15 not 1), for a split of real
+// roots that FLAMOUNTS settles at the end of the flash (flamountssettles:
+// away from a critical point). The K-values
 // of the answer's own phases (one more K-value evaluation) must give
 // |ln(K x / y)| at most 1e-4 for every component present in both phases,
 // x and y each scaled to a sum of 1 as they leave (the split's residual
 // lets their sums differ by up to its tolerance); a split more than half
-// that apart, or whose flamountcondition exceeds 10 (the passes and the
+// that apart, or whose flamountcondition exceeds 10 but for such a split
+// FLAMOUNTS settles (the passes and the
 // settling below stop on a K change, which can leave it at the test's
 // edge, and near a critical point, where substitution barely contracts,
 // the vapour fraction 0.01 off, or 0.0036 off 4e-7 apart) is settled

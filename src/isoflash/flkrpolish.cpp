@@ -107,11 +107,20 @@ void gibbsfinish(TpFlashArgs& a) {
   a.iffail = settled && !lower ? 0 : 1;
 }
 
+// The K-values of FLKRSETTLE's pass before and of the one before that,
+// kept from call to call.
+struct SettleWork {
+  std::vector<double> before, twoback;
+};
+SettleWork g_settle;
+
 }  // namespace
 
 bool FLKRSETTLE(TpFlashArgs& a, double settled, int32_t passes, bool damped) {
   const auto n = static_cast<std::size_t>(a.nflash);
-  std::vector<double> before(n), twoback(n, 0.0);
+  std::vector<double>&before = g_settle.before, &twoback = g_settle.twoback;
+  before.assign(n, 0.0);
+  twoback.assign(n, 0.0);
   // The split's own tolerance would let the loop accept a liquid fraction
   // that the K-values no longer move: close to a critical point, where the
   // residual changes little with it, 0.01 away from the fixed point.

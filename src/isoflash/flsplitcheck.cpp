@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "flashdrv/cflashctl.h"
 #include "isoflash/flamounts.h"
 #include "isoflash/flanswer.h"
 #include "isoflash/flhist.h"
 #include "isoflash/flkr.h"
 #include "isoflash/flpairsplit.h"
 #include "isoflash/flset.h"
+#include "isoflash/flsplitgap.h"
 #include "isoflash/fltwophase.h"
 #include "isoflash/gbeos.h"
 #include "isoflash/gibbsflash.h"
@@ -38,33 +40,46 @@ constexpr double kEdge = 0.5 * kFugacity, kEdgeChange = 0.1 * kFugacity;
 // So is any split whose vapour fraction the test leaves uncertain by more
 // than kAmountError (kFugacity times the fraction's change per unit change
 // of ln K, flamountcondition): near a critical point, where substitution
-// barely contracts, the error in ln K is many times the distance, and a
-// split 4e-7 apart held it 0.0036 off.
+// barely contracts, the error in ln K is many times the distance (a split
+// 4e-7 apart held it 0.0036 off, one 1.5e-8 apart 0.0012 off), which the
+// distance therefore cannot bound. Outside a vapour-fraction search, not a
+// split of real roots that FLAMOUNTS settles at the end of the flash (away
+// from a critical point, to a change of some 1e-6 in the fraction; a split
+// solved at a pseudo root is flashed again from it, on real roots, and
+// FLAMOUNTS sees that one). The enthalpy and entropy searches take their
+// flashes' fractions as FLAMOUNTS leaves them; a vapour-fraction search
+// cannot (FLAMOUNTS, starting from splits some 1e-6 apart, moves the
+// fraction by up to 6.5e-4, so that it jumps by 2e-5 between enthalpies
+// 1 J/kmol apart).
 constexpr double kAmountError = 1e-3;
 
-// The largest |ln(K x / y)| over the components present in both phases
-// but the free water (whose share of each phase the water's own data
-// fix), K of the answer's own phases (the phase records take their Z) and
-// x and y as the answer leaves, each scaled to a sum of 1 (the split's
-// residual leaves their sums up to its tolerance apart); not a number when
-// the evaluation fails.
+// The split's gap from equal fugacities (FLSPLITGAP), K of the answer's
+// own phases (the phase records take their Z) and x and y as the answer
+// leaves, each scaled to a sum of 1 (the split's residual leaves their
+// sums up to its tolerance apart); not a number when the evaluation fails.
 double apart(TpFlashArgs& a) {
   const auto n = static_cast<std::size_t>(a.nflash);
   std::vector<double> k(a.k.begin(), a.k.begin() + static_cast<std::ptrdiff_t>(n));
   int32_t kflag = 0;
   if (!FLKVALUES(a, a.y, a.x, k, 1, kflag)) return std::nan("");
-  double sx = 0.0, sy = 0.0, sumdiff = 0.0, d = 0.0;
+  double sx = 0.0, sy = 0.0, sumdiff = 0.0;
   FLSUMDIFF(a.nflash, a.x, a.y, sx, sy, sumdiff);
-  const auto water = static_cast<std::size_t>(fldecnt() - 1);  // SIZE_MAX without free water
-  for (std::size_t i = 0; i < n; ++i)
-    if (i != water && a.x[i] > 0.0 && a.y[i] > 0.0)
-      d = std::fmax(d, std::fabs(std::log(k[i] * a.x[i] * sy / (a.y[i] * sx))));
-  return d;
+  return FLSPLITGAP(n, k.data(), a.x.data(), a.y.data(), sx, sy, fldecnt() - 1);
 }
 
 // Whether the test itself leaves the vapour fraction of the split in a
 // uncertain by more than kAmountError.
-bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity > kAmountError; }
+bool uncertain(const TpFlashArgs& a) {
+  const double c = flamountcondition(a);
+  if (!(c * kFugacity > kAmountError)) return false;
+  if (flashdrv::cflashctl(flashdrv::kCflVapourSearch) == 1) return true;
+  const bool realroots = propmethods::METHODDATA.iseudl != 0 && propmethods::METHODDATA.iseudv != 0;
+  return !(realroots && flamountssettles(a, c));
+}
+
+// The answers that FLSPLITAPART and the settle below keep around their
+// evaluations, kept from call to call (neither is reached again inside).
+FlAnswer g_apart, g_within;
 
 // Whether the split in a, apart by d, gives equal fugacities (apart within
 // kFugacity); one beyond kEdge, or whose vapour fraction the test leaves
@@ -74,14 +89,15 @@ bool uncertain(const TpFlashArgs& a) { return flamountcondition(a) * kFugacity >
 // a pass) that its passes stop on their ln K change with the vapour
 // fraction, which the K-values there hardly fix, still 0.01 off; where
 // Newton does not settle both phases, substitution within kSettlePasses.
-// Newton's split has no free water: a feed with free water is settled by
-// substitution alone.
+// Free water beside the split stays beside Newton's split, its amount
+// following the water's balance with the split's phases.
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge && !uncertain(a)) return true;
   const double absent = simdb::flashtol(8);
-  const FlAnswer within = flkeep(a);
-  if (!flwaterfed(a) && FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
+  FlAnswer& within = g_within;
+  flkeep(a, within);
+  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
@@ -92,7 +108,8 @@ bool equal(TpFlashArgs& a) { return equal(a, FLSPLITAPART(a)); }
 }  // namespace
 
 double FLSPLITAPART(TpFlashArgs& a) {
-  const FlAnswer split = flkeep(a);
+  FlAnswer& split = g_apart;
+  flkeep(a, split);
   const double d = apart(a);
   flputback(a, split);
   return d;
@@ -119,9 +136,7 @@ void FLSPLITCHECK(TpFlashArgs& a, double next) {
   const double d = apart(a);
   if (d <= kFugacity) {
     flputback(a, scheme);
-    // Settles a split at the test's edge further; one beside free water
-    // stands as it is.
-    if (!flwaterfed(a)) equal(a, d);
+    equal(a, d);  // settles a split at the test's edge further
     return;
   }
   if (a.print > 0) flkrout(a, " FLASHT - SPLIT NOT SETTLED: LN F APART BY" + flnum(d));

@@ -11,7 +11,6 @@ namespace isoflash {
 namespace {
 
 constexpr int32_t kTrialPasses = 60;  // successive substitutions of one trial
-constexpr double kPure = 0.98;        // share of the key in a nearly pure trial
 
 // The gaps and ln W of the passes, held from call to call (written before
 // they are read in a call).
@@ -63,7 +62,7 @@ bool TRIALPURE(std::span<const double> z, std::size_t key, std::vector<double>& 
   if (!(z[key] > 0.0) || present < 2) return false;
   w.assign(z.size(), 0.0);
   for (std::size_t i = 0; i < z.size(); ++i)
-    if (z[i] > 0.0) w[i] = i == key ? kPure : (1.0 - kPure) / static_cast<double>(present - 1);
+    if (z[i] > 0.0) w[i] = i == key ? kTrialPure : (1.0 - kTrialPure) / static_cast<double>(present - 1);
   return true;
 }
 

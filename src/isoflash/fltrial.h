@@ -30,9 +30,10 @@ double TRIALSUBST(std::vector<double>& big, std::vector<double>& w, double settl
                   double floor = -std::numeric_limits<double>::infinity());
 
 // TRIALPURE: the amounts of a trial nearly pure in component key (0-based):
-// 0.98 of it, the rest shared evenly by the other components present in z
+// kTrialPure of it, the rest shared evenly by the other components present in z
 // (z_i > 0), 0 for the absent ones; false, w untouched, when key is absent
 // or no other component is present.
+inline constexpr double kTrialPure = 0.98;
 bool TRIALPURE(std::span<const double> z, std::size_t key, std::vector<double>& w);
 
 }  // namespace isoflash

@@ -52,11 +52,13 @@ inline cubicpoint::Cubic cubic(const std::vector<std::size_t>& keys = {0, 1, 2, 
                                bool pr = true) {
   const std::vector<Vec> all = kij();
   const std::size_t n = keys.size();
-  cubicpoint::Cubic eq{{}, {}, {}, std::vector<Vec>(n, Vec(n, 0.0)), pr};
+  cubicpoint::Cubic eq;
+  eq.kij.assign(n, Vec(n, 0.0));
+  eq.pr = pr;
   for (std::size_t i = 0; i < n; ++i) {
     eq.tc.push_back(kTc[keys[i]]);
     eq.pc.push_back(kPc[keys[i]]);
-    eq.w.push_back(kOmega[keys[i]]);
+    eq.omega.push_back(kOmega[keys[i]]);
     if (pr)
       for (std::size_t j = 0; j < n; ++j) eq.kij[i][j] = all[keys[i]][keys[j]];
   }

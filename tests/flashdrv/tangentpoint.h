@@ -5,6 +5,8 @@
 // over several starts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -111,6 +113,23 @@ inline double leastdistance(const cubicpoint::Cubic& eq, const Vec& c, double t,
     least = std::min(least, tm);
   }
   return least;
+}
+
+// An answer's phases c (the first the reference) at t (K), p (kPa) checked
+// on eq: each other phase's ln f_i within 1e-4 of the first's for the
+// components whose fraction in the first lies above floor, and no trial
+// phase more than 1e-5 below the first's tangent plane.
+inline void expectequilibrium(const cubicpoint::Cubic& eq, const std::vector<Vec>& c, double t, double p,
+                              double floor = -1.0) {
+  const Vec l0 = eq.lnphi(c[0], t, p);
+  for (std::size_t k = 1; k < c.size(); ++k) {
+    const Vec lk = eq.lnphi(c[k], t, p);
+    for (std::size_t i = 0; i < c[0].size(); ++i) {
+      if (!(c[0][i] > floor)) continue;
+      EXPECT_NEAR(std::log(c[k][i]) + lk[i], std::log(c[0][i]) + l0[i], 1e-4) << k << " " << i;
+    }
+  }
+  EXPECT_GT(leastdistance(eq, c[0], t, p), -1e-5);
 }
 
 }  // namespace tangentpoint

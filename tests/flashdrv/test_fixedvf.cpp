@@ -179,7 +179,7 @@ TEST_F(FixedVf, PureComponentAtItsCriticalPointCarriesItsOwnCompressibility) {
   opensrk();
   const auto& s = eostest::kC2Nc7;
   const cubicpoint::Cubic eq = cubicpoint::binary(s, false);
-  const double p = s.pc[0] * (1.0 - 5e-7), pr = p / s.pc[0], A = eq.oa() * pr, B = eq.ob() * pr;
+  const double p = s.pc[0] * (1.0 - 5e-7), pr = p / s.pc[0], A = eq.omegaa() * pr, B = eq.omegab() * pr;
   const double u = eq.d1() + eq.d2(), w = eq.d1() * eq.d2();
   const Vec roots =
       cubicpoint::cubicroots((u - 1.0) * B - 1.0, A + (w - u) * B * B - u * B, -(A * B + w * B * B * (B + 1.0)));

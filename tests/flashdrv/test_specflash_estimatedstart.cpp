@@ -36,6 +36,9 @@ constexpr double kMissing = -1.5e35;
 const eostest::System kC1Nc10{"C1-NC10", "METHANE", "DECANE", {190.555, 617.6}, {4598.837, 2107.6}, {0.01131, 0.490},
                               0.04};
 const eostest::System kC2Co2{"C2-CO2", "ETHANE", "CO2", {305.32, 304.12}, {4872.0, 7374.0}, {0.099, 0.225}, 0.13};
+// Methane and carbon dioxide, data/components.tsv and k_ij 0.0978 of
+// data/cubic_kij.tsv.
+const eostest::System kC1Co2{"C1-CO2", "METHANE", "CO2", {190.56, 304.12}, {4599.0, 7374.0}, {0.011, 0.225}, 0.0978};
 
 class EstimatedStartTest : public vfltest::VflashTest {
  protected:
@@ -44,7 +47,7 @@ class EstimatedStartTest : public vfltest::VflashTest {
     const struct {
       const eostest::System* s;
       double mw[2];
-    } binaries[] = {{&kC1Nc10, {16.043, 142.286}}, {&kC2Co2, {30.070, 44.010}}};
+    } binaries[] = {{&kC1Nc10, {16.043, 142.286}}, {&kC2Co2, {30.070, 44.010}}, {&kC1Co2, {16.043, 44.010}}};
     for (const auto& b : binaries) {
       eostest::json d = vfltest::binary(*b.s);
       for (std::size_t i = 0; i < 2; ++i) d["components"][i]["mw"] = b.mw[i];
@@ -146,6 +149,7 @@ Feed c2co2srk() { return binary(kC2Co2, false, 0.3276); }
 Feed c1nc10pr5() { return binary(kC1Nc10, true, 0.5); }
 Feed c1nc10srk5() { return binary(kC1Nc10, false, 0.5); }
 Feed c2co2pr5() { return binary(kC2Co2, true, 0.5); }
+Feed c1co2srk() { return binary(kC1Co2, false, 0.2); }
 
 // Vapours and splits of each feed; ethane with 0.6643 carbon dioxide
 // (0.6724 under Soave-Redlich-Kwong), close to their azeotrope, whose band
@@ -226,6 +230,46 @@ TEST_F(EstimatedStartTest, EnthalpyAndEntropyFlashesAnswerFromAMissingStart) {
       SCOPED_TRACE("UFLSH");
       expectright(f, r, uflsh(f, r, start, h, in.z), h, s, false);
     }
+  }
+}
+
+// A start the caller gives where the isothermal flash fails moves as an
+// estimated one does: methane/carbon dioxide 0.2/0.8 under
+// Soave-Redlich-Kwong at 143.75 K does not flash from some 720 kPa up,
+// where a second, methane-rich liquid forms beside the vapour and the
+// carbon-dioxide-rich liquid; its split at 205.59 kPa is found solving the
+// pressure from 822.35 and 1,500 kPa through UFLSH type 2 and VFLASH types
+// 2 and 8.
+TEST_F(EstimatedStartTest, AGivenStartWhereTheFlashFailsMovesToOneItAnswers) {
+  const Row r{c1co2srk, 205.59, 143.75, 2};
+  const Feed f = r.feed();
+  open(f.db);
+  vfltest::VfIn in;
+  in.id = f.stream;
+  in.z = f.z;
+  in.t = r.t;
+  in.p = r.p;
+  const vfltest::Vf state = vflash(in);
+  ASSERT_EQ(state.ierr, 0);
+  ASSERT_GT(state.f[0], 0.0);
+  ASSERT_GT(state.f[1], 0.0);
+  const double h = total(state.h, state) / 1000.0, s = total(state.s, state) / 1000.0;
+  for (const double start : {822.35, 1500.0}) {
+    SCOPED_TRACE("start " + std::to_string(start) + " kPa");
+    in.p = start;
+    ASSERT_NE(vflash(in).ierr, 0);  // the fixture: no flash at the start
+    for (int type : {2, 8}) {
+      vfltest::VfIn q = in;
+      q.type = type;
+      q.h = h * 1000.0;
+      q.s = s * 1000.0;
+      const vfltest::Vf o = vflash(q);
+      const Answer a{o.ierr, o.t, o.p, o.f[0], o.f[1], total(o.h, o) / 1000.0, total(o.s, o) / 1000.0, o.c[0], o.c[1]};
+      SCOPED_TRACE("VFLASH type " + std::to_string(type));
+      expectright(f, r, a, h, s, type == 8);
+    }
+    SCOPED_TRACE("UFLSH");
+    expectright(f, r, uflsh(f, r, start, h, in.z), h, s, false);
   }
 }
 

@@ -588,4 +588,50 @@ TEST_F(ThreePhaseTemperature, CubicBinaryEnthalpyAtTheThreePhasePointAnswersThre
   }
 }
 
+// The bubble temperature of a feed between the two liquids is the
+// three-phase temperature, where the residual of the fixed-fraction search
+// jumps: below T3 the two liquids' bubble-point residual tends to 0, above
+// it a vapour forms with a finite fraction. Water/1-butanol 0.9/0.1 at
+// 27.021 kPa and 2-butanone/water 0.3/0.7 at 134.478 kPa, through VFLASH
+// from a missing start and starts above T3 and UFLSH from a start above T3:
+// T3 within the search's relative tolerance of 1e-5, no vapour, the
+// reference's two liquids (their equal fugacities and the bubble condition,
+// the sum of their partial pressures over p, by the equations written out,
+// within 1e-4) and the balance.
+TEST_F(ThreePhaseTemperature, BubbleTemperatureInsideTheGapIsTheThreePhaseTemperature) {
+  struct Row {
+    const char* set;
+    const nrtlbinary::Binary& b;
+    double p, z0, t0, t1, xa, xb;
+  };
+  const Row rows[] = {{"WBNRTL-S", kWb, 27.021335032035413, 0.9, 330.0, 340.0, 0.55, 0.98},
+                      {"MKWNRTL-S", kMk, 134.47754452315962, 0.3, 345.0, 365.0, 0.05, 0.7}};
+  for (const Row& w : rows) {
+    open(w.set);
+    const ThreePhase r = threephase(w.b, w.p, w.t0, w.t1, w.xa, w.xb);
+    const Vec z{w.z0, 1.0 - w.z0};
+    for (const Request& q : {Request{true, 7, -1.5e35}, Request{true, 7, r.t + 10.0}, Request{false, 7, r.t + 30.0}}) {
+      SCOPED_TRACE(testing::Message() << w.set << " " << (q.vflash ? "VFLASH" : "UFLSH") << " from " << q.start
+                                      << ", T3 " << r.t);
+      const Answer a = ask(q, 0.0, w.p, 0.0, z);
+      ASSERT_EQ(a.status, 0);
+      EXPECT_NEAR(a.t, r.t, 1e-5 * r.t);
+      EXPECT_EQ(a.f[0], 0.0);
+      ASSERT_GT(a.f[1], 0.0);
+      ASSERT_GT(a.f[2], 0.0);
+      EXPECT_NEAR(a.f[1] + a.f[2], 1.0, 1e-6);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(a.f[1] * a.c[1][i] + a.f[2] * a.c[2][i], z[i], 1e-6) << i;
+      const int o = a.c[1][0] < a.c[2][0] ? 1 : 2;
+      const Vec &x1 = a.c[o], &x2 = a.c[3 - o];
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(x1[i], r.x1[i], 1e-4) << i;
+        EXPECT_NEAR(x2[i], r.x2[i], 1e-4) << i;
+      }
+      const Vec f1 = w.b.lnfliq(x1, a.t), f2 = w.b.lnfliq(x2, a.t);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(f1[i], f2[i], 1e-4) << i;
+      EXPECT_NEAR(std::log((std::exp(f1[0]) + std::exp(f1[1])) / w.p), 0.0, 1e-4);
+    }
+  }
+}
+
 }  // namespace

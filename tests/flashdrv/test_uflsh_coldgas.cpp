@@ -75,11 +75,7 @@ TEST_F(ColdGasTest, AnswerIsStableOrFails) {
     SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
     const Vector f = feed(1.0, s.t, s.p, z);
     const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(s.answered);
-      continue;
-    }
+    if (!answers(o, s.answered)) continue;
     ASSERT_EQ(o.wat[0], 0.0f);
     Vec x(13, 0.0), y(13, 0.0);
     for (std::size_t i = 0; i < 13; ++i) {

@@ -35,9 +35,9 @@ struct PureCubic {
 
   void at(double t, double p) {
     const double tr = t / eq.tc[0], pr = p / eq.pc[0];
-    const double al = 1.0 + eq.m(eq.w[0]) * (1.0 - std::sqrt(tr));
-    A = eq.oa() * al * al * pr / (tr * tr);
-    B = eq.ob() * pr / tr;
+    const double al = 1.0 + eq.kappa(eq.omega[0]) * (1.0 - std::sqrt(tr));
+    A = eq.omegaa() * al * al * pr / (tr * tr);
+    B = eq.omegab() * pr / tr;
   }
   double c2() const { return (eq.d1() + eq.d2() - 1.0) * B - 1.0; }
   double c1() const { return A + (eq.d1() * eq.d2() - eq.d1() - eq.d2()) * B * B - (eq.d1() + eq.d2()) * B; }
@@ -59,8 +59,8 @@ struct PureCubic {
   // a) / (b R T (d1 - d2)) ln((Z + d1 B)/(Z + d2 B)), with T a'/a = -m
   // sqrt(Tr) / alpha^(1/2).
   double hres(double z, double t) const {
-    const double tr = t / eq.tc[0], sa = 1.0 + eq.m(eq.w[0]) * (1.0 - std::sqrt(tr));
-    const double tda = -eq.m(eq.w[0]) * std::sqrt(tr) / sa;
+    const double tr = t / eq.tc[0], sa = 1.0 + eq.kappa(eq.omega[0]) * (1.0 - std::sqrt(tr));
+    const double tda = -eq.kappa(eq.omega[0]) * std::sqrt(tr) / sa;
     return z - 1.0 + A / B * (tda - 1.0) / (eq.d1() - eq.d2()) * std::log((z + eq.d1() * B) / (z + eq.d2() * B));
   }
   // ln phi(liquid root) - ln phi(vapour root) at t, p: positive where the

@@ -17,6 +17,7 @@
 
 #include "condensate.h"
 #include "cubicpoint.h"
+#include "satpointcheck.h"
 #include "vflfixture.h"
 
 namespace {
@@ -241,22 +242,9 @@ TEST_F(SatKindTest, LeanGasCondensateSaturationPoints) {
     const bool bypressure = r.type == 6, dew = r.type == 5;
     SCOPED_TRACE("type " + std::to_string(r.type) + " at " + std::to_string(r.given) + " from " +
                  std::to_string(r.start));
-    const double t0 = bypressure ? r.given : r.start, p0 = bypressure ? r.start : r.given;
-    const Products u = flash(feed(1.0, t0, p0, z), r.type, 1);
-    vfltest::VfIn in;
-    in.type = r.type;
-    in.t = t0;
-    in.p = p0;
-    in.z = z;
-    const vfltest::Vf v = vflash(in);
-    ASSERT_EQ(u.status, 0);
-    ASSERT_EQ(v.ierr, 0);
-    const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
-    EXPECT_NEAR(bypressure ? p : t, r.point, r.tol);
-    EXPECT_NEAR(v.t, t, 1e-5 * t);
-    EXPECT_NEAR(v.p, p, 1e-5 * p);
-    const Vec w = cubicpoint::incipient(z, u.k, dew);
-    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
+    const satpointcheck::Point pt = satpointcheck::ask(eq, z, r.type, r.given, r.start, r.point, r.tol);
+    ASSERT_TRUE(pt.ok);
+    const double t = pt.t, p = pt.p;
     EXPECT_GE(eq.minstationary(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
     const double beyond =
         bypressure ? eq.minstationary(z, t, 0.99 * p) : eq.minstationary(z, dew ? t - 0.5 : t + 0.5, p);

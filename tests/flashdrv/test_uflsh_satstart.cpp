@@ -17,6 +17,7 @@
 
 #include "cubicpoint.h"
 #include "gasplantpr.h"
+#include "satpointcheck.h"
 #include "tangentpoint.h"
 #include "vflfixture.h"
 
@@ -53,20 +54,27 @@ struct Row {
   double given, start, split, single;
 };
 // Methane/n-decane bubble pressures at 450 K (0.6, 0.7) and 500 K (0.4,
-// 0.5); methane/n-pentane 0.5/0.5, its upper dew pressure at 429.569 K,
-// and 0.9/0.1, its bubble temperature at 4,992.3 kPa.
+// 0.5), and 0.98/0.02, its upper dew pressure at 400 K; methane/n-pentane 0.5/0.5 at 429.569 K, with two dew pressures
+// (6,511.9 and 8,446.7 kPa), the one whose phase boundary lies nearest a
+// start given (below the lower one, where the feed is a vapour, or between
+// them where it splits), the upper one without a start; and 0.9/0.1, its
+// bubble temperature at 4,992.3 kPa.
 const Row kRows[] = {
     {&kC1Nc10, 0.6, 6, 450.0, kMissing, 21000.0, 23000.0},  {&kC1Nc10, 0.7, 6, 450.0, kMissing, 25000.0, 27000.0},
     {&kC1Nc10, 0.7, 6, 450.0, 40000.0, 25000.0, 27000.0},   {&kC1Nc10, 0.5, 6, 500.0, kMissing, 15000.0, 16500.0},
-    {&kC1Nc10, 0.4, 6, 500.0, 20000.0, 11500.0, 13000.0},
-    {&kC1Nc5, 0.5, 4, 429.569, kMissing, 8000.0, 9000.0},   {&kC1Nc5, 0.5, 4, 429.569, 7000.0, 8000.0, 9000.0},
+    {&kC1Nc10, 0.4, 6, 500.0, 20000.0, 11500.0, 13000.0},  {&kC1Nc10, 0.98, 4, 400.0, kMissing, 17000.0, 17600.0},
+    {&kC1Nc10, 0.98, 4, 400.0, 20000.0, 17000.0, 17600.0},
+    {&kC1Nc5, 0.5, 4, 429.569, kMissing, 8000.0, 9000.0},   {&kC1Nc5, 0.5, 4, 429.569, 7000.0, 6600.0, 6400.0},
+    {&kC1Nc5, 0.5, 4, 429.569, 5500.0, 6600.0, 6400.0},     {&kC1Nc5, 0.5, 4, 429.569, 6000.0, 6600.0, 6400.0},
+    {&kC1Nc5, 0.5, 4, 429.569, 6400.0, 6600.0, 6400.0},     {&kC1Nc5, 0.5, 4, 429.569, 6600.0, 6600.0, 6400.0},
+    {&kC1Nc5, 0.5, 4, 429.569, 8000.0, 8000.0, 9000.0},
     {&kC1Nc5, 0.9, 7, 4992.3, kMissing, 196.0, 190.0},      {&kC1Nc5, 0.9, 7, 4992.3, 200.0, 196.0, 190.0},
 };
 
 TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
   for (const Row& r : kRows) {
     open(*r.s);
-    const bool bypressure = r.type % 2 == 0, dew = r.type <= 5;
+    const bool bypressure = r.type % 2 == 0;
     const Vec z{r.z0, 1.0 - r.z0};
     SCOPED_TRACE(r.s->name + " z1 " + std::to_string(r.z0) + " type " + std::to_string(r.type) + " at " +
                  std::to_string(r.given) + " from " + std::to_string(r.start));
@@ -80,30 +88,62 @@ TEST_F(SatStartTest, PointsFromMissingAndFarStarts) {
     double in = r.split, out = r.single;
     for (int k = 0; k < 50; ++k) (splits(0.5 * (in + out)) ? in : out) = 0.5 * (in + out);
     const double point = 0.5 * (in + out);
-    const double t0 = bypressure ? r.given : r.start, p0 = bypressure ? r.start : r.given;
-    const Products u = flash(feed(1.0, t0, p0, z), r.type, 1);
-    vfltest::VfIn vin;
-    vin.type = r.type;
-    vin.t = t0;
-    vin.p = p0;
-    vin.z = z;
-    const vfltest::Vf v = vflash(vin);
-    EXPECT_EQ(u.status, 0);
-    EXPECT_EQ(v.ierr, 0);
-    if (u.status != 0 || v.ierr != 0) continue;
-    const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
     // Close to the critical region the residual tolerance of the search
     // leaves a pressure some 2e-5 of it off.
-    EXPECT_NEAR(bypressure ? p : t, point, bypressure ? 5e-5 * point : 1e-3);
-    EXPECT_NEAR(v.t, t, 1e-5 * t);
-    EXPECT_NEAR(v.p, p, 1e-5 * p);
-    const Vec w = cubicpoint::incipient(z, u.k, dew);
-    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
-    EXPECT_GT(std::fabs(w[0] - z[0]), 1e-3) << "the feed itself";
+    const satpointcheck::Point pt =
+        satpointcheck::ask(eq, z, r.type, r.given, r.start, point, bypressure ? 5e-5 * point : 1e-3);
+    if (!pt.ok) continue;
+    const double t = pt.t, p = pt.p;
+    EXPECT_GT(std::fabs(pt.w[0] - z[0]), 1e-3) << "the feed itself";
     EXPECT_GE(eq.mintpd(z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
     const double side = r.split < r.single ? -1.0 : 1.0;
     const double beyond = bypressure ? eq.mintpd(z, t, p * (1.0 + 0.005 * side)) : eq.mintpd(z, t + 0.5 * side, p);
     EXPECT_LT(beyond, -1e-7) << "no split beyond T " << t << " P " << p;
+  }
+}
+
+// Methane/n-pentane 0.9/0.1 at 9,984.6 kPa, just below the feed's critical
+// pressure: on the equation its two phases span some 214.3 K (the bubble
+// point, within 0.1 K of the point where the phases merge) to 341.6 K (the
+// dew point), the vapour fraction 0.5 about 1.2 K above the bubble point.
+// The bubble-point search does not settle there, and the vapour-fraction
+// flash with estimated limits failed at every fraction. Each fraction
+// answers a split met within the tolerance, the feed's balance, equal
+// fugacities on the equation (1e-4 in ln f) and no trial phase below its
+// plane; the equation's own split at the answer's temperature has the
+// same vapour fraction.
+TEST_F(SatStartTest, VapourFractionBelowTheCriticalPressureWithoutABubbleLimit) {
+  open(kC1Nc5);
+  const cubicpoint::Cubic eq = cubicpoint::binary(kC1Nc5);
+  const Vec z{0.9, 0.1};
+  for (const double v : {0.3, 0.5, 0.9}) {
+    SCOPED_TRACE("fraction " + std::to_string(v));
+    vfltest::VfIn in;
+    in.type = 12;
+    in.iesti = 0;
+    in.t = kMissing;
+    in.p = 9984.6;
+    in.vfrac = v;
+    in.tol = 1e-4;
+    in.z = z;
+    const vfltest::Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.f[0], v, 1e-4);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(o.f[0] * o.c[0][i] + o.f[1] * o.c[1][i], z[i], 1e-6);
+    tangentpoint::expectequilibrium(eq, {o.c[0], o.c[1]}, o.t, o.p);
+    // The equation's split at the answer's T and P by successive
+    // substitution (a binary's x1 = (1 - K2) / (K1 - K2), y1 = K1 x1,
+    // whatever the feed), its fraction by the lever rule.
+    Vec x = o.c[1], y = o.c[0];
+    for (int it = 0; it < 20000; ++it) {
+      const Vec lx = eq.lnphi(x, o.t, o.p), ly = eq.lnphi(y, o.t, o.p);
+      const double k1 = std::exp(lx[0] - ly[0]), k2 = std::exp(lx[1] - ly[1]);
+      const double x1 = (1.0 - k2) / (k1 - k2), change = std::fabs(x1 - x[0]);
+      x = {x1, 1.0 - x1};
+      y = {k1 * x1, 1.0 - k1 * x1};
+      if (change < 1e-13) break;
+    }
+    EXPECT_NEAR((z[0] - x[0]) / (y[0] - x[0]), v, 2e-3) << "the equation's split at " << o.t << " K";
   }
 }
 

@@ -23,7 +23,13 @@
 // on the cubic without water. Where no second liquid forms, the test must
 // leave a right split standing: a cold lean condensate under SRK with its
 // k_ij, and a heavy well fluid's enthalpy flash whose pressure search
-// passes splits beside free water.
+// passes splits beside free water. A carbon-dioxide-rich mix under SRK,
+// answered as a vapour beside a liquid of carbon dioxide with a liquid of
+// ethane and propane below their plane, must fail; the sour gas's two
+// liquids under the set with its liquid-liquid method, with a liquid of
+// carbon dioxide below them, likewise; the gas plant's wells under its set
+// with a liquid-liquid method, once answered as one liquid beside a liquid
+// of water below it, must answer the vapour and that liquid.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,7 +80,7 @@ eostest::json sourgas() {
 // The same equation written out.
 cubicpoint::Cubic sourcubic() {
   cubicpoint::Cubic eq = gasplantpr::cubic(kSourKeys);
-  eq.tc[3] = kC1[0], eq.pc[3] = kC1[1], eq.w[3] = kC1[2];
+  eq.tc[3] = kC1[0], eq.pc[3] = kC1[1], eq.omega[3] = kC1[2];
   eq.kij[2][3] = eq.kij[3][2] = kC1H2s;
   return eq;
 }
@@ -96,6 +102,20 @@ const std::vector<Vec> kCondKij{{0.0, -0.0059, 0.0119, 0.0185, 0.023, 0.03, 0.04
                                 {0.03, 0.0033, 0.0056, 0.0033, 0.0074, 0.0, 0.0},
                                 {0.0411, 0.0144, 0.0, 0.0078, 0.0, 0.0, 0.0}};
 
+// A database of the components comps with one SRK set, its k_ij by pair
+// (i < j in keys' order; a pair of 0 left out).
+eostest::json srkdb(const char* name, const eostest::json& comps, const char* const* keys,
+                    const std::vector<Vec>& kij) {
+  eostest::json pairs = eostest::json::object();
+  for (std::size_t i = 0; i < kij.size(); ++i)
+    for (std::size_t j = i + 1; j < kij.size(); ++j)
+      if (kij[i][j] != 0.0) pairs[std::string(keys[i]) + "/" + keys[j]] = kij[i][j];
+  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
+  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
+                          {"method_data", eostest::json::array({data})}};
+  return {{"name", name}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+}
+
 eostest::json cond7() {
   eostest::json comps = eostest::json::array();
   for (std::size_t i = 0; i < 7; ++i) {
@@ -103,14 +123,7 @@ eostest::json cond7() {
     comps.push_back(h ? eostest::json{{"id", kCondKeys[i]}, {"tc", h[0]}, {"pc", h[1]}, {"omega", h[2]}, {"mw", h[3]}}
                       : eostest::json{{"id", kCondKeys[i]}, {"library", kCondKeys[i]}});
   }
-  eostest::json pairs = eostest::json::object();
-  for (std::size_t i = 0; i < 7; ++i)
-    for (std::size_t j = i + 1; j < 7; ++j)
-      if (kCondKij[i][j] != 0.0) pairs[std::string(kCondKeys[i]) + "/" + kCondKeys[j]] = kCondKij[i][j];
-  const eostest::json data{{"records", {1}}, {"eos", "SRK"}, {"kij", pairs}};
-  const eostest::json set{{"name", "SRK"}, {"codes", {{"1", 101}}}, {"options", {{"1", 2}}},
-                          {"method_data", eostest::json::array({data})}};
-  return {{"name", "COND7"}, {"components", comps}, {"method_sets", eostest::json::array({set})}};
+  return srkdb("COND7", comps, kCondKeys, kCondKij);
 }
 
 // The same equation written out (the library's constants of
@@ -120,8 +133,40 @@ cubicpoint::Cubic condcubic() {
   eq.pr = false;
   eq.tc = {190.56, 305.32, 369.83, 425.12, 469.70, kCondHeavy[0][0], kCondHeavy[1][0]};
   eq.pc = {4599.0, 4872.0, 4248.0, 3796.0, 3370.0, kCondHeavy[0][1], kCondHeavy[1][1]};
-  eq.w = {0.011, 0.099, 0.152, 0.200, 0.252, kCondHeavy[0][2], kCondHeavy[1][2]};
+  eq.omega = {0.011, 0.099, 0.152, 0.200, 0.252, kCondHeavy[0][2], kCondHeavy[1][2]};
   eq.kij = kCondKij;
+  return eq;
+}
+
+// A carbon-dioxide-rich mix (CO2/N2/C1/C2/C3 0.8/0.02/0.1/0.05/0.03) under
+// Soave-Redlich-Kwong with the k_ij of data/cubic_kij.tsv, the constants of
+// data/components.tsv. At 152 to 177.5 K and 300 to 1,500 kPa the flash
+// answered a vapour beside a liquid of 0.85 carbon dioxide with status 0,
+// where a liquid of ethane, propane and methane (0.31/0.36/0.19, 0.14
+// carbon dioxide at 160.3 K, 667.9 kPa) lies 0.02 to 0.42 below their
+// plane: the pure liquids of ethane and propane lie 1.2 to 1.4 above it.
+// A set without a liquid-liquid method cannot give the three phases.
+const char* const kCo2Keys[] = {"CO2", "N2", "C1", "C2", "C3"};
+const Vec kCo2Mix{0.80, 0.02, 0.10, 0.05, 0.03};
+const std::vector<Vec> kCo2Kij{{0.0, -0.0122, 0.0978, 0.13, 0.1315},
+                               {-0.0122, 0.0, 0.0289, 0.0533, 0.0878},
+                               {0.0978, 0.0289, 0.0, -0.0059, 0.0119},
+                               {0.13, 0.0533, -0.0059, 0.0, 0.0011},
+                               {0.1315, 0.0878, 0.0119, 0.0011, 0.0}};
+
+eostest::json co2mix() {
+  eostest::json comps = eostest::json::array();
+  for (const char* k : kCo2Keys) comps.push_back({{"id", k}, {"library", k}});
+  return srkdb("CO2MIX", comps, kCo2Keys, kCo2Kij);
+}
+
+cubicpoint::Cubic co2cubic() {
+  cubicpoint::Cubic eq;
+  eq.pr = false;
+  eq.tc = {304.12, 126.20, 190.56, 305.32, 369.83};
+  eq.pc = {7374.0, 3398.0, 4599.0, 4872.0, 4248.0};
+  eq.omega = {0.225, 0.037, 0.011, 0.099, 0.152};
+  eq.kij = kCo2Kij;
   return eq;
 }
 
@@ -148,6 +193,7 @@ class SecondLiquidTest : public UflshTest {
         eostest::json{{"name", "DRYLL"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
         (dir / "dryll").string());
     dbs["COND7"] = builtdb::write(cond7().dump(), (dir / "cond7").string());
+    dbs["CO2MIX"] = builtdb::write(co2mix().dump(), (dir / "co2mix").string());
     for (const char* k : {"eawnrtl", "weeanrtl"}) {
       std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
       dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
@@ -193,8 +239,7 @@ TEST_F(SecondLiquidTest, SourGasBesideHydrogenSulfideLiquidFails) {
     const Vector f = feed(1.0, s.t, s.p, kSour);
     const Products o = flash(f, 1, 1);
     // Three phases on the equation: never the status 0 of one or two.
-    EXPECT_EQ(o.status, flashdrv::kUflFailed);
-    if (o.status != flashdrv::kUflOk) continue;
+    if (!answers(o, false)) continue;
     const Phases ph = phases(o, f, n);
     EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
   }
@@ -210,7 +255,12 @@ struct LlTp {
   double t, p;
   bool answered;
 };
-const LlTp kSourLlStates[] = {{169.348, 128.44, true}, {98.0, 5.0, false}, {106.0, 2.0, false}};
+// From 90 to 106 K and 50 to 800 kPa the general flash answered two
+// liquids (0.83 to 0.85 and the rest) with a liquid of carbon dioxide 0.6
+// to 2.2 below their plane; the three-phase flash finds no place for that
+// liquid beside them and fails.
+const LlTp kSourLlStates[] = {{169.348, 128.44, true}, {98.0, 5.0, false}, {106.0, 2.0, false},
+                              {90.0, 50.0, false},    {100.0, 200.0, false}, {106.0, 800.0, false}};
 
 TEST_F(SecondLiquidTest, SourGasInThreePhasesIsStableOrFails) {
   open(std::string("SOURLL"));
@@ -220,21 +270,10 @@ TEST_F(SecondLiquidTest, SourGasInThreePhasesIsStableOrFails) {
     SCOPED_TRACE("T " + std::to_string(s.t) + " P " + std::to_string(s.p));
     const Vector f = feed(1.0, s.t, s.p, kSour);
     const Products o = flash(f, 1, 1);
-    if (o.status != flashdrv::kUflOk) {
-      EXPECT_EQ(o.status, flashdrv::kUflFailed);
-      EXPECT_FALSE(s.answered);
-      continue;
-    }
-    EXPECT_TRUE(s.answered);
+    if (!answers(o, s.answered)) continue;
     const Phases ph = phases(o, f, n);
     EXPECT_EQ(ph.c.size(), 3u);
-    const Vec l0 = eq.lnphi(ph.c[0], s.t, s.p);
-    for (std::size_t k = 1; k < ph.c.size(); ++k) {
-      const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
-      for (std::size_t i = 0; i < n; ++i)
-        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, s.t, s.p);
   }
 }
 
@@ -260,13 +299,7 @@ TEST_F(SecondLiquidTest, GasBelowEnvelopeTopIsSplit) {
     ASSERT_EQ(o.status, flashdrv::kUflOk);
     const Phases ph = phases(o, f, z.size());
     ASSERT_GE(ph.c.size(), 2u);
-    const Vec l0 = eq.lnphi(ph.c[0], s.t, s.p);
-    for (std::size_t k = 1; k < ph.c.size(); ++k) {
-      const Vec lk = eq.lnphi(ph.c[k], s.t, s.p);
-      for (std::size_t i = 0; i < z.size(); ++i)
-        EXPECT_NEAR(std::log(ph.c[k][i]) + lk[i], std::log(ph.c[0][i]) + l0[i], 1e-4) << k << " " << i;
-    }
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, s.t, s.p);
   }
 }
 
@@ -288,10 +321,30 @@ TEST_F(SecondLiquidTest, CondensateBesideItsOwnLiquidIsSplit) {
     ASSERT_EQ(o.status, flashdrv::kUflOk);
     const Phases ph = phases(o, f, kCond.size());
     ASSERT_EQ(ph.c.size(), 2u);
-    const Vec ly = eq.lnphi(ph.c[0], s.t, s.p), lx = eq.lnphi(ph.c[1], s.t, s.p);
-    for (std::size_t i = 0; i < kCond.size(); ++i)
-      EXPECT_NEAR(std::log(ph.c[0][i]) + ly[i], std::log(ph.c[1][i]) + lx[i], 1e-4) << i;
-    EXPECT_GT(tangentpoint::leastdistance(eq, ph.c[0], s.t, s.p), -1e-5);
+    tangentpoint::expectequilibrium(eq, ph.c, s.t, s.p);
+  }
+}
+
+// States (T K, P kPa) once answered as a vapour and a liquid with that
+// liquid below their plane, and splits at 2,000 kPa that stand (no second
+// liquid lies below them).
+struct Co2Row {
+  double t, p;
+  bool answered;
+};
+const Co2Row kCo2Rows[] = {{152.5, 667.88, false}, {160.3125, 667.88239479064941, false}, {165.0, 1500.0, false},
+                           {170.0, 300.0, false},  {177.5, 300.0, false},                 {160.0, 2000.0, true},
+                           {170.0, 2000.0, true}};
+
+TEST_F(SecondLiquidTest, CarbonDioxideMixBesideHydrocarbonLiquidFails) {
+  open(std::string("CO2MIX"));
+  const cubicpoint::Cubic eq = co2cubic();
+  for (const Co2Row& r : kCo2Rows) {
+    SCOPED_TRACE("T " + std::to_string(r.t) + " P " + std::to_string(r.p));
+    const Vector f = feed(1.0, r.t, r.p, kCo2Mix);
+    const Products o = flash(f, 1, 1);
+    if (!answers(o, r.answered)) continue;
+    tangentpoint::expectequilibrium(eq, phases(o, f, kCo2Mix.size()).c, r.t, r.p);
   }
 }
 
@@ -393,12 +446,7 @@ TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
                    std::to_string(option));
       const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
       const Products o = flash(f, 1, 1);
-      if (o.status != flashdrv::kUflOk) {
-        EXPECT_EQ(o.status, flashdrv::kUflFailed);
-        EXPECT_FALSE(r.answered);
-        continue;
-      }
-      EXPECT_TRUE(r.answered);
+      if (!answers(o, r.answered)) continue;
       for (std::size_t i = 0; i < 13; ++i) {
         EXPECT_NEAR(o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i], f[10 + i], 1e-6 * f[0]) << i;
       }
@@ -413,15 +461,38 @@ TEST_F(WetGasTest, PhasesBesideWaterAreStableOrFail) {
         c.push_back(w);
       }
       ASSERT_FALSE(c.empty());
-      if (c.size() == 2) {
-        const Vec ly = eq.lnphi(c[0], r.t, r.p), lx = eq.lnphi(c[1], r.t, r.p);
-        for (std::size_t i = 0; i < dry.size(); ++i) {
-          if (!(c[0][i] > 1e-12)) continue;
-          EXPECT_NEAR(std::log(c[0][i]) + ly[i], std::log(c[1][i]) + lx[i], 1e-4) << i;
-        }
-      }
-      EXPECT_GT(tangentpoint::leastdistance(eq, c[0], r.t, r.p), -1e-5);
+      tangentpoint::expectequilibrium(eq, c, r.t, r.p, 1e-12);
     }
+  }
+}
+
+// The gas plant's wells under its Peng-Robinson set with the liquid-liquid
+// method the vapour-liquid one (no free water; T K, P kPa): the general
+// flash answered the feed as one liquid with status 0, where a liquid rich
+// in water lies 0.3 to 1.2 below its plane; the equation gives the vapour
+// beside that liquid. Each answer is checked on the cubic with water.
+const WetRow kWellLlRows[] = {
+    {"WELL-01", 325.0, 15000.0, true}, {"WELL-01", 340.0, 13000.0, true}, {"WELL-05", 315.0, 14000.0, true}};
+
+TEST_F(WetGasTest, WellsUnderLiquidLiquidSetAnswerTheirWater) {
+  eostest::json d = vfltest::gasplant();
+  eostest::json& set = d["method_sets"][0];
+  set["codes"]["2"] = 102;
+  set["method_data"][0]["records"] = {1, 2, 6, 7, 8, 9, 10, 11};
+  set["options"]["1"] = 2;
+  dbs["GASPLANT-LL"] = builtdb::write(d.dump(), (dir / "gasplantll").string());
+  open("GASPLANT-LL");
+  std::vector<std::size_t> all(13);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const cubicpoint::Cubic eq = gasplantpr::cubic(all);
+  for (const WetRow& r : kWellLlRows) {
+    SCOPED_TRACE(std::string(r.id) + " T " + std::to_string(r.t) + " P " + std::to_string(r.p));
+    const Vector f = feed(1.0, r.t, r.p, vfltest::gasstream(r.id).z);
+    const Products o = flash(f, 1, 1);
+    if (!answers(o, r.answered)) continue;
+    const Phases ph = phases(o, f, all.size());
+    EXPECT_GE(ph.c.size(), 2u);  // the water's own liquid beside the vapour
+    tangentpoint::expectequilibrium(eq, ph.c, r.t, r.p);
   }
 }
 

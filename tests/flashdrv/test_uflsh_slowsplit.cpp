@@ -23,6 +23,22 @@ constexpr std::size_t kWater = 3;
 
 using SlowSplitTest = vfltest::VflashTest;
 
+// The split x, y of the feed z at t (K), p (kPa) at equal fugacities in the
+// set's free-water form within tol: ln y_i - ln x_i = ln phi_i(x', P) -
+// ln phi_i(y', P (1 - y_water)) for each component of the feed but water,
+// x' and y' the water-free compositions, liquid and vapour roots.
+void expectfreewaterequal(const gbtest::Textbook& pr, const Vec& z, const Vec& x, const Vec& y, double t, double p,
+                          double tol) {
+  Vec xd = x, yd = y, lx, ly;
+  xd[kWater] = yd[kWater] = 0.0;
+  pr.lnphi(xd, t, p, true, lx);
+  pr.lnphi(yd, t, p * (1.0 - y[kWater]), false, ly);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    if (i == kWater || z[i] == 0.0) continue;
+    EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], tol) << i;
+  }
+}
+
 // The NGL (5 % water, propane to n-octane) at points of the line where the
 // flash failed: the slow split's finish weighed it on the cubic alone, which
 // counts water as a plain component, found one phase and turned the scheme's
@@ -51,16 +67,7 @@ TEST_F(SlowSplitTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
       y[i] = o.vap[10 + i] / o.vap[0];
       EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i]) / total, z[i], 1e-6) << i;
     }
-    // ln y_i - ln x_i = ln phi_i(x', P) - ln phi_i(y', P (1 - y_water)),
-    // x' and y' the water-free compositions, liquid and vapour roots.
-    Vec xd = x, yd = y, lx, ly;
-    xd[kWater] = yd[kWater] = 0.0;
-    pr.lnphi(xd, pt.t, pt.p, true, lx);
-    pr.lnphi(yd, pt.t, pt.p * (1.0 - y[kWater]), false, ly);
-    for (std::size_t i = 0; i < z.size(); ++i) {
-      if (i == kWater || z[i] == 0.0) continue;
-      EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], 2e-5) << i;
-    }
+    expectfreewaterequal(pr, z, x, y, pt.t, pt.p, 2e-5);
     // The water goes to the vapour (its K-value above 1 at these points).
     EXPECT_GT(y[kWater], x[kWater]);
   }
@@ -142,14 +149,36 @@ TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
       y[i] = o.vap[10 + i] / o.vap[0];
       EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
     }
-    Vec xd = x, yd = y, lx, ly;
-    xd[kWater] = yd[kWater] = 0.0;
-    pr.lnphi(xd, pt.t, pt.p, true, lx);
-    pr.lnphi(yd, pt.t, pt.p * (1.0 - y[kWater]), false, ly);
+    expectfreewaterequal(pr, z, x, y, pt.t, pt.p, 1e-4);
+  }
+}
+
+// A split beside free water within the test but more than half of it
+// apart is settled further, as one without water is: WELL-05 at
+// 7,424.61 kPa and 222.166 K answered splits 6.9e-5 apart in ln f, their
+// vapour fraction 4.5e-4 above that of the settled splits beside them,
+// which held its vapour-fraction search from the fraction 0.1. Each is
+// within half the test, plus 1e-5 for the single precision of the
+// product vectors.
+TEST_F(SlowSplitTest, SplitsAtTheTestsEdgeBesideFreeWaterSettleFurther) {
+  open("GASPLANT");
+  const gbtest::Textbook pr = textbook();
+  const Vec z = vfltest::gasstream("WELL-05").z;
+  for (const double t : {222.1662, 222.1666}) {
+    SCOPED_TRACE("T=" + std::to_string(t));
+    const Products o = flash(feed(1.0, t, 7424.61, z), 1, 1);
+    ASSERT_EQ(o.status, flashdrv::kUflOk);
+    ASSERT_GT(o.vap[0], 0.0f);
+    ASSERT_GT(o.liq[0], 0.0f);
+    ASSERT_GT(o.wat[0], 0.0f);
+    const double total = static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0];
+    Vec x(z.size()), y(z.size());
     for (std::size_t i = 0; i < z.size(); ++i) {
-      if (i == kWater || z[i] == 0.0) continue;
-      EXPECT_NEAR(std::log(y[i] / x[i]), lx[i] - ly[i], 1e-4) << i;
+      x[i] = o.liq[10 + i] / o.liq[0];
+      y[i] = o.vap[10 + i] / o.vap[0];
+      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
     }
+    expectfreewaterequal(pr, z, x, y, t, 7424.61, 6e-5);
   }
 }
 

@@ -82,20 +82,24 @@ class FractionSearchTest : public vfltest::VflashTest {};
 
 // Near their critical region beside free water the gas plant's streams
 // answer T-P splits some 5e-4 to 2.3e-3 apart in ln f; a search finished
-// on temperature must not answer one as solved. Each request fails or
-// answers right.
+// on temperature must not answer one as solved. The well streams answer,
+// right: WELL-05 at 7,424.61 kPa failed at a fraction of 0.1 (-1020), its
+// T-P flashes answering splits within the test but up to 7e-5 apart next
+// to settled ones, their vapour fractions 4.5e-4 higher, at 222.166 K.
+// The deethaniser's overhead to 1e-6 fails or answers right.
 TEST_F(FractionSearchTest, FinishOnTemperatureAnswersOnlyAnEqualFugacitySplit) {
   open("GASPLANT");
   const cubicpoint::Cubic eq = gasplantpr::cubic();
-  const Row rows[] = {
+  const Row answers[] = {
       {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-4, kMissing}, {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-6, kMissing},
       {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-4, 300.0},    {"WELL-05", {}, "WELL-05", 7424.61, 0.01, 1e-6, 300.0},
       {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-4, kMissing},  {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-6, kMissing},
       {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-4, 300.0},     {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-6, 300.0},
       {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-4, 150.0},     {"WELL-05", {}, "WELL-05", 7424.61, 0.1, 1e-6, 150.0},
-      {"WELL-06", {}, "WELL-06", 8000.0, 0.01, 1e-6, 300.0},     {"DEETH-OVHD", {}, "DEETH-OVHD", 6950.0, 0.9, 1e-6, kMissing},
+      {"WELL-06", {}, "WELL-06", 8000.0, 0.01, 1e-6, 300.0},
   };
-  for (const Row& r : rows) {
+  const Row mayfail[] = {{"DEETH-OVHD", {}, "DEETH-OVHD", 6950.0, 0.9, 1e-6, kMissing}};
+  const auto run = [&](const Row& r, bool must) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v) +
                  ", tolerance " + std::to_string(r.tol) +
                  ", start " + (r.start == kMissing ? std::string("missing") : std::to_string(r.start)));
@@ -110,9 +114,10 @@ TEST_F(FractionSearchTest, FinishOnTemperatureAnswersOnlyAnEqualFugacitySplit) {
     in.tol = r.tol;
     in.maxit = 50;
     const Vf o = vfltest::vflash(in);
-    if (o.ierr != 0) continue;  // a failure may stand
-    check(eq, r, in.z, o);
-  }
+    if (must || o.ierr == 0) check(eq, r, in.z, o);
+  };
+  for (const Row& r : answers) run(r, true);
+  for (const Row& r : mayfail) run(r, false);
 }
 
 // A fraction of 0 from estimated limits: the bubble point the limits come

@@ -27,7 +27,7 @@ struct Split {
 };
 Split split(const cubicpoint::Cubic& m, const Vec& z, double t, double p) {
   const std::size_t n = z.size();
-  const gbtest::Textbook eq(eostest::kPr, m.tc, m.pc, m.w, m.kij);
+  const gbtest::Textbook eq(eostest::kPr, m.tc, m.pc, m.omega, m.kij);
   Vec k(n);
   for (std::size_t i = 0; i < n; ++i) k[i] = m.wilson(i, t, p);
   Split s;
@@ -115,7 +115,7 @@ TEST_F(VflashTest, SplitThatIsNoEquilibriumIsNotAnswered) {
   z[0] = 0.01, z[1] = 0.02, z[4] = 0.79, z[5] = 0.08, z[6] = 0.06, z[10] = 0.04;
   const double t = 100.0, p = 4.93;
   const Split ref = split(m, z, t, p);
-  const gbtest::Textbook eq(eostest::kPr, m.tc, m.pc, m.w, m.kij);
+  const gbtest::Textbook eq(eostest::kPr, m.tc, m.pc, m.omega, m.kij);
   Vec co2liquid(13, 0.0);
   for (std::size_t i = 0; i < 13; ++i) co2liquid[i] = z[i] > 0.0 ? 1e-4 : 0.0;
   co2liquid[1] = 1.0;

@@ -60,6 +60,18 @@ inline Products flash(const Vector& f, int32_t type, int32_t set) {
   return r;
 }
 
+// A flash's status where an answer of one or two phases exists (answered)
+// or none does: 0 there, a failure elsewhere. True where it answered.
+inline bool answers(const Products& o, bool answered) {
+  if (o.status != flashdrv::kUflOk) {
+    EXPECT_EQ(o.status, flashdrv::kUflFailed);
+    EXPECT_FALSE(answered);
+    return false;
+  }
+  EXPECT_TRUE(answered);
+  return true;
+}
+
 // The reference T-P flashes.
 using Ref = cubicref::Flash;
 

@@ -97,9 +97,9 @@ Answer reference(const Flash& r) {
   return a;
 }
 
-// The model's equations are those of the tests' cubic (cubicpoint.h): ln
-// phi, the root and the departures agree to rounding on every reference
-// state, each root.
+// The tests' cubic (cubicpoint.h) stands on the model's equations: built
+// from the same constants it gives the model's ln phi, root and departures
+// (in J rather than kJ) on every reference state, each root.
 TEST(FlashSweepModel, CubicIsTheTestsCubic) {
   for (const Flash& r : flashes()) {
     const cubicpoint::Cubic c{r.model.tc, r.model.pc, r.model.omega, r.model.kij, r.eos == "PR"};

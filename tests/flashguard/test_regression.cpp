@@ -60,9 +60,10 @@ TEST_P(Table, RowsStayRight) {
       if (j.verdict == Verdict::Right) {
         EXPECT_TRUE(samewithin(r.a, a, r.q)) << "was: " << rowline(r) << "\nnow: " << now;
       }
-    } else if (a.status == 0 && r.j.verdict == Verdict::Failed) {
-      // A failing row that starts to answer must answer right (then the
-      // table is made again through the tool).
+    } else if (j.verdict != Verdict::Failed && r.j.verdict == Verdict::Failed) {
+      // A failing row that starts to answer (status 0, or VFLASH's answer
+      // without entropies) must answer right (then the table is made again
+      // through the tool).
       EXPECT_EQ(verdictname(j.verdict), "right") << "was: " << rowline(r) << "\nnow: " << now;
     }
   }

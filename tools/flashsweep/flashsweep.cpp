@@ -37,7 +37,7 @@ Exports loadexports(const std::string& path) {
 
 struct Args {
   std::vector<std::string> files;
-  std::string lib, out;
+  std::string lib, out, keep, redraw;
   int every = 1, right = 2, failed = 1;
   double slowest = 0.01;
 };
@@ -52,6 +52,8 @@ Args parse(int argc, char** argv) {
     };
     if (s == "--lib") a.lib = value();
     else if (s == "--out") a.out = value();
+    else if (s == "--keep") a.keep = value();
+    else if (s == "--redraw") a.redraw = value();
     else if (s == "--every") a.every = std::stoi(value());
     else if (s == "--right") a.right = std::stoi(value());
     else if (s == "--failed") a.failed = std::stoi(value());
@@ -68,7 +70,9 @@ const char* const kUsage =
     "usage: flashsweep plan [--lib LIB] [--every N] --out requests.tsv\n"
     "       flashsweep run [--lib LIB] requests.tsv --out results.tsv\n"
     "       flashsweep compare before.tsv after.tsv\n"
-    "       flashsweep table results.tsv [--right N] [--failed N] [--slowest S] --out table.tsv\n";
+    "       flashsweep table results.tsv [--right N] [--failed N] [--slowest S] --out table.tsv\n"
+    "       flashsweep table results.tsv --keep table.tsv --out table.tsv\n"
+    "       flashsweep table results.tsv --redraw table.tsv --out table.tsv\n";
 
 double seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -80,7 +84,7 @@ int run(int argc, char** argv) {
   const Args a = parse(argc, argv);
   const auto start = std::chrono::steady_clock::now();
   if (cmd == "plan" && !a.out.empty()) {
-    const std::vector<Request> qs = plansweep(exports(a), a.every);
+    const std::vector<Request> qs = plansweep(exports(a), a.every, readnamed(namedpath()));
     writerequests(a.out, qs);
     std::printf("%zu requests planned in %.1f s\n", qs.size(), seconds(start));
     return 0;
@@ -102,7 +106,10 @@ int run(int argc, char** argv) {
     return m.regressions + m.newwrong > 0 ? 1 : 0;
   }
   if (cmd == "table" && a.files.size() == 1 && !a.out.empty()) {
-    const std::vector<Row> rows = selecttable(readrows(a.files[0]), a.right, a.failed, a.slowest);
+    const std::vector<Row> run = readrows(a.files[0]);
+    const std::vector<Row> rows = !a.keep.empty()     ? addnamed(readrows(a.keep), run)
+                                  : !a.redraw.empty() ? addnamed(readrows(a.redraw), run, true)
+                                                      : selecttable(run, a.right, a.failed, a.slowest);
     writerows(a.out, rows);
     std::printf("%s%zu rows in the table\n", figuretext(rows).c_str(), rows.size());
     return 0;

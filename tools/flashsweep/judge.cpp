@@ -33,6 +33,14 @@ bool saturation(const Request& q) { return q.exp != Export::Vprops && q.type >= 
 // Whether phase k is a fluid phase of the model (free water is not).
 bool fluid(const Phase& ph) { return ph.kind != 3; }
 
+// VFLASH answers under a set without entropy data in full but for the
+// phase entropies, with the vapour entropy's method status (-203); such an
+// answer is judged as any other. The same status from an entropy that
+// failed to evaluate leaves the answer zero: failed.
+bool withoutentropies(const Request& q, const Answer& a) {
+  return q.exp == Export::Vflash && a.status == -203 && a.t > 0.0;
+}
+
 // The model's kind of a phase: 0 vapour, 1 either liquid.
 int modelkind(const Phase& ph) { return ph.kind == 0 ? 0 : 1; }
 
@@ -218,12 +226,13 @@ Judged judgeprops(const Model& m, const Request& q, const Answer& a) {
 
 Judged judge(const Model& m, const Request& q, const Answer& a) {
   Judged j;
-  if (a.status != 0) {
+  if (a.status != 0 && !withoutentropies(q, a)) {
     j.why = "status " + std::to_string(a.status);
     return j;
   }
   if (q.exp == Export::Vprops) return judgeprops(m, q, a);
   j.verdict = Verdict::Right;
+  if (a.status != 0) note(j, "no entropies (status " + std::to_string(a.status) + ")");
   const std::size_t n = q.z.size();
   const Vec z = normalised(q.z);
   // Finite values and phase compositions of the problem's length.
@@ -338,7 +347,7 @@ Judged judge(const Model& m, const Request& q, const Answer& a) {
 
 bool samewithin(const Answer& a, const Answer& b, const Request& q) {
   if (a.status != b.status) return false;
-  if (a.status != 0) return true;
+  if (a.status != 0 && !withoutentropies(q, a)) return true;
   if (q.exp == Export::Vprops) {
     if (a.props.size() != b.props.size()) return false;
     for (std::size_t k = 0; k < a.props.size(); ++k)

@@ -1,7 +1,8 @@
 // The judge of a flash answer: right when every equilibrium identity holds
 // on the independent model (equal fugacity, component balance, the held
 // quantity, no trial phase below a phase's tangent plane), wrong when one
-// fails with status 0, failed for any other status.
+// fails with status 0, failed for any other status (but VFLASH's answer
+// under a set without entropy data, status -203, is judged as answered).
 #pragma once
 
 #include "flashsweep/model.h"

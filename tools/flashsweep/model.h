@@ -1,6 +1,7 @@
 // The sweep's own thermodynamics, written independently of the library:
 // the cubic equations (Peng-Robinson, Soave-Redlich-Kwong) and the liquid
-// activity models (NRTL, Wilson, UNIQUAC) with an ideal vapour.
+// activity models (NRTL, Wilson, UNIQUAC) with an ideal vapour. The cubic
+// is also the flash tests' reference (tests/flashdrv/cubicpoint.h).
 #pragma once
 
 #include <string>
@@ -10,19 +11,36 @@
 
 namespace flashsweep {
 
-// A system's independent model. A cubic set (activity false) carries the
-// critical constants, acentric factors and constant k_ij; an activity set
-// the liquid model's parameters and the vapour pressures. llmethod says
-// whether the set has a liquid-liquid method (a second liquid may form),
-// freewater the index of water where it leaves as a pure phase (-1 none;
-// the hydrocarbon phases are then formed without it, lnphidry).
-struct Model {
+// A cubic equation of state over its components: Peng and Robinson (1976,
+// pr) or Soave (1972), with the critical constants, acentric factors and a
+// constant k_ij, van der Waals mixing, R = 8.314471.
+struct Cubic {
+  Vec tc, pc, omega;     // K, kPa
+  std::vector<Vec> kij;  // symmetric, zero diagonal
+  bool pr = true;
+  // The equation's constants: Z^3 + ((d1 + d2 - 1) B - 1) Z^2 + ... has
+  // the attraction term a / ((v + d1 b)(v + d2 b)); Omega_a and Omega_b of
+  // tests/kvalfug/data/cubic_systems.json; kappa(omega) of alpha = (1 +
+  // kappa (1 - sqrt(T / Tc)))^2.
+  double d1() const;
+  double d2() const;
+  double omegaa() const;
+  double omegab() const;
+  double kappa(double w) const;
+  // Wilson's K-value estimate of component i at t (K), p (kPa).
+  double wilson(std::size_t i, double t, double p) const;
+};
+
+// A system's independent model. A cubic set (activity false) is its
+// cubic equation; an activity set carries the liquid model's parameters
+// and the vapour pressures. llmethod says whether the set has a
+// liquid-liquid method (a second liquid may form), freewater the index of
+// water where it leaves as a pure phase (-1 none; the hydrocarbon phases
+// are then formed without it, lnphidry).
+struct Model : Cubic {
   enum Liquid { Nrtl, Wilson, Uniquac };
   bool activity = false;
-  bool pr = true;
   std::vector<std::string> names;  // component ids (activity sets)
-  Vec tc, pc, omega;                // K, kPa
-  std::vector<Vec> kij;             // symmetric, zero diagonal
   Liquid liquid = Nrtl;
   // NRTL: tau_ij = a_ij / T (a in K), G_ij = exp(-alpha_ij tau_ij).
   // Wilson: Lambda_ij = v_j / v_i exp(-a_ij / T). UNIQUAC: tau_ij =
@@ -53,9 +71,15 @@ Model activitymodel(const std::string& description_json);
 // NAN for an activity liquid).
 Vec lnphi(const Model& m, const Vec& x, double t, double p, int kind, double* z = nullptr);
 
+// The real roots of Z^3 + c2 Z^2 + c1 Z + c0 = 0 (Cardano; one root where
+// the discriminant is positive, else three), each polished by three Newton
+// steps, in the order Cardano gives them.
+Vec cubicroots(double c2, double c1, double c0);
+
 // The cubic's ln phi on a given root: -1 the smallest, +1 the largest above
-// B, 0 the one of lowest Gibbs energy.
-Vec lnphiroot(const Model& m, const Vec& x, double t, double p, int root, double* z = nullptr);
+// B, 0 the one of lowest Gibbs energy; z receives that root. Without a
+// root above B every entry and z are NAN.
+Vec lnphiroot(const Cubic& m, const Vec& x, double t, double p, int root, double* z = nullptr);
 
 // ln phi of a hydrocarbon phase x of kind 0 or 1 of a set with free water
 // (m.freewater the water's index) as the library forms it: the phase
@@ -67,14 +91,16 @@ Vec lnphiroot(const Model& m, const Vec& x, double t, double p, int root, double
 Vec lnphidry(const Model& m, const Vec& x, double t, double p, int kind);
 
 // The cubic's enthalpy (kJ/kmol) and entropy (kJ/(kmol K)) of x at t, p
-// less its ideal gas's at the same t and p, on the root as lnphiroot.
+// less its ideal gas's at the same t and p, on the root as lnphiroot:
+// H - H* = RT (Z - 1) + (T a' - a)/(b (d1 - d2)) ln((Z + d1 B)/(Z + d2 B)),
+// S - S* = R ln(Z - B) + a'/(b (d1 - d2)) ln((Z + d1 B)/(Z + d2 B)).
 struct Departure {
   double h = 0.0, s = 0.0;
 };
-Departure departure(const Model& m, const Vec& x, double t, double p, int root = 0);
+Departure departure(const Cubic& m, const Vec& x, double t, double p, int root = 0);
 
-// Wilson's K-value estimate of component i (from Tc, Pc, omega; an activity
-// set uses Psat_i / p).
+// Wilson's K-value estimate of component i (a cubic set's Cubic::wilson;
+// an activity set uses Psat_i / p).
 double wilsonk(const Model& m, std::size_t i, double t, double p);
 
 // An activity set's vapour pressure of component i at t (kPa).

@@ -16,8 +16,9 @@ using Vec = std::vector<double>;
 enum class Export { Uflsh, Vflash, Vprops };
 
 // How the variable a type solves is started: missing (the flash's own
-// estimate), near the answer, or far from it.
-enum class Start { None, Missing, Near, Far };
+// estimate), near the answer, far from it, or at a value a named request
+// gives.
+enum class Start { None, Missing, Near, Far, Given };
 
 // One request. type is the flash type of UFLSH and VFLASH (1 to 12), or for
 // VPROPS the phase (1 vapour, 2 liquid). system names the database and the
@@ -25,9 +26,10 @@ enum class Start { None, Missing, Near, Far };
 // flash takes. t and p are the held values and the start of the solved
 // one; h, s and v the enthalpy (kJ/kmol), entropy (kJ/(kmol K)) and vapour
 // fraction a type holds (type 12 also its limits hmin, hmax, or iesti 0).
+// name: a named request's name (named.h), empty for a generated one.
 struct Request {
   int id = 0;
-  std::string system, stream;
+  std::string system, stream, name;
   Export exp = Export::Vflash;
   int type = 1;
   Start start = Start::None;

@@ -4,12 +4,7 @@
 #include <cmath>
 
 namespace flashsweep {
-namespace {
 
-// Molar enthalpy and entropy of an answer (NAN where it has none).
-struct Molar {
-  double h = NAN, s = NAN, vapour = 0.0;
-};
 Molar molar(const Answer& a) {
   if (a.status != 0 && a.status != -203) return {};
   Molar m{0.0, a.status == 0 ? 0.0 : NAN, 0.0};
@@ -21,10 +16,44 @@ Molar molar(const Answer& a) {
   return m;
 }
 
-// Starts of a solved temperature or pressure: near and far from value.
-double nearstart(bool pressure, double value) { return pressure ? value * 1.02 : value + 1.5; }
-double farstart(bool pressure, double value) {
-  return pressure ? (value >= 5000.0 ? value / 4.0 : value * 4.0) : value + 80.0;
+double startvalue(Start start, bool pressure, double answer) {
+  if (start == Start::Near) return pressure ? answer * 1.02 : answer + 1.5;
+  if (start == Start::Far) return pressure ? (answer >= 5000.0 ? answer / 4.0 : answer * 4.0) : answer + 80.0;
+  return NAN;
+}
+
+Molar tpmolar(const Exports& x, const System& s, const Request& q, double t) {
+  Request tp;
+  tp.system = q.system;
+  tp.stream = q.stream;
+  tp.t = t;
+  tp.p = q.p;
+  tp.z = q.z;
+  return molar(answer(x, s, tp));
+}
+
+double saturationanswer(const Exports& x, const System& s, const Request& q, double otherwise) {
+  Request m = q;
+  m.exp = Export::Vflash;
+  m.start = Start::Missing;
+  (q.type % 2 == 0 ? m.p : m.t) = NAN;
+  const Answer sat = answer(x, s, m);
+  const double found = q.type % 2 == 0 ? sat.p : sat.t;
+  return sat.status == 0 && found > 0.0 ? found : otherwise;
+}
+
+namespace {
+
+// Type 12's enthalpy limits: the T-P flashes of q's feed at q.p and 50 K
+// either side of q.t; sets hmin, hmax and iesti 1, false (q unchanged)
+// where either flash gives no enthalpy or they are not in order.
+bool enthalpylimits(const Exports& x, const System& s, Request& q) {
+  const Molar lo = tpmolar(x, s, q, q.t - 50.0), hi = tpmolar(x, s, q, q.t + 50.0);
+  if (!(std::isfinite(lo.h) && std::isfinite(hi.h) && lo.h < hi.h)) return false;
+  q.iesti = 1;
+  q.hmin = lo.h;
+  q.hmax = hi.h;
+  return true;
 }
 
 struct Planner {
@@ -54,10 +83,7 @@ struct Planner {
         Request r = q;
         r.exp = e;
         r.start = start;
-        const double v = start == Start::Missing ? NAN
-                         : start == Start::Near  ? nearstart(pressure, answer)
-                                                 : farstart(pressure, answer);
-        (pressure ? r.p : r.t) = v;
+        (pressure ? r.p : r.t) = startvalue(start, pressure, answer);
         out.push_back(r);
       }
   }
@@ -90,10 +116,8 @@ struct Planner {
     if (s.freewater) saturations.insert(saturations.end(), {10, 11});
     for (int type : saturations) {
       const bool pressure = type % 2 == 0;
-      Request q = base(Export::Vflash, type, pressure ? c.t : NAN, pressure ? NAN : c.p, c.z);
-      const Answer sat = answer(x, s, q);
-      const double found = pressure ? sat.p : sat.t;
-      starts(q, sat.status == 0 && found > 0.0 ? found : (pressure ? c.p : c.t), {Export::Vflash, Export::Uflsh});
+      const Request q = base(Export::Vflash, type, pressure ? c.t : NAN, pressure ? NAN : c.p, c.z);
+      starts(q, saturationanswer(x, s, q, pressure ? c.p : c.t), {Export::Vflash, Export::Uflsh});
     }
     // Type 12 at the state's vapour fraction (0.5 where it is one phase)
     // between the bubble and dew points, and where the state splits also
@@ -103,15 +127,7 @@ struct Planner {
     q.v = split ? m.vapour : 0.5;
     q.iesti = 0;
     out.push_back(q);
-    if (!split) return;
-    const Molar lo = molar(answer(x, s, base(Export::Vflash, 1, c.t - 50.0, c.p, c.z)));
-    const Molar hi = molar(answer(x, s, base(Export::Vflash, 1, c.t + 50.0, c.p, c.z)));
-    if (std::isfinite(lo.h) && std::isfinite(hi.h) && lo.h < hi.h) {
-      q.iesti = 1;
-      q.hmin = lo.h;
-      q.hmax = hi.h;
-      out.push_back(q);
-    }
+    if (split && enthalpylimits(x, s, q)) out.push_back(q);
   }
 };
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "flashsweep/judge.h"
+#include "flashsweep/named.h"
 #include "flashsweep/requests.h"
 
 namespace flashsweep {
@@ -72,21 +73,35 @@ std::string database(const std::filesystem::path& dir, const System& s) {
 
 }  // namespace
 
-std::vector<Request> plansweep(const Exports& x, int every) {
+std::vector<Request> plansweep(const Exports& x, int every, const std::vector<Named>& named) {
   const std::filesystem::path dir = tempfolder();
   std::vector<Request> out;
-  for (const System& s : systems()) {
+  // Each system's requests, or a run of named ones, planned in a child.
+  const auto planin = [&](const System& s, const std::string& what, const auto& requests) {
     const std::string db = database(dir, s), file = (dir / (s.name + ".plan")).string();
+    std::filesystem::remove(file);
     const bool ok = inchild(file, [&](int fd) {
       if (!opendatabase(x, db)) std::_Exit(5);
-      for (const Request& q : plan(x, s, every)) writeline(fd, requestline(q));
+      for (const Request& q : requests()) writeline(fd, requestline(q));
       x.paclos();
     });
-    if (!ok) std::fprintf(stderr, "plan of %s: the process ended; its plan is incomplete\n", s.name.c_str());
+    if (!ok) std::fprintf(stderr, "plan of %s: the process ended; its plan is incomplete\n", what.c_str());
     for (const std::string& l : readlines(file)) {
       out.push_back(parserequest(l));
       out.back().id = static_cast<int>(out.size());
     }
+  };
+  for (const System& s : systems()) planin(s, s.name, [&] { return plan(x, s, every); });
+  for (std::size_t from = 0; from < named.size();) {
+    std::size_t to = from;
+    while (to < named.size() && named[to].q.system == named[from].q.system) ++to;
+    const System& s = findsystem(named[from].q.system);
+    planin(s, "the named requests of " + s.name, [&] {
+      std::vector<Request> qs;
+      for (std::size_t i = from; i < to; ++i) qs.push_back(plannamed(x, s, named[i]));
+      return qs;
+    });
+    from = to;
   }
   std::filesystem::remove_all(dir);
   return out;
@@ -168,7 +183,8 @@ Moves compare(const std::vector<Row>& before, const std::vector<Row>& after) {
       m.lines.push_back("request " + std::to_string(r.q.id) + " differs between the runs: not compared");
       continue;
     }
-    const std::string what = kindname(r.q) + " " + startname(r.q.start) + " " + r.q.system + "/" + r.q.stream;
+    const std::string what = kindname(r.q) + " " + startname(r.q.start) + " " + r.q.system + "/" + r.q.stream +
+                             (r.q.name.empty() ? "" : " \"" + r.q.name + "\"");
     const bool right = b.j.verdict == Verdict::Right, nowright = r.j.verdict == Verdict::Right;
     std::string line;
     if (right && !nowright) {
@@ -193,10 +209,27 @@ Moves compare(const std::vector<Row>& before, const std::vector<Row>& after) {
   return m;
 }
 
+namespace {
+
+// The rows of a table by id: the named rows of a run (but one that ended
+// the process) besides those chosen, the seconds not kept.
+std::vector<Row> withnamed(std::map<int, const Row*> chosen, const std::vector<Row>& rows) {
+  for (const Row& r : rows)
+    if (!r.q.name.empty() && r.note.empty()) chosen.emplace(r.q.id, &r);
+  std::vector<Row> out;
+  for (const auto& [id, r] : chosen) {
+    out.push_back(*r);
+    out.back().seconds = NAN;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed, double slowest) {
   std::map<std::string, std::vector<const Row*>> goods, bads;
   for (const Row& r : rows) {
-    if (!r.note.empty() || !(r.seconds <= slowest)) continue;
+    if (!r.note.empty() || !r.q.name.empty() || !(r.seconds <= slowest)) continue;
     const std::string key = r.q.system + "|" + r.q.stream + "|" + kindname(r.q) + "|" + startname(r.q.start);
     (r.j.verdict == Verdict::Right ? goods : bads)[key].push_back(&r);
   }
@@ -212,12 +245,19 @@ std::vector<Row> selecttable(const std::vector<Row>& rows, int right, int failed
   };
   take(goods, right);
   take(bads, failed);
-  std::vector<Row> out;
-  for (const auto& [id, r] : chosen) {
-    out.push_back(*r);
-    out.back().seconds = NAN;
+  return withnamed(chosen, rows);
+}
+
+std::vector<Row> addnamed(const std::vector<Row>& table, const std::vector<Row>& rows, bool afresh) {
+  std::map<int, const Row*> byid;
+  if (afresh)
+    for (const Row& r : rows) byid[r.q.id] = &r;
+  std::map<int, const Row*> kept;
+  for (const Row& r : table) {
+    const auto run = byid.find(r.q.id);
+    kept[r.q.id] = run != byid.end() ? run->second : &r;
   }
-  return out;
+  return withnamed(kept, rows);
 }
 
 }  // namespace flashsweep

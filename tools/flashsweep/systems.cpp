@@ -80,7 +80,7 @@ std::vector<State> spreadstates(int n, double tlo, double thi, double plo, doubl
   std::vector<State> out;
   for (int k = 0; k < n; ++k)
     out.push_back({tlo + (thi - tlo) * spread(k + 1, 2), plo * std::pow(phi / plo, spread(k + 1, 3)),
-                   zs[static_cast<std::size_t>(k) % zs.size()]});
+                   zs[static_cast<std::size_t>(k) % zs.size()], {}});
   return out;
 }
 
@@ -238,8 +238,9 @@ System samplesystem(const std::string& file, const std::string& streamid) {
     Vec z(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) z[i] = st["composition"].value(ids[i], 0.0);
     const double t = st["temperature"].get<double>(), p = st["pressure"].get<double>();
-    s.states.push_back({t, p, z});
-    s.states.push_back({t + 25.0, 0.6 * p, z});
+    const std::string id = st["id"].get<std::string>();
+    s.states.push_back({t, p, z, id});
+    s.states.push_back({t + 25.0, 0.6 * p, z, id});
   }
   d["cases"][0]["units"].push_back({{"id", "FL-1"},
                                     {"type", 10001},

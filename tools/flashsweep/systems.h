@@ -20,10 +20,12 @@ struct SweepStream {
   Model model;
 };
 
-// A state the requests of a stream start from.
+// A state the requests of a stream start from; a sample database's states
+// carry the id of the stream they come from.
 struct State {
   double t = 0.0, p = 0.0;
   Vec z;
+  std::string name;
 };
 
 struct System {

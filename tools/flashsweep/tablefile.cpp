@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -12,6 +13,10 @@ namespace {
 
 const char* const kRequestHead =
     "# id\tsystem\tstream\texport\ttype\tstart\tT\tP\tH\tS\tV\tHmin\tHmax\tiesti\tz";
+// A request file adds the name of a named request; a row carries it in its
+// note column, "name: <name>" before any other note.
+const char* const kNameHead = "\tname";
+const char* const kNameTag = "name: ";
 const char* const kRowHead =
     "\tstatus\tverdict\tlnfgap\ttpd\tbalance\tmiss\twhy\tnote\tT\tP\tphases kind:amount:h:s:Z:x,..;...\tprops\tseconds";
 
@@ -25,29 +30,6 @@ std::string vec(const Vec& v) {
   std::string s;
   for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + num(v[i]);
   return s.empty() ? "-" : s;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::string cur;
-  std::istringstream in(s);
-  while (std::getline(in, cur, sep)) out.push_back(cur);
-  if (!s.empty() && s.back() == sep) out.emplace_back();
-  return out;
-}
-
-double real(const std::string& s) {
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0') throw std::runtime_error("not a number: " + s);
-  return v;
-}
-
-Vec reals(const std::string& s) {
-  Vec v;
-  if (s == "-") return v;
-  for (const std::string& f : split(s, ',')) v.push_back(real(f));
-  return v;
 }
 
 // Text without tabs or line breaks, "-" for none.
@@ -72,9 +54,9 @@ Request requestof(const std::vector<std::string>& f) {
   q.id = static_cast<int>(real(f[0]));
   q.system = f[1];
   q.stream = f[2];
-  q.exp = byname(f[3], {Export::Uflsh, Export::Vflash, Export::Vprops}, exportname);
+  q.exp = exportbyname(f[3]);
   q.type = static_cast<int>(real(f[4]));
-  q.start = byname(f[5], {Start::None, Start::Missing, Start::Near, Start::Far}, startname);
+  q.start = byname(f[5], {Start::None, Start::Missing, Start::Near, Start::Far, Start::Given}, startname);
   q.t = real(f[6]);
   q.p = real(f[7]);
   q.h = real(f[8]);
@@ -106,35 +88,84 @@ void writelines(const std::string& path, const std::string& head, const std::vec
 
 }  // namespace
 
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  std::istringstream in(s);
+  while (std::getline(in, cur, sep)) out.push_back(cur);
+  if (!s.empty() && s.back() == sep) out.emplace_back();
+  return out;
+}
+
+double real(const std::string& s) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0') throw std::runtime_error("not a number: " + s);
+  return v;
+}
+
+Vec reals(const std::string& s) {
+  Vec v;
+  if (s == "-") return v;
+  for (const std::string& f : split(s, ',')) v.push_back(real(f));
+  return v;
+}
+
+Export exportbyname(const std::string& s) {
+  return byname(s, {Export::Uflsh, Export::Vflash, Export::Vprops}, exportname);
+}
+
 std::string exportname(Export e) {
   return e == Export::Uflsh ? "UFLSH" : e == Export::Vflash ? "VFLASH" : "VPROPS";
 }
 std::string startname(Start s) {
-  return s == Start::None ? "-" : s == Start::Missing ? "missing" : s == Start::Near ? "near" : "far";
+  return s == Start::None      ? "-"
+         : s == Start::Missing ? "missing"
+         : s == Start::Near    ? "near"
+         : s == Start::Far     ? "far"
+                               : "given";
 }
 std::string verdictname(Verdict v) { return v == Verdict::Right ? "right" : v == Verdict::Wrong ? "wrong" : "failed"; }
 
 std::string kindname(const Request& q) { return exportname(q.exp) + " " + std::to_string(q.type); }
 
-std::string requestline(const Request& q) {
+namespace {
+
+// The request's fields without its name.
+std::string requestfields(const Request& q) {
   return std::to_string(q.id) + "\t" + q.system + "\t" + q.stream + "\t" + exportname(q.exp) + "\t" +
          std::to_string(q.type) + "\t" + startname(q.start) + "\t" + num(q.t) + "\t" + num(q.p) + "\t" + num(q.h) +
          "\t" + num(q.s) + "\t" + num(q.v) + "\t" + num(q.hmin) + "\t" + num(q.hmax) + "\t" +
          std::to_string(q.iesti) + "\t" + vec(q.z);
 }
 
+// A row's note column: the request's name, then the note.
+std::string notefield(const Row& r) {
+  if (r.q.name.empty()) return r.note;
+  return kNameTag + r.q.name + (r.note.empty() ? "" : "; " + r.note);
+}
+
+}  // namespace
+
+std::string requestline(const Request& q) { return requestfields(q) + "\t" + text(q.name); }
+
 std::string rowline(const Row& r) {
   std::string phases;
   for (const Phase& ph : r.a.phases)
     phases += (phases.empty() ? "" : ";") + std::to_string(ph.kind) + ":" + num(ph.amount) + ":" + num(ph.h) + ":" +
               num(ph.s) + ":" + num(ph.z) + ":" + vec(ph.x);
-  return requestline(r.q) + "\t" + std::to_string(r.a.status) + "\t" + verdictname(r.j.verdict) + "\t" +
+  return requestfields(r.q) + "\t" + std::to_string(r.a.status) + "\t" + verdictname(r.j.verdict) + "\t" +
          num(r.j.lnfgap) + "\t" + num(r.j.tpd) + "\t" + num(r.j.balance) + "\t" + num(r.j.miss) + "\t" +
-         text(r.j.why) + "\t" + text(r.note) + "\t" + num(r.a.t) + "\t" + num(r.a.p) + "\t" +
+         text(r.j.why) + "\t" + text(notefield(r)) + "\t" + num(r.a.t) + "\t" + num(r.a.p) + "\t" +
          (phases.empty() ? "-" : phases) + "\t" + vec(r.a.props) + "\t" + num(r.seconds);
 }
 
-Request parserequest(const std::string& line) { return requestof(split(line, '\t')); }
+Request parserequest(const std::string& line) {
+  const std::vector<std::string> f = split(line, '\t');
+  Request q = requestof(f);
+  if (f.size() > 15) q.name = untext(f[15]);
+  return q;
+}
 
 Row parserow(const std::string& line) {
   const std::vector<std::string> f = split(line, '\t');
@@ -149,6 +180,11 @@ Row parserow(const std::string& line) {
   r.j.miss = real(f[20]);
   r.j.why = untext(f[21]);
   r.note = untext(f[22]);
+  if (r.note.rfind(kNameTag, 0) == 0) {
+    const std::size_t end = r.note.find("; ");
+    r.q.name = r.note.substr(std::strlen(kNameTag), end == std::string::npos ? end : end - std::strlen(kNameTag));
+    r.note = end == std::string::npos ? "" : r.note.substr(end + 2);
+  }
   r.a.t = real(f[23]);
   r.a.p = real(f[24]);
   if (f[25] != "-")
@@ -171,7 +207,7 @@ std::vector<Request> readrequests(const std::string& path) {
 void writerequests(const std::string& path, const std::vector<Request>& qs) {
   std::vector<std::string> ls;
   for (const Request& q : qs) ls.push_back(requestline(q));
-  writelines(path, kRequestHead, ls);
+  writelines(path, std::string(kRequestHead) + kNameHead, ls);
 }
 
 std::vector<Row> readrows(const std::string& path) {

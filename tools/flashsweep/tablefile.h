@@ -23,6 +23,8 @@ struct Row {
 };
 
 std::string exportname(Export e);
+// The export of a name exportname gives; throws std::runtime_error for none.
+Export exportbyname(const std::string& s);
 std::string startname(Start s);
 std::string verdictname(Verdict v);
 
@@ -32,6 +34,12 @@ std::string rowline(const Row& r);
 // Parse a line; throw std::runtime_error for one that does not.
 Request parserequest(const std::string& line);
 Row parserow(const std::string& line);
+
+// A line's fields between sep; a number, or numbers between commas ("-"
+// none), throwing std::runtime_error for text that is not one.
+std::vector<std::string> split(const std::string& s, char sep);
+double real(const std::string& s);
+Vec reals(const std::string& s);
 
 // Read and write whole files (lines starting with '#' are comments);
 // throw std::runtime_error for a file that cannot be read or written.
