@@ -176,16 +176,12 @@ int32_t vflash(const Args& a) {
     int32_t nobubble = 0;
     if (a.iesti == 0) {
       dbgtext(" Estimating limits for VFRAC calcs ... ", "");
-      if (flash(7) == 0) {
-        hlow = productenthalpy();
-        if (flash(5) != 0) return -(250 + e);
-        hhigh = productenthalpy();
-      } else {
-        nobubble = -(150 + e);
-        if (flash(5) != 0) return nobubble;
-        hhigh = productenthalpy();
-        if (!lowerlimit(a.vfrac, vv.vapour[1], set, hlow)) return nobubble;
-      }
+      const bool bubbleok = flash(7) == 0;
+      if (bubbleok) hlow = productenthalpy();
+      else nobubble = -(150 + e);
+      if (flash(5) != 0) return bubbleok ? -(250 + e) : nobubble;
+      hhigh = productenthalpy();
+      if (!bubbleok && !lowerlimit(a.vfrac, vv.vapour[1], set, hlow)) return nobubble;
       dbgline(" Limits are", {hlow, hhigh});
     }
     Fracfl(a.debug, a.vfrac, a.maxit, a.tol, hlow, hhigh, a.iesti == 0, vv.feed.data(), vv.vapour.data(),
