@@ -155,6 +155,7 @@ TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
   const Row rows[] = {
       {"GG-HOT-OUT near its critical region", {}, "GG-HOT-OUT", 6950.0, 0.5, 1e-4, 300.0},
       {"nearly pure n-pentane from a missing start", kPentane, "GG-HOT-OUT", 2960.264, 0.3831, 1e-4, kMissing},
+      {"nearly pure n-pentane from a missing start", kPentane, "GG-HOT-OUT", 2960.264, 0.3831, 1e-6, kMissing},
       {"WELL-06 to 1e-7", {}, "WELL-06", 9692.57, 0.1, 1e-7, 300.0},
       {"RICH8 below its cricondenbar", kRich8, "GG-HOT-OUT", 12204.9, 0.0, 1e-5, 300.0},
       {"RICH8 below its cricondenbar", kRich8, "GG-HOT-OUT", 12204.9, 0.1, 1e-5, 300.0},
@@ -176,6 +177,50 @@ TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
     in.maxit = 50;
     const Vf o = vfltest::vflash(in);
     check(eq, r, in.z, o);
+  }
+}
+
+// The nearly pure n-pentane inside its band (0.16 K wide at 2,960.264 kPa):
+// adiabatic flashes at enthalpies 0.05 kJ/kmol apart over 2 kJ/kmol about
+// the state of a vapour fraction 0.3831. The isothermal flashes there meet
+// the enthalpy only to within one float step of the temperature, so the
+// flash finishes on the vapour fraction at a fixed temperature; the split
+// it holds there must have settled the traces' K-values for the check
+// flash at the same temperature to confirm it (one in six refused before,
+// which failed the fraction's search to 1e-6 above). Each answers, meets
+// its enthalpy within the flash's tolerance (3.5e-5 of it) and is an
+// equilibrium on the published equation.
+TEST_F(FractionSearchTest, NearlyPurePentaneEnthalpiesAcrossItsBand) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  VfIn at;
+  at.id = "GG-HOT-OUT";
+  at.z = kPentane;
+  at.type = 12;
+  at.iesti = 0;
+  at.t = kMissing;
+  at.p = 2960.264;
+  at.vfrac = 0.3831;
+  at.tol = 1e-4;
+  at.maxit = 50;
+  const Vf mid = vfltest::vflash(at);
+  ASSERT_EQ(mid.ierr, 0);
+  const double h0 = mid.f[0] * mid.h[0] + mid.f[1] * mid.h[1] + mid.f[2] * mid.h[2];
+  for (int k = -20; k <= 20; ++k) {
+    VfIn in = at;
+    in.type = 3;
+    in.h = h0 + 50.0 * k;  // J/kmol
+    SCOPED_TRACE("enthalpy " + std::to_string(in.h) + " J/kmol");
+    const Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.f[0] * o.h[0] + o.f[1] * o.h[1] + o.f[2] * o.h[2], in.h, 500.0);
+    ASSERT_GT(o.f[0], 0.0);
+    ASSERT_GT(o.f[1], 0.0);
+    const Vec lv = eq.lnphi(o.c[0], o.t, o.p), ll = eq.lnphi(o.c[1], o.t, o.p);
+    for (std::size_t i = 0; i < kPentane.size(); ++i) {
+      if (!(kPentane[i] > 0.0)) continue;
+      EXPECT_NEAR(std::log(o.c[0][i]) + lv[i], std::log(o.c[1][i]) + ll[i], 1e-4) << "ln f of component " << i;
+    }
   }
 }
 
