@@ -12,7 +12,9 @@
 // fractions, 10 + i the K-value of component i); word 15 1 while a
 // vapour-fraction search runs (its inner flashes need their vapour
 // fractions tight: the split check settles every split whose fraction it
-// leaves uncertain).
+// leaves uncertain), 2 while its enthalpy flash of a nearly pure feed meets the enthalpy a
+// hundred times tighter than its tolerance (the fraction inside a narrow
+// band then smooth in the enthalpy).
 #pragma once
 
 #include <cstdint>

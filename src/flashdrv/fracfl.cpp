@@ -50,8 +50,14 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
     ++n;
     if (state == kFrEvaluate) {
       feed[3] = static_cast<float>(h / 1.0e6);
+      // Each flash meets the enthalpy tight where it can (its vapour
+      // fraction then smooth in h to the search's tolerance), else to its
+      // own tolerance.
       int32_t st = 0;
+      cflashctl(kCflVapourSearch) = 2;
       uflshset(feed, vapour, liquid, water, compvals, 3, st, vecset());
+      cflashctl(kCflVapourSearch) = 1;
+      if (st != kUflOk) uflshset(feed, vapour, liquid, water, compvals, 3, st, vecset());
       ++flashes;
       if (st != kUflOk) {
         status = -(1000 + st);

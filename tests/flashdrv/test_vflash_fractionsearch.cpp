@@ -224,4 +224,47 @@ TEST_F(FractionSearchTest, NearlyPurePentaneEnthalpiesAcrossItsBand) {
   }
 }
 
+// Nearly pure n-pentane and propane (97 to 99.5 %, the rest n-butane and
+// n-hexane, or ethane and n-butane) to a vapour fraction within 1e-6: the
+// adiabatic flashes of the search met the enthalpy only to their
+// tolerance (some 0.4 kJ/kmol), which inside a band of a few tenths of a
+// kelvin moves the fraction by some 5e-5 from one enthalpy to the next,
+// so that the search reached its limit (-1020) or one of its flashes
+// failed (-1001). Each answers, meets its fraction and is an equilibrium
+// on the published equation.
+TEST_F(FractionSearchTest, NearlyPureFeedsToAFractionOfOneMillionth) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  // Gas-plant order: ethane 5, propane 6, n-butane 8, n-pentane 10, n-hexane 11.
+  const auto pentane = [](double c4, double c5, double c6) { return Vec{0, 0, 0, 0, 0, 0, 0, 0, c4, 0, c5, c6, 0}; };
+  const auto propane = [](double c2, double c3, double c4) { return Vec{0, 0, 0, 0, 0, c2, c3, 0, c4, 0, 0, 0, 0}; };
+  const Row rows[] = {
+      {"n-pentane 0.97", pentane(0.01095, 0.97, 0.01905), "GG-HOT-OUT", 3200.0, 0.95, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 500.0, 0.05, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 1500.0, 0.05, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 2960.264, 0.05, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 2960.264, 0.95, 1e-6, kMissing},
+      {"n-pentane 0.9875", pentane(0.0045625, 0.9875, 0.0079375), "GG-HOT-OUT", 2960.264, 0.3831, 1e-6, kMissing},
+      {"n-pentane 0.995", pentane(0.001825, 0.995, 0.003175), "GG-HOT-OUT", 2960.264, 0.05, 1e-6, kMissing},
+      {"propane 0.98514", propane(0.005944, 0.98514, 0.008916), "GG-HOT-OUT", 4000.0, 0.95, 1e-6, kMissing},
+      {"propane 0.9875", propane(0.005, 0.9875, 0.0075), "GG-HOT-OUT", 4000.0, 0.3831, 1e-6, kMissing},
+      {"propane 0.99", propane(0.004, 0.99, 0.006), "GG-HOT-OUT", 4000.0, 0.05, 1e-6, kMissing},
+      {"propane 0.995", propane(0.002, 0.995, 0.003), "GG-HOT-OUT", 4000.0, 0.5, 1e-6, kMissing},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v));
+    VfIn in;
+    in.id = r.stream;
+    in.z = r.z;
+    in.type = 12;
+    in.iesti = 0;
+    in.t = r.start;
+    in.p = r.p;
+    in.vfrac = r.v;
+    in.tol = r.tol;
+    in.maxit = 50;
+    check(eq, r, in.z, vfltest::vflash(in));
+  }
+}
+
 }  // namespace
