@@ -61,7 +61,7 @@ constexpr int kBandAfter = 5;
 constexpr int kMaxEdgeSteps = 10;
 // The tight search's factor on the specification's tolerance, and the
 // secant steps of its check flash's polish.
-constexpr double kSearchTighter = 100.0, kTightPure = 0.95;
+constexpr double kSearchTighter = 100.0;
 constexpr int kMaxPolishSteps = 6;
 constexpr double kNearlyPure = 0.99, kNarrowBandT = 1.0, kNarrowBandP = 5e-2;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
@@ -437,14 +437,14 @@ double firstadiastep(const FlashGArgs& a, double stepmax) {
 // the current state (the stream record as stored) and its test (jerr 1
 // while not met).
 // A vapour-fraction search asks its inner flashes of a nearly pure feed
-// (a component above kTightPure) for the enthalpy or entropy
+// (a component above kCflTightPure) for the enthalpy or entropy
 // kSearchTighter times tighter than their tolerance (control word at 2):
 // inside such a feed's narrow band the fraction moves with the property
 // by the reciprocal of the latent heat, so that the usual tolerance
 // scatters it by some 5e-5 and the search cannot meet a tolerance of 1e-6.
 // (Other feeds keep their tolerance: near the critical region a check
 // flash nearer the target can answer a split of unequal fugacities.)
-bool searchtight(const FlashGArgs& a) { return cflashctl(kCflVapourSearch) == 2 && feedabove(a, kTightPure); }
+bool searchtight() { return cflashctl(kCflVapourSearch) == 2; }
 
 double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
   int32_t status = 0;
@@ -464,7 +464,7 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
         SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor, a.solidsa > 0);
       }
     });
-    if (searchtight(a)) {
+    if (searchtight()) {
       a.sptol /= kSearchTighter;
       if (std::fabs(sperr) > std::fabs(a.sptol)) jerr = 1;
     }
@@ -569,7 +569,7 @@ struct HeldSplit {
 // fixed-fraction flash's own T is not). True at a split that meets the
 // specification; else the check's state is flashed again and false.
 bool polishcheck(FlashGArgs& a, Work& w, const std::function<double(int32_t&, double&)>& error, double sperr) {
-  if (!searchtight(a) || mode(a) != 3 || !HeldSplit::split(a.fvapor)) return false;
+  if (!searchtight() || mode(a) != 3 || !HeldSplit::split(a.fvapor)) return false;
   double& var = a.itpfix == 1 ? a.t : a.p;
   const double start = var;
   // The enthalpy and entropy rise with T and fall with P.
