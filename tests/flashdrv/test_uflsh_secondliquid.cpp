@@ -39,6 +39,7 @@
 #include "cubicpoint.h"
 #include "gasplantpr.h"
 #include "nrtlmulti.h"
+#include "satpointcheck.h"
 #include "simdb/runswitches.h"
 #include "tangentpoint.h"
 #include "uflfixture.h"
@@ -382,15 +383,7 @@ TEST_F(SecondLiquidTest, CarbonDioxideMixBubblePointsBesideSecondLiquidFail) {
       const double t = bypressure ? r.given : r.splitat, p = bypressure ? r.splitat : r.given;
       EXPECT_LT(eq.minstationary(z, t, p), -1e-2) << "the feed at the point once answered";
     }
-    const double missing = -1.5e35;
-    const Products u = flash(feed(1.0, bypressure ? r.given : missing, bypressure ? missing : r.given, z), r.type, 1);
-    vfltest::VfIn in;
-    in.id = "CO2MIX";
-    in.type = r.type;
-    in.t = bypressure ? r.given : missing;
-    in.p = bypressure ? missing : r.given;
-    in.z = z;
-    const vfltest::Vf v = vfltest::vflash(in);
+    const auto [u, v] = satpointcheck::both("CO2MIX", z, r.type, r.given);
     // The set has no entropy data: VFLASH answers with -203.
     constexpr int kAnsweredNoEntropies = -203;
     if (r.splitat > 0.0) {

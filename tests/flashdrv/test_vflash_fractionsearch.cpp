@@ -78,6 +78,21 @@ void check(const cubicpoint::Cubic& eq, const Row& r, const Vec& z, const Vf& o)
   EXPECT_LT(tangentpoint::leastdistance(eq, z, inside, o.p, kWater), -1e-7) << "one phase 0.1 K inside at " << inside;
 }
 
+// The vapour-fraction flash of a row: limits estimated, at most 50 flashes.
+VfIn request(const Row& r) {
+  VfIn in;
+  in.id = r.stream;
+  in.z = r.z.empty() ? vfltest::gasstream(r.stream).z : r.z;
+  in.type = 12;
+  in.iesti = 0;
+  in.t = r.start;
+  in.p = r.p;
+  in.vfrac = r.v;
+  in.tol = r.tol;
+  in.maxit = 50;
+  return in;
+}
+
 class FractionSearchTest : public vfltest::VflashTest {};
 
 // Near their critical region beside free water the gas plant's streams
@@ -103,16 +118,7 @@ TEST_F(FractionSearchTest, FinishOnTemperatureAnswersOnlyAnEqualFugacitySplit) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v) +
                  ", tolerance " + std::to_string(r.tol) +
                  ", start " + (r.start == kMissing ? std::string("missing") : std::to_string(r.start)));
-    VfIn in;
-    in.id = r.stream;
-    in.z = vfltest::gasstream(r.stream).z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     const Vf o = vfltest::vflash(in);
     if (must || o.ierr == 0) check(eq, r, in.z, o);
   };
@@ -135,16 +141,7 @@ TEST_F(FractionSearchTest, FractionZeroIsTheEstimatedBubblePoint) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, tolerance " + std::to_string(r.tol));
-    VfIn in;
-    in.id = r.stream;
-    in.z = vfltest::gasstream(r.stream).z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     check(eq, r, in.z, vfltest::vflash(in));
   }
 }
@@ -165,16 +162,7 @@ TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v));
-    VfIn in;
-    in.id = r.stream;
-    in.z = r.z.empty() ? vfltest::gasstream(r.stream).z : r.z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     const Vf o = vfltest::vflash(in);
     check(eq, r, in.z, o);
   }
@@ -193,16 +181,7 @@ TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
 TEST_F(FractionSearchTest, NearlyPurePentaneEnthalpiesAcrossItsBand) {
   open("GASPLANT");
   const cubicpoint::Cubic eq = gasplantpr::cubic();
-  VfIn at;
-  at.id = "GG-HOT-OUT";
-  at.z = kPentane;
-  at.type = 12;
-  at.iesti = 0;
-  at.t = kMissing;
-  at.p = 2960.264;
-  at.vfrac = 0.3831;
-  at.tol = 1e-4;
-  at.maxit = 50;
+  const VfIn at = request({"nearly pure n-pentane", kPentane, "GG-HOT-OUT", 2960.264, 0.3831, 1e-4, kMissing});
   const Vf mid = vfltest::vflash(at);
   ASSERT_EQ(mid.ierr, 0);
   const double h0 = mid.f[0] * mid.h[0] + mid.f[1] * mid.h[1] + mid.f[2] * mid.h[2];
@@ -253,16 +232,7 @@ TEST_F(FractionSearchTest, NearlyPureFeedsToAFractionOfOneMillionth) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v));
-    VfIn in;
-    in.id = r.stream;
-    in.z = r.z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     check(eq, r, in.z, vfltest::vflash(in));
   }
 }
