@@ -28,7 +28,7 @@ inline constexpr int kCflBalance = 11;
 inline constexpr int kCflSaveSwitch = 13;
 inline constexpr int kCflSaveArea = 14;
 inline constexpr int kCflVapourSearch = 15;
-inline constexpr double kCflTightPure = 0.95;
+inline constexpr double kCflTightPure = 0.9;
 
 struct CFlashCtl {
   int32_t word[kCflWords];
