@@ -19,7 +19,8 @@
 // isothermal flashes each makes.
 // BM_UflshPhNearPure and BM_UflshPsNearPure: the enthalpy and entropy
 // flashes of pure propane and of propane with 0.1 % of ethane inside their
-// latent-heat jump; inner as above.
+// latent-heat jump; inner as above. BM_FracflNearPure: the vapour-fraction
+// search between their bubble and dew points (below).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +36,7 @@
 #include "flashdrv/cflash.h"
 #include "flashdrv/flphaseprops.h"
 #include "flashdrv/flstream.h"
+#include "flashdrv/fracfl.h"
 #include "flashdrv/specentropy.h"
 #include "flashdrv/uflsh.h"
 #include "isoflash/tpflash.h"
@@ -301,5 +303,48 @@ void BM_UflshPhNearPure(benchmark::State& state) { nearpure(state, 3); }
 void BM_UflshPsNearPure(benchmark::State& state) { nearpure(state, 9); }
 BENCHMARK(BM_UflshPhNearPure)->Arg(0)->Arg(1);
 BENCHMARK(BM_UflshPsNearPure)->Arg(0)->Arg(1);
+
+// The vapour-fraction search of VFLASH type 12 (Fracfl) for a fraction of
+// 0.5 to 1e-6 between the bubble and dew points of propane with 0.1 % of
+// ethane at 500 kPa (argument 1; 0: pure propane); trials the adiabatic
+// flashes it makes.
+void BM_FracflNearPure(benchmark::State& state) {
+  if (!open()) {
+    state.SkipWithError("database not opened");
+    return;
+  }
+  const double ethane = state.range(0) == 0 ? 0.0 : 1e-3;
+  Vector f = feed({270.0, 500.0});
+  std::fill(f.begin() + 10, f.begin() + 20, 0.0f);
+  f[14] = static_cast<float>(f[0] * ethane);
+  f[15] = static_cast<float>(f[0] * (1.0 - ethane));
+  Out bubble, dew, o;
+  uflsh(f, 7, bubble);
+  uflsh(f, 5, dew);
+  if (bubble.status != 0 || dew.status != 0) {
+    state.SkipWithError("saturation points failed");
+    return;
+  }
+  const double hlow = (static_cast<double>(bubble.vap[3]) + bubble.liq[3] + bubble.wat[3]) * 1.0e6;
+  const double hhigh = (static_cast<double>(dew.vap[3]) + dew.liq[3] + dew.wat[3]) * 1.0e6;
+  int32_t status = 0, trials = 0;
+  const auto call = [&] {
+    Vector g = f;
+    flashdrv::Fracfl(0, 0.5, 50, 1e-6, hlow, hhigh, true, g.data(), o.vap.data(), o.liq.data(), o.wat.data(),
+                     o.k.data(), status, &trials);
+  };
+  call();
+  if (status != 0) {
+    state.SkipWithError("search failed");
+    return;
+  }
+  for (auto _ : state) {
+    call();
+    benchmark::DoNotOptimize(o.vap.data());
+  }
+  state.counters["trials"] = trials;
+  state.counters["vapour_fraction"] = o.vap[0] / f[0];
+}
+BENCHMARK(BM_FracflNearPure)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -12,7 +12,10 @@
 // fractions, 10 + i the K-value of component i); word 15 1 while a
 // vapour-fraction search runs (its inner flashes need their vapour
 // fractions tight: the split check settles every split whose fraction it
-// leaves uncertain).
+// leaves uncertain), 2 while its enthalpy flash of a nearly pure feed (a
+// component above kCflTightPure) meets the enthalpy a hundred times
+// tighter than its tolerance (the fraction inside a narrow band then
+// smooth in the enthalpy).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,7 @@ inline constexpr int kCflBalance = 11;
 inline constexpr int kCflSaveSwitch = 13;
 inline constexpr int kCflSaveArea = 14;
 inline constexpr int kCflVapourSearch = 15;
+inline constexpr double kCflTightPure = 0.9;
 
 struct CFlashCtl {
   int32_t word[kCflWords];

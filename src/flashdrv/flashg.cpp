@@ -59,6 +59,10 @@ constexpr int kMaxBandTrials = 60;
 constexpr int kBandAfter = 5;
 // Steps into a phase's own side from a band's edge (fourfold each).
 constexpr int kMaxEdgeSteps = 10;
+// The tight search's factor on the specification's tolerance, and the
+// secant steps of its check flash's polish.
+constexpr double kSearchTighter = 100.0;
+constexpr int kMaxPolishSteps = 6;
 constexpr double kNearlyPure = 0.99, kNarrowBandT = 1.0, kNarrowBandP = 5e-2;
 constexpr double kHotT = 811.1111111111111, kHotterT = 1088.888888888889;
 
@@ -432,6 +436,16 @@ double firstadiastep(const FlashGArgs& a, double stepmax) {
 // The error of the enthalpy, entropy or water dew-point specification at
 // the current state (the stream record as stored) and its test (jerr 1
 // while not met).
+// A vapour-fraction search asks its inner flashes of a nearly pure feed
+// (a component above kCflTightPure) for the enthalpy or entropy
+// kSearchTighter times tighter than their tolerance (control word at 2):
+// inside such a feed's narrow band the fraction moves with the property
+// by the reciprocal of the latent heat, so that the usual tolerance
+// scatters it by some 5e-5 and the search cannot meet a tolerance of 1e-6.
+// (Other feeds keep their tolerance: near the critical region a check
+// flash nearer the target can answer a split of unequal fugacities.)
+bool searchtight() { return cflashctl(kCflVapourSearch) == 2; }
+
 double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
   int32_t status = 0;
   double sperr = 0.0;
@@ -450,6 +464,10 @@ double specerror(FlashGArgs& a, double& spcalc, int32_t& jerr) {
         SPECTESTH(jerr, spcalc, a.spvalu, sperr, a.gtol, a.sptol, a.fliqhc, a.fwater, a.fvapor, a.solidsa > 0);
       }
     });
+    if (searchtight()) {
+      a.sptol /= kSearchTighter;
+      if (std::fabs(sperr) > std::fabs(a.sptol)) jerr = 1;
+    }
   }
   return sperr;
 }
@@ -544,6 +562,44 @@ struct HeldSplit {
     std::copy(k.begin(), k.end(), a.k.begin());
   }
 };
+
+// A converged state's check flash that missed a tight search's enthalpy
+// or entropy: secant steps on T or P over check flashes from it (the
+// property is smooth in T or P across the band at this scale, where the
+// fixed-fraction flash's own T is not). True at a split that meets the
+// specification; else the check's state is flashed again and false.
+bool polishcheck(FlashGArgs& a, Work& w, const std::function<double(int32_t&, double&)>& error, double sperr) {
+  if (!searchtight() || mode(a) != 3 || !HeldSplit::split(a.fvapor)) return false;
+  double& var = a.itpfix == 1 ? a.t : a.p;
+  const double start = var;
+  // The enthalpy and entropy rise with T and fall with P.
+  const double away = (sperr > 0.0 ? -1.0 : 1.0) * (a.itpfix == 1 ? 1.0 : -1.0);
+  double x0 = var, e0 = sperr, x1 = var + away * flashtol(19) * var;
+  const auto flashat = [&](double x, int32_t& jerr, double& e) {
+    var = x;
+    forcesearch(a);
+    checkflash(a, w, 0);
+    if (!usable(a) || !HeldSplit::split(a.fvapor)) return false;
+    cleanfractions(a);
+    rebuild(a);
+    store(a);
+    error(jerr, e);
+    return jerr >= 0;
+  };
+  for (int k = 0; k < kMaxPolishSteps; ++k) {
+    int32_t jerr = 0;
+    double e1 = 0.0;
+    if (!flashat(x1, jerr, e1)) break;
+    if (jerr == 0) return true;
+    const double x2 = x1 - e1 * (x1 - x0) / (e1 - e0);
+    if (!std::isfinite(x2) || x2 == x1) break;
+    x0 = x1, e0 = e1, x1 = x2;
+  }
+  int32_t jerr = 0;
+  double e = 0.0;
+  flashat(start, jerr, e);
+  return false;
+}
 
 // The L/F iterations: fixed-fraction flashes (FLASHR) at a fraction that
 // is iterated against the specification's error (error(jerr, sperr) at
@@ -676,6 +732,10 @@ int32_t lfiterate(FlashGArgs& a, Work& w, FlgStepTest& s, int32_t ifixlw, double
         // specification's second check may miss it by the isothermal
         // flash's own tolerance on its fractions (20 of its tolerances).
         if (jerr == 0 || (mode(a) != 3 && checked && jerr > 0 && std::fabs(sperr) < 20.0 * std::fabs(a.sptol))) {
+          a.iffail = 0;
+          return itrial + iftril;
+        }
+        if (polishcheck(a, w, error, sperr)) {
           a.iffail = 0;
           return itrial + iftril;
         }

@@ -210,8 +210,12 @@ inline constexpr double kPointLnfTol = 1e-4;
 // stands on its own saturation: its liquid's and its vapour's real roots
 // distinct and of equal fugacity (|ln K| within 1e-9; Newton steps on the
 // solved variable bring it there), never where only one root is real
-// (above the critical point). Not tested: water dew points and feeds with
-// free water, whose water K-value comes from its own route.
+// (above the critical point). Beside free water a bubble point's feed
+// phase is its own hydrocarbon liquid as found and its incipient vapour
+// keeps the water's share it was found with; the water, whose K-value
+// comes from its own route, is left out of the test. Not tested: water dew
+// points, and dew points (whose first liquid may be the water) and pure
+// components' points beside free water.
 bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 
 // FLRCONFIRM: a bubble or dew point at a's T and P whose ln K spread is
@@ -226,7 +230,8 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld);
 // stand or inverted, lie within the point's own largest |ln K| of the
 // point's (a boundary whose phases do not, the two-phase region of another
 // point within the flashes' reach, rejects the point), for a feed with
-// free water (whose point FLRPOLISH does not test) with a vapour fraction
+// free water (whose point FLRPOLISH tests without the water, or not at
+// all) with a vapour fraction
 // within 0.02 of vheld (phases that end abruptly, far from the held
 // fraction, make no bubble or dew point). Where neither d
 // meets a boundary, the flashes go on at d of 1e-4, 1e-3 and 1e-2 until

@@ -149,18 +149,20 @@ bool ownboundary(FlashRArgs& a, double d, Aside& s) {
 }
 
 // The two phases of a boundary that ownboundary found hold a vapour
-// fraction within kFarFraction of vheld, where the point's fugacities go
-// untested (FLRPOLISH does not test a feed with free water): where the
+// fraction within kFarFraction of vheld, where the point lies beside free
+// water (FLRPOLISH tests its fugacities without the water, a dew point's
+// not at all): where the
 // flash's two phases end abruptly (the sample gas plant's NGL at 5,424.1
 // kPa, flashed to a vapour fraction of 0.216 at 471.408 K and to one liquid
 // 1e-6 above, where the published equation finds the feed stable and no
 // bubble point at all) the boundary is none of a bubble or dew point. A
-// point whose fugacities are tested needs no such rule, and a narrow band
+// point without free water, whose fugacities are tested whole, needs no
+// such rule, and a narrow band
 // could not meet it (ethane/carbon dioxide 0.3/0.7 near its azeotrope,
 // whose vapour fraction moves by more than 0.1 within 5e-6 of a pressure).
 bool nearheld(const FlashRArgs& a, const Aside& s, double vheld) {
-  const bool untested = isoflash::fldecnt() > 0 && a.zw > 0.0;
-  return !untested || std::fabs(s.v[s.two[0] ? 0 : 1] - vheld) <= kFarFraction;
+  const bool wet = isoflash::fldecnt() > 0 && a.zw > 0.0;
+  return !wet || std::fabs(s.v[s.two[0] ? 0 : 1] - vheld) <= kFarFraction;
 }
 
 // The incipient phase's density over the feed's at the point, in moles

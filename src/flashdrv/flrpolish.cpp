@@ -36,17 +36,28 @@ constexpr double kPerturb = 1e-6;
 // temperature).
 constexpr double kPureLnfTol = 1e-9;
 
-// The point's phases from ln K (u, present components only): the feed is
-// the liquid (bubble) or the vapour (dew), the incipient phase z e^u or
-// z e^-u normalised; returns the unnormalised sum of the incipient phase.
-double phases(const FlashRArgs& a, bool dew, std::span<const double> u, std::span<double> x, std::span<double> y) {
-  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+// The feed phase of a point (ncl values) and, beside free water, the
+// water's share of its incipient phase, held, and the water's position
+// (from 0; negative without free water).
+struct Feed {
+  std::span<const double> f;
+  double water = 0.0;
+  std::ptrdiff_t w = -1;
+};
+
+// The point's phases from ln K (u, present components only): the feed
+// phase f is the liquid (bubble) or the vapour (dew), the incipient phase
+// f e^u or f e^-u with the water's share held, normalised; returns the
+// unnormalised sum of the incipient phase.
+double phases(const FlashRArgs& a, bool dew, const Feed& fd, std::span<const double> u, std::span<double> x,
+              std::span<double> y) {
+  const auto n = static_cast<std::size_t>(a.ncl);
   double s = 0.0;
   std::span<double> inc = dew ? x : y, feed = dew ? y : x;
   for (std::size_t i = 0; i < n; ++i) {
-    const double z = i < nv ? a.z[i] : 0.0;
-    feed[i] = z;
-    inc[i] = z > 0.0 ? z * std::exp(dew ? -u[i] : u[i]) : 0.0;
+    const double f = fd.f[i];
+    feed[i] = f;
+    inc[i] = static_cast<std::ptrdiff_t>(i) == fd.w ? fd.water : f > 0.0 ? f * std::exp(dew ? -u[i] : u[i]) : 0.0;
     s += inc[i];
   }
   for (std::size_t i = 0; i < n; ++i) inc[i] /= s;
@@ -71,7 +82,7 @@ double lnfgap(std::span<const std::size_t> present, std::span<const double> k, s
 // state kept around it (haskept: kept in this call).
 struct PolishWork {
   std::vector<std::size_t> present;
-  std::vector<double> work, kbase, jac, g;
+  std::vector<double> feed, work, kbase, jac, g;
   std::vector<int32_t> perm;
   KState kept;
   bool haskept = false;
@@ -112,18 +123,39 @@ bool FLRPOLISH(FlashRArgs& a, int32_t print, double vheld) {
 namespace {
 
 bool polish(FlashRArgs& a, int32_t print, double vheld) {
+  const bool dew = vheld >= 1.0;
   const int32_t w = isoflash::fldecnt();
-  if (a.specopt == kOptDeww || (w > 0 && a.zw > 0.0)) return true;
+  const bool wet = w > 0 && w <= a.ncv && a.zw > 0.0;
+  // Beside free water a dew point's first liquid may be the water, and a
+  // pure component's point lies at its partial pressure, which its own
+  // saturation does not give: neither is tested.
+  if (a.specopt == kOptDeww || (wet && (dew || flrlnkspread(a) < 0.0))) return true;
   if (flrlnkspread(a) < 0.0) {
     const auto pure = std::find_if(a.z.begin(), a.z.begin() + a.ncv, [](double v) { return v > 0.0; });
     return pure == a.z.begin() + a.ncv || purepoint(a, print, vheld, static_cast<std::size_t>(pure - a.z.begin()));
   }
-  const bool dew = vheld >= 1.0;
-  const auto n = static_cast<std::size_t>(a.ncl);
+  const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
+  // Beside free water the feed phase is the bubble point's own hydrocarbon
+  // liquid as found, and the water's share of its incipient vapour stays
+  // as found: the K-value evaluation takes both phases without their water
+  // (the vapour at its other components' partial pressure), and the
+  // water's K-value comes from its own route. Without free water the feed
+  // phase is the feed.
+  Feed fd;
+  if (wet) {
+    fd.w = w - 1;
+    fd.f = a.x;
+    fd.water = a.y[static_cast<std::size_t>(fd.w)];
+  } else {
+    std::vector<double>& feed = POLISHWORK.feed;
+    feed.assign(n, 0.0);
+    std::copy(a.z.begin(), a.z.begin() + a.ncv, feed.begin());
+    fd.f = feed;
+  }
   std::vector<std::size_t>& present = POLISHWORK.present;
   present.clear();
-  for (std::size_t i = 0; i < static_cast<std::size_t>(a.ncv); ++i)
-    if (a.z[i] > 0.0) present.push_back(i);
+  for (std::size_t i = 0; i < nv; ++i)
+    if (a.z[i] > 0.0 && static_cast<std::ptrdiff_t>(i) != fd.w) present.push_back(i);
   // The work vectors in one allocation: ln K, the phases, K and dK, and
   // the same for the perturbed evaluations.
   std::vector<double>& work = POLISHWORK.work;
@@ -152,11 +184,12 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
     // The point as it was found is first tested on each phase's own route
     // where the set's K-values are the ratios of those coefficients, which
     // leaves the K-value storage as it is (its phases as the checks after
-    // it form them, flrpointphases, whose evaluations they then share).
-    const double s = phases(a, dew, u, x, y);
+    // it form them, flrpointphases, whose evaluations they then share);
+    // not beside free water, whose feed those phases take with its water.
+    const double s = phases(a, dew, fd, u, x, y);
     if (step == 0) {
       flrpointphases(a, dew, dew ? y1 : x1, dew ? x1 : y1);
-      if (isoflash::FLOWNZSET() && flrlnphi(a, true, x1, k1) && flrlnphi(a, false, y1, u1)) {
+      if (!wet && isoflash::FLOWNZSET() && flrlnphi(a, true, x1, k1) && flrlnphi(a, false, y1, u1)) {
         double own = 0.0;
         for (std::size_t i : present)
           if (const double e = std::fabs(k1[i] - u1[i] + std::log(x1[i] / y1[i])); !(e <= own)) own = e;
@@ -192,7 +225,7 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
       g[r] = u[i] - std::log(k[i]);
       at(r, r) = 1.0;
       at(r, m) = -var * dk[i] / k[i];
-      at(m, r) = a.z[i] * std::exp(dew ? -u[i] : u[i]) * (dew ? -1.0 : 1.0);
+      at(m, r) = fd.f[i] * std::exp(dew ? -u[i] : u[i]) * (dew ? -1.0 : 1.0);
     }
     g[m] = s - 1.0;
     kbase.assign(k.begin(), k.end());
@@ -202,7 +235,7 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
       v.x = x1;
       v.y = y1;
       v.k = k1;
-      phases(a, dew, u1, x1, y1);
+      phases(a, dew, fd, u1, x1, y1);
       const bool ok = isoflash::FLVFKCALC(v, {});
       v.x = x;
       v.y = y;
@@ -232,7 +265,7 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   // The polished point: its T or P, K-values and phases.
   a.t = v.t;
   a.p = v.p;
-  phases(a, dew, u, x, y);
+  phases(a, dew, fd, u, x, y);
   for (std::size_t i = 0; i < n; ++i) {
     a.x[i] = x[i];
     a.y[i] = y[i];

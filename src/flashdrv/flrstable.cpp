@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -39,7 +40,7 @@ const double kReachedRatio = std::exp(kReached), kNearFeedRatio = std::exp(kNear
 // feed's tangent plane ln z_i + ln phi_i(z) and lnphi a trial's
 // coefficients.
 struct StableWork {
-  std::vector<double> z, inc, start, kpoint, big, w, k, d, lnphi;
+  std::vector<double> z, inc, start, kpoint, big, w, k, d, lnphi, distance;
   bool phaseroute = false;  // each trial alone on its own phase's fugacity route
   // Where the pure liquids' ln phi come from: not known yet, the route, or
   // the cubic's parameters (pureliquid).
@@ -195,6 +196,7 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
   StableWork& s = STABLEWORK;
   const auto n = static_cast<std::size_t>(a.ncl), nv = static_cast<std::size_t>(a.ncv);
   for (auto* v : {&s.z, &s.inc, &s.start, &s.kpoint, &s.big, &s.w, &s.k, &s.d, &s.lnphi}) v->assign(n, 0.0);
+  s.distance.assign(nv, std::numeric_limits<double>::quiet_NaN());
   s.purezkey = n;
   for (std::size_t i = 0; i < nv; ++i)
     if (counted(a, i) && !(a.k[i] > 0.0)) return false;
@@ -257,6 +259,7 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
     // only: a trial nearly pure in it is that liquid.
     double distance = 0.0;
     if (puredistance(a, key, distance)) {
+      s.distance[key] = distance;
       if (dew && s.inc[key] >= isoflash::kExitMajor) {
         tpd = std::min(tpd, distance);
         continue;
@@ -281,6 +284,24 @@ bool feedstable(const FlashRArgs& a, bool dew, double& tpd) {
       return false;
     }
     tpd = std::min(tpd, t.known ? 0.0 : t.tm);
+  }
+  // Then the liquid of the other components together beside the point's
+  // liquid (the feed at a bubble point, the incipient phase at a dew
+  // point, on the one plane of both), as the exit test of the T-P flash
+  // forms it from the pure liquids' distances (isoflash::EXITMIXEDSTART):
+  // ethane and propane out of a liquid of carbon dioxide, whose pure
+  // liquids each lie far above the plane.
+  if (!(tpd < -kPointTpd) && isoflash::EXITMIXEDSTART(std::span<const double>(dew ? s.inc : s.z).first(nv),
+                                                        s.distance, s.start)) {
+    s.start.resize(n, 0.0);
+    for (std::size_t i = 0; i < nv; ++i)
+      if (!counted(a, i)) s.start[i] = 0.0;
+    // As the nearly pure trials: beside a vapour feed a liquid that
+    // cannot be evaluated does not form.
+    if (trial(t))
+      tpd = std::min(tpd, t.known ? 0.0 : t.tm);
+    else if (!dew)
+      return false;
   }
   return true;
 }

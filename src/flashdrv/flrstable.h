@@ -36,6 +36,11 @@ namespace flashdrv {
 //     so is, at a bubble point, a component whose cubic has no liquid root
 //     of its own (its liquid root lies above its critical volume: the
 //     trial nearly pure in it is a vapour, the incipient phase's kind).
+//   - on the phase route, the liquid of the other components together
+//     beside the point's liquid (the feed at a bubble point, the incipient
+//     phase at a dew point) of one main component, from the pure liquids'
+//     distances as the exit test of the T-P flash forms it
+//     (isoflash::EXITMIXEDSTART), of the same kind as the nearly pure ones.
 // The free water, whose K-value comes from a route of its own, takes part
 // in no trial.
 // A trial ends, stable as far as it goes, where it reaches the point's own

@@ -1,5 +1,6 @@
 // Fracfl: the flash at a given vapour fraction and pressure, as a search on
 // the feed's enthalpy with adiabatic flashes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,12 @@ void sidephase(bool lower, float* vapour, float* liquid, const float* water) {
     if (k == 0 || k == 3 || k == 6 || k >= 10) std::swap(from[k], to[k]);
 }
 
+// A feed with a component above kCflTightPure of its amount.
+bool nearlypure(const float* feed) {
+  return std::any_of(feed + 10, feed + 10 + kVectorComps,
+                     [total = static_cast<double>(feed[0])](float c) { return c > kCflTightPure * total; });
+}
+
 }  // namespace
 
 void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow, double hhigh, bool saturated,
@@ -45,13 +52,20 @@ void Fracfl(int32_t debug, double target, int32_t limit, double tol, double hlow
   // tolerance in that fraction): its flashes settle every uncertain split.
   const int32_t search = cflashctl(kCflVapourSearch);
   cflashctl(kCflVapourSearch) = 1;
+  const bool tight = nearlypure(feed);
   for (;;) {
     FRACROOT(state, hlow, hhigh, tol, h, e, limit);
     ++n;
     if (state == kFrEvaluate) {
       feed[3] = static_cast<float>(h / 1.0e6);
+      // Each flash of a nearly pure feed meets the enthalpy tight where it
+      // can (its vapour fraction then smooth in h to the search's
+      // tolerance), else to its own tolerance.
       int32_t st = 0;
+      cflashctl(kCflVapourSearch) = tight ? 2 : 1;
       uflshset(feed, vapour, liquid, water, compvals, 3, st, vecset());
+      cflashctl(kCflVapourSearch) = 1;
+      if (tight && st != kUflOk) uflshset(feed, vapour, liquid, water, compvals, 3, st, vecset());
       ++flashes;
       if (st != kUflOk) {
         status = -(1000 + st);

@@ -25,8 +25,11 @@ namespace {
 constexpr double kPureLimit = 0.999999999999;
 // A mixture with a component above this fraction is nearly pure: its split
 // converged on the K-value routes' pseudo roots is solved again on real
-// roots before it stands.
-constexpr double kNearlyPure = 0.99, kNearlyPureSum = 2e-7;
+// roots before it stands, its K-values settled. The step test alone leaves
+// the traces' K-values up to 1e-4 off in ln K (n-pentane with 1.5 % of
+// n-butane and n-hexane near 3,000 kPa), which inside a band of a few
+// tenths of a kelvin moves the vapour fraction by 2e-4.
+constexpr double kNearlyPure = 0.98, kNearlyPureSum = 2e-7;
 constexpr double kLowK = 3.975449e-31;
 constexpr double kTLo = 1.00001, kTHi = 2999.97, kPLo = 1.00001e-4, kPHi = 9.9999e9;
 

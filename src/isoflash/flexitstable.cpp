@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace {
 
 // The work of the test, kept between calls (no allocation once sized).
 struct ExitWork {
-  std::vector<double> plane, other, d, w, big, trial, found, mixed;
+  std::vector<double> plane, other, d, w, big, trial, found, distance;
   double t = 0.0, p = 0.0, zplane = 0.0, zother = 0.0, ztrial = 0.0, foundt = 0.0, foundp = 0.0;
   // A one phase the last test found stable: its composition's Gibbs
   // energy on the other root less that on its own (otherroot), and that
@@ -267,14 +268,12 @@ bool unstable(const TpFlashArgs& a) {
   // single one, and above kExitMixedGamma times those components' share of
   // the liquid (their mean activity coefficient: 5.6 to 14 in the liquids
   // of carbon dioxide met, 2.3 in a split of the flash benches that has no
-  // second liquid).
+  // second liquid). EXITMIXEDSTART forms it from the pure liquids'
+  // distances (NaN where not tried, infinite where not screened); a
+  // one-vapour answer has no such liquid.
   const std::vector<double>& liquid = split ? k.other : k.plane;
-  bool mixable = false;
-  for (std::size_t key = first; key < n && (split || !vapour); ++key)
-    mixable = mixable || (tried(key) && liquid[key] >= kExitMajor);
-  std::vector<double>& mixed = k.mixed;
-  if (mixable) mixed.assign(n, 0.0);
-  double mixsum = 0.0, mixshare = 0.0;
+  std::vector<double>& distance = k.distance;
+  distance.assign(n, std::numeric_limits<double>::quiet_NaN());
   for (std::size_t key = first; key < n; ++key) {
     if (!tried(key)) continue;
     // Without the pure component's parameters at this temperature (a
@@ -282,10 +281,7 @@ bool unstable(const TpFlashArgs& a) {
     // is minimised.
     double pure = 0.0;
     const bool screened = params && purelnphi(key, a.t, a.p, pure);
-    if (mixable && screened && liquid[key] < kExitMajor) {
-      mixsum += mixed[key] = std::exp(k.d[key] - pure);
-      mixshare += liquid[key];
-    }
+    if (split || !vapour) distance[key] = screened ? pure - k.d[key] : std::numeric_limits<double>::infinity();
     if (major(key) && screened && pure - k.d[key] < -kExitBelow) {
       // The trial found: the pure liquid.
       k.trial.assign(n, 0.0);
@@ -327,9 +323,7 @@ bool unstable(const TpFlashArgs& a) {
     if (!gap(k.trial, k.big)) k.ztrial = k.zplane;
     if (!answerphase(k.trial)) return true;
   }
-  if (mixsum > std::exp(-kExitScreen) && mixsum > kExitMixedGamma * mixshare) {
-    k.big = mixed;
-    for (std::size_t i = 0; i < n; ++i) k.big[i] += kExitMixedShare * mixsum * liquid[i];
+  if (EXITMIXEDSTART(liquid, distance, k.big)) {
     k.onanswer = k.onother = false;
     const double tm = TRIALSUBST(k.big, k.trial, kExitSettled, trialgap, trialdone, -kExitBelow);
     if (tm < -kExitBelow && !k.onanswer) return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "isoflash/tpflash.h"
 
@@ -68,6 +69,19 @@ inline constexpr double kExitDense = 0.1, kExitDenseVapour = 0.5, kExitMixedShar
                         kExitMixedGamma = 4.0;
 inline constexpr int32_t kExitLiquidRoot = 1;  // EOSPHASE's liquid root
 bool FLEXITUNSTABLE(const TpFlashArgs& a);
+
+// EXITMIXEDSTART: the amounts of the trial of a liquid's other components
+// together (the exit test's, above) beside a tangent plane: liquid the
+// liquid's composition (the plane's phase, or the phase beside it at equal
+// fugacities), distance_i the distance of component i's pure liquid from
+// the plane (ln phi_i of the pure liquid less d_i), +infinity for a
+// component tried but not screened, NaN for one not tried. Where a tried
+// component makes up kExitMajor or more of the liquid and the others'
+// weights exp(-distance_i) sum above exp(-kExitScreen) and above
+// kExitMixedGamma times their share of the liquid, start receives those
+// weights plus kExitMixedShare of their sum times the liquid, and the
+// answer is true; else false, start untouched.
+bool EXITMIXEDSTART(std::span<const double> liquid, std::span<const double> distance, std::vector<double>& start);
 
 // FLEXITFOUND: the trial (normalised, n values) that FLEXITUNSTABLE last
 // found below the plane of an answer at a's T and P, and whether it lies on

@@ -43,6 +43,27 @@ constexpr double kCycleRepeat = 1e-12, kCycleNoise = 1e-7;
 // scheme did not hold below it counts as no lower (rounding).
 constexpr double kGibbsRounding = 1e-12;
 
+// The largest |ln f^V - ln f^L| of a split beside free water on the set's
+// own K-values (FLSPLITAPART), as the split check holds it.
+constexpr double kFreeWaterApart = 1e-4;
+
+// Whether the Gibbs flash's split beside free water gives equal fugacities
+// on the set's own K-values, settled there by Newton steps (FLKRNEWTON,
+// the free water following the split's balance) where it does not. That
+// split is the minimum of the cubic's Gibbs energy, whose vapour stands at
+// the whole pressure, while the set's free-water form takes it at its
+// hydrocarbons' partial pressure: near the critical region (well streams
+// at 12,000 kPa and 263 to 268 K) the two lie 1.1e-4 to 1.9e-4 apart in
+// ln f. False, a as it was, where the steps do not settle it.
+bool freewaterequal(TpFlashArgs& a) {
+  const double absent = simdb::flashtol(8);
+  if (FLSPLITAPART(a) <= kFreeWaterApart) return true;
+  const FlAnswer gibbs = flkeep(a);
+  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) <= kFreeWaterApart) return true;
+  flputback(a, gibbs);
+  return false;
+}
+
 // The Gibbs flash's split of the hydrocarbon phases' total (free water
 // held); where it finds one phase, the split that substitution from the
 // scheme's split settles on when that lies lower in Gibbs energy, else
@@ -64,7 +85,10 @@ void gibbsfinish(TpFlashArgs& a) {
   a.fliqhc = b.fliqhc * hc;
   a.ftotlq = a.fliqhc + a.fwater;
   a.gflsh = 0.0;
-  if (b.fvapor > absent && b.fvapor < whole) return;
+  if (b.fvapor > absent && b.fvapor < whole) {
+    if (a.iffail == 0 && a.fwater > absent && !freewaterequal(a)) a.iffail = 1;
+    return;
+  }
   // One phase the analysis settled on is the answer unless the scheme's
   // split lies lower: a split that crept towards two phases without
   // undercutting the one phase shows no instability; a lower one shows one

@@ -72,7 +72,7 @@ double apart(TpFlashArgs& a) {
 bool uncertain(const TpFlashArgs& a) {
   const double c = flamountcondition(a);
   if (!(c * kFugacity > kAmountError)) return false;
-  if (flashdrv::cflashctl(flashdrv::kCflVapourSearch) == 1) return true;
+  if (flashdrv::cflashctl(flashdrv::kCflVapourSearch) != 0) return true;
   const bool realroots = propmethods::METHODDATA.iseudl != 0 && propmethods::METHODDATA.iseudv != 0;
   return !(realroots && flamountssettles(a, c));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "cubicpoint.h"
 #include "vflfixture.h"
@@ -22,6 +23,26 @@ struct Point {
   Vec w;
 };
 
+// Both calls for the point of type (4 dew P, 5 dew T, 6 bubble P, 7
+// bubble T) of the feed z at the given T (K) or P (kPa), the solved
+// variable started at start (missing by default): the stream-vector flash
+// under the loaded database's set 1 and VFLASH with the stream's set.
+struct Calls {
+  ufltest::Products u;
+  vfltest::Vf v;
+};
+inline Calls both(const std::string& stream, const Vec& z, int32_t type, double given, double start = -1.5e35) {
+  const bool bypressure = type % 2 == 0;
+  const double t0 = bypressure ? given : start, p0 = bypressure ? start : given;
+  vfltest::VfIn in;
+  in.id = stream;
+  in.type = type;
+  in.t = t0;
+  in.p = p0;
+  in.z = z;
+  return {ufltest::flash(ufltest::feed(1.0, t0, p0, z), type, 1), vfltest::vflash(in)};
+}
+
 // The point of type (4 dew P, 5 dew T, 6 bubble P, 7 bubble T) of the
 // feed z at the given T (K) or P (kPa), the solved variable started at
 // start (or missing), under the loaded database's set 1 and its stream
@@ -31,14 +52,7 @@ struct Point {
 inline Point ask(const cubicpoint::Cubic& eq, const Vec& z, int32_t type, double given, double start, double point,
                  double tol) {
   const bool bypressure = type % 2 == 0, dew = type <= 5;
-  const double t0 = bypressure ? given : start, p0 = bypressure ? start : given;
-  const ufltest::Products u = ufltest::flash(ufltest::feed(1.0, t0, p0, z), type, 1);
-  vfltest::VfIn in;
-  in.type = type;
-  in.t = t0;
-  in.p = p0;
-  in.z = z;
-  const vfltest::Vf v = vfltest::vflash(in);
+  const auto [u, v] = both("FEEDPR", z, type, given, start);
   EXPECT_EQ(u.status, 0);
   EXPECT_EQ(v.ierr, 0);
   Point r;

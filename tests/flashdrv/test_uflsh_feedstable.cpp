@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cubicpoint.h"
+#include "satpointcheck.h"
 #include "vflfixture.h"
 
 namespace {
@@ -61,15 +62,7 @@ TEST_F(FeedStableTest, AWideKPointStandsOnlyWhereItsFeedPhaseIsStable) {
       const double t = bypressure ? r.given : r.splitat, p = bypressure ? r.splitat : r.given;
       EXPECT_LT(eos.mintpd(z, t, p), -1e-4) << "the feed at the point once answered";
     }
-    const double missing = -1.5e35;
-    const Products u = flash(feed(1.0, bypressure ? r.given : missing, bypressure ? missing : r.given, z), r.type, 1);
-    vfltest::VfIn in;
-    in.id = "FEEDPR";
-    in.type = r.type;
-    in.t = bypressure ? r.given : missing;
-    in.p = bypressure ? missing : r.given;
-    in.z = z;
-    const vfltest::Vf v = vflash(in);
+    const auto [u, v] = satpointcheck::both("FEEDPR", z, r.type, r.given);
     if (r.splitat > 0.0) {
       EXPECT_EQ(u.status, 1);
       EXPECT_NE(v.ierr, 0);

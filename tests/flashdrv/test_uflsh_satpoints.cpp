@@ -5,10 +5,13 @@
 // phase, whose composition sums to 1 and differs from the feed's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "../kvalfug/uniquacref.h"
+#include "gasplantpr.h"
 #include "simdb/runswitches.h"
 #include "uflfixture.h"
 
@@ -588,6 +591,89 @@ TEST_F(GasPlantSatTest, IsothermalFlashJustAboveTheBubblePointSplitsAtEqualFugac
     // The hydrocarbon phases hold water in traces only: their vapour
     // fraction is the dry split's within 1e-4.
     EXPECT_NEAR(o.vap[0] / (o.vap[0] + o.liq[0]), drysplit(z, t, p), 1e-4);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ufltest;
+
+constexpr double kNoStart = -1.5e35;
+
+// Bubble points of the gas plant's streams near their critical region
+// beside free water (or a trace of water), from a missing start and from
+// starts near and far: the search's point, which used to stand untested
+// with its incipient vapour up to 2e-3 apart in ln f, is answered with
+// equal fugacities on the published equation (gasplantpr.h), the water
+// left out (its share comes from the steam tables, not the equation), or
+// fails. The hydrocarbon liquid and its incipient vapour x K, each without
+// its water, the vapour at the full pressure (its water, some 1e-6 of it,
+// moves ln f by as much).
+TEST_F(GasPlantSatTest, BubblePointBesideFreeWaterHasEqualFugacities) {
+  constexpr std::size_t kWater = 3;
+  const Vec well01{0.01121442, 0.02368514, 0.00991928, 0.0108781,  0.77717615, 0.07839054, 0.03672278,
+                   0.01028614, 0.01260505, 0.00644022, 0.00522858, 0.00611313, 0.01134046};
+  const Vec rich{0.00999813, 0.02765515, 0.01046027, 0.00889699, 0.76299999, 0.06499089, 0.05135726,
+                 0.01166078, 0.01707915, 0.00795071, 0.0060706,  0.00847805, 0.01240203};
+  const Vec chilled{0.01501314, 0.02964097, 0.00789874, 0.00060452, 0.82187037, 0.08307767, 0.03165175,
+                    0.00383709, 0.00469423, 0.00083528, 0.00058866, 0.00023568, 5.189e-05};
+  const Vec ethane{0.00328048, 0.08507219, 0.06769115, 5.82003e-12, 0.46391007, 0.36231301, 0.01767882,
+                   3.826825e-05, 1.579427e-05, 1.633321e-07, 4.844907e-08, 5.485152e-10, 1.425788e-13};
+  // The feed, the type (6 bubble pressure, 7 bubble temperature), the
+  // given T (K) or P (kPa) and the start of the other.
+  struct Row {
+    const char* what;
+    const Vec* z;
+    int32_t type;
+    double given, start;
+  };
+  const Row rows[] = {
+      {"WELL-01", &well01, 7, 7432.0, 297.387},   {"rich", &rich, 7, 7575.0, kNoStart},
+      {"rich", &rich, 7, 7575.0, 220.279},        {"WELL-08", &kWell08, 7, 7543.0, kNoStart},
+      {"WELL-08", &kWell08, 7, 7543.0, 217.832},  {"chilled", &chilled, 7, 7000.0, kNoStart},
+      {"chilled", &chilled, 7, 6950.0, 300.404},  {"ethane-rich", &ethane, 6, 262.409, 1755.546},
+      {"ethane-rich", &ethane, 6, 264.0279, kNoStart},
+  };
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " type " + std::to_string(r.type) + " at " + std::to_string(r.given) +
+                 " from " + (r.start == kNoStart ? std::string("no start") : std::to_string(r.start)));
+    const Vec& z = *r.z;
+    const bool bypressure = r.type == 6;
+    Vector f = feed(1.0, bypressure ? r.given : 300.0, bypressure ? 7000.0 : r.given, z);
+    if (r.start == kNoStart)
+      f[bypressure ? 2 : 1] = static_cast<float>(kNoStart);  // missing in every unit set
+    else
+      f[bypressure ? 2 : 1] = static_cast<float>(bypressure ? toset5(r.start, 4) : toset5(r.start, 1));
+    const Products o = flash(f, r.type, 1);
+    if (o.status != flashdrv::kUflOk) {
+      EXPECT_EQ(o.status, flashdrv::kUflFailed);
+      continue;
+    }
+    ASSERT_GT(o.liq[0], 0.0f);
+    EXPECT_EQ(o.vap[0], 0.0f);
+    const double t = fromset5(o.liq[1], 1), p = fromset5(o.liq[2], 4);
+    Vec x(z.size(), 0.0), y(z.size(), 0.0);
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+      if (i != kWater) sx += x[i] = o.liq[10 + i];
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      x[i] /= sx;
+      sy += y[i] = x[i] * o.k[i];
+    }
+    EXPECT_NEAR(sy, 1.0, 1e-4) << "the incipient vapour's sum";
+    for (double& v : y) v /= sy;
+    const Vec ll = eq.lnphi(x, t, p), lv = eq.lnphi(y, t, p);
+    double apart = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (i == kWater || !(z[i] > 0.0)) continue;
+      apart = std::max(apart, std::fabs(std::log(y[i]) + lv[i] - std::log(x[i]) - ll[i]));
+    }
+    EXPECT_LE(apart, 1e-4) << "ln f apart at T " << t << " P " << p;
+    // Not the feed's trivial solution: the lightest and heaviest K-values far apart.
+    EXPECT_GT(std::log(o.k[4] / o.k[8]), 0.3);
   }
 }
 

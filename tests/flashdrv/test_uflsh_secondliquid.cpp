@@ -39,6 +39,7 @@
 #include "cubicpoint.h"
 #include "gasplantpr.h"
 #include "nrtlmulti.h"
+#include "satpointcheck.h"
 #include "simdb/runswitches.h"
 #include "tangentpoint.h"
 #include "uflfixture.h"
@@ -193,7 +194,14 @@ class SecondLiquidTest : public UflshTest {
         eostest::json{{"name", "DRYLL"}, {"components", comps}, {"method_sets", eostest::json::array({set})}}.dump(),
         (dir / "dryll").string());
     dbs["COND7"] = builtdb::write(cond7().dump(), (dir / "cond7").string());
-    dbs["CO2MIX"] = builtdb::write(co2mix().dump(), (dir / "co2mix").string());
+    // The carbon-dioxide mix with a stream of its set, for VFLASH.
+    eostest::json co2 = co2mix();
+    eostest::json composition = eostest::json::object();
+    for (std::size_t i = 0; i < kCo2Mix.size(); ++i) composition[kCo2Keys[i]] = kCo2Mix[i];
+    const eostest::json stream{{"id", "CO2MIX"}, {"method_set", 1}, {"temperature", 170.0},
+                               {"pressure", 2000.0}, {"flow", 1.0}, {"composition", composition}};
+    co2["cases"] = eostest::json::array({eostest::json{{"streams", eostest::json::array({stream})}}});
+    dbs["CO2MIX"] = builtdb::write(co2.dump(), (dir / "co2mix").string());
     for (const char* k : {"eawnrtl", "weeanrtl"}) {
       std::ifstream in(builtdb::source(std::string("tests/flashdrv/data/") + k + ".json"));
       dbs[k] = builtdb::write(eostest::json::parse(in).dump(), (dir / k).string());
@@ -345,6 +353,54 @@ TEST_F(SecondLiquidTest, CarbonDioxideMixBesideHydrocarbonLiquidFails) {
     const Products o = flash(f, 1, 1);
     if (!answers(o, r.answered)) continue;
     tangentpoint::expectequilibrium(eq, phases(o, f, kCo2Mix.size()).c, r.t, r.p);
+  }
+}
+
+// Saturation points of the mix from a missing start (type; the given T K
+// of types 4 and 6, the given P kPa of types 5 and 7; splitat the pressure
+// or temperature of the bubble point once answered with status 0, 0 for a
+// point that stands). Between 156 and 177 K the mix's liquid splits into
+// one of carbon dioxide and one of methane, ethane and propane at every
+// pressure above its bubble point (0.03 to 0.23 below its plane on the
+// cubic): its bubble points there are those of a liquid that does not
+// exist, and a set without a liquid-liquid method has none to give. Its
+// dew points there, and its bubble point at 180.9 K, stand.
+struct Co2SatRow {
+  int32_t type;
+  double given, splitat;
+};
+const Co2SatRow kCo2SatRows[] = {{6, 160.3125, 1426.39}, {6, 170.625, 1662.56}, {7, 1600.0, 167.9194},
+                                 {6, 180.9375, 0.0},     {4, 170.625, 0.0},     {5, 667.88, 0.0}};
+
+TEST_F(SecondLiquidTest, CarbonDioxideMixBubblePointsBesideSecondLiquidFail) {
+  open(std::string("CO2MIX"));
+  const cubicpoint::Cubic eq = co2cubic();
+  const Vec& z = kCo2Mix;
+  for (const Co2SatRow& r : kCo2SatRows) {
+    SCOPED_TRACE("type " + std::to_string(r.type) + " given " + std::to_string(r.given));
+    const bool bypressure = r.type == 4 || r.type == 6, dew = r.type == 4 || r.type == 5;
+    if (r.splitat > 0.0) {
+      const double t = bypressure ? r.given : r.splitat, p = bypressure ? r.splitat : r.given;
+      EXPECT_LT(eq.minstationary(z, t, p), -1e-2) << "the feed at the point once answered";
+    }
+    const auto [u, v] = satpointcheck::both("CO2MIX", z, r.type, r.given);
+    // The set has no entropy data: VFLASH answers with -203.
+    constexpr int kAnsweredNoEntropies = -203;
+    if (r.splitat > 0.0) {
+      EXPECT_EQ(u.status, flashdrv::kUflFailed);
+      EXPECT_NE(v.ierr, 0);
+      EXPECT_NE(v.ierr, kAnsweredNoEntropies);
+      continue;
+    }
+    ASSERT_EQ(u.status, flashdrv::kUflOk);
+    ASSERT_EQ(v.ierr, kAnsweredNoEntropies);
+    const double t = fromset5(u.vap[1], 1), p = fromset5(u.vap[2], 4);
+    EXPECT_NEAR(v.t, t, 1e-5 * t);
+    EXPECT_NEAR(v.p, p, 1e-5 * p);
+    // On the boundary, with a stable feed.
+    const Vec w = cubicpoint::incipient(z, u.k, dew);
+    EXPECT_LE(eq.lnfgap(z, w, t, p), 1e-4) << "T " << t << " P " << p;
+    EXPECT_GT(tangentpoint::leastdistance(eq, z, t, p), -1e-5) << "the feed splits at T " << t << " P " << p;
   }
 }
 

@@ -125,7 +125,9 @@ TEST_F(SlowSplitTest, NearCriticalWellStreamsAreOneStablePhase) {
 // temperatures their vapour-fraction flashes reached: each is now a split
 // at equal fugacities in the set's free-water form (1e-4 in ln f, the
 // identity an answer must meet), its components balanced with the free
-// water, or a failure.
+// water, or a failure. So are well streams at 12,000 kPa and 266 to 268 K,
+// whose slow splits the Gibbs finish answered on the cubic's vapour at the
+// whole pressure, 1.1e-4 to 1.9e-4 apart in the set's form.
 TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
   open("GASPLANT");
   const gbtest::Textbook pr = textbook();
@@ -134,7 +136,8 @@ TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
     double t, p;
   } points[] = {{"GG-HOT-OUT", 223.0, 6950.0}, {"GG-HOT-OUT", 223.5, 6950.0},  {"GG-HOT-OUT", 224.5, 6950.0},
                 {"GG-HOT-OUT", 226.0, 6950.0}, {"WELL-05", 221.34, 7424.61},   {"WELL-05", 222.16, 7424.61},
-                {"WELL-06", 224.10, 8000.0}};
+                {"WELL-06", 224.10, 8000.0},   {"WELL-05", 266.75, 12000.0}, {"WELL-08", 267.5, 12000.0},
+                {"WELL-09", 267.75, 12000.0}};
   for (const auto& pt : points) {
     SCOPED_TRACE(std::string(pt.stream) + " T=" + std::to_string(pt.t) + " P=" + std::to_string(pt.p));
     const Vec z = vfltest::gasstream(pt.stream).z;

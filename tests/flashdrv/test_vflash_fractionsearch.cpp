@@ -78,6 +78,21 @@ void check(const cubicpoint::Cubic& eq, const Row& r, const Vec& z, const Vf& o)
   EXPECT_LT(tangentpoint::leastdistance(eq, z, inside, o.p, kWater), -1e-7) << "one phase 0.1 K inside at " << inside;
 }
 
+// The vapour-fraction flash of a row: limits estimated, at most 50 flashes.
+VfIn request(const Row& r) {
+  VfIn in;
+  in.id = r.stream;
+  in.z = r.z.empty() ? vfltest::gasstream(r.stream).z : r.z;
+  in.type = 12;
+  in.iesti = 0;
+  in.t = r.start;
+  in.p = r.p;
+  in.vfrac = r.v;
+  in.tol = r.tol;
+  in.maxit = 50;
+  return in;
+}
+
 class FractionSearchTest : public vfltest::VflashTest {};
 
 // Near their critical region beside free water the gas plant's streams
@@ -103,16 +118,7 @@ TEST_F(FractionSearchTest, FinishOnTemperatureAnswersOnlyAnEqualFugacitySplit) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v) +
                  ", tolerance " + std::to_string(r.tol) +
                  ", start " + (r.start == kMissing ? std::string("missing") : std::to_string(r.start)));
-    VfIn in;
-    in.id = r.stream;
-    in.z = vfltest::gasstream(r.stream).z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     const Vf o = vfltest::vflash(in);
     if (must || o.ierr == 0) check(eq, r, in.z, o);
   };
@@ -135,16 +141,7 @@ TEST_F(FractionSearchTest, FractionZeroIsTheEstimatedBubblePoint) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, tolerance " + std::to_string(r.tol));
-    VfIn in;
-    in.id = r.stream;
-    in.z = vfltest::gasstream(r.stream).z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     check(eq, r, in.z, vfltest::vflash(in));
   }
 }
@@ -155,6 +152,7 @@ TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
   const Row rows[] = {
       {"GG-HOT-OUT near its critical region", {}, "GG-HOT-OUT", 6950.0, 0.5, 1e-4, 300.0},
       {"nearly pure n-pentane from a missing start", kPentane, "GG-HOT-OUT", 2960.264, 0.3831, 1e-4, kMissing},
+      {"nearly pure n-pentane from a missing start", kPentane, "GG-HOT-OUT", 2960.264, 0.3831, 1e-6, kMissing},
       {"WELL-06 to 1e-7", {}, "WELL-06", 9692.57, 0.1, 1e-7, 300.0},
       {"RICH8 below its cricondenbar", kRich8, "GG-HOT-OUT", 12204.9, 0.0, 1e-5, 300.0},
       {"RICH8 below its cricondenbar", kRich8, "GG-HOT-OUT", 12204.9, 0.1, 1e-5, 300.0},
@@ -164,18 +162,78 @@ TEST_F(FractionSearchTest, VapourFractionWhereTheEnthalpySearchCannotFinish) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v));
-    VfIn in;
-    in.id = r.stream;
-    in.z = r.z.empty() ? vfltest::gasstream(r.stream).z : r.z;
-    in.type = 12;
-    in.iesti = 0;
-    in.t = r.start;
-    in.p = r.p;
-    in.vfrac = r.v;
-    in.tol = r.tol;
-    in.maxit = 50;
+    const VfIn in = request(r);
     const Vf o = vfltest::vflash(in);
     check(eq, r, in.z, o);
+  }
+}
+
+// The nearly pure n-pentane inside its band (0.16 K wide at 2,960.264 kPa):
+// adiabatic flashes at enthalpies 0.05 kJ/kmol apart over 2 kJ/kmol about
+// the state of a vapour fraction 0.3831. The isothermal flashes there meet
+// the enthalpy only to within one float step of the temperature, so the
+// flash finishes on the vapour fraction at a fixed temperature; the split
+// it holds there must have settled the traces' K-values for the check
+// flash at the same temperature to confirm it (one in six refused before,
+// which failed the fraction's search to 1e-6 above). Each answers, meets
+// its enthalpy within the flash's tolerance (3.5e-5 of it) and is an
+// equilibrium on the published equation.
+TEST_F(FractionSearchTest, NearlyPurePentaneEnthalpiesAcrossItsBand) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  const VfIn at = request({"nearly pure n-pentane", kPentane, "GG-HOT-OUT", 2960.264, 0.3831, 1e-4, kMissing});
+  const Vf mid = vfltest::vflash(at);
+  ASSERT_EQ(mid.ierr, 0);
+  const double h0 = mid.f[0] * mid.h[0] + mid.f[1] * mid.h[1] + mid.f[2] * mid.h[2];
+  for (int k = -20; k <= 20; ++k) {
+    VfIn in = at;
+    in.type = 3;
+    in.h = h0 + 50.0 * k;  // J/kmol
+    SCOPED_TRACE("enthalpy " + std::to_string(in.h) + " J/kmol");
+    const Vf o = vfltest::vflash(in);
+    ASSERT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.f[0] * o.h[0] + o.f[1] * o.h[1] + o.f[2] * o.h[2], in.h, 500.0);
+    ASSERT_GT(o.f[0], 0.0);
+    ASSERT_GT(o.f[1], 0.0);
+    const Vec lv = eq.lnphi(o.c[0], o.t, o.p), ll = eq.lnphi(o.c[1], o.t, o.p);
+    for (std::size_t i = 0; i < kPentane.size(); ++i) {
+      if (!(kPentane[i] > 0.0)) continue;
+      EXPECT_NEAR(std::log(o.c[0][i]) + lv[i], std::log(o.c[1][i]) + ll[i], 1e-4) << "ln f of component " << i;
+    }
+  }
+}
+
+// Nearly pure n-pentane and propane (97 to 99.5 %, the rest n-butane and
+// n-hexane, or ethane and n-butane) to a vapour fraction within 1e-6: the
+// adiabatic flashes of the search met the enthalpy only to their
+// tolerance (some 0.4 kJ/kmol), which inside a band of a few tenths of a
+// kelvin moves the fraction by some 5e-5 from one enthalpy to the next,
+// so that the search reached its limit (-1020) or one of its flashes
+// failed (-1001). Each answers, meets its fraction and is an equilibrium
+// on the published equation.
+TEST_F(FractionSearchTest, NearlyPureFeedsToAFractionOfOneMillionth) {
+  open("GASPLANT");
+  const cubicpoint::Cubic eq = gasplantpr::cubic();
+  // Gas-plant order: ethane 5, propane 6, n-butane 8, n-pentane 10, n-hexane 11.
+  const auto pentane = [](double c4, double c5, double c6) { return Vec{0, 0, 0, 0, 0, 0, 0, 0, c4, 0, c5, c6, 0}; };
+  const auto propane = [](double c2, double c3, double c4) { return Vec{0, 0, 0, 0, 0, c2, c3, 0, c4, 0, 0, 0, 0}; };
+  const Row rows[] = {
+      {"n-pentane 0.97", pentane(0.01095, 0.97, 0.01905), "GG-HOT-OUT", 3200.0, 0.95, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 500.0, 0.05, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 1500.0, 0.05, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 2960.264, 0.05, 1e-6, kMissing},
+      {"n-pentane 0.98514", pentane(0.0054239, 0.98514, 0.0094361), "GG-HOT-OUT", 2960.264, 0.95, 1e-6, kMissing},
+      {"n-pentane 0.9875", pentane(0.0045625, 0.9875, 0.0079375), "GG-HOT-OUT", 2960.264, 0.3831, 1e-6, kMissing},
+      {"n-pentane 0.995", pentane(0.001825, 0.995, 0.003175), "GG-HOT-OUT", 2960.264, 0.05, 1e-6, kMissing},
+      {"propane 0.98514", propane(0.005944, 0.98514, 0.008916), "GG-HOT-OUT", 4000.0, 0.95, 1e-6, kMissing},
+      {"propane 0.9875", propane(0.005, 0.9875, 0.0075), "GG-HOT-OUT", 4000.0, 0.3831, 1e-6, kMissing},
+      {"propane 0.99", propane(0.004, 0.99, 0.006), "GG-HOT-OUT", 4000.0, 0.05, 1e-6, kMissing},
+      {"propane 0.995", propane(0.002, 0.995, 0.003), "GG-HOT-OUT", 4000.0, 0.5, 1e-6, kMissing},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(r.p) + " kPa, fraction " + std::to_string(r.v));
+    const VfIn in = request(r);
+    check(eq, r, in.z, vfltest::vflash(in));
   }
 }
 
