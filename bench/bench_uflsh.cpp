@@ -247,23 +247,32 @@ BENCHMARK(BM_UflshPs)->Arg(0)->Arg(1);
 // of propane with 0.1 % of ethane (1), whose bubble and dew points lie
 // 0.08 K apart, at the middle of the jump of the enthalpy between them; the
 // entropy flash (type 9) at the entropy of the state of vapour fraction 0.5.
-void nearpure(benchmark::State& state, int32_t type) {
+// Propane at 500 kPa with 0.1 % of ethane (argument 1) or none (0), and
+// its bubble and dew points; false (the case skipped) where the database
+// does not open or a point fails.
+bool nearpureband(benchmark::State& state, Vector& f, Out& bubble, Out& dew) {
   if (!open()) {
     state.SkipWithError("database not opened");
-    return;
+    return false;
   }
   const double ethane = state.range(0) == 0 ? 0.0 : 1e-3;
-  Vector f = feed({270.0, 500.0});
+  f = feed({270.0, 500.0});
   std::fill(f.begin() + 10, f.begin() + 20, 0.0f);
   f[14] = static_cast<float>(f[0] * ethane);
   f[15] = static_cast<float>(f[0] * (1.0 - ethane));
-  Out bubble, dew, o;
   uflsh(f, 7, bubble);
   uflsh(f, 5, dew);
   if (bubble.status != 0 || dew.status != 0) {
     state.SkipWithError("saturation points failed");
-    return;
+    return false;
   }
+  return true;
+}
+
+void nearpure(benchmark::State& state, int32_t type) {
+  Vector f{};
+  Out bubble, dew, o;
+  if (!nearpureband(state, f, bubble, dew)) return;
   f[3] = 0.5f * (bubble.vap[3] + bubble.liq[3] + dew.vap[3] + dew.liq[3]);
   if (type == 9) {
     // The case's stream of the same composition at vapour fraction 0.5.
@@ -309,22 +318,9 @@ BENCHMARK(BM_UflshPsNearPure)->Arg(0)->Arg(1);
 // ethane at 500 kPa (argument 1; 0: pure propane); trials the adiabatic
 // flashes it makes.
 void BM_FracflNearPure(benchmark::State& state) {
-  if (!open()) {
-    state.SkipWithError("database not opened");
-    return;
-  }
-  const double ethane = state.range(0) == 0 ? 0.0 : 1e-3;
-  Vector f = feed({270.0, 500.0});
-  std::fill(f.begin() + 10, f.begin() + 20, 0.0f);
-  f[14] = static_cast<float>(f[0] * ethane);
-  f[15] = static_cast<float>(f[0] * (1.0 - ethane));
+  Vector f{};
   Out bubble, dew, o;
-  uflsh(f, 7, bubble);
-  uflsh(f, 5, dew);
-  if (bubble.status != 0 || dew.status != 0) {
-    state.SkipWithError("saturation points failed");
-    return;
-  }
+  if (!nearpureband(state, f, bubble, dew)) return;
   const double hlow = (static_cast<double>(bubble.vap[3]) + bubble.liq[3] + bubble.wat[3]) * 1.0e6;
   const double hhigh = (static_cast<double>(dew.vap[3]) + dew.liq[3] + dew.wat[3]) * 1.0e6;
   int32_t status = 0, trials = 0;
