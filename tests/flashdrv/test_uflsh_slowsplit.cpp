@@ -39,6 +39,19 @@ void expectfreewaterequal(const gbtest::Textbook& pr, const Vec& z, const Vec& x
   }
 }
 
+// The split's liquid x and vapour y in the products o, each component of
+// the feed z balanced over them and the free water (1e-6).
+void productsplit(const Products& o, const Vec& z, Vec& x, Vec& y) {
+  const double total = static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0];
+  x.assign(z.size(), 0.0);
+  y.assign(z.size(), 0.0);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    x[i] = o.liq[10 + i] / o.liq[0];
+    y[i] = o.vap[10 + i] / o.vap[0];
+    EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
+  }
+}
+
 // The NGL (5 % water, propane to n-octane) at points of the line where the
 // flash failed: the slow split's finish weighed it on the cubic alone, which
 // counts water as a plain component, found one phase and turned the scheme's
@@ -60,13 +73,8 @@ TEST_F(SlowSplitTest, NglSplitsAtEqualFugacitiesInTheFreeWaterForm) {
     ASSERT_EQ(o.wat[0], 0.0f);
     ASSERT_GT(o.vap[0], 0.0f);
     ASSERT_GT(o.liq[0], 0.0f);
-    const double total = static_cast<double>(o.vap[0]) + o.liq[0];
-    Vec x(z.size()), y(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) {
-      x[i] = o.liq[10 + i] / o.liq[0];
-      y[i] = o.vap[10 + i] / o.vap[0];
-      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i]) / total, z[i], 1e-6) << i;
-    }
+    Vec x, y;
+    productsplit(o, z, x, y);
     expectfreewaterequal(pr, z, x, y, pt.t, pt.p, 2e-5);
     // The water goes to the vapour (its K-value above 1 at these points).
     EXPECT_GT(y[kWater], x[kWater]);
@@ -145,13 +153,8 @@ TEST_F(SlowSplitTest, NearCriticalSplitsBesideFreeWaterAtEqualFugacities) {
     if (o.status != flashdrv::kUflOk) continue;  // a failure may stand
     ASSERT_GT(o.vap[0], 0.0f);
     ASSERT_GT(o.liq[0], 0.0f);
-    const double total = static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0];
-    Vec x(z.size()), y(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) {
-      x[i] = o.liq[10 + i] / o.liq[0];
-      y[i] = o.vap[10 + i] / o.vap[0];
-      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
-    }
+    Vec x, y;
+    productsplit(o, z, x, y);
     expectfreewaterequal(pr, z, x, y, pt.t, pt.p, 1e-4);
   }
 }
@@ -174,13 +177,8 @@ TEST_F(SlowSplitTest, SplitsAtTheTestsEdgeBesideFreeWaterSettleFurther) {
     ASSERT_GT(o.vap[0], 0.0f);
     ASSERT_GT(o.liq[0], 0.0f);
     ASSERT_GT(o.wat[0], 0.0f);
-    const double total = static_cast<double>(o.vap[0]) + o.liq[0] + o.wat[0];
-    Vec x(z.size()), y(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) {
-      x[i] = o.liq[10 + i] / o.liq[0];
-      y[i] = o.vap[10 + i] / o.vap[0];
-      EXPECT_NEAR((o.vap[10 + i] + o.liq[10 + i] + o.wat[10 + i]) / total, z[i], 1e-6) << i;
-    }
+    Vec x, y;
+    productsplit(o, z, x, y);
     expectfreewaterequal(pr, z, x, y, t, 7424.61, 6e-5);
   }
 }
