@@ -129,8 +129,9 @@ bool polish(FlashRArgs& a, int32_t print, double vheld) {
   // Beside free water a dew point's first liquid may be the water, and a
   // pure component's point lies at its partial pressure, which its own
   // saturation does not give: neither is tested.
-  if (a.specopt == kOptDeww || (wet && (dew || flrlnkspread(a) < 0.0))) return true;
-  if (flrlnkspread(a) < 0.0) {
+  const bool purefeed = flrlnkspread(a) < 0.0;
+  if (a.specopt == kOptDeww || (wet && (dew || purefeed))) return true;
+  if (purefeed) {
     const auto pure = std::find_if(a.z.begin(), a.z.begin() + a.ncv, [](double v) { return v > 0.0; });
     return pure == a.z.begin() + a.ncv || purepoint(a, print, vheld, static_cast<std::size_t>(pure - a.z.begin()));
   }

@@ -166,8 +166,16 @@ void FLSPLITCHECK(TpFlashArgs& a, double next);
 
 // FLSPLITAPART: the largest |ln(K x / y)| of a's vapour-liquid split as
 // FLSPLITCHECK measures it (one more K-value evaluation on the set's own
-// route), a left as it was; not a number when the evaluation fails.
+// route), a left as it was; not a number when the evaluation fails. An
+// answered split lies within kSplitFugacity.
+inline constexpr double kSplitFugacity = 1e-4;
 double FLSPLITAPART(TpFlashArgs& a);
+
+// FLSPLITNEWTON: a's split settled by Newton steps (FLKRNEWTON, free water
+// following its balance): true where both phases stay (above FLASHTOL 8)
+// and it ends fewer than `than` apart (FLSPLITAPART); else false, a left
+// as it was.
+bool FLSPLITNEWTON(TpFlashArgs& a, double than);
 
 // FLTHREEAPART: whether a vapour answered beside the two liquids of the
 // stream's two-liquid record (a split by the set's liquid-liquid K-values)

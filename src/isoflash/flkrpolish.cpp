@@ -43,25 +43,16 @@ constexpr double kCycleRepeat = 1e-12, kCycleNoise = 1e-7;
 // scheme did not hold below it counts as no lower (rounding).
 constexpr double kGibbsRounding = 1e-12;
 
-// The largest |ln f^V - ln f^L| of a split beside free water on the set's
-// own K-values (FLSPLITAPART), as the split check holds it.
-constexpr double kFreeWaterApart = 1e-4;
-
 // Whether the Gibbs flash's split beside free water gives equal fugacities
-// on the set's own K-values, settled there by Newton steps (FLKRNEWTON,
-// the free water following the split's balance) where it does not. That
-// split is the minimum of the cubic's Gibbs energy, whose vapour stands at
-// the whole pressure, while the set's free-water form takes it at its
-// hydrocarbons' partial pressure: near the critical region (well streams
-// at 12,000 kPa and 263 to 268 K) the two lie 1.1e-4 to 1.9e-4 apart in
-// ln f. False, a as it was, where the steps do not settle it.
+// on the set's own K-values (within kSplitFugacity, as the split check
+// holds them), settled there by Newton steps (FLSPLITNEWTON) where it does
+// not. That split is the minimum of the cubic's Gibbs energy, whose vapour
+// stands at the whole pressure, while the set's free-water form takes it
+// at its hydrocarbons' partial pressure: near the critical region (well
+// streams at 12,000 kPa and 263 to 268 K) the two lie 1.1e-4 to 1.9e-4
+// apart in ln f. False, a as it was, where the steps do not settle it.
 bool freewaterequal(TpFlashArgs& a) {
-  const double absent = simdb::flashtol(8);
-  if (FLSPLITAPART(a) <= kFreeWaterApart) return true;
-  const FlAnswer gibbs = flkeep(a);
-  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) <= kFreeWaterApart) return true;
-  flputback(a, gibbs);
-  return false;
+  return FLSPLITAPART(a) <= kSplitFugacity || FLSPLITNEWTON(a, kSplitFugacity);
 }
 
 // The Gibbs flash's split of the hydrocarbon phases' total (free water

@@ -30,7 +30,7 @@ namespace {
 // (next to a bubble or dew point the passes can stop far from the split);
 // the largest |ln f^V - ln f^L| of an answered split; the substitution
 // passes that may settle a split of wider K-values.
-constexpr double kNextChange = 1e-5, kNearBoundary = 0.05, kFugacity = 1e-4;
+constexpr double kNextChange = 1e-5, kNearBoundary = 0.05, kFugacity = kSplitFugacity;
 constexpr int32_t kSettlePasses = 20;
 // A split within the test but more than kEdge apart is settled further, to
 // a ln K change below kEdgeChange: the passes and the settling stop on a K
@@ -77,9 +77,10 @@ bool uncertain(const TpFlashArgs& a) {
   return !(realroots && flamountssettles(a, c));
 }
 
-// The answers that FLSPLITAPART and the settle below keep around their
-// evaluations, kept from call to call (neither is reached again inside).
-FlAnswer g_apart, g_within;
+// The answers that FLSPLITAPART, FLSPLITNEWTON and the settle below keep
+// around their evaluations, kept from call to call (none is reached again
+// inside).
+FlAnswer g_apart, g_newton, g_within;
 
 // Whether the split in a, apart by d, gives equal fugacities (apart within
 // kFugacity); one beyond kEdge, or whose vapour fraction the test leaves
@@ -94,11 +95,9 @@ FlAnswer g_apart, g_within;
 bool equal(TpFlashArgs& a, double d) {
   if (!(d <= kFugacity)) return false;
   if (d <= kEdge && !uncertain(a)) return true;
-  const double absent = simdb::flashtol(8);
   FlAnswer& within = g_within;
   flkeep(a, within);
-  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < d) return true;
-  flputback(a, within);
+  if (FLSPLITNEWTON(a, d)) return true;
   if (FLKRSPLITSETTLE(a, kEdgeChange, kSettlePasses) && FLSPLITAPART(a) < d) return true;
   flputback(a, within);
   return true;
@@ -113,6 +112,15 @@ double FLSPLITAPART(TpFlashArgs& a) {
   const double d = apart(a);
   flputback(a, split);
   return d;
+}
+
+bool FLSPLITNEWTON(TpFlashArgs& a, double than) {
+  const double absent = simdb::flashtol(8);
+  FlAnswer& split = g_newton;
+  flkeep(a, split);
+  if (FLKRNEWTON(a) && a.fvapor > absent && a.fliqhc > absent && FLSPLITAPART(a) < than) return true;
+  flputback(a, split);
+  return false;
 }
 
 void FLSPLITCHECK(TpFlashArgs& a, double next) {
